@@ -1,0 +1,10 @@
+export {
+  sanitizeInternalPath,
+  isAppHost,
+  toInAppPath,
+  publicWebAppHost,
+  deepLinkFor,
+  DEEP_LINK_BASE,
+} from "./paths";
+export { registerNavigate, navigateTo } from "./navigation";
+export type { NavigateFunction } from "./navigation";

@@ -1,0 +1,74 @@
+import type { Table } from "dexie";
+import { mergeServerRow, serverRowChanged, type LocalRow, type ServerObject } from "./rowRule";
+import { localDb, type DomainTableName, type LocalDatabase } from "./localDb";
+
+export interface ApplyCounts {
+  written: number;
+  skippedDirty: number;
+}
+
+/**
+ * Stored rows of a table whose serverId is among `ids`, keyed by serverId.
+ * Server ids are integers, so when they are dense one range read (a single
+ * getAll) replaces the per-key index walk of anyOf.
+ */
+async function readByServerIds(table: Table<LocalRow, string>, ids: number[]): Promise<Map<number, LocalRow>> {
+  const found = new Map<number, LocalRow>();
+  if (ids.length === 0) return found;
+  let min = Infinity;
+  let max = -Infinity;
+  for (const id of ids) {
+    if (id < min) min = id;
+    if (id > max) max = id;
+  }
+  const wanted = new Set(ids);
+  const dense = Number.isInteger(min) && Number.isInteger(max) && max - min + 1 <= ids.length * 4;
+  const rows = dense
+    ? await table.where("serverId").between(min, max, true, true).toArray()
+    : await table.where("serverId").anyOf(ids).toArray();
+  for (const row of rows) if (wanted.has(row.serverId)) found.set(row.serverId, row);
+  return found;
+}
+
+/**
+ * The row rule over one batch, inside the caller's read-write transaction on
+ * the table: dirty or deleted rows are left alone, unchanged rows not rewritten.
+ */
+export async function applyServerRows(
+  table: Table<LocalRow, string>,
+  objects: readonly ServerObject[],
+  time: number,
+): Promise<ApplyCounts> {
+  const counts: ApplyCounts = { written: 0, skippedDirty: 0 };
+  if (objects.length === 0) return counts;
+  const stored = await readByServerIds(
+    table,
+    objects.map((o) => o.id),
+  );
+  const kept: LocalRow[] = [];
+  for (const obj of objects) {
+    const row = stored.get(obj.id);
+    const merged = mergeServerRow(row, obj, time);
+    if (!merged) {
+      counts.skippedDirty++;
+      continue;
+    }
+    if (row && !serverRowChanged(row, obj)) continue;
+    kept.push(merged);
+  }
+  if (kept.length > 0) await table.bulkPut(kept);
+  counts.written = kept.length;
+  return counts;
+}
+
+/** Applies the row rule to a batch of service objects of one domain table, in one transaction. */
+export async function writeServerRows(
+  tableName: DomainTableName,
+  objects: readonly ServerObject[],
+  time: number = Date.now(),
+  db: LocalDatabase = localDb,
+): Promise<void> {
+  if (objects.length === 0) return;
+  const table = db.domainTable(tableName);
+  await db.transaction("rw", table, () => applyServerRows(table, objects, time));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <regex>
+#include <string>
+#include <string_view>
+
+namespace vorn::services::shell {
+
+// The configured pattern for "plugin:shell|open", matched against the whole
+// text (anchored at both ends).
+class OpenPattern {
+ public:
+  explicit OpenPattern(std::string_view pattern);
+  bool matches(std::string_view text) const;
+
+ private:
+  std::regex regex_;
+};
+
+// What an accepted text names: a path (begins with "/" or a drive letter) or a URL.
+bool looks_like_path(std::string_view text);
+
+}  // namespace vorn::services::shell

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "open_pattern.hpp"
+
+namespace vorn::services::shell {
+namespace {
+
+constexpr const char* kPattern = R"(((mailto:\w+)|(tel:\w+)|(https?://\w+)|(/)|([a-zA-Z]:[\\/])).+)";
+
+TEST(OpenPattern, AcceptsAndRefusesAsConfigured) {
+  const OpenPattern pattern(kPattern);
+  const std::pair<const char*, bool> cases[] = {
+      {"https://example.com/a?b=c", true},
+      {"http://localhost:8787", true},
+      {"mailto:someone@example.com", true},
+      {"tel:5511999999999", true},
+      {"/home/user/Downloads", true},
+      {"C:\\Users\\a\\b.pdf", true},
+      {"d:/x", true},
+      {"/", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com", false},
+      {"https://", false},
+      {"https://-x", false},
+      {"mailto:", false},
+      {"tel:+55", false},
+      {"Downloads/file.txt", false},
+      {"", false},
+      {" https://example.com", false},
+      {"xhttps://example.com", false},
+      {"HTTPS://example.com", false},
+      {"C:", false},
+  };
+  for (const auto& [text, accepted] : cases) EXPECT_EQ(pattern.matches(text), accepted) << text;
+  EXPECT_FALSE(pattern.matches(std::string_view("https://a\0b", 11)));
+}
+
+TEST(OpenPattern, TellsPathsFromUrls) {
+  EXPECT_TRUE(looks_like_path("/home/u"));
+  EXPECT_TRUE(looks_like_path("C:\\x"));
+  EXPECT_FALSE(looks_like_path("https://x"));
+  EXPECT_FALSE(looks_like_path("mailto:a"));
+}
+
+}  // namespace
+}  // namespace vorn::services::shell

@@ -1,0 +1,42 @@
+import { useEffect } from "react";
+import { useTranslation } from "react-i18next";
+import { toast } from "../core/ui/toast";
+import type { SyncEngine } from "./sync";
+
+export const SYNC_TOAST_ID = "syncing";
+export const SYNC_TOAST_MIN_MS = 500;
+
+/** Shows "Sincronizando…" while a sync runs, for at least half a second. */
+export function SyncToastOf({ sync }: { sync: SyncEngine }) {
+  const { t } = useTranslation();
+  const text = t("syncing", "Sincronizando…");
+  useEffect(() => {
+    let shownAt: number | undefined;
+    let hide: ReturnType<typeof setTimeout> | undefined;
+    const unsubscribe = sync.onSyncEvent((event) => {
+      clearTimeout(hide);
+      hide = undefined;
+      if (event.tipo === "inicio") {
+        if (shownAt === undefined) {
+          shownAt = Date.now();
+          toast.loading(text, { id: SYNC_TOAST_ID });
+        }
+        return;
+      }
+      if (shownAt === undefined) return;
+      const remove = () => {
+        toast.dismiss(SYNC_TOAST_ID);
+        shownAt = undefined;
+        hide = undefined;
+      };
+      const left = shownAt + SYNC_TOAST_MIN_MS - Date.now();
+      if (left <= 0) remove();
+      else hide = setTimeout(remove, left);
+    });
+    return () => {
+      clearTimeout(hide);
+      unsubscribe();
+    };
+  }, [sync, text]);
+  return null;
+}

@@ -1,0 +1,46 @@
+import { isAxiosError } from "axios";
+
+/** The response status an error carries (HTTP client errors, normalised API errors, handler errors). */
+export function errorStatus(error: unknown): number | undefined {
+  if (typeof error !== "object" || error === null) return undefined;
+  const e = error as { response?: { status?: unknown }; status?: unknown };
+  const status = e.response?.status ?? e.status;
+  return typeof status === "number" && Number.isFinite(status) ? status : undefined;
+}
+
+/** The answer body an error carries, when the service answered. */
+export function errorBody(error: unknown): unknown {
+  if (typeof error !== "object" || error === null) return undefined;
+  return (error as { response?: { data?: unknown } }).response?.data;
+}
+
+export function isHttpClientError(error: unknown): boolean {
+  return isAxiosError(error);
+}
+
+/** Network kind: wait and send later. Anything else is a refusal. */
+export function isNetworkKind(error: unknown): boolean {
+  const status = errorStatus(error);
+  if (isHttpClientError(error)) return status === undefined;
+  return status !== undefined && (status === 408 || status === 429 || status >= 500);
+}
+
+export function isRetryable(error: unknown): boolean {
+  const status = errorStatus(error);
+  return status !== undefined && status >= 500;
+}
+
+/** An error carrying a response status, for handlers that raise one themselves. */
+export class StatusError extends Error {
+  readonly response: { status: number; data?: unknown };
+
+  constructor(message: string, status: number, data?: unknown) {
+    super(message);
+    this.name = "StatusError";
+    this.response = { status, data };
+  }
+}
+
+export function errorText(error: unknown): string {
+  return String(error);
+}

@@ -1,0 +1,58 @@
+import type { PendingStatus } from "../core/db";
+
+export type ActionType = "create" | "update" | "delete";
+
+/** The op of an action's payload; each resource defines its own values. */
+export type OutboxOp = string;
+
+export interface ActionPayload {
+  op: OutboxOp;
+  [field: string]: unknown;
+}
+
+/** One queued change in table `pendingActions`. */
+export interface PendingAction {
+  id: string;
+  entity: string;
+  entityId: string;
+  type: ActionType;
+  payload: ActionPayload;
+  previousState: Record<string, unknown> | null;
+  status: PendingStatus;
+  chainKey: string;
+  seq: number;
+  createdAt: number;
+  dependsOn?: string;
+  error?: string;
+  waitedForNetwork?: boolean;
+  /** Tab holding the send while status is "sending"; lets other tabs tell a live send from an orphan. */
+  sendingTab?: string;
+}
+
+export type ActionHandler = (action: PendingAction) => Promise<unknown>;
+
+export interface OutboxResource {
+  name: string;
+  /** Local table of this entity's rows; absent when the entity has none. */
+  table?: string;
+  syncResourceName?: string;
+  handler: ActionHandler;
+  rollbackCache?: (action: PendingAction) => void | Promise<void>;
+}
+
+export interface EnqueueInput {
+  entity: string;
+  entityId: string;
+  type: ActionType;
+  payload: ActionPayload;
+  previousState?: Record<string, unknown> | null;
+  dependsOn?: string;
+}
+
+export type OutboxEvent =
+  | { tipo: "sucesso"; acao: PendingAction; resultado: unknown }
+  | { tipo: "falha"; acao: PendingAction; erro: unknown }
+  | { tipo: "adiada"; acao: PendingAction; erro: unknown }
+  | { tipo: "cancelada"; acao: PendingAction };
+
+export type QueueListener = (event: OutboxEvent) => void;

@@ -1,0 +1,44 @@
+// The desktop bridge and downloads: the page's side of every shell call.
+import { installWindowOpenReplacement } from "./window-open";
+
+export {
+  SHELL_BRIDGE_GLOBAL,
+  SHELL_MARKER_GLOBAL,
+  hasShellBridge,
+  invokeShell,
+  invokeShellQuietly,
+  isDesktop,
+  listenShell,
+  shellBridge,
+} from "./desktop-bridge";
+export type { ShellArgs, ShellBridge, ShellEventMessage, Unlisten } from "./desktop-bridge";
+export { invokeNative } from "./native-commands";
+export type { ChatNotificationRequest, NativeCommandName, NativeCommands } from "./native-commands";
+export { toInAppPath as inAppPath } from "../core/links";
+export { toApplicationUrl } from "./app-url-schemes";
+export { isOpenableUrl, openExternal } from "./open-external";
+export { installWindowOpenReplacement } from "./window-open";
+export { LinkInterceptor } from "./link-interceptor";
+export { DEEP_LINK_EVENT, bringWindowForward, deepLinkPath, takePendingDeepLink } from "./deep-links";
+export { DeepLinkListener } from "./deep-link-listener";
+export { TitleBarColorSync, syncTitleBarColor } from "./title-bar-color";
+export { TITLEBAR_ACTION_EVENT, useTitleBarBridge } from "./title-bar-bridge";
+export type { TitleBarAction } from "./title-bar-bridge";
+export { APP_STORE_FILE, getAppSetting, getInstallId, setAppSetting } from "./settings-store";
+export type { AppSettingKey, AppSettings } from "./settings-store";
+export {
+  downloadFile,
+  downloadFileBrowser,
+  downloadFileDesktop,
+  downloadUrlWithToast,
+  downloadWithToast,
+  getDownloadFolder,
+  revealDownloadedFile,
+  setDownloadFolder,
+} from "./downloads";
+export type { DownloadResult } from "./downloads";
+export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";
+export type { NativeFilePicker, NativeFilePickerOptions } from "./file-picker";
+
+// Inside the shell a new web view has nowhere to go: replace window.open once.
+installWindowOpenReplacement();

@@ -1,0 +1,16 @@
+import i18next from "i18next";
+
+type Values = Record<string, string | number>;
+
+function interpolate(template: string, values: Values | undefined): string {
+  if (!values) return template;
+  return template.replace(/\{\{\s*(\w+)\s*\}\}/g, (whole, name: string) =>
+    name in values ? String(values[name]) : whole,
+  );
+}
+
+/** The text of a key in the interface language, else the Portuguese default. */
+export function text(key: string, fallback: string, values?: Values): string {
+  if (!i18next.isInitialized) return interpolate(fallback, values);
+  return i18next.t(key, { defaultValue: fallback, ...values });
+}

@@ -1,0 +1,58 @@
+import { useEffect, useRef } from "react";
+import { useLocation, useNavigate } from "react-router";
+import { hasShellBridge, invokeShellQuietly, listenShell, type Unlisten } from "./desktop-bridge";
+
+export const TITLEBAR_ACTION_EVENT = "titlebar-action";
+export type TitleBarAction = "toggle-sidebar" | "back" | "forward";
+
+/** The router keeps its history position in the entry's state as `idx`. */
+function historyPosition(): number {
+  const state = window.history.state as { idx?: unknown } | null;
+  return typeof state?.idx === "number" ? state.idx : 0;
+}
+
+/** Whether the page history can go back and forward from here. */
+export function navigationAvailability(): { back: boolean; forward: boolean } {
+  const idx = historyPosition();
+  return { back: idx > 0, forward: idx < window.history.length - 1 };
+}
+
+/**
+ * Used by the title bar on the desktop: answers the native title bar's
+ * buttons and tells it after every route change whether back and forward
+ * are possible.
+ */
+export function useTitleBarBridge(toggleSidebar: () => void): void {
+  const navigate = useNavigate();
+  const { pathname } = useLocation();
+  const toggleRef = useRef(toggleSidebar);
+  useEffect(() => {
+    toggleRef.current = toggleSidebar;
+  }, [toggleSidebar]);
+
+  useEffect(() => {
+    if (!hasShellBridge()) return;
+    let active = true;
+    let release: Unlisten | null = null;
+    listenShell<TitleBarAction>(TITLEBAR_ACTION_EVENT, (action) => {
+      if (!active) return;
+      if (action === "toggle-sidebar") toggleRef.current();
+      else if (action === "back") void navigate(-1);
+      else if (action === "forward") void navigate(1);
+    })
+      .then((unlisten) => {
+        if (active) release = unlisten;
+        else unlisten();
+      })
+      .catch(() => undefined);
+    return () => {
+      active = false;
+      release?.();
+    };
+  }, [navigate]);
+
+  useEffect(() => {
+    if (!hasShellBridge()) return;
+    invokeShellQuietly("set_nav_enabled", navigationAvailability());
+  }, [pathname]);
+}

@@ -5,6 +5,8 @@ import { toLocalRow } from "../core/db";
 import { OutboxWorld, httpError, until } from "./testkit/harness";
 import { CANCELED_BY_CHAIN, CANCELED_BY_DEPENDENCY } from "./failureText";
 import { StatusError } from "./errors";
+import { QueryClient } from "@tanstack/react-query";
+import { installQueueEventEffects } from "./queueEffects";
 import type { EnqueueInput, OutboxEvent, PendingAction } from "./types";
 
 let world: OutboxWorld;
@@ -241,12 +243,8 @@ describe("failure, cancellation and rollback", () => {
       },
       rollbackCache: (a) => void rollbacks.push(a.payload.n as number),
     });
-    engine.onQueueEvent((e: OutboxEvent) => {
-      events.push(`${e.tipo}:${e.acao.payload.n}`);
-      if ((e.tipo === "falha" || e.tipo === "cancelada") && e.acao.payload.op !== "move") {
-        void engine.resource(e.acao.entity)?.rollbackCache?.(e.acao);
-      }
-    });
+    engine.onQueueEvent((e: OutboxEvent) => void events.push(`${e.tipo}:${e.acao.payload.n}`));
+    installQueueEventEffects(engine, new QueryClient());
     const actions: PendingAction[] = [];
     for (const n of [1, 2, 3, 4]) {
       actions.push(await engine.enqueueAction(update("50", n, { previousState: { id: 50, title: `v${n - 1}` } })));
@@ -381,5 +379,43 @@ describe("tabs", () => {
     const rows = await fresh.db.table("pendingActions").bulkGet([a.id, b.id]);
     expect(rows.map((r) => r.status)).toEqual(["sending", "pending"]);
     liveHold();
+  });
+});
+
+describe("queue-event effects", () => {
+  it("invalidate the board groups after a delete, an adopted conflict and a failed move, and roll back other failures", async () => {
+    const { engine } = world.tab();
+    const queryClient = new QueryClient();
+    const invalidated: string[] = [];
+    queryClient.invalidateQueries = (async (filters?: { queryKey?: readonly unknown[] }) => {
+      invalidated.push(String(filters?.queryKey?.[0]));
+    }) as QueryClient["invalidateQueries"];
+    const rolledBack: string[] = [];
+    engine.registerOutboxResource({
+      name: "cards",
+      handler: async (a) => {
+        if (a.payload.op === "create") return { card: null, needsRefetch: true };
+        if (a.payload.op === "delete" || a.payload.op === "update") return {};
+        throw httpError(403);
+      },
+      rollbackCache: (a) => void rolledBack.push(String(a.payload.op)),
+    });
+    installQueueEventEffects(engine, queryClient);
+    const groups = ["inbox", "card-creators", "pipelines-cards", "pipeline-cards-by-column", "environment-board"];
+    const cases: [string, string[], string[]][] = [
+      ["update", [], []],
+      ["delete", groups, []],
+      ["create", groups, []],
+      ["move", groups, []],
+      ["status", [], ["status"]],
+    ];
+    for (const [op, wanted, rollbacks] of cases) {
+      invalidated.length = 0;
+      rolledBack.length = 0;
+      await engine.enqueueAction({ entity: "cards", entityId: op, type: "update", payload: { op } });
+      await engine.queueRun();
+      expect([op, invalidated]).toEqual([op, wanted]);
+      expect(rolledBack).toEqual(rollbacks);
+    }
   });
 });

@@ -1,0 +1,70 @@
+import "fake-indexeddb/auto";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { OutboxWorld, until } from "./testkit/harness";
+import { SyncEngine, type SyncTransport } from "./sync";
+import { installSyncTriggers } from "./syncTriggers";
+
+let world: OutboxWorld;
+beforeEach(() => {
+  world = new OutboxWorld();
+});
+afterEach(() => {
+  vi.useRealTimers();
+  world.dispose();
+});
+
+const answer = (data: unknown) => ({ data });
+
+function setup(transport: SyncTransport) {
+  const tab = world.tab();
+  const sync = new SyncEngine({ db: tab.db, outbox: tab.engine, transport, isOnline: () => true });
+  return { ...tab, sync };
+}
+
+describe("sync triggers", () => {
+  it("runs at once, on online, visible and ws-reconnected", async () => {
+    let calls = 0;
+    const { sync, engine } = setup(async () => {
+      calls++;
+      return answer({ seq: 1, resources: {} });
+    });
+    let ended = 0;
+    sync.onSyncEvent((e) => void (e.tipo === "fim" && ended++));
+    const remove = installSyncTriggers(sync, engine, async () => {});
+    await until(() => ended === 1);
+    for (const [n, fire] of [
+      [2, () => window.dispatchEvent(new Event("online"))],
+      [3, () => window.dispatchEvent(new Event("vorn:ws-reconnected"))],
+      [4, () => document.dispatchEvent(new Event("visibilitychange"))],
+    ] as const) {
+      fire();
+      await until(() => ended === n);
+      expect(calls).toBe(n);
+    }
+    remove();
+    window.dispatchEvent(new Event("online"));
+    await new Promise((r) => setTimeout(r, 5));
+    expect(calls).toBe(4);
+  });
+
+  it("runs one sync 800 ms after the last of a burst of newer seqs", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    let calls = 0;
+    const { sync, engine } = setup(async () => {
+      calls++;
+      return answer({ seq: 100, resources: {} });
+    });
+    const remove = installSyncTriggers(sync, engine, async () => {});
+    await until(() => calls === 1, "the sync at install");
+    await until(async () => engine.serverSeq.cursorLocal === 100);
+    for (const seq of [101, 102, 103, 104, 105]) {
+      engine.serverSeq.observe({ seq });
+      await vi.advanceTimersByTimeAsync(60);
+    }
+    await vi.advanceTimersByTimeAsync(739);
+    expect(calls).toBe(1);
+    await vi.advanceTimersByTimeAsync(1);
+    await until(() => calls === 2, "the sync after the burst");
+    remove();
+  });
+});

@@ -61,7 +61,7 @@ TEST_F(FsScope, RefusesEscapesHiddenPartsAndOtherRoots) {
       "Downloads/file.txt",
       "",
       home_.string() + "2/file",
-      std::string(home_.string() + "/a\0b", home_.string().size() + 4),
+      home_.string() + std::string("/a\0b", 4),
   };
   for (const auto& p : cases) {
     auto r = resolve_in_scope(p, home_);

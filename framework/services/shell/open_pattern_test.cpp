@@ -5,7 +5,8 @@
 namespace vorn::services::shell {
 namespace {
 
-constexpr const char* kPattern = R"(((mailto:\w+)|(tel:\w+)|(https?://\w+)|(/)|([a-zA-Z]:[\\/])).+)";
+constexpr const char* kPattern =
+    R"(((mailto:\w+)|(tel:\w+)|(https?://\w+)|(/)|([a-zA-Z]:[\\/])).+)";
 
 TEST(OpenPattern, AcceptsAndRefusesAsConfigured) {
   const OpenPattern pattern(kPattern);

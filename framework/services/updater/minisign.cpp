@@ -28,7 +28,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = text.find('\n', start);
-    const auto line = trim_line(text.substr(start, end == std::string_view::npos ? end : end - start));
+    const auto line =
+        trim_line(text.substr(start, end == std::string_view::npos ? end : end - start));
     if (!line.empty()) lines.push_back(line);
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -88,7 +89,8 @@ std::optional<MinisignKey> parse_minisign_key(std::string_view text) {
     }
   }
   auto bytes = decode_bytes(key_line);
-  if (!bytes || bytes->size() != 42 || (*bytes)[0] != 'E' || (*bytes)[1] != 'd') return std::nullopt;
+  if (!bytes || bytes->size() != 42 || (*bytes)[0] != 'E' || (*bytes)[1] != 'd')
+    return std::nullopt;
   MinisignKey key;
   std::copy_n(bytes->begin() + 2, 8, key.key_id.begin());
   std::copy_n(bytes->begin() + 10, 32, key.key.begin());
@@ -109,7 +111,8 @@ std::optional<std::string> verify_minisign(const MinisignKey& key, std::string_v
   if (!sig || sig->size() != 74 || !global || global->size() != crypto_sign_BYTES)
     return "malformed signature";
   const bool prehashed = (*sig)[0] == 'E' && (*sig)[1] == 'D';
-  if (!prehashed && !((*sig)[0] == 'E' && (*sig)[1] == 'd')) return "unsupported signature algorithm";
+  if (!prehashed && !((*sig)[0] == 'E' && (*sig)[1] == 'd'))
+    return "unsupported signature algorithm";
   if (!std::equal(key.key_id.begin(), key.key_id.end(), sig->begin() + 2))
     return "signature made with another key";
 
@@ -118,8 +121,8 @@ std::optional<std::string> verify_minisign(const MinisignKey& key, std::string_v
   if (prehashed) {
     std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
     crypto_generichash(digest.data(), digest.size(), data.data(), data.size(), nullptr, 0);
-    verdict = crypto_sign_verify_detached(signature_bytes, digest.data(), digest.size(),
-                                          key.key.data());
+    verdict =
+        crypto_sign_verify_detached(signature_bytes, digest.data(), digest.size(), key.key.data());
   } else {
     verdict =
         crypto_sign_verify_detached(signature_bytes, data.data(), data.size(), key.key.data());

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "nav_guard_rules.hpp"
+
+namespace vorn::shell {
+namespace {
+
+const NavigationTargets kTargets{"app", "http://127.0.0.1:5174"};
+
+TEST(NavigationGuard, LetsOnlyTheLocalPageAndTheDevServerThrough) {
+  const std::pair<const char*, bool> cases[] = {
+      {"app://localhost/index.html", true}, {"app://localhost/c/1?tab=chat#top", true},
+      {"APP://localhost/", true},           {"app://other/x", true},
+      {"http://127.0.0.1:5174/", true},     {"http://127.0.0.1:5174/c/1?x=1", true},
+      {"https://127.0.0.1:5174/", false},   {"http://127.0.0.1:5175/", false},
+      {"http://127.0.0.1/", false},         {"http://evil@127.0.0.1:5174.evil.test/", false},
+      {"https://example.com/", false},      {"http://localhost/", false},
+      {"https://localhost/", false},        {"about:blank", false},
+      {"data:text/html,hi", false},         {"blob:app://localhost/1", false},
+      {"file:///etc/passwd", false},        {"mailto:a@b.c", false},
+      {"javascript:alert(1)", false},       {"", false},
+  };
+  for (const auto& [url, allowed] : cases)
+    EXPECT_EQ(navigation_allowed(url, kTargets), allowed) << url;
+  EXPECT_FALSE(navigation_allowed("http://127.0.0.1:5174/", NavigationTargets{"app", ""}));
+}
+
+TEST(NavigationGuard, LogLineKeepsTheShapeAndMasksSecrets) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://example.com/a/b", "https://example.com/a/b"},
+      {"https://Example.COM:8443/p?code=abc123&state=xyz",
+       "https://example.com:8443/p?code=***&state=***"},
+      {"https://user:pw@example.com/", "https://example.com/"},
+      {"https://example.com/cb#access_token=t0k&expires=3600",
+       "https://example.com/cb#access_token=***&expires=***"},
+      {"https://example.com/?eyJhbGciOi", "https://example.com/?***"},
+      {"https://example.com/x?a=&&b", "https://example.com/x?a=***&&***"},
+      {"https://example.com/a\r\nWARN forged", "https://example.com/a\\r\\nWARN forged"},
+      {"about:blank", "about:blank"},
+  };
+  for (const auto& [url, masked] : cases) EXPECT_EQ(masked_url(url), masked) << url;
+  EXPECT_EQ(blocked_navigation_line("https://example.com/?t=1"),
+            "[nav-guard] navegação bloqueada: https://example.com/?t=***");
+}
+
+}  // namespace
+}  // namespace vorn::shell

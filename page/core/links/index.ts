@@ -8,3 +8,17 @@ export {
 } from "./paths";
 export { registerNavigate, navigateTo } from "./navigation";
 export type { NavigateFunction } from "./navigation";
+export {
+  setShellCheck,
+  getPublicOrigin,
+  absoluteAppUrl,
+  buildShareLink,
+  environmentShareLink,
+  folderShareLink,
+  chatShareLink,
+  noteShareLink,
+  memberShareLink,
+  currentPageShareLink,
+  currentViewShareLink,
+  viewSharePath,
+} from "./share-links";

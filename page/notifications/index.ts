@@ -16,7 +16,8 @@ export { invokeNative } from "./native-commands";
 export type { ChatNotificationRequest, NativeCommandName, NativeCommands } from "./native-commands";
 export { toInAppPath as inAppPath } from "../core/links";
 export { toApplicationUrl } from "./app-url-schemes";
-export { isOpenableUrl, openExternal } from "./open-external";
+export { openExternal } from "./open-external";
+export { isOpenableUrl } from "./openable-url";
 export { installWindowOpenReplacement } from "./window-open";
 export { LinkInterceptor } from "./link-interceptor";
 export { DEEP_LINK_EVENT, bringWindowForward, deepLinkPath, takePendingDeepLink } from "./deep-links";
@@ -37,6 +38,7 @@ export {
   setDownloadFolder,
 } from "./downloads";
 export type { DownloadResult } from "./downloads";
+export { DownloadsTab } from "./DownloadsTab";
 export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";
 export type { NativeFilePicker, NativeFilePickerOptions } from "./file-picker";
 

@@ -1,18 +1,11 @@
 import { navigateTo, toInAppPath } from "../core/links";
-import { toast } from "../core/ui/toast";
+import { toast } from "../core/ui";
 import { toApplicationUrl } from "./app-url-schemes";
 import { isDesktop } from "./desktop-bridge";
 import { invokeNative } from "./native-commands";
+import { isOpenableUrl } from "./openable-url";
 import { shellOpen } from "./shell-files";
 import { text } from "./texts";
-
-// Only these leave the page; javascript:, file:, data: and the rest are refused.
-const OPENABLE_PROTOCOLS = new Set(["http:", "https:", "mailto:", "tel:"]);
-
-/** True for an address the page may hand to the system opener or a new tab. */
-export function isOpenableUrl(url: URL): boolean {
-  return OPENABLE_PROTOCOLS.has(url.protocol);
-}
 
 function parse(raw: string): URL | null {
   try {

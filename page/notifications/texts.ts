@@ -1,4 +1,4 @@
-import i18next from "i18next";
+import { i18n } from "../core/translations";
 
 type Values = Record<string, string | number>;
 
@@ -11,6 +11,6 @@ function interpolate(template: string, values: Values | undefined): string {
 
 /** The text of a key in the interface language, else the Portuguese default. */
 export function text(key: string, fallback: string, values?: Values): string {
-  if (!i18next.isInitialized) return interpolate(fallback, values);
-  return i18next.t(key, { defaultValue: fallback, ...values });
+  if (!i18n.isInitialized) return interpolate(fallback, values);
+  return i18n.t(key, { defaultValue: fallback, ...values });
 }

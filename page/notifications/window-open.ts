@@ -1,6 +1,6 @@
 import { navigateTo, toInAppPath } from "../core/links";
 import { hasShellBridge } from "./desktop-bridge";
-import { isOpenableUrl } from "./open-external";
+import { isOpenableUrl } from "./openable-url";
 import { shellOpen } from "./shell-files";
 
 let installed = false;

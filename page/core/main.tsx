@@ -1,16 +1,20 @@
+import "./theme/theme.css";
+// Created once, in this order: push connection, HTTP client, query cache with
+// its card index, local database with the cache persister, translations.
+import "./push/push-client";
+import "./api/api-client";
+import "./query/query-client";
+import "./query/persistence";
+import "./translations/translations";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { CoreRoot } from "./CoreRoot";
 
-function App() {
-  return (
-    <main data-testid="app-root" style={{ fontFamily: "sans-serif", padding: 32 }}>
-      <h1>Vorn</h1>
-    </main>
+const container = document.getElementById("root");
+if (container) {
+  createRoot(container).render(
+    <StrictMode>
+      <CoreRoot />
+    </StrictMode>,
   );
 }
-
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);

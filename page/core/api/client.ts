@@ -1,0 +1,100 @@
+import axios, {
+  AxiosHeaders,
+  isAxiosError,
+  type AxiosProgressEvent,
+  type AxiosResponse,
+  type InternalAxiosRequestConfig,
+} from "axios";
+import { settings } from "../config";
+import { toast } from "../ui/toast";
+import { isScopeExempt, resolveTabScope } from "./scope";
+import { currentSocketId } from "./socket-id";
+import { getStoredToken } from "./storage";
+
+export const SESSION_EXPIRED_MESSAGE = "Sessão expirada. Fazendo logout...";
+const REQUEST_TIMEOUT_MS = 30 * 60 * 1000;
+
+export interface ApiRequestOptions {
+  params?: Record<string, unknown> | URLSearchParams;
+  headers?: Record<string, string>;
+  timeout?: number;
+  withCredentials?: boolean;
+  onUploadProgress?: (event: AxiosProgressEvent) => void;
+  signal?: AbortSignal;
+}
+
+export type ApiResponse<T> = AxiosResponse<T>;
+
+export interface ApiClient {
+  get<T = unknown>(path: string, options?: ApiRequestOptions): Promise<ApiResponse<T>>;
+  post<T = unknown>(path: string, body?: unknown, options?: ApiRequestOptions): Promise<ApiResponse<T>>;
+  put<T = unknown>(path: string, body?: unknown, options?: ApiRequestOptions): Promise<ApiResponse<T>>;
+  patch<T = unknown>(path: string, body?: unknown, options?: ApiRequestOptions): Promise<ApiResponse<T>>;
+  delete<T = unknown>(path: string, options?: ApiRequestOptions): Promise<ApiResponse<T>>;
+  setLogoutHandler(handler: () => void): void;
+}
+
+function prepareRequest(config: InternalAxiosRequestConfig): InternalAxiosRequestConfig {
+  const headers = AxiosHeaders.from(config.headers);
+  const token = getStoredToken();
+  if (token && !headers.has("Authorization")) headers.set("Authorization", `Bearer ${token}`);
+
+  const socketId = currentSocketId();
+  if (socketId && !headers.has("X-Socket-ID")) headers.set("X-Socket-ID", socketId);
+
+  const authenticated = token !== null || headers.has("Authorization");
+  if (authenticated && !isScopeExempt(config.url ?? "")) {
+    const scope = resolveTabScope();
+    if (scope.enterpriseUuid && !headers.has("X-Enterprise-Id")) {
+      headers.set("X-Enterprise-Id", scope.enterpriseUuid);
+    }
+    if (scope.environmentUuid && !headers.has("X-Environment-Id")) {
+      headers.set("X-Environment-Id", scope.environmentUuid);
+    }
+  }
+
+  // Form data carries its own multipart boundary, chosen by the transport.
+  if (typeof FormData !== "undefined" && config.data instanceof FormData) {
+    const type = String(headers.getContentType() ?? "");
+    if (type === "" || type.startsWith("application/json") || type.startsWith("multipart/form-data")) {
+      headers.delete("Content-Type");
+    }
+  }
+  config.headers = headers;
+  return config;
+}
+
+export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClient {
+  let logoutHandler: () => void = () => {};
+  const transport = axios.create({
+    baseURL,
+    withCredentials: true,
+    timeout: REQUEST_TIMEOUT_MS,
+    headers: { "Content-Type": "application/json" },
+  });
+
+  transport.interceptors.request.use(prepareRequest);
+  transport.interceptors.response.use(undefined, (failure: unknown) => {
+    if (
+      isAxiosError(failure) &&
+      failure.response?.status === 401 &&
+      !(failure.config?.url ?? "").includes("/auth") &&
+      getStoredToken() !== null
+    ) {
+      toast.error(SESSION_EXPIRED_MESSAGE);
+      logoutHandler();
+    }
+    return Promise.reject(failure);
+  });
+
+  return {
+    get: (path, options) => transport.get(path, options),
+    post: (path, body, options) => transport.post(path, body, options),
+    put: (path, body, options) => transport.put(path, body, options),
+    patch: (path, body, options) => transport.patch(path, body, options),
+    delete: (path, options) => transport.delete(path, options),
+    setLogoutHandler(handler) {
+      logoutHandler = handler;
+    },
+  };
+}

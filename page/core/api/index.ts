@@ -1,0 +1,20 @@
+export { apiClient } from "./api-client";
+export { createApiClient, SESSION_EXPIRED_MESSAGE } from "./client";
+export type { ApiClient, ApiRequestOptions, ApiResponse } from "./client";
+export { ApiError, toApiError, withApiErrors, UNKNOWN_ERROR_MESSAGE } from "./api-error";
+export type { ApiErrorForm, FieldErrors, ToApiErrorOptions } from "./api-error";
+export {
+  getSessionItem,
+  getSessionJson,
+  setSessionItem,
+  removeSessionItem,
+  getLocalItem,
+  setLocalItem,
+  removeLocalItem,
+  getStoredToken,
+} from "./storage";
+export { isCanonicalUuid, isScopeExempt, resolveTabScope, resolveTabEnterpriseUuid } from "./scope";
+export type { TabScope } from "./scope";
+export { setSocketIdSource, currentSocketId } from "./socket-id";
+export { nextPageNumber, nextCursor } from "./pages";
+export type { PagedList, CursorPage } from "./pages";

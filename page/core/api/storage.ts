@@ -1,0 +1,82 @@
+// Browser storage access that never throws: storage can be missing (no
+// window), disabled by the browser, or full.
+
+function sessionArea(): Storage | null {
+  try {
+    return typeof window === "undefined" ? null : window.sessionStorage;
+  } catch {
+    return null;
+  }
+}
+
+function localArea(): Storage | null {
+  try {
+    return typeof window === "undefined" ? null : window.localStorage;
+  } catch {
+    return null;
+  }
+}
+
+export function getSessionItem(key: string): string | null {
+  try {
+    return sessionArea()?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export function getSessionJson<T = unknown>(key: string): T | null {
+  const text = getSessionItem(key);
+  if (text === null) return null;
+  try {
+    return JSON.parse(text) as T;
+  } catch {
+    return null;
+  }
+}
+
+export function setSessionItem(key: string, value: string): void {
+  try {
+    sessionArea()?.setItem(key, value);
+  } catch {
+    // Storage full or disabled: the tab simply keeps no copy.
+  }
+}
+
+export function removeSessionItem(key: string): void {
+  try {
+    sessionArea()?.removeItem(key);
+  } catch {
+    // Nothing to undo when storage is unavailable.
+  }
+}
+
+export function getLocalItem(key: string): string | null {
+  try {
+    return localArea()?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export function setLocalItem(key: string, value: string): void {
+  try {
+    localArea()?.setItem(key, value);
+  } catch {
+    // Not remembered across loads; the page keeps working.
+  }
+}
+
+export function removeLocalItem(key: string): void {
+  try {
+    localArea()?.removeItem(key);
+  } catch {
+    // Nothing to undo when storage is unavailable.
+  }
+}
+
+/** The session's bearer token, shared by all tabs. */
+export function getStoredToken(): string | null {
+  const token = getLocalItem("token");
+  return token ? token : null;
+}

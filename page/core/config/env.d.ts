@@ -1,0 +1,21 @@
+/// <reference types="vite/client" />
+
+interface ImportMetaEnv {
+  readonly VITE_API_BASE_URL?: string;
+  readonly VITE_PUSH_KEY?: string;
+  readonly VITE_PUSH_HOST?: string;
+  readonly VITE_PUSH_PORT?: string;
+  readonly VITE_PUSH_TLS?: string;
+  readonly VITE_PUBLIC_ORIGIN?: string;
+  readonly VITE_GOOGLE_CLIENT_ID?: string;
+  readonly VITE_GOOGLE_DESKTOP_CLIENT_ID?: string;
+  readonly VITE_GOOGLE_AUTH_ENDPOINT?: string;
+  readonly VITE_TERMS_URL?: string;
+  readonly VITE_PRIVACY_URL?: string;
+  readonly VITE_SUPPORT_WIDGET_URL?: string;
+  readonly VITE_TAG_MANAGER_ID?: string;
+}
+
+interface ImportMeta {
+  readonly env: ImportMetaEnv;
+}

@@ -1,0 +1,2 @@
+export { settings, outsideScripts } from "./settings";
+export type { PageSettings } from "./settings";

@@ -1,0 +1,66 @@
+// Page settings fixed at build time through Vite env. Defaults point at the
+// stand-in service on loopback; outside scripts stay off while empty.
+
+function envText(value: string | undefined, fallback: string): string {
+  const text = value?.trim();
+  return text ? text : fallback;
+}
+
+function envFlag(value: string | undefined, fallback: boolean): boolean {
+  const text = value?.trim().toLowerCase();
+  if (!text) return fallback;
+  return text === "1" || text === "true" || text === "yes";
+}
+
+function envPort(value: string | undefined, fallback: number): number {
+  const port = Number(value);
+  return Number.isInteger(port) && port > 0 && port < 65536 ? port : fallback;
+}
+
+const env = import.meta.env;
+
+export interface PageSettings {
+  /** The service API's base address, ending in /api. */
+  apiBaseUrl: string;
+  pushKey: string;
+  pushHost: string;
+  pushPort: number;
+  /** Forces wss://; off on loopback where the stand-in speaks plain ws://. */
+  pushTls: boolean;
+  /** Origin used in share links and universal links. */
+  publicOrigin: string;
+  googleClientId: string;
+  googleDesktopClientId: string;
+  /** Google's OAuth 2.0 authorisation endpoint (PKCE). */
+  googleAuthEndpoint: string;
+  termsUrl: string;
+  privacyUrl: string;
+  /** Address of the outside support chat script; empty keeps it off. */
+  supportWidgetUrl: string;
+  /** Tag-manager container id; empty keeps it off. */
+  tagManagerId: string;
+  appVersion: string;
+}
+
+export const settings: PageSettings = Object.freeze({
+  apiBaseUrl: envText(env.VITE_API_BASE_URL, "http://127.0.0.1:8787/api").replace(/\/+$/, ""),
+  pushKey: envText(env.VITE_PUSH_KEY, "vorn-local-key"),
+  pushHost: envText(env.VITE_PUSH_HOST, "127.0.0.1"),
+  pushPort: envPort(env.VITE_PUSH_PORT, 8787),
+  pushTls: envFlag(env.VITE_PUSH_TLS, false),
+  publicOrigin: envText(env.VITE_PUBLIC_ORIGIN, "http://127.0.0.1:8787").replace(/\/+$/, ""),
+  googleClientId: envText(env.VITE_GOOGLE_CLIENT_ID, ""),
+  googleDesktopClientId: envText(env.VITE_GOOGLE_DESKTOP_CLIENT_ID, ""),
+  googleAuthEndpoint: envText(env.VITE_GOOGLE_AUTH_ENDPOINT, "https://accounts.google.com/o/oauth2/v2/auth"),
+  termsUrl: envText(env.VITE_TERMS_URL, "http://127.0.0.1:8787/terms"),
+  privacyUrl: envText(env.VITE_PRIVACY_URL, "http://127.0.0.1:8787/privacy"),
+  supportWidgetUrl: envText(env.VITE_SUPPORT_WIDGET_URL, ""),
+  tagManagerId: envText(env.VITE_TAG_MANAGER_ID, ""),
+  appVersion: "1.0.47",
+});
+
+/** Outside scripts load only when their setting is filled in. */
+export const outsideScripts = Object.freeze({
+  supportWidget: settings.supportWidgetUrl !== "",
+  tagManager: settings.tagManagerId !== "",
+});

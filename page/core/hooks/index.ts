@@ -1,0 +1,6 @@
+export { useMinuteTick, createMinuteClock } from "./minute-tick";
+export { useCloseOnOutsidePointer, useOutsideClick } from "./outside-press";
+export { useDebounce } from "./debounce";
+export { useAsRef, useLazyRef, useIsomorphicLayoutEffect, useComposedRefs, composeRefs } from "./refs";
+export { normalizeUrl, isValidUrl } from "./urls";
+export { QUERY_GROUPS, invalidateQueryGroups, cancelQueryGroups, snapshotQueryGroups } from "./query-groups";

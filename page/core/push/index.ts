@@ -1,0 +1,23 @@
+export { pushClient } from "./push-client";
+export { channelName, deploymentTag, deploymentTagFor, makeChannelName } from "./channel-name";
+export type { DeploymentTag } from "./channel-name";
+export {
+  retainChannel,
+  releaseChannel,
+  channelNames,
+  companyChannelSubscription,
+  environmentChannelSubscription,
+} from "./channels";
+export type { ChannelId } from "./channels";
+export {
+  useUserChannel,
+  useCompanyUserChannel,
+  useSessionChannel,
+  useEnvironmentChannel,
+  useCompanyChannel,
+} from "./hooks";
+export { pickHandler } from "./bindings";
+export type { PushEvent, PushHandler, PushHandlerMap } from "./bindings";
+export { WS_RECONNECTED_EVENT } from "./reconnect";
+export type { ConnectionState, StateChange } from "./reconnect";
+export { SUBSCRIPTION_RETRY_DELAYS_MS } from "./subscription-ladder";

@@ -1,0 +1,31 @@
+/** Delays before asking again for a refused or failed subscription. */
+export const SUBSCRIPTION_RETRY_DELAYS_MS = [2_000, 5_000, 15_000, 30_000, 60_000] as const;
+
+export interface LadderChannel {
+  bind(event: string, callback: (...args: unknown[]) => void): unknown;
+  subscribe(): void;
+}
+
+const laddered = new WeakSet<object>();
+
+/**
+ * Retries a channel's subscription on the fixed ladder of delays; a success
+ * starts the ladder over. `isHeld` lets a retry that falls after the channel
+ * was released be dropped instead of subscribing an unheld channel again.
+ */
+export function attachSubscriptionLadder(channel: LadderChannel, isHeld: () => boolean = () => true): void {
+  if (laddered.has(channel)) return;
+  laddered.add(channel);
+  let errors = 0;
+  channel.bind("pusher:subscription_succeeded", () => {
+    errors = 0;
+  });
+  channel.bind("pusher:subscription_error", () => {
+    const last = SUBSCRIPTION_RETRY_DELAYS_MS.length - 1;
+    const delay = SUBSCRIPTION_RETRY_DELAYS_MS[Math.min(errors, last)] ?? SUBSCRIPTION_RETRY_DELAYS_MS[last];
+    errors += 1;
+    setTimeout(() => {
+      if (isHeld()) channel.subscribe();
+    }, delay);
+  });
+}

@@ -1,0 +1,102 @@
+import { useQuery } from "@tanstack/react-query";
+import { enUS, ptBR, type Locale } from "date-fns/locale";
+import { apiClient, getLocalItem, setLocalItem } from "../api";
+import { queryClient } from "../query";
+import { FALLBACK_LANGUAGE, LANGUAGE_STORAGE_KEY, normaliseServiceLanguage } from "./languages";
+import { i18n } from "./translations";
+
+export const LANG_QUERY_KEY = ["lang"] as const;
+
+/** The interface language's code, else the stored one, else "pt-BR". */
+export function currentLanguage(): string {
+  return i18n.language || getLocalItem(LANGUAGE_STORAGE_KEY) || FALLBACK_LANGUAGE;
+}
+
+function applyLanguage(code: string): void {
+  void i18n.changeLanguage(code);
+  setLocalItem(LANGUAGE_STORAGE_KEY, code);
+}
+
+/** Switches the interface language here only (the pre-sign-in pages). */
+export function setLocalLanguage(code: string): void {
+  applyLanguage(code);
+}
+
+/** Switches the interface language and saves it on the service. */
+export function changeLanguage(code: string): void {
+  applyLanguage(code);
+  queryClient.setQueryData(LANG_QUERY_KEY, code);
+  void apiClient
+    .post("/user-language", { language: code })
+    .catch(() => undefined)
+    .finally(() => {
+      void queryClient.invalidateQueries({ queryKey: LANG_QUERY_KEY, exact: true });
+    });
+}
+
+/** A change made on another device, as the user's channel announces it. */
+export function applyRemoteLanguage(code: string): void {
+  applyLanguage(code);
+  queryClient.setQueryData(LANG_QUERY_KEY, code);
+}
+
+/** Sign-in and the user refresh remember the service's language for the next start. */
+export function rememberLanguage(code: string | null | undefined): void {
+  if (!code) return;
+  setLocalItem(LANGUAGE_STORAGE_KEY, code.replace("_", "-"));
+}
+
+/** The language code sent with sign-in, registration and password reset. */
+export function serviceLanguage(): "en" | "pt-BR" {
+  return (i18n.language ?? "").toLowerCase().startsWith("en") ? "en" : "pt-BR";
+}
+
+function languageFromAnswer(body: unknown): string {
+  if (typeof body === "string") return body;
+  if (body === null || typeof body !== "object") return "";
+  const record = body as Record<string, unknown>;
+  for (const field of ["language", "message"]) {
+    if (typeof record[field] === "string") return record[field];
+  }
+  const preferences = record.preferences as Record<string, unknown> | undefined;
+  return typeof preferences?.language === "string" ? preferences.language : "";
+}
+
+/** Reads the user's language from the service and makes it the interface language. */
+export async function fetchUserLanguage(): Promise<string> {
+  try {
+    const answer = await apiClient.get<unknown>("/user-language");
+    const code = languageFromAnswer(answer.data).trim();
+    if (code === "") return currentLanguage();
+    const normalised = normaliseServiceLanguage(code);
+    applyLanguage(normalised);
+    return normalised;
+  } catch {
+    return currentLanguage();
+  }
+}
+
+/**
+ * The user's language as the service keeps it. The caller enables it only
+ * while a user is signed in and the current company has settled.
+ */
+export function useUserLanguageQuery(enabled: boolean) {
+  return useQuery({
+    queryKey: LANG_QUERY_KEY,
+    queryFn: fetchUserLanguage,
+    enabled,
+    staleTime: 5 * 60_000,
+    refetchOnWindowFocus: false,
+    refetchInterval: 240_000,
+    refetchIntervalInBackground: false,
+  });
+}
+
+/** The date library's locale for the interface language. */
+export function dateLocaleFor(code: string | undefined): Locale {
+  return code === "pt-BR" ? ptBR : enUS;
+}
+
+export function currentDateLocale(): Locale {
+  return dateLocaleFor(i18n.language);
+}

@@ -1,0 +1,33 @@
+// The kit's light parts; the calendar, the one-time-code input and the command
+// list are imported from their own modules so they load with their screens.
+export { cn } from "./cn";
+export { Button } from "./button";
+export type { ButtonProps } from "./button";
+export { buttonVariants } from "./button-variants";
+export type { ButtonVariantProps } from "./button-variants";
+export { toast } from "./toast";
+export { Toaster } from "./toaster";
+export * from "./dialog";
+export * from "./alert-dialog";
+export * from "./sheet";
+export * from "./popover";
+export * from "./tooltip";
+export * from "./dropdown-menu";
+export * from "./context-menu";
+export * from "./select";
+export * from "./tabs";
+export * from "./line-tabs";
+export * from "./table";
+export * from "./surface-card";
+export * from "./empty";
+export * from "./form-controls";
+export * from "./disclosure";
+export * from "./avatar";
+export { Badge, badgeVariants } from "./badge";
+export * from "./feedback";
+export * from "./pagination";
+export * from "./form-field";
+export * from "./button-group";
+export { VornLogoAnimated, Logo, HeaderIconWrapper, appIconUrl, fullLogoUrl, brandBackgroundUrl } from "./brand";
+export { DEFAULT_TIMEZONE, listTimezones, findTimezone } from "./timezones";
+export type { TimezoneEntry } from "./timezones";

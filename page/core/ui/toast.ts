@@ -1,0 +1,2 @@
+// The page raises every toast through the toast package's call surface.
+export { toast } from "sonner";

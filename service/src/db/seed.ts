@@ -1,0 +1,252 @@
+import { hashPassword } from "../crypto.js";
+import { addSeconds, formatDate } from "../dates.js";
+import type { Db } from "./database.js";
+import { currentSeq, setSeqFloor } from "./changes.js";
+
+/** The documented demo data (README): loopback use only. */
+export const DEMO = {
+  password: "Demo1234",
+  enterprise: { uuid: "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b", name: "Demo" },
+  users: {
+    owner: { email: "owner@demo.vorn.test", name: "Olívia Dono", uuid: "1a2b3c4d-0001-4a00-8a00-000000000001" },
+    manager: { email: "manager@demo.vorn.test", name: "Marcos Gerente", uuid: "1a2b3c4d-0002-4a00-8a00-000000000002" },
+    member: { email: "member@demo.vorn.test", name: "Mariana Membro", uuid: "1a2b3c4d-0003-4a00-8a00-000000000003" },
+    /** Asked for the deletion of the account five days ago; still recoverable. */
+    deleting: { email: "deleting@demo.vorn.test", name: "Diego Saindo", uuid: "1a2b3c4d-0004-4a00-8a00-000000000004" },
+    /** Signed up but never confirmed the e-mail; belongs to no company. */
+    unverified: { email: "unverified@demo.vorn.test", name: "Ulisses Novo", uuid: "1a2b3c4d-0005-4a00-8a00-000000000005" },
+  },
+  /** Pending invitation into "Demo" for an address without an account. */
+  invitation: { uuid: "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8b9", email: "invited@demo.vorn.test", role: "member" },
+  environments: {
+    product: { uuid: "2b3c4d5e-0001-4b00-9b00-000000000001", name: "Produto" },
+    marketing: { uuid: "2b3c4d5e-0002-4b00-9b00-000000000002", name: "Marketing" },
+  },
+  /** An identity known to the stand-in Google sign-in that has no account yet. */
+  googleIdentity: { subject: "google-demo-0001", email: "google.user@demo.vorn.test", name: "Gabriela Google" },
+} as const;
+
+let passwordHash: Promise<string> | undefined;
+const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
+
+/** Tables emptied by a reset to the seed, children first. */
+const DATA_TABLES = [
+  "card_pivots",
+  "cards",
+  "pipelines",
+  "environment_members",
+  "environments",
+  "files",
+  "onboardings",
+  "enterprise_preferences",
+  "invitations",
+  "enterprise_members",
+  "enterprises",
+  "one_time_codes",
+  "oauth_codes",
+  "idp_identities",
+  "auth_tokens",
+  "user_sessions",
+  "users",
+  "change_log",
+];
+
+export function isEmpty(db: Db): boolean {
+  return (db.prepare("SELECT COUNT(*) FROM users").pluck().get() as number) === 0;
+}
+
+/**
+ * Empties every data table and writes the demo data again. The change log
+ * keeps counting (AUTOINCREMENT) and its floor moves up, so a client's old
+ * sync cursor asks for a full reload instead of missing changes.
+ */
+export async function resetToSeed(db: Db, now: Date): Promise<void> {
+  const hash = await demoPasswordHash();
+  db.transaction(() => {
+    for (const table of DATA_TABLES) db.prepare(`DELETE FROM ${table}`).run();
+    setSeqFloor(db, currentSeq(db));
+    writeSeed(db, now, hash);
+  })();
+}
+
+export async function seedDemo(db: Db, now: Date): Promise<void> {
+  const hash = await demoPasswordHash();
+  db.transaction(() => writeSeed(db, now, hash))();
+}
+
+const PRODUCT_COLUMNS = [
+  { name: "Backlog", color: "#2563eb" },
+  { name: "Em progresso", color: "#65a30d" },
+  { name: "Revisão", color: "#d97706" },
+  { name: "Concluído", color: "#e11d48" },
+];
+const MARKETING_COLUMNS = [
+  { name: "Ideias", color: "#9333ea" },
+  { name: "Produção", color: "#0891b2" },
+  { name: "Publicado", color: "#16a34a" },
+];
+const PRODUCT_CARDS: [column: number, title: string, priority: string | null][] = [
+  [0, "Mapear jornada de cadastro", "high"],
+  [0, "Pesquisa com clientes do plano anual", null],
+  [0, "Definir métricas do trimestre", "medium"],
+  [0, "Revisar textos da tela de login", "low"],
+  [0, "Planejar migração de banco", "high"],
+  [0, "Checklist de acessibilidade", null],
+  [1, "Sprint Q2 — landing page", "high"],
+  [1, "Integração com calendário", "medium"],
+  [1, "Notificações na área de trabalho", "medium"],
+  [1, "Exportar quadro em planilha", null],
+  [2, "Revisar proposta cliente A", "high"],
+  [2, "Novo fluxo de convites", "medium"],
+  [2, "Tema escuro nas configurações", "low"],
+  [3, "Login com Google", null],
+  [3, "Onboarding em seis passos", null],
+  [3, "Corrigir ordenação das colunas", "low"],
+  [3, "Atualização automática do aplicativo", null],
+];
+const MARKETING_CARDS: [column: number, title: string, priority: string | null][] = [
+  [0, "Campanha de lançamento", "high"],
+  [0, "Série de vídeos curtos", null],
+  [0, "Parceria com comunidade local", "medium"],
+  [0, "Newsletter mensal", "low"],
+  [1, "Post sobre produtividade", "medium"],
+  [1, "Estudo de caso: agência B", "high"],
+  [1, "Roteiro do webinar", null],
+  [1, "Ilustrações do site", "low"],
+  [2, "Página de preços", null],
+  [2, "Anúncio do modo offline", "medium"],
+  [2, "Guia de boas-vindas", null],
+];
+
+function writeSeed(db: Db, now: Date, hash: string): void {
+  const at = (days: number) => formatDate(addSeconds(now, days * 86400));
+  const stamp = formatDate(now);
+  const insertUser = db.prepare(
+    `INSERT INTO users (uuid, name, email, password_hash, phone, phone_verified_at, email_verified_at, color, status,
+       current_enterprise_id, last_enterprise_id, deleted_at, created_at, updated_at)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'offline', NULL, NULL, ?, ?, ?)`,
+  );
+  const userIds: Record<keyof typeof DEMO.users, number> = { owner: 0, manager: 0, member: 0, deleting: 0, unverified: 0 };
+  const people: [keyof typeof DEMO.users, string, boolean, string | null, string][] = [
+    ["owner", "+5511990000001", true, null, "#7c3aed"],
+    ["manager", "+5511990000002", true, null, "#0891b2"],
+    ["member", "+5511990000003", true, null, "#16a34a"],
+    ["deleting", "+5511990000004", true, at(-5), "#ea580c"],
+    ["unverified", "+5511990000005", false, null, "#db2777"],
+  ];
+  for (const [key, phone, verified, deletedAt, color] of people) {
+    const u = DEMO.users[key];
+    const info = insertUser.run(u.uuid, u.name, u.email, hash, phone, verified ? at(-60) : null, verified ? at(-60) : null, color, deletedAt, at(-90), at(-90));
+    userIds[key] = Number(info.lastInsertRowid);
+  }
+
+  const enterpriseId = Number(
+    db
+      .prepare(
+        `INSERT INTO enterprises (uuid, name, description, photo, color, links, ddi, owner_id, created_at, updated_at)
+         VALUES (?, ?, 'Empresa de demonstração', NULL, '#5a1880', 'https://demo.vorn.test', '+55', ?, ?, ?)`,
+      )
+      .run(DEMO.enterprise.uuid, DEMO.enterprise.name, userIds.owner, at(-90), at(-90)).lastInsertRowid,
+  );
+  db.prepare(
+    `INSERT INTO onboardings (enterprise_id, stage, update_enterprise, invite_member, create_environment, completed_at)
+     VALUES (?, 'completed', 'completed', 'completed', 'completed', ?)`,
+  ).run(enterpriseId, at(-89));
+  const addMember = db.prepare("INSERT INTO enterprise_members (enterprise_id, user_id, role, created_at) VALUES (?, ?, ?, ?)");
+  addMember.run(enterpriseId, userIds.owner, "owner", at(-90));
+  addMember.run(enterpriseId, userIds.manager, "manager", at(-80));
+  addMember.run(enterpriseId, userIds.member, "member", at(-70));
+  addMember.run(enterpriseId, userIds.deleting, "member", at(-60));
+  db.prepare("UPDATE users SET current_enterprise_id = ?, last_enterprise_id = ? WHERE id IN (?, ?, ?, ?)").run(
+    enterpriseId,
+    enterpriseId,
+    userIds.owner,
+    userIds.manager,
+    userIds.member,
+    userIds.deleting,
+  );
+
+  db.prepare(
+    `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
+     VALUES (?, ?, ?, ?, ?, 'pending', ?, ?)`,
+  ).run(DEMO.invitation.uuid, enterpriseId, DEMO.invitation.email, DEMO.invitation.role, userIds.owner, at(30), stamp);
+
+  db.prepare("INSERT INTO idp_identities (subject, email, name) VALUES (?, ?, ?)").run(
+    DEMO.googleIdentity.subject,
+    DEMO.googleIdentity.email,
+    DEMO.googleIdentity.name,
+  );
+
+  const boards = [
+    { env: DEMO.environments.product, photo: "🚀", color: "#2563eb", columns: PRODUCT_COLUMNS, cards: PRODUCT_CARDS },
+    { env: DEMO.environments.marketing, photo: "📣", color: "#db2777", columns: MARKETING_COLUMNS, cards: MARKETING_CARDS },
+  ];
+  const insertEnv = db.prepare(
+    `INSERT INTO environments (uuid, enterprise_id, name, photo, color, permission, user_id, sort, created_at, updated_at)
+     VALUES (?, ?, ?, ?, ?, 'public', ?, ?, ?, ?)`,
+  );
+  const insertEnvMember = db.prepare(
+    "INSERT INTO environment_members (environment_id, user_id, role_environment) VALUES (?, ?, ?)",
+  );
+  const insertPipeline = db.prepare(
+    `INSERT INTO pipelines (uuid, environment_id, name, color, photo, hide, sort, created_at, updated_at)
+     VALUES (?, ?, ?, ?, NULL, 0, ?, ?, ?)`,
+  );
+  const insertCard = db.prepare(
+    `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, priority, due_date, date_conclusion, progress,
+       status_changed_at, created_at, updated_at)
+     VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)`,
+  );
+  const insertPivot = db.prepare(
+    "INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card) VALUES (?, ?, ?, ?)",
+  );
+  const authors = [userIds.owner, userIds.manager, userIds.member];
+  let cardNumber = 0;
+  boards.forEach((board, boardIndex) => {
+    const envId = Number(
+      insertEnv.run(board.env.uuid, enterpriseId, board.env.name, board.photo, board.color, userIds.owner, boardIndex, at(-85), at(-85))
+        .lastInsertRowid,
+    );
+    insertEnvMember.run(envId, userIds.owner, "owner");
+    insertEnvMember.run(envId, userIds.manager, "complete_access");
+    insertEnvMember.run(envId, userIds.member, "edit");
+    const columnIds = board.columns.map((c, i) =>
+      Number(
+        insertPipeline.run(seedUuid("5e6f7a8b", boardIndex * 10 + i + 1), envId, c.name, c.color, i, at(-85), at(-85))
+          .lastInsertRowid,
+      ),
+    );
+    const lastColumn = board.columns.length - 1;
+    const sortInColumn = new Map<number, number>();
+    for (const [column, title, priority] of board.cards) {
+      cardNumber += 1;
+      const done = column === lastColumn;
+      const inProgress = !done && column > 0;
+      const created = at(-40 + cardNumber);
+      const uuid = seedUuid("3c4d5e6f", cardNumber);
+      const cardId = Number(
+        insertCard.run(
+          uuid,
+          enterpriseId,
+          authors[cardNumber % authors.length],
+          title,
+          priority,
+          cardNumber % 3 === 0 ? at(cardNumber % 10) : null,
+          done ? at(-2) : null,
+          inProgress ? at(-3) : null,
+          created,
+          created,
+          created,
+        ).lastInsertRowid,
+      );
+      const sort = sortInColumn.get(column) ?? 0;
+      sortInColumn.set(column, sort + 1);
+      insertPivot.run(cardId, columnIds[column], envId, sort);
+    }
+  });
+}
+
+/** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */
+function seedUuid(prefix: string, n: number): string {
+  return `${prefix}-${String(n).padStart(4, "0")}-4c00-8c00-${String(n).padStart(12, "0")}`;
+}

@@ -1,0 +1,96 @@
+import type { Db } from "../db/database.js";
+
+export type EnterpriseRole = "owner" | "manager" | "member";
+export const ROLE_RANK: Record<EnterpriseRole, number> = { member: 1, manager: 2, owner: 3 };
+
+export function isEnterpriseRole(value: unknown): value is EnterpriseRole {
+  return value === "owner" || value === "manager" || value === "member";
+}
+
+export interface EnterpriseRow {
+  id: number;
+  uuid: string;
+  name: string;
+  description: string | null;
+  photo: string | null;
+  color: string | null;
+  links: string | null;
+  ddi: string;
+  owner_id: number;
+  deleted_at: string | null;
+  created_at: string;
+  updated_at: string;
+}
+
+export interface Membership {
+  enterprise: EnterpriseRow;
+  role: EnterpriseRole;
+}
+
+export function enterpriseById(db: Db, id: number): EnterpriseRow | undefined {
+  return db.prepare("SELECT * FROM enterprises WHERE id = ?").get(id) as EnterpriseRow | undefined;
+}
+
+export function enterpriseByUuid(db: Db, uuid: string): EnterpriseRow | undefined {
+  return db.prepare("SELECT * FROM enterprises WHERE uuid = ?").get(uuid.toLowerCase()) as EnterpriseRow | undefined;
+}
+
+export function roleOf(db: Db, enterpriseId: number, userId: number): EnterpriseRole | undefined {
+  const row = db
+    .prepare("SELECT role FROM enterprise_members WHERE enterprise_id = ? AND user_id = ?")
+    .get(enterpriseId, userId) as { role: EnterpriseRole } | undefined;
+  return row?.role;
+}
+
+/** The user's membership in an active (not deleted) company. */
+export function membershipOf(db: Db, enterpriseId: number, userId: number): Membership | undefined {
+  const enterprise = enterpriseById(db, enterpriseId);
+  if (!enterprise || enterprise.deleted_at) return undefined;
+  const role = roleOf(db, enterpriseId, userId);
+  return role ? { enterprise, role } : undefined;
+}
+
+export function isCompleted(db: Db, enterpriseId: number): boolean {
+  const row = db.prepare("SELECT completed_at FROM onboardings WHERE enterprise_id = ?").get(enterpriseId) as
+    | { completed_at: string | null }
+    | undefined;
+  return row ? row.completed_at !== null : true;
+}
+
+/** The `Enterprise` record as the page reads it, with the caller's role when known. */
+export function toWireEnterprise(e: EnterpriseRow, role?: EnterpriseRole) {
+  return {
+    id: e.id,
+    uuid: e.uuid,
+    name: e.name,
+    description: e.description,
+    photo: e.photo,
+    profile_photo_path: e.photo,
+    color: e.color,
+    color_icon_enterprise: { letter: (e.name[0] ?? "").toUpperCase(), color: e.color },
+    links: e.links,
+    ddi: e.ddi,
+    user_id: e.owner_id,
+    ...(role ? { role } : {}),
+    deleted_at: e.deleted_at,
+    created_at: e.created_at,
+    updated_at: e.updated_at,
+  };
+}
+
+/** The short form of a company inside invitation answers. */
+export function enterpriseRef(e: EnterpriseRow) {
+  return { id: e.id, uuid: e.uuid, name: e.name, photo: e.photo, color: e.color };
+}
+
+/** Active companies of a user, oldest membership first. */
+export function enterprisesOfUser(db: Db, userId: number): Membership[] {
+  const rows = db
+    .prepare(
+      `SELECT e.*, m.role AS member_role FROM enterprise_members m
+       JOIN enterprises e ON e.id = m.enterprise_id
+       WHERE m.user_id = ? AND e.deleted_at IS NULL ORDER BY m.id`,
+    )
+    .all(userId) as (EnterpriseRow & { member_role: EnterpriseRole })[];
+  return rows.map(({ member_role, ...enterprise }) => ({ enterprise, role: member_role }));
+}

@@ -1,0 +1,102 @@
+import type { Db } from "../db/database.js";
+import { formatDate } from "../dates.js";
+import { forbidden, gone, notFound } from "../errors.js";
+import type { Services } from "../services.js";
+import { enterpriseById, enterpriseRef, ROLE_RANK, roleOf, type EnterpriseRole, type EnterpriseRow } from "./enterprises.js";
+import type { UserRow } from "./users.js";
+
+export interface InvitationRow {
+  id: number;
+  uuid: string;
+  enterprise_id: number;
+  email: string;
+  role: EnterpriseRole;
+  invited_by: number | null;
+  status: "pending" | "accepted" | "rejected";
+  expires_at: string;
+  responded_at: string | null;
+  created_at: string;
+}
+
+/** Days an invitation stays valid. */
+export const INVITATION_DAYS = 7;
+
+export function invitationByUuid(db: Db, uuid: string): InvitationRow | undefined {
+  return db.prepare("SELECT * FROM invitations WHERE uuid = ?").get(uuid.toLowerCase()) as InvitationRow | undefined;
+}
+
+export function pendingInvitationsFor(db: Db, email: string, now: Date): InvitationRow[] {
+  return db
+    .prepare(
+      `SELECT i.* FROM invitations i JOIN enterprises e ON e.id = i.enterprise_id
+       WHERE i.email = ? AND i.status = 'pending' AND i.expires_at > ? AND e.deleted_at IS NULL ORDER BY i.id`,
+    )
+    .all(email, formatDate(now)) as InvitationRow[];
+}
+
+/** The invitation while it can still be answered; 404/410 otherwise. */
+export function openInvitation(db: Db, now: Date, uuid: string): { invitation: InvitationRow; enterprise: EnterpriseRow } {
+  const invitation = invitationByUuid(db, uuid);
+  const enterprise = invitation ? enterpriseById(db, invitation.enterprise_id) : undefined;
+  if (!invitation || !enterprise || enterprise.deleted_at) throw notFound("Convite não encontrado.");
+  if (invitation.status !== "pending") throw gone("Este convite já foi respondido.");
+  if (invitation.expires_at <= formatDate(now)) throw gone("Este convite expirou.");
+  return { invitation, enterprise };
+}
+
+/** An invitation is good only for the e-mail it was sent to. */
+export function assertInvitedEmail(invitation: InvitationRow, user: UserRow): void {
+  if (invitation.email !== user.email.toLowerCase()) {
+    throw forbidden("Este convite foi enviado para outro e-mail.", { invited_email_mismatch: true });
+  }
+}
+
+/**
+ * Accepts an invitation for the signed-in user: membership with the invited
+ * role (an existing higher role is kept), the invitation closed, and the
+ * company remembered for the next last-company answer. Returns the company
+ * and the change's `seq`.
+ */
+export function acceptInvitation(services: Services, uuid: string, user: UserRow): { enterprise: EnterpriseRow; seq: number } {
+  const { db, clock } = services;
+  const now = clock.now();
+  const stamp = formatDate(now);
+  return db.transaction(() => {
+    const { invitation, enterprise } = openInvitation(db, now, uuid);
+    assertInvitedEmail(invitation, user);
+    const current = roleOf(db, enterprise.id, user.id);
+    if (!current) {
+      db.prepare("INSERT INTO enterprise_members (enterprise_id, user_id, role, created_at) VALUES (?, ?, ?, ?)").run(
+        enterprise.id,
+        user.id,
+        invitation.role,
+        stamp,
+      );
+    } else if (ROLE_RANK[invitation.role] > ROLE_RANK[current]) {
+      db.prepare("UPDATE enterprise_members SET role = ? WHERE enterprise_id = ? AND user_id = ?").run(
+        invitation.role,
+        enterprise.id,
+        user.id,
+      );
+    }
+    db.prepare("UPDATE invitations SET status = 'accepted', responded_at = ? WHERE id = ?").run(stamp, invitation.id);
+    db.prepare("UPDATE users SET accepted_invite_enterprise_id = ?, updated_at = ? WHERE id = ?").run(
+      enterprise.id,
+      stamp,
+      user.id,
+    );
+    const seq = services.recordChange(
+      "enterprise_members",
+      user.id,
+      current ? "update" : "create",
+      { user_id: user.id, role: roleOf(db, enterprise.id, user.id) },
+      { enterpriseId: enterprise.id },
+    );
+    return { enterprise, seq };
+  })();
+}
+
+/** The answer shape that tells the page an invitation was accepted. */
+export function acceptedAnswer(enterprise: EnterpriseRow) {
+  return { invite_accepted: true, invited_enterprise: enterpriseRef(enterprise) };
+}

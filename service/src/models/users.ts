@@ -1,0 +1,110 @@
+import type { Db } from "../db/database.js";
+
+export interface UserRow {
+  id: number;
+  uuid: string;
+  name: string;
+  email: string;
+  password_hash: string | null;
+  phone: string;
+  phone_verified_at: string | null;
+  email_verified_at: string | null;
+  timezone: string;
+  color: string | null;
+  profile_photo_path: string | null;
+  status: string;
+  away_type: string | null;
+  dnd: number;
+  language: string;
+  desktop_theme: string;
+  google_sub: string | null;
+  current_enterprise_id: number | null;
+  last_enterprise_id: number | null;
+  accepted_invite_enterprise_id: number | null;
+  deleted_at: string | null;
+  created_at: string;
+  updated_at: string;
+}
+
+/** Days an account stays recoverable after its owner asked for its deletion. */
+export const DELETION_GRACE_DAYS = 30;
+
+export function userById(db: Db, id: number): UserRow | undefined {
+  return db.prepare("SELECT * FROM users WHERE id = ?").get(id) as UserRow | undefined;
+}
+
+export function userByEmail(db: Db, email: string): UserRow | undefined {
+  return db.prepare("SELECT * FROM users WHERE email = ?").get(email.trim().toLowerCase()) as UserRow | undefined;
+}
+
+export function userByUuid(db: Db, uuid: string): UserRow | undefined {
+  return db.prepare("SELECT * FROM users WHERE uuid = ?").get(uuid) as UserRow | undefined;
+}
+
+function enterpriseUuid(db: Db, id: number | null): string | null {
+  if (id === null) return null;
+  const row = db.prepare("SELECT uuid FROM enterprises WHERE id = ? AND deleted_at IS NULL").get(id) as { uuid: string } | undefined;
+  return row?.uuid ?? null;
+}
+
+/** The `User` record as the page reads it. */
+export function toWireUser(db: Db, u: UserRow) {
+  return {
+    id: u.id,
+    uuid: u.uuid,
+    name: u.name,
+    first_name: u.name.split(/\s+/)[0] ?? u.name,
+    last_name: u.name.split(/\s+/).slice(1).join(" "),
+    email: u.email,
+    email_verified_at: u.email_verified_at,
+    phone: u.phone,
+    phone_verified_at: u.phone_verified_at,
+    timezone: u.timezone,
+    color: u.color,
+    color_icon_enterprise: { letter: (u.name[0] ?? "").toUpperCase(), color: u.color },
+    profile_picture: u.profile_photo_path,
+    profile_photo_path: u.profile_photo_path,
+    status: u.status,
+    away_type: u.away_type,
+    dnd: u.dnd === 1,
+    password_set: u.password_hash !== null,
+    social_providers: u.google_sub ? ["google"] : [],
+    current_enterprise: u.current_enterprise_id,
+    current_enterprise_uuid: enterpriseUuid(db, u.current_enterprise_id),
+    last_enterprise_uuid: enterpriseUuid(db, u.last_enterprise_id),
+    deleted_at: u.deleted_at,
+    created_at: u.created_at,
+    updated_at: u.updated_at,
+  };
+}
+
+export function preferencesOf(u: UserRow) {
+  return { desktop_theme: u.desktop_theme, language: u.language };
+}
+
+export type WireUser = ReturnType<typeof toWireUser>;
+
+export type DeletionState =
+  | { state: "active" }
+  | { state: "recoverable"; daysLeft: number }
+  | { state: "gone" };
+
+/** Where an account stands in its deletion period. */
+export function deletionState(u: UserRow, now: Date): DeletionState {
+  if (!u.deleted_at) return { state: "active" };
+  const deletedMs = new Date(u.deleted_at.replace(" ", "T") + "Z").getTime();
+  const leftMs = deletedMs + DELETION_GRACE_DAYS * 86400_000 - now.getTime();
+  if (leftMs <= 0) return { state: "gone" };
+  return { state: "recoverable", daysLeft: Math.ceil(leftMs / 86400_000) };
+}
+
+/** The refusal that lets the sign-in page open account recovery. */
+export function recoverableRefusal(u: UserRow, daysLeft: number) {
+  return {
+    can_recover: true,
+    error: "account_pending_deletion",
+    deleted_at: u.deleted_at,
+    email: u.email,
+    message: `Sua conta está em processo de exclusão. Você tem ${daysLeft} dias para recuperá-la.`,
+  };
+}

@@ -1,0 +1,131 @@
+import fs from "node:fs";
+import path from "node:path";
+import Fastify, { LogController, type FastifyInstance } from "fastify";
+import cors from "@fastify/cors";
+import multipart from "@fastify/multipart";
+import fastifyStatic from "@fastify/static";
+import websocket from "@fastify/websocket";
+import type { Settings } from "./config.js";
+import { Clock } from "./clock.js";
+import { openDatabase } from "./db/database.js";
+import { isEmpty, seedDemo } from "./db/seed.js";
+import { HttpError } from "./errors.js";
+import { FailureLimiter } from "./limiter.js";
+import { Mailer } from "./mail.js";
+import { PushServer } from "./push/server.js";
+import { identityProviderRoutes } from "./routes/identity-provider.js";
+import { apiRoutes } from "./routes/index.js";
+import { createServices, type Services } from "./services.js";
+
+/** The origins allowed to call the API from elsewhere: the shell's page and the dev server. */
+export const CORS_ORIGINS = ["app://localhost", "http://127.0.0.1:5174"];
+
+export interface RunningServer {
+  app: FastifyInstance;
+  services: Services;
+  /** http://127.0.0.1:{port} */
+  url: string;
+  close(): Promise<void>;
+}
+
+export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; services: Services }> {
+  const app = Fastify({
+    logger: { level: settings.logLevel },
+    bodyLimit: 5 * 1024 * 1024,
+    // One line per request only when debugging; the normal log stays readable.
+    logController: new LogController({
+      disableRequestLogging: settings.logLevel !== "debug" && settings.logLevel !== "trace",
+    }),
+  });
+  const db = openDatabase(settings.dbPath);
+  const clock = new Clock();
+  if (settings.seedDemo && isEmpty(db)) await seedDemo(db, clock.now());
+
+  const push = new PushServer({
+    key: settings.pushKey,
+    secret: settings.pushSecret,
+    activityTimeout: 120,
+    log: (line) => app.log.info(line),
+  });
+  const services = createServices({
+    settings,
+    db,
+    clock,
+    push,
+    mail: new Mailer(settings.testMode, (line) => app.log.info(line)),
+    limiter: new FailureLimiter(clock, 10, 15 * 60),
+    publicOrigin: `http://127.0.0.1:${settings.port}`,
+  });
+  app.decorate("services", services);
+  app.addHook("onClose", async () => {
+    push.close();
+    db.close();
+  });
+
+  // Before any plugin, so every route context inherits it.
+  app.setErrorHandler((error, request, reply) => {
+    if (error instanceof HttpError) return reply.code(error.status).send(error.body());
+    const err = error as { statusCode?: number; message?: string; validation?: unknown; code?: string };
+    if (err.code === "FST_REQ_FILE_TOO_LARGE") return reply.code(413).send({ message: "Arquivo maior que 2 MB." });
+    if (typeof err.statusCode === "number" && err.statusCode >= 400 && err.statusCode < 500) {
+      return reply.code(err.statusCode).send({ message: err.message ?? "Requisição inválida." });
+    }
+    request.log.error(error);
+    return reply.code(500).send({ message: "Erro interno do servidor." });
+  });
+
+  await app.register(cors, {
+    origin: (origin, cb) => cb(null, origin !== undefined && CORS_ORIGINS.includes(origin)),
+    credentials: true,
+    methods: ["GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"],
+    allowedHeaders: [
+      "Authorization",
+      "Content-Type",
+      "X-Socket-ID",
+      "X-Enterprise-Id",
+      "X-Environment-Id",
+      "X-App-Platform",
+      "X-App-Version",
+    ],
+  });
+  app.addContentTypeParser("application/x-www-form-urlencoded", { parseAs: "string" }, (_req, body, done) => {
+    done(null, Object.fromEntries(new URLSearchParams(body as string)));
+  });
+  await app.register(multipart, { limits: { fileSize: 2 * 1024 * 1024, files: 1, fields: 20 } });
+  await app.register(websocket);
+
+  app.get<{ Params: { key: string } }>("/app/:key", { websocket: true }, (socket, request) => {
+    push.accept(socket, request.params.key);
+  });
+  await app.register(apiRoutes, { prefix: "/api" });
+  await app.register(identityProviderRoutes);
+
+  const indexFile = path.join(settings.pageDist, "index.html");
+  const servePage = fs.existsSync(indexFile);
+  if (servePage) {
+    await app.register(fastifyStatic, { root: settings.pageDist, wildcard: true, index: ["index.html"] });
+  }
+
+  app.setNotFoundHandler((request, reply) => {
+    const url = request.url.split("?")[0] ?? "";
+    const isApi = url === "/api" || url.startsWith("/api/") || url.startsWith("/app/");
+    if (!isApi && servePage && (request.method === "GET" || request.method === "HEAD")) {
+      // Client-side routes: every unknown page path gets the application.
+      return reply.header("Cache-Control", "no-cache").sendFile("index.html");
+    }
+    return reply.code(404).send({ message: "Rota não encontrada." });
+  });
+
+  return { app, services };
+}
+
+/** Builds and starts the server on its host and port (0 = a free one). */
+export async function startServer(settings: Settings): Promise<RunningServer> {
+  const { app, services } = await buildServer(settings);
+  await app.listen({ host: settings.host, port: settings.port });
+  const address = app.server.address();
+  const port = typeof address === "object" && address ? address.port : settings.port;
+  const url = `http://127.0.0.1:${port}`;
+  services.publicOrigin = url;
+  return { app, services, url, close: () => app.close() };
+}

@@ -1,0 +1,49 @@
+import type { FastifyRequest } from "fastify";
+import type { Settings } from "./config.js";
+import type { Clock } from "./clock.js";
+import type { Db } from "./db/database.js";
+import { recordChange, type ChangeOp, type ChangeScope } from "./db/changes.js";
+import type { FailureLimiter } from "./limiter.js";
+import type { Mailer } from "./mail.js";
+import { channelNames } from "./push/channels.js";
+import type { PushServer } from "./push/server.js";
+
+/** Everything a route needs, built once per server and reached as `app.services`. */
+export interface Services {
+  settings: Settings;
+  db: Db;
+  clock: Clock;
+  push: PushServer;
+  mail: Mailer;
+  limiter: FailureLimiter;
+  /** Origin of the links in e-mails: the served page's own address. */
+  publicOrigin: string;
+  /** Tagged channel names of this deployment. */
+  channels: ReturnType<typeof channelNames>;
+  /** Appends to the change log and returns the `seq` for the mutation's answer. */
+  recordChange(entity: string, id: number, op: ChangeOp, payload: unknown, scope?: ChangeScope): number;
+  /** Push event to a channel (or several), skipping the socket that made the request. */
+  trigger(channel: string | string[], event: string, data: unknown, exceptSocketId?: string): void;
+}
+
+export function createServices(parts: Omit<Services, "channels" | "recordChange" | "trigger">): Services {
+  return {
+    ...parts,
+    channels: channelNames(parts.settings.deploymentTag),
+    recordChange: (entity, id, op, payload, scope) =>
+      recordChange(parts.db, parts.clock.now(), entity, id, op, payload, scope),
+    trigger: (channel, event, data, exceptSocketId) => parts.push.trigger(channel, event, data, exceptSocketId),
+  };
+}
+
+/** The push socket of the page that sent the request (X-Socket-ID), so triggers can skip it. */
+export function socketIdOf(request: FastifyRequest): string | undefined {
+  const value = request.headers["x-socket-id"];
+  return typeof value === "string" && value !== "" ? value : undefined;
+}
+
+declare module "fastify" {
+  interface FastifyInstance {
+    services: Services;
+  }
+}

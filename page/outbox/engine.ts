@@ -27,6 +27,8 @@ export interface OutboxOptions {
   channelName?: string | null;
   isOnline?: () => boolean;
   now?: () => number;
+  /** Waits between retries; the default is a timer. */
+  sleep?: (ms: number) => Promise<void>;
 }
 
 type SendOutcome = "done" | "failed" | "deferred" | "lost";
@@ -78,7 +80,7 @@ function cloneable<T>(value: T): T {
   }
 }
 
-const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+const timerSleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 export class OutboxEngine {
   readonly clock: SequenceClock;
@@ -89,6 +91,7 @@ export class OutboxEngine {
   private readonly presence: TabPresence;
   private readonly isOnline: () => boolean;
   private readonly now: () => number;
+  private readonly sleep: (ms: number) => Promise<void>;
   private readonly resources = new Map<string, OutboxResource>();
   private readonly overrides = new Map<string, ActionHandler>();
   private readonly waiters = new Map<string, Waiter[]>();
@@ -105,6 +108,7 @@ export class OutboxEngine {
     this.presence = options.presence;
     this.tabId = options.presence.tabId;
     this.now = options.now ?? Date.now;
+    this.sleep = options.sleep ?? timerSleep;
     this.isOnline = options.isOnline ?? (() => typeof navigator === "undefined" || navigator.onLine !== false);
     this.clock = new SequenceClock(this.now);
     const name = options.channelName === undefined ? "vorn-outbox" : options.channelName;
@@ -200,14 +204,23 @@ export class OutboxEngine {
       previousState: input.previousState ?? null,
       status: "pending",
       chainKey: `${input.entity}:${entityId}`,
-      seq: this.clock.next(),
+      seq: 0,
       createdAt: this.now(),
     };
     if (input.dependsOn !== undefined) action.dependsOn = input.dependsOn;
     try {
-      await this.serial(() => this.table.put(action));
+      await this.serial(() =>
+        this.db.transaction("rw", this.table, async () => {
+          // other tabs share the queue: stay above what they gave out, so seq order is enqueue order
+          const last = await this.table.orderBy("seq").last();
+          if (last) this.clock.raiseTo(last.seq);
+          action.seq = this.clock.next();
+          await this.table.put(action);
+        }),
+      );
     } catch {
       // the action is still returned; an unavailable table only means it was not kept
+      if (action.seq === 0) action.seq = this.clock.next();
     }
     return action;
   }
@@ -352,12 +365,17 @@ export class OutboxEngine {
    * Pending to sending in one read-write transaction that re-checks the
    * action's eligibility, so of several tabs only one can win the claim.
    */
-  private async claim(action: PendingAction): Promise<PendingAction | undefined> {
+  private async claim(action: PendingAction): Promise<PendingAction | "dependency-dropped" | undefined> {
     try {
       return await this.serial(() =>
         this.db.transaction("rw", this.table, async () => {
           const row = await this.table.get(action.id);
           if (!row || row.status !== "pending") return undefined;
+          if (row.dependsOn !== undefined) {
+            const status = (await this.table.get(row.dependsOn))?.status;
+            // what it waited for will never land: sending it would only fail or wait for ever
+            if (status === "failed" || status === "canceled") return "dependency-dropped";
+          }
           const chain = await this.table.where("chainKey").equals(row.chainKey).toArray();
           if (chain.some((a) => a.status === "sending")) return undefined;
           const dependencyOpen = async (a: PendingAction) =>
@@ -383,6 +401,11 @@ export class OutboxEngine {
     try {
       const action = await this.claim(picked);
       if (!action) return "lost";
+      if (action === "dependency-dropped") {
+        const dropped = await this.closeAndCascade(picked, { status: "canceled", error: CANCELED_BY_DEPENDENCY });
+        for (const canceled of dropped) this.announceCanceled(canceled);
+        return "failed";
+      }
       const handler = this.overrides.get(action.entity) ?? this.resources.get(action.entity)?.handler;
       if (!handler) {
         await this.fail(action, new Error(`Sem handler para a entidade "${action.entity}"`));
@@ -415,7 +438,7 @@ export class OutboxEngine {
       } catch (error) {
         const delay = RETRY_DELAYS_MS[attempt];
         if (delay === undefined || !isRetryable(error) || this.stopped) throw error;
-        await sleep(delay);
+        await this.sleep(delay);
       }
     }
   }
@@ -443,7 +466,7 @@ export class OutboxEngine {
 
   private async fail(action: PendingAction, error: unknown): Promise<void> {
     const text = outboxFailureText(error, action.entity);
-    const canceled = await this.markFailed(action, text);
+    const canceled = (await this.closeAndCascade(action, { status: "failed", error: text })).slice(1);
     for (const dropped of canceled) this.announceCanceled(dropped);
     await this.rollbackLocalRow(action);
     this.settleWaiters(action.id, (w) => w.reject(error));
@@ -458,20 +481,25 @@ export class OutboxEngine {
   }
 
   /**
-   * Marks the action failed and, in the same transaction, cancels what can no
-   * longer go through: the later actions of its chain and, transitively, every
-   * open action that depends on a failed or canceled one. Answers the canceled
-   * actions by ascending `seq`.
+   * Gives the action its end state and, in the same transaction, cancels what
+   * can no longer go through: the later actions of its chain and, transitively,
+   * every open action that depends on a failed or canceled one. Answers the
+   * action itself first, then the canceled ones by ascending `seq`.
    */
-  private async markFailed(action: PendingAction, text: string): Promise<PendingAction[]> {
+  private async closeAndCascade(
+    action: PendingAction,
+    end: { status: "failed" | "canceled"; error: string },
+  ): Promise<PendingAction[]> {
+    const closed: PendingAction = { ...action, ...end };
+    delete closed.sendingTab;
     try {
       return await this.serial(() =>
         this.db.transaction("rw", this.table, async () => {
           const row = await this.table.get(action.id);
           if (row) {
-            const failed: PendingAction = { ...row, status: "failed", error: text };
-            delete failed.sendingTab;
-            await this.table.put(failed);
+            const merged: PendingAction = { ...row, ...end };
+            delete merged.sendingTab;
+            await this.table.put(merged);
           }
           const open = (await this.table.where("status").anyOf("pending", "sending").toArray()).sort(
             (a, b) => a.seq - b.seq,
@@ -497,11 +525,11 @@ export class OutboxEngine {
           }
           const list = [...dropped.values()].sort((a, b) => a.seq - b.seq);
           if (list.length > 0) await this.table.bulkPut(list);
-          return list;
+          return [closed, ...list];
         }),
       );
     } catch {
-      return [];
+      return [closed];
     }
   }
 

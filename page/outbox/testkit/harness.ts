@@ -44,6 +44,7 @@ export async function until(condition: () => boolean | Promise<boolean>, what = 
 export interface TabOptions {
   online?: () => boolean;
   channelName?: string | null;
+  sleep?: (ms: number) => Promise<void>;
 }
 
 /** One database and the engines (tabs) opened over it. */
@@ -60,6 +61,7 @@ export class OutboxWorld {
       presence: this.tabs.presence(),
       channelName: options.channelName === undefined ? this.channelName : options.channelName,
       isOnline: options.online ?? (() => true),
+      ...(options.sleep ? { sleep: options.sleep } : {}),
     });
     const tab = { db, engine };
     this.opened.push(tab);
@@ -70,6 +72,8 @@ export class OutboxWorld {
   close(engine: OutboxEngine): void {
     engine.stop();
     this.tabs.kill(engine.tabId);
+    const tab = this.opened.find((t) => t.engine === engine);
+    tab?.db.close();
   }
 
   dispose(): void {

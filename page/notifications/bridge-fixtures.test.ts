@@ -43,7 +43,7 @@ const pageActions: Record<string, (f: Fixture) => Promise<void>> = {
   "page-deep-link-get-current-none": async (f) => {
     vi.useFakeTimers();
     const s = replay(f);
-    vi.resetModules();
+    // No start link leaves nothing delivered, so the module needs no fresh load.
     const { takePendingDeepLink } = await import("./deep-links");
     const result = takePendingDeepLink();
     await vi.advanceTimersByTimeAsync(1000);

@@ -1,4 +1,4 @@
-import { toast } from "../core/ui";
+import { toast } from "../core/ui/toast";
 import { isDesktop } from "./desktop-bridge";
 import { cleanFileName, confinedPath, nameCandidates } from "./download-names";
 import { invokeNative } from "./native-commands";

@@ -1,5 +1,5 @@
 import { navigateTo, toInAppPath } from "../core/links";
-import { toast } from "../core/ui";
+import { toast } from "../core/ui/toast";
 import { toApplicationUrl } from "./app-url-schemes";
 import { isDesktop } from "./desktop-bridge";
 import { invokeNative } from "./native-commands";

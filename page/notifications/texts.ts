@@ -1,4 +1,4 @@
-import { i18n } from "../core/translations";
+import { i18n } from "../core/translations/translations";
 
 type Values = Record<string, string | number>;
 

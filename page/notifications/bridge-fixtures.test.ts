@@ -6,7 +6,11 @@ import { join } from "node:path";
 import { createElement, type ReactNode } from "react";
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { bringWindowForward, takePendingDeepLink } from "./deep-links";
+import { openExternal } from "./open-external";
 import { installStubBridge, type StubBridge } from "./testing/stub-bridge";
+import { syncTitleBarColor } from "./title-bar-color";
+import { useTitleBarBridge } from "./title-bar-bridge";
 
 const FIXTURES = join(import.meta.dirname, "../../framework/bridge/fixtures");
 
@@ -43,8 +47,6 @@ const pageActions: Record<string, (f: Fixture) => Promise<void>> = {
   "page-deep-link-get-current-none": async (f) => {
     vi.useFakeTimers();
     const s = replay(f);
-    // No start link leaves nothing delivered, so the module needs no fresh load.
-    const { takePendingDeepLink } = await import("./deep-links");
     const result = takePendingDeepLink();
     await vi.advanceTimersByTimeAsync(1000);
     await expect(result).resolves.toBeNull();
@@ -53,14 +55,12 @@ const pageActions: Record<string, (f: Fixture) => Promise<void>> = {
   "page-set-titlebar-color": async (f) => {
     const s = replay(f);
     vi.spyOn(window, "getComputedStyle").mockReturnValue({ color: "rgb(90, 24, 128)" } as CSSStyleDeclaration);
-    const { syncTitleBarColor } = await import("./title-bar-color");
     syncTitleBarColor();
     expect(s.callsOf(f.request.cmd)).toHaveLength(1);
   },
   "page-set-nav-enabled": async (f) => {
     const s = replay(f);
     window.history.pushState({ idx: 1 }, "");
-    const { useTitleBarBridge } = await import("./title-bar-bridge");
     const wrapper = ({ children }: { children: ReactNode }) => createElement(MemoryRouter, null, children);
     renderHook(() => useTitleBarBridge(() => undefined), { wrapper });
     await vi.waitFor(() => expect(s.callsOf(f.request.cmd)).toHaveLength(1));
@@ -68,21 +68,18 @@ const pageActions: Record<string, (f: Fixture) => Promise<void>> = {
   "page-window-show-refused": async (f) => {
     const s = replay(f);
     s.handle("plugin:window|set_focus", () => null);
-    const { bringWindowForward } = await import("./deep-links");
     await expect(bringWindowForward()).resolves.toBeUndefined();
     expect(s.callsOf(f.request.cmd)).toHaveLength(1);
   },
   "page-window-set-focus-refused": async (f) => {
     const s = replay(f);
     s.handle("plugin:window|show", () => null);
-    const { bringWindowForward } = await import("./deep-links");
     await expect(bringWindowForward()).resolves.toBeUndefined();
     expect(s.callsOf(f.request.cmd)).toHaveLength(1);
   },
   "page-open-native-url-unregistered": async (f) => {
     const s = replay(f);
     s.handle("plugin:shell|open", () => null);
-    const { openExternal } = await import("./open-external");
     await openExternal("https://github.com/owner/repo");
     expect(s.callsOf(f.request.cmd)).toHaveLength(1);
     expect(s.callsOf("plugin:shell|open")).toEqual([{ path: "https://github.com/owner/repo" }]);

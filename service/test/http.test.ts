@@ -1,0 +1,80 @@
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { parseSettings } from "../src/config.js";
+import { startTestServer, type TestServer } from "./support.js";
+
+let t: TestServer;
+let dist: string;
+beforeAll(async () => {
+  dist = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-dist-"));
+  fs.writeFileSync(path.join(dist, "index.html"), "<!doctype html><title>Vorn</title>");
+  fs.mkdirSync(path.join(dist, "assets"));
+  fs.writeFileSync(path.join(dist, "assets", "app.js"), "console.log(1)");
+  t = await startTestServer({ pageDist: dist });
+});
+afterAll(async () => {
+  await t.stop();
+  fs.rmSync(dist, { recursive: true, force: true });
+});
+
+describe("HTTP surface", () => {
+  it("answers unknown API paths with 404 JSON {message}", async () => {
+    for (const [method, p] of [["GET", "/api/nothing/here"], ["POST", "/api/auth/unknown"], ["DELETE", "/api"]]) {
+      const answer = await t.call(method as string, p as string);
+      expect(answer.status).toBe(404);
+      expect(answer.body).toEqual({ message: expect.any(String) });
+    }
+  });
+
+  it("serves the page, its files, and index.html for client-side routes", async () => {
+    const asset = await fetch(`${t.url}/assets/app.js`);
+    expect(await asset.text()).toBe("console.log(1)");
+    for (const p of ["/", "/login", "/c/8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b/e/x"]) {
+      const page = await fetch(`${t.url}${p}`);
+      expect([p, page.status, await page.text()]).toEqual([p, 200, "<!doctype html><title>Vorn</title>"]);
+    }
+  });
+
+  it("allows CORS only for the shell's origin and the dev server", async () => {
+    const preflight = (origin: string) =>
+      fetch(`${t.url}/api/auth`, {
+        method: "OPTIONS",
+        headers: { Origin: origin, "Access-Control-Request-Method": "POST", "Access-Control-Request-Headers": "authorization,x-enterprise-id" },
+      });
+    for (const origin of ["app://localhost", "http://127.0.0.1:5174"]) {
+      const answer = await preflight(origin);
+      expect(answer.headers.get("access-control-allow-origin")).toBe(origin);
+      expect(answer.headers.get("access-control-allow-headers")?.toLowerCase()).toContain("x-enterprise-id");
+    }
+    for (const origin of ["http://evil.example", "http://127.0.0.1:5175", "null"]) {
+      expect((await preflight(origin)).headers.get("access-control-allow-origin")).toBeNull();
+    }
+  });
+
+  it("keeps the test controls out of a server started without --test-mode", async () => {
+    const plain = await startTestServer({ testMode: false });
+    try {
+      expect((await plain.call("POST", "/api/__test/reset")).status).toBe(404);
+      expect((await plain.call("GET", "/api/health")).body).toEqual({ status: "ok" });
+    } finally {
+      await plain.stop();
+    }
+  });
+
+  it("counts the seeded cards for the sign-in showcase", async () => {
+    const answer = await t.call("GET", "/api/metrics/system-card-count");
+    expect(answer.body).toEqual({ success: true, system_card_count: 28 });
+  });
+});
+
+describe("settings", () => {
+  it("reads flags over the environment; test mode only from its flag", () => {
+    const s = parseSettings(["--port", "0", "--push-secret", "from-flag"], { VORN_PORT: "9000", VORN_PUSH_SECRET: "from-env", VORN_TEST_MODE: "1" });
+    expect([s.port, s.pushSecret, s.testMode, s.host]).toEqual([0, "from-flag", false, "127.0.0.1"]);
+    expect(parseSettings(["--test-mode"], {}).testMode).toBe(true);
+    expect(() => parseSettings(["--port", "x"], {})).toThrow(/whole number/);
+    expect(() => parseSettings(["--bogus"], {})).toThrow(/unknown option/);
+  });
+});

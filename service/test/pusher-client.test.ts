@@ -1,0 +1,83 @@
+import PusherImport from "pusher-js";
+import type { Channel, ChannelAuthorizationCallback, ChannelAuthorizationHandler, PresenceChannel } from "pusher-js";
+import { afterAll, beforeAll, expect, it } from "vitest";
+import { DEMO, startTestServer, type TestServer } from "./support.js";
+
+// pusher-js ships CommonJS typed as an ES module: at run time the default import is the class itself.
+const Pusher = PusherImport as unknown as (typeof PusherImport)["default"];
+
+let t: TestServer;
+let pusher: InstanceType<typeof Pusher>;
+
+beforeAll(async () => {
+  t = await startTestServer();
+});
+afterAll(async () => {
+  pusher?.disconnect();
+  await t.stop();
+});
+
+function until<T>(register: (done: (value: T) => void, fail: (e: unknown) => void) => void): Promise<T> {
+  return new Promise(register);
+}
+
+/** The page's own library against the stand-in: connect, private and presence channels, a triggered event. */
+it("a pusher-js client subscribes to a private and a presence channel and receives triggered events", async () => {
+  const { token, body } = await t.signIn(DEMO.users.owner.email);
+  const userId: number = body.user.id;
+  const enterpriseId: number = body.user.current_enterprise;
+  const port = Number(new URL(t.url).port);
+
+  pusher = new Pusher("vorn-local-key", {
+    cluster: "mt1",
+    wsHost: "127.0.0.1",
+    wsPort: port,
+    wssPort: port,
+    forceTLS: false,
+    enabledTransports: ["ws"],
+    // Like the page: POST /broadcasting/auth with the bearer token and hand over the JSON answer.
+    channelAuthorization: {
+      endpoint: "",
+      transport: "ajax",
+      customHandler: (params: Parameters<ChannelAuthorizationHandler>[0], callback: ChannelAuthorizationCallback) => {
+        fetch(`${t.url}/api/broadcasting/auth`, {
+          method: "POST",
+          headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}`, "X-Enterprise-Id": DEMO.enterprise.uuid },
+          body: JSON.stringify({ socket_id: params.socketId, channel_name: params.channelName }),
+        })
+          .then((answer) => answer.json())
+          .then((json) => callback(null, json), (error: Error) => callback(error, null));
+      },
+    },
+  });
+
+  await until<void>((done) => pusher.connection.bind("connected", () => done()));
+  expect(pusher.connection.socket_id).toMatch(/^\d+\.\d+$/);
+
+  const subscribed = (channel: Channel) =>
+    until<unknown>((done, fail) => {
+      channel.bind("pusher:subscription_succeeded", done);
+      channel.bind("pusher:subscription_error", fail);
+    });
+  const userChannel = pusher.subscribe(`private-dev.user.${userId}`);
+  const noteChannel = pusher.subscribe(`presence-dev.enterprise.${enterpriseId}.note.1`) as PresenceChannel;
+  await Promise.all([subscribed(userChannel), subscribed(noteChannel)]);
+  expect(noteChannel.members.count).toBe(1);
+  expect(noteChannel.members.me).toMatchObject({ id: userId, info: { name: DEMO.users.owner.name } });
+
+  // An event caused by an API call of another page (no X-Socket-ID of ours).
+  const pushed = until<unknown>((done) => userChannel.bind("user.preference.updated", done));
+  await t.call("POST", "/api/user-language", { token, body: { language: "en" } });
+  await expect(pushed).resolves.toEqual({ type: "language", value: "en" });
+
+  // A test-mode trigger on the presence channel.
+  const onNote = until<unknown>((done) => noteChannel.bind("note.updated", done));
+  await t.call("POST", "/api/__test/push", {
+    body: { channel: `presence-enterprise.${enterpriseId}.note.1`, event: "note.updated", data: { id: 1, title: "Ata" } },
+  });
+  await expect(onNote).resolves.toEqual({ id: 1, title: "Ata" });
+
+  // A channel the user may not see ends in a subscription error.
+  const foreign = pusher.subscribe(`private-dev.user.${userId + 1}`);
+  await expect(subscribed(foreign)).rejects.toMatchObject({ type: "AuthError" });
+});

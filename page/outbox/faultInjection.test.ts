@@ -11,7 +11,10 @@ import { SyncEngine } from "./sync";
 import type { OutboxEngine } from "./engine";
 import type { PendingAction } from "./types";
 
-const SEEDS = Array.from({ length: Number(process.env.OUTBOX_FUZZ_SEEDS ?? 36) }, (_, i) => 1000 + i * 7919);
+// OUTBOX_FUZZ_SEEDS widens the run; OUTBOX_FUZZ_SEED replays one seed.
+const SEEDS = process.env.OUTBOX_FUZZ_SEED
+  ? [Number(process.env.OUTBOX_FUZZ_SEED)]
+  : Array.from({ length: Number(process.env.OUTBOX_FUZZ_SEEDS ?? 36) }, (_, i) => 1000 + i * 7919);
 const STEPS = 45;
 const OBJECTS = 4;
 

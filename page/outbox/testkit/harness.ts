@@ -81,5 +81,6 @@ export class OutboxWorld {
       engine.stop();
       db.close();
     }
+    indexedDB.deleteDatabase(this.dbName);
   }
 }

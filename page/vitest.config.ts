@@ -7,5 +7,6 @@ export default defineConfig({
     environment: "jsdom",
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**"],
+    setupFiles: ["./vitest.setup.ts"],
   },
 });

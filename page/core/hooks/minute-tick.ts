@@ -3,7 +3,7 @@ import { useSyncExternalStore } from "react";
 const TICK_LAG_MS = 50;
 
 /** One page-wide clock that ticks 50 ms after every whole minute while anyone listens. */
-export function createMinuteClock(now: () => number = Date.now) {
+export function createMinuteClock(now: () => number = () => Date.now()) {
   let tick = 0;
   let timer: ReturnType<typeof setTimeout> | undefined;
   const listeners = new Set<() => void>();

@@ -1,4 +1,5 @@
 import { defineConfig } from "@playwright/test";
+import { STAND_IN_URL } from "./support/stand-in-url.js";
 
 // Debian's Chromium; Playwright never downloads a browser of its own here.
 export const chromiumArgs = [
@@ -18,7 +19,10 @@ export default defineConfig({
   workers: 1,
   retries: 0,
   reporter: [["list"]],
+  // The stand-in service for every browser test (support/README.md).
+  globalSetup: "./support/global-setup.ts",
   use: {
+    baseURL: process.env.VORN_E2E_BASE_URL ?? STAND_IN_URL,
     launchOptions: { executablePath: "/usr/bin/chromium", args: chromiumArgs },
     screenshot: "only-on-failure",
     trace: "off",

@@ -6,15 +6,6 @@ import "./api/api-client";
 import "./query/query-client";
 import "./query/persistence";
 import "./translations/translations";
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
-import { CoreRoot } from "./CoreRoot";
+import { startPage } from "./boot/start-page";
 
-const container = document.getElementById("root");
-if (container) {
-  createRoot(container).render(
-    <StrictMode>
-      <CoreRoot />
-    </StrictMode>,
-  );
-}
+startPage();

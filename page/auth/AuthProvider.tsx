@@ -1,0 +1,221 @@
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useNavigate } from "react-router";
+import { apiClient } from "../core/api";
+import { queryClient } from "../core/query";
+import { clearPausedMainFilters } from "../grid";
+import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
+import { AuthContext, type AuthContextValue } from "./auth-context";
+import { clearLocalData } from "./local-data";
+import {
+  readStoredRole,
+  readStoredToken,
+  readStoredUser,
+  readStoredUserSessionId,
+  storePreferences,
+  storeSession,
+  storeUser,
+  storeUserSessionId,
+} from "./session-store";
+import type { AuthRole, AuthSession, User } from "./types";
+
+const INVITATIONS_PATH = "/manage-enterprises?tab=convites";
+
+interface SessionState {
+  user: User | null;
+  token: string | null;
+  userSession: number | null;
+  role: AuthRole | null;
+  permissions: unknown[];
+  isAuthenticated: boolean;
+  notifEscalationEnabled: boolean;
+}
+
+function initialState(): SessionState {
+  const user = readStoredUser();
+  const token = readStoredToken();
+  return {
+    user,
+    token,
+    userSession: readStoredUserSessionId(),
+    role: readStoredRole(),
+    permissions: [],
+    isAuthenticated: user !== null && token !== null,
+    notifEscalationEnabled: false,
+  };
+}
+
+const SIGNED_OUT: SessionState = {
+  user: null,
+  token: null,
+  userSession: null,
+  role: null,
+  permissions: [],
+  isAuthenticated: false,
+  notifEscalationEnabled: false,
+};
+
+/** A session the service refused, or one it could not be asked about. */
+type Refresh = { kind: "ended" } | { kind: "kept"; user: User } | { kind: "fresh"; answer: Awaited<ReturnType<typeof fetchSessionUser>> };
+
+async function askForSessionUser(): Promise<Refresh> {
+  const stored = readStoredUser();
+  if (!readStoredToken() || !stored) return { kind: "ended" };
+  try {
+    return { kind: "fresh", answer: await fetchSessionUser() };
+  } catch (failure) {
+    const status = failureStatus(failure);
+    if (status === 401 || status === 403) return { kind: "ended" };
+    return { kind: "kept", user: stored };
+  }
+}
+
+export function AuthProvider({ children }: { children: ReactNode }) {
+  const navigate = useNavigate();
+  const [state, setState] = useState<SessionState>(initialState);
+  const refreshing = useRef<Promise<User | null> | null>(null);
+
+  const logoutContext = useCallback(() => {
+    setState(SIGNED_OUT);
+    refreshing.current = null;
+    navigate("/login", { replace: true });
+    setTimeout(() => {
+      queryClient.clear();
+      void clearLocalData();
+    }, 0);
+  }, [navigate]);
+
+  const applyAuthSession = useCallback((session: AuthSession) => {
+    setState((previous) => ({
+      ...previous,
+      user: session.user,
+      token: session.token,
+      role: session.role,
+      permissions: session.permissions,
+      isAuthenticated: true,
+      userSession: session.user_session?.id ?? null,
+    }));
+    clearPausedMainFilters();
+    storeSession(session);
+  }, []);
+
+  const updateUserContext = useCallback((user: User) => {
+    setState((previous) => ({ ...previous, user }));
+    storeUser(user);
+  }, []);
+
+  const refreshCurrentUser = useCallback((): Promise<User | null> => {
+    if (refreshing.current) return refreshing.current;
+    const run = (async (): Promise<User | null> => {
+      try {
+        const outcome = await askForSessionUser();
+        if (outcome.kind === "ended") {
+          logoutContext();
+          return null;
+        }
+        if (outcome.kind === "kept") return outcome.user;
+        const { user, presence, features, preferences } = outcome.answer;
+        const merged: User = {
+          ...user,
+          status: presence?.status ?? user.status,
+          away_type: presence?.away_type ?? user.away_type ?? null,
+          dnd: presence?.dnd ?? user.dnd ?? false,
+        };
+        setState((previous) => ({
+          ...previous,
+          user: merged,
+          isAuthenticated: true,
+          notifEscalationEnabled: features ? features.notif_escalation_enabled === true : previous.notifEscalationEnabled,
+        }));
+        storeUser(merged);
+        if (preferences) storePreferences(preferences);
+        return merged;
+      } catch {
+        logoutContext();
+        return null;
+      }
+    })();
+    refreshing.current = run;
+    void run.finally(() => {
+      if (refreshing.current === run) refreshing.current = null;
+    });
+    return run;
+  }, [logoutContext]);
+
+  const acceptedInvitation = useCallback(
+    (session: AuthSession) => {
+      if (session.invite_accepted && session.invited_enterprise?.uuid) navigate(INVITATIONS_PATH);
+    },
+    [navigate],
+  );
+
+  const loginUser = useCallback(
+    async (email: string, password: string, invite?: string): Promise<boolean> => {
+      let session: AuthSession;
+      try {
+        session = await loginWithPassword({ email, password, invite });
+      } catch (failure) {
+        const body = failureBody(failure);
+        if (body && (body.can_recover === true || body.code === "social_login_required")) throw body;
+        return false;
+      }
+      applyAuthSession(session);
+      acceptedInvitation(session);
+      return true;
+    },
+    [applyAuthSession, acceptedInvitation],
+  );
+
+  const loginUserWithToken = useCallback(
+    async (code: string) => {
+      applyAuthSession(await authService.exchangeCode(code));
+    },
+    [applyAuthSession],
+  );
+
+  const loginUserWithGoogle = useCallback(
+    async (payload: GoogleExchange) => {
+      const session = await authService.loginWithGoogle(payload);
+      applyAuthSession(session);
+      acceptedInvitation(session);
+    },
+    [applyAuthSession, acceptedInvitation],
+  );
+
+  // Start: confirm a stored session with the service, once. A stored user that
+  // does not parse already starts signed out (initialState).
+  const started = useRef(false);
+  useEffect(() => {
+    if (started.current) return;
+    started.current = true;
+    if (readStoredUser() && readStoredToken()) {
+      void refreshCurrentUser();
+      if (readStoredUserSessionId() === null) {
+        void ensureUserSession().then((id) => {
+          if (id === null) return;
+          storeUserSessionId(id);
+          setState((previous) => ({ ...previous, userSession: id }));
+        });
+      }
+    }
+  }, [refreshCurrentUser]);
+
+  useEffect(() => {
+    apiClient.setLogoutHandler(logoutContext);
+  }, [logoutContext]);
+
+  const value = useMemo<AuthContextValue>(
+    () => ({
+      ...state,
+      loginUser,
+      loginUserWithToken,
+      loginUserWithGoogle,
+      applyAuthSession,
+      logoutContext,
+      updateUserContext,
+      refreshCurrentUser,
+    }),
+    [state, loginUser, loginUserWithToken, loginUserWithGoogle, applyAuthSession, logoutContext, updateUserContext, refreshCurrentUser],
+  );
+
+  return <AuthContext.Provider value={value}>{children}</AuthContext.Provider>;
+}

@@ -1,0 +1,45 @@
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { cn } from "../../core/ui";
+import { toast } from "../../core/ui/toast";
+import { isDesktop, openExternal } from "../../notifications";
+import { rememberAuthReturn, startGoogleSignIn } from "./google-auth";
+import { GoogleMark } from "./GoogleMark";
+
+/** Starts a Google sign-in: the system browser inside the shell, this tab elsewhere. */
+export function GoogleSignInButton({ className }: { className?: string }) {
+  const { t } = useTranslation();
+  const [busy, setBusy] = useState(false);
+
+  const start = async () => {
+    setBusy(true);
+    try {
+      rememberAuthReturn("login");
+      const desktop = isDesktop();
+      const address = await startGoogleSignIn(desktop ? "desktop" : "web");
+      if (desktop) await openExternal(address);
+      else window.location.assign(address);
+    } catch (failure) {
+      const message = failure instanceof Error && failure.message ? failure.message : null;
+      toast.error(message ?? t("google_login_unavailable", "Login com Google indisponível no momento."));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <button
+      type="button"
+      data-slot="google-sign-in-button"
+      disabled={busy}
+      onClick={() => void start()}
+      className={cn(
+        "inline-flex h-11 items-center justify-center gap-2 rounded-xl border border-border bg-white px-4 text-sm font-medium text-gray-800 shadow-xs transition hover:bg-gray-50 disabled:pointer-events-none disabled:opacity-60",
+        className,
+      )}
+    >
+      <GoogleMark className="size-5" />
+      Google
+    </button>
+  );
+}

@@ -1,0 +1,31 @@
+export { AuthProvider } from "./AuthProvider";
+export { useAuth } from "./auth-context";
+export type { AuthContextValue } from "./auth-context";
+export { AuthGate } from "./AuthGate";
+export { EmailVerifiedGate } from "./EmailVerifiedGate";
+export { OnboardingGate } from "./onboarding/OnboardingGate";
+export { loginRedirectFor } from "./login-redirect";
+export { appPlatform } from "./platform";
+export type { AppPlatform } from "./platform";
+export {
+  authService,
+  loginWithPassword,
+  fetchSessionUser,
+  ensureUserSession,
+  registerWithToken,
+  requestPasswordReset,
+  validateResetCode,
+  changePasswordWithCode,
+  fetchCompanyRole,
+} from "./api/auth-api";
+export type { GoogleExchange, PasswordCredentials } from "./api/auth-api";
+export {
+  rememberAuthReturn,
+  takeAuthIntent,
+  startGoogleSignIn,
+  buildGoogleExchange,
+} from "./google/google-auth";
+export { GoogleSignInButton } from "./google/GoogleSignInButton";
+export type { User, AuthSession, AuthRole, AuthPreferences, InvitedEnterprise } from "./types";
+export { failureStatus, failureBody } from "./api/auth-api";
+export { parseUser, parseAuthSession } from "./types";

@@ -1,0 +1,151 @@
+import { useEffect, useRef, useState } from "react";
+import { Link, useNavigate, useParams, useSearchParams } from "react-router";
+import { useTranslation } from "react-i18next";
+import { getLocalItem, removeLocalItem } from "../../core/api";
+import { settings } from "../../core/config";
+import { sanitizeInternalPath } from "../../core/links";
+import { LanguageSwitcher } from "../../core/translations";
+import { VornLogoAnimated } from "../../core/ui";
+import { acceptInviteByUuid, getInviteDetails } from "../../companies";
+import { useAuth } from "../auth-context";
+import { GoogleSignInButton } from "../google/GoogleSignInButton";
+import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
+import { ShowcasePanel } from "./ShowcasePanel";
+
+const LOGOUT_NOTICE_MS = 2000;
+
+function signUpLink(inviteConnection: string | null, invite: string | null): string {
+  if (inviteConnection) return `/sign-up?invite_connection=${encodeURIComponent(inviteConnection)}`;
+  if (invite) return `/sign-up?invite=${encodeURIComponent(invite)}`;
+  return "/sign-up";
+}
+
+/** /login and /login/:enterprise_uuid: e-mail and Google sign-in. */
+export default function LoginPage() {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const [params] = useSearchParams();
+  const { enterprise_uuid: enterpriseUuid } = useParams();
+  const { isAuthenticated, loginUser } = useAuth();
+  const invite = params.get("invite");
+  const inviteConnection = params.get("invite_connection");
+  const [prefilledEmail, setPrefilledEmail] = useState("");
+  const [notice, setNotice] = useState<LoginNotice>(null);
+  const [, setLogoutNoticeGone] = useState(false);
+
+  // A visitor who is already signed in is moved on at once.
+  const signedInAtOpen = useRef(isAuthenticated);
+  useEffect(() => {
+    if (!signedInAtOpen.current) return;
+    if (enterpriseUuid && invite) {
+      void acceptInviteByUuid(enterpriseUuid)
+        .catch(() => null)
+        .finally(() => navigate("/manage-enterprises?tab=convites"));
+    } else if (enterpriseUuid) {
+      navigate(`/c/${enterpriseUuid}/`);
+    } else if (inviteConnection) {
+      navigate(`/connection-invite/${inviteConnection}`, { replace: true });
+    } else {
+      navigate(`/${window.location.search}`, { replace: true });
+    }
+    // Only the state at opening counts.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  useEffect(() => {
+    if (!invite) return;
+    let open = true;
+    getInviteDetails(invite)
+      .then((details) => {
+        if (open && details.email) setPrefilledEmail(details.email);
+      })
+      .catch(() => undefined);
+    return () => {
+      open = false;
+    };
+  }, [invite]);
+
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      removeLocalItem("messageLogout");
+      setLogoutNoticeGone(true);
+    }, LOGOUT_NOTICE_MS);
+    return () => clearTimeout(timer);
+  }, []);
+
+  const submit = async ({ email, password }: LoginFields) => {
+    setNotice(null);
+    try {
+      const signedIn = await loginUser(email, password, invite ?? undefined);
+      if (!signedIn) {
+        setNotice("incorrect");
+        return;
+      }
+      if (inviteConnection) navigate(`/connection-invite/${inviteConnection}`);
+      else navigate(sanitizeInternalPath(params.get("redirect")) ?? "/");
+    } catch (thrown) {
+      const body = thrown as { code?: unknown; can_recover?: unknown } | null;
+      // Account recovery has its own dialog; until then the account is refused like any other.
+      setNotice(body?.code === "social_login_required" ? "social" : "incorrect");
+    }
+  };
+
+  const loggedOut = getLocalItem("messageLogout") === "true";
+
+  return (
+    <div data-slot="login-page" className="force-light flex min-h-dvh bg-white">
+      <main className="relative flex flex-1 flex-col items-center justify-center px-6 py-12">
+        <div className="absolute right-6 top-6">
+          <LanguageSwitcher />
+        </div>
+        <div className="flex w-full max-w-sm flex-col gap-6">
+          <Link to="/" aria-label="Vorn" className="self-start">
+            <VornLogoAnimated />
+          </Link>
+          <div className="flex flex-col gap-1">
+            <p className="text-sm font-medium text-[#5a1980]">{t("welcome_back_eyebrow", "Bem-vindo de volta")}</p>
+            <h1 className="text-2xl font-bold text-gray-900">{t("login_subtitle", "Faça login na sua conta")}</h1>
+            <p className="text-sm text-gray-600">
+              {t("no_account", "Não tem uma conta?")}{" "}
+              <Link to={signUpLink(inviteConnection, invite)} className="font-medium text-[#5a1980] hover:underline">
+                {t("register_user", "Registrar-se")}
+              </Link>
+            </p>
+          </div>
+          {loggedOut && (
+            <p role="status" className="rounded-lg bg-gray-100 px-3 py-2 text-sm text-gray-700">
+              {t("logged_out", "Você foi deslogado!")}
+            </p>
+          )}
+          <LoginForm initialEmail={prefilledEmail} notice={notice} onSubmit={submit} />
+          <div className="flex items-center gap-3 text-xs uppercase text-gray-400">
+            <span className="h-px flex-1 bg-gray-200" />
+            {t("or_text", "ou")}
+            <span className="h-px flex-1 bg-gray-200" />
+          </div>
+          <div className="grid grid-cols-2 gap-3">
+            <GoogleSignInButton className="w-full" />
+            <button
+              type="button"
+              disabled
+              className="inline-flex h-11 items-center justify-center gap-2 rounded-xl border border-gray-200 bg-gray-50 text-sm font-medium text-gray-400"
+            >
+              Microsoft
+              <span className="rounded-full bg-gray-200 px-2 py-0.5 text-[10px] font-semibold uppercase">{t("coming_soon", "Em breve")}</span>
+            </button>
+          </div>
+          <footer className="flex flex-wrap items-center justify-center gap-x-3 gap-y-1 text-xs text-gray-500">
+            <span>{t("protected_by_encryption", "Protegido por criptografia ponta-a-ponta")}</span>
+            <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="hover:underline">
+              {t("terms_footer_link", "Termos")}
+            </a>
+            <a href={settings.privacyUrl} target="_blank" rel="noopener noreferrer" className="hover:underline">
+              {t("privacy_footer_link", "Políticas")}
+            </a>
+          </footer>
+        </div>
+      </main>
+      <ShowcasePanel />
+    </div>
+  );
+}

@@ -1,0 +1,87 @@
+import { useTranslation } from "react-i18next";
+import { motion } from "motion/react";
+import { CheckCircle2, Loader, MessageSquare } from "lucide-react";
+import { useLiveCounter } from "./live-counter";
+
+function ExampleCard({ delay, children }: { delay: number; children: React.ReactNode }) {
+  return (
+    <motion.div
+      initial={{ opacity: 0, y: 16 }}
+      animate={{ opacity: 1, y: 0 }}
+      transition={{ delay, duration: 0.5, ease: "easeOut" }}
+      className="rounded-2xl bg-white/10 p-4 text-white shadow-lg ring-1 ring-white/15 backdrop-blur"
+    >
+      {children}
+    </motion.div>
+  );
+}
+
+function LiveCounter() {
+  const { t, i18n } = useTranslation();
+  const count = useLiveCounter();
+  if (count === null) return null;
+  return (
+    <p data-slot="live-counter" className="flex items-center gap-2 text-sm text-white/85">
+      <span className="relative flex size-2.5">
+        <span className="absolute inline-flex size-full animate-ping rounded-full bg-emerald-300 opacity-75" />
+        <span className="relative inline-flex size-2.5 rounded-full bg-emerald-400" />
+      </span>
+      <span className="font-semibold tabular-nums text-white">{count.toLocaleString(i18n.language || "pt-BR")}</span>
+      {t("live_counter_suffix", "movimentos no Vorn agora mesmo")}
+    </p>
+  );
+}
+
+/** The brand panel of wide screens: tagline, example cards and the live counter. */
+export function ShowcasePanel() {
+  const { t } = useTranslation();
+  return (
+    <aside className="relative hidden flex-1 flex-col justify-between overflow-hidden bg-[#5a1980] p-12 lg:flex">
+      <div className="absolute -right-32 -top-32 size-96 rounded-full bg-white/5" aria-hidden="true" />
+      <div className="relative flex flex-col gap-4">
+        <p className="text-sm font-medium uppercase tracking-widest text-white/70">
+          {t("login_showcase_tagline", "Plataforma all-in-one para times modernos")}
+        </p>
+        <h2 className="text-4xl font-bold leading-tight text-white">
+          {t("login_showcase_headline", "Tarefas, conversas e ideias.")}
+          <br />
+          <span className="text-white/70">{t("login_showcase_headline_end", "Tudo num só lugar.")}</span>
+        </h2>
+      </div>
+      <div className="relative flex max-w-sm flex-col gap-4">
+        <ExampleCard delay={0.2}>
+          <p className="flex items-center gap-2 text-xs font-medium text-emerald-300">
+            <CheckCircle2 className="size-4" aria-hidden="true" />
+            {t("login_showcase_done", "Concluída")}
+          </p>
+          <p className="mt-1 font-medium">{t("login_showcase_done_task", "Revisar proposta cliente A")}</p>
+        </ExampleCard>
+        <ExampleCard delay={0.4}>
+          <p className="flex items-center gap-2 text-xs font-medium text-amber-300">
+            <Loader className="size-4" aria-hidden="true" />
+            {t("login_showcase_progress", "Em progresso")}
+          </p>
+          <p className="mt-1 font-medium">{t("login_showcase_progress_task", "Sprint Q2 — landing page")}</p>
+          <div className="mt-3 h-1.5 overflow-hidden rounded-full bg-white/20">
+            <motion.div
+              className="h-full rounded-full bg-amber-300"
+              initial={{ width: 0 }}
+              animate={{ width: "65%" }}
+              transition={{ delay: 0.8, duration: 1.2, ease: "easeOut" }}
+            />
+          </div>
+        </ExampleCard>
+        <ExampleCard delay={0.6}>
+          <p className="flex items-center gap-2 text-xs font-medium text-sky-300">
+            <MessageSquare className="size-4" aria-hidden="true" />
+            {t("login_showcase_message", "Nova mensagem em #design")}
+          </p>
+          <p className="mt-1 text-sm text-white/70">{t("login_showcase_message_time", "agora há pouco")}</p>
+        </ExampleCard>
+      </div>
+      <div className="relative">
+        <LiveCounter />
+      </div>
+    </aside>
+  );
+}

@@ -1,0 +1,24 @@
+import { useEffect } from "react";
+import { Outlet, useLocation, useNavigate } from "react-router";
+import { getSessionItem } from "../../core/api";
+import { useEnterpriseContext } from "../../companies";
+import { useAuth } from "../auth-context";
+import { useOnboardingStatus } from "./onboarding-status";
+
+/** Shows its route at once and sends a company whose onboarding is unfinished to the wizard. */
+export function OnboardingGate() {
+  const { isAuthenticated } = useAuth();
+  const { enterprise } = useEnterpriseContext();
+  const { pathname } = useLocation();
+  const navigate = useNavigate();
+  const status = useOnboardingStatus(enterprise?.id, isAuthenticated);
+  const unfinished = status.data !== undefined && !status.data.is_completed;
+
+  useEffect(() => {
+    if (!unfinished || pathname.startsWith("/manage-enterprises")) return;
+    if (getSessionItem("onboarding_celebrate") === "true") return;
+    navigate("/onboarding", { replace: true });
+  }, [unfinished, pathname, navigate]);
+
+  return <Outlet />;
+}

@@ -1,0 +1,6 @@
+import { isDesktop } from "../notifications";
+
+export type AppPlatform = "desktop" | "web";
+
+/** Decided once when the page loads; sent by the sign-in calls only. */
+export const appPlatform: AppPlatform = isDesktop() ? "desktop" : "web";

@@ -1,0 +1,1 @@
+export { KanbanSkeleton, kanbanColumnCardCount } from "./KanbanSkeleton";

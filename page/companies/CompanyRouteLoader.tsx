@@ -1,0 +1,90 @@
+import { useEffect, useLayoutEffect, useRef } from "react";
+import { Outlet, useNavigate, useParams } from "react-router";
+import i18next from "i18next";
+import { failureStatus, useAuth } from "../auth";
+import { toast } from "../core/ui/toast";
+import { CompanyLoadingSkeleton } from "./CompanyLoadingSkeleton";
+import { getEnterpriseByUuid, switchEnterprise } from "./companies-api";
+import { useEnterpriseContext } from "./enterprise-context";
+import { pickReachableCompany } from "./pick-reachable-company";
+import type { Enterprise } from "./types";
+
+const UNAVAILABLE_STATUSES = new Set([403, 404, 422]);
+
+class CompanyNotFound extends Error {
+  readonly status = 404;
+}
+
+function statusOf(failure: unknown): number | undefined {
+  return failure instanceof CompanyNotFound ? failure.status : failureStatus(failure);
+}
+
+/** Makes the company named by the address current, or moves to one the user can reach. */
+export function CompanyRouteLoader() {
+  const { enterprise_id: routeUuid = "" } = useParams();
+  const { isAuthenticated } = useAuth();
+  const { enterprise, isEnterpriseLoading, setEnterpriseLoading, applyEnterpriseState, clearEnterprise, triggerEnterpriseSwitchSplash } =
+    useEnterpriseContext();
+  const navigate = useNavigate();
+  const currentRef = useRef(enterprise);
+  useLayoutEffect(() => {
+    currentRef.current = enterprise;
+  }, [enterprise]);
+
+  useEffect(() => {
+    if (!isAuthenticated || routeUuid === "" || routeUuid === currentRef.current?.uuid) return;
+    let dropped = false;
+    setEnterpriseLoading(true);
+
+    const makeCurrent = async (company: Enterprise) => {
+      const previous = currentRef.current;
+      if (previous?.id !== company.id) await switchEnterprise(company.id);
+      if (dropped) return;
+      applyEnterpriseState(company);
+      if (previous && previous.uuid !== company.uuid) triggerEnterpriseSwitchSplash(previous, company);
+    };
+
+    const unavailableToast = () =>
+      toast.error(i18next.t("invalid_enterprise_url_unavailable", "Esta empresa não está disponível para você."));
+
+    void (async () => {
+      try {
+        const company = await getEnterpriseByUuid(routeUuid, { params: { _t: Date.now() } });
+        if (!company) throw new CompanyNotFound();
+        if (dropped) return;
+        await makeCurrent(company);
+      } catch (failure) {
+        if (dropped) return;
+        const status = statusOf(failure);
+        const fallback = await pickReachableCompany({
+          excludedEnterpriseUuids: [routeUuid],
+          preferLastEnterprise: status === 403,
+        });
+        if (dropped) return;
+        if (status !== undefined && UNAVAILABLE_STATUSES.has(status)) unavailableToast();
+        if (fallback) {
+          try {
+            await makeCurrent(fallback);
+          } catch {
+            // The service refused the switch; the loader of the next address tries again.
+          }
+          if (!dropped) navigate(`/c/${fallback.uuid}`, { replace: true });
+        } else {
+          clearEnterprise();
+          navigate(status === 404 || status === 422 ? "/onboarding" : "/", { replace: true });
+        }
+      } finally {
+        if (!dropped) setEnterpriseLoading(false);
+      }
+    })();
+
+    // Work for an earlier address is dropped; the next address's run marks loading again.
+    return () => {
+      dropped = true;
+      setEnterpriseLoading(false);
+    };
+  }, [isAuthenticated, routeUuid, setEnterpriseLoading, applyEnterpriseState, clearEnterprise, triggerEnterpriseSwitchSplash, navigate]);
+
+  if (isEnterpriseLoading || routeUuid !== enterprise?.uuid) return <CompanyLoadingSkeleton />;
+  return <Outlet />;
+}

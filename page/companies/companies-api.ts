@@ -1,0 +1,120 @@
+import { apiClient, type ApiRequestOptions } from "../core/api";
+import { parseUser, type User } from "../auth";
+import { isRecord, parseEnterprise, type Enterprise } from "./types";
+
+const UUID_V1_TO_V5 = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-5][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/i;
+
+/** GET /enterprise/{uuid}/uuid: the company when the user may open it, else null. */
+export async function getEnterpriseByUuid(uuid: string, options?: ApiRequestOptions): Promise<Enterprise | null> {
+  const answer = await apiClient.get<{ enterprise?: unknown }>(`/enterprise/${encodeURIComponent(uuid)}/uuid`, options);
+  return parseEnterprise(answer.data?.enterprise);
+}
+
+export interface LastEnterprise {
+  uuid: string | null;
+  id: number | null;
+  invite_accepted?: boolean;
+  invited_enterprise?: Enterprise | null;
+}
+
+function pick(record: unknown, path: string[]): unknown {
+  let current: unknown = record;
+  for (const key of path) {
+    if (!isRecord(current)) return undefined;
+    current = current[key];
+  }
+  return current;
+}
+
+const UUID_SOURCES = [
+  ["last_enterprise_uuid"],
+  ["current_enterprise_uuid"],
+  ["enterprise", "uuid"],
+  ["user", "last_enterprise_uuid"],
+  ["user", "current_enterprise_uuid"],
+  ["user", "current_enterprise"],
+  ["current_enterprise"],
+];
+const ID_SOURCES = [["user", "current_enterprise"], ["current_enterprise"]];
+
+/** Reads the last company out of either of the two answers that can carry it. */
+export function lastEnterpriseOf(answer: unknown): LastEnterprise {
+  for (const path of UUID_SOURCES) {
+    const value = pick(answer, path);
+    if (typeof value === "string" && UUID_V1_TO_V5.test(value.trim())) return { uuid: value.trim(), id: null };
+  }
+  let id: number | null = null;
+  for (const path of ID_SOURCES) {
+    const value = Number(pick(answer, path));
+    if (Number.isFinite(value) && value > 0) {
+      id = value;
+      break;
+    }
+  }
+  return {
+    uuid: null,
+    id,
+    invite_accepted: pick(answer, ["invite_accepted"]) === true,
+    invited_enterprise: parseEnterprise(pick(answer, ["invited_enterprise"])),
+  };
+}
+
+/** The user's last company; never rejects. */
+export async function getLastEnterprise(): Promise<LastEnterprise> {
+  for (const path of ["/users/last-enterprise", "/users/verify-currents"]) {
+    try {
+      const answer = await apiClient.get(path);
+      return lastEnterpriseOf(answer.data);
+    } catch {
+      // Try the next source.
+    }
+  }
+  return { uuid: null, id: null };
+}
+
+export async function listUserEnterprises(userId: number): Promise<Enterprise[]> {
+  const answer = await apiClient.get<{ enterprises?: unknown }>("/enterprise/user", { params: { user_id: userId } });
+  const list = Array.isArray(answer.data?.enterprises) ? answer.data.enterprises : [];
+  return list.map(parseEnterprise).filter((company): company is Enterprise => company !== null);
+}
+
+export async function switchEnterprise(enterpriseId: number): Promise<void> {
+  await apiClient.post("/users/switch-enterprise", { enterprise_id: enterpriseId });
+}
+
+export interface InviteAcceptance {
+  success: boolean;
+  invite_accepted: boolean;
+  user?: User;
+  invited_enterprise?: Enterprise;
+}
+
+export async function acceptUserInvite(uuid: string): Promise<InviteAcceptance> {
+  const answer = await apiClient.post(`/users/accept-invite/${encodeURIComponent(uuid)}`, {});
+  const data: unknown = answer.data;
+  const result: InviteAcceptance = {
+    success: pick(data, ["success"]) === true,
+    invite_accepted: pick(data, ["invite_accepted"]) === true,
+  };
+  const user = parseUser(pick(data, ["user"]));
+  if (user) result.user = user;
+  const company = parseEnterprise(pick(data, ["invited_enterprise"]));
+  if (company) result.invited_enterprise = company;
+  return result;
+}
+
+export async function getInviteDetails(uuid: string): Promise<{ email?: string }> {
+  const answer = await apiClient.get(`/enterprise/enjoy-by-mail/${encodeURIComponent(uuid)}`);
+  const email = pick(answer.data, ["email"]) ?? pick(answer.data, ["data", "email"]);
+  return typeof email === "string" ? { email } : {};
+}
+
+export async function acceptInviteByUuid(uuid: string): Promise<Enterprise | null> {
+  const answer = await apiClient.post(
+    `enterprise/accept-invite-by-uuid/${encodeURIComponent(uuid)}`,
+    { uuid },
+    { headers: { "X-Enterprise-Id": "", "X-Environment-Id": "" } },
+  );
+  const data: unknown = pick(answer.data, ["data"]) ?? answer.data;
+  return parseEnterprise(pick(data, ["invited_enterprise"]) ?? pick(data, ["enterprise"]));
+}

@@ -1,0 +1,36 @@
+import { useQuery } from "@tanstack/react-query";
+import { setSessionItem } from "../core/api";
+import { fetchCompanyRole, type AuthRole } from "../auth";
+
+function roleName(role: AuthRole | null | undefined): string {
+  if (typeof role === "string") return role.toLowerCase();
+  if (role && typeof role.role_name === "string") return role.role_name.toLowerCase();
+  return "";
+}
+
+const OWNER = new Set(["admin", "owner", "proprietário", "proprietario"]);
+const MANAGER = new Set(["manager", "gerente"]);
+const MEMBER = new Set(["member", "membro", "member_alt"]);
+
+export function roleFlags(role: AuthRole | null | undefined) {
+  const name = roleName(role);
+  return { isOwner: OWNER.has(name), isManager: MANAGER.has(name), isMember: MEMBER.has(name) };
+}
+
+/** The user's role in a company (by its numeric id), mirrored into the tab's session storage. */
+export function useEnterpriseRole(enterpriseId: string | undefined) {
+  const id = enterpriseId ?? "";
+  const query = useQuery({
+    queryKey: ["role", id],
+    queryFn: async () => {
+      const role = await fetchCompanyRole(id);
+      setSessionItem("role", JSON.stringify(role));
+      return role;
+    },
+    enabled: /^\d+$/.test(id),
+    staleTime: Infinity,
+    refetchOnWindowFocus: false,
+    refetchInterval: false,
+  });
+  return { ...query, ...roleFlags(query.data) };
+}

@@ -1,0 +1,32 @@
+import { useFramePushBindings } from "./frame-push-bindings";
+import { ThemeProvider, ForceLightRule } from "../theme";
+import { TooltipProvider } from "../ui/tooltip";
+import { Toaster } from "../ui";
+import { TitleBarColorSync } from "../../notifications";
+import { EnterpriseSwitchSplash } from "../../companies/EnterpriseSwitchSplash";
+import { AppRoutes } from "../routes/AppRoutes";
+
+function FrameBindings() {
+  useFramePushBindings();
+  return null;
+}
+
+/** The application frame around the routes. */
+export function AppShell() {
+  return (
+    <div data-slot="app-shell" className="flex h-dvh flex-col overflow-hidden bg-background">
+      <ThemeProvider>
+        <ForceLightRule />
+        <TitleBarColorSync />
+        <FrameBindings />
+        <TooltipProvider delayDuration={200}>
+          <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
+            <AppRoutes />
+          </div>
+          <Toaster />
+          <EnterpriseSwitchSplash />
+        </TooltipProvider>
+      </ThemeProvider>
+    </div>
+  );
+}

@@ -1,0 +1,59 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { LAST_RELOAD_KEY, MODULE_LOAD_FAILURE_EVENT, installModuleReloadGuard } from "./module-reload-guard";
+
+function fakeBrowser(online = true) {
+  const env = { clock: 1_000_000, online, reloads: [] as number[] };
+  return {
+    env,
+    guard: { isOnline: () => env.online, now: () => env.clock, reload: () => env.reloads.push(env.clock) },
+  };
+}
+
+function failLoad(): Event {
+  const event = new Event(MODULE_LOAD_FAILURE_EVENT, { cancelable: true });
+  window.dispatchEvent(event);
+  return event;
+}
+
+let remove: () => void = () => undefined;
+afterEach(() => {
+  remove();
+  sessionStorage.clear();
+});
+
+describe("module-reload guard", () => {
+  it("reloads once for failures 5 s apart and again 11 s after that reload", () => {
+    const { env, guard } = fakeBrowser();
+    remove = installModuleReloadGuard(guard);
+    failLoad();
+    env.clock += 5_000;
+    failLoad();
+    expect(env.reloads).toEqual([1_000_000]);
+    env.clock = 1_000_000 + 11_000;
+    failLoad();
+    expect(env.reloads).toEqual([1_000_000, 1_011_000]);
+    expect(sessionStorage.getItem(LAST_RELOAD_KEY)).toBe("1011000");
+  });
+
+  it("does nothing while the browser is offline", () => {
+    const { env, guard } = fakeBrowser(false);
+    remove = installModuleReloadGuard(guard);
+    failLoad();
+    expect(env.reloads).toEqual([]);
+    expect(sessionStorage.getItem(LAST_RELOAD_KEY)).toBeNull();
+  });
+
+  it("leaves the failure for the screen that asked for the module", () => {
+    const { guard } = fakeBrowser();
+    remove = installModuleReloadGuard(guard);
+    expect(failLoad().defaultPrevented).toBe(false);
+  });
+
+  it("counts an earlier reload of this tab from its stored time", () => {
+    const { env, guard } = fakeBrowser();
+    sessionStorage.setItem(LAST_RELOAD_KEY, String(env.clock - 3_000));
+    remove = installModuleReloadGuard(guard);
+    failLoad();
+    expect(env.reloads).toEqual([]);
+  });
+});

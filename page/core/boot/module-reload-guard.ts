@@ -1,0 +1,38 @@
+import { getSessionItem, setSessionItem } from "../api";
+
+export const LAST_RELOAD_KEY = "vorn:last-chunk-reload";
+export const RELOAD_INTERVAL_MS = 10_000;
+// Vite's module loader raises this on the window when a lazily loaded module or one of its dependencies fails.
+export const MODULE_LOAD_FAILURE_EVENT = "vite:preloadError";
+
+export interface ReloadGuardEnvironment {
+  isOnline: () => boolean;
+  now: () => number;
+  reload: () => void;
+}
+
+const browser: ReloadGuardEnvironment = {
+  isOnline: () => navigator.onLine,
+  now: () => Date.now(),
+  reload: () => window.location.reload(),
+};
+
+/** Reloads once after a failed module load, at most every ten seconds per tab, never offline. */
+export function handleModuleLoadFailure(env: ReloadGuardEnvironment = browser): boolean {
+  if (!env.isOnline()) return false;
+  const last = Number(getSessionItem(LAST_RELOAD_KEY) ?? 0);
+  const now = env.now();
+  if (Number.isFinite(last) && now - last < RELOAD_INTERVAL_MS) return false;
+  setSessionItem(LAST_RELOAD_KEY, String(now));
+  env.reload();
+  return true;
+}
+
+/** The failed load is still reported to the screen that asked for it: the event is not cancelled. */
+export function installModuleReloadGuard(env: ReloadGuardEnvironment = browser): () => void {
+  const listener = () => {
+    handleModuleLoadFailure(env);
+  };
+  window.addEventListener(MODULE_LOAD_FAILURE_EVENT, listener);
+  return () => window.removeEventListener(MODULE_LOAD_FAILURE_EVENT, listener);
+}

@@ -1,0 +1,7 @@
+import { Navigate, useParams } from "react-router";
+import { profileTabTarget } from "../redirect-rules";
+
+export default function PasswordRedirect() {
+  const { enterprise_id: enterpriseId } = useParams();
+  return <Navigate to={profileTabTarget(enterpriseId, "security")} replace />;
+}

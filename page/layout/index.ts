@@ -1,0 +1,1 @@
+export { default as SidebarLayout } from "./SidebarLayout";

@@ -1,0 +1,1 @@
+export { DashboardSkeleton, DashboardCountersSkeleton } from "./skeletons";

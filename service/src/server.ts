@@ -88,6 +88,18 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
       "X-App-Version",
     ],
   });
+  // The page's client sends Content-Type: application/json on every call, also on
+  // DELETE and body-less POSTs; an empty body then means "no fields".
+  app.removeContentTypeParser("application/json");
+  app.addContentTypeParser("application/json", { parseAs: "string" }, (_req, body, done) => {
+    const text = (body as string).trim();
+    if (text === "") return done(null, {});
+    try {
+      done(null, JSON.parse(text, (key, value: unknown) => (key === "__proto__" ? undefined : value)));
+    } catch {
+      done(Object.assign(new Error("JSON inválido no corpo da requisição."), { statusCode: 400 }), undefined);
+    }
+  });
   app.addContentTypeParser("application/x-www-form-urlencoded", { parseAs: "string" }, (_req, body, done) => {
     done(null, Object.fromEntries(new URLSearchParams(body as string)));
   });

@@ -78,3 +78,20 @@ describe("settings", () => {
     expect(() => parseSettings(["--bogus"], {})).toThrow(/unknown option/);
   });
 });
+
+describe("request bodies", () => {
+  it("takes an empty JSON body as no fields (the page sends Content-Type on every call)", async () => {
+    const { token } = await t.signIn("owner@demo.vorn.test");
+    const answer = await fetch(`${t.url}/api/user-session`, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+    });
+    expect(answer.status).toBe(201);
+  });
+
+  it("answers malformed JSON with 400 and a message", async () => {
+    const answer = await fetch(`${t.url}/api/auth`, { method: "POST", headers: { "Content-Type": "application/json" }, body: "{nope" });
+    expect(answer.status).toBe(400);
+    expect(await answer.json()).toEqual({ message: expect.any(String) });
+  });
+});

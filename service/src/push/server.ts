@@ -105,6 +105,13 @@ export class PushServer {
     }
   }
 
+  /** Ends every connection as a restart of the push server would; new connections are still accepted. */
+  dropConnections(): number {
+    const connections = [...this.sockets.values()];
+    for (const conn of connections) conn.ws.terminate();
+    return connections.length;
+  }
+
   close(): void {
     clearInterval(this.heartbeat);
     for (const conn of this.sockets.values()) conn.ws.terminate();

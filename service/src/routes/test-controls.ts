@@ -41,6 +41,9 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     return { channel, socket_ids: push.subscribers(channel) };
   });
 
+  // Drops every push connection, as a restart of the push server would; clients reconnect on their own.
+  app.post("/push/restart", async () => ({ dropped: push.dropConnections() }));
+
   // Back to the demo data: database, mailbox, guess counters and clock.
   app.post("/reset", async () => {
     clock.reset();

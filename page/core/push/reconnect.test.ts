@@ -37,6 +37,7 @@ describe("vorn:ws-reconnected", () => {
     ["several drops before one recovery", ["connected", "disconnected", "unavailable", "failed", "connecting", "connected"], 1],
     ["two separate recoveries", ["connected", "unavailable", "connected", "disconnected", "connected"], 2],
     ["a drop never recovered", ["connected", "unavailable", "connecting"], 0],
+    ["a socket closed by the server, reconnected at once", ["connecting", "connected", "connecting", "connected"], 1],
   ])("%s dispatches %i", (_name, steps, count) => {
     expect(announcements(steps)).toBe(count);
   });

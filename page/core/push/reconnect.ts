@@ -20,11 +20,17 @@ export interface WatchedConnection {
 
 const DROP_STATES = new Set<string>(["unavailable", "failed", "disconnected"]);
 
-/** Announces `vorn:ws-reconnected` once per recovery after a drop, never at the first connect. */
+/**
+ * Announces `vorn:ws-reconnected` once per recovery after a drop, never at the
+ * first connect. A socket closed by the server goes straight from "connected"
+ * back to "connecting"; that is a drop too, or events missed meanwhile would
+ * never be caught up.
+ */
 export function installReconnectAnnouncer(connection: WatchedConnection, target: EventTarget): void {
   let dropped = false;
   connection.bind("state_change", (change) => {
-    if (DROP_STATES.has(change.current)) {
+    const lost = change.previous === "connected" && change.current === "connecting";
+    if (DROP_STATES.has(change.current) || lost) {
       dropped = true;
     } else if (change.current === "connected" && dropped) {
       dropped = false;

@@ -18,7 +18,7 @@ export function pageSync(): SyncEngine {
   syncer ??= new SyncEngine({
     db: localDb,
     outbox: pageOutbox(),
-    transport: (seq) => apiClient.get("/sync", { params: { seq } }),
+    transport: async (seq) => (await apiClient.get("/sync", { params: { seq } })).data,
   });
   return syncer;
 }

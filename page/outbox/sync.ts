@@ -19,7 +19,7 @@ export interface ApplyCounters {
   apagadosDesconhecidos: number;
 }
 
-/** Asks the service for the changes after `seq`; resolves with the HTTP answer (body under `data`). */
+/** Asks the service for the changes after `seq`; resolves with the answer body, {data: {seq, ...}}. */
 export type SyncTransport = (seq: number) => Promise<unknown>;
 
 export interface SyncOptions {

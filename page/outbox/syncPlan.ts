@@ -22,8 +22,8 @@ const hasNumericId = (v: unknown): v is ServerObject =>
   isRecord(v) && typeof v.id === "number" && Number.isFinite(v.id);
 
 /**
- * `answer` is the HTTP answer whose `data` is the body
- * {seq, full_refetch_required, resources: {name: {upserted, deleted}}}.
+ * `answer` is the service's answer
+ * {data: {seq, full_refetch_required, resources: {name: {upserted, deleted}}}}.
  * `tableOf` maps a resource key to its local table (undefined: ignored).
  */
 export function parseSyncAnswer(answer: unknown, tableOf: (resource: string) => string | undefined): SyncPlan {

@@ -40,7 +40,8 @@ describe("GET /sync", () => {
 
   it("answers the card, column and link changes after the cursor with the seq of the writes", async () => {
     const { pivot, otherColumn } = boardFixture();
-    const start = (await t.call("GET", "/api/sync?seq=0", { token: owner, headers: scope })).body.data.seq as number;
+    const warmUp = await t.call("PUT", `/api/card/${pivot.card_id}`, { token: owner, headers: scope, body: { title: "Antes" } });
+    const start = warmUp.body.seq as number;
 
     const edit = await t.call("PUT", `/api/card/${pivot.card_id}`, { token: owner, headers: scope, body: { title: "Renomeado" } });
     expect(edit.status).toBe(200);
@@ -76,7 +77,8 @@ describe("GET /sync", () => {
 
   it("lists a removed object as deleted and keeps private boards from those outside them", async () => {
     const { env, pivot } = boardFixture();
-    const start = (await t.call("GET", "/api/sync?seq=0", { token: owner, headers: scope })).body.data.seq as number;
+    const start = (await t.call("PUT", `/api/card/${pivot.card_id}`, { token: owner, headers: scope, body: { title: "Antes" } }))
+      .body.seq as number;
     await t.call("PUT", `/api/card/${pivot.card_id}`, { token: owner, headers: scope, body: { title: "Secreto" } });
     db().prepare("UPDATE environments SET permission = 'private' WHERE id = ?").run(env.id);
     const memberId = (db().prepare("SELECT id FROM users WHERE email = ?").get(DEMO.users.member.email) as { id: number }).id;
@@ -101,17 +103,42 @@ describe("GET /sync", () => {
     expect(answer.status).toBe(status);
   });
 
-  it("refuses writes to links and columns of another company's board", async () => {
-    const { pivot } = boardFixture();
-    const foreign = db()
-      .prepare("INSERT INTO enterprises (uuid, name, created_at, updated_at) VALUES (?, 'Outra', '2026-01-01', '2026-01-01')")
-      .run("99999999-0000-4000-8000-000000000009");
-    expect(foreign.changes).toBe(1);
-    const move = await t.call("PUT", "/api/card/order", {
-      token: owner,
-      headers: { "X-Enterprise-Id": "99999999-0000-4000-8000-000000000009" },
-      body: { card_pivots_id: pivot.id, pipeline_id: pivot.pipeline_id, to_position: 0 },
-    });
-    expect(move.status).toBe(403);
+  it("refuses, under another company of the caller, the ids of this company's board", async () => {
+    const { pivot, otherColumn } = boardFixture();
+    const ownerId = (db().prepare("SELECT id FROM users WHERE email = ?").get(DEMO.users.owner.email) as { id: number }).id;
+    const other = "99999999-0000-4000-8000-000000000009";
+    const id = db()
+      .prepare("INSERT INTO enterprises (uuid, name, owner_id, created_at, updated_at) VALUES (?, 'Outra', ?, '2026-01-01', '2026-01-01')")
+      .run(other, ownerId).lastInsertRowid;
+    db().prepare("INSERT INTO enterprise_members (enterprise_id, user_id, role, created_at) VALUES (?, ?, 'owner', '2026-01-01')").run(id, ownerId);
+    const headers = { "X-Enterprise-Id": other };
+    const calls = [
+      t.call("PUT", "/api/card/order", { token: owner, headers, body: { card_pivots_id: pivot.id, pipeline_id: otherColumn, to_position: 0 } }),
+      t.call("PUT", `/api/card/${pivot.card_id}`, { token: owner, headers, body: { title: "x" } }),
+      t.call("PUT", `/api/pipeline/${otherColumn}`, { token: owner, headers, body: { name: "x" } }),
+    ];
+    expect((await Promise.all(calls)).map((a) => a.status)).toEqual([404, 404, 404]);
+  });
+});
+
+describe("outbox test store (test mode)", () => {
+  it("applies an idempotency key once, refuses a marked object and holds requests until released", async () => {
+    const put = (key: string, n: number, id: string) =>
+      t.call("PUT", `/api/__test/outbox/objects/${key}`, { body: { n }, headers: { "Idempotency-Key": id } });
+    expect((await put("a", 1, "k1")).status).toBe(200);
+    expect((await put("a", 1, "k1")).body.object).toEqual({ key: "a", n: 1 });
+    await t.call("POST", "/api/__test/outbox/refuse", { body: { key: "b" } });
+    expect((await put("b", 1, "k2")).status).toBe(422);
+    await t.call("POST", "/api/__test/outbox/hold", { body: { on: true } });
+    let answered = false;
+    const held = put("c", 1, "k3").then((a) => ((answered = true), a));
+    await new Promise((r) => setTimeout(r, 50));
+    expect(answered).toBe(false);
+    await t.call("POST", "/api/__test/outbox/hold", { body: { on: false } });
+    expect((await held).status).toBe(200);
+    const log = (await t.call("GET", "/api/__test/outbox/log")).body;
+    expect(log.receipts.map((r: any) => [r.key, r.replayed])).toEqual([["a", false], ["a", true], ["b", false], ["c", false]]);
+    expect(log.applied.map((a: any) => a.action_id)).toEqual(["k1", "k3"]);
+    expect((await t.call("DELETE", "/api/__test/outbox")).status).toBe(200);
   });
 });

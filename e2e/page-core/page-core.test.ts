@@ -89,7 +89,7 @@ test("the page boots, opens its database, joins the user's channel and announces
       new Promise<string[]>((resolve, reject) => {
         const request = indexedDB.open("vorn");
         request.onsuccess = () => {
-          const names = [...request.result.objectStoreNames];
+          const names = Array.from({ length: request.result.objectStoreNames.length }, (_, i) => request.result.objectStoreNames.item(i) ?? "");
           request.result.close();
           resolve(names);
         };

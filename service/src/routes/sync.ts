@@ -94,9 +94,11 @@ export const outboxTestRoutes: FastifyPluginAsync = async (app) => {
     const header = request.headers["idempotency-key"];
     const actionId = typeof header === "string" && header !== "" ? header : null;
     const key = request.params.key;
-    const known = actionId ? applied.get(actionId) : undefined;
-    receipts.push({ key, n: body.n ?? null, action_id: actionId, replayed: known !== undefined });
+    const receipt: Receipt = { key, n: body.n ?? null, action_id: actionId, replayed: false };
+    receipts.push(receipt);
     if (holding) await new Promise<void>((release) => held.push(release));
+    const known = actionId ? applied.get(actionId) : undefined;
+    receipt.replayed = known !== undefined;
     if (known) return { object: known };
     if (refused.has(key)) return reply.code(422).send({ message: "Objeto recusado pelo teste.", errors: { n: ["Valor recusado."] } });
     const object = { key, n: body.n ?? null };

@@ -12,6 +12,7 @@ import { isEmpty, seedDemo } from "./db/seed.js";
 import { HttpError } from "./errors.js";
 import { FailureLimiter } from "./limiter.js";
 import { Mailer } from "./mail.js";
+import { pushRestRoutes } from "./push/rest.js";
 import { PushServer } from "./push/server.js";
 import { identityProviderRoutes } from "./routes/identity-provider.js";
 import { apiRoutes } from "./routes/index.js";
@@ -111,6 +112,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   });
   await app.register(apiRoutes, { prefix: "/api" });
   await app.register(identityProviderRoutes);
+  await app.register(pushRestRoutes);
 
   const indexFile = path.join(settings.pageDist, "index.html");
   const servePage = fs.existsSync(indexFile);

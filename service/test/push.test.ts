@@ -1,4 +1,6 @@
+import { createHash, createHmac } from "node:crypto";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { restSigningString } from "../src/push/rest.js";
 import { signChannel } from "../src/push/signature.js";
 import { DEMO, startTestServer, type TestServer } from "./support.js";
 import { PushSocket } from "./push-socket.js";
@@ -181,5 +183,33 @@ describe("subscriptions", () => {
     await expect(a.next((m) => m.event === "environment.created")).resolves.toMatchObject({ data: { id: 1 } });
     await b.barrier();
     expect(b.received("environment.created")).toHaveLength(0);
+  });
+});
+
+describe("HTTP trigger API", () => {
+  function signed(body: string, secret: string, timestamp = Math.floor(Date.now() / 1000)) {
+    const query: Record<string, string> = {
+      auth_key: "vorn-local-key",
+      auth_timestamp: String(timestamp),
+      auth_version: "1.0",
+      body_md5: createHash("md5").update(body).digest("hex"),
+    };
+    const path = "/apps/vorn-local/events";
+    query.auth_signature = createHmac("sha256", secret).update(restSigningString("POST", path, query)).digest("hex");
+    return `${t.url}${path}?${new URLSearchParams(query)}`;
+  }
+
+  it("triggers an event for a request signed with the push secret, and refuses others", async () => {
+    const s = await open();
+    const channel = `private-dev.enterprise.${owner.enterpriseId}`;
+    await subscribe(s, owner.token, channel);
+    const body = JSON.stringify({ name: "card.moved", channels: [channel], data: JSON.stringify({ card_id: 7 }) });
+    const post = (url: string, text = body) => fetch(url, { method: "POST", headers: { "Content-Type": "application/json" }, body: text });
+
+    expect((await post(signed(body, "not-the-secret"))).status).toBe(401);
+    expect((await post(signed(body, t.server.services.settings.pushSecret), body.replace("7", "8"))).status).toBe(401);
+    expect((await post(signed(body, t.server.services.settings.pushSecret, 1_000))).status).toBe(401);
+    expect((await post(signed(body, t.server.services.settings.pushSecret))).status).toBe(200);
+    await expect(s.next((m) => m.event === "card.moved")).resolves.toMatchObject({ channel, data: { card_id: 7 } });
   });
 });

@@ -150,6 +150,7 @@ describe("account recovery", () => {
     const token = mail.code as string;
     expect((await t.call("POST", "/api/account/recover/validate", { body: { email, token: "WRONG1" } })).status).toBe(403);
     expect((await t.call("POST", "/api/account/recover/validate", { body: { email, token } })).status).toBe(200);
+    expect((await t.call("POST", "/api/account/recover", { body: { email, token: "WRONG1" } })).status).toBe(400);
     const restored = await t.call("POST", "/api/account/recover", { body: { email, token } });
     expect(restored.status).toBe(200);
     expect(restored.body).toMatchObject({ token: expect.any(String), user: { email, deleted_at: null } });
@@ -163,6 +164,7 @@ describe("account recovery", () => {
     const [mail] = await t.mailbox(email);
     const [, , uuid, token] = new URL(mail.link).pathname.split("/");
     expect(uuid).toBe(DEMO.users.deleting.uuid);
+    expect((await t.call("POST", "/api/account/recover", { body: { uuid, token: "bad" } })).status).toBe(403);
     expect((await t.call("POST", "/api/account/recover", { body: { uuid, token } })).status).toBe(200);
   });
 

@@ -18,7 +18,7 @@ export function sendVerification(services: Services, user: UserRow, what: "email
     const code = randomCode(6, DIGITS);
     const token = randomToken(32);
     issueCode(db, now, "email_verify", user.id, code, CODE_TTL_SECONDS);
-    issueCode(db, now, "login_link", user.id, token, LINK_TTL_SECONDS, 1);
+    issueCode(db, now, "login_link", user.id, token, LINK_TTL_SECONDS);
     const link = `${services.publicOrigin}/email-verified?token=${token}`;
     mail.send({
       channel: "email",

@@ -22,11 +22,12 @@ export const accountRecoveryRoutes: FastifyPluginAsync = async (app) => {
     return user;
   };
 
-  const check = (user: UserRow, purpose: CodePurpose, token: string, consume: boolean) => {
+  /** `invalidStatus`: the dialog reads a wrong code from 403 on validation and 400 on recovery. */
+  const check = (user: UserRow, purpose: CodePurpose, token: string, consume: boolean, invalidStatus = 403) => {
     const result = checkUserCode(db, clock.now(), purpose, user.id, token, consume).result;
     if (result === "expired") throw gone("Código expirado. Solicite um novo.");
     if (result === "locked") throw tooMany("Muitas tentativas. Solicite um novo código.");
-    if (result === "invalid") throw forbidden("Código inválido.");
+    if (result === "invalid") throw new HttpError(invalidStatus, "Código inválido.");
   };
 
   app.post("/account/request-recovery", async (request) => {
@@ -44,7 +45,7 @@ export const accountRecoveryRoutes: FastifyPluginAsync = async (app) => {
     const code = randomCode(6, CODE_LETTERS);
     const token = randomToken(32);
     issueCode(db, now, "account_recovery", account.id, code, CODE_TTL_SECONDS);
-    issueCode(db, now, "recovery_link", account.id, token, LINK_TTL_SECONDS, 1);
+    issueCode(db, now, "recovery_link", account.id, token, LINK_TTL_SECONDS);
     const link = `${app.services.publicOrigin}/recover-account/${account.uuid}/${token}`;
     mail.send({
       channel: "email",
@@ -71,7 +72,8 @@ export const accountRecoveryRoutes: FastifyPluginAsync = async (app) => {
     const token = optText(body, "token") ?? "";
     const uuid = optText(body, "uuid");
     const user = recoverable(uuid ? userByUuid(db, uuid) : userByEmail(db, optText(body, "email") ?? ""));
-    check(user, uuid ? "recovery_link" : "account_recovery", token, true);
+    // The link page reads 403 as a bad link (400 there means "already active").
+    check(user, uuid ? "recovery_link" : "account_recovery", token, true, uuid ? 403 : 400);
     const now = formatDate(clock.now());
     const seq = db.transaction(() => {
       db.prepare("UPDATE users SET deleted_at = NULL, updated_at = ? WHERE id = ?").run(now, user.id);

@@ -108,3 +108,9 @@ it("refuses a picture that is not an image", async () => {
   });
   expect(answer.status).toBe(422);
 });
+
+it("answers the status of the user's last company when no company is in scope", async () => {
+  const { token } = await t.signIn("owner@demo.vorn.test");
+  const status = await t.call("GET", "/api/onboarding/status", { token });
+  expect(status.body).toMatchObject({ is_completed: true, enterprise_uuid: "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b" });
+});

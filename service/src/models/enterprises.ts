@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import type { UserRow } from "./users.js";
 
 export type EnterpriseRole = "owner" | "manager" | "member";
 export const ROLE_RANK: Record<EnterpriseRole, number> = { member: 1, manager: 2, owner: 3 };
@@ -93,4 +94,12 @@ export function enterprisesOfUser(db: Db, userId: number): Membership[] {
     )
     .all(userId) as (EnterpriseRow & { member_role: EnterpriseRole })[];
   return rows.map(({ member_role, ...enterprise }) => ({ enterprise, role: member_role }));
+}
+
+/** The company the user last worked in, else the current one, else the first they belong to. */
+export function lastCompany(db: Db, user: UserRow): EnterpriseRow | undefined {
+  for (const id of [user.last_enterprise_id, user.current_enterprise_id]) {
+    if (id !== null && membershipOf(db, id, user.id)) return enterpriseById(db, id);
+  }
+  return enterprisesOfUser(db, user.id)[0]?.enterprise;
 }

@@ -2,12 +2,12 @@ import type { FastifyPluginAsync } from "fastify";
 import { authOf, checkMembership, membershipOfRequest, requireAuth, requireMember } from "../auth/guards.js";
 import { formatDate } from "../dates.js";
 import { badRequest, forbidden, notFound } from "../errors.js";
-import type { Db } from "../db/database.js";
 import {
   enterpriseById,
   enterpriseByUuid,
   enterpriseRef,
   enterprisesOfUser,
+  lastCompany,
   isCompleted,
   membershipOf,
   toWireEnterprise,
@@ -35,14 +35,6 @@ function paged<T>(items: T[], page: number) {
 
 const matches = (name: string, search: string | undefined) =>
   !search || name.toLowerCase().includes(search.toLowerCase());
-
-/** The company the user last worked in, else the current one, else the first they belong to. */
-function lastCompany(db: Db, user: UserRow): EnterpriseRow | undefined {
-  for (const id of [user.last_enterprise_id, user.current_enterprise_id]) {
-    if (id !== null && membershipOf(db, id, user.id)) return enterpriseById(db, id);
-  }
-  return enterprisesOfUser(db, user.id)[0]?.enterprise;
-}
 
 const LAYOUT_KEYS = ["card_painel_size", "my_tasks_style", "my_calendar_style", "my_notes_style", "chats_style"];
 const LAYOUT_VALUES = new Set(["sidebar", "modal", "full"]);

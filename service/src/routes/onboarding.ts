@@ -9,6 +9,7 @@ import {
   enterpriseById,
   enterpriseByUuid,
   isEnterpriseRole,
+  lastCompany,
   roleOf,
   toWireEnterprise,
   type EnterpriseRole,
@@ -70,10 +71,11 @@ export const onboardingRoutes: FastifyPluginAsync = async (app) => {
   };
   const statusAnswer = (enterpriseId: number) => toWireStatus(onboardingOf(db, enterpriseId), true);
 
+  // Without a scope header: the user's last company, or the wizard's start when they have none.
   app.get("/onboarding/status", auth, async (request) => {
-    const m = scoped(request);
-    if (!m) return toWireStatus(undefined, false);
-    return { ...statusAnswer(m.enterprise.id), enterprise_id: m.enterprise.id, enterprise_uuid: m.enterprise.uuid };
+    const enterprise = scoped(request)?.enterprise ?? lastCompany(db, authOf(request).user);
+    if (!enterprise) return toWireStatus(undefined, false);
+    return { ...statusAnswer(enterprise.id), enterprise_id: enterprise.id, enterprise_uuid: enterprise.uuid };
   });
 
   // The workspace step: names the scoped company, or creates the user's new company when there is none in scope.

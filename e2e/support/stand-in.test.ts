@@ -14,3 +14,23 @@ test("the stand-in service serves the page and signs in a demo account", async (
   expect(answer?.status()).toBe(200);
   expect(await page.locator("html").getAttribute("lang")).toBeTruthy();
 });
+
+// The stand-in Google sign-in page hands the browser back to the page's callback with a code.
+test("the stand-in identity provider returns to the callback with a code and the state", async ({ page, baseURL }) => {
+  const query = new URLSearchParams({
+    client_id: "1000000000001-vornlocalwebclient0000000000000000.apps.googleusercontent.com",
+    redirect_uri: `${baseURL}/auth/callback`,
+    response_type: "code",
+    scope: "openid email profile",
+    code_challenge: "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM",
+    code_challenge_method: "S256",
+    state: "e2e-state",
+    prompt: "select_account",
+  });
+  await page.goto(`/o/oauth2/v2/auth?${query}`);
+  await page.getByRole("button", { name: /google\.user@demo\.vorn\.test/ }).click();
+  await page.waitForURL(/\/auth\/callback\?/);
+  const back = new URL(page.url());
+  expect(back.searchParams.get("state")).toBe("e2e-state");
+  expect(back.searchParams.get("code")).toMatch(/^[A-Za-z0-9_-]{43}$/);
+});

@@ -24,7 +24,7 @@ function page(reply: FastifyReply, status: number, title: string, body: string) 
   return reply
     .code(status)
     .header("Content-Type", "text/html; charset=utf-8")
-    .header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'")
+    .header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'")
     .send(
       `<!doctype html><html lang="pt-BR"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title>
 <style>body{font-family:sans-serif;max-width:26rem;margin:3rem auto;padding:0 1rem;color:#202124}

@@ -49,16 +49,12 @@ export default function InviteAcceptPage() {
       navigate(`/login?invite=${uuid ?? ""}`, { replace: true });
       return;
     }
-    if (!uuid) {
-      setView({ state: "error", message: t("invalid_invite_link", "Link de convite inválido."), invitedEmail: null });
-      return;
-    }
+    if (!uuid) return;
     if (uuid.length !== 36) {
       toast.info(t("already_have_account", "Você já tem uma conta no Vorn."));
       navigate("/", { replace: true });
       return;
     }
-    setView({ state: "processing" });
     removeSessionItem("selectedEnterprise");
     removeSessionItem("selectedEnvironment");
 
@@ -102,13 +98,14 @@ export default function InviteAcceptPage() {
       }
     })();
     return () => {
-      run.current++;
+      run.current = mine + 1;
     };
     // A new uuid, session or retry starts a new run.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [uuid, token, attempt]);
 
-  if (view.state === "processing") {
+  const shown: View = uuid ? view : { state: "error", message: t("invalid_invite_link", "Link de convite inválido."), invitedEmail: null };
+  if (shown.state === "processing") {
     return (
       <div data-slot="invite-accept-page" className="force-light flex min-h-dvh flex-col items-center justify-center gap-4 bg-white px-6 text-center">
         <VornLogoAnimated />
@@ -119,7 +116,7 @@ export default function InviteAcceptPage() {
     );
   }
 
-  const wrongAccount = isWrongAccount(view.invitedEmail, user?.email);
+  const wrongAccount = isWrongAccount(shown.invitedEmail, user?.email);
   return (
     <div data-slot="invite-accept-page" className="force-light flex min-h-dvh flex-col items-center justify-center bg-white px-6">
       <div className="flex w-full max-w-md flex-col gap-5 rounded-2xl border border-gray-200 p-8 text-center shadow-sm">
@@ -132,7 +129,7 @@ export default function InviteAcceptPage() {
             </p>
             <dl className="flex flex-col gap-2 rounded-xl bg-gray-50 p-4 text-left text-sm">
               <dt className="text-gray-500">{t("invite_sent_to", "Convite enviado para")}</dt>
-              <dd className="font-medium text-gray-900">{view.invitedEmail}</dd>
+              <dd className="font-medium text-gray-900">{shown.invitedEmail}</dd>
               <dt className="text-gray-500">{t("you_are_logged_as", "Você está conectado como")}</dt>
               <dd className="font-medium text-gray-900">{user?.email}</dd>
             </dl>
@@ -153,12 +150,15 @@ export default function InviteAcceptPage() {
             <p className="text-sm text-gray-600">
               {t("invite_unavailable_desc", "Este convite pode ter expirado, já ter sido aceito, ou não ser para esta conta.")}
             </p>
-            {view.message && <p className="rounded-xl bg-gray-50 p-3 text-sm text-gray-700">{view.message}</p>}
+            {shown.message && <p className="rounded-xl bg-gray-50 p-3 text-sm text-gray-700">{shown.message}</p>}
             <div className="flex flex-col gap-2 sm:flex-row">
               <button
                 type="button"
                 className="h-11 flex-1 rounded-xl bg-[#5a1980] text-sm font-semibold text-white hover:bg-[#4a1469]"
-                onClick={() => setAttempt((n) => n + 1)}
+                onClick={() => {
+                  setView({ state: "processing" });
+                  setAttempt((n) => n + 1);
+                }}
               >
                 {t("try_again", "Tentar Novamente")}
               </button>

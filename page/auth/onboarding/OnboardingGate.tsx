@@ -3,15 +3,16 @@ import { Outlet, useLocation, useNavigate } from "react-router";
 import { getSessionItem } from "../../core/api";
 import { useEnterpriseContext } from "../../companies";
 import { useAuth } from "../auth-context";
+import { CompletionDialog } from "./CompletionDialog";
 import { useOnboardingStatus } from "./onboarding-status";
 
-/** Shows its route at once and sends a company whose onboarding is unfinished to the wizard. */
+/** Shows its route at once, sends a company whose onboarding is unfinished to the wizard, and hosts the celebration. */
 export function OnboardingGate() {
   const { isAuthenticated } = useAuth();
   const { enterprise } = useEnterpriseContext();
   const { pathname } = useLocation();
   const navigate = useNavigate();
-  const status = useOnboardingStatus(enterprise?.id, isAuthenticated);
+  const status = useOnboardingStatus(enterprise?.id, isAuthenticated && enterprise !== null);
   const unfinished = status.data !== undefined && !status.data.is_completed;
 
   useEffect(() => {
@@ -20,5 +21,10 @@ export function OnboardingGate() {
     navigate("/onboarding", { replace: true });
   }, [unfinished, pathname, navigate]);
 
-  return <Outlet />;
+  return (
+    <>
+      <Outlet />
+      {isAuthenticated && <CompletionDialog />}
+    </>
+  );
 }

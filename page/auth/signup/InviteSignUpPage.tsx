@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Link, useNavigate, useParams } from "react-router";
 import { settings } from "../../core/config";
@@ -32,9 +32,6 @@ export default function InviteSignUpPage() {
   const [banner, setBanner] = useState<string | null>(null);
   const [sending, setSending] = useState(false);
 
-  useEffect(() => {
-    if (invitedEmail) setEmail(invitedEmail);
-  }, [invitedEmail]);
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -46,16 +43,17 @@ export default function InviteSignUpPage() {
     }
     setBanner(null);
     setSending(true);
+    const address = (invitedEmail ?? email).trim();
     try {
       try {
-        await registerWithToken({ name: name.trim(), email: email.trim(), password, token: uuid });
+        await registerWithToken({ name: name.trim(), email: address, password, token: uuid });
       } catch (failure) {
         setBanner(registrationFailureText(failure) ?? t("error_registering", "Não foi possível concluir o cadastro. Tente novamente."));
         return;
       }
       let signedIn: boolean;
       try {
-        signedIn = await loginUser(email.trim(), password);
+        signedIn = await loginUser(address, password);
       } catch {
         // An account in deletion or a Google-only account: nothing more to say here.
         return;
@@ -98,7 +96,7 @@ export default function InviteSignUpPage() {
             readOnly={!!invitedEmail}
             autoComplete="email"
             placeholder={t("type_your_email", "Digite seu e-mail")}
-            value={email}
+            value={invitedEmail ?? email}
             onChange={(e) => setEmail(e.target.value)}
           />
         </Field>

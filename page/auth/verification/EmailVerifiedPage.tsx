@@ -26,7 +26,6 @@ export default function EmailVerifiedPage() {
     started.current = true;
     const token = params.get("token");
     if (!token) {
-      setState("error");
       navigate("/login", { replace: true });
       return;
     }

@@ -1,5 +1,6 @@
 import { Check, LoaderCircle, MailCheck, Pencil, X } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
+import { useAsRef } from "../../core/hooks";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { PhoneInput } from "../../core/components";
@@ -73,8 +74,7 @@ export default function VerifyEmailPage() {
   const [phoneDraft, setPhoneDraft] = useState<string | null>(null);
   const [savingEmail, setSavingEmail] = useState(false);
   const [savingPhone, setSavingPhone] = useState(false);
-  const userRef = useRef(user);
-  userRef.current = user;
+  const userRef = useAsRef(user);
 
   useEffect(() => {
     if (countdown <= 0) return;

@@ -26,6 +26,19 @@ const homeLoadScreen = lazyPage(() => import("./HomeLoadScreen"));
 const passwordRedirect = lazyPage(() => import("./redirects/PasswordRedirect"));
 const languageRedirect = lazyPage(() => import("./redirects/LanguageRedirect"));
 const profileEnterpriseRedirect = lazyPage(() => import("./redirects/ProfileEnterpriseRedirect"));
+const signUpPage = lazyPage(() => import("../../auth/signup/SignUpPage"));
+const inviteSignUpPage = lazyPage(() => import("../../auth/signup/InviteSignUpPage"));
+const inviteAcceptPage = lazyPage(() => import("../../auth/invitations/InviteAcceptPage"));
+const affiliateInvitePage = lazyPage(() => import("../../auth/invitations/AffiliateInvitePage"));
+const verifyEmailPage = lazyPage(() => import("../../auth/verification/VerifyEmailPage"));
+const emailVerifiedPage = lazyPage(() => import("../../auth/verification/EmailVerifiedPage"));
+const onboardingLayout = lazyPage(() => import("../../auth/onboarding/OnboardingLayout"));
+const welcomeStep = lazyPage(() => import("../../auth/onboarding/steps/WelcomeStep"));
+const usageTypeStep = lazyPage(() => import("../../auth/onboarding/steps/UsageTypeStep"));
+const enterpriseStep = lazyPage(() => import("../../auth/onboarding/steps/EnterpriseStep"));
+const inviteStep = lazyPage(() => import("../../auth/onboarding/steps/InviteStep"));
+const environmentStep = lazyPage(() => import("../../auth/onboarding/steps/EnvironmentStep"));
+const tipsStep = lazyPage(() => import("../../auth/onboarding/steps/TipsStep"));
 
 function boardWithTaskRedirect() {
   return (
@@ -68,30 +81,30 @@ export function AppRoutes() {
 
         {/* Public pages */}
         <Route path="/open" element={openPage} />
-        <Route path="/invite/:uuid" element={pendingPage("InviteAcceptPage")} />
-        <Route path="/invite-ref/:code" element={pendingPage("AffiliateInvitePage")} />
+        <Route path="/invite/:uuid" element={inviteAcceptPage} />
+        <Route path="/invite-ref/:code" element={affiliateInvitePage} />
         <Route path="/login" element={loginPage} />
         <Route path="/login/:enterprise_uuid" element={loginPage} />
         <Route path="/recover-account/:uuid/:token" element={pendingPage("RecoverAccountPage")} />
-        <Route path="/sign-up" element={pendingPage("registration")} />
-        <Route path="/sign-up/invite/:uuid" element={pendingPage("registrationInvite")} />
+        <Route path="/sign-up" element={signUpPage} />
+        <Route path="/sign-up/invite/:uuid" element={inviteSignUpPage} />
         <Route path="/forgot-password" element={pendingPage("forgotPassword")} />
         <Route path="/reset-password" element={pendingPage("ResetPassword")} />
         <Route path="/form/success" element={pendingPage("FormSuccessPage")} />
-        <Route path="/email-verified" element={pendingPage("emailVerified")} />
+        <Route path="/email-verified" element={emailVerifiedPage} />
         <Route path="/auth/callback" element={authCallback} />
 
         <Route element={<AuthGate />}>
           {/* Sign-in gate only */}
-          <Route path="/onboarding" element={pendingPage("OnboardingLayout")}>
-            <Route path="welcome" element={pendingPage("WelcomeStep")} />
-            <Route path="usage-type" element={pendingPage("UsageTypeStep")} />
-            <Route path="enterprise" element={pendingPage("EnterpriseStep")} />
-            <Route path="invite" element={pendingPage("InviteStep")} />
-            <Route path="environment" element={pendingPage("EnvironmentStep")} />
-            <Route path="tips" element={pendingPage("TipsStep")} />
+          <Route path="/onboarding" element={onboardingLayout}>
+            <Route path="welcome" element={welcomeStep} />
+            <Route path="usage-type" element={usageTypeStep} />
+            <Route path="enterprise" element={enterpriseStep} />
+            <Route path="invite" element={inviteStep} />
+            <Route path="environment" element={environmentStep} />
+            <Route path="tips" element={tipsStep} />
           </Route>
-          <Route path="/verify-email" element={pendingPage("verifyEmail")} />
+          <Route path="/verify-email" element={verifyEmailPage} />
 
           <Route element={<EmailVerifiedGate />}>
             <Route element={<OnboardingGate />}>

@@ -1,0 +1,21 @@
+export {
+  avatarPalette,
+  colorOptions,
+  getInitialLetter,
+  getLetterColor,
+  hexToRgba,
+  paletteAccent,
+  paletteEntryFor,
+} from "./avatar-palette";
+export type { ColorOption, PaletteEntry } from "./avatar-palette";
+export { pickUserPhoto, resolveIdentity, toAvatarOption } from "./identity";
+export type { AvatarOption, Identity } from "./identity";
+export { MemberLookupContext, useMemberLookup } from "./member-lookup";
+export type { MemberLookup } from "./member-lookup";
+export { AvatarCircle, UserAvatar, UserAvatarPlain, UserAvatarStack } from "./UserAvatar";
+export type { AvatarSize, UserAvatarProps } from "./UserAvatar";
+export { TagBadge } from "./TagBadge";
+export { AnimatedEmpty } from "./AnimatedEmpty";
+export { PhoneInput } from "./PhoneInput";
+export type { PhoneInputProps } from "./PhoneInput";
+export { E164, isE164, phoneValueOf } from "./phone-rules";

@@ -23,7 +23,7 @@ export { LinkInterceptor } from "./link-interceptor";
 export { DEEP_LINK_EVENT, bringWindowForward, deepLinkPath, takePendingDeepLink } from "./deep-links";
 export { DeepLinkListener } from "./deep-link-listener";
 export { TitleBarColorSync, syncTitleBarColor } from "./title-bar-color";
-export { TITLEBAR_ACTION_EVENT, useTitleBarBridge } from "./title-bar-bridge";
+export { TITLEBAR_ACTION_EVENT, TITLEBAR_DRAG_REGION, useTitleBarBridge } from "./title-bar-bridge";
 export type { TitleBarAction } from "./title-bar-bridge";
 export { APP_STORE_FILE, getAppSetting, getInstallId, setAppSetting } from "./settings-store";
 export type { AppSettingKey, AppSettings } from "./settings-store";

@@ -3,6 +3,8 @@ import { useLocation, useNavigate } from "react-router";
 import { hasShellBridge, invokeShellQuietly, listenShell, type Unlisten } from "./desktop-bridge";
 
 export const TITLEBAR_ACTION_EVENT = "titlebar-action";
+/** Put on the title bar's empty areas: dragging there moves the window. */
+export const TITLEBAR_DRAG_REGION = "data-vorn-drag-region";
 export type TitleBarAction = "toggle-sidebar" | "back" | "forward";
 
 /** The router keeps its history position in the entry's state as `idx`. */
@@ -15,6 +17,19 @@ function historyPosition(): number {
 export function navigationAvailability(): { back: boolean; forward: boolean } {
   const idx = historyPosition();
   return { back: idx > 0, forward: idx < window.history.length - 1 };
+}
+
+/**
+ * A press on an element that itself carries the drag-region attribute moves
+ * the window; a double press maximises or restores it. Buttons and links
+ * inside the bar keep their own clicks.
+ */
+export function handleDragRegionPress(event: MouseEvent): void {
+  if (event.button !== 0 || !(event.target instanceof Element)) return;
+  if (!event.target.hasAttribute(TITLEBAR_DRAG_REGION)) return;
+  event.preventDefault();
+  const command = event.detail === 2 ? "plugin:window|internal_toggle_maximize" : "plugin:window|start_dragging";
+  invokeShellQuietly(command, { label: "main" });
 }
 
 /**
@@ -55,4 +70,10 @@ export function useTitleBarBridge(toggleSidebar: () => void): void {
     if (!hasShellBridge()) return;
     invokeShellQuietly("set_nav_enabled", navigationAvailability());
   }, [pathname]);
+
+  useEffect(() => {
+    if (!hasShellBridge()) return;
+    document.addEventListener("mousedown", handleDragRegionPress);
+    return () => document.removeEventListener("mousedown", handleDragRegionPress);
+  }, []);
 }

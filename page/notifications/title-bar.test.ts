@@ -81,4 +81,28 @@ describe("useTitleBarBridge", () => {
     act(() => stub!.emit("titlebar-action", "back"));
     await waitFor(() => expect(stub!.callsOf("set_nav_enabled")).toHaveLength(2));
   });
+
+  it("moves the window from the drag region and maximises on a double press, not from its buttons", async () => {
+    stub = installStubBridge({
+      set_nav_enabled: () => null,
+      "plugin:window|start_dragging": () => null,
+      "plugin:window|internal_toggle_maximize": () => null,
+    });
+    const wrapper = ({ children }: { children: ReactNode }) => createElement(MemoryRouter, null, children);
+    renderHook(() => useTitleBarBridge(() => undefined), { wrapper });
+    const bar = document.createElement("header");
+    bar.setAttribute("data-vorn-drag-region", "");
+    const button = document.createElement("button");
+    bar.appendChild(button);
+    document.body.appendChild(bar);
+    const press = (el: Element, detail: number, button = 0) =>
+      el.dispatchEvent(new MouseEvent("mousedown", { bubbles: true, cancelable: true, detail, button }));
+    press(bar, 1);
+    press(bar, 2);
+    press(button, 1);
+    press(bar, 1, 2);
+    expect(stub.callsOf("plugin:window|start_dragging")).toEqual([{ label: "main" }]);
+    expect(stub.callsOf("plugin:window|internal_toggle_maximize")).toEqual([{ label: "main" }]);
+    bar.remove();
+  });
 });

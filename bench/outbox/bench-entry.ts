@@ -1,0 +1,77 @@
+// Runs inside Chromium: the outbox engine and the sync apply over real IndexedDB.
+import { LocalDatabase, toLocalRow, type LocalRow } from "../../page/core/db";
+import { OutboxEngine } from "../../page/outbox/engine";
+import { SyncEngine } from "../../page/outbox/sync";
+import { parseSyncAnswer } from "../../page/outbox/syncPlan";
+import { webLocksPresence } from "../../page/outbox/tabPresence";
+
+const freshDb = async (name: string) => {
+  await LocalDatabase.delete(name);
+  const db = new LocalDatabase(name);
+  await db.open();
+  return db;
+};
+
+export async function outboxThroughput(actions: number, chains: number) {
+  const db = await freshDb("bench-outbox");
+  const engine = new OutboxEngine({ db, presence: webLocksPresence(navigator.locks), channelName: null });
+  let sent = 0;
+  engine.registerOutboxResource({ name: "cards", handler: async (a) => ({ ok: ++sent, id: a.id }) });
+  const t0 = performance.now();
+  for (let i = 0; i < actions; i++) {
+    await engine.enqueueAction({ entity: "cards", entityId: String(i % chains), type: "update", payload: { op: "update", n: i } });
+  }
+  const t1 = performance.now();
+  await engine.queueRun();
+  const t2 = performance.now();
+  const open = (await engine.listOpenActions()).length;
+  engine.stop();
+  db.close();
+  return { actions, chains, sent, open, enqueueMs: t1 - t0, drainMs: t2 - t1 };
+}
+
+function card(id: number, version: number) {
+  return {
+    id,
+    uuid: `00000000-0000-4000-8000-${String(id).padStart(12, "0")}`,
+    title: `Card ${id} v${version}`,
+    description: "x".repeat(200),
+    priority: "Média",
+    due_date: null,
+    date_conclusion: null,
+    parent_card_id: null,
+    sort: id,
+    updated_at: `2026-12-16 10:00:${String(version).padStart(2, "0")}`,
+  };
+}
+
+export async function syncApply(count: number) {
+  // both tables start with the same stored rows; the sync answer changes every one of them
+  const stored: LocalRow[] = Array.from({ length: count }, (_, i) => toLocalRow(card(i + 1, 1), 1));
+  const answer = { data: { seq: 10, resources: { cards: { upserted: stored.map((r) => card(r.serverId, 2)), deleted: [] } } } };
+
+  const plainDb = await freshDb("bench-plain");
+  await plainDb.cards.bulkPut(stored);
+  const plainRows = answer.data.resources.cards.upserted.map((o, i) => ({ ...stored[i]!, ...o, syncedAt: 2, updatedAt: 2 }));
+  const p0 = performance.now();
+  await plainDb.transaction("rw", [plainDb.cards, plainDb.syncState], async () => {
+    await plainDb.cards.bulkPut(plainRows);
+    await plainDb.syncState.put({ key: "cursor", seq: 10, updatedAt: 2 });
+  });
+  const plainMs = performance.now() - p0;
+  plainDb.close();
+
+  const db = await freshDb("bench-sync");
+  await db.cards.bulkPut(stored);
+  const outbox = new OutboxEngine({ db, presence: webLocksPresence(navigator.locks), channelName: null });
+  const sync = new SyncEngine({ db, outbox, transport: async () => answer });
+  const plan = parseSyncAnswer(answer, (k) => (k === "cards" ? "cards" : undefined));
+  if (plan.kind !== "changes") throw new Error("unexpected plan");
+  const s0 = performance.now();
+  const counters = await sync.apply(plan);
+  const syncMs = performance.now() - s0;
+  const cursor = await sync.syncCursor();
+  outbox.stop();
+  db.close();
+  return { rows: count, plainMs, syncMs, written: counters.gravados, cursor };
+}

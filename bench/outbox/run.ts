@@ -1,0 +1,78 @@
+// Outbox throughput and sync apply in real Chromium IndexedDB.
+// Run: npx tsx bench/outbox/run.ts   (or bench/run.sh)
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+const ROUNDS = 3;
+
+async function bundle(): Promise<string> {
+  const out = await build({
+    configFile: false,
+    logLevel: "warn",
+    root: here,
+    build: {
+      write: false,
+      minify: true,
+      lib: { entry: path.join(here, "bench-entry.ts"), formats: ["iife"], name: "VornBench", fileName: () => "bench.js" },
+    },
+  });
+  const result = Array.isArray(out) ? out[0]! : out;
+  if (!("output" in result)) throw new Error("vite gave no bundle");
+  const chunk = result.output.find((o) => o.type === "chunk");
+  if (!chunk || chunk.type !== "chunk") throw new Error("vite gave no chunk");
+  return chunk.code;
+}
+
+async function main() {
+  const code = await bundle();
+  const server = http.createServer((req, res) => {
+    if (req.url === "/bench.js") {
+      res.writeHead(200, { "Content-Type": "text/javascript" }).end(code);
+      return;
+    }
+    res.writeHead(200, { "Content-Type": "text/html" }).end('<!doctype html><script src="/bench.js"></script>');
+  });
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const port = (server.address() as { port: number }).port;
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ARGS });
+  try {
+    const page = await browser.newPage();
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.waitForFunction(() => "VornBench" in window);
+
+    const outbox = [];
+    for (let i = 0; i < ROUNDS; i++) {
+      outbox.push(await page.evaluate(() => (window as any).VornBench.outboxThroughput(1000, 100)));
+    }
+    const best = outbox.reduce((a, b) => (a.drainMs < b.drainMs ? a : b));
+    if (best.sent !== 1000 || best.open !== 0) throw new Error(`outbox bench left work: ${JSON.stringify(best)}`);
+    console.log("outbox throughput (1,000 actions over 100 chains, local handler, best of %d)", ROUNDS);
+    console.log("  enqueue: %s actions/s (%s ms)", Math.round(1000 / (best.enqueueMs / 1000)), best.enqueueMs.toFixed(0));
+    console.log("  send:    %s actions/s (%s ms)", Math.round(1000 / (best.drainMs / 1000)), best.drainMs.toFixed(0));
+
+    const syncs = [];
+    for (let i = 0; i < ROUNDS; i++) syncs.push(await page.evaluate(() => (window as any).VornBench.syncApply(10_000)));
+    const fastest = syncs.reduce((a, b) => (a.syncMs < b.syncMs ? a : b));
+    const plain = Math.min(...syncs.map((s) => s.plainMs));
+    if (fastest.written !== 10_000 || fastest.cursor !== 10) throw new Error(`sync bench wrote ${JSON.stringify(fastest)}`);
+    const syncRate = 10_000 / (fastest.syncMs / 1000);
+    const plainRate = 10_000 / (plain / 1000);
+    console.log("sync apply (10,000 changed cards in one transaction, best of %d)", ROUNDS);
+    console.log("  row rule + cursor: %s rows/s (%s ms)", Math.round(syncRate), fastest.syncMs.toFixed(0));
+    console.log("  plain bulkPut:     %s rows/s (%s ms)", Math.round(plainRate), plain.toFixed(0));
+    console.log("  ratio: %sx of the plain bulk put (target 0.7x or better)", (syncRate / plainRate).toFixed(2));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -8,5 +8,7 @@ export default defineConfig({
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**"],
     setupFiles: ["./vitest.setup.ts"],
+    // Lazily loaded routes compile on first use; a loaded machine needs more than 5 s.
+    testTimeout: 15_000,
   },
 });

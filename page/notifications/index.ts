@@ -14,6 +14,15 @@ export {
 export type { ShellArgs, ShellBridge, ShellEventMessage, Unlisten } from "./desktop-bridge";
 export { invokeNative } from "./native-commands";
 export type { ChatNotificationRequest, NativeCommandName, NativeCommands } from "./native-commands";
+export {
+  getIdleSeconds,
+  notificationPermissionStatus,
+  playNotificationSound,
+  removeDeliveredNotifications,
+  requestNativeNotificationPermission,
+  sendChatNotification,
+  setDockBadge,
+} from "./shell-commands";
 export { toInAppPath as inAppPath } from "../core/links";
 export { toApplicationUrl } from "./app-url-schemes";
 export { openExternal } from "./open-external";

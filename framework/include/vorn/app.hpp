@@ -39,10 +39,10 @@ struct AppPaths {
 };
 
 struct BuildOptions {
-  std::unique_ptr<Backend> backend;                // null: the gtk backend
-  std::optional<std::vector<std::string>> args;    // null: this process's arguments
-  std::optional<std::string> working_directory;    // null: the current one
-  std::optional<AppPaths> paths;                   // null: from the identifier
+  std::unique_ptr<Backend> backend;              // null: the gtk backend
+  std::optional<std::vector<std::string>> args;  // null: this process's arguments
+  std::optional<std::string> working_directory;  // null: the current one
+  std::optional<AppPaths> paths;                 // null: from the identifier
   unsigned worker_threads = 4;
 };
 
@@ -67,8 +67,9 @@ class Builder {
   // when a service ends the process (a second launch).
   std::unique_ptr<App> build(ApplicationContext context, BuildOptions options = {});
 
- private:
   struct Declaration;
+
+ private:
   std::unique_ptr<Declaration> declaration_;
 };
 
@@ -89,7 +90,9 @@ class App {
 
   virtual const ApplicationContext& context() const = 0;
   virtual const AppPaths& paths() const = 0;
+  // This process's arguments (program path first) and working directory.
   virtual const std::vector<std::string>& launch_args() const = 0;
+  virtual const std::string& working_directory() const = 0;
   virtual Backend& backend() = 0;
 
   virtual Window* window(std::string_view label) = 0;

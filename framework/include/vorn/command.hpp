@@ -16,7 +16,7 @@ class App;
 struct CallerInfo {
   std::string window_label;  // "main"
   std::string webview_label;
-  std::string origin_url;  // the calling page's address
+  std::string origin_url;     // the calling page's address
   bool local_origin = false;  // the page is served by the asset protocol
 };
 
@@ -34,6 +34,7 @@ Rejection invalid_args(std::string_view key, std::string_view command, std::stri
 class Reply {
  public:
   using Sink = std::function<void(bool ok, Json value_or_error)>;
+  Reply();  // answers nowhere
   explicit Reply(Sink sink);
   void resolve(Json value) const;
   void reject(std::string error) const;

@@ -90,8 +90,8 @@ struct PackageInfo {
 };
 
 struct DevelopmentSettings {
-  std::string dev_url;     // only development builds contact it
-  std::string dist_dir;    // the page's build folder of development builds
+  std::string dev_url;   // only development builds contact it
+  std::string dist_dir;  // the page's build folder of development builds
 };
 
 enum class ExecutionContext { Local, Remote };

@@ -15,7 +15,8 @@ namespace vorn {
 // A window with no display. Tests act as the page and the user through it.
 class HeadlessWindow : public Window {
  public:
-  HeadlessWindow(const WindowDefinition& definition, WindowHooks hooks, class HeadlessBackend& owner);
+  HeadlessWindow(const WindowDefinition& definition, WindowHooks hooks,
+                 class HeadlessBackend& owner);
 
   const std::string& label() const override { return label_; }
   void show() override { geometry_.visible = true; }

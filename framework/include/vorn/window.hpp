@@ -14,8 +14,11 @@ struct Rect {
 
 // What the window-state service saves and restores.
 struct WindowGeometry {
-  std::uint32_t width = 0, height = 0;  // logical pixels, outer frame excluded
+  // The size and position of the window when neither maximised nor full
+  // screen, in logical pixels; x, y is where the window is now.
+  std::uint32_t width = 0, height = 0;
   std::int32_t x = 0, y = 0;
+  std::int32_t prev_x = 0, prev_y = 0;
   bool maximized = false;
   bool visible = true;
   bool decorated = true;

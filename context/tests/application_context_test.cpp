@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "vorn/context/application_context.hpp"
+
+namespace vorn {
+namespace {
+
+TEST(ApplicationContext, HoldsTheProductAndItsOneWindow) {
+  const ApplicationContext c = context_thread_main(embedded_assets());
+  EXPECT_EQ(c.product_name, "Vorn");
+  EXPECT_EQ(c.version, "1.0.47");
+  EXPECT_EQ(c.package.name, "Vorn");
+  EXPECT_EQ(c.package.version.major, 1u);
+  EXPECT_EQ(c.package.version.minor, 0u);
+  EXPECT_EQ(c.package.version.patch, 47u);
+  EXPECT_FALSE(c.identifier.empty());
+  ASSERT_EQ(c.windows.size(), 1u);
+  const WindowDefinition& w = c.windows[0];
+  EXPECT_EQ(w.label, "main");
+  EXPECT_EQ(w.title, "VORN");
+  EXPECT_EQ(w.url, "index.html");
+  EXPECT_EQ(w.width, 1080);
+  EXPECT_EQ(w.height, 720);
+  EXPECT_FALSE(w.drag_drop_enabled);
+  ASSERT_TRUE(w.background_color);
+  EXPECT_EQ(w.background_color->r, 0x5A);
+  EXPECT_EQ(w.background_color->g, 0x18);
+  EXPECT_EQ(w.background_color->b, 0x80);
+  EXPECT_EQ(w.background_color->a, 0xFF);
+  ASSERT_TRUE(c.default_window_icon);
+  EXPECT_EQ(c.default_window_icon->rgba.size(), 4096u);
+  EXPECT_EQ(c.default_window_icon->rgba[3], 0);  // transparent corner
+  EXPECT_EQ(c.service_settings.at("deep-link")["desktop"]["schemes"], Json::array({"vorn"}));
+  EXPECT_EQ(c.service_settings.at("updater")["endpoints"][0].get<std::string>().find("https://"),
+            0u);
+}
+
+TEST(EmbeddedPage, EveryStoredFileDecodesAndRoutesReachTheDocument) {
+  const AssetTable table = embedded_assets();
+  ASSERT_TRUE(table.get("/index.html"));
+  std::size_t scripts = 0;
+  for (const AssetEntry& e : table.iterate()) {
+    EXPECT_TRUE(table.get(e.path)) << e.path;
+    if (e.path.ends_with(".js") || e.path.ends_with(".mjs")) ++scripts;
+  }
+  EXPECT_EQ(table.script_hashes_for("/index.html").size(), scripts);
+  auto route = resolve_asset(table, "/c/123/e/4/k");
+  ASSERT_TRUE(route);
+  EXPECT_EQ(route->path, "/index.html");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "vorn/assets.hpp"
+#include "vorn/backend.hpp"
+
+namespace vorn {
+
+// Answers a request of the page for "app://localhost/...": the page's file by
+// the lookup rule, with our content type; any other host gets 404.
+AssetResponse serve_asset(const AssetTable& table, const std::string& uri);
+
+}  // namespace vorn

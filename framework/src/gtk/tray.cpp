@@ -1,0 +1,94 @@
+#include <libayatana-appindicator/app-indicator.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "gtk/gtk_backend.hpp"
+
+namespace vorn {
+namespace {
+
+// The indicator shows an icon file by name: the picture is written to a
+// private folder of this process.
+std::filesystem::path write_icon(const TrayDescription& d, int serial) {
+  const char* runtime = g_get_user_runtime_dir();
+  const std::filesystem::path dir =
+      std::filesystem::path(runtime) / ("vorn-tray-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  const auto file = dir / ("tray-" + std::to_string(serial) + ".png");
+  if (!d.icon_png.empty()) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(d.icon_png.data()),
+              static_cast<std::streamsize>(d.icon_png.size()));
+    return out ? file : std::filesystem::path();
+  }
+  if (d.icon && !d.icon->rgba.empty()) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
+        d.icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(d.icon->width),
+        static_cast<int>(d.icon->height), static_cast<int>(d.icon->width * 4), nullptr, nullptr);
+    const bool ok = gdk_pixbuf_save(pixbuf, file.c_str(), "png", nullptr, nullptr);
+    g_object_unref(pixbuf);
+    return ok ? file : std::filesystem::path();
+  }
+  return {};
+}
+
+class GtkTray final : public TrayIcon {
+ public:
+  explicit GtkTray(TrayDescription description) : description_(std::move(description)) {
+    static std::atomic<int> serial{0};
+    const int n = ++serial;
+    const auto icon = write_icon(description_, n);
+    const std::string id = "vorn-tray-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    indicator_ = app_indicator_new(id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    if (!icon.empty()) {
+      app_indicator_set_icon_theme_path(indicator_, icon.parent_path().c_str());
+      app_indicator_set_icon_full(indicator_, icon.stem().c_str(), description_.tooltip.c_str());
+      icon_file_ = icon;
+    }
+    app_indicator_set_title(indicator_, description_.tooltip.c_str());
+    menu_ = gtk_menu_new();
+    g_object_ref_sink(menu_);
+    for (const TrayMenuItem& item : description_.menu) {
+      GtkWidget* widget = gtk_menu_item_new_with_label(item.label.c_str());
+      gtk_widget_set_sensitive(widget, item.enabled);
+      g_object_set_data_full(G_OBJECT(widget), "vorn-id", g_strdup(item.id.c_str()), g_free);
+      g_signal_connect(widget, "activate", G_CALLBACK(&GtkTray::on_item), this);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
+    }
+    gtk_widget_show_all(menu_);
+    app_indicator_set_menu(indicator_, GTK_MENU(menu_));
+    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+  }
+
+  ~GtkTray() override {
+    g_object_unref(indicator_);
+    gtk_widget_destroy(menu_);
+    g_object_unref(menu_);
+    std::error_code ec;
+    if (!icon_file_.empty()) std::filesystem::remove(icon_file_, ec);
+  }
+
+ private:
+  static void on_item(GtkMenuItem* item, gpointer self_ptr) {
+    auto* self = static_cast<GtkTray*>(self_ptr);
+    const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "vorn-id"));
+    if (self->description_.on_menu && id != nullptr) self->description_.on_menu(id);
+  }
+
+  TrayDescription description_;
+  AppIndicator* indicator_ = nullptr;
+  GtkWidget* menu_ = nullptr;
+  std::filesystem::path icon_file_;
+};
+
+}  // namespace
+
+std::unique_ptr<TrayIcon> make_gtk_tray(TrayDescription description) {
+  return std::make_unique<GtkTray>(std::move(description));
+}
+
+}  // namespace vorn

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { startTransition, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
 import { queryClient } from "../core/query";
@@ -75,9 +75,12 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const refreshing = useRef<Promise<User | null> | null>(null);
 
   const logoutContext = useCallback(() => {
-    setState(SIGNED_OUT);
     refreshing.current = null;
-    navigate("/login", { replace: true });
+    // One render for both, so the sign-in gate never sees the old address without a session.
+    startTransition(() => {
+      setState(SIGNED_OUT);
+      navigate("/login", { replace: true });
+    });
     setTimeout(() => {
       queryClient.clear();
       void clearLocalData();

@@ -11,6 +11,7 @@ import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
 import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
 import { ShowcasePanel } from "./ShowcasePanel";
+import { AccountRecoveryDialog, type RecoveryRecord } from "../recovery/AccountRecoveryFlow";
 
 const LOGOUT_NOTICE_MS = 2000;
 
@@ -32,6 +33,7 @@ export default function LoginPage() {
   const [prefilledEmail, setPrefilledEmail] = useState("");
   const [notice, setNotice] = useState<LoginNotice>(null);
   const [, setLogoutNoticeGone] = useState(false);
+  const [recovery, setRecovery] = useState<RecoveryRecord | null>(null);
 
   // A visitor who is already signed in is moved on at once.
   const signedInAtOpen = useRef(isAuthenticated);
@@ -84,8 +86,15 @@ export default function LoginPage() {
       if (inviteConnection) navigate(`/connection-invite/${inviteConnection}`);
       else navigate(sanitizeInternalPath(params.get("redirect")) ?? "/");
     } catch (thrown) {
-      const body = thrown as { code?: unknown; can_recover?: unknown } | null;
-      // Account recovery has its own dialog; until then the account is refused like any other.
+      const body = thrown as { code?: unknown; can_recover?: unknown; email?: unknown; message?: unknown; deleted_at?: unknown } | null;
+      if (body?.can_recover === true) {
+        setRecovery({
+          email: typeof body.email === "string" ? body.email : email,
+          message: typeof body.message === "string" ? body.message : "",
+          deleted_at: typeof body.deleted_at === "string" ? body.deleted_at : null,
+        });
+        return;
+      }
       setNotice(body?.code === "social_login_required" ? "social" : "incorrect");
     }
   };
@@ -146,6 +155,7 @@ export default function LoginPage() {
         </div>
       </main>
       <ShowcasePanel />
+      <AccountRecoveryDialog record={recovery} onClose={() => setRecovery(null)} />
     </div>
   );
 }

@@ -49,9 +49,13 @@ export const settings: PageSettings = Object.freeze({
   pushPort: envPort(env.VITE_PUSH_PORT, 8787),
   pushTls: envFlag(env.VITE_PUSH_TLS, false),
   publicOrigin: envText(env.VITE_PUBLIC_ORIGIN, "http://127.0.0.1:8787").replace(/\/+$/, ""),
-  googleClientId: envText(env.VITE_GOOGLE_CLIENT_ID, ""),
-  googleDesktopClientId: envText(env.VITE_GOOGLE_DESKTOP_CLIENT_ID, ""),
-  googleAuthEndpoint: envText(env.VITE_GOOGLE_AUTH_ENDPOINT, "https://accounts.google.com/o/oauth2/v2/auth"),
+  // Defaults: the stand-in's identity provider and its development client ids.
+  googleClientId: envText(env.VITE_GOOGLE_CLIENT_ID, "1000000000001-vornlocalwebclient0000000000000000.apps.googleusercontent.com"),
+  googleDesktopClientId: envText(
+    env.VITE_GOOGLE_DESKTOP_CLIENT_ID,
+    "1000000000002-vornlocaldesktopclient000000000000.apps.googleusercontent.com",
+  ),
+  googleAuthEndpoint: envText(env.VITE_GOOGLE_AUTH_ENDPOINT, "http://127.0.0.1:8787/o/oauth2/v2/auth"),
   termsUrl: envText(env.VITE_TERMS_URL, "http://127.0.0.1:8787/terms"),
   privacyUrl: envText(env.VITE_PRIVACY_URL, "http://127.0.0.1:8787/privacy"),
   supportWidgetUrl: envText(env.VITE_SUPPORT_WIDGET_URL, ""),

@@ -65,9 +65,15 @@ describe("debug handle", () => {
     expect(window.vornDb).toBeUndefined();
     localStorage.setItem(DEBUG_FLAG_KEY, "1");
     installDebugHandle({ outbox: engine, sync, extras: { seedLog: [] } });
-    const handle = window.vornDb as Record<string, any>;
+    const handle = window.vornDb as unknown as {
+      queueApi: { enqueueAction(input: unknown): Promise<unknown> };
+      queue(): Promise<{ chainKey: string }[]>;
+      clock(): unknown;
+      seedLog: unknown;
+      peek(table: string): Promise<unknown>;
+    };
     await handle.queueApi.enqueueAction({ entity: "cards", entityId: "1", type: "update", payload: { op: "update" } });
-    expect((await handle.queue()).map((a: { chainKey: string }) => a.chainKey)).toEqual(["cards:1"]);
+    expect((await handle.queue()).map((a) => a.chainKey)).toEqual(["cards:1"]);
     expect(handle.clock()).toEqual({ cursorLocal: 0, ultimoSeqVisto: 0, atrasado: false });
     expect(handle.seedLog).toEqual([]);
     expect(await handle.peek("noSuchTable")).toHaveProperty("erro");

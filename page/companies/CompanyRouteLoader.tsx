@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef } from "react";
 import { Outlet, useNavigate, useParams } from "react-router";
-import i18next from "i18next";
+import { i18n } from "../core/translations";
 import { failureStatus, useAuth } from "../auth";
 import { toast } from "../core/ui/toast";
 import { CompanyLoadingSkeleton } from "./CompanyLoadingSkeleton";
@@ -45,7 +45,7 @@ export function CompanyRouteLoader() {
     };
 
     const unavailableToast = () =>
-      toast.error(i18next.t("invalid_enterprise_url_unavailable", "Esta empresa não está disponível para você."));
+      toast.error(i18n.t("invalid_enterprise_url_unavailable", "Esta empresa não está disponível para você."));
 
     void (async () => {
       try {

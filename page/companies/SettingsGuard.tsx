@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { Navigate, Outlet, useLocation } from "react-router";
-import i18next from "i18next";
+import { i18n } from "../core/translations";
 import { queryClient } from "../core/query";
 import { toast } from "../core/ui/toast";
 import { useEnterpriseContext } from "./enterprise-context";
@@ -35,7 +35,7 @@ export function SettingsGuard() {
     const mark = `${enterprise.uuid}|${pathname}`;
     if (warned.has(mark)) return;
     warned.add(mark);
-    toast.error(i18next.t("you_dont_have_permission", "Você não tem permissão para acessar esta página."));
+    toast.error(i18n.t("you_dont_have_permission", "Você não tem permissão para acessar esta página."));
   }, [denied, enterprise, pathname]);
 
   if (isEnterpriseLoading || !enterprise) return null;

@@ -39,6 +39,9 @@ const enterpriseStep = lazyPage(() => import("../../auth/onboarding/steps/Enterp
 const inviteStep = lazyPage(() => import("../../auth/onboarding/steps/InviteStep"));
 const environmentStep = lazyPage(() => import("../../auth/onboarding/steps/EnvironmentStep"));
 const tipsStep = lazyPage(() => import("../../auth/onboarding/steps/TipsStep"));
+const forgotPasswordPage = lazyPage(() => import("../../auth/recovery/ForgotPasswordPage"));
+const resetPasswordPage = lazyPage(() => import("../../auth/recovery/ResetPasswordPage"));
+const recoverAccountPage = lazyPage(() => import("../../auth/recovery/RecoverAccountPage"));
 
 function boardWithTaskRedirect() {
   return (
@@ -85,11 +88,11 @@ export function AppRoutes() {
         <Route path="/invite-ref/:code" element={affiliateInvitePage} />
         <Route path="/login" element={loginPage} />
         <Route path="/login/:enterprise_uuid" element={loginPage} />
-        <Route path="/recover-account/:uuid/:token" element={pendingPage("RecoverAccountPage")} />
+        <Route path="/recover-account/:uuid/:token" element={recoverAccountPage} />
         <Route path="/sign-up" element={signUpPage} />
         <Route path="/sign-up/invite/:uuid" element={inviteSignUpPage} />
-        <Route path="/forgot-password" element={pendingPage("forgotPassword")} />
-        <Route path="/reset-password" element={pendingPage("ResetPassword")} />
+        <Route path="/forgot-password" element={forgotPasswordPage} />
+        <Route path="/reset-password" element={resetPasswordPage} />
         <Route path="/form/success" element={pendingPage("FormSuccessPage")} />
         <Route path="/email-verified" element={emailVerifiedPage} />
         <Route path="/auth/callback" element={authCallback} />

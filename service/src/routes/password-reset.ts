@@ -1,5 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { findCode, issueCode, markUsed, type CodeCheck } from "../auth/codes.js";
+import { meetsPasswordPolicy, PASSWORD_RULE_TEXT } from "../auth/password-policy.js";
 import { CODE_LETTERS, hashPassword, randomCode } from "../crypto.js";
 import { formatDate } from "../dates.js";
 import { gone, invalid, notFound, tooMany } from "../errors.js";
@@ -7,7 +8,6 @@ import { deletionState, userByEmail } from "../models/users.js";
 import { asObject, optText, rawText } from "../wire.js";
 
 const RESET_TTL_SECONDS = 30 * 60;
-const MIN_RESET_PASSWORD = 6;
 
 export const passwordResetRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, limiter, mail } = app.services;
@@ -54,9 +54,8 @@ export const passwordResetRoutes: FastifyPluginAsync = async (app) => {
   app.post("/auth/change-password", async (request) => {
     const password = rawText(asObject(request.body), "password") ?? "";
     const found = lookup(request);
-    if (password.length < MIN_RESET_PASSWORD) {
-      throw invalid({ password: "A senha deve ter pelo menos 6 caracteres." });
-    }
+    // The same rule as sign-up: a reset must not weaken the account.
+    if (!meetsPasswordPolicy(password)) throw invalid({ password: PASSWORD_RULE_TEXT });
     const hash = await hashPassword(password);
     const now = clock.now();
     const userId = found.row.user_id;

@@ -2,6 +2,7 @@ import type { FastifyPluginAsync } from "fastify";
 import { authOf, requireAuth } from "../auth/guards.js";
 import { platformOf, appVersionOf, wireSession } from "../auth/session.js";
 import { createUserSession } from "../auth/tokens.js";
+import { meetsPasswordPolicy, PASSWORD_RULE_TEXT } from "../auth/password-policy.js";
 import { sendVerification } from "../auth/verification.js";
 import { randomUUID } from "node:crypto";
 import { hashPassword } from "../crypto.js";
@@ -45,9 +46,7 @@ export const userRoutes: FastifyPluginAsync = async (app) => {
     if (name.length > 120) problems.name = "Nome muito longo.";
     if (!isEmail(email)) problems.email = "Digite um e-mail válido.";
     if (phone && !isE164(phone)) problems.phone = "Telefone inválido.";
-    if (password.length < 8 || !/[A-Za-z]/.test(password) || !/\d/.test(password)) {
-      problems.password = "A senha deve ter no mínimo 8 caracteres, com letras e números.";
-    }
+    if (!meetsPasswordPolicy(password)) problems.password = PASSWORD_RULE_TEXT;
     if (Object.keys(problems).length) throw fieldErrors(problems);
 
     // A uuid token names an invitation; any other token (a referral code) is not ours to check.

@@ -112,10 +112,21 @@ describe("runs", () => {
     const { engine } = world.tab();
     const rec = recordingHandler();
     engine.registerOutboxResource({ name: "cards", handler: rec.handler });
-    const run = engine.queueRun(); // empty queue: the first pass finds nothing
-    const late = engine.enqueueAction(update("3", 1)).then(() => engine.queueRun());
-    await Promise.all([run, late]);
-    expect(rec.sent).toHaveLength(1);
+    const read = engine.listOpenActions.bind(engine);
+    let joined: Promise<void> | undefined;
+    engine.listOpenActions = async () => {
+      const open = await read();
+      if (!joined) {
+        // while this pass still holds its (empty) list, an action arrives and asks the run to go on
+        await engine.enqueueAction(update("3", 1));
+        joined = engine.queueRun();
+      }
+      return open;
+    };
+    const run = engine.queueRun();
+    await run;
+    expect(joined).toBe(run);
+    expect(rec.sent.map((a) => a.entityId)).toEqual(["3"]);
   });
 
   it("fails at once without a handler, naming the entity", async () => {

@@ -1,0 +1,177 @@
+import "fake-indexeddb/auto";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { act, cleanup, render, waitFor } from "@testing-library/react";
+import { MemoryRouter, useLocation } from "react-router";
+import { http, HttpResponse } from "msw";
+import { setupServer } from "msw/node";
+import { AuthProvider } from "./AuthProvider";
+import { useAuth, type AuthContextValue } from "./auth-context";
+
+const USER = { id: 7, name: "Ana", email: "ana@demo.vorn.test", email_verified_at: "2026-01-01 10:00:00", status: "online", dnd: false };
+
+let meStatus = 200;
+let meCalls = 0;
+const seen: Array<{ path: string; headers: Headers }> = [];
+const server = setupServer(
+  http.get("*/api/auth/me", () => {
+    meCalls += 1;
+    if (meStatus !== 200) return HttpResponse.json({ message: "no" }, { status: meStatus });
+    return HttpResponse.json({
+      ...USER,
+      name: "Ana Maria",
+      presence: { status: "away", away_type: "idle", dnd: true },
+      features: { notif_escalation_enabled: true },
+      preferences: { language: "en", desktop_theme: "dark" },
+    });
+  }),
+  http.get("*/api/user-session", () => HttpResponse.json({ data: { id: 41 } })),
+  http.post("*/api/auth", async ({ request }) => {
+    seen.push({ path: "/auth", headers: request.headers });
+    const body = (await request.json()) as { password: string };
+    if (body.password === "right")
+      return HttpResponse.json({
+        token: "t-new",
+        user: USER,
+        role: "owner",
+        permissions: [],
+        preferences: { language: "pt_BR", desktop_theme: "" },
+      });
+    if (body.password === "deleting") return HttpResponse.json({ can_recover: true, message: "Conta em exclusão" }, { status: 403 });
+    if (body.password === "google") return HttpResponse.json({ code: "social_login_required" }, { status: 422 });
+    return HttpResponse.json({ message: "E-mail/senha incorretos!" }, { status: 401 });
+  }),
+);
+
+beforeAll(() => server.listen({ onUnhandledRequest: "error" }));
+afterEach(() => {
+  cleanup();
+  localStorage.clear();
+  sessionStorage.clear();
+  meStatus = 200;
+  meCalls = 0;
+  seen.length = 0;
+});
+afterAll(() => server.close());
+
+let auth: AuthContextValue;
+let where = "";
+function Probe() {
+  auth = useAuth();
+  where = useLocation().pathname;
+  return null;
+}
+
+function start(path = "/c/x") {
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <AuthProvider>
+        <Probe />
+      </AuthProvider>
+    </MemoryRouter>,
+  );
+}
+
+function storeSession(user: string = JSON.stringify(USER)) {
+  localStorage.setItem("token", "t-stored");
+  localStorage.setItem("user", user);
+  localStorage.setItem("user_session_id", "12");
+}
+
+describe("session at start", () => {
+  it.each(["undefined", "null", "{not json"])("a stored user of %s starts signed out and asks nothing", (text) => {
+    storeSession(text);
+    start();
+    expect(auth.isAuthenticated).toBe(false);
+    expect(meCalls).toBe(0);
+  });
+
+  it("is confirmed by the service, taking its presence, features and preferences", async () => {
+    storeSession();
+    start();
+    expect(auth.isAuthenticated).toBe(true);
+    await waitFor(() => expect(auth.user?.name).toBe("Ana Maria"));
+    expect(auth.user).toMatchObject({ status: "away", away_type: "idle", dnd: true });
+    expect(auth.notifEscalationEnabled).toBe(true);
+    expect(localStorage.getItem("i18nextLng")).toBe("en");
+    expect(localStorage.getItem("theme")).toBe("dark");
+  });
+
+  it("stays signed in with the stored user when the service fails", async () => {
+    meStatus = 500;
+    storeSession();
+    start();
+    await waitFor(() => expect(meCalls).toBe(1));
+    expect(auth.isAuthenticated).toBe(true);
+    expect(auth.user?.name).toBe("Ana");
+  });
+
+  it.each([401, 403])("ends after an answer %i: signed out, on /login, storage emptied", async (status) => {
+    meStatus = status;
+    storeSession();
+    start();
+    await waitFor(() => expect(where).toBe("/login"));
+    expect(auth.isAuthenticated).toBe(false);
+    await waitFor(() => expect(localStorage.length + sessionStorage.length).toBe(0));
+  });
+
+  it("gets a device session id when none is stored", async () => {
+    storeSession();
+    localStorage.removeItem("user_session_id");
+    start();
+    await waitFor(() => expect(auth.userSession).toBe(41));
+    expect(localStorage.getItem("user_session_id")).toBe("41");
+  });
+});
+
+describe("refreshCurrentUser", () => {
+  it("runs one request for calls made while one is pending", async () => {
+    storeSession();
+    start();
+    await waitFor(() => expect(meCalls).toBe(1));
+    await waitFor(() => expect(auth.user?.name).toBe("Ana Maria"));
+    let results: unknown[] = [];
+    await act(async () => {
+      results = await Promise.all([auth.refreshCurrentUser(), auth.refreshCurrentUser()]);
+    });
+    expect(meCalls).toBe(2);
+    expect(results[0]).toBe(results[1]);
+  });
+});
+
+describe("loginUser", () => {
+  it("stores the session with the sign-in headers and the language in the page's form", async () => {
+    localStorage.setItem("messageLogout", "true");
+    localStorage.setItem("user_session_id", "12");
+    localStorage.setItem("theme", "light");
+    start("/login");
+    let ok = false;
+    await act(async () => {
+      ok = await auth.loginUser("ana@demo.vorn.test", "right");
+    });
+    expect(ok).toBe(true);
+    expect(auth.isAuthenticated).toBe(true);
+    expect(localStorage.getItem("token")).toBe("t-new");
+    expect(localStorage.getItem("i18nextLng")).toBe("pt-BR");
+    expect(localStorage.getItem("theme")).toBe("light");
+    expect(localStorage.getItem("user_session_id")).toBe("12");
+    expect(localStorage.getItem("messageLogout")).toBeNull();
+    expect(sessionStorage.getItem("role")).toBe('"owner"');
+    const headers = seen[0]?.headers;
+    expect(headers?.get("X-App-Platform")).toBe("web");
+    expect(headers?.get("X-App-Version")).toBe("1.0.47");
+  });
+
+  it.each([
+    ["wrong", "returns false", false],
+    ["deleting", "throws the recovery body", { can_recover: true, message: "Conta em exclusão" }],
+    ["google", "throws the Google hint", { code: "social_login_required" }],
+  ])("a password %s %s", async (password, _what, expected) => {
+    start("/login");
+    let outcome: unknown;
+    await act(async () => {
+      outcome = await auth.loginUser("ana@demo.vorn.test", password).catch((body: unknown) => body);
+    });
+    expect(outcome).toEqual(expected);
+    expect(auth.isAuthenticated).toBe(false);
+  });
+});

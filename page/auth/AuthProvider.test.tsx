@@ -1,5 +1,6 @@
 import "fake-indexeddb/auto";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { useEffect } from "react";
 import { act, cleanup, render, waitFor } from "@testing-library/react";
 import { MemoryRouter, useLocation } from "react-router";
 import { http, HttpResponse } from "msw";
@@ -53,11 +54,14 @@ afterEach(() => {
 });
 afterAll(() => server.close());
 
-let auth: AuthContextValue;
-let where = "";
+const probe = {} as { auth: AuthContextValue; where: string };
 function Probe() {
-  auth = useAuth();
-  where = useLocation().pathname;
+  const value = useAuth();
+  const { pathname } = useLocation();
+  useEffect(() => {
+    probe.auth = value;
+    probe.where = pathname;
+  });
   return null;
 }
 
@@ -81,17 +85,17 @@ describe("session at start", () => {
   it.each(["undefined", "null", "{not json"])("a stored user of %s starts signed out and asks nothing", (text) => {
     storeSession(text);
     start();
-    expect(auth.isAuthenticated).toBe(false);
+    expect(probe.auth.isAuthenticated).toBe(false);
     expect(meCalls).toBe(0);
   });
 
   it("is confirmed by the service, taking its presence, features and preferences", async () => {
     storeSession();
     start();
-    expect(auth.isAuthenticated).toBe(true);
-    await waitFor(() => expect(auth.user?.name).toBe("Ana Maria"));
-    expect(auth.user).toMatchObject({ status: "away", away_type: "idle", dnd: true });
-    expect(auth.notifEscalationEnabled).toBe(true);
+    expect(probe.auth.isAuthenticated).toBe(true);
+    await waitFor(() => expect(probe.auth.user?.name).toBe("Ana Maria"));
+    expect(probe.auth.user).toMatchObject({ status: "away", away_type: "idle", dnd: true });
+    expect(probe.auth.notifEscalationEnabled).toBe(true);
     expect(localStorage.getItem("i18nextLng")).toBe("en");
     expect(localStorage.getItem("theme")).toBe("dark");
   });
@@ -101,16 +105,16 @@ describe("session at start", () => {
     storeSession();
     start();
     await waitFor(() => expect(meCalls).toBe(1));
-    expect(auth.isAuthenticated).toBe(true);
-    expect(auth.user?.name).toBe("Ana");
+    expect(probe.auth.isAuthenticated).toBe(true);
+    expect(probe.auth.user?.name).toBe("Ana");
   });
 
   it.each([401, 403])("ends after an answer %i: signed out, on /login, storage emptied", async (status) => {
     meStatus = status;
     storeSession();
     start();
-    await waitFor(() => expect(where).toBe("/login"));
-    expect(auth.isAuthenticated).toBe(false);
+    await waitFor(() => expect(probe.where).toBe("/login"));
+    expect(probe.auth.isAuthenticated).toBe(false);
     await waitFor(() => expect(localStorage.length + sessionStorage.length).toBe(0));
   });
 
@@ -118,7 +122,7 @@ describe("session at start", () => {
     storeSession();
     localStorage.removeItem("user_session_id");
     start();
-    await waitFor(() => expect(auth.userSession).toBe(41));
+    await waitFor(() => expect(probe.auth.userSession).toBe(41));
     expect(localStorage.getItem("user_session_id")).toBe("41");
   });
 });
@@ -128,10 +132,10 @@ describe("refreshCurrentUser", () => {
     storeSession();
     start();
     await waitFor(() => expect(meCalls).toBe(1));
-    await waitFor(() => expect(auth.user?.name).toBe("Ana Maria"));
+    await waitFor(() => expect(probe.auth.user?.name).toBe("Ana Maria"));
     let results: unknown[] = [];
     await act(async () => {
-      results = await Promise.all([auth.refreshCurrentUser(), auth.refreshCurrentUser()]);
+      results = await Promise.all([probe.auth.refreshCurrentUser(), probe.auth.refreshCurrentUser()]);
     });
     expect(meCalls).toBe(2);
     expect(results[0]).toBe(results[1]);
@@ -146,10 +150,10 @@ describe("loginUser", () => {
     start("/login");
     let ok = false;
     await act(async () => {
-      ok = await auth.loginUser("ana@demo.vorn.test", "right");
+      ok = await probe.auth.loginUser("ana@demo.vorn.test", "right");
     });
     expect(ok).toBe(true);
-    expect(auth.isAuthenticated).toBe(true);
+    expect(probe.auth.isAuthenticated).toBe(true);
     expect(localStorage.getItem("token")).toBe("t-new");
     expect(localStorage.getItem("i18nextLng")).toBe("pt-BR");
     expect(localStorage.getItem("theme")).toBe("light");
@@ -169,9 +173,9 @@ describe("loginUser", () => {
     start("/login");
     let outcome: unknown;
     await act(async () => {
-      outcome = await auth.loginUser("ana@demo.vorn.test", password).catch((body: unknown) => body);
+      outcome = await probe.auth.loginUser("ana@demo.vorn.test", password).catch((body: unknown) => body);
     });
     expect(outcome).toEqual(expected);
-    expect(auth.isAuthenticated).toBe(false);
+    expect(probe.auth.isAuthenticated).toBe(false);
   });
 });

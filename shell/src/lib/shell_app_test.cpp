@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "command_dispatcher.hpp"
+#include "command_permissions.hpp"
+#include "fs/fs_service.hpp"
+#include "shell/shell_service.hpp"
+#include "shell_handlers.hpp"
+#include "test_support.hpp"
+#include "vorn/services/deep_link.hpp"
+#include "vorn/services/log_service.hpp"
+
+namespace vorn::shell {
+namespace {
+
+using testing_support::main_window;
+using testing_support::run_app;
+using testing_support::TempDir;
+
+// The test context with the page's real grants, the development address and
+// a second window.
+ApplicationContext shell_context() {
+  auto c = testing_support::test_context();
+  c.permissions = context::build_command_permission_table();
+  c.development.dev_url = "http://127.0.0.1:5174";
+  WindowDefinition other;
+  other.label = "other";
+  other.title = "Other";
+  c.windows.push_back(other);
+  c.service_settings["shell"] =
+      Json{{"open", R"(((mailto:\w+)|(tel:\w+)|(https?://\w+)|(/)|([a-zA-Z]:[\\/])).+)"}};
+  return c;
+}
+
+Json ok(const Json& value) { return {{"ok", true}, {"value", value}}; }
+// The answer without its request id.
+Json answer(Json reply) {
+  reply.erase("id");
+  return reply;
+}
+std::string error_of(const Json& answer) {
+  return answer.value("ok", true) ? "" : answer.value("error", "");
+}
+
+Builder shell_builder(const std::filesystem::path& home,
+                      std::vector<std::vector<std::string>>* launched = nullptr) {
+  Builder builder;
+  builder.service(make_navigation_service("nav-guard", guard_navigation));
+  builder.command_handler([](CommandCall& call) {
+    // The real dispatcher with a desktop that has no handlers and no idle reading.
+    struct Quiet : DesktopFacilities {
+      bool scheme_has_handler(std::string_view) override { return false; }
+      bool open_url(std::string_view) override { return false; }
+      bool reveal_in_file_manager(std::string_view) override { return true; }
+      std::optional<std::uint32_t> idle_millis() override { return std::nullopt; }
+    };
+    static Quiet desktop;
+    return dispatch_native_command(call, desktop);
+  });
+  builder.service(make_shell_service([launched](const std::vector<std::string>& argv) {
+    if (launched) launched->push_back(argv);
+    return true;
+  }));
+  builder.service(make_deep_link_service());
+  builder.service(make_fs_service(home));
+  builder.service(make_log_service(LogLevel::Info));
+  builder.window_event_handler(hide_on_close);
+  return builder;
+}
+
+TEST(ShellPermissions, GrantsServiceKeysToMainAtTheLocalOriginOnly) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "home");
+  auto builder = shell_builder(dir.path / "home");
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& main = main_window(app);
+        const Json args = {{"path", (dir.path / "home" / "x").string()}};
+        EXPECT_EQ(answer(main.invoke("plugin:fs|exists", args)), ok(false));
+        for (const char* key : {"plugin:window|show", "plugin:window|set_focus",
+                                "plugin:window|unminimize", "plugin:fs|read_text_file",
+                                "plugin:shell|execute", "plugin:window-state|save_window_state"}) {
+          EXPECT_EQ(error_of(main.invoke(key, {{"label", "main"}, {"path", "/"}})),
+                    std::string("Command ") + key + " not allowed by ACL");
+        }
+        auto& other = *dynamic_cast<HeadlessWindow*>(app.window("other"));
+        EXPECT_EQ(error_of(other.invoke("plugin:fs|exists", args)),
+                  "Command plugin:fs|exists not allowed by ACL");
+        // The page shown in `main` moved to a remote address: no service at all.
+        main.set_url("https://evil.example/");
+        EXPECT_EQ(error_of(main.invoke("plugin:fs|exists", args)),
+                  "Command plugin:fs|exists not allowed by ACL");
+        // Own commands skip the table: they answer from any caller.
+        EXPECT_EQ(answer(main.invoke("get_idle_seconds")), ok(-1.0));
+        EXPECT_EQ(answer(other.invoke("set_dock_badge", {{"label", nullptr}})), ok(nullptr));
+      },
+      {}, shell_context());
+}
+
+TEST(ShellCommands, EveryNativeCommandAnswersItsTypeThroughTheChannel) {
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        EXPECT_EQ(answer(w.invoke("set_dock_badge", {{"label", "3"}})), ok(nullptr));
+        EXPECT_EQ(answer(w.invoke("set_nav_enabled", {{"back", true}, {"forward", false}})),
+                  ok(nullptr));
+        EXPECT_EQ(answer(w.invoke("open_native_url", {{"url", "spotify:track:1"}})), ok(false));
+        EXPECT_EQ(answer(w.invoke("reveal_in_file_manager", {{"path", "/home/u/a.pdf"}})),
+                  ok(true));
+        EXPECT_EQ(answer(w.invoke("remove_delivered_notifications", {{"identifiers", {"a"}}})),
+                  ok(nullptr));
+        EXPECT_EQ(answer(w.invoke("send_chat_notification", {{"title", "t"},
+                                                             {"body", "b"},
+                                                             {"route", "/c/1"},
+                                                             {"identifier", "i"},
+                                                             {"threadId", "x"}})),
+                  ok(false));
+        EXPECT_EQ(answer(w.invoke("set_titlebar_color",
+                                  {{"r", 90}, {"g", 25.5}, {"b", 128}, {"dark", true}})),
+                  ok(nullptr));
+        EXPECT_EQ(answer(w.invoke("play_notification_sound")), ok(false));
+        EXPECT_TRUE(w.invoke("get_idle_seconds")["value"].is_number());
+        const auto status = w.invoke("notification_permission_status")["value"];
+        ASSERT_TRUE(status.is_string());
+        EXPECT_TRUE(status == "granted" || status == "unsupported") << status;
+        EXPECT_EQ(answer(w.invoke("request_native_notification_permission")), ok(false));
+
+        EXPECT_EQ(error_of(w.invoke("set_dock_badge", {{"label", 5}})),
+                  "invalid args `label` for command `set_dock_badge`: invalid type: integer `5`, "
+                  "expected a string");
+        EXPECT_EQ(error_of(w.invoke("Get_idle_seconds")), "Command Get_idle_seconds not found");
+        EXPECT_EQ(error_of(w.invoke("get_idle_seconds ")), "Command get_idle_seconds  not found");
+      },
+      {}, shell_context());
+}
+
+TEST(ShellWindow, ClosingHidesAndTheTrayOrASecondLaunchBringsItBack) {
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        EXPECT_FALSE(w.request_close());
+        EXPECT_FALSE(w.is_visible());
+
+        on_tray_menu_event(app, "show");
+        EXPECT_TRUE(w.is_visible());
+        EXPECT_TRUE(w.is_focused());
+
+        // Only the release of the left button acts.
+        w.hide();
+        w.minimize();
+        using K = TrayIconEvent::Kind;
+        using B = TrayIconEvent::Button;
+        using S = TrayIconEvent::State;
+        for (const TrayIconEvent e :
+             {TrayIconEvent{K::Click, B::Left, S::Down}, TrayIconEvent{K::Click, B::Right, S::Up},
+              TrayIconEvent{K::Click, B::Middle, S::Up},
+              TrayIconEvent{K::DoubleClick, B::Left, S::Up},
+              TrayIconEvent{K::Enter, B::Left, S::Up}, TrayIconEvent{K::Move, B::Left, S::Up},
+              TrayIconEvent{K::Leave, B::Left, S::Up}}) {
+          on_tray_icon_event(app, e);
+          EXPECT_FALSE(w.is_visible());
+        }
+        on_tray_icon_event(app, {K::Click, B::Left, S::Up});
+        EXPECT_TRUE(w.is_visible());
+        EXPECT_FALSE(w.geometry().minimized);
+
+        on_tray_menu_event(app, "Show");  // ids are exact
+        w.invoke("plugin:event|listen", {{"event", "deep-link://new-url"}, {"handler", 4}});
+        w.hide();
+        on_second_instance(app, {"/usr/bin/vorn", "https://x.example"}, "/elsewhere");
+        EXPECT_TRUE(w.is_visible());
+        EXPECT_EQ(w.evaluated_scripts().size(), 0u);
+        w.hide();
+        on_second_instance(app, {"/usr/bin/vorn", "vorn://app/c/1"}, "/elsewhere");
+        EXPECT_TRUE(w.is_visible());
+        ASSERT_EQ(w.evaluated_scripts().size(), 1u);
+        EXPECT_NE(w.evaluated_scripts()[0].find("deep-link://new-url"), std::string::npos);
+        EXPECT_NE(w.evaluated_scripts()[0].find(R"(["vorn://app/c/1"])"), std::string::npos);
+      },
+      {}, shell_context());
+}
+
+TEST(ShellWindow, QuitFromTheTrayExitsWithZero) {
+  for (const auto& [item, code] : {std::pair{"quit", 0}, std::pair{"unknown", 7}}) {
+    TempDir dir;
+    auto builder = shell_builder(dir.path);
+    builder.setup([item = std::string(item)](App& app) {
+      on_tray_menu_event(app, item);
+      app.exit(7);  // ignored when the tray already asked to exit
+    });
+    HeadlessBackend* backend = nullptr;
+    auto app = testing_support::build_app(builder, dir, backend, {}, shell_context());
+    EXPECT_EQ(app->run(), code) << item;
+  }
+}
+
+TEST(ShellSetup, TheTrayHasItsMenuTooltipAndPicture) {
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
+  builder.setup([](App& app) {
+    install_tray(app);
+    app.exit(0);
+  });
+  HeadlessBackend* backend = nullptr;
+  auto app = testing_support::build_app(builder, dir, backend, {}, shell_context());
+  app->run();
+  ASSERT_EQ(backend->trays().size(), 1u);
+  const auto& tray = backend->trays()[0];
+  ASSERT_EQ(tray.menu.size(), 2u);
+  EXPECT_EQ(tray.menu[0].id, "show");
+  EXPECT_EQ(tray.menu[0].label, "Abrir Vorn");
+  EXPECT_EQ(tray.menu[1].id, "quit");
+  EXPECT_EQ(tray.menu[1].label, "Sair");
+  EXPECT_FALSE(tray.menu_on_left_click);
+  EXPECT_EQ(tray.tooltip, "Vorn");
+  EXPECT_TRUE(png_decodes(tray.icon_png));
+  const std::uint8_t garbage[] = {1, 2, 3};
+  EXPECT_FALSE(png_decodes(garbage));
+}
+
+TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
+  std::filesystem::path log_file;
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        EXPECT_TRUE(w.navigate("app://localhost/c/1?tab=2"));
+        EXPECT_TRUE(w.navigate("http://127.0.0.1:5174/login"));
+        EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
+        EXPECT_FALSE(w.navigate("http://localhost/"));
+        log_file = app.service_as<LogService>("log")->file();
+      },
+      {}, shell_context());
+  std::stringstream text;
+  text << std::ifstream(log_file).rdbuf();
+  const auto log = text.str();
+  EXPECT_NE(
+      log.find("[nav-guard] navegação bloqueada: https://accounts.example/cb?code=***#token=***"),
+      std::string::npos)
+      << log;
+  EXPECT_NE(log.find("app_lib"), std::string::npos);
+  EXPECT_EQ(log.find("SECRET"), std::string::npos);
+  EXPECT_EQ(log.find("T0K"), std::string::npos);
+  EXPECT_NE(log.find("[nav-guard] navegação bloqueada: http://localhost/"), std::string::npos);
+}
+
+TEST(ShellServices, FilesStayInTheHomeFolderAndTravelAsBase64) {
+  TempDir dir;
+  const auto home = dir.path / "home";
+  std::filesystem::create_directories(home / "Downloads");
+  std::filesystem::create_directories(dir.path / "outside");
+  std::filesystem::create_directory_symlink(dir.path / "outside", home / "Downloads" / "out");
+  auto builder = shell_builder(home);
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        const auto file = (home / "Downloads" / "a.txt").string();
+        const Json write = {
+            {"path", file}, {"data", "aGVsbG8="}, {"options", {{"createNew", true}}}};
+        EXPECT_EQ(answer(w.invoke("plugin:fs|write_file", write)), ok(nullptr));
+        EXPECT_EQ(answer(w.invoke("plugin:fs|exists", {{"path", file}})), ok(true));
+        EXPECT_EQ(answer(w.invoke("plugin:fs|read_file", {{"path", file}})), ok("aGVsbG8="));
+        EXPECT_NE(error_of(w.invoke("plugin:fs|write_file", write)), "");  // createNew: exists
+        const std::string refused[] = {
+            (home / ".bashrc").string(),
+            (home / "Downloads" / ".." / ".." / "outside" / "x").string(),
+            (home / "Downloads" / "out" / "x").string(), "/etc/passwd"};
+        for (const auto& bad : refused) {
+          EXPECT_EQ(error_of(w.invoke("plugin:fs|write_file", {{"path", bad}, {"data", "eA=="}})),
+                    "forbidden path: " + bad);
+          EXPECT_EQ(error_of(w.invoke("plugin:fs|read_file", {{"path", bad}})),
+                    "forbidden path: " + bad);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "outside" / "x"));
+        EXPECT_EQ(error_of(w.invoke("plugin:fs|write_file", {{"path", file}, {"data", "%%%"}})),
+                  "invalid args `data` for command `write_file`: not valid base64");
+      },
+      {}, shell_context());
+}
+
+TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {
+  TempDir dir;
+  std::vector<std::vector<std::string>> launched;
+  auto builder = shell_builder(dir.path, &launched);
+  std::ofstream(dir.path / "file.pdf") << "x";
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        const std::string accepted[] = {"https://example.com/a b;rm -rf ~", "mailto:a@b.c",
+                                        "tel:5511", dir.path.string()};
+        for (const auto& target : accepted) {
+          EXPECT_EQ(answer(w.invoke("plugin:shell|open", {{"path", target}})), ok(nullptr))
+              << target;
+        }
+        const std::string refused[] = {"file:///etc/passwd",
+                                       "/",
+                                       "javascript:alert(1)",
+                                       (dir.path / "file.pdf").string(),
+                                       (dir.path / "missing").string(),
+                                       "relative/path"};
+        for (const auto& target : refused) {
+          EXPECT_NE(error_of(w.invoke("plugin:shell|open", {{"path", target}})), "") << target;
+        }
+      },
+      {}, shell_context());
+  ASSERT_EQ(launched.size(), 4u);
+  EXPECT_EQ(launched[0],
+            (std::vector<std::string>{"xdg-open", "https://example.com/a b;rm -rf ~"}));
+  EXPECT_EQ(launched[3], (std::vector<std::string>{"xdg-open", dir.path.string()}));
+}
+
+}  // namespace
+}  // namespace vorn::shell

@@ -32,6 +32,7 @@ export interface OutboxOptions {
 }
 
 type SendOutcome = "done" | "failed" | "deferred" | "lost";
+type Claim = PendingAction | "dependency-dropped" | undefined;
 
 interface Waiter {
   resolve: (value: unknown) => void;
@@ -340,7 +341,9 @@ export class OutboxEngine {
         if (this.goOn && !this.stopped) continue;
         return;
       }
-      const outcomes = await Promise.all(picks.map((action) => this.send(action)));
+      for (const pick of picks) this.inFlight.add(pick.chainKey);
+      const claims = await this.claimAll(picks);
+      const outcomes = await Promise.all(picks.map((pick, i) => this.send(pick, claims[i])));
       const progressed = outcomes.some((o) => o === "done" || o === "failed");
       if (!progressed && !(this.goOn && !this.stopped)) return;
       if (this.stopped) return;
@@ -362,44 +365,48 @@ export class OutboxEngine {
   }
 
   /**
-   * Pending to sending in one read-write transaction that re-checks the
-   * action's eligibility, so of several tabs only one can win the claim.
+   * Pending to sending in one read-write transaction that re-checks each
+   * pick's eligibility, so of several tabs only one can win a claim. One
+   * transaction serves the whole pass.
    */
-  private async claim(action: PendingAction): Promise<PendingAction | "dependency-dropped" | undefined> {
+  private async claimAll(picks: PendingAction[]): Promise<Claim[]> {
     try {
       return await this.serial(() =>
         this.db.transaction("rw", this.table, async () => {
-          const row = await this.table.get(action.id);
-          if (!row || row.status !== "pending") return undefined;
-          if (row.dependsOn !== undefined) {
-            const status = (await this.table.get(row.dependsOn))?.status;
-            // what it waited for will never land: sending it would only fail or wait for ever
-            if (status === "failed" || status === "canceled") return "dependency-dropped";
-          }
-          const chain = await this.table.where("chainKey").equals(row.chainKey).toArray();
-          if (chain.some((a) => a.status === "sending")) return undefined;
           const dependencyOpen = async (a: PendingAction) =>
             a.dependsOn !== undefined && isOpen((await this.table.get(a.dependsOn))?.status);
-          if (await dependencyOpen(row)) return undefined;
-          for (const earlier of chain) {
-            if (earlier.status === "pending" && earlier.seq < row.seq && !(await dependencyOpen(earlier))) {
-              return undefined;
-            }
-          }
-          const claimed: PendingAction = { ...row, status: "sending", sendingTab: this.tabId };
-          await this.table.put(claimed);
-          return claimed;
+          const claims: Claim[] = [];
+          for (const pick of picks) claims.push(await this.claimOne(pick, dependencyOpen));
+          return claims;
         }),
       );
     } catch {
-      return undefined;
+      return picks.map(() => undefined);
     }
   }
 
-  private async send(picked: PendingAction): Promise<SendOutcome> {
-    this.inFlight.add(picked.chainKey);
+  private async claimOne(pick: PendingAction, dependencyOpen: (a: PendingAction) => Promise<boolean>): Promise<Claim> {
+    const row = await this.table.get(pick.id);
+    if (!row || row.status !== "pending") return undefined;
+    if (row.dependsOn !== undefined) {
+      const status = (await this.table.get(row.dependsOn))?.status;
+      // what it waited for will never land: sending it would only fail or wait for ever
+      if (status === "failed" || status === "canceled") return "dependency-dropped";
+    }
+    const chain = await this.table.where("chainKey").equals(row.chainKey).toArray();
+    if (chain.some((a) => a.status === "sending")) return undefined;
+    if (await dependencyOpen(row)) return undefined;
+    for (const earlier of chain) {
+      if (earlier.status === "pending" && earlier.seq < row.seq && !(await dependencyOpen(earlier))) return undefined;
+    }
+    const claimed: PendingAction = { ...row, status: "sending", sendingTab: this.tabId };
+    await this.table.put(claimed);
+    return claimed;
+  }
+
+  private async send(picked: PendingAction, claim: Claim): Promise<SendOutcome> {
     try {
-      const action = await this.claim(picked);
+      const action = claim;
       if (!action) return "lost";
       if (action === "dependency-dropped") {
         const dropped = await this.closeAndCascade(picked, { status: "canceled", error: CANCELED_BY_DEPENDENCY });

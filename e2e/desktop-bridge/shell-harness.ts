@@ -1,0 +1,97 @@
+// The real shell under Xvfb, in a home folder of its own, with a stand-in for
+// the system opener that records what it was asked to open.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { build } from "esbuild";
+import { WebDriverSession } from "./webdriver.js";
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
+// VORN_E2E_SHELL points at another build of the shell.
+export const shellBinary = process.env.VORN_E2E_SHELL ?? path.join(root, "build", "vorn");
+
+/** The shell's test setting that lets WebKit's driver control its window. */
+export const AUTOMATION_SETTING = "VORN_AUTOMATION";
+
+/** Whether this build of the shell knows the automation setting at all. */
+export function shellAllowsAutomation(): boolean {
+  return fs.existsSync(shellBinary) && fs.readFileSync(shellBinary).includes(AUTOMATION_SETTING);
+}
+
+export interface ShellHome {
+  home: string;
+  openLog: string;
+  env: NodeJS.ProcessEnv;
+  /** What the system opener received, one call per line. */
+  opened(): string[];
+  remove(): void;
+}
+
+export function makeShellHome(): ShellHome {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-e2e-home-"));
+  const runtime = path.join(home, "run");
+  const bin = path.join(home, "bin");
+  fs.mkdirSync(runtime, { mode: 0o700 });
+  fs.mkdirSync(bin);
+  fs.mkdirSync(path.join(home, "Downloads"));
+  const openLog = path.join(home, "opened.txt");
+  fs.writeFileSync(path.join(bin, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$*" >> "${openLog}"\n`, { mode: 0o755 });
+  const env: NodeJS.ProcessEnv = {
+    ...process.env,
+    HOME: home,
+    XDG_RUNTIME_DIR: runtime,
+    XDG_CONFIG_HOME: path.join(home, "config"),
+    XDG_DATA_HOME: path.join(home, "data"),
+    XDG_CACHE_HOME: path.join(home, "cache"),
+    PATH: `${bin}:${process.env.PATH ?? ""}`,
+    [AUTOMATION_SETTING]: "1",
+  };
+  return {
+    home,
+    openLog,
+    env,
+    opened: () => (fs.existsSync(openLog) ? fs.readFileSync(openLog, "utf8").split("\n").filter(Boolean) : []),
+    remove: () => fs.rmSync(home, { recursive: true, force: true }),
+  };
+}
+
+export function startShell(home: ShellHome): Promise<WebDriverSession> {
+  return WebDriverSession.start({ binary: shellBinary, env: home.env });
+}
+
+/** Starts a second instance with arguments; it hands them over and exits. */
+export function secondLaunch(home: ShellHome, args: string[]): Promise<number | null> {
+  return new Promise((resolve, reject) => {
+    const child = spawn(shellBinary, args, { env: home.env, stdio: "ignore" });
+    child.once("error", reject);
+    child.once("exit", (code) => resolve(code));
+  });
+}
+
+/**
+ * The page's own desktop-bridge modules, bundled for running inside the shell
+ * page (the embedded build keeps them private): `window.vornBridge`.
+ */
+export async function pageBridgeScript(): Promise<string> {
+  const result = await build({
+    stdin: {
+      contents: `
+        export { isDesktop, hasShellBridge } from "./notifications/desktop-bridge";
+        export { downloadFile, getDownloadFolder, setDownloadFolder } from "./notifications/downloads";
+      `,
+      resolveDir: path.join(root, "page"),
+      loader: "ts",
+    },
+    bundle: true,
+    write: false,
+    format: "iife",
+    globalName: "vornBridge",
+    platform: "browser",
+    target: "es2022",
+    define: { "import.meta.env": "{}" },
+    logLevel: "silent",
+  });
+  return `${result.outputFiles[0]!.text}\nwindow.vornBridge = vornBridge;`;
+}

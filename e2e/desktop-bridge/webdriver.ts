@@ -1,0 +1,127 @@
+// A small W3C WebDriver client for WebKitGTK's driver (WebKitWebDriver), which
+// starts the shell itself and drives the page inside its window.
+import { spawn, type ChildProcess } from "node:child_process";
+import net from "node:net";
+
+export interface BrowserOptions {
+  binary: string;
+  args?: string[];
+  env: NodeJS.ProcessEnv;
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      server.close(() => (typeof address === "object" && address ? resolve(address.port) : reject(new Error("no port"))));
+    });
+  });
+}
+
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+interface WireAnswer<T> {
+  value: T & { error?: string; message?: string };
+}
+
+async function wire<T>(url: string, method: string, body?: unknown): Promise<T> {
+  const response = await fetch(url, {
+    method,
+    headers: body === undefined ? undefined : { "content-type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = (await response.json()) as WireAnswer<T>;
+  if (!response.ok || (answer.value && typeof answer.value === "object" && "error" in answer.value && answer.value.error)) {
+    throw new Error(`WebDriver ${method} ${url}: ${answer.value?.error} ${answer.value?.message ?? ""}`);
+  }
+  return answer.value;
+}
+
+export class WebDriverSession {
+  private constructor(
+    private readonly driver: ChildProcess,
+    private readonly base: string,
+    readonly id: string,
+  ) {}
+
+  /** Starts the driver, which starts the shell with the given environment. */
+  static async start(browser: BrowserOptions): Promise<WebDriverSession> {
+    const port = await freePort();
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+      env: browser.env,
+      stdio: ["ignore", "inherit", "inherit"],
+    });
+    const base = `http://127.0.0.1:${port}`;
+    for (let i = 0; ; i += 1) {
+      try {
+        await wire(`${base}/status`, "GET");
+        break;
+      } catch (error) {
+        if (i > 100) {
+          driver.kill();
+          throw error;
+        }
+        await pause(100);
+      }
+    }
+    try {
+      const created = await wire<{ sessionId: string }>(`${base}/session`, "POST", {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: browser.binary, args: browser.args ?? [] },
+          },
+        },
+      });
+      return new WebDriverSession(driver, base, created.sessionId);
+    } catch (error) {
+      driver.kill();
+      throw error;
+    }
+  }
+
+  private path(suffix: string): string {
+    return `${this.base}/session/${this.id}${suffix}`;
+  }
+
+  /** Runs a function body in the page and answers its return value. */
+  execute<T>(script: string, args: unknown[] = []): Promise<T> {
+    return wire<T>(this.path("/execute/sync"), "POST", { script, args });
+  }
+
+  /** Runs an async function body in the page (its last argument is the callback). */
+  executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
+    return wire<T>(this.path("/execute/async"), "POST", { script, args });
+  }
+
+  url(): Promise<string> {
+    return wire<string>(this.path("/url"), "GET");
+  }
+
+  windowHandles(): Promise<string[]> {
+    return wire<string[]>(this.path("/window/handles"), "GET");
+  }
+
+  async click(css: string): Promise<void> {
+    const element = await wire<Record<string, string>>(this.path("/element"), "POST", { using: "css selector", value: css });
+    const id = Object.values(element)[0];
+    await wire(this.path(`/element/${id}/click`), "POST", {});
+  }
+
+  /** Polls until the check passes or the limit runs out. */
+  async waitFor<T>(check: () => Promise<T | null | undefined | false>, what: string, limitMs = 15_000): Promise<T> {
+    const until = Date.now() + limitMs;
+    for (;;) {
+      const value = await check().catch(() => null);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+      await pause(100);
+    }
+  }
+
+  async close(): Promise<void> {
+    await wire(this.path(""), "DELETE").catch(() => undefined);
+    this.driver.kill();
+  }
+}

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -306,6 +307,10 @@ class GtkBackendImpl final : public Backend {
     return window;
   }
 
+  void remember_view(WebKitWebView* view) {
+    if (automation_view_ == nullptr) automation_view_ = view;
+  }
+
   std::vector<Rect> monitors() const override {
     std::vector<Rect> out;
     GdkDisplay* display = gdk_display_get_default();
@@ -340,6 +345,7 @@ class GtkBackendImpl final : public Backend {
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(manager);
     webkit_web_context_set_sandbox_enabled(context_, TRUE);
+    allow_automation();
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
     asset_handler_ = hooks.on_asset;
@@ -369,7 +375,30 @@ class GtkBackendImpl final : public Backend {
     g_object_unref(response);
   }
 
+  // WebDriver drives the window's own web view; only an explicit test setting
+  // (VORN_WEBDRIVER=1) allows it.
+  void allow_automation() {
+    const char* flag = std::getenv("VORN_WEBDRIVER");
+    if (flag == nullptr || std::strcmp(flag, "1") != 0) return;
+    webkit_web_context_set_automation_allowed(context_, TRUE);
+    g_signal_connect(context_, "automation-started", G_CALLBACK(&GtkBackendImpl::on_automation),
+                     this);
+  }
+  static void on_automation(WebKitWebContext*, WebKitAutomationSession* session,
+                            gpointer self_ptr) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, "vorn");
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view",
+                     G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                       return static_cast<GtkBackendImpl*>(self)->automation_view_;
+                     }),
+                     self_ptr);
+  }
+
   friend class GtkWindowImpl;
+  WebKitWebView* automation_view_ = nullptr;
   WebViewFolders folders_;
   WebKitWebContext* context_ = nullptr;
   std::function<AssetResponse(const std::string&)> asset_handler_;
@@ -382,7 +411,6 @@ GtkWindowImpl::GtkWindowImpl(GtkBackendImpl& backend, WebKitWebContext* context,
                              const WindowDefinition& definition,
                              const ApplicationContext& app_context, WindowHooks hooks)
     : label_(definition.label), hooks_(std::move(hooks)) {
-  (void)backend;
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* w = gtk();
   gtk_window_set_title(w, definition.title.c_str());
@@ -437,8 +465,10 @@ GtkWindowImpl::GtkWindowImpl(GtkBackendImpl& backend, WebKitWebContext* context,
   g_signal_connect(content_manager_, "script-message-with-reply-received::vorn",
                    G_CALLBACK(&GtkWindowImpl::on_message), this);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                       "user-content-manager", content_manager_, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_manager_,
+      "is-controlled-by-automation", webkit_web_context_is_automation_allowed(context), nullptr));
+  backend.remember_view(view_);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_javascript(settings, !definition.javascript_disabled);
   webkit_settings_set_enable_developer_extras(settings, definition.devtools.value_or(false));

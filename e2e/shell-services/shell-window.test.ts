@@ -1,0 +1,74 @@
+import { expect, test } from "@playwright/test";
+import { existsSync, readFileSync } from "node:fs";
+import {
+  allWindows,
+  clickTrayItem,
+  closeWindow,
+  findFiles,
+  launch,
+  SHELL_BIN,
+  startSession,
+  until,
+  visibleWindows,
+  type Session,
+} from "./shell.js";
+
+// The real window needs the X server that scripts/sandboxed.sh provides.
+test.skip(!process.env.DISPLAY || !existsSync(SHELL_BIN), "needs build/vorn and an X display");
+test.setTimeout(60_000);
+
+let session: Session;
+test.beforeEach(async () => {
+  session = await startSession();
+});
+test.afterEach(() => session.stop());
+
+test("closing hides the window, the tray brings it back and Sair ends with 0", async () => {
+  const shell = launch(session);
+  const [window] = await until("the window", async () => ((await visibleWindows()).length ? visibleWindows() : undefined));
+
+  await closeWindow(window!);
+  await until("the window to hide", async () => ((await visibleWindows()).length === 0 ? true : undefined));
+  expect(shell.process.exitCode).toBeNull();
+  expect(await allWindows()).toContain(window);
+
+  await until("the tray", async () => clickTrayItem(session, shell, "Abrir Vorn").then(() => true));
+  await until("the window to come back", async () => ((await visibleWindows()).includes(window!) ? true : undefined));
+
+  await clickTrayItem(session, shell, "Sair");
+  expect(await shell.exited).toBe(0);
+  const [stateFile] = findFiles(session.home, ".window-state.json");
+  expect(stateFile, shell.output()).toBeTruthy();
+  const state = JSON.parse(readFileSync(stateFile!, "utf8"));
+  expect(Object.keys(state.main)).toEqual([
+    "width", "height", "x", "y", "prev_x", "prev_y", "maximized", "visible", "decorated", "fullscreen",
+  ]);
+});
+
+test("a second launch with a vorn link brings the hidden window back and exits 0", async () => {
+  const shell = launch(session);
+  const [window] = await until("the window", async () => ((await visibleWindows()).length ? visibleWindows() : undefined));
+  await closeWindow(window!);
+  await until("the window to hide", async () => ((await visibleWindows()).length === 0 ? true : undefined));
+
+  const second = launch(session, ["vorn://app/c/1"]);
+  expect(await second.exited).toBe(0);
+  await until("the window to come back", async () => ((await visibleWindows()).includes(window!) ? true : undefined));
+  expect(await visibleWindows()).toEqual([window]);
+
+  await clickTrayItem(session, shell, "Sair");
+  expect(await shell.exited).toBe(0);
+});
+
+test("the presence probe answers ok on 127.0.0.1:49200", async () => {
+  const shell = launch(session);
+  const body = await until("the probe", async () => {
+    const answer = await fetch("http://127.0.0.1:49200/ping");
+    expect(answer.status).toBe(200);
+    expect(answer.headers.get("access-control-allow-origin")).toBe("*");
+    return answer.text();
+  });
+  expect(body).toBe("ok");
+  await clickTrayItem(session, shell, "Sair");
+  expect(await shell.exited).toBe(0);
+});

@@ -37,7 +37,7 @@ describe("merged user", () => {
 });
 
 describe("recovery texts", () => {
-  const t = ((key: string, fallback: string, options?: { days?: number }) => fallback.replace("{{days}}", String(options?.days))) as unknown as TFunction;
+  const t = ((_key: string, fallback: string, options?: { days?: number }) => fallback.replace("{{days}}", String(options?.days))) as unknown as TFunction;
   it.each([
     ["Você tem 5 dias", "Sua conta está em processo de exclusão, você tem 5 dias para recuperá-la."],
     ["restam 2.5 dias", "Sua conta está em processo de exclusão, você tem 2 dias para recuperá-la."],

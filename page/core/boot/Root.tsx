@@ -7,6 +7,7 @@ import { ChatProvider } from "../../chat/ChatProvider";
 import { DeepLinkListener, LinkInterceptor } from "../../notifications";
 import { SyncToast } from "../../outbox";
 import { QueryProvider } from "../query";
+import { ServiceWorkerUpdatePrompt } from "../service-worker";
 import { AppShell } from "./AppShell";
 import { ConnectivityProvider } from "./ConnectivityProvider";
 import { DialogProvider } from "./DialogProvider";
@@ -28,6 +29,7 @@ export function Root() {
     <QueryProvider>
       <ConnectivityProvider>
         <SyncToast />
+        <ServiceWorkerUpdatePrompt />
         <DialogProvider>
           <BrowserRouter>
             <LinkInterceptor />

@@ -130,15 +130,20 @@ export async function clickTrayItem(session: Session, shell: Shell, label: strin
   ]);
 }
 
-/** Files named `name` anywhere below `folder`. */
-export function findFiles(folder: string, name: string): string[] {
+/** Every file anywhere below `folder`. */
+export function filesBelow(folder: string): string[] {
   const found: string[] = [];
   for (const entry of readdirSync(folder)) {
     const path = join(folder, entry);
     const info = statSync(path, { throwIfNoEntry: false });
     if (!info) continue;
-    if (info.isDirectory()) found.push(...findFiles(path, name));
-    else if (entry === name) found.push(path);
+    if (info.isDirectory()) found.push(...filesBelow(path));
+    else found.push(path);
   }
   return found;
+}
+
+/** Files named `name` anywhere below `folder`. */
+export function findFiles(folder: string, name: string): string[] {
+  return filesBelow(folder).filter((path) => path.endsWith(`/${name}`));
 }

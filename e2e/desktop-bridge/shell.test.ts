@@ -67,6 +67,22 @@ test("a target _blank link to an https address goes to the system opener, not a 
   expect(await shell.url()).toBe(pageBefore);
 });
 
+test("a plain outside link leaves through the page's own interceptor, not the web view", async () => {
+  // Without target _blank only the page can route this click to the opener;
+  // left alone, the web view would navigate and the shell's guard would refuse it.
+  await shell.execute(`
+    const a = document.createElement("a");
+    a.id = "e2e-plain";
+    a.href = "https://example.com/plain-link";
+    a.textContent = "plain";
+    document.body.prepend(a);
+  `);
+  const pageBefore = await shell.url();
+  await shell.click("#e2e-plain");
+  await shell.waitFor(async () => home.opened().includes("https://example.com/plain-link"), "the system opener");
+  expect(await shell.url()).toBe(pageBefore);
+});
+
 test("downloads land in the chosen folder with the counter, and never outside it", async () => {
   const folder = path.join(home.home, "Chosen");
   fs.mkdirSync(folder);

@@ -1,0 +1,96 @@
+import { act, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { SidebarProvider } from "./SidebarProvider";
+import { useSidebar } from "./sidebar-context";
+import { initialSidebarOpen } from "./sidebar-state";
+
+function State() {
+  const { state, isMobile, openMobile } = useSidebar();
+  return <p data-testid="state">{`${state} ${isMobile ? "mobile" : "wide"} ${openMobile ? "sheet-open" : "sheet-closed"}`}</p>;
+}
+
+function setWidth(width: number) {
+  Object.defineProperty(window, "innerWidth", { configurable: true, value: width });
+  window.matchMedia = vi.fn().mockImplementation(() => ({ matches: width < 768, addEventListener: vi.fn(), removeEventListener: vi.fn() }));
+}
+
+const clearCookie = () => (document.cookie = "sidebar_state=; path=/; max-age=0");
+
+beforeEach(() => setWidth(1024));
+afterEach(() => {
+  localStorage.clear();
+  clearCookie();
+});
+
+describe("remembered state", () => {
+  it.each([
+    ["false", "true", true, false],
+    [null, "false", true, false],
+    [null, null, true, true],
+    [null, null, false, false],
+    ["junk", "true", false, true],
+  ])("storage %s, cookie %s, default %s → open %s", (stored, cookie, defaultOpen, open) => {
+    if (stored !== null) localStorage.setItem("sidebar_state", stored);
+    if (cookie !== null) document.cookie = `sidebar_state=${cookie}; path=/`;
+    expect(initialSidebarOpen(defaultOpen)).toBe(open);
+  });
+});
+
+describe("keyboard shortcut", () => {
+  const press = (target: EventTarget, init: KeyboardEventInit) => {
+    const event = new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init });
+    act(() => void target.dispatchEvent(event));
+    return event;
+  };
+
+  it("Ctrl+B toggles, is suppressed for the browser, and is ignored in text fields and the task editor", () => {
+    render(
+      <SidebarProvider>
+        <State />
+        <input aria-label="field" />
+      </SidebarProvider>,
+    );
+    const state = () => screen.getByTestId("state").textContent;
+    expect(state()).toContain("expanded");
+    const event = press(document.body, { key: "b", ctrlKey: true });
+    expect(event.defaultPrevented).toBe(true);
+    expect(state()).toContain("collapsed");
+    expect(localStorage.getItem("sidebar_state")).toBe("false");
+    expect(document.cookie).toContain("sidebar_state=false");
+
+    press(screen.getByLabelText("field"), { key: "b", ctrlKey: true });
+    expect(state()).toContain("collapsed");
+    const editor = document.createElement("div");
+    editor.setAttribute("data-edit-task-rich-editor", "true");
+    document.body.append(editor);
+    press(document.body, { key: "B", metaKey: true });
+    expect(state()).toContain("collapsed");
+    editor.remove();
+    press(document.body, { key: "B", metaKey: true });
+    expect(state()).toContain("expanded");
+  });
+
+  it("with onOpenChange the value goes to the caller and is still remembered", () => {
+    const onOpenChange = vi.fn();
+    render(
+      <SidebarProvider open onOpenChange={onOpenChange}>
+        <State />
+      </SidebarProvider>,
+    );
+    press(document.body, { key: "b", ctrlKey: true });
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+    expect(localStorage.getItem("sidebar_state")).toBe("false");
+  });
+
+  it("on a narrow window the shortcut opens the sheet and leaves the column's state alone", () => {
+    setWidth(767);
+    render(
+      <SidebarProvider>
+        <State />
+      </SidebarProvider>,
+    );
+    press(document.body, { key: "b", ctrlKey: true });
+    expect(screen.getByTestId("state").textContent).toBe("expanded mobile sheet-open");
+    expect(localStorage.getItem("sidebar_state")).toBeNull();
+  });
+});

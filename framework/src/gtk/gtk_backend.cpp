@@ -16,9 +16,12 @@ namespace {
 constexpr const char* kBridgeWorld = "vorn-bridge";
 constexpr const char* kHandlerName = "vorn";
 
+// The document is opened at the origin's root, which the lookup rule answers
+// with it, so the page's router starts at "/" rather than "/index.html".
 std::string local_url(const std::string& path) {
   std::string p = path;
   while (!p.empty() && p.front() == '/') p.erase(0, 1);
+  if (p == "index.html") p.clear();
   return std::string(kLocalOrigin) + "/" + p;
 }
 
@@ -376,9 +379,9 @@ class GtkBackendImpl final : public Backend {
   }
 
   // WebDriver drives the window's own web view; only an explicit test setting
-  // (VORN_WEBDRIVER=1) allows it.
+  // (VORN_AUTOMATION=1) allows it.
   void allow_automation() {
-    const char* flag = std::getenv("VORN_WEBDRIVER");
+    const char* flag = std::getenv("VORN_AUTOMATION");
     if (flag == nullptr || std::strcmp(flag, "1") != 0) return;
     webkit_web_context_set_automation_allowed(context_, TRUE);
     g_signal_connect(context_, "automation-started", G_CALLBACK(&GtkBackendImpl::on_automation),

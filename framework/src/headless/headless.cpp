@@ -8,7 +8,8 @@ HeadlessWindow::HeadlessWindow(const WindowDefinition& definition, WindowHooks h
                                HeadlessBackend& owner)
     : label_(definition.label),
       title_(definition.title),
-      url_(std::string("app://localhost/") + definition.url),
+      url_(std::string("app://localhost/") +
+           (definition.url == "index.html" ? "" : definition.url)),
       hooks_(std::move(hooks)),
       owner_(owner) {
   geometry_.width = static_cast<std::uint32_t>(definition.width);

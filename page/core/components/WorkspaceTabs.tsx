@@ -1,0 +1,167 @@
+import { Check, ChevronDown } from "lucide-react";
+import { motion } from "motion/react";
+import { useCallback, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../ui";
+
+export interface WorkspaceTabItem {
+  key: string;
+  label: ReactNode;
+  icon?: ReactNode;
+  badge?: ReactNode;
+  disabled?: boolean;
+}
+
+export interface WorkspaceTabsProps {
+  items: WorkspaceTabItem[];
+  activeKey: string;
+  onSelect: (key: string) => void;
+  onHover?: (key: string) => void;
+  ariaLabel?: string;
+  className?: string;
+  variant?: "pill" | "line";
+}
+
+interface Place {
+  left: number;
+  width: number;
+}
+
+// Where each strip's indicator last stood, for the whole page, so a strip that mounts again starts there.
+const lastPlaces = new Map<string, Place>();
+const FRAMES_AFTER_CHANGE = 31;
+
+function hasBadge(badge: ReactNode): boolean {
+  return badge !== undefined && badge !== null && badge !== "" && badge !== false;
+}
+
+function PillTabs({ items, activeKey, onSelect, onHover, ariaLabel, className }: Required<Pick<WorkspaceTabsProps, "ariaLabel">> & WorkspaceTabsProps) {
+  const track = useRef<HTMLDivElement>(null);
+  const memoryKey = `${ariaLabel}:${items.map((i) => i.key).join(",")}`;
+  const [place, setPlace] = useState<Place | null>(() => lastPlaces.get(memoryKey) ?? null);
+  const [animate, setAnimate] = useState(false);
+  const previousActive = useRef(activeKey);
+
+  const measure = useCallback(() => {
+    const box = track.current;
+    const tab = box?.querySelector<HTMLElement>(`[data-tab-key="${CSS.escape(activeKey)}"]`);
+    if (!box || !tab) return;
+    const next = { left: tab.offsetLeft, width: tab.offsetWidth };
+    setPlace((current) => (current && Math.abs(current.left - next.left) <= 1 && Math.abs(current.width - next.width) <= 1 ? current : next));
+    lastPlaces.set(memoryKey, next);
+  }, [activeKey, memoryKey]);
+
+  useLayoutEffect(() => {
+    setAnimate(previousActive.current !== activeKey);
+    previousActive.current = activeKey;
+    let frames = 0;
+    let handle = 0;
+    const tick = () => {
+      measure();
+      if (++frames < FRAMES_AFTER_CHANGE) handle = requestAnimationFrame(tick);
+    };
+    tick();
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    if (track.current && observer) {
+      observer.observe(track.current);
+      track.current.querySelectorAll("[role=tab]").forEach((tab) => observer.observe(tab));
+    }
+    return () => {
+      cancelAnimationFrame(handle);
+      observer?.disconnect();
+    };
+  }, [activeKey, memoryKey, measure]);
+
+  return (
+    <div
+      ref={track}
+      role="tablist"
+      aria-label={ariaLabel}
+      data-slot="workspace-tabs"
+      className={cn("relative flex overflow-x-auto rounded-full bg-gray-100 p-1 [scrollbar-width:none] dark:bg-(--d3)", className)}
+    >
+      {place && (
+        <motion.span
+          aria-hidden="true"
+          className="absolute top-1 bottom-1 rounded-full bg-white shadow-sm dark:bg-(--d4)"
+          initial={false}
+          animate={{ left: place.left, width: place.width }}
+          transition={animate ? { type: "spring", stiffness: 380, damping: 22, mass: 0.7 } : { duration: 0 }}
+        />
+      )}
+      {items.map((item) => (
+        <button
+          key={item.key}
+          type="button"
+          role="tab"
+          data-tab-key={item.key}
+          aria-selected={item.key === activeKey}
+          disabled={item.disabled}
+          onClick={() => onSelect(item.key)}
+          onPointerEnter={() => onHover?.(item.key)}
+          onFocus={() => onHover?.(item.key)}
+          className={cn(
+            "relative z-10 flex shrink-0 items-center gap-1.5 rounded-full px-3 py-1.5 text-sm font-medium whitespace-nowrap text-gray-600 disabled:opacity-50",
+            item.key === activeKey && "text-gray-900 dark:text-foreground",
+          )}
+        >
+          {item.icon}
+          {item.label}
+          {hasBadge(item.badge) && <span className="rounded-full bg-gray-200 px-1.5 text-[10px] font-semibold">{item.badge}</span>}
+        </button>
+      ))}
+    </div>
+  );
+}
+
+function LineTabs({ items, activeKey, onSelect, onHover, ariaLabel, className }: WorkspaceTabsProps) {
+  const active = items.find((i) => i.key === activeKey) ?? items[0];
+  return (
+    <div data-slot="workspace-tabs" className={className}>
+      <div className="md:hidden">
+        <DropdownMenu>
+          <DropdownMenuTrigger className="flex items-center gap-2 rounded-lg px-2 py-1.5 text-sm font-medium">
+            {active?.icon}
+            {active?.label}
+            <ChevronDown className="size-4" aria-hidden="true" />
+          </DropdownMenuTrigger>
+          <DropdownMenuContent>
+            {items.map((item) => (
+              <DropdownMenuItem key={item.key} disabled={item.disabled} onSelect={() => onSelect(item.key)} onPointerEnter={() => onHover?.(item.key)}>
+                {item.icon}
+                {item.label}
+                {item.key === active?.key && <Check className="ml-auto size-4" aria-hidden="true" />}
+              </DropdownMenuItem>
+            ))}
+          </DropdownMenuContent>
+        </DropdownMenu>
+      </div>
+      <div role="tablist" aria-label={ariaLabel} className="hidden gap-4 md:flex lg:gap-7">
+        {items.map((item) => (
+          <button
+            key={item.key}
+            type="button"
+            role="tab"
+            aria-selected={item.key === activeKey}
+            disabled={item.disabled}
+            onClick={() => onSelect(item.key)}
+            onPointerEnter={() => onHover?.(item.key)}
+            onFocus={() => onHover?.(item.key)}
+            className={cn(
+              "flex items-center gap-1.5 border-b-2 py-3 text-sm font-medium",
+              item.key === activeKey ? "border-gray-800 text-gray-800 dark:border-foreground dark:text-foreground" : "border-transparent text-[#9c9c9c]",
+            )}
+          >
+            {item.icon}
+            {item.label}
+            {hasBadge(item.badge) && <span className="rounded-full bg-gray-200 px-1.5 text-[10px] font-semibold">{item.badge}</span>}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+/** The workspace tab strip: a pill track with a sliding indicator, or underlined tabs with a menu on narrow screens. */
+export function WorkspaceTabs({ variant = "pill", ariaLabel = "Tabs", ...props }: WorkspaceTabsProps) {
+  return variant === "line" ? <LineTabs ariaLabel={ariaLabel} {...props} /> : <PillTabs ariaLabel={ariaLabel} {...props} />;
+}

@@ -1,0 +1,45 @@
+import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { describe, expect, it, vi } from "vitest";
+import { TooltipProvider } from "../ui";
+import { Corfirm, folderChoiceArguments } from "./Corfirm";
+import { UserAvatarStack } from "./UserAvatar";
+
+describe("Corfirm", () => {
+  it.each([
+    ["all", [undefined, [1, 2]]],
+    ["folder_only", [[1, 2], undefined]],
+  ] as const)("folder with notes, %s → %j", (choice, args) => expect(folderChoiceArguments(choice, [{ id: 1 }, { id: 2 }])).toEqual(args));
+
+  it("passes nothing without folder notes", () => expect(folderChoiceArguments("all", [])).toEqual([]));
+
+  it("confirms with the kept note ids first when the folder alone is deleted", async () => {
+    const onConfirm = vi.fn();
+    render(<Corfirm isOpen setIsOpen={() => undefined} onCancel={() => undefined} onConfirm={onConfirm} title="Excluir pasta" folderNotes={[{ id: 7 }, { id: 8 }]} />);
+    await userEvent.click(screen.getByRole("button", { name: /Excluir apenas a pasta/ }));
+    await userEvent.click(screen.getByRole("button", { name: "Excluir" }));
+    expect(onConfirm).toHaveBeenCalledWith([7, 8], undefined);
+  });
+
+  it("opens the follow-up dialog instead when dependent items exist", async () => {
+    const onConfirm = vi.fn();
+    const followUp = vi.fn();
+    render(<Corfirm isOpen setIsOpen={() => undefined} onCancel={() => undefined} onConfirm={onConfirm} title="Excluir" dependentItemsCount={2} setFollowupModalOpen={followUp} />);
+    await userEvent.keyboard("{Enter}");
+    expect(followUp).toHaveBeenCalledWith(true);
+    expect(onConfirm).not.toHaveBeenCalled();
+  });
+});
+
+describe("UserAvatarStack", () => {
+  it("shows the first three of five and +2", () => {
+    const users = ["Ana", "Bia", "Caio", "Davi", "Eva"].map((name, id) => ({ id, name }));
+    render(
+      <TooltipProvider>
+        <UserAvatarStack users={users} max={3} />
+      </TooltipProvider>,
+    );
+    expect(document.querySelectorAll("[data-slot=user-avatar]")).toHaveLength(3);
+    expect(screen.getByText("+2")).toBeTruthy();
+  });
+});

@@ -87,8 +87,7 @@ TEST(Bridge, NativeCommandsGoToTheHandlerWithTheCaller) {
         w.invoke("where"),
         (Json{{"id", 1},
               {"ok", true},
-              {"value",
-               {{"window", "main"}, {"origin", "app://localhost/"}, {"local", true}}}}));
+              {"value", {{"window", "main"}, {"origin", "app://localhost/"}, {"local", true}}}}));
     EXPECT_EQ(w.invoke("later")["value"], true);
     EXPECT_EQ(w.invoke("strict", {{"back", true}})["error"],
               "invalid args `forward` for command `strict`: command strict missing required key "

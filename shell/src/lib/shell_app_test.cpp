@@ -324,3 +324,34 @@ TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {
 
 }  // namespace
 }  // namespace vorn::shell
+
+namespace vorn::shell {
+namespace {
+
+TEST(ShellServices, PathHelpersAnswerThePageShapes) {
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        EXPECT_EQ(answer(w.invoke("plugin:path|join", {{"paths", {"/home/u/Downloads", "a.pdf"}}})),
+                  ok("/home/u/Downloads/a.pdf"));
+        EXPECT_EQ(answer(w.invoke("plugin:path|dirname", {{"path", "/home/u/Downloads/a.pdf"}})),
+                  ok("/home/u/Downloads"));
+        EXPECT_EQ(answer(w.invoke("plugin:path|basename", {{"path", "/home/u/a.pdf"}})),
+                  ok("a.pdf"));
+        EXPECT_EQ(answer(w.invoke("plugin:path|extname", {{"path", "/home/u/a.pdf"}})), ok("pdf"));
+        const auto downloads = w.invoke("plugin:path|resolve_directory", {{"directory", 7}});
+        ASSERT_TRUE(downloads["value"].is_string()) << downloads;
+        EXPECT_TRUE(std::filesystem::path(downloads["value"].get<std::string>()).is_absolute());
+        EXPECT_EQ(error_of(w.invoke("plugin:path|resolve_directory", {{"directory", "7"}})),
+                  "invalid args `directory` for command `resolve_directory`: invalid type: string "
+                  "\"7\", expected u16");
+        EXPECT_EQ(error_of(w.invoke("plugin:path|dirname", {{"path", "/"}})), "path has no parent");
+      },
+      {}, shell_context());
+}
+
+}  // namespace
+}  // namespace vorn::shell

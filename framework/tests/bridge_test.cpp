@@ -108,6 +108,8 @@ TEST(Bridge, ServiceKeysAreCheckedAgainstThePermissionTable) {
     EXPECT_EQ(w.invoke("plugin:test|slow", {{"text", "x"}})["value"]["text"], "x");
     EXPECT_EQ(w.invoke("plugin:test|slow", {})["error"],
               "invalid args `text` for command `slow`: command slow missing required key text");
+    // Granted, but the service has no such command.
+    EXPECT_EQ(w.invoke("plugin:test|missing")["error"], "Command plugin:test|missing not found");
     // Not granted, although the service has it.
     EXPECT_EQ(w.invoke("plugin:deep-link|register")["error"],
               "Command plugin:deep-link|register not allowed by ACL");

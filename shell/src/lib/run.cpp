@@ -72,7 +72,7 @@ void setup(App& app) {
   start_presence_probe();
 }
 
-void run() {
+Builder declare_application() {
   Builder builder;
   builder.service(make_single_instance_service(on_second_instance));
   builder.service(make_navigation_service("nav-guard", guard_navigation));
@@ -89,7 +89,11 @@ void run() {
   builder.service(make_log_service(LogLevel::Info));
   builder.window_event_handler(hide_on_close);
   builder.setup(setup);
+  return builder;
+}
 
+void run() {
+  Builder builder = declare_application();
   ApplicationContext context = build_context_on_own_thread();
 
   std::unique_ptr<App> app;

@@ -4,7 +4,7 @@ import { Controller, useForm } from "react-hook-form";
 import { useTranslation } from "react-i18next";
 import { Link, useNavigate, useSearchParams } from "react-router";
 import { ApiError, setLocalItem } from "../../core/api";
-import { PhoneInput } from "../../core/components";
+import { PhoneInput } from "../../core/components/PhoneInput";
 import { settings } from "../../core/config";
 import { getInviteDetails } from "../../companies";
 import { authService } from "../api/auth-api";

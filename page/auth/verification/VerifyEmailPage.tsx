@@ -1,9 +1,8 @@
 import { Check, LoaderCircle, MailCheck, Pencil, X } from "lucide-react";
-import { useEffect, useState, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
 import { useAsRef } from "../../core/hooks";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { PhoneInput } from "../../core/components";
 import { toast } from "../../core/ui";
 import { InputOtp, InputOtpGroup, InputOtpSeparator, InputOtpSlot } from "../../core/ui/input-otp";
 import { useAuth } from "../auth-context";
@@ -12,6 +11,9 @@ import { Busy, inputClass, primaryButtonClass } from "../public-frame/fields";
 import { activationDigits, CODE_LENGTH } from "./code-input";
 import { startCooldown, storedCooldownSeconds } from "./resend-cooldown";
 import { bodyErrorText, mergeUser, verificationApi } from "./verification-api";
+
+// Loaded with the phone editor: it carries every country flag.
+const PhoneInput = lazy(() => import("../../core/components/PhoneInput").then((m) => ({ default: m.PhoneInput })));
 
 function EditableCard({
   title,
@@ -244,7 +246,9 @@ export default function VerifyEmailPage() {
           onEdit={() => setPhoneDraft(user?.phone ?? "")}
         >
           <div className="flex items-center gap-2">
-            <PhoneInput value={phoneDraft ?? ""} onChange={setPhoneDraft} />
+            <Suspense fallback={<LoaderCircle className="size-4 animate-spin" aria-hidden="true" />}>
+              <PhoneInput value={phoneDraft ?? ""} onChange={setPhoneDraft} />
+            </Suspense>
             <EditorButtons saving={savingPhone} onSave={() => void savePhone()} onCancel={() => setPhoneDraft(null)} />
           </div>
         </EditableCard>

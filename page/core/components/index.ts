@@ -16,8 +16,7 @@ export { AvatarCircle, UserAvatar, UserAvatarPlain, UserAvatarStack } from "./Us
 export type { AvatarSize, UserAvatarProps } from "./UserAvatar";
 export { TagBadge } from "./TagBadge";
 export { AnimatedEmpty } from "./AnimatedEmpty";
-export { PhoneInput } from "./PhoneInput";
-export type { PhoneInputProps } from "./PhoneInput";
+// The phone input carries every country flag: import it from "./PhoneInput" where it is shown, so other screens stay light.
 export { E164, isE164, phoneValueOf } from "./phone-rules";
 export { WorkspaceTabs } from "./WorkspaceTabs";
 export type { WorkspaceTabItem, WorkspaceTabsProps } from "./WorkspaceTabs";

@@ -7,8 +7,13 @@ import { isDesktop } from "../../notifications";
 import { authService } from "../api/auth-api";
 import { useAuth } from "../auth-context";
 import { buildGoogleExchange, takeAuthIntent, type AuthIntent } from "./google-auth";
+import { ApiError } from "../../core/api";
+import { AccountRecoveryFlow, type RecoveryRecord } from "../recovery/AccountRecoveryFlow";
 
-type CallbackState = { kind: "loading" } | { kind: "error"; message: string | null; intent: AuthIntent };
+type CallbackState =
+  | { kind: "loading" }
+  | { kind: "error"; message: string | null; intent: AuthIntent }
+  | { kind: "recovery"; record: RecoveryRecord };
 
 function messageOf(failure: unknown): string | null {
   return failure instanceof Error && failure.message ? failure.message : null;
@@ -45,6 +50,15 @@ export default function AuthCallback() {
         }
         navigate("/", { replace: true });
       } catch (failure) {
+        // An account in its deletion period is offered recovery in place.
+        if (failure instanceof ApiError && failure.details.can_recover === true) {
+          const { email, deleted_at: deletedAt } = failure.details;
+          setState({
+            kind: "recovery",
+            record: { email: typeof email === "string" ? email : "", message: failure.message, deleted_at: typeof deletedAt === "string" ? deletedAt : null },
+          });
+          return;
+        }
         setState({ kind: "error", message: messageOf(failure), intent });
       }
     })();
@@ -53,7 +67,11 @@ export default function AuthCallback() {
   return (
     <main data-slot="auth-callback" className="flex min-h-dvh items-center justify-center bg-gray-50 p-6">
       <div className="flex w-full max-w-sm flex-col items-center gap-4 rounded-2xl bg-white p-8 text-center shadow-sm">
-        {state.kind === "loading" ? (
+        {state.kind === "recovery" ? (
+          <div className="w-full text-left">
+            <AccountRecoveryFlow record={state.record} inDialog={false} onCancel={() => navigate("/login", { replace: true })} />
+          </div>
+        ) : state.kind === "loading" ? (
           <>
             <LoaderCircle className="size-8 animate-spin text-[#5a1980]" aria-hidden="true" />
             <p className="text-sm text-gray-600" role="status">

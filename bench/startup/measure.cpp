@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* title = argv[1];
+  // Windows come and go while the tree is walked; their errors are expected.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "no display\n");
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
   // Sample the window's centre until it has settled for a while.
   std::vector<std::pair<double, unsigned long>> samples;
   const unsigned long violet = (0x5Aul << 16) | (0x18ul << 8) | 0x80ul;
-  while (Clock::now() - start < std::chrono::seconds(8)) {
+  while (Clock::now() - start < std::chrono::seconds(15)) {
     XWindowAttributes a;
     XGetWindowAttributes(d, w, &a);
     XImage* img = XGetImage(d, w, a.width / 2, a.height / 3, 1, 1, AllPlanes, ZPixmap);

@@ -50,6 +50,7 @@ export type { DownloadResult } from "./downloads";
 export { DownloadsTab } from "./DownloadsTab";
 export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";
 export type { NativeFilePicker, NativeFilePickerOptions } from "./file-picker";
+export { shellOpen } from "./shell-files";
 
 // Inside the shell a new web view has nowhere to go: replace window.open once.
 installWindowOpenReplacement();

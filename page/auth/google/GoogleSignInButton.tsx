@@ -1,10 +1,19 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui";
+import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
-import { isDesktop, openExternal } from "../../notifications";
+import { isDesktop, shellOpen } from "../../notifications";
 import { rememberAuthReturn, startGoogleSignIn } from "./google-auth";
 import { GoogleMark } from "./GoogleMark";
+
+async function openInSystemBrowser(address: string): Promise<void> {
+  try {
+    await shellOpen(address);
+  } catch {
+    toast.error(i18n.t("open_external_failed", "Não foi possível abrir este link"), { description: address });
+  }
+}
 
 /** Starts a Google sign-in: the system browser inside the shell, this tab elsewhere. */
 export function GoogleSignInButton({ className }: { className?: string }) {
@@ -17,7 +26,8 @@ export function GoogleSignInButton({ className }: { className?: string }) {
       rememberAuthReturn("login");
       const desktop = isDesktop();
       const address = await startGoogleSignIn(desktop ? "desktop" : "web");
-      if (desktop) await openExternal(address);
+      // Google's page is never part of this page, even where its host looks like ours: straight to the system browser.
+      if (desktop) await openInSystemBrowser(address);
       else window.location.assign(address);
     } catch (failure) {
       const message = failure instanceof Error && failure.message ? failure.message : null;

@@ -83,6 +83,8 @@ export function AppRoutes() {
         </Route>
 
         {/* Public pages */}
+        {/* The desktop window opens the embedded page at its file name. */}
+        <Route path="/index.html" element={<Navigate to="/" replace />} />
         <Route path="/open" element={openPage} />
         <Route path="/invite/:uuid" element={inviteAcceptPage} />
         <Route path="/invite-ref/:code" element={affiliateInvitePage} />

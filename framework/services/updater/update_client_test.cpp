@@ -15,9 +15,9 @@ std::span<const std::uint8_t> bytes_of(std::string_view s) {
 }
 
 TEST(UpdateVersion, OrdersReleasesAndPreReleases) {
-  const char* ascending[] = {"0.9.9", "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta",
-                             "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0",
-                             "1.0.47", "1.0.48", "1.2.0", "10.0.0"};
+  const char* ascending[] = {"0.9.9",        "1.0.0-alpha",   "1.0.0-alpha.1", "1.0.0-alpha.beta",
+                             "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",    "1.0.0",
+                             "1.0.47",       "1.0.48",        "1.2.0",         "10.0.0"};
   for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
     EXPECT_LT(*parse_version(ascending[i]), *parse_version(ascending[i + 1]))
         << ascending[i] << " < " << ascending[i + 1];
@@ -36,13 +36,15 @@ TEST(UpdateManifest, ReadsFlatAndPerPlatformAnswers) {
   EXPECT_EQ(flat.version, "1.0.48");
   EXPECT_EQ(flat.url, "https://u/p");
   auto per = parse_update_offer(
-      Json::parse(R"({"version":"1.0.48","platforms":{"linux-x86_64":{"url":"https://a","signature":"s"},
+      Json::parse(
+          R"({"version":"1.0.48","platforms":{"linux-x86_64":{"url":"https://a","signature":"s"},
                       "windows-x86_64":{"url":"https://b","signature":"t"}}})"),
       "linux-x86_64");
   EXPECT_EQ(per.url, "https://a");
   EXPECT_EQ(per.signature, "s");
   for (const char* bad :
-       {R"([])", R"({"version":"1.0.48","url":"https://a"})", R"({"version":"x","url":"u","signature":"s"})",
+       {R"([])", R"({"version":"1.0.48","url":"https://a"})",
+        R"({"version":"x","url":"u","signature":"s"})",
         R"({"version":"1.0.48","platforms":{"darwin-aarch64":{"url":"u","signature":"s"}}})",
         R"({"version":1,"url":"u","signature":"s"})"}) {
     EXPECT_THROW(parse_update_offer(Json::parse(bad), "linux-x86_64"), std::runtime_error) << bad;
@@ -99,8 +101,8 @@ struct Keys {
     std::vector<unsigned char> msg(sig.begin(), sig.end());
     msg.insert(msg.end(), comment.begin(), comment.end());
     crypto_sign_detached(global.data(), nullptr, msg.data(), msg.size(), sk.data());
-    const auto text = "untrusted comment: s\n" + encode_base64(line) + "\ntrusted comment: " +
-                      comment + "\n" + encode_base64(global) + "\n";
+    const auto text = "untrusted comment: s\n" + encode_base64(line) +
+                      "\ntrusted comment: " + comment + "\n" + encode_base64(global) + "\n";
     return encode_base64(bytes_of(text));
   }
 };
@@ -126,15 +128,16 @@ TEST(UpdateClient, OffersOnlyNewerVersionsAndSendsThePageHeaders) {
 
   EXPECT_EQ(client.check({{"X-Vorn-Install-Id", "abc"}}), std::nullopt);  // 204
   EXPECT_EQ(transport.last_headers, (Headers{{"X-Vorn-Install-Id", "abc"}}));
-  EXPECT_EQ(transport.urls.back(),
-            "https://updates.test/api/desktop/updates/" + platform_target() + "-" +
-                platform_arch() + "/1.0.47");
+  EXPECT_EQ(transport.urls.back(), "https://updates.test/api/desktop/updates/" + platform_target() +
+                                       "-" + platform_arch() + "/1.0.47");
 
   for (const char* version : {"1.0.47", "1.0.46", "1.0.47-rc.1", "0.9.0"}) {
-    transport.answer = {200, Json{{"version", version}, {"url", "https://u/p"}, {"signature", "s"}}.dump()};
+    transport.answer = {
+        200, Json{{"version", version}, {"url", "https://u/p"}, {"signature", "s"}}.dump()};
     EXPECT_EQ(client.check({}), std::nullopt) << version;
   }
-  transport.answer = {200, Json{{"version", "1.0.48"}, {"url", "https://u/p"}, {"signature", "s"}}.dump()};
+  transport.answer = {
+      200, Json{{"version", "1.0.48"}, {"url", "https://u/p"}, {"signature", "s"}}.dump()};
   auto offer = client.check({});
   ASSERT_TRUE(offer);
   EXPECT_EQ(offer->version, "1.0.48");

@@ -28,8 +28,8 @@ export function Root() {
   return (
     <QueryProvider>
       <ConnectivityProvider>
-        <SyncToast />
         <ServiceWorkerUpdatePrompt />
+        <SyncToast />
         <DialogProvider>
           <BrowserRouter>
             <LinkInterceptor />

@@ -1,5 +1,7 @@
 #include "vorn/app.hpp"
 
+#include <glib-unix.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -152,6 +154,15 @@ class AppImpl final : public App {
   }
 
   int run() override {
+    // A session ending the process asks as an exit does, so the services
+    // still write their files (the window state).
+    const guint term = g_unix_signal_add(
+        SIGTERM,
+        [](gpointer self) -> gboolean {
+          static_cast<AppImpl*>(self)->exit(0);
+          return G_SOURCE_CONTINUE;
+        },
+        this);
     std::string setup_error;
     const int code = backend_->run([this, &setup_error] {
       try {
@@ -165,6 +176,7 @@ class AppImpl final : public App {
         backend_->quit(101);
       }
     });
+    g_source_remove(term);
     if (!setup_error.empty()) throw std::runtime_error("Failed to setup app: " + setup_error);
     if (restart_) {
       std::vector<char*> argv;

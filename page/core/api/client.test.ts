@@ -138,7 +138,7 @@ describe("the 401 rule", () => {
     await expect(client.get(`${path}?status=401`)).rejects.toMatchObject({ response: { status: 401 } });
     expect(handler).toHaveBeenCalledTimes(logout ? 1 : 0);
     expect(toastError).toHaveBeenCalledTimes(logout ? 1 : 0);
-    if (logout) expect(toastError).toHaveBeenCalledWith(SESSION_EXPIRED_MESSAGE);
+    if (logout) expect(toastError).toHaveBeenCalledWith(SESSION_EXPIRED_MESSAGE, { id: "session-expired" });
   });
 
   it("rejects every status outside 200-299 without a logout", async () => {

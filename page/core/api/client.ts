@@ -81,7 +81,8 @@ export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClien
       !(failure.config?.url ?? "").includes("/auth") &&
       getStoredToken() !== null
     ) {
-      toast.error(SESSION_EXPIRED_MESSAGE);
+      // One notice however many calls fail together with the same expired token.
+      toast.error(SESSION_EXPIRED_MESSAGE, { id: "session-expired" });
       logoutHandler();
     }
     return Promise.reject(failure);

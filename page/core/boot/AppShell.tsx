@@ -1,5 +1,7 @@
 import { useFramePushBindings } from "./frame-push-bindings";
-import { ThemeProvider, ForceLightRule } from "../theme";
+import { ThemeProvider, ForceLightRule, useThemeQuery } from "../theme";
+import { useAuth } from "../../auth/auth-context";
+import { useEnterpriseContext } from "../../companies/enterprise-context";
 import { TooltipProvider } from "../ui/tooltip";
 import { Toaster } from "../ui";
 import { TitleBarColorSync } from "../../notifications";
@@ -11,12 +13,22 @@ function FrameBindings() {
   return null;
 }
 
+// The service's theme is applied through next-themes, so it is read below the
+// theme provider; above it `setTheme` would do nothing.
+function ServiceTheme() {
+  const { isAuthenticated } = useAuth();
+  const { enterprise } = useEnterpriseContext();
+  useThemeQuery(isAuthenticated && enterprise?.id !== undefined);
+  return null;
+}
+
 /** The application frame around the routes. */
 export function AppShell() {
   return (
     <div data-slot="app-shell" className="flex h-dvh flex-col overflow-hidden bg-background">
       <ThemeProvider>
         <ForceLightRule />
+        <ServiceTheme />
         <TitleBarColorSync />
         <FrameBindings />
         <TooltipProvider delayDuration={200}>

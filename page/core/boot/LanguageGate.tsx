@@ -1,7 +1,6 @@
 import { useMemo, type ReactNode } from "react";
 import { useAuth } from "../../auth/auth-context";
 import { useEnterpriseContext } from "../../companies/enterprise-context";
-import { useThemeQuery } from "../theme";
 import { useUserLanguageQuery } from "../translations/language";
 import { LanguageContext } from "./language-context";
 import { SplashScreen } from "./SplashScreen";
@@ -11,7 +10,6 @@ export function LanguageGate({ children }: { children: ReactNode }) {
   const { isAuthenticated } = useAuth();
   const { enterprise, isEnterpriseLoading } = useEnterpriseContext();
   const language = useUserLanguageQuery(isAuthenticated && !isEnterpriseLoading && Boolean(enterprise?.uuid));
-  useThemeQuery(isAuthenticated && enterprise?.id !== undefined);
   const langUser = typeof language.data === "string" && language.data ? language.data : "pt-BR";
   const value = useMemo(() => ({ langUser }), [langUser]);
   if (language.isFetching && language.data === undefined) return <SplashScreen />;

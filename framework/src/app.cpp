@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -103,6 +104,12 @@ std::vector<std::string> process_args() {
   return out;
 }
 
+std::string executable_path() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("/proc/self/exe") : p.string();
+}
+
 std::string current_directory() {
   std::error_code ec;
   auto p = std::filesystem::current_path(ec);
@@ -122,6 +129,7 @@ class AppImpl final : public App {
       : context_(std::move(context)),
         paths_(options.paths ? *options.paths : AppPaths::for_identifier(context_.identifier)),
         args_(options.args ? *options.args : process_args()),
+        executable_path_(executable_path()),
         cwd_(options.working_directory ? *options.working_directory : current_directory()),
         command_handler_(std::move(declaration.command_handler)),
         window_event_handlers_(std::move(declaration.window_event_handlers)),
@@ -182,7 +190,9 @@ class AppImpl final : public App {
       std::vector<char*> argv;
       for (auto& a : args_) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execv("/proc/self/exe", argv.data());
+      // The path read at start names the installed file: after an update has
+      // replaced it, /proc/self/exe would still point at the old, deleted one.
+      ::execv(executable_path_.c_str(), argv.data());
     }
     return code;
   }
@@ -340,6 +350,7 @@ class AppImpl final : public App {
   ApplicationContext context_;
   AppPaths paths_;
   std::vector<std::string> args_;
+  std::string executable_path_;
   std::string cwd_;
   CommandHandler command_handler_;
   std::vector<WindowEventHandler> window_event_handlers_;

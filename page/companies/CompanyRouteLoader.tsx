@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef } from "react";
 import { Outlet, useNavigate, useParams } from "react-router";
-import { i18n } from "../core/translations";
+import { i18n } from "../core/translations/translations";
 import { failureStatus, useAuth } from "../auth";
 import { toast } from "../core/ui/toast";
 import { CompanyLoadingSkeleton } from "./CompanyLoadingSkeleton";

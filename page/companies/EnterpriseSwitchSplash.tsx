@@ -1,4 +1,6 @@
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, LazyMotion } from "motion/react";
+import * as m from "motion/react-m";
+import { loadMotionFeatures } from "../core/ui/motion-features";
 import { useEnterpriseContext } from "./enterprise-context";
 import type { Enterprise } from "./types";
 
@@ -18,26 +20,28 @@ function Badge({ company }: { company: Enterprise | null }) {
 export function EnterpriseSwitchSplash() {
   const { switchSplash } = useEnterpriseContext();
   return (
-    <AnimatePresence>
-      {switchSplash && (
-        <motion.div
-          key={switchSplash.to.uuid}
-          data-slot="enterprise-switch-splash"
-          className="fixed inset-0 z-[9998] flex items-center justify-center gap-6"
-          style={{ backgroundColor: "#5a1980" }}
-          initial={{ opacity: 0 }}
-          animate={{ opacity: 1 }}
-          exit={{ opacity: 0 }}
-          transition={{ duration: 0.2 }}
-        >
-          <motion.div initial={{ x: 0, opacity: 1 }} animate={{ x: -40, opacity: 0.3 }} transition={{ duration: 0.6 }}>
-            <Badge company={switchSplash.from} />
-          </motion.div>
-          <motion.div initial={{ x: 40, opacity: 0.3 }} animate={{ x: 0, opacity: 1 }} transition={{ duration: 0.6 }}>
-            <Badge company={switchSplash.to} />
-          </motion.div>
-        </motion.div>
-      )}
-    </AnimatePresence>
+    <LazyMotion features={loadMotionFeatures}>
+      <AnimatePresence>
+        {switchSplash && (
+          <m.div
+            key={switchSplash.to.uuid}
+            data-slot="enterprise-switch-splash"
+            className="fixed inset-0 z-[9998] flex items-center justify-center gap-6"
+            style={{ backgroundColor: "#5a1980" }}
+            initial={{ opacity: 0 }}
+            animate={{ opacity: 1 }}
+            exit={{ opacity: 0 }}
+            transition={{ duration: 0.2 }}
+          >
+            <m.div initial={{ x: 0, opacity: 1 }} animate={{ x: -40, opacity: 0.3 }} transition={{ duration: 0.6 }}>
+              <Badge company={switchSplash.from} />
+            </m.div>
+            <m.div initial={{ x: 40, opacity: 0.3 }} animate={{ x: 0, opacity: 1 }} transition={{ duration: 0.6 }}>
+              <Badge company={switchSplash.to} />
+            </m.div>
+          </m.div>
+        )}
+      </AnimatePresence>
+    </LazyMotion>
   );
 }

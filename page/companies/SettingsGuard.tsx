@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { Navigate, Outlet, useLocation } from "react-router";
-import { i18n } from "../core/translations";
+import { i18n } from "../core/translations/translations";
 import { queryClient } from "../core/query";
 import { toast } from "../core/ui/toast";
 import { useEnterpriseContext } from "./enterprise-context";

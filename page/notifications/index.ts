@@ -1,4 +1,5 @@
 // The desktop bridge and downloads: the page's side of every shell call.
+import { lazy } from "react";
 import { installWindowOpenReplacement } from "./window-open";
 
 export {
@@ -47,7 +48,8 @@ export {
   setDownloadFolder,
 } from "./downloads";
 export type { DownloadResult } from "./downloads";
-export { DownloadsTab } from "./DownloadsTab";
+// The settings tab loads with the settings screen, not with the entry.
+export const DownloadsTab = lazy(() => import("./DownloadsTab").then((m) => ({ default: m.DownloadsTab })));
 export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";
 export type { NativeFilePicker, NativeFilePickerOptions } from "./file-picker";
 export { shellOpen } from "./shell-files";

@@ -1,7 +1,7 @@
 import { isAxiosError } from "axios";
 import { apiClient, toApiError } from "../../core/api";
 import { settings } from "../../core/config";
-import { serviceLanguage } from "../../core/translations";
+import { serviceLanguage } from "../../core/translations/language";
 import { appPlatform } from "../platform";
 import { parseAuthSession, parseSessionUser, type AuthRole, type AuthSession, type SessionUser } from "../types";
 

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { cn } from "../../core/ui";
-import { i18n } from "../../core/translations";
+import { cn } from "../../core/ui/cn";
+import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
 import { isDesktop, shellOpen } from "../../notifications";
 import { rememberAuthReturn, startGoogleSignIn } from "./google-auth";

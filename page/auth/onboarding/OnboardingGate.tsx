@@ -1,10 +1,12 @@
-import { useEffect } from "react";
+import { lazy, Suspense, useEffect } from "react";
 import { Outlet, useLocation, useNavigate } from "react-router";
 import { getSessionItem } from "../../core/api";
 import { useEnterpriseContext } from "../../companies";
 import { useAuth } from "../auth-context";
-import { CompletionDialog } from "./CompletionDialog";
 import { useOnboardingStatus } from "./onboarding-status";
+
+// The celebration and its confetti load once a signed-in user reaches a gated route.
+const CompletionDialog = lazy(() => import("./CompletionDialog").then((m) => ({ default: m.CompletionDialog })));
 
 /** Shows its route at once, sends a company whose onboarding is unfinished to the wizard, and hosts the celebration. */
 export function OnboardingGate() {
@@ -24,7 +26,11 @@ export function OnboardingGate() {
   return (
     <>
       <Outlet />
-      {isAuthenticated && <CompletionDialog />}
+      {isAuthenticated && (
+        <Suspense fallback={null}>
+          <CompletionDialog />
+        </Suspense>
+      )}
     </>
   );
 }

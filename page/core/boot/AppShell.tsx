@@ -3,7 +3,7 @@ import { ThemeProvider, ForceLightRule, useThemeQuery } from "../theme";
 import { useAuth } from "../../auth/auth-context";
 import { useEnterpriseContext } from "../../companies/enterprise-context";
 import { TooltipProvider } from "../ui/tooltip";
-import { Toaster } from "../ui";
+import { Toaster } from "../ui/toaster";
 import { TitleBarColorSync } from "../../notifications";
 import { EnterpriseSwitchSplash } from "../../companies/EnterpriseSwitchSplash";
 import { AppRoutes } from "../routes/AppRoutes";

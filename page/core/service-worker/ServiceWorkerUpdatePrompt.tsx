@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
-import { toast } from "../ui";
+import { toast } from "../ui/toast";
 import { useServiceWorkerUpdate } from "./useServiceWorkerUpdate";
 
 /** Offers a waiting new version once per page life; renders nothing itself. */

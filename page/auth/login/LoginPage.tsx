@@ -1,17 +1,20 @@
-import { useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useEffect, useRef, useState } from "react";
 import { Link, useNavigate, useParams, useSearchParams } from "react-router";
 import { useTranslation } from "react-i18next";
 import { getLocalItem, removeLocalItem } from "../../core/api";
 import { settings } from "../../core/config";
 import { sanitizeInternalPath } from "../../core/links";
-import { LanguageSwitcher } from "../../core/translations";
-import { VornLogoAnimated } from "../../core/ui";
+import { LanguageSwitcher } from "../../core/translations/LanguageSwitcher";
+import { VornLogoAnimated } from "../../core/ui/brand";
 import { acceptInviteByUuid, getInviteDetails } from "../../companies";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
 import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
 import { ShowcasePanel } from "./ShowcasePanel";
-import { AccountRecoveryDialog, type RecoveryRecord } from "../recovery/AccountRecoveryFlow";
+import type { RecoveryRecord } from "../recovery/AccountRecoveryFlow";
+
+// The recovery dialog and its code input load the first time a deleted account signs in.
+const AccountRecoveryDialog = lazy(() => import("../recovery/AccountRecoveryFlow").then((m) => ({ default: m.AccountRecoveryDialog })));
 
 const LOGOUT_NOTICE_MS = 2000;
 
@@ -34,6 +37,8 @@ export default function LoginPage() {
   const [notice, setNotice] = useState<LoginNotice>(null);
   const [, setLogoutNoticeGone] = useState(false);
   const [recovery, setRecovery] = useState<RecoveryRecord | null>(null);
+  // Stays mounted once opened, so closing still animates.
+  const [recoveryMounted, setRecoveryMounted] = useState(false);
 
   // A visitor who is already signed in is moved on at once.
   const signedInAtOpen = useRef(isAuthenticated);
@@ -88,6 +93,7 @@ export default function LoginPage() {
     } catch (thrown) {
       const body = thrown as { code?: unknown; can_recover?: unknown; email?: unknown; message?: unknown; deleted_at?: unknown } | null;
       if (body?.can_recover === true) {
+        setRecoveryMounted(true);
         setRecovery({
           email: typeof body.email === "string" ? body.email : email,
           message: typeof body.message === "string" ? body.message : "",
@@ -155,7 +161,11 @@ export default function LoginPage() {
         </div>
       </main>
       <ShowcasePanel />
-      <AccountRecoveryDialog record={recovery} onClose={() => setRecovery(null)} />
+      {recoveryMounted && (
+        <Suspense fallback={null}>
+          <AccountRecoveryDialog record={recovery} onClose={() => setRecovery(null)} />
+        </Suspense>
+      )}
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
 import { forwardRef, useState, type ComponentProps, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { cn } from "../../core/ui";
+import { cn } from "../../core/ui/cn";
 
 export const inputClass =
   "h-11 w-full rounded-xl border border-gray-300 bg-white px-3.5 text-sm text-gray-900 outline-none transition placeholder:text-gray-400 focus:border-[#5a1980] focus:ring-3 focus:ring-[#5a1980]/15 read-only:bg-gray-50 read-only:text-gray-600 aria-invalid:border-red-500";

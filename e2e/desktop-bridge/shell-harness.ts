@@ -1,6 +1,6 @@
 // The real shell under Xvfb, in a home folder of its own, with a stand-in for
 // the system opener that records what it was asked to open.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -38,8 +38,18 @@ export function makeShellHome(): ShellHome {
   fs.mkdirSync(path.join(home, "Downloads"));
   const openLog = path.join(home, "opened.txt");
   fs.writeFileSync(path.join(bin, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$*" >> "${openLog}"\n`, { mode: 0o755 });
+  // A session bus of this home's own: without one, GTK autolaunches a bus tied
+  // to the X display that outlives the shell and hangs the next one's start.
+  const [busAddress = "", busPid = ""] = execFileSync(
+    "dbus-daemon",
+    ["--session", "--fork", "--print-address=1", "--print-pid=1"],
+    { encoding: "utf8" },
+  )
+    .trim()
+    .split("\n");
   const env: NodeJS.ProcessEnv = {
     ...process.env,
+    DBUS_SESSION_BUS_ADDRESS: busAddress,
     HOME: home,
     XDG_RUNTIME_DIR: runtime,
     XDG_CONFIG_HOME: path.join(home, "config"),
@@ -53,7 +63,14 @@ export function makeShellHome(): ShellHome {
     openLog,
     env,
     opened: () => (fs.existsSync(openLog) ? fs.readFileSync(openLog, "utf8").split("\n").filter(Boolean) : []),
-    remove: () => fs.rmSync(home, { recursive: true, force: true }),
+    remove: () => {
+      try {
+        process.kill(Number(busPid));
+      } catch {
+        // already gone
+      }
+      fs.rmSync(home, { recursive: true, force: true });
+    },
   };
 }
 

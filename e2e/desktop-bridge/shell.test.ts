@@ -16,7 +16,8 @@ import {
 } from "./shell-harness.js";
 import type { WebDriverSession } from "./webdriver.js";
 
-test.describe.configure({ mode: "serial" });
+// The window and the web process start slowly on a busy machine; nothing here measures speed.
+test.describe.configure({ mode: "serial", timeout: 120_000 });
 test.skip(!fs.existsSync(shellBinary), "build/vorn is built by `make build`");
 test.skip(!shellAllowsAutomation(), `this build of the shell has no ${AUTOMATION_SETTING} switch for WebKit's driver`);
 

@@ -10,7 +10,8 @@ import { makeShellHome, shellAllowsAutomation, shellBinary, type ShellHome } fro
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { STAND_IN_URL } from "../support/stand-in-url.js";
 
-test.describe.configure({ mode: "serial" });
+// The window and the web process start slowly on a busy machine; nothing here measures speed.
+test.describe.configure({ mode: "serial", timeout: 120_000 });
 test.skip(!fs.existsSync(shellBinary), "build/vorn is built by `make build`");
 test.skip(!shellAllowsAutomation(), "this build of the shell cannot be driven by WebKit's driver");
 
@@ -19,6 +20,7 @@ let lonelyFolder: string;
 let shell: WebDriverSession;
 
 test.beforeAll(async () => {
+  test.setTimeout(120_000);
   home = makeShellHome();
   lonelyFolder = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-alone-"));
   const binary = path.join(lonelyFolder, "vorn");
@@ -28,6 +30,7 @@ test.beforeAll(async () => {
   await shell.waitFor(
     () => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
     "the page to render",
+    60_000,
   );
 });
 

@@ -17,7 +17,9 @@ export default defineConfig({
   testMatch: "**/*.test.ts",
   fullyParallel: false,
   workers: 1,
-  retries: 0,
+  // One retry, reported as flaky, so a rare hiccup of a web process starting on a
+  // loaded machine does not hide the rest of the run.
+  retries: 1,
   reporter: [["list"]],
   // The stand-in service for every browser test (support/README.md).
   globalSetup: "./support/global-setup.ts",

@@ -31,8 +31,20 @@ async function pathInShell(): Promise<string> {
   return url.pathname + url.search;
 }
 
-function landedAt(expected: string) {
-  return shell.waitFor(async () => ((await pathInShell()) === expected ? expected : null), `the window at ${expected}`, 60_000);
+async function landedAt(expected: string) {
+  let seen = "";
+  try {
+    return await shell.waitFor(
+      async () => {
+        seen = await pathInShell();
+        return seen === expected ? expected : null;
+      },
+      `the window at ${expected}`,
+      60_000,
+    );
+  } catch (error) {
+    throw new Error(`${(error as Error).message}; it stayed at ${seen}`);
+  }
 }
 
 /** Types into a React-controlled input the way a keystroke would reach it. */

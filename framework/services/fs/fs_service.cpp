@@ -1,7 +1,6 @@
 #include "fs_service.hpp"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "base64.hpp"
 #include "fs_scope.hpp"
 #include "vorn/command.hpp"
 
@@ -18,25 +18,10 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::string to_base64(const std::string& bytes) {
-  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.size() - 1);
-  return out;
-}
-
 std::string from_base64(const CommandCall& call, const std::string& text) {
-  std::string out(text.size() / 4 * 3 + 3, '\0');
-  size_t len = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
-                        text.size(), nullptr, &len, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size()) {
-    throw invalid_args("data", call.name, "not valid base64");
-  }
-  out.resize(len);
-  return out;
+  auto bytes = services::decode_base64(text);
+  if (!bytes) throw invalid_args("data", call.name, "not valid base64");
+  return std::move(*bytes);
 }
 
 std::string system_error(const stdfs::path& path) {
@@ -61,7 +46,8 @@ class FsService : public Service {
       const bool failed = n < 0;
       ::close(fd);
       if (failed) throw Rejection(system_error(path));
-      return to_base64(bytes);
+      return services::encode_base64(
+          {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     });
     async_command("write_file", [this](CommandCall& call) -> Json {
       const auto path = scoped(call);
@@ -113,7 +99,6 @@ class FsService : public Service {
 }  // namespace
 
 std::unique_ptr<Service> make_fs_service(stdfs::path home) {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
   return std::make_unique<FsService>(std::move(home));
 }
 

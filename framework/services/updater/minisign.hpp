@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base64.hpp"
+
 namespace vorn::services::updater {
 
 // A minisign Ed25519 public key.
@@ -27,8 +29,7 @@ std::optional<MinisignKey> parse_minisign_key(std::string_view text);
 std::optional<std::string> verify_minisign(const MinisignKey& key, std::string_view signature,
                                            std::span<const std::uint8_t> data);
 
-// Base64 (standard alphabet, padded) helpers shared by the updater's callers.
-std::optional<std::string> decode_base64(std::string_view text);
-std::string encode_base64(std::span<const std::uint8_t> bytes);
+using services::decode_base64;
+using services::encode_base64;
 
 }  // namespace vorn::services::updater

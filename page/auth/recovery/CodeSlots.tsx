@@ -1,4 +1,5 @@
-import { InputOtp, InputOtpGroup, InputOtpSeparator, InputOtpSlot } from "../../core/ui/input-otp";
+import { InputOtp } from "../../core/ui/input-otp";
+import { CodeSlotGroups } from "../public-frame/CodeSlotGroups";
 
 export const RESET_CODE_LENGTH = 6;
 
@@ -13,17 +14,7 @@ export function CodeSlots({ id, value, onChange, disabled }: { id: string; value
       disabled={disabled}
       containerClassName="justify-center"
     >
-      <InputOtpGroup>
-        {[0, 1, 2].map((i) => (
-          <InputOtpSlot key={i} index={i} className="size-12 text-lg" />
-        ))}
-      </InputOtpGroup>
-      <InputOtpSeparator />
-      <InputOtpGroup>
-        {[3, 4, 5].map((i) => (
-          <InputOtpSlot key={i} index={i} className="size-12 text-lg" />
-        ))}
-      </InputOtpGroup>
+      <CodeSlotGroups />
     </InputOtp>
   );
 }

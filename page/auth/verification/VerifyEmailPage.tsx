@@ -4,7 +4,8 @@ import { useAsRef } from "../../core/hooks";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { toast } from "../../core/ui";
-import { InputOtp, InputOtpGroup, InputOtpSeparator, InputOtpSlot } from "../../core/ui/input-otp";
+import { InputOtp } from "../../core/ui/input-otp";
+import { CodeSlotGroups } from "../public-frame/CodeSlotGroups";
 import { useAuth } from "../auth-context";
 import { AuthPageFrame, PageHeading } from "../public-frame/AuthPageFrame";
 import { Busy, inputClass, primaryButtonClass } from "../public-frame/fields";
@@ -272,17 +273,7 @@ export default function VerifyEmailPage() {
           autoFocus
           containerClassName="justify-center"
         >
-          <InputOtpGroup>
-            {[0, 1, 2].map((i) => (
-              <InputOtpSlot key={i} index={i} className="size-12 text-lg" />
-            ))}
-          </InputOtpGroup>
-          <InputOtpSeparator />
-          <InputOtpGroup>
-            {[3, 4, 5].map((i) => (
-              <InputOtpSlot key={i} index={i} className="size-12 text-lg" />
-            ))}
-          </InputOtpGroup>
+          <CodeSlotGroups />
         </InputOtp>
         <button type="button" disabled={code.length < CODE_LENGTH || checking} onClick={() => void submit(code)} className={primaryButtonClass}>
           {checking ? <Busy>{t("load_ing", "Carregando...")}</Busy> : t("activate_account", "Ativar conta")}

@@ -7,8 +7,9 @@ import globals from "globals";
 // Import boundaries of the page: the core imports no feature folder (only the
 // root, the provider tree and the route tree compose features); a feature
 // reaches another feature only through its index; the UI kit imports nothing
-// stateful of the page.
+// stateful of the page. The files served as they are (public/) are no feature.
 const boundaryElements = [
+  { type: "static", pattern: "public", partialMatch: false },
   { type: "core-composer", pattern: "core/{boot,routes}", partialMatch: false },
   { type: "core-ui", pattern: "core/ui", partialMatch: false },
   { type: "core", pattern: "core", partialMatch: false },

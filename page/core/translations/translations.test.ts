@@ -113,6 +113,41 @@ describe("lookup", () => {
   });
 });
 
+describe("with the default language compiled in", () => {
+  const bundled = () =>
+    createTranslations({ loadPath: "http://localhost/locales/{{lng}}/{{ns}}.json", bundled: { "pt-BR": FILES["pt-BR"] } });
+
+  it("a pt-BR start is ready before any render and fetches nothing", async () => {
+    const { instance, ready } = bundled();
+    expect(instance.isInitialized).toBe(true);
+    expect(instance.hasLoadedNamespace("translation")).toBe(true);
+    expect(instance.t("greeting", { name: "Ana" })).toBe("Olá, Ana");
+    await ready;
+    expect(requested).toEqual([]);
+  });
+
+  it("an en start fetches only the English file and keeps the fallback chain", async () => {
+    localStorage.setItem("i18nextLng", "en");
+    const { instance, ready } = bundled();
+    await ready;
+    expect(requested).toEqual(["en"]);
+    expect(instance.t("greeting", { name: "Ana" })).toBe("Hello, Ana");
+    expect(instance.t("only_pt")).toBe("Somente em português");
+    expect(instance.t("missing_key", "Texto padrão")).toBe("Texto padrão");
+  });
+
+  it("switching to en loads its file over HTTP, and back to pt-BR needs no request", async () => {
+    const { instance, ready } = bundled();
+    await ready;
+    await instance.changeLanguage("en");
+    expect(instance.t("items", { count: 2 })).toBe("2 items");
+    expect(requested).toEqual(["en"]);
+    await instance.changeLanguage("pt-BR");
+    expect(instance.t("items", { count: 2 })).toBe("2 itens");
+    expect(requested).toEqual(["en"]);
+  });
+});
+
 describe("service language codes and names", () => {
   it.each([
     ["pt_BR", "pt-BR"],

@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { motion } from "motion/react";
 import { CheckCircle2, Loader, MessageSquare } from "lucide-react";
@@ -19,6 +20,9 @@ function ExampleCard({ delay, children }: { delay: number; children: React.React
 function LiveCounter() {
   const { t, i18n } = useTranslation();
   const count = useLiveCounter();
+  // One formatter per language: the count-up renders every frame, and building one each time costs milliseconds.
+  const language = i18n.language || "pt-BR";
+  const format = useMemo(() => new Intl.NumberFormat(language), [language]);
   if (count === null) return null;
   return (
     <p data-slot="live-counter" className="flex items-center gap-2 text-sm text-white/85">
@@ -26,7 +30,7 @@ function LiveCounter() {
         <span className="absolute inline-flex size-full animate-ping rounded-full bg-emerald-300 opacity-75" />
         <span className="relative inline-flex size-2.5 rounded-full bg-emerald-400" />
       </span>
-      <span className="font-semibold tabular-nums text-white">{count.toLocaleString(i18n.language || "pt-BR")}</span>
+      <span className="font-semibold tabular-nums text-white">{format.format(count)}</span>
       {t("live_counter_suffix", "movimentos no Vorn agora mesmo")}
     </p>
   );

@@ -105,12 +105,14 @@ async function saveTrace(cdp: import("playwright-core").CDPSession, file: string
   await new Promise<void>((resolve) => out.end(resolve));
 }
 
-/** The raw size of the script the host document loads first. */
-export function entryChunkBytes(dist = path.join(root, "page", "dist")): number {
+/** Raw sizes of the script the host document loads first, and of it with every module the document preloads. */
+export function entryChunkBytes(dist = path.join(root, "page", "dist")): { entry: number; preloaded: number } {
   const html = fs.readFileSync(path.join(dist, "index.html"), "utf8");
   const src = /<script type="module"[^>]*src="([^"]+)"/.exec(html)?.[1];
   if (!src) throw new Error("the host document loads no module script");
-  return fs.statSync(path.join(dist, src)).size;
+  const size = (file: string) => fs.statSync(path.join(dist, file)).size;
+  const preloads = [...html.matchAll(/<link rel="modulepreload"[^>]*href="([^"]+)"/g)].map((m) => m[1]!);
+  return { entry: size(src), preloaded: size(src) + preloads.reduce((sum, file) => sum + size(file), 0) };
 }
 
 export const median = (values: number[]) => {
@@ -138,7 +140,7 @@ const flag = (name: string) => {
 const TARGET_FCP_MS = 400;
 const TARGET_ENTRY_BYTES = 500 * 1000;
 
-function report(runs: BootRun[], entryBytes: number) {
+function report(runs: BootRun[], scripts: { entry: number; preloaded: number }) {
   const fcp = median(runs.map((r) => r.fcpMs));
   const form = median(runs.map((r) => r.formMs));
   const bytes = median(runs.map((r) => r.transferBytes));
@@ -155,7 +157,8 @@ function report(runs: BootRun[], entryBytes: number) {
   console.log("%s %s %s %s", "".padEnd(32), "figure".padStart(8), "target".padStart(9), "ratio".padStart(7));
   row("first contentful paint (ms)", fcp, TARGET_FCP_MS);
   row("sign-in form interactive (ms)", form);
-  row("entry chunk (kB raw)", entryBytes / 1000, TARGET_ENTRY_BYTES / 1000);
+  row("entry chunk (kB raw)", scripts.entry / 1000, TARGET_ENTRY_BYTES / 1000);
+  row("entry with preloads (kB raw)", scripts.preloaded / 1000);
   row("transferred (kB)", bytes / 1000);
   console.log("requests before the first paint: %s", blocking.join(" "));
 }

@@ -72,22 +72,20 @@ function preloadFirstScreen(): Plugin {
         const chunks = Object.values(bundle).filter((file) => file.type === "chunk");
         const page = chunks.find((chunk) => chunk.facadeModuleId?.endsWith(FIRST_SCREEN));
         if (!page) throw new Error(`no chunk for ${FIRST_SCREEN}`);
-        const initial = new Set<string>();
-        const walkInitial = (name: string) => {
-          if (initial.has(name)) return;
-          initial.add(name);
-          const chunk = bundle[name];
-          if (chunk?.type === "chunk") chunk.imports.forEach(walkInitial);
+        // Chunks reachable from `names` through static imports, not passing through `known`.
+        const reach = (names: string[], known = new Set<string>()) => {
+          const found = new Set<string>();
+          const visit = (name: string) => {
+            if (known.has(name) || found.has(name)) return;
+            found.add(name);
+            const chunk = bundle[name];
+            if (chunk?.type === "chunk") chunk.imports.forEach(visit);
+          };
+          names.forEach(visit);
+          return found;
         };
-        chunks.filter((chunk) => chunk.isEntry).forEach((chunk) => walkInitial(chunk.fileName));
-        const wanted: string[] = [];
-        const walk = (name: string) => {
-          if (initial.has(name) || wanted.includes(name)) return;
-          wanted.push(name);
-          const chunk = bundle[name];
-          if (chunk?.type === "chunk") chunk.imports.forEach(walk);
-        };
-        walk(page.fileName);
+        const initial = reach(chunks.filter((chunk) => chunk.isEntry).map((chunk) => chunk.fileName));
+        const wanted = [...reach([page.fileName], initial)];
         return wanted.map((name) => ({
           tag: "link",
           attrs: { rel: "modulepreload", crossorigin: true, href: `/${name}` },
@@ -105,7 +103,16 @@ export default defineConfig({
     outDir: "dist",
     emptyOutDir: true,
     rolldownOptions: {
-      output: { codeSplitting: { groups: [{ name: packageChunk, tags: ["$initial"], priority: 2 }, { name: "boot", tags: ["$initial"], priority: 1 }] } },
+      output: {
+        codeSplitting: {
+          groups: [
+            { name: packageChunk, tags: ["$initial"], priority: 2 },
+            // The page's own start modules stay together with the entry rather
+            // than in small pieces shared with lazily loaded modules.
+            { name: "boot", tags: ["$initial"], priority: 1 },
+          ],
+        },
+      },
     },
   },
 });

@@ -40,3 +40,12 @@ export {
   type SeedCardsContext,
 } from "./seed";
 export { UPLOAD_DB_NAME, UPLOAD_STORE_NAME, uploadTaskStore } from "./uploadStore";
+export {
+  LocalSessionClosedError,
+  assertLocalSession,
+  closeLocalSession,
+  localSessionUser,
+  localWritesAllowed,
+  onLocalSessionChange,
+  openLocalSession,
+} from "./session";

@@ -1,6 +1,7 @@
 import type { Table } from "dexie";
 import { mergeServerRow, serverRowChanged, type LocalRow, type ServerObject } from "./rowRule";
 import { localDb, type DomainTableName, type LocalDatabase } from "./localDb";
+import { localWritesAllowed } from "./session";
 
 export interface ApplyCounts {
   written: number;
@@ -70,5 +71,8 @@ export async function writeServerRows(
 ): Promise<void> {
   if (objects.length === 0) return;
   const table = db.domainTable(tableName);
-  await db.transaction("rw", table, () => applyServerRows(table, objects, time));
+  await db.transaction("rw", table, async () => {
+    // checked inside the transaction: it runs after a sign-out's clear that began first
+    if (localWritesAllowed()) await applyServerRows(table, objects, time);
+  });
 }

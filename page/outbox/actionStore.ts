@@ -10,11 +10,26 @@ import type { PendingAction } from "./types";
 /** The signed-in user: undefined when no session is managed, null when signed out. */
 export type OwnerSource = () => string | null | undefined;
 
+/** A status change: batched with its neighbours into one read and one write of the rows. */
+interface RowChange {
+  id: string;
+  change: Partial<PendingAction>;
+  guard: ((row: PendingAction) => boolean) | undefined;
+}
+
 interface QueuedWrite {
   tables: Table[];
-  work: () => Promise<unknown>;
+  work: (() => Promise<unknown>) | RowChange;
   resolve: (value: unknown) => void;
   reject: (error: unknown) => void;
+}
+
+function merged(row: PendingAction, change: Partial<PendingAction>): PendingAction {
+  const out: PendingAction = { ...row, ...change };
+  for (const key of Object.keys(change) as (keyof PendingAction)[]) {
+    if (change[key] === undefined) delete out[key];
+  }
+  return out;
 }
 
 type WriteResult = { ok: true; value: unknown } | { ok: false; error: unknown };
@@ -61,10 +76,50 @@ export class ActionStore {
    * after every write asked for before it. Refused once stopped or signed out.
    */
   write<T>(work: () => Promise<T>, tables: Table[] = []): Promise<T> {
-    return new Promise<T>((resolve, reject) => {
-      this.queue.push({ tables, work, resolve: resolve as (value: unknown) => void, reject });
+    return this.enqueueWrite(work, tables) as Promise<T>;
+  }
+
+  private enqueueWrite(work: QueuedWrite["work"], tables: Table[]): Promise<unknown> {
+    return new Promise((resolve, reject) => {
+      this.queue.push({ tables, work, resolve, reject });
       if (!this.flushing) void this.flush();
     });
+  }
+
+  /** Runs the batch in order; neighbouring row changes share one bulk read and one bulk write. */
+  private async runBatch(batch: QueuedWrite[], results: WriteResult[]): Promise<void> {
+    for (let i = 0; i < batch.length; ) {
+      const work = batch[i]!.work;
+      if (typeof work === "function") {
+        try {
+          results.push({ ok: true, value: await work() });
+        } catch (error) {
+          results.push({ ok: false, error });
+        }
+        i++;
+        continue;
+      }
+      let end = i;
+      while (end < batch.length && typeof batch[end]!.work !== "function") end++;
+      const changes = batch.slice(i, end).map((w) => w.work as RowChange);
+      const ids = [...new Set(changes.map((c) => c.id))];
+      const rows = new Map<string, PendingAction>();
+      (await this.table.bulkGet(ids)).forEach((row) => row && rows.set(row.id, row));
+      const touched = new Set<string>();
+      for (const { id, change, guard } of changes) {
+        const row = rows.get(id);
+        if (!row || (guard && !guard(row))) {
+          results.push({ ok: true, value: undefined });
+          continue;
+        }
+        const next = merged(row, change);
+        rows.set(id, next);
+        touched.add(id);
+        results.push({ ok: true, value: next });
+      }
+      if (touched.size > 0) await this.table.bulkPut([...touched].map((id) => rows.get(id)!));
+      i = end;
+    }
   }
 
   private async flush(): Promise<void> {
@@ -82,13 +137,7 @@ export class ActionStore {
           await this.db.transaction("rw", tables, async () => {
             // inside the transaction: it runs after a sign-out's clear that began first
             if (this.owner() === null) throw new LocalSessionClosedError();
-            for (const w of batch) {
-              try {
-                results.push({ ok: true, value: await w.work() });
-              } catch (error) {
-                results.push({ ok: false, error });
-              }
-            }
+            await this.runBatch(batch, results);
           });
           batch.forEach((w, i) => {
             const result = results[i]!;
@@ -112,12 +161,9 @@ export class ActionStore {
   ): Promise<PendingAction | undefined> {
     const row = await this.table.get(id);
     if (!row || (guard && !guard(row))) return undefined;
-    const merged: PendingAction = { ...row, ...change };
-    for (const key of Object.keys(change) as (keyof PendingAction)[]) {
-      if (change[key] === undefined) delete merged[key];
-    }
-    await this.table.put(merged);
-    return merged;
+    const next = merged(row, change);
+    await this.table.put(next);
+    return next;
   }
 
   /** A status change of its own; undefined when the row is gone, refused by the guard, or the table is unavailable. */
@@ -127,7 +173,7 @@ export class ActionStore {
     guard?: (row: PendingAction) => boolean,
   ): Promise<PendingAction | undefined> {
     try {
-      return await this.write(() => this.mergeRow(id, change, guard));
+      return (await this.enqueueWrite({ id, change, guard }, [])) as PendingAction | undefined;
     } catch {
       return undefined;
     }
@@ -151,10 +197,18 @@ export class ActionStore {
     }
   }
 
+  /** Every open row of every user by `seq`, inside or outside a write; two plain range reads, which beat a cursor. */
+  async openRows(): Promise<PendingAction[]> {
+    const [pending, sending] = await Promise.all([
+      this.table.where("status").equals("pending").toArray(),
+      this.table.where("status").equals("sending").toArray(),
+    ]);
+    return [...pending, ...sending].sort(bySeq);
+  }
+
   async listOpen(): Promise<PendingAction[]> {
     try {
-      const rows = await this.table.where("status").anyOf("pending", "sending").toArray();
-      return rows.filter((row) => this.mine(row)).sort(bySeq);
+      return (await this.openRows()).filter((row) => this.mine(row));
     } catch {
       return [];
     }

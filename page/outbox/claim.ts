@@ -11,30 +11,44 @@ import type { PendingAction } from "./types";
 export type Claim = PendingAction | "dependency-dropped" | undefined;
 
 /**
- * Claims the picks of a pass in one transaction: the open rows are read once
- * and every pick is checked against them as they stand after the earlier claims.
+ * Claims the picks of a pass in one transaction. What a pick was chosen on is
+ * read again there, and no more: the picks themselves, the sends in flight,
+ * the pending actions older than the newest pick and the dependencies of
+ * these. Every pick is checked as the rows stand after the earlier claims.
  */
 export async function claimPicks(store: ActionStore, picks: PendingAction[], tabId: string): Promise<Claim[]> {
+  if (picks.length === 0) return [];
+  const newest = Math.max(...picks.map((p) => p.seq));
   try {
     return await store.write(async () => {
-      const open = await store.table.where("status").anyOf("pending", "sending").toArray();
-      const byId = new Map(open.map((a) => [a.id, a]));
+      const [fresh, sending, older] = await Promise.all([
+        store.table.bulkGet(picks.map((p) => p.id)),
+        store.table.where("status").equals("sending").toArray(),
+        store.table
+          .where("[status+seq]")
+          .between(["pending", -Infinity], ["pending", newest], true, false)
+          .toArray(),
+      ]);
+      const known = new Map<string, PendingAction>();
+      for (const row of [...older, ...sending, ...fresh]) if (row) known.set(row.id, row);
+      const dependencyIds = [...known.values()]
+        .map((a) => a.dependsOn)
+        .filter((id): id is string => id !== undefined && !known.has(id));
+      for (const row of await store.table.bulkGet([...new Set(dependencyIds)])) if (row) known.set(row.id, row);
+      const statusOf = (id: string) => known.get(id)?.status;
+      const dependencyOpen = (a: PendingAction) => a.dependsOn !== undefined && isOpen(statusOf(a.dependsOn));
       const chains = new Map<string, PendingAction[]>();
-      for (const action of open.sort(bySeq)) {
+      for (const action of [...known.values()].sort(bySeq)) {
+        if (!isOpen(action.status)) continue;
         const chain = chains.get(action.chainKey);
         if (chain) chain.push(action);
         else chains.set(action.chainKey, [action]);
       }
-      const closedIds = [...new Set(open.map((a) => a.dependsOn).filter((id): id is string => id !== undefined && !byId.has(id)))];
-      const closed = new Map<string, PendingAction["status"] | undefined>();
-      (await store.table.bulkGet(closedIds)).forEach((row, i) => closed.set(closedIds[i]!, row?.status));
-      const statusOf = (id: string) => byId.get(id)?.status ?? closed.get(id);
-      const dependencyOpen = (a: PendingAction) => a.dependsOn !== undefined && isOpen(statusOf(a.dependsOn));
 
       const claims: Claim[] = [];
       const claimed: PendingAction[] = [];
       for (const pick of picks) {
-        const row = byId.get(pick.id);
+        const row = known.get(pick.id);
         if (!row || row.status !== "pending" || !store.mine(row)) {
           claims.push(undefined);
           continue;

@@ -65,26 +65,25 @@ export class Outcomes {
     return "failed";
   }
 
-  /** Done, and the local row's dirty mark cleared once nothing of its chain is open, in one write. */
+  /** Done, then the local row's dirty mark cleared once nothing of its chain is open. */
   async succeed(action: PendingAction, result: unknown): Promise<void> {
+    const done = this.store.update(action.id, { status: "done", error: undefined, sendingTab: undefined });
     const table = localTableOf(this.parts.db, this.parts.resource(action.entity));
-    try {
-      await this.store.write(
-        async () => {
-          await this.store.mergeRow(action.id, { status: "done", error: undefined, sendingTab: undefined });
-          if (!table) return;
+    if (table) {
+      try {
+        await this.store.write(async () => {
           const open = await this.store.table
             .where("chainKey")
             .equals(action.chainKey)
             .filter((a) => a.id !== action.id && (a.status === "pending" || a.status === "sending"))
             .count();
           if (open === 0) await clearDirtyMark(table, action);
-        },
-        table ? [table] : [],
-      );
-    } catch {
-      // the next sync or seed corrects the row
+        }, [table]);
+      } catch {
+        // the next sync or seed corrects the row
+      }
     }
+    await done;
     this.parts.waiters.resolve(action.id, result);
     this.announce({ tipo: "sucesso", acao: action, resultado: result });
   }
@@ -138,7 +137,7 @@ export class Outcomes {
     try {
       list = await this.store.write(async () => {
         await this.store.mergeRow(action.id, { ...end, sendingTab: undefined });
-        const open = (await this.store.table.where("status").anyOf("pending", "sending").toArray()).sort(bySeq);
+        const open = await this.store.openRows();
         const dropped = new Map<string, PendingAction>();
         const roots: PendingAction[] = [action];
         while (roots.length > 0) {

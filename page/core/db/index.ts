@@ -29,7 +29,7 @@ export {
   type QueryCacheRow,
   type SyncStateRow,
 } from "./localDb";
-export { applyServerRows, writeServerRows, type ApplyCounts } from "./writeServerRows";
+export { applyServerRows, readByServerIds, writeServerRows, type ApplyCounts } from "./writeServerRows";
 export {
   localRowCounts,
   pivotRowOf,

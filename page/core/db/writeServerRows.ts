@@ -13,7 +13,7 @@ export interface ApplyCounts {
  * Server ids are integers, so when they are dense one range read (a single
  * getAll) replaces the per-key index walk of anyOf.
  */
-async function readByServerIds(table: Table<LocalRow, string>, ids: number[]): Promise<Map<number, LocalRow>> {
+export async function readByServerIds(table: Table<LocalRow, string>, ids: number[]): Promise<Map<number, LocalRow>> {
   const found = new Map<number, LocalRow>();
   if (ids.length === 0) return found;
   let min = Infinity;

@@ -39,7 +39,14 @@ export {
   seedLocalEnvironments,
   type SeedCardsContext,
 } from "./seed";
-export { UPLOAD_DB_NAME, UPLOAD_STORE_NAME, uploadTaskStore } from "./uploadStore";
+export {
+  UPLOAD_DB_NAME,
+  UPLOAD_STORE_NAME,
+  listUploadTasks,
+  putUploadTask,
+  uploadTaskStore,
+  type StoredUploadTask,
+} from "./uploadStore";
 export {
   LocalSessionClosedError,
   assertLocalSession,

@@ -91,14 +91,17 @@ export class RunScheduler {
         await outcomes.fail(action, new Error(`Sem handler para a entidade "${action.entity}"`));
         return "failed";
       }
+      // a tab closed or a session ended meanwhile records nothing: the row is sent again by its next owner
+      const user = this.store.user();
+      const gone = () => this.store.isStopped || this.store.user() !== user;
       let result: unknown;
       try {
         result = await outcomes.callWithRetries(handler, action);
       } catch (error) {
-        if (this.store.isStopped) return "lost";
+        if (gone()) return "lost";
         return await outcomes.settleError(action, error);
       }
-      if (this.store.isStopped) return "lost";
+      if (gone()) return "lost";
       await outcomes.succeed(action, result);
       return "done";
     } finally {

@@ -3,6 +3,9 @@ import { mergeServerRow, serverRowChanged, type LocalRow, type ServerObject } fr
 import { localDb, type DomainTableName, type LocalDatabase } from "./localDb";
 import { localWritesAllowed } from "./session";
 
+/** Objects read and written together by the row rule; large answers go in several overlapping chunks. */
+const APPLY_CHUNK = 2_000;
+
 export interface ApplyCounts {
   written: number;
   skippedDirty: number;
@@ -42,23 +45,35 @@ export async function applyServerRows(
 ): Promise<ApplyCounts> {
   const counts: ApplyCounts = { written: 0, skippedDirty: 0 };
   if (objects.length === 0) return counts;
-  const stored = await readByServerIds(
-    table,
-    objects.map((o) => o.id),
+  // Every chunk's read is asked for at once and each chunk's write as soon as
+  // its read is in, so merging one chunk overlaps the database's work on the next.
+  const sorted = [...objects].sort((a, b) => a.id - b.id);
+  const chunks: ServerObject[][] = [];
+  for (let i = 0; i < sorted.length; i += APPLY_CHUNK) chunks.push(sorted.slice(i, i + APPLY_CHUNK));
+  const reads = chunks.map((chunk) =>
+    readByServerIds(
+      table,
+      chunk.map((o) => o.id),
+    ),
   );
-  const kept: LocalRow[] = [];
-  for (const obj of objects) {
-    const row = stored.get(obj.id);
-    const merged = mergeServerRow(row, obj, time);
-    if (!merged) {
-      counts.skippedDirty++;
-      continue;
+  const writes: Promise<unknown>[] = [];
+  for (const [i, chunk] of chunks.entries()) {
+    const stored = await reads[i]!;
+    const kept: LocalRow[] = [];
+    for (const obj of chunk) {
+      const row = stored.get(obj.id);
+      const merged = mergeServerRow(row, obj, time);
+      if (!merged) {
+        counts.skippedDirty++;
+        continue;
+      }
+      if (row && !serverRowChanged(row, obj)) continue;
+      kept.push(merged);
     }
-    if (row && !serverRowChanged(row, obj)) continue;
-    kept.push(merged);
+    if (kept.length > 0) writes.push(table.bulkPut(kept));
+    counts.written += kept.length;
   }
-  if (kept.length > 0) await table.bulkPut(kept);
-  counts.written = kept.length;
+  await Promise.all(writes);
   return counts;
 }
 

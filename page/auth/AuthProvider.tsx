@@ -254,16 +254,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       updateUserContext,
       refreshCurrentUser,
     }),
-    [
-      state,
-      loginUser,
-      loginUserWithToken,
-      loginUserWithGoogle,
-      applyAuthSession,
-      logoutContext,
-      updateUserContext,
-      refreshCurrentUser,
-    ],
+    [state, loginUser, loginUserWithToken, loginUserWithGoogle, applyAuthSession, logoutContext, updateUserContext, refreshCurrentUser],
   );
 
   return (

@@ -8,7 +8,7 @@ import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
-const ROUNDS = 3;
+const ROUNDS = 5;
 
 async function bundle(): Promise<string> {
   const out = await build({
@@ -66,10 +66,14 @@ async function main() {
     if (fastest.written !== 10_000 || fastest.cursor !== 10) throw new Error(`sync bench wrote ${JSON.stringify(fastest)}`);
     const syncRate = 10_000 / (fastest.syncMs / 1000);
     const plainRate = 10_000 / (plain / 1000);
+    // each round times both back to back, so the median of its ratios shrugs off a busy machine better
+    const ratios = syncs.map((s) => s.plainMs / s.syncMs).sort((a, b) => a - b);
+    const medianRatio = ratios[Math.floor(ratios.length / 2)]!;
     console.log("sync apply (10,000 changed cards in one transaction, best of %d)", ROUNDS);
     console.log("  row rule + cursor: %s rows/s (%s ms)", Math.round(syncRate), fastest.syncMs.toFixed(0));
     console.log("  plain bulkPut:     %s rows/s (%s ms)", Math.round(plainRate), plain.toFixed(0));
     console.log("  ratio: %sx of the plain bulk put (target 0.9x or better)", (syncRate / plainRate).toFixed(2));
+    console.log("  median of the %d rounds' own ratios: %sx", ROUNDS, medianRatio.toFixed(2));
   } finally {
     await browser.close();
     server.close();

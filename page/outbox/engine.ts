@@ -23,6 +23,7 @@ export interface OutboxOptions {
   presence: TabPresence;
   /** Broadcast channel on which tabs tell each other the outcomes of the actions they send; null for none. */
   channelName?: string | null;
+  /** @deprecated Unused: a deferral keeps its waiter whatever the browser says. Kept so callers still compile. */
   isOnline?: () => boolean;
   now?: () => number;
   /** Waits between retries; the default is a timer. */

@@ -1,11 +1,13 @@
 import { startTransition, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
+import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db";
 import { queryClient } from "../core/query";
 import { clearPausedMainFilters } from "../grid";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
-import { clearLocalData } from "./local-data";
+import { clearLocalData, countUnsentActions, discardOtherUsersData } from "./local-data";
+import { SignOutConfirm } from "./SignOutConfirm";
 import {
   readStoredRole,
   readStoredToken,
@@ -33,6 +35,9 @@ interface SessionState {
 function initialState(): SessionState {
   const user = readStoredUser();
   const token = readStoredToken();
+  // the local data's owner is known before any writer runs
+  if (user !== null && token !== null) openLocalSession(user.id);
+  else closeLocalSession();
   return {
     user,
     token,
@@ -74,18 +79,48 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const [state, setState] = useState<SessionState>(initialState);
   const refreshing = useRef<Promise<User | null> | null>(null);
 
+  const [unsentToConfirm, setUnsentToConfirm] = useState<number | null>(null);
+
+  /**
+   * Ends the session. The local writers stop first (a write landing after the
+   * clear writes nothing), then the tables are emptied. An expired session
+   * keeps its user's unsent changes for that user's next sign-in.
+   */
+  const endSession = useCallback(
+    (expired: boolean) => {
+      const user = localSessionUser();
+      // a second refusal of an already ended session must not drop what the first one kept
+      if (expired && user === null) return;
+      const keepUnsentOf = expired && typeof user === "string" ? user : null;
+      closeLocalSession();
+      refreshing.current = null;
+      // One render for both, so the sign-in gate never sees the old address without a session.
+      startTransition(() => {
+        setState(SIGNED_OUT);
+        navigate("/login", { replace: true });
+      });
+      setTimeout(() => {
+        queryClient.clear();
+        void clearLocalData(keepUnsentOf);
+      }, 0);
+    },
+    [navigate],
+  );
+
+  const expireSession = useCallback(() => endSession(true), [endSession]);
+
+  /** Signing out on purpose ("Sair da conta"): asks first when unsent changes would be lost. */
   const logoutContext = useCallback(() => {
-    refreshing.current = null;
-    // One render for both, so the sign-in gate never sees the old address without a session.
-    startTransition(() => {
-      setState(SIGNED_OUT);
-      navigate("/login", { replace: true });
+    const user = localSessionUser();
+    if (typeof user !== "string") {
+      endSession(false);
+      return;
+    }
+    void countUnsentActions(user).then((unsent) => {
+      if (unsent > 0) setUnsentToConfirm(unsent);
+      else endSession(false);
     });
-    setTimeout(() => {
-      queryClient.clear();
-      void clearLocalData();
-    }, 0);
-  }, [navigate]);
+  }, [endSession]);
 
   const applyAuthSession = useCallback((session: AuthSession) => {
     setState((previous) => ({
@@ -99,6 +134,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     }));
     clearPausedMainFilters();
     storeSession(session);
+    openLocalSession(session.user.id);
+    void discardOtherUsersData(String(session.user.id));
   }, []);
 
   const updateUserContext = useCallback((user: User) => {
@@ -112,7 +149,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       try {
         const outcome = await askForSessionUser();
         if (outcome.kind === "ended") {
-          logoutContext();
+          expireSession();
           return null;
         }
         if (outcome.kind === "kept") return outcome.user;
@@ -133,7 +170,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         if (preferences) storePreferences(preferences);
         return merged;
       } catch {
-        logoutContext();
+        expireSession();
         return null;
       }
     })();
@@ -142,7 +179,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       if (refreshing.current === run) refreshing.current = null;
     });
     return run;
-  }, [logoutContext]);
+  }, [expireSession]);
 
   const acceptedInvitation = useCallback(
     (session: AuthSession) => {
@@ -203,8 +240,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   }, [refreshCurrentUser]);
 
   useEffect(() => {
-    apiClient.setLogoutHandler(logoutContext);
-  }, [logoutContext]);
+    apiClient.setLogoutHandler(expireSession);
+  }, [expireSession]);
 
   const value = useMemo<AuthContextValue>(
     () => ({
@@ -220,5 +257,17 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     [state, loginUser, loginUserWithToken, loginUserWithGoogle, applyAuthSession, logoutContext, updateUserContext, refreshCurrentUser],
   );
 
-  return <AuthContext.Provider value={value}>{children}</AuthContext.Provider>;
+  return (
+    <AuthContext.Provider value={value}>
+      {children}
+      <SignOutConfirm
+        unsent={unsentToConfirm}
+        onCancel={() => setUnsentToConfirm(null)}
+        onConfirm={() => {
+          setUnsentToConfirm(null);
+          endSession(false);
+        }}
+      />
+    </AuthContext.Provider>
+  );
 }

@@ -1,19 +1,37 @@
-import { Suspense, useEffect } from "react";
+import { Suspense, useEffect, type ReactNode } from "react";
 import { BrowserRouter } from "react-router";
 import { NuqsAdapter } from "nuqs/adapters/react-router/v7";
-import { AuthProvider } from "../../auth/AuthProvider";
-import { EnterpriseProvider } from "../../companies/EnterpriseProvider";
-import { ChatProvider } from "../../chat/ChatProvider";
-import { DeepLinkListener, LinkInterceptor } from "../../notifications";
-import { SyncToast } from "../../outbox";
-import { QueryProvider } from "../query";
-import { ServiceWorkerUpdatePrompt } from "../service-worker";
+import type { ProviderEntry } from "../core/boot/provider-slots";
+import { SyncToast } from "../outbox";
+import { QueryProvider } from "../core/query";
+import { ServiceWorkerUpdatePrompt } from "../core/service-worker";
+import { ConnectivityProvider } from "../core/boot/ConnectivityProvider";
+import { DialogProvider } from "../core/boot/DialogProvider";
+import { SplashScreen } from "../core/boot/SplashScreen";
 import { AppShell } from "./AppShell";
-import { ConnectivityProvider } from "./ConnectivityProvider";
-import { DialogProvider } from "./DialogProvider";
+import { features } from "./feature-list";
 import { LanguageGate } from "./LanguageGate";
-import { SplashScreen } from "./SplashScreen";
+import { stackProviders } from "./provider-tree";
 import { runStartSteps } from "./start-steps";
+
+function LoadingBoundary({ children }: { children: ReactNode }) {
+  return <Suspense fallback={<SplashScreen />}>{children}</Suspense>;
+}
+
+/** The application's own entries of the provider tree; the features add theirs. */
+const appProviders: ProviderEntry[] = [
+  { slot: "query-cache", provider: QueryProvider },
+  { slot: "connectivity", provider: ConnectivityProvider },
+  { slot: "service-worker-prompt", sibling: ServiceWorkerUpdatePrompt },
+  { slot: "sync-toast", sibling: SyncToast },
+  { slot: "dialog", provider: DialogProvider },
+  { slot: "router", provider: BrowserRouter },
+  { slot: "query-state", provider: NuqsAdapter },
+  { slot: "language-gate", provider: LanguageGate },
+  { slot: "loading-boundary", provider: LoadingBoundary },
+];
+
+const tree = stackProviders([...appProviders, ...features.flatMap((feature) => feature.providers ?? [])], <AppShell />);
 
 let started = false;
 
@@ -25,31 +43,5 @@ export function Root() {
     runStartSteps();
   }, []);
 
-  return (
-    <QueryProvider>
-      <ConnectivityProvider>
-        <ServiceWorkerUpdatePrompt />
-        <SyncToast />
-        <DialogProvider>
-          <BrowserRouter>
-            <LinkInterceptor />
-            <DeepLinkListener />
-            <NuqsAdapter>
-              <AuthProvider>
-                <EnterpriseProvider>
-                  <ChatProvider>
-                    <LanguageGate>
-                      <Suspense fallback={<SplashScreen />}>
-                        <AppShell />
-                      </Suspense>
-                    </LanguageGate>
-                  </ChatProvider>
-                </EnterpriseProvider>
-              </AuthProvider>
-            </NuqsAdapter>
-          </BrowserRouter>
-        </DialogProvider>
-      </ConnectivityProvider>
-    </QueryProvider>
-  );
+  return tree;
 }

@@ -6,7 +6,7 @@ import { settings } from "../../core/config";
 import { sanitizeInternalPath } from "../../core/links";
 import { LanguageSwitcher } from "../../core/translations/LanguageSwitcher";
 import { VornLogoAnimated } from "../../core/ui/brand";
-import { acceptInviteByUuid, getInviteDetails } from "../../companies";
+import { getInviteDetails, postInviteAcceptance } from "../api/invite-calls";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
 import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
@@ -45,7 +45,7 @@ export default function LoginPage() {
   useEffect(() => {
     if (!signedInAtOpen.current) return;
     if (enterpriseUuid && invite) {
-      void acceptInviteByUuid(enterpriseUuid)
+      void postInviteAcceptance(enterpriseUuid)
         .catch(() => null)
         .finally(() => navigate("/manage-enterprises?tab=convites"));
     } else if (enterpriseUuid) {

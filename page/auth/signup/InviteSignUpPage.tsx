@@ -2,7 +2,7 @@ import { useState, type FormEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Link, useNavigate, useParams } from "react-router";
 import { settings } from "../../core/config";
-import { getInviteDetails } from "../../companies";
+import { getInviteDetails } from "../api/invite-calls";
 import { failureBody, registerWithToken } from "../api/auth-api";
 import { useAuth } from "../auth-context";
 import { AuthPageFrame, PageHeading } from "../public-frame/AuthPageFrame";

@@ -6,7 +6,7 @@ import { Link, useNavigate, useSearchParams } from "react-router";
 import { ApiError, setLocalItem } from "../../core/api";
 import { PhoneInput } from "../../core/components/PhoneInput";
 import { settings } from "../../core/config";
-import { getInviteDetails } from "../../companies";
+import { getInviteDetails } from "../api/invite-calls";
 import { authService } from "../api/auth-api";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";

@@ -76,6 +76,12 @@ export default tseslint.config(
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_" }],
       "boundaries/dependencies": [2, boundaryPolicies],
       "import-x/no-cycle": ["error", { ignoreExternal: true }],
+      // The brand purple comes from the theme's tokens (bg-vorn, text-primary …), which carry the dark look too.
+      "no-restricted-syntax": [
+        "error",
+        { selector: "Literal[value=/\\[#(5[aA]1[89]80|4[aA]1469)\\]/]", message: "use the theme's colour tokens (bg-vorn, text-vorn …) for the brand purple" },
+        { selector: "TemplateElement[value.raw=/\\[#(5[aA]1[89]80|4[aA]1469)\\]/]", message: "use the theme's colour tokens (bg-vorn, text-vorn …) for the brand purple" },
+      ],
     },
   },
 );

@@ -28,7 +28,7 @@ export default function AffiliateInvitePage() {
   return (
     <div className="force-light flex min-h-dvh flex-col items-center justify-center gap-4 bg-white">
       <VornLogoAnimated />
-      <LoaderCircle className="size-6 animate-spin text-[#5a1980]" aria-hidden="true" />
+      <LoaderCircle className="size-6 animate-spin text-vorn" aria-hidden="true" />
       <p className="text-sm text-gray-600">{t("redirecting", "Redirecionando...")}</p>
     </div>
   );

@@ -103,7 +103,7 @@ export default function InviteAcceptPage() {
     return (
       <div data-slot="invite-accept-page" className="force-light flex min-h-dvh flex-col items-center justify-center gap-4 bg-white px-6 text-center">
         <VornLogoAnimated />
-        <LoaderCircle className="size-8 animate-spin text-[#5a1980]" aria-hidden="true" />
+        <LoaderCircle className="size-8 animate-spin text-vorn" aria-hidden="true" />
         <h1 className="text-lg font-semibold text-gray-900">{t("processing_invite", "Processando seu convite...")}</h1>
         <p className="max-w-sm text-sm text-gray-600">{t("processing_invite_desc", "Aguarde um momento enquanto validamos seu acesso à plataforma.")}</p>
       </div>
@@ -129,7 +129,7 @@ export default function InviteAcceptPage() {
             </dl>
             <button
               type="button"
-              className="h-11 rounded-xl bg-[#5a1980] text-sm font-semibold text-white hover:bg-[#4a1469]"
+              className="h-11 rounded-xl bg-vorn text-sm font-semibold text-white hover:bg-vorn/90"
               onClick={() => {
                 logoutContext();
                 navigate(`/login?invite=${uuid ?? ""}`, { replace: true });
@@ -148,7 +148,7 @@ export default function InviteAcceptPage() {
             <div className="flex flex-col gap-2 sm:flex-row">
               <button
                 type="button"
-                className="h-11 flex-1 rounded-xl bg-[#5a1980] text-sm font-semibold text-white hover:bg-[#4a1469]"
+                className="h-11 flex-1 rounded-xl bg-vorn text-sm font-semibold text-white hover:bg-vorn/90"
                 onClick={() => {
                   setView({ state: "processing" });
                   setAttempt((n) => n + 1);

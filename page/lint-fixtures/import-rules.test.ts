@@ -46,3 +46,15 @@ describe("import rules of the page", () => {
     expect(result?.messages.map((m) => m.ruleId)).toContain("import-x/no-cycle");
   });
 });
+
+describe("colour rule of the page", () => {
+  it.each([
+    ['export const c = "bg-[#5a1980] text-white";\n', true],
+    ["export const c = `hover:bg-[#4a1469] ${1}`;\n", true],
+    ['export const c = "bg-vorn hover:bg-vorn/90";\n', false],
+  ])("%s", async (code, forbidden) => {
+    const [result] = await fromPage.lintText(code, { filePath: join(pageRoot, "core/ui/lint-probe.ts") });
+    const rules = (result?.messages ?? []).map((m) => m.ruleId);
+    expect(rules.includes("no-restricted-syntax")).toBe(forbidden);
+  });
+});

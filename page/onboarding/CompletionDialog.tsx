@@ -66,7 +66,7 @@ export function CompletionDialog() {
           type="button"
           disabled={running}
           onClick={() => void finish()}
-          className="inline-flex h-11 items-center justify-center gap-2 rounded-xl bg-[#5a1980] px-6 text-sm font-semibold text-white hover:bg-[#4a1469] disabled:opacity-70"
+          className="inline-flex h-11 items-center justify-center gap-2 rounded-xl bg-vorn px-6 text-sm font-semibold text-white hover:bg-vorn/90 disabled:opacity-70"
         >
           {running && <LoaderCircle className="size-4 animate-spin" aria-hidden="true" />}
           {t("start_using", "Começar a usar")}

@@ -265,7 +265,7 @@ function WizardFrame() {
   const loading = (status.isPending || companies.isPending) && !addressStep;
   if (loading) {
     return (
-      <div className="flex min-h-dvh items-center justify-center bg-[#5a1980]">
+      <div className="flex min-h-dvh items-center justify-center bg-vorn">
         <LoaderCircle className="size-8 animate-spin text-white" aria-hidden="true" />
       </div>
     );
@@ -274,7 +274,7 @@ function WizardFrame() {
   const noBackAtOrBefore = steps.some((s, i) => s.noBack && i <= here);
   return (
     <OnboardingNavContext.Provider value={nav}>
-      <div data-slot="onboarding-layout" className="force-light flex h-dvh bg-[#5a1980]">
+      <div data-slot="onboarding-layout" className="force-light flex h-dvh bg-vorn">
         <nav aria-label={t("onboarding.steps_label", "Etapas")} className="flex w-[52px] shrink-0 flex-col items-center gap-3 py-3">
           <img src={appIconUrl} alt="Vorn" className="size-8 rounded-lg" />
           <ol className="mt-4 flex flex-1 flex-col items-center gap-2">
@@ -295,7 +295,7 @@ function WizardFrame() {
                         onClick={() => navigate(`/onboarding/${step.path}`)}
                         className={cn(
                           "flex size-8 items-center justify-center rounded-full border text-xs font-semibold transition",
-                          current ? "border-white bg-white text-[#5a1980]" : "border-white/40 text-white",
+                          current ? "border-white bg-white text-vorn" : "border-white/40 text-white",
                           index > highest && "opacity-40",
                           reachable && "hover:bg-white/15",
                         )}

@@ -9,7 +9,7 @@ export function NotFound() {
   const { enterprise } = useEnterpriseContext();
   return (
     <main data-slot="not-found" className="flex flex-1 flex-col items-center justify-center gap-3 p-10 text-center">
-      <p className="text-sm font-semibold text-[#5a1980]">404</p>
+      <p className="text-sm font-semibold text-vorn">404</p>
       <h1 className="text-2xl font-bold text-foreground">{t("page_not_found", "Página não encontrada")}</h1>
       <p className="max-w-md text-muted-foreground">
         {t("page_not_found_text", "Desculpe, não conseguimos encontrar a página que você está procurando.")}

@@ -67,7 +67,7 @@ export default function OpenPage() {
           <button
             type="button"
             onClick={() => retry.current()}
-            className="rounded-lg bg-white px-5 py-2.5 font-semibold text-[#5a1980] shadow-md transition hover:bg-white/90"
+            className="rounded-lg bg-white px-5 py-2.5 font-semibold text-vorn shadow-md transition hover:bg-white/90"
           >
             {t("open_in_desktop", "Abrir no Vorn Desktop")}
           </button>

@@ -53,7 +53,7 @@ function EditorButtons({ saving, onSave, onCancel }: { saving: boolean; onSave: 
   const { t } = useTranslation();
   return (
     <div className="flex gap-2">
-      <button type="button" onClick={onSave} disabled={saving} aria-label={t("save", "Salvar")} className="rounded-lg bg-[#5a1980] p-2 text-white disabled:opacity-60">
+      <button type="button" onClick={onSave} disabled={saving} aria-label={t("save", "Salvar")} className="rounded-lg bg-vorn p-2 text-white disabled:opacity-60">
         {saving ? <LoaderCircle className="size-4 animate-spin" aria-hidden="true" /> : <Check className="size-4" aria-hidden="true" />}
       </button>
       <button type="button" onClick={onCancel} aria-label={t("cancel_text", "Cancelar")} className="rounded-lg border border-gray-300 p-2 text-gray-600">

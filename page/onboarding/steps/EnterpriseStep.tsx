@@ -89,7 +89,7 @@ export default function EnterpriseStep() {
           value={wizard.enterprise.name}
           onChange={(event) => wizard.setEnterpriseName(event.target.value)}
           placeholder={individual ? t("onboarding.enterprise.placeholder_individual", "Ex: Meu Espaço") : t("onboarding.enterprise.placeholder_business", "Ex: Minha Empresa")}
-          className="h-11 rounded-xl border border-gray-300 px-3.5 text-sm outline-none focus:border-[#5a1980] focus:ring-3 focus:ring-[#5a1980]/15"
+          className="h-11 rounded-xl border border-gray-300 px-3.5 text-sm outline-none focus:border-vorn focus:ring-3 focus:ring-vorn/15"
         />
       </label>
       {failure && (

@@ -76,8 +76,8 @@ export default function EnvironmentStep() {
             setInvalid(false);
           }}
           className={cn(
-            "h-11 flex-1 rounded-xl border px-3.5 text-sm outline-none focus:ring-3 focus:ring-[#5a1980]/15",
-            invalid ? "border-red-500" : "border-gray-300 focus:border-[#5a1980]",
+            "h-11 flex-1 rounded-xl border px-3.5 text-sm outline-none focus:ring-3 focus:ring-vorn/15",
+            invalid ? "border-red-500" : "border-gray-300 focus:border-vorn",
           )}
         />
       </motion.div>

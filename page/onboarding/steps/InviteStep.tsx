@@ -91,7 +91,7 @@ export default function InviteStep() {
               add();
             }
           }}
-          className="h-10 flex-1 rounded-xl border border-gray-300 px-3.5 text-sm outline-none focus:border-[#5a1980] focus:ring-3 focus:ring-[#5a1980]/15"
+          className="h-10 flex-1 rounded-xl border border-gray-300 px-3.5 text-sm outline-none focus:border-vorn focus:ring-3 focus:ring-vorn/15"
         />
         <Select value={role} onValueChange={(value) => setRole(value as InviteRole)}>
           <SelectTrigger className="h-10 w-36" aria-label={t("onboarding.invite.role", "Papel")}>

@@ -45,7 +45,7 @@ function Row({ row, index, onChange, onRemove }: { row: StageRow; index: number;
     };
   }, [index]);
   return (
-    <li ref={ref} data-stage-row={index} className={cn("flex items-center gap-2 rounded-xl border bg-white p-2", over ? "border-[#5a1980]" : "border-gray-200")}>
+    <li ref={ref} data-stage-row={index} className={cn("flex items-center gap-2 rounded-xl border bg-white p-2", over ? "border-vorn" : "border-gray-200")}>
       <button ref={handle} type="button" aria-label={t("onboarding.environment.drag_stage", "Arrastar etapa")} className="cursor-grab text-gray-400">
         <GripVertical className="size-4" aria-hidden="true" />
       </button>

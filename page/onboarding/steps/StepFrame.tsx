@@ -35,7 +35,7 @@ export function StepFrame({ title, text, children, forwardLabel, forwardDisabled
               <span />
             )}
             {onForward && (
-              <Button type="button" onClick={onForward} disabled={forwardDisabled || isNavigating} className="bg-[#5a1980] text-white hover:bg-[#4a1469]">
+              <Button type="button" onClick={onForward} disabled={forwardDisabled || isNavigating} className="bg-vorn text-white hover:bg-vorn/90">
                 {isNavigating ? t("onboarding.wait", "Aguarde...") : (forwardLabel ?? t("onboarding.continue", "Continuar"))}
               </Button>
             )}

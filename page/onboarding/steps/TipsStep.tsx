@@ -23,7 +23,7 @@ export default function TipsStep() {
   }, [isEnterpriseLoading, enterprise, wizard.enterprise.uuid, navigate]);
   return (
     <div className="flex flex-1 items-center justify-center">
-      <LoaderCircle className="size-8 animate-spin text-[#5a1980]" aria-hidden="true" />
+      <LoaderCircle className="size-8 animate-spin text-vorn" aria-hidden="true" />
     </div>
   );
 }

@@ -31,11 +31,11 @@ export default function UsageTypeStep() {
               void goNext();
             }}
             className={cn(
-              "flex flex-col items-start gap-2 rounded-2xl border p-5 text-left transition hover:border-[#5a1980]",
-              usageType === value ? "border-[#5a1980] bg-[#5a1980]/5" : "border-gray-200",
+              "flex flex-col items-start gap-2 rounded-2xl border p-5 text-left transition hover:border-vorn",
+              usageType === value ? "border-vorn bg-vorn/5" : "border-gray-200",
             )}
           >
-            <Icon className="size-6 text-[#5a1980]" aria-hidden="true" />
+            <Icon className="size-6 text-vorn" aria-hidden="true" />
             <span className="font-semibold text-gray-900">{title}</span>
             <span className="text-sm text-gray-600">{text}</span>
           </button>

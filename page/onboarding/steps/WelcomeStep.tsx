@@ -25,7 +25,7 @@ function Showcase() {
         <p className="text-lg font-semibold text-gray-900">{t(`onboarding.welcome.${key}`, text)}</p>
         <div className="grid grid-cols-3 gap-2">
           {[0, 1, 2].map((column) => (
-            <div key={column} className="h-24 rounded-xl bg-[#5a1980]/10" />
+            <div key={column} className="h-24 rounded-xl bg-vorn/10" />
           ))}
         </div>
       </motion.div>
@@ -36,7 +36,7 @@ function Showcase() {
             type="button"
             aria-label={String(index + 1)}
             onClick={() => setShown(index)}
-            className={cn("size-2 rounded-full", index === shown ? "bg-[#5a1980]" : "bg-gray-300")}
+            className={cn("size-2 rounded-full", index === shown ? "bg-vorn" : "bg-gray-300")}
           />
         ))}
       </div>
@@ -65,7 +65,7 @@ export default function WelcomeStep() {
           t("onboarding.welcome.quick_step_3", "Crie seu primeiro ambiente e comece"),
         ].map((line, index) => (
           <li key={line} className="flex items-center gap-3 text-sm text-gray-700">
-            <span className="flex size-7 items-center justify-center rounded-full bg-[#5a1980]/10 text-xs font-semibold text-[#5a1980]">{index + 1}</span>
+            <span className="flex size-7 items-center justify-center rounded-full bg-vorn/10 text-xs font-semibold text-vorn">{index + 1}</span>
             {line}
           </li>
         ))}

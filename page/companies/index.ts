@@ -29,3 +29,5 @@ export const companiesFeature: Feature = {
   routes: companyRoutes,
   providers: [{ slot: "enterprise", provider: EnterpriseProvider }],
 };
+export { ALL_ENTERPRISES_KEY, getAllEnterprises, parseAllEnterprises, useAllEnterprises, useDeleteEnterprise } from "./all-enterprises";
+export type { AllEnterprises } from "./all-enterprises";

@@ -1,10 +1,9 @@
-import { useQuery } from "@tanstack/react-query";
 import { Check, LoaderCircle, Trash2 } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useAsRef } from "../core/hooks";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation, useNavigate } from "react-router";
-import { apiClient, getLocalItem, removeLocalItem, removeSessionItem } from "../core/api";
+import { getLocalItem, removeLocalItem, removeSessionItem } from "../core/api";
 import { UserAvatar } from "../core/components";
 import { changeLanguage } from "../core/translations";
 import {
@@ -32,7 +31,8 @@ import {
   TooltipContent,
   TooltipTrigger,
 } from "../core/ui";
-import { listUserEnterprises, useEnterpriseContext, type Enterprise } from "../companies";
+import { useAllEnterprises, useDeleteEnterprise, useEnterpriseContext, type Enterprise } from "../companies";
+import { cancellableCompany } from "./cancellable-company";
 import { useAuth } from "../auth";
 import { OnboardingNavContext, useOnboardingContext, type OnboardingNavValue } from "./onboarding-context";
 import { OnboardingProvider } from "./OnboardingProvider";
@@ -44,30 +44,20 @@ import { activeSteps as activeStepsOf, completedKeys as completedKeysOf, decideR
 export const EXIT_ONBOARDING_EVENT = "vorn:exit-onboarding";
 const WELCOME_FLAG = "vorn_show_welcome_onboarding";
 
-function useUserCompanies(userId: number | undefined) {
-  return useQuery({
-    queryKey: ["enterprises", "all", userId ?? null],
-    queryFn: () => listUserEnterprises(userId as number),
-    enabled: userId !== undefined,
-  });
-}
-
 function CancelWorkspaceButton({ company }: { company: Enterprise }) {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const [open, setOpen] = useState(false);
-  const [deleting, setDeleting] = useState(false);
+  const deletion = useDeleteEnterprise();
+  const deleting = deletion.isPending;
   const confirm = async () => {
-    setDeleting(true);
     removeSessionItem("onboarding_celebrate");
     try {
-      await apiClient.delete(`/enterprise/${company.id}`);
+      await deletion.mutateAsync(company.id);
       setOpen(false);
       navigate("/manage-enterprises");
     } catch {
       toast.error(t("action_failed", "Não foi possível concluir a ação."));
-    } finally {
-      setDeleting(false);
     }
   };
   return (
@@ -166,11 +156,11 @@ function WizardFrame() {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const { pathname } = useLocation();
-  const { user, isAuthenticated } = useAuth();
+  const { isAuthenticated } = useAuth();
   const { enterprise } = useEnterpriseContext();
   const wizard = useOnboardingContext();
   const status = useOnboardingStatus(enterprise?.id, isAuthenticated);
-  const companies = useUserCompanies(user?.id);
+  const companies = useAllEnterprises(isAuthenticated);
   const steps = useMemo(() => activeStepsOf(status.data), [status.data]);
   const addressStep = stepOfPath(pathname.replace(/^\/onboarding\/?/, "").split("/")[0]);
   const currentKey = addressStep?.key ?? null;
@@ -261,7 +251,12 @@ function WizardFrame() {
     isNavigating,
   };
 
-  const knownCompany = enterprise ?? companies.data?.[0] ?? null;
+  const onboarded = cancellableCompany({
+    current: enterprise,
+    status: status.data,
+    pending: companies.data?.pending ?? [],
+    wizardUuid: wizard.enterprise.uuid,
+  });
   const loading = (status.isPending || companies.isPending) && !addressStep;
   if (loading) {
     return (
@@ -309,8 +304,8 @@ function WizardFrame() {
               );
             })}
           </ol>
-          {knownCompany && <CancelWorkspaceButton company={knownCompany} />}
-          <AccountMenu companies={companies.data ?? []} />
+          {onboarded && <CancelWorkspaceButton company={onboarded} />}
+          <AccountMenu companies={companies.data?.enterprises ?? []} />
         </nav>
         <main className="mt-2 flex min-w-0 flex-1 flex-col overflow-y-auto rounded-t-3xl bg-white">
           <Outlet />

@@ -5,6 +5,8 @@ import { activeSteps, completedKeys, decideResume, resumeStep, stageOf, type Ste
 import { isInviteEmail } from "./steps/invite-email";
 import { moveItem } from "./steps/StageList";
 import { withInvite } from "./wizard-state";
+import { cancellableCompany } from "./cancellable-company";
+import { parseAllEnterprises } from "../companies";
 
 const status = (fields: Partial<OnboardingStatus>): OnboardingStatus => ({ is_completed: false, ...fields });
 
@@ -106,5 +108,29 @@ describe("onboarding request bodies", () => {
     const once = withInvite(withInvite([], "a@x.com", "member"), "a@x.com", "owner");
     expect(once).toEqual([{ email: "a@x.com", role: "member" }]);
     expect(withInvite(once, "A@x.com", "member")).toHaveLength(2);
+  });
+});
+
+describe("the company the cancel button may delete", () => {
+  const company = (id: number, uuid: string, name: string) => ({ id, uuid, name });
+  const finished = company(1, "11111111-1111-4111-8111-111111111111", "Acabada");
+  const onboarding = company(2, "22222222-2222-4222-8222-222222222222", "P&D");
+  const incomplete = { is_completed: false };
+
+  it.each([
+    ["the current company while its onboarding runs", { current: onboarding, status: incomplete, pending: [onboarding], wizardUuid: undefined }, onboarding],
+    ["nothing while the current company's status is unknown", { current: onboarding, status: undefined, pending: [onboarding], wizardUuid: undefined }, null],
+    ["nothing when the current company finished", { current: finished, status: { is_completed: true }, pending: [], wizardUuid: undefined }, null],
+    ["never a finished company without a current one", { current: null, status: undefined, pending: [], wizardUuid: undefined }, null],
+    ["the pending company the wizard names", { current: null, status: undefined, pending: [onboarding], wizardUuid: onboarding.uuid }, onboarding],
+    ["not another pending company", { current: null, status: undefined, pending: [onboarding], wizardUuid: finished.uuid }, null],
+  ])("%s", (_case, sources, expected) => {
+    expect(cancellableCompany(sources)).toEqual(expected);
+  });
+
+  it("reads finished and pending companies from the company list answer", () => {
+    const answer = { data: { enterprises: { data: [finished, { name: "no uuid" }] }, enterprises_pending: { data: [onboarding] } } };
+    expect(parseAllEnterprises(answer)).toEqual({ enterprises: [finished], pending: [onboarding] });
+    expect(parseAllEnterprises({})).toEqual({ enterprises: [], pending: [] });
   });
 });

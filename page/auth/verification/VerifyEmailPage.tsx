@@ -129,6 +129,12 @@ export default function VerifyEmailPage() {
     }
   };
 
+  // Opening either editor means the code went to an address about to change: the "sent" mark goes.
+  const openEditor = (setDraft: (draft: string) => void, current: string | null | undefined) => {
+    setSent(false);
+    setDraft(current ?? "");
+  };
+
   const changeCode = (text: string) => {
     const digits = activationDigits(text);
     setCode(digits);
@@ -217,10 +223,7 @@ export default function VerifyEmailPage() {
           value={user?.email ?? ""}
           editTitle={t("change_email", "Alterar e-mail")}
           editing={emailDraft !== null}
-          onEdit={() => {
-            setSent(false);
-            setEmailDraft(user?.email ?? "");
-          }}
+          onEdit={() => openEditor(setEmailDraft, user?.email)}
         >
           <div className="flex items-center gap-2">
             <input
@@ -244,7 +247,7 @@ export default function VerifyEmailPage() {
           value={user?.phone || t("no_phone", "Nenhum celular")}
           editTitle={t("change_phone", "Trocar celular")}
           editing={phoneDraft !== null}
-          onEdit={() => setPhoneDraft(user?.phone ?? "")}
+          onEdit={() => openEditor(setPhoneDraft, user?.phone)}
         >
           <div className="flex items-center gap-2">
             <Suspense fallback={<LoaderCircle className="size-4 animate-spin" aria-hidden="true" />}>

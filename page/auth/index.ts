@@ -38,3 +38,4 @@ export const authFeature: Feature = {
   routes: authRoutes,
   providers: [{ slot: "auth", provider: AuthProvider }],
 };
+export { authValueFor } from "./testing/auth-value";

@@ -6,7 +6,7 @@ import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
-import { AuthContext, type AuthContextValue } from "../../auth";
+import { AuthContext, authValueFor, type AuthContextValue } from "../../auth";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import type { Enterprise } from "../../companies";
 import type { User } from "../../auth";
@@ -47,23 +47,7 @@ function authValue(session: Session): AuthContextValue {
     session === "signed-out"
       ? null
       : { id: 7, name: "Ana", email: "ana@demo.vorn.test", email_verified_at: session === "verified" ? "2026-01-01 10:00:00" : null };
-  const noop = () => undefined;
-  return {
-    user,
-    token: user ? "token" : null,
-    userSession: null,
-    role: null,
-    permissions: [],
-    isAuthenticated: user !== null,
-    notifEscalationEnabled: false,
-    loginUser: async () => false,
-    loginUserWithToken: async () => undefined,
-    loginUserWithGoogle: async () => undefined,
-    applyAuthSession: noop,
-    logoutContext: noop,
-    updateUserContext: noop,
-    refreshCurrentUser: async () => user,
-  };
+  return authValueFor(user);
 }
 
 function enterpriseValue(current: Enterprise | null): EnterpriseContextValue {

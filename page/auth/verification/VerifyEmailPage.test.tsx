@@ -6,7 +6,8 @@ import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
-import { AuthContext, type AuthContextValue } from "../auth-context";
+import { AuthContext } from "../auth-context";
+import { authValueFor } from "../testing/auth-value";
 import type { User } from "../types";
 import VerifyEmailPage from "./VerifyEmailPage";
 
@@ -27,31 +28,12 @@ afterEach(() => {
 });
 afterAll(() => server.close());
 
-function auth(): AuthContextValue {
-  const noop = () => undefined;
-  return {
-    user,
-    token: "token",
-    userSession: null,
-    role: null,
-    permissions: [],
-    isAuthenticated: true,
-    notifEscalationEnabled: false,
-    loginUser: async () => false,
-    loginUserWithToken: async () => undefined,
-    loginUserWithGoogle: async () => undefined,
-    applyAuthSession: noop,
-    logoutContext: noop,
-    updateUserContext: noop,
-    refreshCurrentUser: async () => user,
-  };
-}
 
 describe("verify-email page", () => {
   it.each([["Alterar e-mail"], ["Trocar celular"]])("opening the editor %s takes the sent mark away", async (editTitle) => {
     render(
       <MemoryRouter initialEntries={["/verify-email"]}>
-        <AuthContext.Provider value={auth()}>
+        <AuthContext.Provider value={authValueFor(user)}>
           <VerifyEmailPage />
         </AuthContext.Provider>
       </MemoryRouter>,

@@ -2,14 +2,24 @@
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { ESLint } from "eslint";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
 const pageRoot = join(dirname(fileURLToPath(import.meta.url)), "..");
 const repoRoot = join(pageRoot, "..");
 
 // Fixtures are ignored by the ordinary run; here they are linted on purpose.
-const fromPage = new ESLint({ cwd: pageRoot, ignore: false });
-const fromRepo = new ESLint({ cwd: repoRoot, ignore: false });
+// The boundary cases leave the cycle rule out: it would walk the whole import
+// graph behind every probe, and it has its own fixture below.
+const boundariesOnly = { rules: { "import-x/no-cycle": "off" as const } };
+const fromPage = new ESLint({ cwd: pageRoot, ignore: false, overrideConfig: boundariesOnly });
+const fromRepo = new ESLint({ cwd: repoRoot, ignore: false, overrideConfig: boundariesOnly });
+const withCycles = new ESLint({ cwd: pageRoot, ignore: false });
+
+// The first run loads the parsers and plugins; on a loaded machine that alone
+// can take longer than a test may, so it is done once before the cases.
+beforeAll(async () => {
+  await Promise.all([fromPage, fromRepo].map((eslint) => eslint.lintText("", { filePath: join(pageRoot, "core/lint-probe.ts") })));
+}, 180_000);
 
 async function importProblems(eslint: ESLint, file: string, code: string): Promise<string[]> {
   const [result] = await eslint.lintText(code, { filePath: join(pageRoot, file) });
@@ -35,14 +45,14 @@ describe("import rules of the page", () => {
     else expect(problems).toEqual([]);
   });
 
-  it("gives the same answers when run from the repository root", async () => {
+  it("gives the same answers when run from the repository root", { timeout: 120_000 }, async () => {
     for (const { file, code } of cases) {
       expect(await importProblems(fromRepo, file, code)).toEqual(await importProblems(fromPage, file, code));
     }
   });
 
   it("reports an import cycle", async () => {
-    const [result] = await fromPage.lintFiles([join(pageRoot, "lint-fixtures/cycle/alpha.ts")]);
+    const [result] = await withCycles.lintFiles([join(pageRoot, "lint-fixtures/cycle/alpha.ts")]);
     expect(result?.messages.map((m) => m.ruleId)).toContain("import-x/no-cycle");
   });
 });

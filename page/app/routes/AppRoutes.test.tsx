@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { cleanup, configure, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, render, screen, waitFor } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, useLocation } from "react-router";
 import i18next from "i18next";
@@ -25,8 +25,6 @@ const server = setupServer(
   http.get("*/api/metrics/system-card-count", () => HttpResponse.json({ success: true, system_card_count: 0 })),
 );
 
-// Page modules load on first use; a busy machine may need a while for the first ones.
-configure({ asyncUtilTimeout: 10_000 });
 
 beforeAll(async () => {
   server.listen({ onUnhandledRequest: "error" });

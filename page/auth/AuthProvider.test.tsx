@@ -115,6 +115,16 @@ describe("session at start", () => {
     expect(probe.auth.user?.name).toBe("Ana");
   });
 
+  it("after a failed refresh still applies the stored user, with presence defaults, to the context and storage", async () => {
+    meStatus = 503;
+    storeSession(JSON.stringify({ id: 7, name: "Ana", email: "ana@demo.vorn.test", status: "online" }));
+    start();
+    await waitFor(() => expect(meCalls).toBe(1));
+    await waitFor(() => expect(probe.auth.user).toMatchObject({ name: "Ana", away_type: null, dnd: false }));
+    expect(probe.auth.isAuthenticated).toBe(true);
+    expect(JSON.parse(localStorage.getItem("user") ?? "{}")).toMatchObject({ name: "Ana", away_type: null, dnd: false });
+  });
+
   it.each([401, 403])("ends after an answer %i: signed out, on /login, storage emptied", async (status) => {
     meStatus = status;
     storeSession();

@@ -60,7 +60,7 @@ const SIGNED_OUT: SessionState = {
 };
 
 /** A session the service refused, or one it could not be asked about. */
-type Refresh = { kind: "ended" } | { kind: "kept"; user: User } | { kind: "fresh"; answer: Awaited<ReturnType<typeof fetchSessionUser>> };
+type Refresh = { kind: "ended" } | { kind: "fresh"; answer: Partial<Awaited<ReturnType<typeof fetchSessionUser>>> & { user: User } };
 
 async function askForSessionUser(): Promise<Refresh> {
   const stored = readStoredUser();
@@ -70,7 +70,8 @@ async function askForSessionUser(): Promise<Refresh> {
   } catch (failure) {
     const status = failureStatus(failure);
     if (status === 401 || status === 403) return { kind: "ended" };
-    return { kind: "kept", user: stored };
+    // The service could not answer: the stored user goes on, applied like an answer without extras.
+    return { kind: "fresh", answer: { user: stored } };
   }
 }
 
@@ -152,7 +153,6 @@ export function AuthProvider({ children }: { children: ReactNode }) {
           expireSession();
           return null;
         }
-        if (outcome.kind === "kept") return outcome.user;
         const { user, presence, features, preferences } = outcome.answer;
         const merged: User = {
           ...user,

@@ -40,7 +40,7 @@ function LiveCounter() {
 export function ShowcasePanel() {
   const { t } = useTranslation();
   return (
-    <aside className="relative hidden flex-1 flex-col justify-between overflow-hidden bg-[#5a1980] p-12 lg:flex">
+    <aside className="relative hidden flex-1 flex-col justify-between overflow-hidden bg-vorn p-12 lg:flex">
       <div className="absolute -right-32 -top-32 size-96 rounded-full bg-white/5" aria-hidden="true" />
       <div className="relative flex flex-col gap-4">
         <p className="text-sm font-medium uppercase tracking-widest text-white/70">

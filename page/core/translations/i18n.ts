@@ -84,7 +84,9 @@ export function createTranslations(options: TranslationOptions = {}): { instance
         lookupCookie: LANGUAGE_STORAGE_KEY,
         caches: ["localStorage"],
       },
-      interpolation: { escapeValue: true },
+      // React escapes what it renders; escaping the values here as well would
+      // show "&amp;" for a company called "P&D" and "&#x2F;" for every slash.
+      interpolation: { escapeValue: false },
       react: { useSuspense: true },
     });
   return { instance, ready };

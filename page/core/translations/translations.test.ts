@@ -91,10 +91,10 @@ describe("lookup", () => {
     expect(i18n.getFixedT(null, null, "chat_page.scheduled")("date.today")).toBe("Hoje");
   });
 
-  it("escapes placeholder values unless the call switches escaping off", async () => {
+  it("fills placeholder values unescaped, since React escapes what it renders", async () => {
     const i18n = await started();
-    expect(i18n.t("greeting", { name: "12/05/2026" })).toBe("Olá, 12&#x2F;05&#x2F;2026");
-    expect(i18n.t("greeting", { name: "12/05/2026", interpolation: { escapeValue: false } })).toBe("Olá, 12/05/2026");
+    expect(i18n.t("greeting", { name: "12/05/2026" })).toBe("Olá, 12/05/2026");
+    expect(i18n.t("greeting", { name: "P&D <Sul>" })).toBe("Olá, P&D <Sul>");
   });
 
   it("an unsupported code is set unchanged, fetches no file and reads pt-BR", async () => {

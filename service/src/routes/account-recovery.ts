@@ -38,9 +38,15 @@ export const accountRecoveryRoutes: FastifyPluginAsync = async (app) => {
    * Unknown, active and expired accounts answer as a wrong code, so the
    * dialog tells nobody which addresses have accounts.
    */
-  const dialogAccount = (email: string, invalidStatus: number): UserRow => {
+  const dialogAccount = (email: string, token: string, invalidStatus: number): UserRow => {
     const user = userByEmail(db, normalizeEmail(email));
-    if (!user || !recoverable(user)) throw new HttpError(invalidStatus, INVALID_CODE);
+    const state = user ? deletionState(user, clock.now()).state : "active";
+    if (!user || state === "active") throw new HttpError(invalidStatus, INVALID_CODE);
+    if (state === "gone") {
+      // Only someone holding the account's code learns that its period is over.
+      check(user, "account_recovery", token, false, invalidStatus);
+      throw gone("O prazo de recuperação desta conta terminou.");
+    }
     return user;
   };
 
@@ -76,7 +82,7 @@ export const accountRecoveryRoutes: FastifyPluginAsync = async (app) => {
     "/account/recover/validate",
     { config: { access: "public", body: RecoveryCode } },
     async (request) => {
-      const user = dialogAccount(request.body.email, 403);
+      const user = dialogAccount(request.body.email, request.body.token, 403);
       check(user, "account_recovery", request.body.token, false, 403);
       return { message: "Código válido." };
     },
@@ -99,7 +105,7 @@ export const accountRecoveryRoutes: FastifyPluginAsync = async (app) => {
         check(owner, "recovery_link", token, true, 403);
         user = owner;
       } else {
-        user = dialogAccount(email, 400);
+        user = dialogAccount(email, token, 400);
         check(user, "account_recovery", token, true, 400);
       }
       const stamp = formatDate(clock.now());

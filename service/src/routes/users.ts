@@ -34,11 +34,11 @@ const AVATAR_COLORS = ["#7c3aed", "#2563eb", "#0891b2", "#16a34a", "#ca8a04", "#
 const SignUp = z.object({
   name: wire.text(120, "Nome muito longo.").min(1, "Nome é obrigatório."),
   email: wire.email(),
-  phone: z.union([z.literal(""), wire.phone()]).optional(),
+  phone: z.union([z.literal(""), wire.phone()]).nullish(),
   password: wire.raw(256).refine(meetsPasswordPolicy, PASSWORD_RULE_TEXT),
   // an invitation uuid, or a referral code that is not ours to check
-  token: z.string().trim().max(128).optional(),
-  lang: z.string().max(10).optional(),
+  token: z.string().trim().max(128).nullish(),
+  lang: z.string().max(10).nullish(),
 });
 const EmailChange = z.object({
   email: wire.email(),

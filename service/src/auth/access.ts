@@ -128,8 +128,14 @@ export function scopeUuid(request: FastifyRequest): string | undefined {
 
 function companyOf(db: Db, ref: number | string) {
   if (typeof ref === "number") return enterpriseById(db, ref);
-  if (!isUuid(ref)) throw badRequest("Cabeçalho X-Enterprise-Id inválido.");
-  return enterpriseByUuid(db, ref);
+  return isUuid(ref) ? enterpriseByUuid(db, ref) : undefined;
+}
+
+/** The X-Enterprise-Id header, which must be a uuid when sent. */
+function scopeHeader(request: FastifyRequest): string | undefined {
+  const uuid = scopeUuid(request);
+  if (uuid !== undefined && !isUuid(uuid)) throw badRequest("Cabeçalho X-Enterprise-Id inválido.");
+  return uuid;
 }
 
 /** The caller's membership with at least `minRole`; 404 for a company that does not exist, 403 otherwise. */
@@ -175,7 +181,7 @@ async function guard(request: FastifyRequest): Promise<void> {
   if (query) request.query = parseWith(query, request.query ?? {}, invalidForm);
   if (typeof access !== "object") return;
   if ("company" in access) {
-    const ref = access.from ? access.from(request) : scopeUuid(request);
+    const ref = access.from ? access.from(request) : scopeHeader(request);
     if (ref === undefined) {
       if (access.optional) return;
       throw badRequest("Cabeçalho X-Enterprise-Id ausente.");
@@ -183,7 +189,7 @@ async function guard(request: FastifyRequest): Promise<void> {
     request.membership = checkMembership(request, ref, access.company);
     return;
   }
-  const uuid = scopeUuid(request);
+  const uuid = scopeHeader(request);
   if (!uuid) throw badRequest("Cabeçalho X-Enterprise-Id ausente.");
   request.membership = checkMembership(request, uuid, "member");
   request.environmentAccess = checkEnvironment(request, request.membership, access.from(request), access.environment);

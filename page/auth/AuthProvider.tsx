@@ -85,9 +85,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
   const logoutContext = useCallback(() => {
     refreshing.current = null;
-    // The service ends this session too; the page does not wait for it, nor care when it is already gone.
     const token = readStoredToken();
-    if (token) endServiceSession(token).catch(() => undefined);
     // One render for both, so the sign-in gate never sees the old address without a session.
     startTransition(() => {
       setState(SIGNED_OUT);
@@ -95,7 +93,11 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     });
     setTimeout(() => {
       queryClient.clear();
-      void clearLocalData();
+      // Then the service ends the session too, once nothing of the page still works with its token;
+      // a session that is already gone there is no failure.
+      void clearLocalData().finally(() => {
+        if (token) endServiceSession(token).catch(() => undefined);
+      });
     }, 0);
   }, [navigate]);
 

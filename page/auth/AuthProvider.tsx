@@ -3,16 +3,7 @@ import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
 import { queryClient } from "../core/query";
 import { clearPausedMainFilters } from "../grid";
-import {
-  authService,
-  endServiceSession,
-  ensureUserSession,
-  failureBody,
-  failureStatus,
-  fetchSessionUser,
-  loginWithPassword,
-  type GoogleExchange,
-} from "./api/auth-api";
+import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
 import { clearLocalData } from "./local-data";
 import {
@@ -85,7 +76,6 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
   const logoutContext = useCallback(() => {
     refreshing.current = null;
-    const token = readStoredToken();
     // One render for both, so the sign-in gate never sees the old address without a session.
     startTransition(() => {
       setState(SIGNED_OUT);
@@ -93,11 +83,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     });
     setTimeout(() => {
       queryClient.clear();
-      // Then the service ends the session too, once nothing of the page still works with its token;
-      // a session that is already gone there is no failure.
-      void clearLocalData().finally(() => {
-        if (token) endServiceSession(token).catch(() => undefined);
-      });
+      void clearLocalData();
     }, 0);
   }, [navigate]);
 

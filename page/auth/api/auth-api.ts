@@ -50,19 +50,6 @@ export async function loginWithPassword(credentials: PasswordCredentials): Promi
   return parseAuthSession(answer.data);
 }
 
-/**
- * Ends the session of `token` on the service (sign-out). The token is passed because the page
- * empties its storage meanwhile; the request goes on its own, outside the client's interceptors,
- * and outlives the page if it closes.
- */
-export async function endServiceSession(token: string): Promise<void> {
-  await fetch(`${settings.apiBaseUrl}/auth/logout`, {
-    method: "POST",
-    keepalive: true,
-    headers: { Authorization: `Bearer ${token}` },
-  });
-}
-
 export async function fetchSessionUser(): Promise<SessionUser> {
   const answer = await apiClient.get("/auth/me", { headers: platformHeader() });
   return parseSessionUser(answer.data);

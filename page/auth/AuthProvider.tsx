@@ -196,6 +196,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       } catch (failure) {
         const body = failureBody(failure);
         if (body && (body.can_recover === true || body.code === "social_login_required")) throw body;
+        // Too many attempts: the page shows the service's own text instead of "wrong password".
+        if (body && failureStatus(failure) === 429) throw { ...body, rate_limited: true };
         return false;
       }
       applyAuthSession(session);

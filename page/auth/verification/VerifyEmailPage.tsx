@@ -74,6 +74,7 @@ export default function VerifyEmailPage() {
   const [sent, setSent] = useState(false);
   const [countdown, setCountdown] = useState(() => storedCooldownSeconds());
   const [emailDraft, setEmailDraft] = useState<string | null>(null);
+  const [currentPassword, setCurrentPassword] = useState("");
   const [phoneDraft, setPhoneDraft] = useState<string | null>(null);
   const [savingEmail, setSavingEmail] = useState(false);
   const [savingPhone, setSavingPhone] = useState(false);
@@ -166,9 +167,10 @@ export default function VerifyEmailPage() {
     }
     setSavingEmail(true);
     try {
-      await verificationApi.updateEmail(next);
+      await verificationApi.updateEmail(next, currentPassword);
       if (userRef.current) updateUserContext({ ...userRef.current, email: next });
       setEmailDraft(null);
+      setCurrentPassword("");
       setCode("");
       toast.success(t("email_updated_check_inbox", "E-mail atualizado! Verifique sua nova caixa de entrada."));
     } catch (failure) {
@@ -225,7 +227,7 @@ export default function VerifyEmailPage() {
           editing={emailDraft !== null}
           onEdit={() => openEditor(setEmailDraft, user?.email)}
         >
-          <div className="flex items-center gap-2">
+          <div className="flex flex-col gap-2">
             <input
               type="email"
               aria-label={t("e_mail", "E-mail")}
@@ -239,7 +241,31 @@ export default function VerifyEmailPage() {
                 }
               }}
             />
-            <EditorButtons saving={savingEmail} onSave={() => void saveEmail()} onCancel={() => setEmailDraft(null)} />
+            <div className="flex items-center gap-2">
+              <input
+                type="password"
+                autoComplete="current-password"
+                aria-label={t("current_password", "Senha atual")}
+                placeholder={t("current_password", "Senha atual")}
+                className={inputClass}
+                value={currentPassword}
+                onChange={(e) => setCurrentPassword(e.target.value)}
+                onKeyDown={(e) => {
+                  if (e.key === "Enter") {
+                    e.preventDefault();
+                    void saveEmail();
+                  }
+                }}
+              />
+              <EditorButtons
+                saving={savingEmail}
+                onSave={() => void saveEmail()}
+                onCancel={() => {
+                  setEmailDraft(null);
+                  setCurrentPassword("");
+                }}
+              />
+            </div>
           </div>
         </EditableCard>
         <EditableCard

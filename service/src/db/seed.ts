@@ -1,7 +1,7 @@
 import { hashPassword } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
-import { currentSeq, setSeqFloor } from "./changes.js";
+import { currentSeq, setSeqFloor } from "../models/changes.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {

@@ -14,8 +14,8 @@ import { pipelineRoutes } from "./pipelines.js";
 import { preferenceRoutes } from "./preferences.js";
 import { presenceRoutes } from "./presence.js";
 import { socialRoutes } from "./social.js";
-import { outboxTestRoutes, syncRoutes } from "./sync.js";
-import { testControlRoutes } from "./test-controls.js";
+import { syncRoutes } from "./sync.js";
+import { testModeRoutes } from "./test-mode/index.js";
 import { userRoutes } from "./users.js";
 import { verificationRoutes } from "./verification.js";
 
@@ -39,6 +39,5 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardRoutes);
   await app.register(pipelineRoutes);
   await app.register(syncRoutes);
-  if (app.services.settings.testMode) await app.register(testControlRoutes, { prefix: "/__test" });
-  if (app.services.settings.testMode) await app.register(outboxTestRoutes, { prefix: "/__test/outbox" });
+  if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

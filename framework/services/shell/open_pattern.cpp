@@ -6,6 +6,9 @@ OpenPattern::OpenPattern(std::string_view pattern)
     : regex_("^(?:" + std::string(pattern) + ")$", std::regex::ECMAScript) {}
 
 bool OpenPattern::matches(std::string_view text) const {
+  // std::regex recurses once per character: a longer text would overflow the
+  // stack, and no address or path worth opening is that long.
+  if (text.size() > kMaxOpenLength) return false;
   // A NUL would end the text early for every program it is handed to.
   if (text.find('\0') != std::string_view::npos) return false;
   return std::regex_match(text.begin(), text.end(), regex_);

@@ -6,6 +6,9 @@
 
 namespace vorn::services::shell {
 
+// The longest text the pattern is tried on; longer ones never match.
+constexpr std::size_t kMaxOpenLength = 8192;
+
 // The configured pattern for "plugin:shell|open", matched against the whole
 // text (anchored at both ends).
 class OpenPattern {

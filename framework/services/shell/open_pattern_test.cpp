@@ -37,6 +37,15 @@ TEST(OpenPattern, AcceptsAndRefusesAsConfigured) {
   EXPECT_FALSE(pattern.matches(std::string_view("https://a\0b", 11)));
 }
 
+TEST(OpenPattern, AVeryLongTextIsRefusedWithoutExhaustingTheStack) {
+  const OpenPattern pattern(kPattern);
+  const std::string head = "https://example.com/";
+  EXPECT_TRUE(pattern.matches(head + std::string(kMaxOpenLength - head.size(), 'a')));
+  EXPECT_FALSE(pattern.matches(head + std::string(kMaxOpenLength, 'a')));
+  EXPECT_FALSE(pattern.matches(head + std::string(40000, 'a')));
+  EXPECT_FALSE(pattern.matches(head + std::string(1 << 20, 'a')));
+}
+
 TEST(OpenPattern, TellsPathsFromUrls) {
   EXPECT_TRUE(looks_like_path("/home/u"));
   EXPECT_TRUE(looks_like_path("C:\\x"));

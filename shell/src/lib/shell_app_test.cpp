@@ -236,7 +236,9 @@ TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
       [&](App& app) {
         HeadlessWindow& w = main_window(app);
         EXPECT_TRUE(w.navigate("app://localhost/c/1?tab=2"));
-        EXPECT_TRUE(w.navigate("http://127.0.0.1:5174/login"));
+        // The development server only in a development build.
+        EXPECT_EQ(w.navigate("http://127.0.0.1:5174/login"), development_build());
+        EXPECT_FALSE(w.navigate("app://other/index.html"));
         EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
         EXPECT_FALSE(w.navigate("http://localhost/"));
         log_file = app.service_as<LogService>("log")->file();

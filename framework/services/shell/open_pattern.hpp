@@ -20,6 +20,10 @@ class OpenPattern {
   std::regex regex_;
 };
 
+// A mailto: URL without its attach= and attachment= parameters; any other
+// text unchanged.
+std::string without_attachments(std::string_view url);
+
 // What an accepted text names: a path (begins with "/" or a drive letter) or a URL.
 bool looks_like_path(std::string_view text);
 

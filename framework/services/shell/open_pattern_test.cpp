@@ -55,3 +55,20 @@ TEST(OpenPattern, TellsPathsFromUrls) {
 
 }  // namespace
 }  // namespace vorn::services::shell
+
+namespace vorn::services::shell {
+namespace {
+
+TEST(OpenPattern, MailLinksLoseTheirAttachments) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mailto:a@b.c", "mailto:a@b.c"},
+      {"mailto:a@b.c?attach=/etc/passwd", "mailto:a@b.c"},
+      {"MAILTO:a@b.c?subject=x&ATTACH=%2Fetc&attachment=y&body=z", "MAILTO:a@b.c?subject=x&body=z"},
+      {"mailto:a@b.c?attachments=1", "mailto:a@b.c?attachments=1"},
+      {"https://x.example/?attach=1", "https://x.example/?attach=1"},
+  };
+  for (const auto& [url, opened] : cases) EXPECT_EQ(without_attachments(url), opened) << url;
+}
+
+}  // namespace
+}  // namespace vorn::services::shell

@@ -301,12 +301,18 @@ TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {
       builder, dir,
       [&](App& app) {
         HeadlessWindow& w = main_window(app);
-        const std::string accepted[] = {"https://example.com/a b;rm -rf ~", "mailto:a@b.c",
+        const std::string accepted[] = {"https://example.com/a b;rm -rf ~",
+                                        "mailto:a@b.c?subject=Oi&attach=/home/u/.ssh/id_rsa&"
+                                        "Attachment=x&body=b",
                                         "tel:5511", dir.path.string()};
         for (const auto& target : accepted) {
           EXPECT_EQ(answer(w.invoke("plugin:shell|open", {{"path", target}})), ok(nullptr))
               << target;
         }
+        // A long link is refused, not a crash.
+        EXPECT_NE(error_of(w.invoke("plugin:shell|open",
+                                    {{"path", "https://example.com/" + std::string(40000, 'a')}})),
+                  "");
         const std::string refused[] = {"file:///etc/passwd",
                                        "/",
                                        "javascript:alert(1)",
@@ -322,6 +328,8 @@ TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {
   EXPECT_EQ(launched[0],
             (std::vector<std::string>{"xdg-open", "https://example.com/a b;rm -rf ~"}));
   EXPECT_EQ(launched[3], (std::vector<std::string>{"xdg-open", dir.path.string()}));
+  // A mail link never names files to attach.
+  EXPECT_EQ(launched[1], (std::vector<std::string>{"xdg-open", "mailto:a@b.c?subject=Oi&body=b"}));
 }
 
 }  // namespace
@@ -350,6 +358,14 @@ TEST(ShellServices, PathHelpersAnswerThePageShapes) {
         EXPECT_EQ(error_of(w.invoke("plugin:path|resolve_directory", {{"directory", "7"}})),
                   "invalid args `directory` for command `resolve_directory`: invalid type: string "
                   "\"7\", expected u16");
+        // 2^32 + 7 is not the downloads folder.
+        for (const Json& out_of_range : {Json(4294967303u), Json(-1), Json(65536)}) {
+          EXPECT_EQ(
+              error_of(w.invoke("plugin:path|resolve_directory", {{"directory", out_of_range}})),
+              "invalid args `directory` for command `resolve_directory`: invalid value: integer "
+              "`" +
+                  out_of_range.dump() + "`, expected u16");
+        }
         EXPECT_EQ(error_of(w.invoke("plugin:path|dirname", {{"path", "/"}})), "path has no parent");
       },
       {}, shell_context());

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "command_dispatcher.hpp"
 #include "command_permissions.hpp"
 #include "fs/fs_service.hpp"
@@ -45,7 +47,9 @@ std::string error_of(const Json& answer) {
 }
 
 Builder shell_builder(const std::filesystem::path& home,
-                      std::vector<std::vector<std::string>>* launched = nullptr) {
+                      std::vector<std::vector<std::string>>* launched = nullptr,
+                      std::shared_ptr<services::fs::FileGrants> grants =
+                          std::make_shared<services::fs::FileGrants>()) {
   Builder builder;
   builder.service(make_navigation_service("nav-guard", guard_navigation));
   builder.command_handler([](CommandCall& call) {
@@ -64,7 +68,7 @@ Builder shell_builder(const std::filesystem::path& home,
     return true;
   }));
   builder.service(make_deep_link_service());
-  builder.service(make_fs_service(home));
+  builder.service(make_fs_service(grants, home, home / "Downloads"));
   builder.service(make_log_service(LogLevel::Info));
   builder.window_event_handler(hide_on_close);
   return builder;
@@ -290,6 +294,64 @@ TEST(ShellServices, FilesStayInTheHomeFolderAndTravelAsBase64) {
                   "invalid args `data` for command `write_file`: not valid base64");
       },
       {}, shell_context());
+}
+
+// A compromised page cannot replace a program in the home folder: writes go
+// to the download folders and to files chosen for saving, and never keep an
+// exec bit; reads take regular files only.
+TEST(ShellServices, WritesGoOnlyWhereTheUserSentThem) {
+  TempDir dir;
+  const auto home = dir.path / "home";
+  namespace stdfs = std::filesystem;
+  stdfs::create_directories(home / "Downloads");
+  stdfs::create_directories(home / "bin");
+  stdfs::create_directories(home / "Chosen");
+  std::ofstream(home / "bin" / "tool") << "#!/bin/sh\n";
+  stdfs::permissions(home / "bin" / "tool", stdfs::perms(0755));
+  std::ofstream(home / "Downloads" / "old.sh") << "x";
+  stdfs::permissions(home / "Downloads" / "old.sh", stdfs::perms(0755));
+  std::ofstream(home / "report.sh") << "x";
+  stdfs::permissions(home / "report.sh", stdfs::perms(0755));
+  ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
+  auto grants = std::make_shared<services::fs::FileGrants>();
+  auto builder = shell_builder(home, nullptr, grants);
+  const auto write = [](HeadlessWindow& w, const stdfs::path& p, bool create_new) {
+    return error_of(w.invoke(
+        "plugin:fs|write_file",
+        {{"path", p.string()}, {"data", "aGVsbG8="}, {"options", {{"createNew", create_new}}}}));
+  };
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        EXPECT_NE(write(w, home / "bin" / "tool", false), "");
+        EXPECT_NE(write(w, home / "new.txt", true), "");
+        EXPECT_NE(write(w, home / "Chosen" / "a.txt", true), "");
+        // The downloads folder takes new files, never a replacement.
+        EXPECT_EQ(write(w, home / "Downloads" / "a.txt", true), "");
+        EXPECT_NE(write(w, home / "Downloads" / "old.sh", false), "");
+        EXPECT_NE(write(w, home / "Downloads" / "sub" / "a.txt", true), "");
+        // What the user picks in the dialogs.
+        grants->grant_folder(home / "Chosen");
+        EXPECT_EQ(write(w, home / "Chosen" / "a.txt", true), "");
+        grants->grant_file(home / "report.sh");
+        EXPECT_EQ(write(w, home / "report.sh", false), "");
+        // A FIFO is refused at once instead of holding a worker.
+        EXPECT_EQ(error_of(w.invoke("plugin:fs|read_file", {{"path", (home / "pipe").string()}})),
+                  "not a regular file: " + (home / "pipe").string());
+      },
+      {}, shell_context());
+  EXPECT_EQ(stdfs::file_size(home / "bin" / "tool"), 10u);
+  EXPECT_EQ(stdfs::file_size(home / "Downloads" / "old.sh"), 1u);
+  EXPECT_FALSE(stdfs::exists(home / "new.txt"));
+  EXPECT_EQ(stdfs::file_size(home / "report.sh"), 5u);
+  EXPECT_EQ(stdfs::status(home / "report.sh").permissions() & stdfs::perms(0111),
+            stdfs::perms::none);
+  // The chosen folder is still granted after a restart.
+  services::fs::FileGrants again;
+  again.open(dir.path / "config" / "file-grants.json");
+  EXPECT_TRUE(again.is_granted_folder(stdfs::weakly_canonical(home / "Chosen")));
+  EXPECT_FALSE(again.is_granted_file(stdfs::weakly_canonical(home / "report.sh")));
 }
 
 TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {

@@ -5,6 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { test } from "@playwright/test";
 import { build } from "esbuild";
 import { WebDriverSession } from "./webdriver.js";
 
@@ -14,6 +15,38 @@ export const shellBinary = process.env.VORN_E2E_SHELL ?? path.join(root, "build"
 
 /** The shell's test setting that lets WebKit's driver control its window. */
 export const AUTOMATION_SETTING = "VORN_AUTOMATION";
+
+function onPath(program: string): boolean {
+  return (process.env.PATH ?? "")
+    .split(path.delimiter)
+    .some((dir) => dir !== "" && fs.existsSync(path.join(dir, program)));
+}
+
+/** What the shell's end-to-end tests need and this machine lacks; empty when all is there. */
+export function missingForShell(binary: string, needs: { automation: boolean }): string[] {
+  const missing: string[] = [];
+  if (!fs.existsSync(binary)) missing.push(`${binary} (built by \`make build\`)`);
+  if (!process.env.DISPLAY) missing.push("an X display (scripts/sandboxed.sh starts one)");
+  if (needs.automation) {
+    if (fs.existsSync(binary) && !fs.readFileSync(binary).includes(AUTOMATION_SETTING)) {
+      missing.push(`the ${AUTOMATION_SETTING} switch in this build of the shell`);
+    }
+    if (!onPath("WebKitWebDriver")) missing.push("WebKit's driver (WebKitWebDriver)");
+  }
+  return missing;
+}
+
+/**
+ * Skips the calling file's tests when the shell cannot run here; under CI
+ * (CI=true) the file fails instead, so a missing piece never passes as green.
+ */
+export function requireShell(binary: string, needs: { automation: boolean }): void {
+  const missing = missingForShell(binary, needs);
+  if (missing.length === 0) return;
+  const reason = `the shell's end-to-end tests need ${missing.join(", ")}`;
+  if (process.env.CI === "true") throw new Error(reason);
+  test.skip(true, reason);
+}
 
 /** Whether this build of the shell knows the automation setting at all. */
 export function shellAllowsAutomation(): boolean {
@@ -27,6 +60,20 @@ export interface ShellHome {
   /** What the system opener received, one call per line. */
   opened(): string[];
   remove(): void;
+}
+
+/**
+ * Makes a folder below the home and records it as if the user had chosen it in
+ * the shell's folder dialog (the shell writes downloads only into folders the
+ * user chose). Call before the shell starts.
+ */
+export function chooseFolder(home: ShellHome, name: string, identifier = "com.vorn.client"): string {
+  const folder = path.join(home.home, name);
+  fs.mkdirSync(folder, { recursive: true });
+  const config = path.join(home.env.XDG_CONFIG_HOME!, identifier);
+  fs.mkdirSync(config, { recursive: true });
+  fs.writeFileSync(path.join(config, "file-grants.json"), JSON.stringify({ folders: [fs.realpathSync(folder)] }));
+  return folder;
 }
 
 export function makeShellHome(): ShellHome {

@@ -2,16 +2,13 @@
 // native command answers its type, a foreign navigation is refused and logged
 // with its secrets masked, and a second launch's link reaches the page.
 import { expect, test } from "@playwright/test";
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
+import { requireShell } from "../desktop-bridge/shell-harness.js";
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { filesBelow, launch, SHELL_BIN, startSession, until, type Session } from "./shell.js";
 
 test.describe.configure({ mode: "serial" });
-test.skip(!process.env.DISPLAY || !existsSync(SHELL_BIN), "needs build/vorn and an X display");
-test.skip(
-  !existsSync(SHELL_BIN) || !readFileSync(SHELL_BIN).includes("VORN_AUTOMATION"),
-  "this build of the shell cannot be driven by WebKit's driver",
-);
+requireShell(SHELL_BIN, { automation: true });
 test.setTimeout(90_000);
 
 let session: Session;

@@ -6,14 +6,13 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
-import { makeShellHome, shellAllowsAutomation, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { makeShellHome, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { STAND_IN_URL } from "../support/stand-in-url.js";
 
 // The window and the web process start slowly on a busy machine; nothing here measures speed.
 test.describe.configure({ mode: "serial", timeout: 120_000 });
-test.skip(!fs.existsSync(shellBinary), "build/vorn is built by `make build`");
-test.skip(!shellAllowsAutomation(), "this build of the shell cannot be driven by WebKit's driver");
+requireShell(shellBinary, { automation: true });
 
 let home: ShellHome;
 let lonelyFolder: string;

@@ -281,7 +281,9 @@ class AppImpl final : public App {
         if (auto* events = service_as<EventService>("event")) events->forget_window(window.label());
       }
     };
-    hooks.on_asset = [this](const std::string& uri) { return serve_asset(context_.assets, uri); };
+    hooks.on_asset = [this](const std::string& uri) {
+      return serve_asset(context_.assets, uri, context_.content_security_policy);
+    };
     hooks.page_scripts.push_back(bridge_page_script(definition.label));
     for (auto& service : services_) {
       for (auto& script : service->page_scripts()) hooks.page_scripts.push_back(script);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "test_support.hpp"
+#include "vorn/services/deep_link.hpp"
 #include "vorn/services/single_instance.hpp"
 
 namespace vorn {
@@ -149,8 +150,10 @@ TEST(SingleInstance, HandOversDuringStartUpArriveInOrderOnceTheWindowExists) {
       [&](App& app, const std::vector<std::string>& args, const std::string&) {
         order.push_back(args.back());
         received.window_existed = received.window_existed && app.window("main") != nullptr;
+        app.service_as<DeepLinkService>("deep-link")->handle_args(app, args);
         ++received.calls;
       }));
+  b.service(make_deep_link_service());
   BuildOptions options;
   options.paths = AppPaths::under(dir.path);
   options.args = std::vector<std::string>{"/usr/bin/vorn"};
@@ -167,6 +170,9 @@ TEST(SingleInstance, HandOversDuringStartUpArriveInOrderOnceTheWindowExists) {
   run_until(*app, received, 2);
   EXPECT_EQ(order, (std::vector<std::string>{"vorn://app/one", "vorn://app/two"}));
   EXPECT_TRUE(received.window_existed);
+  // The page asking at boot hears the last link.
+  EXPECT_EQ(testing_support::main_window(*app).invoke("plugin:deep-link|get_current")["value"],
+            Json::array({"vorn://app/two"}));
 }
 
 // A peer that trickles bytes is cut off at the connection's deadline; the

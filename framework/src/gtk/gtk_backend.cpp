@@ -380,6 +380,13 @@ class GtkBackendImpl final : public Backend {
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status),
                                           answer.status == 200 ? "OK" : "Not Found");
     webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+    if (!answer.headers.empty()) {
+      SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+      for (const auto& [name, value] : answer.headers) {
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
+      }
+      webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+    }
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
   }

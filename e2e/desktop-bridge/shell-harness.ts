@@ -116,7 +116,9 @@ export function makeShellHome(): ShellHome {
       } catch {
         // already gone
       }
-      fs.rmSync(home, { recursive: true, force: true });
+      // The ending shell may still write its state files (window state, web
+      // view caches) while the folder goes: removal retries until they stop.
+      fs.rmSync(home, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
     },
   };
 }

@@ -32,6 +32,21 @@ std::string system_error(const stdfs::path& path) {
   return "failed to open file at path: " + path.string() + " with error: " + std::strerror(errno);
 }
 
+// U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069 in UTF-8: they
+// make "invoice\u202Efdp.exe" show as "invoiceexe.pdf".
+bool has_bidi_control(std::string_view name) {
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(name[i]);
+    const auto b1 = static_cast<unsigned char>(name[i + 1]);
+    if (b0 == 0xD8 && b1 == 0x9C) return true;
+    if (b0 != 0xE2 || i + 2 >= name.size()) continue;
+    const auto b2 = static_cast<unsigned char>(name[i + 2]);
+    if (b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) return true;
+    if (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) return true;
+  }
+  return false;
+}
+
 // Opens a regular file for reading. O_NONBLOCK keeps a FIFO or a device from
 // holding the worker in open(); anything but a regular file is refused.
 int open_regular_file(const stdfs::path& path) {
@@ -101,6 +116,10 @@ class FsService : public Service {
   // save dialog. Nothing else of the home folder is written.
   Grant granted_for(const CommandCall& call, const stdfs::path& path) const {
     if (grants_->is_granted_file(path)) return Grant::AnyWrite;
+    if (has_bidi_control(path.filename().native())) {
+      throw Rejection("forbidden path: " + args::text(call, "path") +
+                      " has bidirectional control characters in its name");
+    }
     std::error_code ec;
     const auto downloads =
         downloads_.empty() ? stdfs::path() : stdfs::weakly_canonical(downloads_, ec);

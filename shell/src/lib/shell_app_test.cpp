@@ -331,6 +331,11 @@ TEST(ShellServices, WritesGoOnlyWhereTheUserSentThem) {
         EXPECT_EQ(write(w, home / "Downloads" / "a.txt", true), "");
         EXPECT_NE(write(w, home / "Downloads" / "old.sh", false), "");
         EXPECT_NE(write(w, home / "Downloads" / "sub" / "a.txt", true), "");
+        // A name that reads backwards ("invoice\u202Efdp.exe" shows as ...exe.pdf).
+        for (const char* spoof : {"invoice\u202Efdp.exe", "a\u2066b.txt", "c\u200Fd.txt"}) {
+          EXPECT_NE(write(w, home / "Downloads" / spoof, true), "") << spoof;
+          EXPECT_FALSE(stdfs::exists(home / "Downloads" / spoof)) << spoof;
+        }
         // What the user picks in the dialogs.
         grants->grant_folder(home / "Chosen");
         EXPECT_EQ(write(w, home / "Chosen" / "a.txt", true), "");

@@ -99,3 +99,37 @@ test("the page at app://localhost reaches the stand-in service", async () => {
   );
   expect(status).toBe(200);
 });
+
+test("a script injected through data is refused by the document's policy", async () => {
+  const outcome = await shell.executeAsync<{ directive: string; ran: boolean; handlerRan: boolean }>(`
+    const done = arguments[arguments.length - 1];
+    let violations = 0;
+    const seen = [];
+    document.addEventListener("securitypolicyviolation", (event) => {
+      seen.push(event.violatedDirective);
+      // Both injections below report: the inline script and the inline handler.
+      if (++violations === 2) {
+        done({ directive: seen[0], ran: window.__injected === true, handlerRan: window.__handler === true });
+      }
+    });
+    const script = document.createElement("script");
+    script.textContent = "window.__injected = true; window.__VORN_IPC__.invoke('plugin:shell|open', { path: 'https://example.com/x' });";
+    document.body.appendChild(script);
+    const holder = document.createElement("div");
+    holder.innerHTML = '<img src="data:," onerror="window.__handler = true">';
+    document.body.appendChild(holder);
+  `);
+  expect(outcome.directive).toMatch(/^script-src/);
+  expect(outcome.ran).toBe(false);
+  expect(outcome.handlerRan).toBe(false);
+});
+
+test("the document carries a policy limited to the page and the service", async () => {
+  const policy = await shell.executeAsync<string>(
+    `const done = arguments[arguments.length - 1];
+     fetch("app://localhost/").then((r) => r.headers.get("content-security-policy"), (e) => String(e)).then(done);`,
+  );
+  expect(policy).toMatch(/^script-src 'self' /);
+  expect(policy).toContain("object-src 'none'");
+  expect(policy).toContain(`connect-src 'self' ${STAND_IN_URL}`);
+});

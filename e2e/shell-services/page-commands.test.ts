@@ -84,6 +84,31 @@ test("navigating the web view to a foreign address is refused and logged", async
   expect(await shell.execute<string>("return location.href")).toBe(before);
 });
 
+test("a new window for a foreign address goes through the same guard and its log line", async () => {
+  const before = await shell.execute<string>("return location.href");
+  const handles = await shell.windowHandles();
+  // A link to a new window that neither the page nor the shell's link script
+  // takes (not http, mailto or tel), clicked as a user would.
+  await shell.execute(`
+    const a = document.createElement("a");
+    a.id = "e2e-popup";
+    a.href = "ftp://popup.example/p?token=POPUP1";
+    a.target = "_blank";
+    a.textContent = "popup";
+    document.body.prepend(a);
+  `);
+  await shell.click("#e2e-popup");
+  const line = await until("the warning in the log", async () => {
+    const logs = filesBelow(session.home).filter((f) => f.includes("/logs/"));
+    const text = logs.map((f) => readFileSync(f, "utf8")).join("\n");
+    return text.split("\n").find((l) => l.includes("[nav-guard] navegação bloqueada: ftp://popup.example/"));
+  });
+  expect(line).toContain("ftp://popup.example/p?token=***");
+  expect(line).not.toContain("POPUP1");
+  expect(await shell.windowHandles()).toEqual(handles);
+  expect(await shell.execute<string>("return location.href")).toBe(before);
+});
+
 test("a second launch's vorn link reaches the page as deep-link://new-url", async () => {
   await shell.execute(`
     window.__links = [];

@@ -76,6 +76,38 @@ export function chooseFolder(home: ShellHome, name: string, identifier = "com.vo
   return folder;
 }
 
+/** The ids of the processes running with this home (the shell and its web processes). */
+function processesOfHome(home: string): number[] {
+  const marker = `HOME=${home}\0`;
+  const found: number[] = [];
+  for (const entry of fs.readdirSync("/proc")) {
+    const pid = Number(entry);
+    if (!Number.isInteger(pid) || pid === process.pid) continue;
+    try {
+      if (fs.readFileSync(`/proc/${pid}/environ`, "latin1").includes(marker)) found.push(pid);
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  return found;
+}
+
+/** Ends what still runs with this home (by id) and waits until it has gone. */
+function endProcessesOfHome(home: string): void {
+  for (let round = 0; round < 100; round++) {
+    const left = processesOfHome(home);
+    if (left.length === 0) return;
+    for (const pid of left) {
+      try {
+        process.kill(pid, round < 50 ? "SIGTERM" : "SIGKILL");
+      } catch {
+        // already gone
+      }
+    }
+    execFileSync("sleep", ["0.1"]);
+  }
+}
+
 export function makeShellHome(): ShellHome {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-e2e-home-"));
   const runtime = path.join(home, "run");
@@ -116,9 +148,10 @@ export function makeShellHome(): ShellHome {
       } catch {
         // already gone
       }
-      // The ending shell may still write its state files (window state, web
-      // view caches) while the folder goes: removal retries until they stop.
-      fs.rmSync(home, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
+      // An ending shell still writes its state files (window state, web view
+      // caches): the folder goes once nothing of it runs any more.
+      endProcessesOfHome(home);
+      fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

@@ -12,6 +12,12 @@
 #ifndef VORN_UPDATE_PUBKEY
 #error "VORN_UPDATE_PUBKEY must be set by the build"
 #endif
+#ifndef VORN_SERVICE_ORIGIN
+#error "VORN_SERVICE_ORIGIN must be set by the build"
+#endif
+#ifndef VORN_PUSH_ORIGIN
+#error "VORN_PUSH_ORIGIN must be set by the build"
+#endif
 
 namespace vorn {
 namespace {
@@ -71,6 +77,19 @@ ServiceSettings service_settings() {
 
 }  // namespace
 
+std::string page_content_security_policy(const AssetTable& assets, std::string_view service_origin,
+                                         std::string_view push_origin) {
+  std::string scripts = "'self' 'wasm-unsafe-eval'";
+  for (const auto hash : assets.script_hashes_for("/index.html")) {
+    scripts += ' ';
+    scripts += hash;
+  }
+  const std::string service(service_origin);
+  const std::string push(push_origin);
+  return "script-src " + scripts + "; object-src 'none'; base-uri 'self'; frame-src " + service +
+         "; connect-src 'self' " + service + " " + push + " blob: data:";
+}
+
 ApplicationContext build_application_context(AssetTable assets) {
   ApplicationContext c;
   c.product_name = kProductName;
@@ -90,6 +109,8 @@ ApplicationContext build_application_context(AssetTable assets) {
   c.package.crate_name = "app";
   c.permissions = context::build_command_permission_table();
   c.default_window_icon = default_window_icon();
+  c.content_security_policy =
+      page_content_security_policy(c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN);
   return c;
 }
 

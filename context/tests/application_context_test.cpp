@@ -49,5 +49,22 @@ TEST(EmbeddedPage, EveryStoredFileDecodesAndRoutesReachTheDocument) {
   EXPECT_EQ(route->path, "/index.html");
 }
 
+TEST(ApplicationContext, ThePageRunsUnderAPolicyLimitedToItselfAndTheService) {
+  const AssetTable table = embedded_assets();
+  const std::string policy =
+      page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787");
+  EXPECT_TRUE(policy.starts_with("script-src 'self' 'wasm-unsafe-eval' ")) << policy;
+  for (const auto hash : table.script_hashes_for("/index.html")) {
+    EXPECT_NE(policy.find(std::string(hash)), std::string::npos) << hash;
+  }
+  EXPECT_NE(policy.find("; object-src 'none'"), std::string::npos);
+  EXPECT_NE(policy.find("; frame-src http://127.0.0.1:8787;"), std::string::npos);
+  EXPECT_TRUE(policy.ends_with(
+      "; connect-src 'self' http://127.0.0.1:8787 ws://127.0.0.1:8787 blob: data:"));
+  EXPECT_EQ(policy.find("unsafe-inline"), std::string::npos);
+  EXPECT_EQ(context_thread_main(table).content_security_policy,
+            page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787"));
+}
+
 }  // namespace
 }  // namespace vorn

@@ -1,13 +1,11 @@
 // Sign-in inside the real shell window under Xvfb: e-mail and password, and a
 // Google sign-in that the system browser finishes and a second launch with
 // the vorn://app/auth/callback deep link hands back to the window.
-import fs from "node:fs";
 import { expect, test } from "@playwright/test";
 import {
-  AUTOMATION_SETTING,
   makeShellHome,
   secondLaunch,
-  shellAllowsAutomation,
+  requireShell,
   shellBinary,
   startShell,
   type ShellHome,
@@ -20,8 +18,7 @@ const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 // The window and the web process start slowly on a busy machine; nothing here measures speed.
 test.describe.configure({ mode: "serial", timeout: 120_000 });
-test.skip(!fs.existsSync(shellBinary), "build/vorn is built by `make build`");
-test.skip(!shellAllowsAutomation(), `this build of the shell has no ${AUTOMATION_SETTING} switch for WebKit's driver`);
+requireShell(shellBinary, { automation: true });
 
 let home: ShellHome;
 let shell: WebDriverSession;

@@ -5,6 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { test } from "@playwright/test";
 import { build } from "esbuild";
 import { WebDriverSession } from "./webdriver.js";
 
@@ -14,6 +15,38 @@ export const shellBinary = process.env.VORN_E2E_SHELL ?? path.join(root, "build"
 
 /** The shell's test setting that lets WebKit's driver control its window. */
 export const AUTOMATION_SETTING = "VORN_AUTOMATION";
+
+function onPath(program: string): boolean {
+  return (process.env.PATH ?? "")
+    .split(path.delimiter)
+    .some((dir) => dir !== "" && fs.existsSync(path.join(dir, program)));
+}
+
+/** What the shell's end-to-end tests need and this machine lacks; empty when all is there. */
+export function missingForShell(binary: string, needs: { automation: boolean }): string[] {
+  const missing: string[] = [];
+  if (!fs.existsSync(binary)) missing.push(`${binary} (built by \`make build\`)`);
+  if (!process.env.DISPLAY) missing.push("an X display (scripts/sandboxed.sh starts one)");
+  if (needs.automation) {
+    if (fs.existsSync(binary) && !fs.readFileSync(binary).includes(AUTOMATION_SETTING)) {
+      missing.push(`the ${AUTOMATION_SETTING} switch in this build of the shell`);
+    }
+    if (!onPath("WebKitWebDriver")) missing.push("WebKit's driver (WebKitWebDriver)");
+  }
+  return missing;
+}
+
+/**
+ * Skips the calling file's tests when the shell cannot run here; under CI
+ * (CI=true) the file fails instead, so a missing piece never passes as green.
+ */
+export function requireShell(binary: string, needs: { automation: boolean }): void {
+  const missing = missingForShell(binary, needs);
+  if (missing.length === 0) return;
+  const reason = `the shell's end-to-end tests need ${missing.join(", ")}`;
+  if (process.env.CI === "true") throw new Error(reason);
+  test.skip(true, reason);
+}
 
 /** Whether this build of the shell knows the automation setting at all. */
 export function shellAllowsAutomation(): boolean {
@@ -27,6 +60,52 @@ export interface ShellHome {
   /** What the system opener received, one call per line. */
   opened(): string[];
   remove(): void;
+}
+
+/**
+ * Makes a folder below the home and records it as if the user had chosen it in
+ * the shell's folder dialog (the shell writes downloads only into folders the
+ * user chose). Call before the shell starts.
+ */
+export function chooseFolder(home: ShellHome, name: string, identifier = "com.vorn.client"): string {
+  const folder = path.join(home.home, name);
+  fs.mkdirSync(folder, { recursive: true });
+  const config = path.join(home.env.XDG_CONFIG_HOME!, identifier);
+  fs.mkdirSync(config, { recursive: true });
+  fs.writeFileSync(path.join(config, "file-grants.json"), JSON.stringify({ folders: [fs.realpathSync(folder)] }));
+  return folder;
+}
+
+/** The ids of the processes running with this home (the shell and its web processes). */
+function processesOfHome(home: string): number[] {
+  const marker = `HOME=${home}\0`;
+  const found: number[] = [];
+  for (const entry of fs.readdirSync("/proc")) {
+    const pid = Number(entry);
+    if (!Number.isInteger(pid) || pid === process.pid) continue;
+    try {
+      if (fs.readFileSync(`/proc/${pid}/environ`, "latin1").includes(marker)) found.push(pid);
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  return found;
+}
+
+/** Ends what still runs with this home (by id) and waits until it has gone. */
+function endProcessesOfHome(home: string): void {
+  for (let round = 0; round < 100; round++) {
+    const left = processesOfHome(home);
+    if (left.length === 0) return;
+    for (const pid of left) {
+      try {
+        process.kill(pid, round < 50 ? "SIGTERM" : "SIGKILL");
+      } catch {
+        // already gone
+      }
+    }
+    execFileSync("sleep", ["0.1"]);
+  }
 }
 
 export function makeShellHome(): ShellHome {
@@ -69,7 +148,10 @@ export function makeShellHome(): ShellHome {
       } catch {
         // already gone
       }
-      fs.rmSync(home, { recursive: true, force: true });
+      // An ending shell still writes its state files (window state, web view
+      // caches): the folder goes once nothing of it runs any more.
+      endProcessesOfHome(home);
+      fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

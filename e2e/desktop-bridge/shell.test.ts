@@ -5,11 +5,11 @@ import fs from "node:fs";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
 import {
-  AUTOMATION_SETTING,
+  chooseFolder,
   makeShellHome,
   pageBridgeScript,
   secondLaunch,
-  shellAllowsAutomation,
+  requireShell,
   shellBinary,
   startShell,
   type ShellHome,
@@ -18,15 +18,16 @@ import type { WebDriverSession } from "./webdriver.js";
 
 // The window and the web process start slowly on a busy machine; nothing here measures speed.
 test.describe.configure({ mode: "serial", timeout: 120_000 });
-test.skip(!fs.existsSync(shellBinary), "build/vorn is built by `make build`");
-test.skip(!shellAllowsAutomation(), `this build of the shell has no ${AUTOMATION_SETTING} switch for WebKit's driver`);
+requireShell(shellBinary, { automation: true });
 
 let home: ShellHome;
 let shell: WebDriverSession;
 let bridgeScript: string;
+let chosen: string;
 
 test.beforeAll(async () => {
   home = makeShellHome();
+  chosen = chooseFolder(home, "Chosen");
   bridgeScript = await pageBridgeScript();
   shell = await startShell(home);
   await shell.waitFor(
@@ -85,8 +86,7 @@ test("a plain outside link leaves through the page's own interceptor, not the we
 });
 
 test("downloads land in the chosen folder with the counter, and never outside it", async () => {
-  const folder = path.join(home.home, "Chosen");
-  fs.mkdirSync(folder);
+  const folder = chosen;
   const data = `data:application/pdf;base64,${Buffer.from("%PDF-1.7 e2e").toString("base64")}`;
   const paths = await shell.executeAsync<string[] | { error: string }>(
     `const [folder, url, done] = arguments;

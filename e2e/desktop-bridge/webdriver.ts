@@ -120,8 +120,12 @@ export class WebDriverSession {
     }
   }
 
+  /** Ends the session (the driver ends the shell) and waits for the driver to exit. */
   async close(): Promise<void> {
     await wire(this.path(""), "DELETE").catch(() => undefined);
+    if (this.driver.exitCode !== null || this.driver.signalCode !== null) return;
+    const exited = new Promise((resolve) => this.driver.once("exit", resolve));
     this.driver.kill();
+    await exited;
   }
 }

@@ -2,16 +2,13 @@
 // native command answers its type, a foreign navigation is refused and logged
 // with its secrets masked, and a second launch's link reaches the page.
 import { expect, test } from "@playwright/test";
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
+import { requireShell } from "../desktop-bridge/shell-harness.js";
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { filesBelow, launch, SHELL_BIN, startSession, until, type Session } from "./shell.js";
 
 test.describe.configure({ mode: "serial" });
-test.skip(!process.env.DISPLAY || !existsSync(SHELL_BIN), "needs build/vorn and an X display");
-test.skip(
-  !existsSync(SHELL_BIN) || !readFileSync(SHELL_BIN).includes("VORN_AUTOMATION"),
-  "this build of the shell cannot be driven by WebKit's driver",
-);
+requireShell(SHELL_BIN, { automation: true });
 test.setTimeout(90_000);
 
 let session: Session;
@@ -84,6 +81,31 @@ test("navigating the web view to a foreign address is refused and logged", async
   });
   expect(line).toContain("https://foreign.example/cb?code=***#t=***");
   expect(line).not.toContain("SECRET123");
+  expect(await shell.execute<string>("return location.href")).toBe(before);
+});
+
+test("a new window for a foreign address goes through the same guard and its log line", async () => {
+  const before = await shell.execute<string>("return location.href");
+  const handles = await shell.windowHandles();
+  // A link to a new window that neither the page nor the shell's link script
+  // takes (not http, mailto or tel), clicked as a user would.
+  await shell.execute(`
+    const a = document.createElement("a");
+    a.id = "e2e-popup";
+    a.href = "ftp://popup.example/p?token=POPUP1";
+    a.target = "_blank";
+    a.textContent = "popup";
+    document.body.prepend(a);
+  `);
+  await shell.click("#e2e-popup");
+  const line = await until("the warning in the log", async () => {
+    const logs = filesBelow(session.home).filter((f) => f.includes("/logs/"));
+    const text = logs.map((f) => readFileSync(f, "utf8")).join("\n");
+    return text.split("\n").find((l) => l.includes("[nav-guard] navegação bloqueada: ftp://popup.example/"));
+  });
+  expect(line).toContain("ftp://popup.example/p?token=***");
+  expect(line).not.toContain("POPUP1");
+  expect(await shell.windowHandles()).toEqual(handles);
   expect(await shell.execute<string>("return location.href")).toBe(before);
 });
 

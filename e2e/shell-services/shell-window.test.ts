@@ -1,5 +1,6 @@
 import { expect, test } from "@playwright/test";
-import { existsSync, readFileSync } from "node:fs";
+import { requireShell } from "../desktop-bridge/shell-harness.js";
+import { readFileSync } from "node:fs";
 import {
   allWindows,
   clickTrayItem,
@@ -14,7 +15,7 @@ import {
 } from "./shell.js";
 
 // The real window needs the X server that scripts/sandboxed.sh provides.
-test.skip(!process.env.DISPLAY || !existsSync(SHELL_BIN), "needs build/vorn and an X display");
+requireShell(SHELL_BIN, { automation: false });
 test.setTimeout(60_000);
 
 let session: Session;

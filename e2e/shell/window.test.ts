@@ -6,14 +6,13 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
-import { makeShellHome, shellAllowsAutomation, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { makeShellHome, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { STAND_IN_URL } from "../support/stand-in-url.js";
 
 // The window and the web process start slowly on a busy machine; nothing here measures speed.
 test.describe.configure({ mode: "serial", timeout: 120_000 });
-test.skip(!fs.existsSync(shellBinary), "build/vorn is built by `make build`");
-test.skip(!shellAllowsAutomation(), "this build of the shell cannot be driven by WebKit's driver");
+requireShell(shellBinary, { automation: true });
 
 let home: ShellHome;
 let lonelyFolder: string;
@@ -99,4 +98,38 @@ test("the page at app://localhost reaches the stand-in service", async () => {
      fetch(${JSON.stringify(`${STAND_IN_URL}/api/health`)}).then((r) => done(r.status), (e) => done(String(e)));`,
   );
   expect(status).toBe(200);
+});
+
+test("a script injected through data is refused by the document's policy", async () => {
+  const outcome = await shell.executeAsync<{ directive: string; ran: boolean; handlerRan: boolean }>(`
+    const done = arguments[arguments.length - 1];
+    let violations = 0;
+    const seen = [];
+    document.addEventListener("securitypolicyviolation", (event) => {
+      seen.push(event.violatedDirective);
+      // Both injections below report: the inline script and the inline handler.
+      if (++violations === 2) {
+        done({ directive: seen[0], ran: window.__injected === true, handlerRan: window.__handler === true });
+      }
+    });
+    const script = document.createElement("script");
+    script.textContent = "window.__injected = true; window.__VORN_IPC__.invoke('plugin:shell|open', { path: 'https://example.com/x' });";
+    document.body.appendChild(script);
+    const holder = document.createElement("div");
+    holder.innerHTML = '<img src="data:," onerror="window.__handler = true">';
+    document.body.appendChild(holder);
+  `);
+  expect(outcome.directive).toMatch(/^script-src/);
+  expect(outcome.ran).toBe(false);
+  expect(outcome.handlerRan).toBe(false);
+});
+
+test("the document carries a policy limited to the page and the service", async () => {
+  const policy = await shell.executeAsync<string>(
+    `const done = arguments[arguments.length - 1];
+     fetch("app://localhost/").then((r) => r.headers.get("content-security-policy"), (e) => String(e)).then(done);`,
+  );
+  expect(policy).toMatch(/^script-src 'self' /);
+  expect(policy).toContain("object-src 'none'");
+  expect(policy).toContain(`connect-src 'self' ${STAND_IN_URL}`);
 });

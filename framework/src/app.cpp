@@ -134,6 +134,7 @@ class AppImpl final : public App {
         command_handler_(std::move(declaration.command_handler)),
         window_event_handlers_(std::move(declaration.window_event_handlers)),
         setup_(std::move(declaration.setup)),
+        make_backend_(std::move(options.make_backend)),
         workers_(options.worker_threads) {
     services_ = std::move(declaration.services);
     for (auto& s : make_core_services()) services_.push_back(std::move(s));
@@ -142,6 +143,7 @@ class AppImpl final : public App {
 
   // After the services: a second launch ends before any window system starts.
   void ensure_backend() {
+    if (!backend_ && make_backend_) backend_ = make_backend_();
     if (!backend_) {
       backend_ =
           make_gtk_backend(WebViewFolders{paths_.data_dir.string(), paths_.cache_dir.string()});
@@ -279,7 +281,9 @@ class AppImpl final : public App {
         if (auto* events = service_as<EventService>("event")) events->forget_window(window.label());
       }
     };
-    hooks.on_asset = [this](const std::string& uri) { return serve_asset(context_.assets, uri); };
+    hooks.on_asset = [this](const std::string& uri) {
+      return serve_asset(context_.assets, uri, context_.content_security_policy);
+    };
     hooks.page_scripts.push_back(bridge_page_script(definition.label));
     for (auto& service : services_) {
       for (auto& script : service->page_scripts()) hooks.page_scripts.push_back(script);
@@ -361,6 +365,7 @@ class AppImpl final : public App {
   std::vector<std::unique_ptr<TrayIcon>> trays_;
   bool exiting_ = false;
   bool restart_ = false;
+  std::function<std::unique_ptr<Backend>()> make_backend_;
   WorkerPool workers_;
 };
 

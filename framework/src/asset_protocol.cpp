@@ -8,11 +8,12 @@
 namespace vorn {
 namespace {
 
-AssetResponse not_found() { return AssetResponse{404, "text/plain; charset=utf-8", {}}; }
+AssetResponse not_found() { return AssetResponse{404, "text/plain; charset=utf-8", {}, {}}; }
 
 }  // namespace
 
-AssetResponse serve_asset(const AssetTable& table, const std::string& uri) {
+AssetResponse serve_asset(const AssetTable& table, const std::string& uri,
+                          const std::string& content_security_policy) {
   const std::string prefix = std::string(kAppScheme) + "://";
   if (uri.size() < prefix.size() ||
       !std::equal(prefix.begin(), prefix.end(), uri.begin(), [](char a, char b) {
@@ -35,6 +36,9 @@ AssetResponse serve_asset(const AssetTable& table, const std::string& uri) {
   response.status = 200;
   response.content_type = std::string(content_type_for(asset->path, asset->bytes));
   response.body = std::move(asset->bytes);
+  if (!content_security_policy.empty() && response.content_type.starts_with("text/html")) {
+    response.headers.emplace_back("Content-Security-Policy", content_security_policy);
+  }
   return response;
 }
 

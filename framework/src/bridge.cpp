@@ -73,9 +73,74 @@ std::string bridge_forwarder_script() {
 )JS";
 }
 
+namespace {
+
+// Walks a request without building it: refuses nesting deeper than the limit
+// (a deep value costs memory and stack in every later step) and remembers the
+// top-level integer `id`, so that a request which fails to parse further on
+// is still answered under its id.
+class RequestScan final : public nlohmann::json_sax<Json> {
+ public:
+  Json id;
+  bool too_deep = false;
+
+  bool null() override { return value(nullptr); }
+  bool boolean(bool v) override { return value(v); }
+  bool number_integer(number_integer_t v) override { return value(v); }
+  bool number_unsigned(number_unsigned_t v) override { return value(v); }
+  bool number_float(number_float_t, const string_t&) override { return value(nullptr); }
+  bool string(string_t&) override { return value(nullptr); }
+  bool binary(binary_t&) override { return value(nullptr); }
+  bool start_object(std::size_t) override { return open(); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    at_id_ = depth_ == 1 && k == "id";
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool value(Json v) {
+    if (at_id_ && v.is_number_integer()) id = std::move(v);
+    at_id_ = false;
+    return true;
+  }
+  bool open() {
+    at_id_ = false;
+    if (++depth_ > kMaxRequestDepth) too_deep = true;
+    return !too_deep;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  std::size_t depth_ = 0;
+  bool at_id_ = false;
+};
+
+}  // namespace
+
 std::optional<BridgeRequest> parse_bridge_request(const std::string& message, Json& id,
                                                   std::string& error) {
   id = nullptr;
+  RequestScan scan;
+  const bool well_formed = message.size() <= kMaxRequestBytes &&
+                           Json::sax_parse(message, &scan, Json::input_format_t::json, false);
+  if (!well_formed) {
+    id = scan.id;
+    if (message.size() > kMaxRequestBytes) {
+      error = "invalid request: larger than " + std::to_string(kMaxRequestBytes) + " bytes";
+    } else if (scan.too_deep) {
+      error = "invalid request: nested deeper than " + std::to_string(kMaxRequestDepth) + " levels";
+    } else {
+      error = "invalid request: not a JSON object";
+    }
+    return std::nullopt;
+  }
   Json parsed = Json::parse(message, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     error = "invalid request: not a JSON object";
@@ -97,7 +162,7 @@ std::optional<BridgeRequest> parse_bridge_request(const std::string& message, Js
       error = "invalid request: `args` must be an object";
       return std::nullopt;
     }
-    args = *it;
+    args = std::move(*it);
   }
   return BridgeRequest{id, cmd->get<std::string>(), std::move(args)};
 }

@@ -19,7 +19,13 @@ struct BridgeRequest {
   std::string cmd;
   Json args;
 };
-// Nothing when the text is no request; `error` says why.
+// The largest request the page may send (file contents travel as Base64) and
+// the deepest nesting of any value in it (the request object is level 1).
+constexpr std::size_t kMaxRequestBytes = 256 * 1024 * 1024;
+constexpr std::size_t kMaxRequestDepth = 64;
+
+// Nothing when the text is no request; `error` says why and `id` holds the
+// request's id whenever it could be read.
 std::optional<BridgeRequest> parse_bridge_request(const std::string& message, Json& id,
                                                   std::string& error);
 std::string bridge_answer(const Json& id, bool ok, const Json& value_or_error);

@@ -101,6 +101,25 @@ double number(const CommandCall& call, std::string_view key) {
   return v.get<double>();
 }
 
+std::int64_t integer(const Json& v, const CommandCall& call, std::string_view key, std::int64_t min,
+                     std::int64_t max, std::string_view kind) {
+  if (!v.is_number_integer()) throw invalid_args(key, call.name, type_mismatch(v, kind));
+  // Unsigned values above the signed range are out of every range here.
+  const bool in_range = v.is_number_unsigned()
+                            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                            : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+  if (!in_range) {
+    throw invalid_args(key, call.name,
+                       "invalid value: integer `" + v.dump() + "`, expected " + std::string(kind));
+  }
+  return v.get<std::int64_t>();
+}
+
+std::int64_t integer(const CommandCall& call, std::string_view key, std::int64_t min,
+                     std::int64_t max, std::string_view kind) {
+  return integer(required(call, key), call, key, min, max, kind);
+}
+
 std::vector<std::string> texts(const CommandCall& call, std::string_view key) {
   const Json& v = required(call, key);
   if (!v.is_array()) throw invalid_args(key, call.name, type_mismatch(v, "a sequence"));

@@ -37,6 +37,7 @@ Builder declared() {
 // The framework's part of the shared fixtures: service keys and the channel's
 // own refusals. The application's native commands are replayed by the shell.
 TEST(Bridge, SharedFixturesGetTheirAnswers) {
+  std::size_t ran = 0;
   for (const auto& entry : std::filesystem::directory_iterator(VORN_BRIDGE_FIXTURES)) {
     std::ifstream in(entry.path());
     const Json fixture = Json::parse(in);
@@ -45,6 +46,7 @@ TEST(Bridge, SharedFixturesGetTheirAnswers) {
         request["cmd"].is_string() && request["cmd"].get<std::string>().starts_with("plugin:");
     const bool not_found = fixture["answer"].value("error", "").ends_with(" not found");
     if (!service_key && !not_found && request["args"].is_object()) continue;
+    ++ran;
     TempDir dir;
     Builder builder = declared();
     run_app(builder, dir, [&](App& app) {
@@ -55,6 +57,40 @@ TEST(Bridge, SharedFixturesGetTheirAnswers) {
       EXPECT_EQ(Json::parse(*answer), fixture["answer"]) << entry.path().filename();
     });
   }
+  // The folder holds ten fixtures of the framework's own: an empty or moved
+  // folder must not pass.
+  EXPECT_GE(ran, 10u);
+}
+
+// Every request that carried an id is answered under it, whatever fails later.
+TEST(Bridge, ARequestThatFailsToParseIsAnsweredUnderItsId) {
+  TempDir dir;
+  Builder builder = declared();
+  run_app(builder, dir, [](App& app) {
+    HeadlessWindow& w = main_window(app);
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"id":3,"cmd":"plugin:test|echo","args":{"t":"\ud800"}})",
+         "invalid request: not a JSON object"},
+        {R"({"id":4,"cmd":"plugin:test|echo","args":{"t":"\udc00x"}})",
+         "invalid request: not a JSON object"},
+        {R"({"id":5,"cmd":"plugin:test|echo","args":)" + std::string(100, '[') +
+             std::string(100, ']') + "}",
+         "invalid request: nested deeper than 64 levels"},
+        {R"({"id":6,"cmd":"plugin:test|echo","args":{)", "invalid request: not a JSON object"},
+    };
+    for (const auto& [request, error] : cases) {
+      std::optional<std::string> answer;
+      w.page_message(request, [&](std::string a) { answer = std::move(a); });
+      dynamic_cast<HeadlessBackend&>(app.backend()).pump_until([&] { return answer.has_value(); });
+      const Json reply = Json::parse(*answer);
+      EXPECT_EQ(reply["id"], Json::parse(request.substr(6, 1))) << request;
+      EXPECT_EQ(reply["error"], error) << request;
+    }
+    // Nesting up to the limit is still a request.
+    Json nested = 1;
+    for (int i = 0; i < 60; ++i) nested = Json::array({nested});
+    EXPECT_EQ(w.invoke("plugin:test|echo", {{"v", nested}})["ok"], true);
+  });
 }
 
 TEST(Bridge, NativeCommandsGoToTheHandlerWithTheCaller) {

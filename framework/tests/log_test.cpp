@@ -32,6 +32,7 @@ TEST(Log, InfoAndAboveGoToTheFileOnlyAndDebugIsDropped) {
     EXPECT_EQ(w.invoke("plugin:log|log", {{"level", 3}, {"message", "info line"}})["ok"], true);
     EXPECT_EQ(w.invoke("plugin:log|log", {{"level", 5}, {"message", "error line"}})["ok"], true);
     EXPECT_EQ(w.invoke("plugin:log|log", {{"level", 9}, {"message", "x"}})["ok"], false);
+    EXPECT_EQ(w.invoke("plugin:log|log", {{"level", 4294967299u}, {"message", "x"}})["ok"], false);
     EXPECT_TRUE(app.log_enabled(LogLevel::Warn));
     EXPECT_FALSE(app.log_enabled(LogLevel::Debug));
     app.log(LogLevel::Warn, "app_lib", "[nav-guard] navegação bloqueada: https://x.example/");
@@ -60,6 +61,8 @@ TEST(Log, LineEndsInsideAMessageCannotForgeARecord) {
   EXPECT_NE(file.find("one\\r\\n[x][ERROR] forged"), std::string::npos);
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1);
   EXPECT_EQ(escape_line_ends("a\\b\nc"), "a\\\\b\\nc");
+  EXPECT_EQ(escape_line_ends(std::string("\x1b[31mred\x07\0z\x7f", 12)),
+            "\\x1b[31mred\\x07\\x00z\\x7f");
 }
 
 }  // namespace

@@ -48,6 +48,27 @@ TEST(AssetProtocol, ServesThePageOnlyAtTheLocalHost) {
   EXPECT_EQ(serve_asset(table, "app://localhost/x/y").body, index);
 }
 
+TEST(AssetProtocol, DocumentsCarryTheContextsSecurityPolicy) {
+  TempDir dir;
+  Builder builder;
+  auto context = testing_support::test_context();
+  context.content_security_policy = "script-src 'self'; object-src 'none'";
+  run_app(
+      builder, dir,
+      [](App& app) {
+        HeadlessWindow& w = main_window(app);
+        using Headers = std::vector<std::pair<std::string, std::string>>;
+        for (const char* document :
+             {"app://localhost/", "app://localhost/c/1", "app://localhost/about"}) {
+          EXPECT_EQ(w.request(document).headers,
+                    (Headers{{"Content-Security-Policy", "script-src 'self'; object-src 'none'"}}))
+              << document;
+        }
+        EXPECT_TRUE(w.request("app://localhost/assets/index-abcd1234.js").headers.empty());
+      },
+      {}, context);
+}
+
 TEST(AssetProtocol, TheWindowServesFromTheContextsTable) {
   TempDir dir;
   Builder builder;

@@ -39,7 +39,10 @@ struct AppPaths {
 };
 
 struct BuildOptions {
-  std::unique_ptr<Backend> backend;              // null: the gtk backend
+  std::unique_ptr<Backend> backend;  // null: made by make_backend
+  // Called after the services are initialised when `backend` is null; unset:
+  // the gtk backend.
+  std::function<std::unique_ptr<Backend>()> make_backend;
   std::optional<std::vector<std::string>> args;  // null: this process's arguments
   std::optional<std::string> working_directory;  // null: the current one
   std::optional<AppPaths> paths;                 // null: from the identifier

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vorn/config.hpp"
@@ -16,6 +17,7 @@ struct AssetResponse {
   int status = 200;
   std::string content_type;
   std::vector<std::uint8_t> body;
+  std::vector<std::pair<std::string, std::string>> headers;  // besides the content type
 };
 
 // What the framework core gives a backend window; all called on the main thread.

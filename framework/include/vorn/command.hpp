@@ -68,6 +68,11 @@ std::string text(const CommandCall& call, std::string_view key);
 std::optional<std::string> optional_text(const CommandCall& call, std::string_view key);
 bool flag(const CommandCall& call, std::string_view key);
 double number(const CommandCall& call, std::string_view key);
+// An integer within [min, max]; `kind` names the range in the refusal ("u16").
+std::int64_t integer(const Json& value, const CommandCall& call, std::string_view key,
+                     std::int64_t min, std::int64_t max, std::string_view kind);
+std::int64_t integer(const CommandCall& call, std::string_view key, std::int64_t min,
+                     std::int64_t max, std::string_view kind);
 std::vector<std::string> texts(const CommandCall& call, std::string_view key);
 // "invalid type: <json kind>, expected <what>"
 std::string type_mismatch(const Json& value, std::string_view expected);

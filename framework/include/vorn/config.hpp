@@ -139,6 +139,8 @@ struct ApplicationContext {
   PackageInfo package;
   CommandPermissionTable permissions;
   std::optional<Icon> default_window_icon;
+  // Sent with every HTML document of the asset protocol; empty: none.
+  std::string content_security_policy;
 };
 
 }  // namespace vorn

@@ -55,7 +55,8 @@ void set_start(GtkFileChooser* chooser, const Json& options, bool saving) {
   }
 }
 
-Json run_chooser(const CommandCall& call, GtkFileChooserAction action) {
+Json run_chooser(const CommandCall& call, GtkFileChooserAction action,
+                 services::fs::FileGrants& grants) {
   if (!gtk_init_check(nullptr, nullptr)) throw Rejection("no display for dialogs");
   const Json& options = options_of(call);
   const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
@@ -79,6 +80,10 @@ Json run_chooser(const CommandCall& call, GtkFileChooserAction action) {
       g_free(f->data);
     }
     g_slist_free(files);
+    for (const auto& p : paths) {
+      if (saving) grants.grant_file(p);
+      if (action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) grants.grant_folder(p);
+    }
     if (multiple) {
       answer = paths;
     } else if (!paths.empty()) {
@@ -129,21 +134,32 @@ Json run_message(const CommandCall& call) {
 
 class DialogService : public Service {
  public:
-  DialogService() : Service("dialog") {
-    command("open", [](CommandCall& call) -> Json {
+  explicit DialogService(std::shared_ptr<services::fs::FileGrants> grants)
+      : Service("dialog"), grants_(std::move(grants)) {
+    command("open", [this](CommandCall& call) -> Json {
       const bool folder = options_of(call).value("directory", false);
       return run_chooser(
-          call, folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
+          call, folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
+          *grants_);
     });
-    command("save", [](CommandCall& call) -> Json {
-      return run_chooser(call, GTK_FILE_CHOOSER_ACTION_SAVE);
+    command("save", [this](CommandCall& call) -> Json {
+      return run_chooser(call, GTK_FILE_CHOOSER_ACTION_SAVE, *grants_);
     });
     command("message", [](CommandCall& call) -> Json { return run_message(call); });
   }
+
+  void initialize(App& app, const Json&) override {
+    grants_->open(app.paths().config_dir / "file-grants.json");
+  }
+
+ private:
+  std::shared_ptr<services::fs::FileGrants> grants_;
 };
 
 }  // namespace
 
-std::unique_ptr<Service> make_dialog_service() { return std::make_unique<DialogService>(); }
+std::unique_ptr<Service> make_dialog_service(std::shared_ptr<services::fs::FileGrants> grants) {
+  return std::make_unique<DialogService>(std::move(grants));
+}
 
 }  // namespace vorn

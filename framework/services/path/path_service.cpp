@@ -72,11 +72,8 @@ class PathService : public Service {
  public:
   PathService() : Service("path") {
     command("resolve_directory", [](CommandCall& call) -> Json {
-      const Json& directory = args::required(call, "directory");
-      if (!directory.is_number_integer()) {
-        throw invalid_args("directory", call.name, args::type_mismatch(directory, "u16"));
-      }
-      auto dir = standard_directory(directory.get<int>(), call.app->paths());
+      const auto directory = args::integer(call, "directory", 0, 65535, "u16");
+      auto dir = standard_directory(static_cast<int>(directory), call.app->paths());
       if (!dir) throw Rejection("unknown path");
       if (auto sub = args::optional_text(call, "path"); sub && !sub->empty()) *dir /= *sub;
       return dir->string();

@@ -1,4 +1,5 @@
 #include "process_service.hpp"
+#include <cstdint>
 
 #include "vorn/app.hpp"
 
@@ -11,10 +12,7 @@ class ProcessService : public Service {
     command("exit", [](CommandCall& call) -> Json {
       int code = 0;
       if (auto it = call.args.find("code"); it != call.args.end() && !it->is_null()) {
-        if (!it->is_number_integer()) {
-          throw invalid_args("code", call.name, args::type_mismatch(*it, "i32"));
-        }
-        code = it->get<int>();
+        code = static_cast<int>(args::integer(*it, call, "code", INT32_MIN, INT32_MAX, "i32"));
       }
       call.app->exit(code);
       return nullptr;

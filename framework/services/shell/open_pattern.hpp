@@ -6,6 +6,9 @@
 
 namespace vorn::services::shell {
 
+// The longest text the pattern is tried on; longer ones never match.
+constexpr std::size_t kMaxOpenLength = 8192;
+
 // The configured pattern for "plugin:shell|open", matched against the whole
 // text (anchored at both ends).
 class OpenPattern {
@@ -16,6 +19,10 @@ class OpenPattern {
  private:
   std::regex regex_;
 };
+
+// A mailto: URL without its attach= and attachment= parameters; any other
+// text unchanged.
+std::string without_attachments(std::string_view url);
 
 // What an accepted text names: a path (begins with "/" or a drive letter) or a URL.
 bool looks_like_path(std::string_view text);

@@ -64,7 +64,9 @@ class ShellService : public Service {
         throw Rejection("only existing folders can be opened: `" + target + "`");
       }
     }
-    if (!launcher_({"xdg-open", target})) throw Rejection("failed to start the system opener");
+    if (!launcher_({"xdg-open", services::shell::without_attachments(target)})) {
+      throw Rejection("failed to start the system opener");
+    }
   }
 
   Launcher launcher_;

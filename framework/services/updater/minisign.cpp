@@ -76,7 +76,8 @@ std::optional<MinisignKey> parse_minisign_key(std::string_view text) {
 }
 
 std::optional<std::string> verify_minisign(const MinisignKey& key, std::string_view signature,
-                                           std::span<const std::uint8_t> data) {
+                                           std::span<const std::uint8_t> data,
+                                           std::string* trusted_comment) {
   if (!sodium_ready()) return "signature check unavailable";
   const auto text = unwrap(signature);
   if (!text) return "malformed signature";
@@ -114,6 +115,18 @@ std::optional<std::string> verify_minisign(const MinisignKey& key, std::string_v
   if (crypto_sign_verify_detached(global->data(), signed_comment.data(), signed_comment.size(),
                                   key.key.data()) != 0) {
     return "trusted comment does not match its signature";
+  }
+  if (trusted_comment) *trusted_comment = std::string(comment);
+  return std::nullopt;
+}
+
+std::optional<std::string> signed_version(std::string_view trusted_comment) {
+  constexpr std::string_view kVersion = "version:";
+  while (!trusted_comment.empty()) {
+    const std::size_t end = std::min(trusted_comment.find_first_of(" \t"), trusted_comment.size());
+    const auto token = trusted_comment.substr(0, end);
+    if (token.starts_with(kVersion)) return std::string(token.substr(kVersion.size()));
+    trusted_comment.remove_prefix(std::min(end + 1, trusted_comment.size()));
   }
   return std::nullopt;
 }

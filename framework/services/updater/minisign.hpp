@@ -25,9 +25,15 @@ std::optional<MinisignKey> parse_minisign_key(std::string_view text);
 // Base64) over `data`: the key id must match, the signature over the data (or
 // its BLAKE2b-512 hash for prehashed signatures) and the global signature over
 // the trusted comment must both verify. Answers the refusal text, or nullopt
-// when the signature is good.
+// when the signature is good; then `trusted_comment`, when given, receives the
+// verified comment.
 std::optional<std::string> verify_minisign(const MinisignKey& key, std::string_view signature,
-                                           std::span<const std::uint8_t> data);
+                                           std::span<const std::uint8_t> data,
+                                           std::string* trusted_comment = nullptr);
+
+// The "version:X" token of a trusted comment (tokens apart by spaces or tabs):
+// release signatures name the version they were made for.
+std::optional<std::string> signed_version(std::string_view trusted_comment);
 
 using services::decode_base64;
 using services::encode_base64;

@@ -196,8 +196,16 @@ std::string UpdateClient::fetch_verified(const UpdateOffer& offer, const Headers
   auto package = transport_.download(offer.url, headers, progress);
   const auto bytes =
       std::span(reinterpret_cast<const std::uint8_t*>(package.data()), package.size());
-  if (auto refusal = verify_minisign(*key_, offer.signature, bytes)) {
+  std::string comment;
+  if (auto refusal = verify_minisign(*key_, offer.signature, bytes, &comment)) {
     throw std::runtime_error("update signature refused: " + *refusal);
+  }
+  // The version is signed with the package: an older, validly signed package
+  // offered under a newer number is refused.
+  const auto version = signed_version(comment);
+  if (!version || *version != offer.version) {
+    throw std::runtime_error("update signature refused: signed for version " +
+                             version.value_or("(none)") + ", offered as " + offer.version);
   }
   return package;
 }

@@ -91,13 +91,13 @@ struct Keys {
     const auto text = "untrusted comment: minisign public key\n" + encode_base64(raw) + "\n";
     return encode_base64(bytes_of(text));
   }
-  std::string sign(std::string_view data) const {
+  std::string sign(std::string_view data, std::string_view version = "1.0.48") const {
     std::array<unsigned char, 64> digest{}, sig{}, global{};
     crypto_generichash(digest.data(), 64, bytes_of(data).data(), data.size(), nullptr, 0);
     crypto_sign_detached(sig.data(), nullptr, digest.data(), 64, sk.data());
     std::vector<std::uint8_t> line = {'E', 'D', 9, 9, 9, 9, 9, 9, 9, 9};
     line.insert(line.end(), sig.begin(), sig.end());
-    const std::string comment = "timestamp:1\tfile:vorn";
+    const std::string comment = "timestamp:1\tfile:vorn\tversion:" + std::string(version);
     std::vector<unsigned char> msg(sig.begin(), sig.end());
     msg.insert(msg.end(), comment.begin(), comment.end());
     crypto_sign_detached(global.data(), nullptr, msg.data(), msg.size(), sk.data());
@@ -174,6 +174,34 @@ TEST(UpdateClient, KeepsAPackageOnlyWhenItsSignatureVerifies) {
   offer.signature = keys.sign(transport.package);
   offer.version = "1.0.47";
   EXPECT_THROW(client.fetch_verified(offer, {}, progress), std::runtime_error);
+}
+
+// An older package keeps its valid signature; offered under a newer number it
+// is refused, because the signature names the version it was made for.
+TEST(UpdateClient, RefusesAPackageOfferedUnderAnotherVersion) {
+  const Keys keys;
+  FakeTransport transport;
+  UpdateClient client(settings_with(keys.public_key()), "1.0.47", transport);
+  transport.package = "old program bytes";
+  UpdateOffer offer;
+  offer.url = "https://u/p";
+  offer.version = "1.0.50";
+  const DownloadProgress quiet{[](std::optional<std::uint64_t>) {}, [](std::size_t) {}};
+  for (const char* signed_for : {"1.0.46", "1.0.5", ""}) {
+    offer.signature = keys.sign(transport.package, signed_for);
+    try {
+      client.fetch_verified(offer, {}, quiet);
+      ADD_FAILURE() << signed_for;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("update signature refused: signed for version ") + signed_for +
+                    ", offered as 1.0.50");
+    }
+  }
+  offer.signature = keys.sign(transport.package, "1.0.50");
+  EXPECT_EQ(client.fetch_verified(offer, {}, quiet), transport.package);
+  EXPECT_EQ(signed_version("timestamp:1 file:vorn"), std::nullopt);
+  EXPECT_EQ(signed_version("version:2.0.0\tfile:x"), "2.0.0");
 }
 
 TEST(UpdateInstall, ReplacesTheProgramAtomicallyAndKeepsItExecutable) {

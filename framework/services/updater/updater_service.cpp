@@ -142,10 +142,7 @@ class UpdaterService : public Service {
   }
 
   int rid_of(const CommandCall& call) {
-    const Json& rid = args::required(call, "rid");
-    if (!rid.is_number_integer())
-      throw invalid_args("rid", call.name, args::type_mismatch(rid, "u32"));
-    return rid.get<int>();
+    return static_cast<int>(args::integer(call, "rid", 0, INT32_MAX, "u32"));
   }
 
   up::UpdateOffer offer_of(int rid) {

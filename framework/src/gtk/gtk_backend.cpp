@@ -182,17 +182,23 @@ class GtkWindowImpl final : public Window {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-      // One window only: links meant for outside go through the shell service.
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      return FALSE;
     }
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     auto* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
-    if (self->hooks_.on_navigation(*self, uri != nullptr ? uri : "")) {
+    const bool allowed = self->hooks_.on_navigation(*self, uri != nullptr ? uri : "");
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      // One window only: what the guard lets through opens in this one; links
+      // meant for outside go through the shell service.
+      webkit_policy_decision_ignore(decision);
+      if (allowed) webkit_web_view_load_uri(self->view_, uri);
+      return TRUE;
+    }
+    if (allowed) {
       webkit_policy_decision_use(decision);
     } else {
       webkit_policy_decision_ignore(decision);
@@ -374,6 +380,13 @@ class GtkBackendImpl final : public Backend {
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status),
                                           answer.status == 200 ? "OK" : "Not Found");
     webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+    if (!answer.headers.empty()) {
+      SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+      for (const auto& [name, value] : answer.headers) {
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
+      }
+      webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+    }
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
   }

@@ -8,15 +8,23 @@
 namespace vorn {
 
 std::string escape_line_ends(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
     if (c == '\\') {
       out += "\\\\";
     } else if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
+    } else if (u < 0x20 || u == 0x7f) {
+      // ESC, NUL and the other controls: a log viewer in a terminal must not
+      // act on them.
+      out += "\\x";
+      out.push_back(kHex[u >> 4]);
+      out.push_back(kHex[u & 0xf]);
     } else {
       out += c;
     }
@@ -34,7 +42,11 @@ LogService::LogService(LogLevel level) : Service("log"), level_(level) {
     if (!level.is_number_integer()) {
       throw invalid_args("level", call.name, args::type_mismatch(level, "a log level"));
     }
-    auto parsed = log_level_from_number(level.get<int>());
+    // Compared whole: 4294967299 is no level, not level 3.
+    const bool small = level.is_number_unsigned() ? level.get<std::uint64_t>() <= 5
+                                                  : level.get<std::int64_t>() <= 5;
+    const auto parsed =
+        small ? log_level_from_number(static_cast<int>(level.get<std::int64_t>())) : std::nullopt;
     if (!parsed) throw invalid_args("level", call.name, "a log level is 1 to 5");
     const std::string message = args::text(call, "message");
     const auto location = args::optional_text(call, "location");

@@ -7,9 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -20,6 +25,10 @@ namespace {
 
 // A hand-over is a small JSON text; anything longer is not ours.
 constexpr std::size_t kMaxMessage = 256 * 1024;
+// A whole hand-over, however slowly its bytes come, ends within this.
+constexpr auto kConnectionDeadline = std::chrono::seconds(2);
+// The second launch waits this long for the running instance's answer.
+constexpr timeval kAnswerTimeout{5, 0};
 
 std::runtime_error system_error(const std::string& what) {
   return std::runtime_error("single-instance: " + what + ": " + std::strerror(errno));
@@ -71,13 +80,22 @@ bool write_all(int fd, const std::string& data) {
   return true;
 }
 
-// Reads until the peer stops writing; nothing when it sends too much.
-std::optional<std::string> read_all(int fd, std::size_t limit) {
+// Reads until the peer stops writing; nothing when it sends too much or has
+// not finished by the deadline.
+std::optional<std::string> read_all(int fd, std::size_t limit,
+                                    std::chrono::steady_clock::time_point deadline) {
   std::string out;
   char buf[4096];
   for (;;) {
-    const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
-    if (n < 0 && errno == EINTR) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    const ssize_t n = ::recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) return out;
     out.append(buf, static_cast<std::size_t>(n));
@@ -112,6 +130,18 @@ class SingleInstanceService : public Service {
     }
   }
 
+  // The loop runs and the windows exist: hand-overs held so far are delivered
+  // in their order, later ones go straight to the loop.
+  void on_ready(App& app) override {
+    std::deque<HandOver> held;
+    {
+      std::lock_guard lock(mutex_);
+      held.swap(held_);
+      ready_ = &app;
+    }
+    for (auto& h : held) deliver(app, h);
+  }
+
   void on_exit(App& app) override {
     (void)app;
     stop();
@@ -128,6 +158,7 @@ class SingleInstanceService : public Service {
       return false;
     }
     bool delivered = false;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kAnswerTimeout, sizeof(kAnswerTimeout));
     if (peer_is_same_user(fd)) {
       const Json message = {{"args", app.launch_args()}, {"cwd", app.working_directory()}};
       if (write_all(fd, message.dump(-1, ' ', false, Json::error_handler_t::replace))) {
@@ -158,28 +189,35 @@ class SingleInstanceService : public Service {
       ::close(fd);
       throw system_error("listen");
     }
+    (void)app;
     listen_fd_ = fd;
-    App* target = &app;
-    thread_ = std::thread([this, fd, target] { serve(fd, target); });
+    thread_ = std::thread([this, fd] { serve(fd); });
     return true;
   }
 
-  void serve(int listen_fd, App* app) {
+  struct HandOver {
+    std::vector<std::string> args;
+    std::string cwd;
+  };
+
+  void deliver(App& app, const HandOver& h) {
+    if (callback_) callback_(app, h.args, h.cwd);
+  }
+
+  void serve(int listen_fd) {
     while (!stopping_) {
       const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         return;
       }
-      timeval timeout{2, 0};
-      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-      if (peer_is_same_user(fd)) handle(fd, app);
+      if (peer_is_same_user(fd)) handle(fd);
       ::close(fd);
     }
   }
 
-  void handle(int fd, App* app) {
-    auto text = read_all(fd, kMaxMessage);
+  void handle(int fd) {
+    auto text = read_all(fd, kMaxMessage, std::chrono::steady_clock::now() + kConnectionDeadline);
     if (!text) return;
     Json message = Json::parse(*text, nullptr, false);
     if (!message.is_object() || !message.contains("args") || !message["args"].is_array()) return;
@@ -191,10 +229,18 @@ class SingleInstanceService : public Service {
     std::string cwd = message.value("cwd", Json("")).is_string()
                           ? message.value("cwd", std::string())
                           : std::string();
+    {
+      // Before the loop runs there is nothing to post to: the hand-over waits.
+      std::lock_guard lock(mutex_);
+      HandOver h{std::move(args), std::move(cwd)};
+      if (ready_ == nullptr) {
+        held_.push_back(std::move(h));
+      } else {
+        App* app = ready_;
+        app->post([this, app, h = std::move(h)] { deliver(*app, h); });
+      }
+    }
     write_all(fd, "1");
-    app->post([this, app, args = std::move(args), cwd = std::move(cwd)] {
-      if (callback_) callback_(*app, args, cwd);
-    });
   }
 
   void stop() {
@@ -212,6 +258,9 @@ class SingleInstanceService : public Service {
   int listen_fd_ = -1;
   std::atomic<bool> stopping_{false};
   std::thread thread_;
+  std::mutex mutex_;
+  App* ready_ = nullptr;  // set once the loop runs
+  std::deque<HandOver> held_;
 };
 
 }  // namespace

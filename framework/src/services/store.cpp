@@ -8,6 +8,25 @@
 namespace vorn {
 namespace {
 
+// A store file never grows past this; a change that would is refused.
+constexpr std::size_t kMaxStoreFile = 8 * 1024 * 1024;
+
+std::string serialized(const Json& values) {
+  return values.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+// The file's values over the defaults; a file too large or not JSON is refused.
+Json read_values(const std::filesystem::path& file, Json values) {
+  auto text = read_text_file(file);
+  if (!text) return values;
+  if (text->size() > kMaxStoreFile)
+    throw Rejection("the store file " + file.string() + " is too large");
+  Json j = Json::parse(*text, nullptr, false);
+  if (!j.is_object()) throw Rejection("the store file " + file.string() + " is not JSON");
+  values.update(j);
+  return values;
+}
+
 struct Store {
   std::filesystem::path file;
   Json defaults = Json::object();
@@ -40,12 +59,10 @@ class StoreService : public Service {
         }
         if (options.contains("autoSave")) store.auto_save = options["autoSave"] != false;
       }
-      store.values = store.defaults;
-      if (auto text = read_text_file(file)) {
-        Json j = Json::parse(*text, nullptr, false);
-        if (!j.is_object()) throw Rejection("the store file " + file.string() + " is not JSON");
-        store.values.update(j);
+      if (serialized(store.defaults).size() > kMaxStoreFile) {
+        throw Rejection("the defaults of " + file.string() + " are too large");
       }
+      store.values = read_values(file, store.defaults);
       const std::int64_t rid = next_rid_++;
       stores_[rid] = std::move(store);
       return rid;
@@ -56,8 +73,9 @@ class StoreService : public Service {
     });
     command("set", [this](CommandCall& call) -> Json {
       Store& s = store(call);
-      s.values[args::text(call, "key")] = call.args.value("value", Json(nullptr));
-      changed(s);
+      const std::string key = args::text(call, "key");
+      Json value = call.args.value("value", Json(nullptr));
+      change(s, [&](Json& values) { values[key] = std::move(value); });
       return nullptr;
     });
     command("get", [this](CommandCall& call) -> Json {
@@ -71,20 +89,19 @@ class StoreService : public Service {
     });
     command("delete", [this](CommandCall& call) -> Json {
       Store& s = store(call);
-      const bool removed = s.values.erase(args::text(call, "key")) > 0;
-      if (removed) changed(s);
-      return removed;
+      const std::string key = args::text(call, "key");
+      if (!s.values.contains(key)) return false;
+      change(s, [&](Json& values) { values.erase(key); });
+      return true;
     });
     command("clear", [this](CommandCall& call) -> Json {
       Store& s = store(call);
-      s.values = Json::object();
-      changed(s);
+      change(s, [](Json& values) { values = Json::object(); });
       return nullptr;
     });
     command("reset", [this](CommandCall& call) -> Json {
       Store& s = store(call);
-      s.values = s.defaults;
-      changed(s);
+      change(s, [&](Json& values) { values = s.defaults; });
       return nullptr;
     });
     command("keys", [this](CommandCall& call) -> Json {
@@ -105,13 +122,7 @@ class StoreService : public Service {
     command("length", [this](CommandCall& call) -> Json { return store(call).values.size(); });
     command("reload", [this](CommandCall& call) -> Json {
       Store& s = store(call);
-      Json values = s.defaults;
-      if (auto text = read_text_file(s.file)) {
-        Json j = Json::parse(*text, nullptr, false);
-        if (!j.is_object()) throw Rejection("the store file " + s.file.string() + " is not JSON");
-        values.update(j);
-      }
-      s.values = std::move(values);
+      s.values = read_values(s.file, s.defaults);
       return nullptr;
     });
     command("save", [this](CommandCall& call) -> Json {
@@ -137,9 +148,21 @@ class StoreService : public Service {
     return it->second;
   }
 
-  static void save(const Store& s) { write_file_atomically(s.file, s.values.dump(2)); }
-  static void changed(const Store& s) {
-    if (s.auto_save) save(s);
+  static void save(const Store& s) { write_file_atomically(s.file, serialized(s.values)); }
+
+  // Applies `edit` to the values and saves them when the store saves on every
+  // change; an edit that would make the file too large is undone and refused.
+  template <class Edit>
+  static void change(Store& s, Edit&& edit) {
+    Json before = s.values;
+    edit(s.values);
+    std::string text = serialized(s.values);
+    if (text.size() > kMaxStoreFile) {
+      s.values = std::move(before);
+      throw Rejection("the store " + s.file.filename().string() + " would be larger than " +
+                      std::to_string(kMaxStoreFile) + " bytes");
+    }
+    if (s.auto_save) write_file_atomically(s.file, text);
   }
 
   std::map<std::int64_t, Store> stores_;

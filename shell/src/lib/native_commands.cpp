@@ -74,7 +74,10 @@ bool scheme_char(char c) {
 }
 
 bool open_native_url(std::string_view url, DesktopFacilities& desktop) {
+  // Only a "scheme:" form is a URL; a bare word would reach the opener as a
+  // file name relative to the working folder.
   const auto colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
   const auto scheme = url.substr(0, colon);
   if (scheme.empty() || !std::all_of(scheme.begin(), scheme.end(), scheme_char)) return false;
   if (url.find('\0') != std::string_view::npos) return false;

@@ -171,7 +171,10 @@ TEST(NativeCommands, OpenNativeUrlOpensOnlyRegisteredApplicationSchemes) {
       {"", false, nullptr},
       {":spotify", false, nullptr},
       {"my_app:x", false, nullptr},
-      {"spotify", true, "spotify"},  // no colon: the whole text is the scheme
+      // No colon: a bare word is no URL (the opener would take it for a file).
+      {"spotify", false, nullptr},
+      {"slack", false, nullptr},
+      {"tg", false, nullptr},
       {"spötify:x", false, nullptr},
   };
   for (const auto& c : cases) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 
 namespace vorn::shell {
 namespace {
@@ -22,20 +21,31 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// The generic URI split: scheme, authority, path, query, fragment. Written
+// out by hand: std::regex recurses once per character and a long URL would
+// overflow the stack.
 UrlParts split_url(std::string_view url) {
-  // The generic URI split: scheme, authority, path, query, fragment.
-  static const std::regex kUri(R"(^(([^:/?#]+):)?(//([^/?#]*))?([^?#]*)(\?([^#]*))?(#(.*))?)");
-  std::match_results<std::string_view::const_iterator> m;
   UrlParts parts;
-  if (!std::regex_search(url.begin(), url.end(), m, kUri)) {
-    parts.path = std::string(url);
-    return parts;
+  const std::size_t colon = url.find_first_of(":/?#");
+  if (colon != std::string_view::npos && colon > 0 && url[colon] == ':') {
+    parts.scheme = lower(url.substr(0, colon));
+    url.remove_prefix(colon + 1);
   }
-  parts.scheme = lower(m[2].str());
-  if (m[3].matched) parts.authority = m[4].str();
-  parts.path = m[5].str();
-  if (m[6].matched) parts.query = m[7].str();
-  if (m[8].matched) parts.fragment = m[9].str();
+  if (url.starts_with("//")) {
+    url.remove_prefix(2);
+    const std::size_t end = std::min(url.find_first_of("/?#"), url.size());
+    parts.authority = std::string(url.substr(0, end));
+    url.remove_prefix(end);
+  }
+  const std::size_t path_end = std::min(url.find_first_of("?#"), url.size());
+  parts.path = std::string(url.substr(0, path_end));
+  url.remove_prefix(path_end);
+  if (url.starts_with('?')) {
+    const std::size_t end = std::min(url.find('#'), url.size());
+    parts.query = std::string(url.substr(1, end - 1));
+    url.remove_prefix(end);
+  }
+  if (url.starts_with('#')) parts.fragment = std::string(url.substr(1));
   return parts;
 }
 
@@ -69,13 +79,21 @@ std::string mask_pairs(std::string_view text) {
   return out;
 }
 
-std::string escape_line_breaks(std::string_view text) {
+// CR and LF as \r and \n, every other control byte (ESC, NUL, ...) as \xHH:
+// a URL can neither forge log lines nor drive a terminal that shows the log.
+std::string escape_controls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
     if (c == '\r') {
       out += "\\r";
     } else if (c == '\n') {
       out += "\\n";
+    } else if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      out.push_back(kHex[u >> 4]);
+      out.push_back(kHex[u & 0xf]);
     } else {
       out.push_back(c);
     }
@@ -87,7 +105,10 @@ std::string escape_line_breaks(std::string_view text) {
 
 bool navigation_allowed(std::string_view url, const NavigationTargets& targets) {
   const auto parts = split_url(url);
-  if (!parts.scheme.empty() && parts.scheme == lower(targets.local_scheme)) return true;
+  // Under the local scheme only the page's own host.
+  if (!parts.scheme.empty() && parts.scheme == lower(targets.local_scheme)) {
+    return parts.authority && lower(*parts.authority) == lower(targets.local_host);
+  }
   if (targets.dev_origin.empty()) return false;
   const auto origin = origin_of(url);
   return !origin.empty() && origin == origin_of(targets.dev_origin);
@@ -101,7 +122,7 @@ std::string masked_url(std::string_view url) {
   out += parts.path;
   if (parts.query) out += "?" + mask_pairs(*parts.query);
   if (parts.fragment) out += "#" + mask_pairs(*parts.fragment);
-  return escape_line_breaks(out);
+  return escape_controls(out);
 }
 
 std::string blocked_navigation_line(std::string_view url) {

@@ -9,6 +9,7 @@ namespace vorn::shell {
 // framework's own scheme, and the development server's origin.
 struct NavigationTargets {
   std::string local_scheme;  // "app"
+  std::string local_host;    // "localhost"
   std::string dev_origin;    // "http://127.0.0.1:5174"; empty when none
 };
 
@@ -16,7 +17,8 @@ bool navigation_allowed(std::string_view url, const NavigationTargets& targets);
 
 // The URL for the log: scheme, host, port and path kept; user info dropped;
 // every query and fragment value replaced by "***" (they can carry sign-in
-// codes and tokens); CR and LF escaped so a URL cannot forge log lines.
+// codes and tokens); CR, LF and other control bytes escaped so a URL cannot
+// forge log lines.
 std::string masked_url(std::string_view url);
 
 // "[nav-guard] navegação bloqueada: " followed by the masked URL.

@@ -5,24 +5,44 @@
 namespace vorn::shell {
 namespace {
 
-const NavigationTargets kTargets{"app", "http://127.0.0.1:5174"};
+const NavigationTargets kTargets{"app", "localhost", "http://127.0.0.1:5174"};
 
 TEST(NavigationGuard, LetsOnlyTheLocalPageAndTheDevServerThrough) {
   const std::pair<const char*, bool> cases[] = {
-      {"app://localhost/index.html", true}, {"app://localhost/c/1?tab=chat#top", true},
-      {"APP://localhost/", true},           {"app://other/x", true},
-      {"http://127.0.0.1:5174/", true},     {"http://127.0.0.1:5174/c/1?x=1", true},
-      {"https://127.0.0.1:5174/", false},   {"http://127.0.0.1:5175/", false},
-      {"http://127.0.0.1/", false},         {"http://evil@127.0.0.1:5174.evil.test/", false},
-      {"https://example.com/", false},      {"http://localhost/", false},
-      {"https://localhost/", false},        {"about:blank", false},
-      {"data:text/html,hi", false},         {"blob:app://localhost/1", false},
-      {"file:///etc/passwd", false},        {"mailto:a@b.c", false},
-      {"javascript:alert(1)", false},       {"", false},
+      {"app://localhost/index.html", true},
+      {"app://localhost/c/1?tab=chat#top", true},
+      {"APP://localhost/", true},
+      {"app://LocalHost", true},
+      {"app://other/x", false},
+      {"app://evil@localhost/", false},
+      {"app://localhost:1/", false},
+      {"app:index.html", false},
+      {"http://127.0.0.1:5174/", true},
+      {"http://127.0.0.1:5174/c/1?x=1", true},
+      {"https://127.0.0.1:5174/", false},
+      {"http://127.0.0.1:5175/", false},
+      {"http://127.0.0.1/", false},
+      {"http://evil@127.0.0.1:5174.evil.test/", false},
+      {"https://example.com/", false},
+      {"http://localhost/", false},
+      {"https://localhost/", false},
+      {"about:blank", false},
+      {"data:text/html,hi", false},
+      {"blob:app://localhost/1", false},
+      {"file:///etc/passwd", false},
+      {"mailto:a@b.c", false},
+      {"javascript:alert(1)", false},
+      {"", false},
   };
   for (const auto& [url, allowed] : cases)
     EXPECT_EQ(navigation_allowed(url, kTargets), allowed) << url;
-  EXPECT_FALSE(navigation_allowed("http://127.0.0.1:5174/", NavigationTargets{"app", ""}));
+  EXPECT_FALSE(
+      navigation_allowed("http://127.0.0.1:5174/", NavigationTargets{"app", "localhost", ""}));
+  // Long addresses are split without recursion.
+  const std::string long_url = "https://example.com/?q=" + std::string(1 << 20, 'a') + "#x";
+  EXPECT_FALSE(navigation_allowed(long_url, kTargets));
+  EXPECT_EQ(masked_url(long_url), "https://example.com/?q=***#***");
+  EXPECT_TRUE(navigation_allowed("app://localhost/" + std::string(1 << 20, 'a'), kTargets));
 }
 
 TEST(NavigationGuard, LogLineKeepsTheShapeAndMasksSecrets) {
@@ -36,9 +56,11 @@ TEST(NavigationGuard, LogLineKeepsTheShapeAndMasksSecrets) {
       {"https://example.com/?eyJhbGciOi", "https://example.com/?***"},
       {"https://example.com/x?a=&&b", "https://example.com/x?a=***&&***"},
       {"https://example.com/a\r\nWARN forged", "https://example.com/a\\r\\nWARN forged"},
+      {"https://example.com/\x1b[2J\x1b]0;x\x07", "https://example.com/\\x1b[2J\\x1b]0;x\\x07"},
       {"about:blank", "about:blank"},
   };
   for (const auto& [url, masked] : cases) EXPECT_EQ(masked_url(url), masked) << url;
+  EXPECT_EQ(masked_url(std::string("https://example.com/a\0b", 23)), "https://example.com/a\\x00b");
   EXPECT_EQ(blocked_navigation_line("https://example.com/?t=1"),
             "[nav-guard] navegação bloqueada: https://example.com/?t=***");
 }

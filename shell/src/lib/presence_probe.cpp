@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <system_error>
+#include <thread>
 
 namespace vorn::shell {
 namespace {
@@ -16,10 +19,14 @@ namespace {
 // A quiet client is left after this long; a chatty one after the total.
 constexpr int kDrainQuietMillis = 200;
 constexpr auto kDrainTotal = std::chrono::milliseconds(1000);
+// Connections drained at the same time; beyond this one is closed at once.
+constexpr int kMaxDraining = 8;
+std::atomic<int> draining{0};
 
+// The answer fits any socket buffer: it never waits for the client.
 void write_all(int fd, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     data.remove_prefix(static_cast<size_t>(n));
@@ -67,8 +74,24 @@ void serve_presence(int listener) {
   while (true) {
     const int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (conn < 0) continue;
+    // Every client is answered at once; slow ones are drained beside the
+    // accepting loop, so they never keep the next client waiting.
     write_all(conn, kPresenceAnswer);
-    drain_and_close(conn);
+    if (draining.fetch_add(1) >= kMaxDraining) {
+      draining.fetch_sub(1);
+      shutdown(conn, SHUT_WR);
+      close(conn);
+      continue;
+    }
+    try {
+      std::thread([conn] {
+        drain_and_close(conn);
+        draining.fetch_sub(1);
+      }).detach();
+    } catch (const std::system_error&) {
+      draining.fetch_sub(1);
+      close(conn);
+    }
   }
 }
 

@@ -19,7 +19,8 @@ inline constexpr std::uint16_t kPresencePort = 49200;
 // Binds a listener on 127.0.0.1:`port`; -1 when the port cannot be had.
 int bind_presence_listener(std::uint16_t port);
 
-// Serves connections on `listener` one after the other, for ever.
+// Serves connections on `listener` for ever: each is answered at once and its
+// request read away beside the loop (a few at a time, a second at most each).
 [[noreturn]] void serve_presence(int listener);
 
 // The probe thread's body: binds 127.0.0.1:49200 and serves it; returns at

@@ -5,8 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "presence_probe.hpp"
 
@@ -62,6 +66,40 @@ TEST(PresenceProbe, EveryConnectionGetsTheWholeAnswer) {
     EXPECT_EQ(read_to_end(fd), kPresenceAnswer);
     close(fd);
   }
+}
+
+// Chatty clients that never close do not hold the next one back: it is
+// answered while they are still being read, not after each had its second.
+TEST(PresenceProbe, SlowClientsDoNotDelayANormalOne) {
+  const int listener = bind_presence_listener(0);
+  ASSERT_GE(listener, 0);
+  const auto port = port_of(listener);
+  std::thread([listener] { serve_presence(listener); }).detach();
+  std::atomic<bool> done{false};
+  std::atomic<int> cut_off{0};
+  std::vector<std::thread> slow;
+  for (int i = 0; i < 15; ++i) {
+    const int fd = connect_to(port);
+    slow.emplace_back([fd, &done, &cut_off] {
+      // A byte now and then until the server closes its side for good.
+      while (!done) {
+        if (send(fd, "x", 1, MSG_NOSIGNAL) < 0) {
+          ++cut_off;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      close(fd);
+    });
+  }
+  const int normal = connect_to(port);
+  EXPECT_EQ(read_to_end(normal), kPresenceAnswer);
+  const int cut_before_answer = cut_off;
+  done = true;
+  for (auto& t : slow) t.join();
+  close(normal);
+  // Serving one at a time, every slow client but the last had been cut off.
+  EXPECT_LT(cut_before_answer, 14);
 }
 
 TEST(PresenceProbe, ATakenPortIsReportedNotStolen) {

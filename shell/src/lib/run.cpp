@@ -84,8 +84,10 @@ Builder declare_application() {
   builder.service(make_window_state_service(kStateAll));
   builder.service(make_shell_service());
   builder.service(make_deep_link_service());
-  builder.service(make_dialog_service());
-  builder.service(make_fs_service());
+  // The folders and files the user picks are where the page may write.
+  auto grants = std::make_shared<services::fs::FileGrants>();
+  builder.service(make_dialog_service(grants));
+  builder.service(make_fs_service(grants));
   builder.service(make_log_service(LogLevel::Info));
   builder.window_event_handler(hide_on_close);
   builder.setup(setup);

@@ -29,7 +29,9 @@ TEST(DeclaredApplication, AnswersEverySharedBridgeFixture) {
   }
   backend->post([&] {
     HeadlessWindow& w = main_window(*app);
+    std::size_t ran = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VORN_BRIDGE_FIXTURES)) {
+      ++ran;
       std::ifstream in(entry.path());
       const Json fixture = Json::parse(in);
       std::optional<std::string> answer;
@@ -37,6 +39,8 @@ TEST(DeclaredApplication, AnswersEverySharedBridgeFixture) {
       backend->pump_until([&] { return answer.has_value(); });
       EXPECT_EQ(Json::parse(*answer), fixture["answer"]) << entry.path().filename();
     }
+    // Thirteen fixtures at least: an empty or moved folder must not pass.
+    EXPECT_GE(ran, 13u);
     app->exit(0);
   });
   EXPECT_EQ(app->run(), 0);

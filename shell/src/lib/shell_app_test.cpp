@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "command_dispatcher.hpp"
 #include "command_permissions.hpp"
 #include "fs/fs_service.hpp"
@@ -45,7 +47,9 @@ std::string error_of(const Json& answer) {
 }
 
 Builder shell_builder(const std::filesystem::path& home,
-                      std::vector<std::vector<std::string>>* launched = nullptr) {
+                      std::vector<std::vector<std::string>>* launched = nullptr,
+                      std::shared_ptr<services::fs::FileGrants> grants =
+                          std::make_shared<services::fs::FileGrants>()) {
   Builder builder;
   builder.service(make_navigation_service("nav-guard", guard_navigation));
   builder.command_handler([](CommandCall& call) {
@@ -64,7 +68,7 @@ Builder shell_builder(const std::filesystem::path& home,
     return true;
   }));
   builder.service(make_deep_link_service());
-  builder.service(make_fs_service(home));
+  builder.service(make_fs_service(grants, home, home / "Downloads"));
   builder.service(make_log_service(LogLevel::Info));
   builder.window_event_handler(hide_on_close);
   return builder;
@@ -236,7 +240,9 @@ TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
       [&](App& app) {
         HeadlessWindow& w = main_window(app);
         EXPECT_TRUE(w.navigate("app://localhost/c/1?tab=2"));
-        EXPECT_TRUE(w.navigate("http://127.0.0.1:5174/login"));
+        // The development server only in a development build.
+        EXPECT_EQ(w.navigate("http://127.0.0.1:5174/login"), development_build());
+        EXPECT_FALSE(w.navigate("app://other/index.html"));
         EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
         EXPECT_FALSE(w.navigate("http://localhost/"));
         log_file = app.service_as<LogService>("log")->file();
@@ -290,6 +296,69 @@ TEST(ShellServices, FilesStayInTheHomeFolderAndTravelAsBase64) {
       {}, shell_context());
 }
 
+// A compromised page cannot replace a program in the home folder: writes go
+// to the download folders and to files chosen for saving, and never keep an
+// exec bit; reads take regular files only.
+TEST(ShellServices, WritesGoOnlyWhereTheUserSentThem) {
+  TempDir dir;
+  const auto home = dir.path / "home";
+  namespace stdfs = std::filesystem;
+  stdfs::create_directories(home / "Downloads");
+  stdfs::create_directories(home / "bin");
+  stdfs::create_directories(home / "Chosen");
+  std::ofstream(home / "bin" / "tool") << "#!/bin/sh\n";
+  stdfs::permissions(home / "bin" / "tool", stdfs::perms(0755));
+  std::ofstream(home / "Downloads" / "old.sh") << "x";
+  stdfs::permissions(home / "Downloads" / "old.sh", stdfs::perms(0755));
+  std::ofstream(home / "report.sh") << "x";
+  stdfs::permissions(home / "report.sh", stdfs::perms(0755));
+  ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
+  auto grants = std::make_shared<services::fs::FileGrants>();
+  auto builder = shell_builder(home, nullptr, grants);
+  const auto write = [](HeadlessWindow& w, const stdfs::path& p, bool create_new) {
+    return error_of(w.invoke(
+        "plugin:fs|write_file",
+        {{"path", p.string()}, {"data", "aGVsbG8="}, {"options", {{"createNew", create_new}}}}));
+  };
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        EXPECT_NE(write(w, home / "bin" / "tool", false), "");
+        EXPECT_NE(write(w, home / "new.txt", true), "");
+        EXPECT_NE(write(w, home / "Chosen" / "a.txt", true), "");
+        // The downloads folder takes new files, never a replacement.
+        EXPECT_EQ(write(w, home / "Downloads" / "a.txt", true), "");
+        EXPECT_NE(write(w, home / "Downloads" / "old.sh", false), "");
+        EXPECT_NE(write(w, home / "Downloads" / "sub" / "a.txt", true), "");
+        // A name that reads backwards ("invoice\u202Efdp.exe" shows as ...exe.pdf).
+        for (const char* spoof : {"invoice\u202Efdp.exe", "a\u2066b.txt", "c\u200Fd.txt"}) {
+          EXPECT_NE(write(w, home / "Downloads" / spoof, true), "") << spoof;
+          EXPECT_FALSE(stdfs::exists(home / "Downloads" / spoof)) << spoof;
+        }
+        // What the user picks in the dialogs.
+        grants->grant_folder(home / "Chosen");
+        EXPECT_EQ(write(w, home / "Chosen" / "a.txt", true), "");
+        grants->grant_file(home / "report.sh");
+        EXPECT_EQ(write(w, home / "report.sh", false), "");
+        // A FIFO is refused at once instead of holding a worker.
+        EXPECT_EQ(error_of(w.invoke("plugin:fs|read_file", {{"path", (home / "pipe").string()}})),
+                  "not a regular file: " + (home / "pipe").string());
+      },
+      {}, shell_context());
+  EXPECT_EQ(stdfs::file_size(home / "bin" / "tool"), 10u);
+  EXPECT_EQ(stdfs::file_size(home / "Downloads" / "old.sh"), 1u);
+  EXPECT_FALSE(stdfs::exists(home / "new.txt"));
+  EXPECT_EQ(stdfs::file_size(home / "report.sh"), 5u);
+  EXPECT_EQ(stdfs::status(home / "report.sh").permissions() & stdfs::perms(0111),
+            stdfs::perms::none);
+  // The chosen folder is still granted after a restart.
+  services::fs::FileGrants again;
+  again.open(dir.path / "config" / "file-grants.json");
+  EXPECT_TRUE(again.is_granted_folder(stdfs::weakly_canonical(home / "Chosen")));
+  EXPECT_FALSE(again.is_granted_file(stdfs::weakly_canonical(home / "report.sh")));
+}
+
 TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {
   TempDir dir;
   std::vector<std::vector<std::string>> launched;
@@ -299,12 +368,18 @@ TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {
       builder, dir,
       [&](App& app) {
         HeadlessWindow& w = main_window(app);
-        const std::string accepted[] = {"https://example.com/a b;rm -rf ~", "mailto:a@b.c",
+        const std::string accepted[] = {"https://example.com/a b;rm -rf ~",
+                                        "mailto:a@b.c?subject=Oi&attach=/home/u/.ssh/id_rsa&"
+                                        "Attachment=x&body=b",
                                         "tel:5511", dir.path.string()};
         for (const auto& target : accepted) {
           EXPECT_EQ(answer(w.invoke("plugin:shell|open", {{"path", target}})), ok(nullptr))
               << target;
         }
+        // A long link is refused, not a crash.
+        EXPECT_NE(error_of(w.invoke("plugin:shell|open",
+                                    {{"path", "https://example.com/" + std::string(40000, 'a')}})),
+                  "");
         const std::string refused[] = {"file:///etc/passwd",
                                        "/",
                                        "javascript:alert(1)",
@@ -320,6 +395,8 @@ TEST(ShellServices, TheOpenerGetsLinksAndExistingFoldersAsAnArgumentVector) {
   EXPECT_EQ(launched[0],
             (std::vector<std::string>{"xdg-open", "https://example.com/a b;rm -rf ~"}));
   EXPECT_EQ(launched[3], (std::vector<std::string>{"xdg-open", dir.path.string()}));
+  // A mail link never names files to attach.
+  EXPECT_EQ(launched[1], (std::vector<std::string>{"xdg-open", "mailto:a@b.c?subject=Oi&body=b"}));
 }
 
 }  // namespace
@@ -348,6 +425,14 @@ TEST(ShellServices, PathHelpersAnswerThePageShapes) {
         EXPECT_EQ(error_of(w.invoke("plugin:path|resolve_directory", {{"directory", "7"}})),
                   "invalid args `directory` for command `resolve_directory`: invalid type: string "
                   "\"7\", expected u16");
+        // 2^32 + 7 is not the downloads folder.
+        for (const Json& out_of_range : {Json(4294967303u), Json(-1), Json(65536)}) {
+          EXPECT_EQ(
+              error_of(w.invoke("plugin:path|resolve_directory", {{"directory", out_of_range}})),
+              "invalid args `directory` for command `resolve_directory`: invalid value: integer "
+              "`" +
+                  out_of_range.dump() + "`, expected u16");
+        }
         EXPECT_EQ(error_of(w.invoke("plugin:path|dirname", {{"path", "/"}})), "path has no parent");
       },
       {}, shell_context());

@@ -46,8 +46,12 @@ void on_second_instance(App& app, const std::vector<std::string>& args, const st
   show_main_window(app);
 }
 
+bool development_build() { return VORN_DEVELOPMENT != 0; }
+
 bool guard_navigation(App& app, Window&, const std::string& url) {
-  const NavigationTargets targets{std::string(kAppScheme), app.context().development.dev_url};
+  // The development server is a page source only while developing.
+  const NavigationTargets targets{std::string(kAppScheme), std::string(kLocalHost),
+                                  development_build() ? app.context().development.dev_url : ""};
   if (navigation_allowed(url, targets)) return true;
   if (app.log_enabled(LogLevel::Warn)) {
     app.log(LogLevel::Warn, "app_lib", blocked_navigation_line(url));

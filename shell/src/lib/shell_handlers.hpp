@@ -26,8 +26,13 @@ void on_tray_icon_event(App& app, const TrayIconEvent& event);
 void on_second_instance(App& app, const std::vector<std::string>& args,
                         const std::string& working_directory);
 
-// The navigation hook of "nav-guard": the embedded page (and the development
-// server) pass; anything else is refused and logged at Warn, target `app_lib`.
+// True in a development build (VORN_DEVELOPMENT), the only one that shows the
+// development server's page.
+bool development_build();
+
+// The navigation hook of "nav-guard": the embedded page (and, in a development
+// build, the development server) pass; anything else is refused and logged at
+// Warn, target `app_lib`.
 bool guard_navigation(App& app, Window& window, const std::string& url);
 
 // Set-up: the tray ("Abrir Vorn" / "Sair", tooltip "Vorn", the stored

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "vorn/config.hpp"
 
 namespace vorn {
@@ -12,6 +15,13 @@ AssetTable embedded_assets();
 ApplicationContext build_application_context(AssetTable assets);
 // The body of the context thread.
 ApplicationContext context_thread_main(AssetTable assets);
+
+// The policy of the page's documents: scripts only from the page itself (with
+// the table's script hashes), no plug-ins, frames and connections only to
+// the page and the service (`service_origin` for HTTP, `push_origin` for the
+// push socket).
+std::string page_content_security_policy(const AssetTable& assets, std::string_view service_origin,
+                                         std::string_view push_origin);
 
 // The product icon, 32 x 32 RGBA, in read-only data.
 Icon default_window_icon();

@@ -30,7 +30,8 @@ class LogService : public Service {
 
 std::unique_ptr<Service> make_log_service(LogLevel level = LogLevel::Info);
 
-// "\r" and "\n" written as the two-character escapes, "\\" doubled.
+// "\r" and "\n" written as the two-character escapes, other control bytes as
+// "\xHH", "\\" doubled.
 std::string escape_line_ends(std::string_view text);
 
 }  // namespace vorn

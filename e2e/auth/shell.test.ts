@@ -28,6 +28,13 @@ async function pathInShell(): Promise<string> {
   return url.pathname + url.search;
 }
 
+// What a failed wait reports of the window: its text and the service calls it made, with their start and length.
+const WHAT_THE_WINDOW_SHOWS = `
+  const calls = performance.getEntriesByType("resource")
+    .filter((entry) => entry.name.includes("/api/"))
+    .map((entry) => entry.name.replace(/^.*\\/api/, "") + "@" + Math.round(entry.startTime) + "+" + Math.round(entry.duration));
+  return document.body.innerText.slice(0, 300) + " | " + calls.join(" ") + " | now " + Math.round(performance.now());`;
+
 async function landedAt(expected: string) {
   let seen = "";
   try {
@@ -40,7 +47,8 @@ async function landedAt(expected: string) {
       60_000,
     );
   } catch (error) {
-    throw new Error(`${(error as Error).message}; it stayed at ${seen}`);
+    const shown = await shell.execute<string>(WHAT_THE_WINDOW_SHOWS).catch(() => "");
+    throw new Error(`${(error as Error).message}; it stayed at ${seen} showing ${JSON.stringify(shown)}`);
   }
 }
 

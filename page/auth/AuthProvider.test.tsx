@@ -29,6 +29,10 @@ const server = setupServer(
     });
   }),
   http.get("*/api/user-session", () => HttpResponse.json({ data: { id: 41 } })),
+  http.post("*/api/auth/logout", ({ request }) => {
+    seen.push({ path: "/auth/logout", headers: request.headers });
+    return HttpResponse.json({ message: "Sessão encerrada." });
+  }),
   http.post("*/api/auth", async ({ request }) => {
     seen.push({ path: "/auth", headers: request.headers });
     const body = (await request.json()) as { email: string; password: string };
@@ -302,9 +306,12 @@ describe("session end and the unsent changes", () => {
     await localDb.table("pendingActions").put(action("ana-done", "7", "done"));
     storeSession();
     start();
+    const token = localStorage.getItem("token");
     act(() => probe.auth.logoutContext());
     await waitFor(() => expect(probe.where).toBe("/login"));
     expect(screen.queryByRole("alertdialog")).toBeNull();
+    // the service is told too, with the token the page has just forgotten
+    await waitFor(() => expect(seen.find((call) => call.path === "/auth/logout")?.headers.get("authorization")).toBe(`Bearer ${token}`));
     await waitFor(async () => expect(await actionIds()).toEqual([]));
     const { snapshotStorage } = await import("../core/query/persistence");
     await snapshotStorage.setItem("vorn-rq-cache", "{}");

@@ -93,6 +93,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       // a second refusal of an already ended session must not drop what the first one kept
       if (expired && user === null) return;
       const keepUnsentOf = expired && typeof user === "string" ? user : null;
+      // Signing out on purpose also ends the token on the service, so a copy of it elsewhere stops working.
+      const token = expired ? null : readStoredToken();
+      if (token) void authService.logout(token).catch(() => undefined);
       closeLocalSession();
       refreshing.current = null;
       // One render for both, so the sign-in gate never sees the old address without a session.

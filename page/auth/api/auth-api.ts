@@ -116,6 +116,11 @@ export const authService = {
     }, "error"),
   exchangeCode: (code: string) =>
     normalised(async () => parseAuthSession((await apiClient.post("/auth/exchange-code", { code })).data), "error"),
+  /** Ends the session on the service; the token is passed because the page forgets it at once. */
+  logout: (token: string) =>
+    normalised(async () => {
+      await apiClient.post("/auth/logout", undefined, { headers: { Authorization: `Bearer ${token}` } });
+    }, "error"),
   loginWithGoogle: (payload: GoogleExchange) =>
     normalised(async () => parseAuthSession((await apiClient.post("/auth/social/google", payload)).data), "social"),
   linkSocialProvider: (provider: string, payload: GoogleExchange) =>

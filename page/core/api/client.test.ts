@@ -20,6 +20,9 @@ const server = setupServer(
     const url = new URL(request.url);
     seen.push({ path: url.pathname.replace("/api", ""), headers: request.headers });
     const status = Number(url.searchParams.get("status") ?? 200);
+    // A sign-in that completes while this request is still on its way.
+    const signedInMeanwhile = url.searchParams.get("signin");
+    if (signedInMeanwhile) localStorage.setItem("token", signedInMeanwhile);
     if (status !== 200) return HttpResponse.json({ message: "refused" }, { status });
     return HttpResponse.json({ ok: true });
   }),
@@ -128,6 +131,8 @@ describe("the 401 rule", () => {
     { name: "/auth/me never ends it", path: "/auth/me", token: true, logout: false },
     { name: "POST /auth never ends it", path: "/auth", token: true, logout: false },
     { name: "without a stored token nothing happens", path: "/enterprises", token: false, logout: false },
+    { name: "a call sent signed out leaves a session begun meanwhile alone", path: "/sync?signin=new", token: false, logout: false },
+    { name: "a call of an ended session leaves its successor alone", path: "/sync?signin=new", token: true, logout: false },
   ];
 
   it.each(cases)("$name", async ({ path, token, logout }) => {
@@ -135,7 +140,7 @@ describe("the 401 rule", () => {
     const client = createApiClient(BASE);
     const handler = vi.fn();
     client.setLogoutHandler(handler);
-    await expect(client.get(`${path}?status=401`)).rejects.toMatchObject({ response: { status: 401 } });
+    await expect(client.get(`${path}${path.includes("?") ? "&" : "?"}status=401`)).rejects.toMatchObject({ response: { status: 401 } });
     expect(handler).toHaveBeenCalledTimes(logout ? 1 : 0);
     expect(toastError).toHaveBeenCalledTimes(logout ? 1 : 0);
     if (logout) expect(toastError).toHaveBeenCalledWith(SESSION_EXPIRED_MESSAGE, { id: "session-expired" });

@@ -64,6 +64,17 @@ function prepareRequest(config: InternalAxiosRequestConfig): InternalAxiosReques
   return config;
 }
 
+/**
+ * Whether a failed request carried the session's token as it is now. A 401
+ * answering a request sent signed out, or with the token of a session that has
+ * since ended, says nothing about the session that replaced it.
+ */
+function sentWithCurrentToken(config: InternalAxiosRequestConfig | undefined): boolean {
+  const token = getStoredToken();
+  if (token === null || !config) return false;
+  return AxiosHeaders.from(config.headers).get("Authorization") === `Bearer ${token}`;
+}
+
 export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClient {
   let logoutHandler: () => void = () => {};
   const transport = axios.create({
@@ -79,7 +90,7 @@ export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClien
       isAxiosError(failure) &&
       failure.response?.status === 401 &&
       !(failure.config?.url ?? "").includes("/auth") &&
-      getStoredToken() !== null
+      sentWithCurrentToken(failure.config)
     ) {
       // One notice however many calls fail together with the same expired token.
       toast.error(SESSION_EXPIRED_MESSAGE, { id: "session-expired" });

@@ -6,12 +6,14 @@ const FALLBACK_NAME = "arquivo";
 
 // Names Windows reserves for devices, with or without an extension.
 const RESERVED_DEVICE = /^(?:con|prn|aux|nul|com[0-9¹²³]|lpt[0-9¹²³])(?:\.|$)/i;
+// Control characters, and the bidirectional controls that can make
+// "invoice\u202Efdp.exe" read as "invoiceexe.pdf".
 // eslint-disable-next-line no-control-regex
-const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f]/g;
+const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
 
 /**
- * The name a download is saved under: separators become "_", control
- * characters go, and names that mean something to the file system ("", ".",
+ * The name a download is saved under: separators become "_", control and
+ * bidirectional characters go, and names that mean something to the file system ("", ".",
  * "..", device names) get a safe form.
  */
 export function cleanFileName(name: string): string {

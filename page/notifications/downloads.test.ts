@@ -19,6 +19,8 @@ describe("download names", () => {
     ["", "arquivo"],
     ["  spaced name.txt ", "spaced name.txt"],
     ["line\nbreak\u0000.txt", "linebreak.txt"],
+    ["invoice\u202Efdp.exe", "invoicefdp.exe"],
+    ["\u2067a\u2069\u200Fb.txt", "ab.txt"],
     ["CON", "_CON"],
     ["nul.txt", "_nul.txt"],
     ["com1.log", "_com1.log"],

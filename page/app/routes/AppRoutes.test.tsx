@@ -74,6 +74,13 @@ function enterpriseValue(current: Enterprise | null): EnterpriseContextValue {
     applyEnterpriseState: (next) => next,
     handleEnterpriseChange: () => undefined,
     clearEnterprise: () => undefined,
+    isManualEnterpriseSwitching: false,
+    setIsManualEnterpriseSwitching: () => undefined,
+    beginManualEnterpriseSwitch: () => undefined,
+    refreshEnterprise: async () => undefined,
+    setEnterprise: () => undefined,
+    updateEnterpriseContext: () => undefined,
+    onlineUsers: [],
     switchSplash: null,
     triggerEnterpriseSwitchSplash: () => undefined,
   };

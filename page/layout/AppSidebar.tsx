@@ -89,7 +89,7 @@ function CompanyFooter() {
 }
 
 /** The sidebar of the company frame: the section's content, the company's other pages and the account. */
-export function AppSidebar() {
+export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boolean) => void }) {
   const { t } = useTranslation();
   const { enterprise } = useEnterpriseContext();
   const { isMobile } = useSidebar();
@@ -97,7 +97,14 @@ export function AppSidebar() {
   const section = sidebarSectionOf(pathname);
   const { key, label } = SECTION_LABELS[section];
   return (
-    <Sidebar variant="inset" collapsible="icon" className="top-[50px]" data-section={section}>
+    <Sidebar
+      variant="inset"
+      collapsible="icon"
+      className="top-[50px]"
+      data-section={section}
+      onMouseEnter={() => onHoverChange?.(true)}
+      onMouseLeave={() => onHoverChange?.(false)}
+    >
       {isMobile && (
         <SidebarHeader className="flex-row items-center justify-between">
           <Link to={enterprise ? `/c/${enterprise.uuid}` : "/"}>

@@ -51,9 +51,7 @@ export default function SidebarLayout() {
       <FrameBehaviour />
       <AppTopBar />
       <div className="flex min-h-0 flex-1">
-        <div className="contents" onMouseEnter={() => setHovering(true)} onMouseLeave={() => setHovering(false)}>
-          <AppSidebar />
-        </div>
+        <AppSidebar onHoverChange={setHovering} />
         <SidebarInset className="min-w-0 overflow-hidden md:rounded-t-xl">
           <div data-slot="sidebar-content" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
             <Suspense fallback={<CompanyLoadingSkeleton />}>

@@ -11,6 +11,7 @@ export {
   environmentUuidOfRoute,
   viewOfRoute,
   lastEnvironmentRoute,
+  openTaskPath,
 } from "./nav-memory";
 export type { LayoutNavRecord, EnvironmentView } from "./nav-memory";
 export {
@@ -29,3 +30,16 @@ export {
   clearLastAccess,
   isTaskRoute,
 } from "./nav-positions";
+export { PageTitle } from "./PageTitle";
+export { DefaultPageHeader } from "./DefaultPageHeader";
+export type { DefaultPageHeaderProps } from "./DefaultPageHeader";
+export { SettingsPageHero } from "./SettingsPageHero";
+export type { SettingsPageHeroProps } from "./SettingsPageHero";
+export { SettingsHeaderActionContext, SettingsHeaderActionProvider, useSettingsHeaderAction } from "./settings-header-action";
+export { MainContentLayout } from "./MainContentLayout";
+export type { MainContentLayoutProps, ContentTab } from "./MainContentLayout";
+export { PageShell } from "./PageShell";
+export type { PageShellProps } from "./PageShell";
+export { registerFrameAction } from "./frame-actions";
+export type { FrameAction } from "./frame-actions";
+export type { SidebarSection } from "./sections";

@@ -4,6 +4,7 @@ import {
   lastEnvironmentRoute,
   layoutNavKey,
   mainRouteOf,
+  openTaskPath,
   readLayoutNav,
   recordMainRoute,
   viewOfRoute,
@@ -147,5 +148,17 @@ describe("the position store", () => {
     expect(getLastChatId(C)).toBeNull();
     setLastChatId(C, 1);
     expect(getLastChatId(C)).toBe("1");
+  });
+});
+
+describe("the address that opens a card on its board", () => {
+  it.each<[string, string, string | number, string | null]>([
+    ["c", "e", 42, "/c/c/e/e/k?open_task=42"],
+    ["c", "e", "a b&x=1", "/c/c/e/e/k?open_task=a%20b%26x%3D1"],
+    ["/evil.example", "e", 1, "/c/%2Fevil.example/e/e/k?open_task=1"],
+    ["c", "../../x", 1, "/c/c/e/..%2F..%2Fx/k?open_task=1"],
+    ["", "e", 1, null],
+  ])("company %j, environment %j, card %j", (company, environment, card, path) => {
+    expect(openTaskPath(company, environment, card)).toBe(path);
   });
 });

@@ -1,4 +1,5 @@
 import { getLocalItem, setLocalItem } from "../core/api";
+import { sanitizeInternalPath } from "../core/links";
 
 /** Where the user was in one company, per user and device. */
 export interface LayoutNavRecord {
@@ -133,4 +134,15 @@ export function recordMainRoute(key: string | null, path: string): void {
   const changes: Partial<LayoutNavRecord> = { lastMainRoute: main };
   if (environment && view) changes.lastEnvironmentViewByEnvUuid = { ...record.lastEnvironmentViewByEnvUuid, [environment]: view };
   writeLayoutNav(key, changes);
+}
+
+/**
+ * The board address that opens a card once the board has loaded it. Every
+ * part comes from data, so each is encoded and the result must stay an
+ * in-app path.
+ */
+export function openTaskPath(companyUuid: string, environmentUuid: string, cardId: string | number): string | null {
+  if (!companyUuid || !environmentUuid || cardId === "") return null;
+  const path = `/c/${encodeURIComponent(companyUuid)}/e/${encodeURIComponent(environmentUuid)}/k?open_task=${encodeURIComponent(String(cardId))}`;
+  return sanitizeInternalPath(path);
 }

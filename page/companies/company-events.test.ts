@@ -5,6 +5,7 @@ import { companyChannelHandlers, companyUserChannelHandlers, provideCompanyEvent
 import { createReportThrottle } from "./last-company-report";
 import { removalTarget, suggestedEnterpriseOf } from "./removal";
 import { roleFlags } from "./role";
+import { parseCompanyPivots } from "./user-enterprises";
 
 const company = { id: 5, uuid: "c-uuid", name: "Demo" };
 
@@ -147,5 +148,20 @@ describe("the target after losing the company", () => {
     ["guest", { isOwner: false, isManager: false, isMember: false }],
   ])("role %j", (role, flags) => {
     expect(roleFlags(role as never)).toMatchObject(flags);
+  });
+});
+
+describe("the user's companies", () => {
+  it("keeps pivots with a usable company and their role", () => {
+    expect(
+      parseCompanyPivots({
+        enterprise_pivot: [
+          { enterprise: { id: "3", uuid: "u3", name: "A" }, enterprise_id: 3, role: "owner" },
+          { enterprise: { id: 4, name: "no uuid" }, enterprise_id: 4, role: "member" },
+          "junk",
+        ],
+      }),
+    ).toEqual([{ enterprise: { id: 3, uuid: "u3", name: "A" }, enterprise_id: 3, role: "owner" }]);
+    expect(parseCompanyPivots({ enterprise_pivot: "none" })).toEqual([]);
   });
 });

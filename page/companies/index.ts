@@ -9,6 +9,8 @@ export { CompanyLoadingSkeleton } from "./CompanyLoadingSkeleton";
 export { SettingsGuard } from "./SettingsGuard";
 export { useEnterpriseRole, roleFlags, roleQueryKey } from "./role";
 export { EnterpriseStaffGuard } from "./StaffGuard";
+export { useUserEnterprises, parseCompanyPivots } from "./user-enterprises";
+export type { CompanyPivot } from "./user-enterprises";
 export { companyGlance } from "./glance";
 export type { CompanyGlance } from "./glance";
 export { provideCompanyEventDelegates } from "./company-events";

@@ -11,6 +11,7 @@ import { CARD_COUNTER_FIELDS, serverIdOf } from "./card-record";
 import type { CardIdentities } from "./card-identity";
 import type { CardCaches } from "./card-caches";
 import type { LocalCardRows } from "./local-rows";
+import type { ConfirmedFields } from "./confirmed-fields";
 
 type Obj = Record<string, unknown>;
 
@@ -41,6 +42,7 @@ export interface CardSenderDeps {
   identities: CardIdentities;
   rows: LocalCardRows;
   caches: CardCaches;
+  confirmed: ConfirmedFields;
   observeServerSeq: (answer: unknown) => unknown;
 }
 
@@ -164,6 +166,7 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       { mentions: p.mentions as number[] | undefined, cascadeSubtasks: p.cascadeSubtasks === true },
       options,
     );
+    deps.confirmed.confirm(action.entityId, changes);
     const card = api.cardOfAnswer(answer);
     if (card) caches.applyServerCardToCaches(card);
     return answer;
@@ -180,10 +183,10 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       return answer;
     },
     async status(a, p, o) {
-      return api.finishCard(
-        { cardId: await cardIdOf(a), dateConclusion: (p.dateConclusion as string | null) ?? null, progress: (p.progress as string | null) ?? null },
-        o,
-      );
+      const status = { dateConclusion: (p.dateConclusion as string | null) ?? null, progress: (p.progress as string | null) ?? null };
+      const answer = await api.finishCard({ cardId: await cardIdOf(a), ...status }, o);
+      deps.confirmed.confirm(a.entityId, { date_conclusion: status.dateConclusion, progress: status.progress });
+      return answer;
     },
     async "editor-content"(a, p, o) {
       return api.updateCardContent(await cardIdOf(a), String(p.content ?? ""), (p.mentions as number[] | undefined) ?? [], o);

@@ -9,6 +9,7 @@ import type { CardCaches, CardTarget } from "./card-caches";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";
 import type { BulkActionStatus, BulkStart } from "./bulk-api";
+import type { ConfirmedFields } from "./confirmed-fields";
 
 type Obj = Record<string, unknown>;
 
@@ -25,6 +26,7 @@ export interface CardQueueDeps {
   identities: CardIdentities;
   rows: LocalCardRows;
   caches: CardCaches;
+  confirmed: ConfirmedFields;
   awaitBulkAction: (id: number) => Promise<BulkActionStatus>;
 }
 
@@ -197,14 +199,15 @@ export class CardQueue {
 
   // ---- changes with their optimistic trace -------------------------------------------------
 
-  /** The values a change replaces: from the local row when there is one, else from a cached copy. */
-  private previousOf(before: Obj | null, target: CardTarget, serviceFields: string[]): Obj {
+  /** The values a change replaces: the service's as far as known, else the local row's, else a cached copy's. */
+  private async previousOf(chain: string, before: Obj | null, wasDirty: boolean, target: CardTarget, serviceFields: string[]): Promise<Obj> {
     const copy = before ?? this.deps.caches.findCopies(target).list ?? this.deps.caches.findCopies(target).details ?? {};
+    const inFlight = (await this.outbox.listOpenActions()).some((a) => a.chainKey === `cards:${chain}`);
+    if (!inFlight && !wasDirty) this.deps.confirmed.reset(chain);
     const previous: Obj = {};
     if (copy.id !== undefined) previous.id = copy.id;
     if (copy.uuid !== undefined) previous.uuid = copy.uuid;
-    for (const f of serviceFields) previous[f] = copy[f] ?? null;
-    return previous;
+    return { ...previous, ...this.deps.confirmed.previousOf(chain, serviceFields, copy) };
   }
 
   /**
@@ -237,8 +240,9 @@ export class CardQueue {
   private async trace(ref: CardRef, serviceChanges: Obj): Promise<Obj> {
     const target: CardTarget = { cardId: ref.id ?? null, cardUuid: ref.uuid ?? null };
     if (!target.cardUuid && ref.id !== undefined && ref.id !== null) target.cardUuid = await this.deps.identities.resolveUuid(ref.id);
-    const before = await this.deps.rows.patchLocalCardRow(ref.id, serviceChanges, target.cardUuid ?? undefined);
-    const previous = this.previousOf(before, target, Object.keys(serviceChanges));
+    const chain = await this.chainOf(ref);
+    const { previous: before, wasDirty } = await this.deps.rows.patchRow(ref.id, serviceChanges, target.cardUuid ?? undefined);
+    const previous = await this.previousOf(chain, before, wasDirty, target, Object.keys(serviceChanges));
     this.deps.caches.patchCardInCaches(target, (card) => ({ ...card, ...serviceChanges }));
     return previous;
   }

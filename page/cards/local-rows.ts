@@ -36,7 +36,12 @@ export class LocalCardRows {
    * row as it was (without bookkeeping), or null when there is none.
    */
   async patchLocalCardRow(serverId: unknown, fields: Obj, uuid?: string): Promise<Obj | null> {
-    return this.rewrite(serverId, uuid, (row) => ({ ...row, ...fields, dirty: 1, updatedAt: this.now() }));
+    return (await this.patchRow(serverId, fields, uuid)).previous;
+  }
+
+  /** As patchLocalCardRow, also telling whether the row already held unconfirmed changes. */
+  async patchRow(serverId: unknown, fields: Obj, uuid?: string): Promise<{ previous: Obj | null; wasDirty: boolean }> {
+    return this.rewriteTracked(serverId, uuid, (row) => ({ ...row, ...fields, dirty: 1, updatedAt: this.now() }));
   }
 
   /** Marks the card's row deleted and dirty; answers the row as it was, or null. */
@@ -45,16 +50,24 @@ export class LocalCardRows {
   }
 
   private async rewrite(serverId: unknown, uuid: string | undefined, change: (row: LocalRow) => LocalRow): Promise<Obj | null> {
+    return (await this.rewriteTracked(serverId, uuid, change)).previous;
+  }
+
+  private async rewriteTracked(
+    serverId: unknown,
+    uuid: string | undefined,
+    change: (row: LocalRow) => LocalRow,
+  ): Promise<{ previous: Obj | null; wasDirty: boolean }> {
     try {
       const table = this.db.cards;
       return await this.db.transaction("rw", table, async () => {
         const row = await this.find(table, serverId, uuid);
-        if (!row) return null;
+        if (!row) return { previous: null, wasDirty: false };
         await table.put(change(row));
-        return stripLocalFields(row) as Obj;
+        return { previous: stripLocalFields(row) as Obj, wasDirty: row.dirty === 1 };
       });
     } catch {
-      return null;
+      return { previous: null, wasDirty: false };
     }
   }
 

@@ -11,6 +11,7 @@ import { createCardActionHandler, createRollbackCardCache } from "./card-outbox"
 import { CardQueue, type CardOutboxPort } from "./card-queue";
 import { createCardDetails } from "./card-details";
 import { createDeleteCard } from "./delete-card";
+import { ConfirmedFields } from "./confirmed-fields";
 import { bulkActionWaiters, type BulkActionWaiters } from "./bulk-api";
 
 export interface CardStoreParts {
@@ -29,9 +30,10 @@ export function createCardStore(parts: CardStoreParts) {
   const rows = new LocalCardRows(parts.db);
   const caches = new CardCaches(parts.client, { index: parts.index, identities, ...(parts.events !== undefined ? { events: parts.events } : {}) });
   const bulk = parts.bulk ?? bulkActionWaiters;
-  const cardActionHandler = createCardActionHandler({ identities, rows, caches, observeServerSeq: parts.observeServerSeq });
+  const confirmed = new ConfirmedFields();
+  const cardActionHandler = createCardActionHandler({ identities, rows, caches, confirmed, observeServerSeq: parts.observeServerSeq });
   const rollbackCardCache = createRollbackCardCache({ rows, caches });
-  const cardQueue = new CardQueue({ outbox: parts.outbox, identities, rows, caches, awaitBulkAction: (id) => bulk.awaitBulkAction(id) });
+  const cardQueue = new CardQueue({ outbox: parts.outbox, identities, rows, caches, confirmed, awaitBulkAction: (id) => bulk.awaitBulkAction(id) });
   const cardsResource: OutboxResource = {
     name: "cards",
     table: "cards",

@@ -1,0 +1,100 @@
+// Test support for cards: the real outbox over a fresh fake IndexedDB, a
+// query cache with its card index, and a service stand-in that records what
+// the page sent.
+import { QueryClient } from "@tanstack/react-query";
+import { http, HttpResponse, type HttpHandler } from "msw";
+import { setupServer } from "msw/node";
+import { settings } from "../../core/config";
+import { toLocalRow } from "../../core/db";
+import { CardQueryIndex } from "../../core/query";
+import { installQueueEventEffects } from "../../outbox";
+import { OutboxWorld } from "../../outbox/testkit/harness";
+import { BulkActionWaiters } from "../bulk-api";
+import { createCardStore } from "../page-cards";
+
+export const API = settings.apiBaseUrl;
+
+export interface SentRequest {
+  method: string;
+  path: string;
+  body: unknown;
+  idempotencyKey: string | null;
+}
+
+/** The stand-in service: handlers per test, every request recorded in order. */
+export function serviceStandIn() {
+  const sent: SentRequest[] = [];
+  const server = setupServer();
+  server.events.on("request:start", async ({ request }) => {
+    const url = new URL(request.url);
+    const text = await request.clone().text();
+    let body: unknown = text;
+    try {
+      body = text === "" ? undefined : JSON.parse(text);
+    } catch {
+      // a form or plain text stays as it came
+    }
+    sent.push({ method: request.method, path: url.pathname.replace(/^\/api/, ""), body, idempotencyKey: request.headers.get("Idempotency-Key") });
+  });
+  return { server, sent, use: (...handlers: HttpHandler[]) => server.use(...handlers) };
+}
+
+export { http, HttpResponse };
+
+export interface CardWorldOptions {
+  online?: () => boolean;
+  bulk?: BulkActionWaiters;
+}
+
+export function cardWorld(options: CardWorldOptions = {}) {
+  const outbox = new OutboxWorld();
+  const { db, engine } = outbox.tab({ sleep: async () => {}, ...(options.online ? { online: options.online } : {}) });
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false, gcTime: Infinity } } });
+  const index = new CardQueryIndex();
+  index.install(client.getQueryCache());
+  const store = createCardStore({
+    client,
+    index,
+    db,
+    outbox: () => engine,
+    observeServerSeq: (answer) => engine.serverSeq.observe(answer),
+    bulk: options.bulk ?? new BulkActionWaiters({ sleep: () => new Promise(() => {}) }),
+    events: null,
+  });
+  engine.registerOutboxResource(store.cardsResource);
+  const removeEffects = installQueueEventEffects(engine, client);
+  return {
+    db,
+    engine,
+    client,
+    index,
+    store,
+    async seedCard(card: Record<string, unknown> & { id: number }) {
+      await db.cards.put(toLocalRow(card));
+    },
+    dispose() {
+      removeEffects();
+      client.clear();
+      outbox.dispose();
+    },
+  };
+}
+
+/** A board answer of one environment: columns with their first page of entries. */
+export function board(columns: Array<{ id: number; entries: unknown[] }>) {
+  return { pipelines: columns.map((c) => ({ id: c.id, cards: { data: c.entries, total: c.entries.length, per_page: 8, current_page: 1, last_page: 1, has_more: false } })) };
+}
+
+/** A paged column list. */
+export function columnPages(...pages: unknown[][]) {
+  return { pages: pages.map((cards) => ({ cards, total: pages.flat().length })), pageParams: pages.map((_, i) => i + 1) };
+}
+
+export const entry = (card: Record<string, unknown>, pivot: number, extra: Record<string, unknown> = {}) => ({
+  card_pivot_id: pivot,
+  card_id: card.id,
+  pipeline_id: 5,
+  sort_card: 0,
+  card,
+  ...extra,
+});

@@ -9,7 +9,8 @@ import { TEMPORARY_PARENT } from "./card-queue";
 const U = "0b7c6a52-3f1e-4d2a-9c8b-7a6f5e4d3c2b";
 const service = serviceStandIn();
 beforeAll(() => service.server.listen({ onUnhandledRequest: "error" }));
-afterEach(() => {
+afterEach(async () => {
+  await service.settled();
   service.server.resetHandlers();
   service.sent.length = 0;
 });
@@ -63,7 +64,7 @@ describe("one chain per card", () => {
     await allDone();
 
     expect(new Set(actions.map((a) => a.chainKey))).toEqual(new Set([`cards:${U}`]));
-    expect(service.sent.map((r) => [r.method, r.path, r.body])).toEqual([
+    expect((await service.settled()).map((r) => [r.method, r.path, r.body])).toEqual([
       ["PUT", "/card/42", { title: "one" }],
       ["PUT", "/card/42", { priority: "Alta" }],
       ["PUT", "/card/42", { description: "three" }],
@@ -137,7 +138,7 @@ describe("refusals", () => {
     answer(HttpResponse.json({ message: "sem permissão" }, { status: 403 }));
     await expect(deleting).rejects.toThrow();
     await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.deleted === 0, "row back");
-    expect(service.sent[0]).toMatchObject({ method: "DELETE", path: "/card/42" });
+    expect((await service.settled())[0]).toMatchObject({ method: "DELETE", path: "/card/42" });
   });
 });
 
@@ -158,8 +159,8 @@ describe("creates", () => {
     await allDone();
 
     expect(edit.dependsOn).toBeDefined();
-    expect(service.sent.map((r) => [r.method, r.path])).toEqual([["POST", "/card"], ["PUT", "/card/77"]]);
-    expect(service.sent[0]!.body).toMatchObject({ uuid: U2, pipeline_id: 5, environment_id: 1, parent_card_id: null, date_conclusion: null });
+    expect((await service.settled()).map((r) => [r.method, r.path])).toEqual([["POST", "/card"], ["PUT", "/card/77"]]);
+    expect((await service.settled())[0]!.body).toMatchObject({ uuid: U2, pipeline_id: 5, environment_id: 1, parent_card_id: null, date_conclusion: null });
     const placed = world.client.getQueryData<ReturnType<typeof board>>(boardKey)!.pipelines[0]!.cards.data[0];
     expect(placed).toMatchObject({ card_id: 77, card: { id: 77, uuid: U2 } });
     expect(world.store.identities.idOf(U2)).toBe(77);
@@ -202,7 +203,7 @@ describe("creates", () => {
     await world.engine.queueRun();
     await expect(parent).resolves.toMatchObject({ card: { id: 60 } });
     await allDone();
-    const creates = service.sent.filter((r) => (r.body as { uuid?: string }).uuid === U);
+    const creates = (await service.settled()).filter((r) => (r.body as { uuid?: string }).uuid === U);
     expect(creates.map((r) => (r.body as { parent_card_id: unknown }).parent_card_id)).toEqual([60]);
   });
 

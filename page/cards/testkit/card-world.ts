@@ -17,26 +17,44 @@ export const API = settings.apiBaseUrl;
 export interface SentRequest {
   method: string;
   path: string;
+  query: Record<string, string>;
   body: unknown;
   idempotencyKey: string | null;
+  done?: Promise<void>;
 }
 
 /** The stand-in service: handlers per test, every request recorded in order. */
 export function serviceStandIn() {
   const sent: SentRequest[] = [];
   const server = setupServer();
-  server.events.on("request:start", async ({ request }) => {
+  server.events.on("request:start", ({ request }) => {
     const url = new URL(request.url);
-    const text = await request.clone().text();
-    let body: unknown = text;
-    try {
-      body = text === "" ? undefined : JSON.parse(text);
-    } catch {
-      // a form or plain text stays as it came
-    }
-    sent.push({ method: request.method, path: url.pathname.replace(/^\/api/, ""), body, idempotencyKey: request.headers.get("Idempotency-Key") });
+    // recorded at once, so the order is the order of sending; the body lands a moment later
+    const record: SentRequest = {
+      method: request.method,
+      path: url.pathname.replace(/^\/api/, ""),
+      query: Object.fromEntries(url.searchParams),
+      body: undefined,
+      idempotencyKey: request.headers.get("Idempotency-Key"),
+    };
+    sent.push(record);
+    record.done = request
+      .clone()
+      .text()
+      .then((text) => {
+        try {
+          record.body = text === "" ? undefined : JSON.parse(text);
+        } catch {
+          record.body = text;
+        }
+      });
   });
-  return { server, sent, use: (...handlers: HttpHandler[]) => server.use(...handlers) };
+  /** Every recorded request, once their bodies have been read. */
+  const settled = async () => {
+    await Promise.all(sent.map((r) => r.done));
+    return sent;
+  };
+  return { server, sent, settled, use: (...handlers: HttpHandler[]) => server.use(...handlers) };
 }
 
 export { http, HttpResponse };

@@ -1,8 +1,7 @@
 // @vitest-environment node
 import "fake-indexeddb/auto";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { until } from "../outbox/testkit/harness";
-import { API, cardWorld, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
+import { until, API, cardWorld, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
 import { BULK_MAX_POLLS, BulkActionWaiters, bulkDeleteCards } from "./bulk-api";
 
 const service = serviceStandIn();

@@ -1,8 +1,7 @@
 // @vitest-environment node
 import "fake-indexeddb/auto";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { until } from "../outbox/testkit/harness";
-import { API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
+import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
 import { CARD_IN_TRASH } from "./card-outbox";
 import { TEMPORARY_PARENT } from "./card-queue";
 

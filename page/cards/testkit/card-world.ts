@@ -5,10 +5,9 @@ import { QueryClient } from "@tanstack/react-query";
 import { http, HttpResponse, type HttpHandler } from "msw";
 import { setupServer } from "msw/node";
 import { settings } from "../../core/config";
-import { toLocalRow } from "../../core/db";
+import { LocalDatabase, generateUuid, toLocalRow } from "../../core/db";
 import { CardQueryIndex } from "../../core/query";
-import { installQueueEventEffects } from "../../outbox";
-import { OutboxWorld } from "../../outbox/testkit/harness";
+import { OutboxEngine, installQueueEventEffects } from "../../outbox";
 import { BulkActionWaiters } from "../bulk-api";
 import { createCardStore } from "../page-cards";
 
@@ -59,14 +58,32 @@ export function serviceStandIn() {
 
 export { http, HttpResponse };
 
+const turn = () => new Promise<void>((resolve) => setImmediate(resolve));
+
+/** Lets real I/O (the fake IndexedDB, the stand-in) progress until the condition holds. */
+export async function until(condition: () => boolean | Promise<boolean>, what = "condition"): Promise<void> {
+  for (let i = 0; i < 20000; i++) {
+    if (await condition()) return;
+    await turn();
+  }
+  throw new Error(`never reached: ${what}`);
+}
+
 export interface CardWorldOptions {
   online?: () => boolean;
   bulk?: BulkActionWaiters;
 }
 
 export function cardWorld(options: CardWorldOptions = {}) {
-  const outbox = new OutboxWorld();
-  const { db, engine } = outbox.tab({ sleep: async () => {}, ...(options.online ? { online: options.online } : {}) });
+  const db = new LocalDatabase(`cards-${generateUuid()}`);
+  const tabId = generateUuid();
+  const engine = new OutboxEngine({
+    db,
+    presence: { tabId, ready: () => Promise.resolve(), isAlive: (id) => Promise.resolve(id === tabId) },
+    channelName: null,
+    isOnline: options.online ?? (() => true),
+    sleep: async () => {},
+  });
   const client = new QueryClient({ defaultOptions: { queries: { retry: false, gcTime: Infinity } } });
   const index = new CardQueryIndex();
   index.install(client.getQueryCache());
@@ -93,7 +110,9 @@ export function cardWorld(options: CardWorldOptions = {}) {
     dispose() {
       removeEffects();
       client.clear();
-      outbox.dispose();
+      engine.stop();
+      db.close();
+      indexedDB.deleteDatabase(db.name);
     },
   };
 }

@@ -1,17 +1,10 @@
 // @vitest-environment node
 import "fake-indexeddb/auto";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { until, API, cardWorld, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
+import { afterEach, describe, expect, it } from "vitest";
+import { until, API, cardWorld, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
 import { BULK_MAX_POLLS, BulkActionWaiters, bulkDeleteCards } from "./bulk-api";
 
-const service = serviceStandIn();
-beforeAll(() => service.server.listen({ onUnhandledRequest: "error" }));
-afterEach(async () => {
-  await service.settled();
-  service.server.resetHandlers();
-  service.sent.length = 0;
-});
-afterAll(() => service.server.close());
+const service = serviceForSuite();
 
 let world: ReturnType<typeof cardWorld>;
 afterEach(() => world?.dispose());

@@ -1,16 +1,9 @@
 // @vitest-environment node
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { API, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
+import { describe, expect, it, vi } from "vitest";
+import { API, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
 import { createCard, fetchCardHistory, fetchSubtasks, getWithRelation, updatedCardData } from "./card-api";
 
-const service = serviceStandIn();
-beforeAll(() => service.server.listen({ onUnhandledRequest: "error" }));
-afterEach(async () => {
-  await service.settled();
-  service.server.resetHandlers();
-  service.sent.length = 0;
-});
-afterAll(() => service.server.close());
+const service = serviceForSuite();
 
 describe("card calls", () => {
   it("creates with the due date's day, no conclusion and a service parent", async () => {

@@ -553,46 +553,42 @@ export class CardCaches {
   }
 }
 
-/** Inserts over the concatenated pages; every page keeps its length except the last. */
-function insertIntoPages(data: unknown, id: string | undefined, place: (list: unknown[]) => unknown[]): unknown {
+const pageField = (p: Obj) => (Array.isArray(p.cards) ? "cards" : "data");
+const pageItems = (p: Obj) => (Array.isArray(p[pageField(p)]) ? (p[pageField(p)] as unknown[]) : []);
+
+/**
+ * Rewrites a column list's pages from one new list of entries: every page
+ * keeps its length except the last, which takes what is left, and each
+ * page's total moves by `totalDelta`. A single-page shape is one page.
+ */
+function redistribute(data: unknown, rewrite: (all: unknown[]) => unknown[] | undefined): unknown {
   const root = asObj(data);
   if (!root) return data;
-  const pages = Array.isArray(root.pages) ? (root.pages as Obj[]) : [root];
-  const field = (p: Obj) => (Array.isArray(p.cards) ? "cards" : "data");
-  const all = pages.flatMap((p) => (Array.isArray(p[field(p)]) ? (p[field(p)] as unknown[]) : []));
-  if (all.some((e) => columnEntryId(e) === id)) return data;
-  const placed = place(all);
+  const paged = Array.isArray(root.pages);
+  const pages = paged ? (root.pages as Obj[]) : [root];
+  const all = pages.flatMap(pageItems);
+  const list = rewrite(all);
+  if (!list) return data;
+  const totalDelta = list.length - all.length;
   let at = 0;
   const next = pages.map((p, i) => {
-    const size = Array.isArray(p[field(p)]) ? (p[field(p)] as unknown[]).length : 0;
-    const take = i === pages.length - 1 ? placed.length - at : size;
-    const slice = placed.slice(at, at + take);
+    const take = i === pages.length - 1 ? list.length - at : pageItems(p).length;
+    const slice = list.slice(at, at + take);
     at += take;
-    return { ...p, [field(p)]: slice, total: Number(p.total ?? 0) + 1 };
+    return { ...p, [pageField(p)]: slice, total: Math.max(0, Number(p.total ?? 0) + totalDelta) };
   });
-  return Array.isArray(root.pages) ? { ...root, pages: next } : next[0];
+  return paged ? { ...root, pages: next } : next[0];
 }
 
-/** Removes matching entries: the pages keep their sizes, the last takes what is left, each total drops by the count removed. */
+/** Inserts over the concatenated pages unless the card is already there. */
+function insertIntoPages(data: unknown, id: string | undefined, place: (list: unknown[]) => unknown[]): unknown {
+  return redistribute(data, (all) => (all.some((e) => columnEntryId(e) === id) ? undefined : place(all)));
+}
+
+/** Takes the card's entries out of the pages. */
 function removeFromPages(data: unknown, target: CardTarget): unknown {
-  const root = asObj(data);
-  if (!root || !Array.isArray(root.pages)) return mapColumnPages(data, (p, items, field) => {
-    const kept = items.filter((e) => !entryMatches(e, target));
-    return kept.length === items.length ? p : { ...p, [field]: kept, total: Math.max(0, Number(p.total ?? 0) - (items.length - kept.length)) };
+  return redistribute(data, (all) => {
+    const kept = all.filter((e) => !entryMatches(e, target));
+    return kept.length === all.length ? undefined : kept;
   });
-  const pages = root.pages as Obj[];
-  const field = (p: Obj) => (Array.isArray(p.cards) ? "cards" : "data");
-  const all = pages.flatMap((p) => (Array.isArray(p[field(p)]) ? (p[field(p)] as unknown[]) : []));
-  const kept = all.filter((e) => !entryMatches(e, target));
-  const removed = all.length - kept.length;
-  if (removed === 0) return data;
-  let at = 0;
-  const next = pages.map((p, i) => {
-    const size = Array.isArray(p[field(p)]) ? (p[field(p)] as unknown[]).length : 0;
-    const take = i === pages.length - 1 ? kept.length - at : size;
-    const slice = kept.slice(at, at + take);
-    at += take;
-    return { ...p, [field(p)]: slice, total: Math.max(0, Number(p.total ?? 0) - removed) };
-  });
-  return { ...root, pages: next };
 }

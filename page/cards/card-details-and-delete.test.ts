@@ -1,24 +1,19 @@
 // @vitest-environment node
 import "fake-indexeddb/auto";
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 
 const toast = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn() }));
 vi.mock("../core/ui/toast", () => ({ toast }));
 vi.mock("../core/translations", () => ({ i18n: { t: (_key: string, text: string) => text } }));
 
-import { until, API, board, cardWorld, entry, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
+import { until, API, board, cardWorld, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
 
 const U = "9e8d7c6b-5a49-4382-a1b0-c9d8e7f6a5b4";
-const service = serviceStandIn();
-beforeAll(() => service.server.listen({ onUnhandledRequest: "error" }));
-afterEach(async () => {
-  await service.settled();
-  service.server.resetHandlers();
-  service.sent.length = 0;
+const service = serviceForSuite();
+afterEach(() => {
   toast.success.mockClear();
   toast.error.mockClear();
 });
-afterAll(() => service.server.close());
 
 let world: ReturnType<typeof cardWorld>;
 afterEach(() => world?.dispose());

@@ -1,19 +1,12 @@
 // @vitest-environment node
 import "fake-indexeddb/auto";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceStandIn } from "./testkit/card-world";
+import { afterEach, describe, expect, it } from "vitest";
+import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
 import { CARD_IN_TRASH } from "./card-outbox";
 import { TEMPORARY_PARENT } from "./card-queue";
 
 const U = "0b7c6a52-3f1e-4d2a-9c8b-7a6f5e4d3c2b";
-const service = serviceStandIn();
-beforeAll(() => service.server.listen({ onUnhandledRequest: "error" }));
-afterEach(async () => {
-  await service.settled();
-  service.server.resetHandlers();
-  service.sent.length = 0;
-});
-afterAll(() => service.server.close());
+const service = serviceForSuite();
 
 let world: ReturnType<typeof cardWorld>;
 afterEach(() => world?.dispose());

@@ -4,6 +4,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { http, HttpResponse, type HttpHandler } from "msw";
 import { setupServer } from "msw/node";
+import { afterAll, afterEach, beforeAll } from "vitest";
 import { settings } from "../../core/config";
 import { LocalDatabase, generateUuid, toLocalRow } from "../../core/db";
 import { CardQueryIndex } from "../../core/query";
@@ -57,6 +58,19 @@ export function serviceStandIn() {
 }
 
 export { http, HttpResponse };
+
+/** The stand-in for one test file: listening for the whole file, emptied after each test. */
+export function serviceForSuite() {
+  const service = serviceStandIn();
+  beforeAll(() => service.server.listen({ onUnhandledRequest: "error" }));
+  afterEach(async () => {
+    await service.settled();
+    service.server.resetHandlers();
+    service.sent.length = 0;
+  });
+  afterAll(() => service.server.close());
+  return service;
+}
 
 const turn = () => new Promise<void>((resolve) => setImmediate(resolve));
 

@@ -205,3 +205,21 @@ describe("creates", () => {
     expect(await world.engine.listOpenActions()).toEqual([]);
   });
 });
+
+describe("moves", () => {
+  it("a card moved before its create answered is sent with the placement the service gave", async () => {
+    world = cardWorld();
+    const U3 = "3c2b1a09-8f7e-4d6c-9b5a-4f3e2d1c0b9a";
+    service.use(
+      http.post(`${API}/card`, () => HttpResponse.json({ card_id: 80, card_pivot_id: 800, pipeline_id: 5, card: { id: 80, uuid: U3 }, seq: 1 })),
+      http.put(`${API}/card/order`, () => HttpResponse.json({ seq: 2 })),
+    );
+    await world.store.cardQueue.enqueueCardCreate({ uuid: U3, title: "t", pipelineId: 5, environmentId: 1 });
+    await world.store.cardQueue.enqueueCardMove({ cardPivotId: 1.25, toPipelineId: 6, toPosition: 0, view: { sort_by: "sort" } }, U3);
+    await allDone();
+    expect((await service.settled()).map((r) => [r.path, r.body])).toEqual([
+      ["/card", expect.objectContaining({ uuid: U3 })],
+      ["/card/order", { pipeline_id: 6, to_position: 0, card_pivots_id: 800, sort_by: "sort" }],
+    ]);
+  });
+});

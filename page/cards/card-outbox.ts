@@ -95,6 +95,17 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     throw new StatusError(COLUMN_NOT_CREATED, 503);
   }
 
+  /** A placement made on the page carries a temporary id until its card's create has answered. */
+  async function pivotIdOf(action: PendingAction, pivotId: unknown): Promise<number> {
+    const id = serverIdOf(pivotId);
+    if (id !== undefined) return id;
+    const cardId = await cardIdOf(action);
+    const placements = await rows.db.cardPivots.where("card_id").equals(cardId).toArray().catch(() => []);
+    const only = placements.length === 1 ? serverIdOf(placements[0]!.serverId) : undefined;
+    if (only === undefined) throw new Error(CARD_NOT_CREATED);
+    return only;
+  }
+
   async function parentIdOf(parent: unknown): Promise<number | null> {
     if (parent === undefined || parent === null) return null;
     const id = serverIdOf(parent);
@@ -104,12 +115,13 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     return found;
   }
 
-  function adopt(uuid: string, answer: Obj | null | undefined, context: { pipelineId?: number; environmentId?: number }): void {
+  /** Takes the service's card in: its ids, its local rows (awaited, so the card's next action finds them), its cached copies. */
+  async function adopt(uuid: string, answer: Obj | null | undefined, context: { pipelineId?: number; environmentId?: number }): Promise<void> {
     if (!answer) return;
     identities.learnCard(answer);
     const card = asObj(answer.card) ?? answer;
     identities.learn(card.id, uuid);
-    void rows.storeServerCard(answer, context);
+    await rows.storeServerCard(answer, context);
     caches.replaceTemporaryIds(uuid, answer);
     caches.applyServerCardToCaches(card);
   }
@@ -137,7 +149,7 @@ export function createCardActionHandler(deps: CardSenderDeps) {
         },
         options,
       );
-      adopt(uuid, { ...answer, card: answer.card ?? undefined }, context);
+      await adopt(uuid, { ...answer, card: answer.card ?? undefined }, context);
       return answer;
     } catch (error) {
       const status = errorStatus(error);
@@ -146,7 +158,7 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       const existing = conflictCard(errorData(error));
       if (existing && existing.deleted_at) throw new Error(CARD_IN_TRASH);
       // an earlier attempt reached the service: the card is ours
-      if (existing) adopt(uuid, { card: existing }, context);
+      if (existing) await adopt(uuid, { card: existing }, context);
       return { card: existing, needsRefetch: true };
     }
   }
@@ -243,9 +255,9 @@ export function createCardActionHandler(deps: CardSenderDeps) {
         o,
       ),
     "comment-delete": (_a, p, o) => tolerate(fields.deleteCardComment(Number(p.commentId), o), [404, 400]),
-    async move(_a, p, o) {
+    async move(a, p, o) {
       const answer = await api.orderCard(
-        { pipelineId: Number(p.toPipelineId), toPosition: Number(p.toPosition), cardPivotId: Number(p.cardPivotId), view: (p.view as api.OrderView) ?? {} },
+        { pipelineId: (await columnIdOf(p.toPipelineId)) ?? 0, toPosition: Number(p.toPosition), cardPivotId: await pivotIdOf(a, p.cardPivotId), view: (p.view as api.OrderView) ?? {} },
         o,
       );
       const card = api.cardOfAnswer(answer);

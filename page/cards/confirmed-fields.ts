@@ -11,7 +11,7 @@ export class ConfirmedFields {
     this.byChain.delete(chain);
   }
 
-  /** The confirmed values of the fields, taking from `current` the ones not yet recorded. */
+  /** The confirmed values of the fields, taking from `current` the ones not yet recorded; a field known nowhere is left out. */
   previousOf(chain: string, fields: string[], current: Obj): Obj {
     let base = this.byChain.get(chain);
     if (!base) {
@@ -20,8 +20,8 @@ export class ConfirmedFields {
     }
     const out: Obj = {};
     for (const f of fields) {
-      if (!(f in base)) base[f] = current[f] ?? null;
-      out[f] = base[f];
+      if (!(f in base) && f in current) base[f] = current[f];
+      if (f in base) out[f] = base[f];
     }
     return out;
   }

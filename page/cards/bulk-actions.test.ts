@@ -27,7 +27,7 @@ describe("bulk jobs", () => {
 
     bulk.resolveBulkActionFromPush({ bulk_action_id: 9, status: "completed", succeeded_count: 2, skipped: [{ cardId: 2, message: "sem acesso" }] });
     await expect(job).resolves.toEqual({
-      start: { bulk_action_id: 9, card_count: 2 },
+      start: { bulk_action_id: 9, card_count: 2, seq: 11 },
       status: {
         bulk_action_id: 9,
         action: "",
@@ -39,6 +39,7 @@ describe("bulk jobs", () => {
       },
     });
     expect((await service.settled())[0]).toMatchObject({ method: "PUT", path: "/card/bulk-priority", body: { card_ids: [1, 2], priority: "Alta" } });
+    expect(world.engine.serverSeq.ultimoSeqVisto).toBe(11);
   });
 
   it("settle by polling with push off; a failed poll is followed by the next", async () => {

@@ -23,10 +23,14 @@ const dataOf = (body: unknown) => {
   return record.data !== undefined && typeof record.data === "object" ? record.data : body;
 };
 
+/** The start answer, with the change number the body carries beside its `data`. */
 const call =
   (method: "post" | "put", path: string): BulkCall =>
-  async (payload, options) =>
-    startSchema.parse(dataOf((await apiClient[method](path, payload, options)).data));
+  async (payload, options) => {
+    const body = (await apiClient[method](path, payload, options)).data as { seq?: unknown } | undefined;
+    const start = startSchema.parse(dataOf(body));
+    return body?.seq !== undefined && start.seq === undefined ? { ...start, seq: startSchema.shape.seq.parse(body.seq) } : start;
+  };
 
 const NOTHING_SENT: BulkStart = { card_count: 0, bulk_action_id: -1 };
 

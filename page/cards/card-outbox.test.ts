@@ -1,6 +1,7 @@
 // @vitest-environment node
 import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it } from "vitest";
+import { toLocalRow } from "../core/db";
 import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
 import { CARD_IN_TRASH } from "./card-outbox";
 import { TEMPORARY_PARENT } from "./card-queue";
@@ -221,5 +222,21 @@ describe("moves", () => {
       ["/card", expect.objectContaining({ uuid: U3 })],
       ["/card/order", { pipeline_id: 6, to_position: 0, card_pivots_id: 800, sort_by: "sort" }],
     ]);
+  });
+});
+
+describe("cards in a column made on the page", () => {
+  it("wait for the column's service id and are sent with it", async () => {
+    world = cardWorld();
+    const COLUMN = "7d6c5b4a-3928-4716-a5b4-c3d2e1f0a9b8";
+    const U4 = "1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d";
+    service.use(http.post(`${API}/card`, () => HttpResponse.json({ card: { id: 90, uuid: U4 }, seq: 1 })));
+    await world.store.cardQueue.enqueueCardCreate({ uuid: U4, title: "t", pipelineId: COLUMN, environmentId: 1 });
+    await until(async () => (await world.engine.listOpenActions()).some((a) => a.waitedForNetwork), "create put off");
+    expect(service.sent).toEqual([]);
+    await world.db.pipelines.put(toLocalRow({ id: 33, uuid: COLUMN, environment_id: 1 }));
+    await world.engine.queueRun();
+    await allDone();
+    expect((await service.settled()).map((r) => (r.body as { pipeline_id: unknown }).pipeline_id)).toEqual([33]);
   });
 });

@@ -87,7 +87,8 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     const id = serverIdOf(pipelineId);
     if (id !== undefined) return id;
     if (isUuid(pipelineId)) {
-      const row = await rows.db.pipelines.where("uuid").equals(pipelineId).first().catch(() => undefined);
+      // columns are not indexed by uuid; an environment has few of them
+      const row = await rows.db.pipelines.filter((r) => r.uuid === pipelineId).first().catch(() => undefined);
       const known = serverIdOf(row?.serverId);
       if (known !== undefined) return known;
     }

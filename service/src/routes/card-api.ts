@@ -1,0 +1,24 @@
+import type { FastifyPluginAsync } from "fastify";
+import { honourIdempotencyKeys } from "../idempotency.js";
+import { cardBulkRoutes } from "./card-bulk.js";
+import { cardChangeRoutes } from "./card-changes.js";
+import { cardCreateRoutes } from "./card-create.js";
+import { cardReadRoutes } from "./card-reads.js";
+import { RefusedWithoutBody } from "./card-refusal.js";
+import { cardRoutes } from "./cards.js";
+import { pipelineRoutes } from "./pipelines.js";
+
+/** The boards' routes: cards, their links and columns, bulk jobs; writes honour Idempotency-Key. */
+export const cardApiRoutes: FastifyPluginAsync = async (app) => {
+  honourIdempotencyKeys(app);
+  app.setErrorHandler((error, _request, reply) => {
+    if (error instanceof RefusedWithoutBody) return reply.code(error.status).send();
+    throw error;
+  });
+  await app.register(cardCreateRoutes);
+  await app.register(cardReadRoutes);
+  await app.register(cardChangeRoutes);
+  await app.register(cardBulkRoutes);
+  await app.register(cardRoutes);
+  await app.register(pipelineRoutes);
+};

@@ -68,5 +68,9 @@ export const wire = {
     z
       .string(message)
       .regex(DATE_TIME, message)
-      .refine((text) => new Date(`${text.replace(" ", "T")}Z`).toISOString().slice(0, 19) === text.replace(" ", "T"), message),
+      .refine((text) => {
+        const moment = new Date(`${text.replace(" ", "T")}Z`);
+        // a day or hour out of range (2026-02-30, 25:00) is no moment
+        return !Number.isNaN(moment.getTime()) && moment.toISOString().slice(0, 19) === text.replace(" ", "T");
+      }, message),
 };

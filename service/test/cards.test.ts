@@ -15,9 +15,9 @@ beforeAll(async () => {
 });
 beforeEach(async () => {
   await t.call("POST", "/api/__test/reset");
-  [owner, manager, member] = await Promise.all(
+  [owner, manager, member] = (await Promise.all(
     [DEMO.users.owner, DEMO.users.manager, DEMO.users.member].map(async (u) => (await t.signIn(u.email)).token),
-  );
+  )) as [string, string, string];
 });
 afterEach(() => {
   for (const s of sockets.splice(0)) s.close();
@@ -373,5 +373,20 @@ describe("change numbers and push", () => {
     expect((await other.next((m) => m.event === "card.deleted")).data).toMatchObject({ card_id: id, environment_id: p.env });
     await maker.barrier();
     expect(maker.messages.filter((m) => m.event.startsWith("card."))).toEqual([]);
+  });
+});
+
+describe("the test-mode request log", () => {
+  it("lists board requests in order with their keys, replays marked", async () => {
+    await t.call("DELETE", "/api/__test/card-requests");
+    const { card } = product();
+    const headers = { ...scope, "Idempotency-Key": "logged-1" };
+    await t.call("PUT", `/api/card/${card.id}`, { token: owner, headers, body: { title: "A" } });
+    await t.call("PUT", `/api/card/${card.id}`, { token: owner, headers, body: { title: "A" } });
+    const log = (await t.call("GET", "/api/__test/card-requests")).body.data;
+    expect(log).toEqual([
+      expect.objectContaining({ method: "PUT", path: `/api/card/${card.id}`, idempotency_key: "logged-1", status: 200, replayed: false }),
+      expect.objectContaining({ method: "PUT", path: `/api/card/${card.id}`, idempotency_key: "logged-1", status: 200, replayed: true }),
+    ]);
   });
 });

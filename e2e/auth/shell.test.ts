@@ -110,7 +110,13 @@ test("Google sign-in started in the window finishes through the vorn deep link",
   expect(authorise.searchParams.get("redirect_uri")).toBe("vorn://app/auth/callback");
   expect(authorise.searchParams.get("code_challenge_method")).toBe("S256");
 
-  // The person approves in that browser; the provider answers with the deep link.
+  // The person approves in that browser, as an account the provider offers; it answers with the deep link.
+  const added = await fetch(`${base()}/api/__test/idp/identities`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({ email: OWNER.email }),
+  });
+  expect(added.status).toBe(201);
   const form = new URLSearchParams(authorise.searchParams);
   form.set("email", OWNER.email);
   form.set("action", "approve");

@@ -17,10 +17,12 @@ async function signIn(page: Page, email: string, password: string) {
   await page.getByRole("button", { name: "Entrar" }).click();
 }
 
-/** On the stand-in's account page: continue as the owner's e-mail (the account of the same address). */
+/** On the stand-in's account page: continue as the owner's e-mail (the account of the same address), offered by a test control. */
 async function chooseGoogleAccount(page: Page) {
-  await page.getByLabel("E-mail").fill(OWNER.email);
-  await page.getByRole("button", { name: "Continuar" }).click();
+  const added = await page.request.post(`${base()}/api/__test/idp/identities`, { data: { email: OWNER.email, name: "Olívia Dono" } });
+  baseExpect(added.status()).toBe(201);
+  await page.reload();
+  await page.getByRole("button", { name: /owner@demo\.vorn\.test/ }).click();
 }
 
 async function expectInCompany(page: Page) {

@@ -3,7 +3,16 @@ import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
 import { queryClient } from "../core/query";
 import { clearPausedMainFilters } from "../grid";
-import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
+import {
+  authService,
+  endServiceSession,
+  ensureUserSession,
+  failureBody,
+  failureStatus,
+  fetchSessionUser,
+  loginWithPassword,
+  type GoogleExchange,
+} from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
 import { clearLocalData } from "./local-data";
 import {
@@ -76,6 +85,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
   const logoutContext = useCallback(() => {
     refreshing.current = null;
+    // The service ends this session too; the page does not wait for it, nor care when it is already gone.
+    const token = readStoredToken();
+    if (token) endServiceSession(token).catch(() => undefined);
     // One render for both, so the sign-in gate never sees the old address without a session.
     startTransition(() => {
       setState(SIGNED_OUT);
@@ -159,6 +171,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       } catch (failure) {
         const body = failureBody(failure);
         if (body && (body.can_recover === true || body.code === "social_login_required")) throw body;
+        // Too many attempts: the page shows the service's own text instead of "wrong password".
+        if (body && failureStatus(failure) === 429) throw { ...body, rate_limited: true };
         return false;
       }
       applyAuthSession(session);

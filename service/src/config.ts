@@ -33,6 +33,8 @@ export interface Settings {
   /** Lifetime of a bearer token. */
   tokenTtlSeconds: number;
   googleClientIds: string[];
+  /** Extra accounts the stand-in identity provider offers ("email" or "email=Name"), besides the demo data's. */
+  idpIdentities: string[];
   /** Seeds the demo data into an empty database. */
   seedDemo: boolean;
   logLevel: string;
@@ -51,6 +53,7 @@ export function defaultSettings(): Settings {
     pageDist: path.resolve(serviceDir, "..", "page", "dist"),
     tokenTtlSeconds: 30 * 24 * 3600,
     googleClientIds: DEV_GOOGLE_CLIENT_IDS,
+    idpIdentities: [],
     seedDemo: true,
     logLevel: "info",
   };
@@ -64,6 +67,7 @@ const USAGE = `Usage: npm run start -w service -- [options]
   --push-key KEY       push application key (VORN_PUSH_KEY)
   --push-secret SECRET push signing secret (VORN_PUSH_SECRET; the default is for loopback development only)
   --google-client-ids  comma-separated OAuth client ids accepted by the stand-in identity provider (VORN_GOOGLE_CLIENT_IDS)
+  --idp-identities     comma-separated accounts ("email" or "email=Name") the stand-in identity provider offers (VORN_IDP_IDENTITIES)
   --token-ttl SECONDS  bearer token lifetime (VORN_TOKEN_TTL)
   --no-seed            leave an empty database empty
   --test-mode          adds the /api/__test controls (end-to-end tests only)
@@ -89,6 +93,7 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
   if (env.VORN_PUSH_KEY) s.pushKey = env.VORN_PUSH_KEY;
   if (env.VORN_PUSH_SECRET) s.pushSecret = env.VORN_PUSH_SECRET;
   if (env.VORN_GOOGLE_CLIENT_IDS) s.googleClientIds = splitList(env.VORN_GOOGLE_CLIENT_IDS);
+  if (env.VORN_IDP_IDENTITIES) s.idpIdentities = splitList(env.VORN_IDP_IDENTITIES);
   if (env.VORN_TOKEN_TTL) s.tokenTtlSeconds = positiveInt("VORN_TOKEN_TTL", env.VORN_TOKEN_TTL);
   if (env.VORN_LOG_LEVEL) s.logLevel = env.VORN_LOG_LEVEL;
 
@@ -107,6 +112,7 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
       case "--push-key": s.pushKey = value(); break;
       case "--push-secret": s.pushSecret = value(); break;
       case "--google-client-ids": s.googleClientIds = splitList(value()); break;
+      case "--idp-identities": s.idpIdentities = splitList(value()); break;
       case "--token-ttl": s.tokenTtlSeconds = positiveInt("--token-ttl", value()); break;
       case "--log-level": s.logLevel = value(); break;
       case "--no-seed": s.seedDemo = false; break;

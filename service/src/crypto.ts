@@ -55,3 +55,16 @@ export async function verifyPassword(password: string, stored: string | null): P
   const key = await scryptAsync(password, Buffer.from(salt, "base64"), expected.length, Number(n), Number(r), Number(p));
   return timingSafeEqual(key, expected);
 }
+
+let dummyHash: Promise<string> | undefined;
+
+/**
+ * Checks a password against a stored hash. Without one (an unknown account)
+ * it still spends one hash's time, so the answer's timing does not tell
+ * which addresses have accounts.
+ */
+export async function checkPassword(password: string, stored: string | null): Promise<boolean> {
+  const hash = stored ?? (await (dummyHash ??= hashPassword(randomToken(16))));
+  const ok = await verifyPassword(password, hash);
+  return stored !== null && ok;
+}

@@ -20,9 +20,3 @@ export const notFound = (message = "Não encontrado.") => new HttpError(404, mes
 export const gone = (message: string, extra?: Record<string, unknown>) => new HttpError(410, message, extra);
 export const conflict = (message: string, extra?: Record<string, unknown>) => new HttpError(409, message, extra);
 export const tooMany = (message: string, extra?: Record<string, unknown>) => new HttpError(429, message, extra);
-
-/** A validation failure in the form the page's forms read: field errors under `errors`. */
-export function invalid(fields: Record<string, string>, message?: string): HttpError {
-  const errors = Object.fromEntries(Object.entries(fields).map(([k, v]) => [k, [v]]));
-  return new HttpError(422, message ?? Object.values(fields)[0] ?? "Dados inválidos.", { errors });
-}

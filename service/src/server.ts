@@ -3,19 +3,21 @@ import path from "node:path";
 import Fastify, { LogController, type FastifyInstance } from "fastify";
 import cors from "@fastify/cors";
 import multipart from "@fastify/multipart";
-import fastifyStatic from "@fastify/static";
 import websocket from "@fastify/websocket";
+import { enforceAccess, type DeclaredRoute } from "./auth/access.js";
 import type { Settings } from "./config.js";
 import { Clock } from "./clock.js";
 import { openDatabase } from "./db/database.js";
 import { isEmpty, seedDemo } from "./db/seed.js";
 import { HttpError } from "./errors.js";
-import { FailureLimiter } from "./limiter.js";
+import { RateLimiter } from "./limiter.js";
 import { Mailer } from "./mail.js";
 import { pushRestRoutes } from "./push/rest.js";
-import { PushServer } from "./push/server.js";
+import { acceptsClientEvents } from "./push/channels.js";
+import { MAX_FRAME_BYTES, PushServer } from "./push/server.js";
 import { identityProviderRoutes } from "./routes/identity-provider.js";
 import { apiRoutes } from "./routes/index.js";
+import { pageRoutes } from "./page.js";
 import { createServices, type Services } from "./services.js";
 
 /** The origins allowed to call the API from elsewhere: the shell's page and the dev server. */
@@ -47,6 +49,8 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     secret: settings.pushSecret,
     activityTimeout: 120,
     log: (line) => app.log.info(line),
+    acceptsClientEvents: (channel) => acceptsClientEvents(settings.deploymentTag, channel),
+    now: () => clock.nowMs(),
   });
   const services = createServices({
     settings,
@@ -54,7 +58,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     clock,
     push,
     mail: new Mailer(settings.testMode, (line) => app.log.info(line)),
-    limiter: new FailureLimiter(clock, 10, 15 * 60),
+    limiter: new RateLimiter(clock),
     publicOrigin: `http://127.0.0.1:${settings.port}`,
   });
   app.decorate("services", services);
@@ -85,6 +89,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
       "X-Socket-ID",
       "X-Enterprise-Id",
       "X-Environment-Id",
+      "Idempotency-Key",
       "X-App-Platform",
       "X-App-Version",
     ],
@@ -105,30 +110,22 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     done(null, Object.fromEntries(new URLSearchParams(body as string)));
   });
   await app.register(multipart, { limits: { fileSize: 2 * 1024 * 1024, files: 1, fields: 20 } });
-  await app.register(websocket);
+  await app.register(websocket, { options: { maxPayload: MAX_FRAME_BYTES } });
 
-  app.get<{ Params: { key: string } }>("/app/:key", { websocket: true }, (socket, request) => {
+  // Every route from here on declares who may call it; one that does not stops the start.
+  const routes = enforceAccess(app);
+  app.decorate("declaredRoutes", routes);
+
+  // The socket itself is open to all; each private channel is signed by /broadcasting/auth.
+  app.get<{ Params: { key: string } }>("/app/:key", { websocket: true, config: { access: "public" } }, (socket, request) => {
     push.accept(socket, request.params.key);
   });
   await app.register(apiRoutes, { prefix: "/api" });
   await app.register(identityProviderRoutes);
   await app.register(pushRestRoutes);
+  if (fs.existsSync(path.join(settings.pageDist, "index.html"))) await app.register(pageRoutes(settings.pageDist));
 
-  const indexFile = path.join(settings.pageDist, "index.html");
-  const servePage = fs.existsSync(indexFile);
-  if (servePage) {
-    await app.register(fastifyStatic, { root: settings.pageDist, wildcard: true, index: ["index.html"] });
-  }
-
-  app.setNotFoundHandler((request, reply) => {
-    const url = request.url.split("?")[0] ?? "";
-    const isApi = url === "/api" || url.startsWith("/api/") || url.startsWith("/app/");
-    if (!isApi && servePage && (request.method === "GET" || request.method === "HEAD")) {
-      // Client-side routes: every unknown page path gets the application.
-      return reply.header("Cache-Control", "no-cache").sendFile("index.html");
-    }
-    return reply.code(404).send({ message: "Rota não encontrada." });
-  });
+  app.setNotFoundHandler((_request, reply) => reply.code(404).send({ message: "Rota não encontrada." }));
 
   return { app, services };
 }
@@ -142,4 +139,11 @@ export async function startServer(settings: Settings): Promise<RunningServer> {
   const url = `http://127.0.0.1:${port}`;
   services.publicOrigin = url;
   return { app, services, url, close: () => app.close() };
+}
+
+declare module "fastify" {
+  interface FastifyInstance {
+    /** Every route with its access declaration, for the checks that walk them. */
+    declaredRoutes: DeclaredRoute[];
+  }
 }

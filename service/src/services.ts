@@ -2,8 +2,8 @@ import type { FastifyRequest } from "fastify";
 import type { Settings } from "./config.js";
 import type { Clock } from "./clock.js";
 import type { Db } from "./db/database.js";
-import { recordChange, type ChangeOp, type ChangeScope } from "./db/changes.js";
-import type { FailureLimiter } from "./limiter.js";
+import { recordChange, type ChangeOp, type ChangeScope } from "./models/changes.js";
+import type { RateLimiter } from "./limiter.js";
 import type { Mailer } from "./mail.js";
 import { channelNames } from "./push/channels.js";
 import type { PushServer } from "./push/server.js";
@@ -15,7 +15,7 @@ export interface Services {
   clock: Clock;
   push: PushServer;
   mail: Mailer;
-  limiter: FailureLimiter;
+  limiter: RateLimiter;
   /** Origin of the links in e-mails: the served page's own address. */
   publicOrigin: string;
   /** Tagged channel names of this deployment. */

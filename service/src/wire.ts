@@ -1,49 +1,76 @@
-import { badRequest } from "./errors.js";
+import { z, type ZodType } from "zod";
+import { HttpError } from "./errors.js";
 
-export type WireObject = Record<string, unknown>;
+/**
+ * How a page reads a refused form:
+ * - "errors": 422 with `errors: {field: [text]}` (most forms);
+ * - "fields": the sign-up form, `error.fields: [{field, error}]` besides `errors`;
+ * - "error": the verification and profile pages, the text in `error`.
+ */
+export type FieldErrorsForm = "errors" | "fields" | "error";
 
-/** A request body or query as a plain object; anything else is refused. */
-export function asObject(value: unknown): WireObject {
-  if (value === undefined || value === null) return {};
-  if (typeof value !== "object" || Array.isArray(value)) throw badRequest("Corpo da requisição inválido.");
-  return value as WireObject;
+export function fieldErrors(fields: Record<string, string>, form: FieldErrorsForm = "errors"): HttpError {
+  const list = Object.entries(fields).map(([field, error]) => ({ field, error }));
+  const message = list[0]?.error ?? "Dados inválidos.";
+  const errors = Object.fromEntries(list.map((f) => [f.field, [f.error]]));
+  if (form === "error") return new HttpError(422, message, { error: message, errors });
+  if (form === "fields") return new HttpError(422, message, { error: { fields: list }, errors });
+  return new HttpError(422, message, { errors });
 }
 
-/** The trimmed text under `key`, or undefined when absent or not text. */
-export function optText(o: WireObject, key: string): string | undefined {
-  const v = o[key];
-  if (typeof v === "string") return v.trim();
-  if (typeof v === "number" && Number.isFinite(v)) return String(v);
-  return undefined;
-}
-
-/** The untrimmed text under `key` (passwords keep their spaces). */
-export function rawText(o: WireObject, key: string): string | undefined {
-  const v = o[key];
-  return typeof v === "string" ? v : undefined;
-}
-
-export function optInt(o: WireObject, key: string): number | undefined {
-  const v = o[key];
-  const n = typeof v === "number" ? v : typeof v === "string" && v.trim() !== "" ? Number(v) : NaN;
-  return Number.isInteger(n) ? n : undefined;
+/** Parses a body or query with its schema; a refusal names each bad field with its first problem. */
+export function parseWith<S extends ZodType>(schema: S, value: unknown, form?: FieldErrorsForm): z.infer<S> {
+  const result = schema.safeParse(value);
+  if (result.success) return result.data;
+  const fields: Record<string, string> = {};
+  for (const issue of result.error.issues) {
+    const key = issue.path.length ? issue.path.join(".") : "body";
+    fields[key] ??= issue.message;
+  }
+  throw fieldErrors(fields, form);
 }
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
-export function isEmail(text: string): boolean {
-  return text.length <= 254 && EMAIL.test(text);
-}
-
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-5][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/i;
-export function isUuid(text: string): boolean {
-  return UUID.test(text);
-}
-
 const E164 = /^\+[1-9]\d{1,14}$/;
-export function isE164(text: string): boolean {
-  return E164.test(text);
-}
+const HEX_COLOR = /^#[0-9a-fA-F]{6}$/;
+/** "yyyy-MM-dd", optionally with a time ("HH:mm", seconds, fraction, zone) after a space or "T". */
+/** "yyyy-MM-dd HH:mm:ss", the form every stored date-time takes. */
+const DATE_TIME = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/;
+const DATE = /^\d{4}-\d{2}-\d{2}(?:[ T]\d{2}:\d{2}(?::\d{2}(?:\.\d{1,6})?)?(?:Z|[+-]\d{2}:?\d{2})?)?$/;
 
-export function normalizeEmail(text: string): string {
-  return text.trim().toLowerCase();
-}
+export const isEmail = (text: string) => text.length <= 254 && EMAIL.test(text);
+export const isUuid = (text: string) => UUID.test(text);
+export const isE164 = (text: string) => E164.test(text);
+export const normalizeEmail = (text: string) => text.trim().toLowerCase();
+
+/** Schema pieces shared by the routes' body schemas. */
+export const wire = {
+  /** Trimmed text of at most `max` characters. */
+  text: (max: number, message = `No máximo ${max} caracteres.`) => z.string().trim().max(max, message),
+  /** Text kept as typed (passwords keep their spaces). */
+  raw: (max = 1024) => z.string().max(max),
+  email: (message = "Digite um e-mail válido.") =>
+    z.string(message).trim().toLowerCase().refine(isEmail, message),
+  phone: (message = "Telefone inválido.") => z.string(message).trim().refine(isE164, message),
+  uuid: (message = "Identificador inválido.") => z.string(message).trim().refine(isUuid, message),
+  /** A whole number, also when it arrives as text (query strings, form fields). */
+  int: () => z.coerce.number().int(),
+  id: () => z.coerce.number().int().positive(),
+  color: () => z.string().regex(HEX_COLOR, "Cor inválida: use #rrggbb."),
+  date: () =>
+    z
+      .string()
+      .regex(DATE, "Data inválida.")
+      .refine((text) => !Number.isNaN(Date.parse(text.replace(" ", "T"))), "Data inválida."),
+  /** A real moment written "yyyy-MM-dd HH:mm:ss". */
+  dateTime: (message = "Data inválida: use aaaa-MM-dd HH:mm:ss.") =>
+    z
+      .string(message)
+      .regex(DATE_TIME, message)
+      .refine((text) => {
+        const moment = new Date(`${text.replace(" ", "T")}Z`);
+        // a day or hour out of range (2026-02-30, 25:00) is no moment
+        return !Number.isNaN(moment.getTime()) && moment.toISOString().slice(0, 19) === text.replace(" ", "T");
+      }, message),
+};

@@ -12,7 +12,11 @@ afterAll(() => t.stop());
 
 const owner = DEMO.users.owner.email;
 
+/** Past the 30-second wait between two codes to the same address. */
+const afterCooldown = () => t.call("POST", "/api/__test/clock", { body: { advance_seconds: 31 } });
+
 async function requestReset(email: string): Promise<{ code: string; link: string }> {
+  await afterCooldown();
   await t.call("POST", "/api/auth/reset-password", { body: { email, lang: "pt-BR" } });
   const [mail] = await t.mailbox(email);
   return { code: mail.code, link: mail.link };
@@ -84,6 +88,7 @@ describe("e-mail verification", () => {
   const email = DEMO.users.unverified.email;
 
   async function resend(token: string) {
+    await afterCooldown();
     expect((await t.call("POST", "/api/email/verification-notification", { token })).status).toBe(200);
     const [mail] = await t.mailbox(email);
     const [whatsapp] = await t.mailbox("+5511990000005");

@@ -15,8 +15,9 @@ afterAll(() => t.stop());
 const clientId = DEV_GOOGLE_CLIENT_IDS[0] as string;
 const redirectUri = "http://127.0.0.1:5174/auth/callback";
 
-/** Runs the browser part of the flow: the authorisation page, then "choosing" an account. */
+/** Runs the browser part of the flow: the authorisation page, then choosing one of its accounts (added first). */
 async function authorise(email: string, name = "Pessoa Google") {
+  expect((await t.call("POST", "/api/__test/idp/identities", { body: { email, name } })).status).toBe(201);
   const verifier = randomBytes(48).toString("base64url").slice(0, 64);
   const challenge = createHash("sha256").update(verifier).digest("base64url");
   const query = new URLSearchParams({
@@ -32,7 +33,7 @@ async function authorise(email: string, name = "Pessoa Google") {
   const pageAnswer = await fetch(`${t.url}/o/oauth2/v2/auth?${query}`);
   expect(pageAnswer.status).toBe(200);
   expect(await pageAnswer.text()).toContain("Escolha uma conta");
-  const approve = new URLSearchParams({ ...Object.fromEntries(query), email, name, action: "approve" });
+  const approve = new URLSearchParams({ ...Object.fromEntries(query), email, action: "approve" });
   const back = await fetch(`${t.url}/o/oauth2/v2/auth`, {
     method: "POST",
     headers: { "Content-Type": "application/x-www-form-urlencoded" },

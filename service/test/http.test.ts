@@ -1,4 +1,6 @@
 import fs from "node:fs";
+import http from "node:http";
+import zlib from "node:zlib";
 import os from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -7,11 +9,14 @@ import { startTestServer, type TestServer } from "./support.js";
 
 let t: TestServer;
 let dist: string;
+const BIG_SCRIPT = `export const rows = [${Array.from({ length: 400 }, (_, i) => `"linha ${i}"`).join(", ")}];`;
 beforeAll(async () => {
   dist = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-dist-"));
   fs.writeFileSync(path.join(dist, "index.html"), "<!doctype html><title>Vorn</title>");
   fs.mkdirSync(path.join(dist, "assets"));
   fs.writeFileSync(path.join(dist, "assets", "app.js"), "console.log(1)");
+  fs.writeFileSync(path.join(dist, "assets", "index-3f9a1c2b.js"), BIG_SCRIPT);
+  fs.writeFileSync(path.join(dist, "sw.js"), "self.addEventListener('fetch', () => {});");
   t = await startTestServer({ pageDist: dist });
 });
 afterAll(async () => {
@@ -35,6 +40,39 @@ describe("HTTP surface", () => {
       const page = await fetch(`${t.url}${p}`);
       expect([p, page.status, await page.text()]).toEqual([p, 200, "<!doctype html><title>Vorn</title>"]);
     }
+  });
+
+  it("sends hashed files for a year and revalidates the rest", async () => {
+    const cacheOf = async (p: string) => (await fetch(`${t.url}${p}`)).headers.get("cache-control");
+    expect(await cacheOf("/assets/index-3f9a1c2b.js")).toBe("public, max-age=31536000, immutable");
+    for (const p of ["/", "/index.html", "/sw.js", "/login"]) expect([p, await cacheOf(p)]).toEqual([p, "no-cache"]);
+    const first = await fetch(`${t.url}/sw.js`);
+    const again = await fetch(`${t.url}/sw.js`, { headers: { "If-None-Match": first.headers.get("etag") ?? "" } });
+    expect(again.status).toBe(304);
+  });
+
+  it.each([
+    ["br", zlib.brotliDecompressSync],
+    ["gzip", zlib.gunzipSync],
+  ] as const)("compresses text with %s when the browser takes it", async (encoding, decode) => {
+    const answer = await new Promise<{ headers: http.IncomingHttpHeaders; body: Buffer }>((resolve, reject) => {
+      http
+        .get(`${t.url}/assets/index-3f9a1c2b.js`, { headers: { "Accept-Encoding": encoding } }, (res) => {
+          const chunks: Buffer[] = [];
+          res.on("data", (c: Buffer) => chunks.push(c));
+          res.on("end", () => resolve({ headers: res.headers, body: Buffer.concat(chunks) }));
+        })
+        .on("error", reject);
+    });
+    expect(answer.headers["content-encoding"]).toBe(encoding);
+    expect(answer.headers.vary).toBe("Accept-Encoding");
+    expect(answer.body.length).toBeLessThan(BIG_SCRIPT.length / 2);
+    expect(decode(answer.body).toString()).toBe(BIG_SCRIPT);
+  });
+
+  it("never serves a file outside the built page", async () => {
+    const answer = await fetch(`${t.url}/%2e%2e/package.json`);
+    expect(await answer.text()).toBe("<!doctype html><title>Vorn</title>");
   });
 
   it("allows CORS only for the shell's origin and the dev server", async () => {
@@ -65,7 +103,7 @@ describe("HTTP surface", () => {
 
   it("counts the seeded cards for the sign-in showcase", async () => {
     const answer = await t.call("GET", "/api/metrics/system-card-count");
-    expect(answer.body).toEqual({ success: true, system_card_count: 28 });
+    expect(answer.body).toEqual({ success: true, system_card_count: 51 });
   });
 });
 

@@ -1,6 +1,7 @@
 import { createHash, createHmac } from "node:crypto";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { restSigningString } from "../src/push/rest.js";
+import { MAX_FRAME_BYTES } from "../src/push/server.js";
 import { signChannel } from "../src/push/signature.js";
 import { DEMO, startTestServer, type TestServer } from "./support.js";
 import { PushSocket } from "./push-socket.js";
@@ -136,7 +137,7 @@ describe("subscriptions", () => {
     expect(a.received("user.preference.updated")).toHaveLength(0);
   });
 
-  it("tracks presence members and relays client events to the others only", async () => {
+  it("tracks presence members; client events are refused on channels that do not take them", async () => {
     const channel = `presence-dev.enterprise.${owner.enterpriseId}.note.9`;
     const a = await open();
     const b = await open();
@@ -150,18 +151,23 @@ describe("subscriptions", () => {
     });
 
     a.send("client-typing", { typing: true }, channel);
-    await expect(b.next((m) => m.event === "client-typing")).resolves.toMatchObject({
-      channel,
-      data: { typing: true },
-      user_id: owner.id,
+    await expect(a.next((m) => m.event === "pusher:error")).resolves.toMatchObject({
+      data: { message: expect.stringContaining("not enabled") },
     });
-    await a.barrier();
-    expect(a.received("client-typing")).toHaveLength(0);
+    await b.barrier();
+    expect(b.received("client-typing")).toHaveLength(0);
 
     b.send("pusher:unsubscribe", { channel });
     await expect(a.next((m) => m.event === "pusher_internal:member_removed")).resolves.toMatchObject({
       data: { user_id: member.id },
     });
+  });
+
+  it("closes a socket that sends a frame over the size cap", async () => {
+    const s = await open();
+    const closed = s.closed();
+    s.send("pusher:ping", { padding: "x".repeat(MAX_FRAME_BYTES + 1) });
+    expect(await closed).toBe(1009);
   });
 
   it("refuses client events outside a subscribed private or presence channel", async () => {

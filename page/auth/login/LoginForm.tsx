@@ -13,7 +13,8 @@ const schema = z.object({
 
 export type LoginFields = z.infer<typeof schema>;
 
-export type LoginNotice = "incorrect" | "social" | null;
+/** What the form says after a refused sign-in; `limited` carries the service's text about waiting. */
+export type LoginNotice = "incorrect" | "social" | { limited: string } | null;
 
 interface LoginFormProps {
   initialEmail: string;
@@ -72,6 +73,11 @@ export function LoginForm({ initialEmail, notice, onSubmit }: LoginFormProps) {
       {notice === "incorrect" && (
         <p role="alert" className="rounded-lg bg-red-50 px-3 py-2 text-sm text-red-700">
           {t("incorrect_login_data", "E-mail/senha incorretos!")}
+        </p>
+      )}
+      {typeof notice === "object" && notice !== null && (
+        <p role="alert" className="rounded-lg bg-red-50 px-3 py-2 text-sm text-red-700">
+          {notice.limited}
         </p>
       )}
       {notice === "social" && (

@@ -91,7 +91,14 @@ export default function LoginPage() {
       if (inviteConnection) navigate(`/connection-invite/${inviteConnection}`);
       else navigate(sanitizeInternalPath(params.get("redirect")) ?? "/");
     } catch (thrown) {
-      const body = thrown as { code?: unknown; can_recover?: unknown; email?: unknown; message?: unknown; deleted_at?: unknown } | null;
+      const body = thrown as {
+        code?: unknown;
+        can_recover?: unknown;
+        rate_limited?: unknown;
+        email?: unknown;
+        message?: unknown;
+        deleted_at?: unknown;
+      } | null;
       if (body?.can_recover === true) {
         setRecoveryMounted(true);
         setRecovery({
@@ -99,6 +106,11 @@ export default function LoginPage() {
           message: typeof body.message === "string" ? body.message : "",
           deleted_at: typeof body.deleted_at === "string" ? body.deleted_at : null,
         });
+        return;
+      }
+      if (body?.rate_limited === true) {
+        const text = typeof body.message === "string" && body.message ? body.message : "";
+        setNotice({ limited: text || t("too_many_login_attempts", "Muitas tentativas de login. Aguarde alguns minutos e tente novamente.") });
         return;
       }
       setNotice(body?.code === "social_login_required" ? "social" : "incorrect");

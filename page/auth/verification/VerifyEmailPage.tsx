@@ -74,6 +74,7 @@ export default function VerifyEmailPage() {
   const [sent, setSent] = useState(false);
   const [countdown, setCountdown] = useState(() => storedCooldownSeconds());
   const [emailDraft, setEmailDraft] = useState<string | null>(null);
+  const [currentPassword, setCurrentPassword] = useState("");
   const [phoneDraft, setPhoneDraft] = useState<string | null>(null);
   const [savingEmail, setSavingEmail] = useState(false);
   const [savingPhone, setSavingPhone] = useState(false);
@@ -160,9 +161,10 @@ export default function VerifyEmailPage() {
     }
     setSavingEmail(true);
     try {
-      await verificationApi.updateEmail(next);
+      await verificationApi.updateEmail(next, currentPassword);
       if (userRef.current) updateUserContext({ ...userRef.current, email: next });
       setEmailDraft(null);
+      setCurrentPassword("");
       setCode("");
       toast.success(t("email_updated_check_inbox", "E-mail atualizado! Verifique sua nova caixa de entrada."));
     } catch (failure) {
@@ -222,7 +224,7 @@ export default function VerifyEmailPage() {
             setEmailDraft(user?.email ?? "");
           }}
         >
-          <div className="flex items-center gap-2">
+          <div className="flex flex-col gap-2">
             <input
               type="email"
               aria-label={t("e_mail", "E-mail")}
@@ -236,7 +238,31 @@ export default function VerifyEmailPage() {
                 }
               }}
             />
-            <EditorButtons saving={savingEmail} onSave={() => void saveEmail()} onCancel={() => setEmailDraft(null)} />
+            <div className="flex items-center gap-2">
+              <input
+                type="password"
+                autoComplete="current-password"
+                aria-label={t("current_password", "Senha atual")}
+                placeholder={t("current_password", "Senha atual")}
+                className={inputClass}
+                value={currentPassword}
+                onChange={(e) => setCurrentPassword(e.target.value)}
+                onKeyDown={(e) => {
+                  if (e.key === "Enter") {
+                    e.preventDefault();
+                    void saveEmail();
+                  }
+                }}
+              />
+              <EditorButtons
+                saving={savingEmail}
+                onSave={() => void saveEmail()}
+                onCancel={() => {
+                  setEmailDraft(null);
+                  setCurrentPassword("");
+                }}
+              />
+            </div>
           </div>
         </EditableCard>
         <EditableCard

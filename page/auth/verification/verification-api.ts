@@ -22,8 +22,9 @@ export const verificationApi = {
     const answer = await apiClient.post<{ user?: unknown; verified_via?: unknown }>("email/verify-code", { code });
     return { user: parseUser(answer.data?.user), verified_via: answer.data?.verified_via === "phone" ? "phone" : "email" };
   },
-  async updateEmail(email: string): Promise<void> {
-    await apiClient.put("user/email", { email });
+  /** The service asks for the account's password before it moves the sign-in to another address. */
+  async updateEmail(email: string, currentPassword: string): Promise<void> {
+    await apiClient.put("user/email", { email, current_password: currentPassword });
   },
   async updatePhone(phone: string): Promise<void> {
     await apiClient.put("user/phone", { phone });

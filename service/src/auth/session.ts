@@ -3,7 +3,7 @@ import type { Services } from "../services.js";
 import { roleOf } from "../models/enterprises.js";
 import { preferencesOf, toWireUser, type UserRow } from "../models/users.js";
 import { formatDate } from "../dates.js";
-import { createUserSession, issueToken } from "./tokens.js";
+import { createUserSession, issueToken } from "../models/tokens.js";
 
 export function platformOf(request: FastifyRequest): string {
   const value = request.headers["x-app-platform"];

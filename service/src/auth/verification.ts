@@ -1,7 +1,7 @@
 import type { Services } from "../services.js";
 import type { UserRow } from "../models/users.js";
 import { DIGITS, randomCode, randomToken } from "../crypto.js";
-import { issueCode } from "./codes.js";
+import { issueCode } from "../models/codes.js";
 
 const CODE_TTL_SECONDS = 30 * 60;
 const LINK_TTL_SECONDS = 24 * 3600;

@@ -1,4 +1,6 @@
+import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
+import type { EnvironmentRole } from "./roles.js";
 
 export interface EnvironmentRow {
   id: number;
@@ -32,6 +34,30 @@ export interface PipelineRow {
 
 export function environmentById(db: Db, id: number): EnvironmentRow | undefined {
   return db.prepare("SELECT * FROM environments WHERE id = ?").get(id) as EnvironmentRow | undefined;
+}
+
+/** The role of the user's membership row in the environment, or undefined without one. */
+export function environmentMemberRole(db: Db, environmentId: number, userId: number): EnvironmentRole | undefined {
+  const row = db
+    .prepare("SELECT role_environment FROM environment_members WHERE environment_id = ? AND user_id = ?")
+    .get(environmentId, userId) as { role_environment: EnvironmentRole } | undefined;
+  return row?.role_environment;
+}
+
+/** A column that is not deleted. */
+export function pipelineById(db: Db, id: number): PipelineRow | undefined {
+  return db.prepare("SELECT * FROM pipelines WHERE id = ? AND deleted_at IS NULL").get(id) as PipelineRow | undefined;
+}
+
+export function updatePipeline(db: Db, p: PipelineRow): void {
+  db.prepare("UPDATE pipelines SET name = ?, color = ?, photo = ?, sort = ?, updated_at = ? WHERE id = ?").run(
+    p.name,
+    p.color,
+    p.photo,
+    p.sort,
+    p.updated_at,
+    p.id,
+  );
 }
 
 export function pipelinesOf(db: Db, environmentId: number): PipelineRow[] {
@@ -78,4 +104,48 @@ export function toWirePipeline(p: PipelineRow) {
     created_at: p.created_at,
     updated_at: p.updated_at,
   };
+}
+
+export function insertEnvironment(
+  db: Db,
+  stamp: string,
+  e: { enterpriseId: number; name: string; photo: string; color: string | null; ownerId: number },
+): number {
+  const id = Number(
+    db
+      .prepare(
+        `INSERT INTO environments (uuid, enterprise_id, name, photo, color, permission, user_id, created_at, updated_at)
+         VALUES (?, ?, ?, ?, ?, 'public', ?, ?, ?)`,
+      )
+      .run(randomUUID(), e.enterpriseId, e.name, e.photo, e.color, e.ownerId, stamp, stamp).lastInsertRowid,
+  );
+  db.prepare("INSERT INTO environment_members (environment_id, user_id, role_environment) VALUES (?, ?, 'owner')").run(id, e.ownerId);
+  return id;
+}
+
+export function updateEnvironmentLook(db: Db, id: number, name: string, photo: string, color: string | null, stamp: string): void {
+  db.prepare("UPDATE environments SET name = ?, photo = ?, color = ?, updated_at = ? WHERE id = ?").run(name, photo, color, stamp, id);
+}
+
+export function environmentHasCards(db: Db, id: number): boolean {
+  return db.prepare("SELECT 1 FROM card_pivots WHERE environment_id = ? LIMIT 1").get(id) !== undefined;
+}
+
+export function deletePipeline(db: Db, id: number): void {
+  db.prepare("DELETE FROM pipelines WHERE id = ?").run(id);
+}
+
+export function insertPipeline(
+  db: Db,
+  stamp: string,
+  p: { environmentId: number; name: string; color: string | null; photo: string | null; sort: number },
+): number {
+  return Number(
+    db
+      .prepare(
+        `INSERT INTO pipelines (uuid, environment_id, name, color, photo, hide, sort, created_at, updated_at)
+         VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)`,
+      )
+      .run(randomUUID(), p.environmentId, p.name, p.color, p.photo, p.sort, stamp, stamp).lastInsertRowid,
+  );
 }

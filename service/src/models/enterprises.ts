@@ -1,3 +1,4 @@
+import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
 import type { UserRow } from "./users.js";
 
@@ -102,4 +103,84 @@ export function lastCompany(db: Db, user: UserRow): EnterpriseRow | undefined {
     if (id !== null && membershipOf(db, id, user.id)) return enterpriseById(db, id);
   }
   return enterprisesOfUser(db, user.id)[0]?.enterprise;
+}
+
+/** Companies the owner deleted after `since` (still restorable), newest deletion first. */
+export function restorableCompaniesOf(db: Db, ownerId: number, since: string): EnterpriseRow[] {
+  return db
+    .prepare("SELECT * FROM enterprises WHERE owner_id = ? AND deleted_at IS NOT NULL AND deleted_at > ? ORDER BY deleted_at DESC")
+    .all(ownerId, since) as EnterpriseRow[];
+}
+
+export function memberIdsOf(db: Db, enterpriseId: number): number[] {
+  return db.prepare("SELECT user_id FROM enterprise_members WHERE enterprise_id = ?").pluck().all(enterpriseId) as number[];
+}
+
+/** Moves the company to the deleted list; nobody keeps it as their current or last company. */
+export function deleteCompany(db: Db, enterpriseId: number, stamp: string): void {
+  db.prepare("UPDATE enterprises SET deleted_at = ?, updated_at = ? WHERE id = ?").run(stamp, stamp, enterpriseId);
+  db.prepare("UPDATE users SET current_enterprise_id = NULL WHERE current_enterprise_id = ?").run(enterpriseId);
+  db.prepare("UPDATE users SET last_enterprise_id = NULL WHERE last_enterprise_id = ?").run(enterpriseId);
+}
+
+export function layoutPreferencesOf(db: Db, enterpriseId: number, userId: number): Record<string, unknown> {
+  const row = db
+    .prepare("SELECT data FROM enterprise_preferences WHERE enterprise_id = ? AND user_id = ?")
+    .get(enterpriseId, userId) as { data: string } | undefined;
+  return row ? (JSON.parse(row.data) as Record<string, unknown>) : {};
+}
+
+export function saveLayoutPreferences(db: Db, enterpriseId: number, userId: number, data: Record<string, string>): void {
+  db.prepare(
+    `INSERT INTO enterprise_preferences (enterprise_id, user_id, data) VALUES (?, ?, ?)
+     ON CONFLICT(enterprise_id, user_id) DO UPDATE SET data = excluded.data`,
+  ).run(enterpriseId, userId, JSON.stringify(data));
+}
+
+export function addMember(db: Db, enterpriseId: number, userId: number, role: EnterpriseRole, stamp: string): void {
+  db.prepare("INSERT INTO enterprise_members (enterprise_id, user_id, role, created_at) VALUES (?, ?, ?, ?)").run(
+    enterpriseId,
+    userId,
+    role,
+    stamp,
+  );
+}
+
+export function setMemberRole(db: Db, enterpriseId: number, userId: number, role: EnterpriseRole): void {
+  db.prepare("UPDATE enterprise_members SET role = ? WHERE enterprise_id = ? AND user_id = ?").run(role, enterpriseId, userId);
+}
+
+/** The presence snapshot of a company: every active member's last known status. */
+export function presenceOf(db: Db, enterpriseId: number) {
+  return db
+    .prepare(
+      `SELECT u.id AS user_id, u.status, u.away_type FROM enterprise_members m JOIN users u ON u.id = m.user_id
+       WHERE m.enterprise_id = ? AND u.deleted_at IS NULL ORDER BY u.id`,
+    )
+    .all(enterpriseId) as { user_id: number; status: string; away_type: string | null }[];
+}
+
+/** A new company owned by the user, with its onboarding started. */
+export function createCompany(db: Db, ownerId: number, name: string, photo: string | null, stamp: string): number {
+  const id = Number(
+    db
+      .prepare(
+        `INSERT INTO enterprises (uuid, name, photo, color, owner_id, created_at, updated_at)
+         VALUES (?, ?, ?, '#5a1880', ?, ?, ?)`,
+      )
+      .run(randomUUID(), name, photo, ownerId, stamp, stamp).lastInsertRowid,
+  );
+  addMember(db, id, ownerId, "owner", stamp);
+  db.prepare("INSERT INTO onboardings (enterprise_id, stage) VALUES (?, 'update_enterprise')").run(id);
+  return id;
+}
+
+/** New name and picture; an undefined value keeps the current one. */
+export function updateCompanyLook(db: Db, enterpriseId: number, name: string | undefined, photo: string | undefined, stamp: string): void {
+  db.prepare("UPDATE enterprises SET name = COALESCE(?, name), photo = COALESCE(?, photo), updated_at = ? WHERE id = ?").run(
+    name ?? null,
+    photo ?? null,
+    stamp,
+    enterpriseId,
+  );
 }

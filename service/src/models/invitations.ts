@@ -2,7 +2,16 @@ import type { Db } from "../db/database.js";
 import { formatDate } from "../dates.js";
 import { forbidden, gone, notFound } from "../errors.js";
 import type { Services } from "../services.js";
-import { enterpriseById, enterpriseRef, ROLE_RANK, roleOf, type EnterpriseRole, type EnterpriseRow } from "./enterprises.js";
+import {
+  addMember,
+  enterpriseById,
+  enterpriseRef,
+  ROLE_RANK,
+  roleOf,
+  setMemberRole,
+  type EnterpriseRole,
+  type EnterpriseRow,
+} from "./enterprises.js";
 import type { UserRow } from "./users.js";
 
 export interface InvitationRow {
@@ -25,13 +34,15 @@ export function invitationByUuid(db: Db, uuid: string): InvitationRow | undefine
   return db.prepare("SELECT * FROM invitations WHERE uuid = ?").get(uuid.toLowerCase()) as InvitationRow | undefined;
 }
 
-export function pendingInvitationsFor(db: Db, email: string, now: Date): InvitationRow[] {
+/** Pending invitations for the user's address, once the user proved it is theirs. */
+export function pendingInvitationsFor(db: Db, user: UserRow, now: Date): InvitationRow[] {
+  if (!user.email_verified_at) return [];
   return db
     .prepare(
       `SELECT i.* FROM invitations i JOIN enterprises e ON e.id = i.enterprise_id
        WHERE i.email = ? AND i.status = 'pending' AND i.expires_at > ? AND e.deleted_at IS NULL ORDER BY i.id`,
     )
-    .all(email, formatDate(now)) as InvitationRow[];
+    .all(user.email, formatDate(now)) as InvitationRow[];
 }
 
 /** The invitation while it can still be answered; 404/410 otherwise. */
@@ -44,11 +55,43 @@ export function openInvitation(db: Db, now: Date, uuid: string): { invitation: I
   return { invitation, enterprise };
 }
 
-/** An invitation is good only for the e-mail it was sent to. */
+/** An invitation is good only for an account that proved it owns the address the invitation was sent to. */
 export function assertInvitedEmail(invitation: InvitationRow, user: UserRow): void {
   if (invitation.email !== user.email.toLowerCase()) {
     throw forbidden("Este convite foi enviado para outro e-mail.", { invited_email_mismatch: true });
   }
+  if (!user.email_verified_at) {
+    throw forbidden("Confirme o seu e-mail para aceitar o convite.", { email_unverified: true });
+  }
+}
+
+export function closeInvitation(db: Db, id: number, status: "accepted" | "rejected", stamp: string): void {
+  db.prepare("UPDATE invitations SET status = ?, responded_at = ? WHERE id = ?").run(status, stamp, id);
+}
+
+/** A pending invitation of the company for an address, to renew instead of sending a second one. */
+export function pendingInvitationOf(db: Db, enterpriseId: number, email: string): { id: number; uuid: string } | undefined {
+  return db
+    .prepare("SELECT id, uuid FROM invitations WHERE enterprise_id = ? AND email = ? AND status = 'pending'")
+    .get(enterpriseId, email) as { id: number; uuid: string } | undefined;
+}
+
+export function renewInvitation(db: Db, id: number, role: EnterpriseRole, expiresAt: string): void {
+  db.prepare("UPDATE invitations SET role = ?, expires_at = ? WHERE id = ?").run(role, expiresAt, id);
+}
+
+export function insertInvitation(
+  db: Db,
+  stamp: string,
+  i: { uuid: string; enterpriseId: number; email: string; role: EnterpriseRole; invitedBy: number; expiresAt: string },
+): number {
+  const info = db
+    .prepare(
+      `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
+       VALUES (?, ?, ?, ?, ?, 'pending', ?, ?)`,
+    )
+    .run(i.uuid, i.enterpriseId, i.email, i.role, i.invitedBy, i.expiresAt, stamp);
+  return Number(info.lastInsertRowid);
 }
 
 /**
@@ -66,20 +109,11 @@ export function acceptInvitation(services: Services, uuid: string, user: UserRow
     assertInvitedEmail(invitation, user);
     const current = roleOf(db, enterprise.id, user.id);
     if (!current) {
-      db.prepare("INSERT INTO enterprise_members (enterprise_id, user_id, role, created_at) VALUES (?, ?, ?, ?)").run(
-        enterprise.id,
-        user.id,
-        invitation.role,
-        stamp,
-      );
+      addMember(db, enterprise.id, user.id, invitation.role, stamp);
     } else if (ROLE_RANK[invitation.role] > ROLE_RANK[current]) {
-      db.prepare("UPDATE enterprise_members SET role = ? WHERE enterprise_id = ? AND user_id = ?").run(
-        invitation.role,
-        enterprise.id,
-        user.id,
-      );
+      setMemberRole(db, enterprise.id, user.id, invitation.role);
     }
-    db.prepare("UPDATE invitations SET status = 'accepted', responded_at = ? WHERE id = ?").run(stamp, invitation.id);
+    closeInvitation(db, invitation.id, "accepted", stamp);
     db.prepare("UPDATE users SET accepted_invite_enterprise_id = ?, updated_at = ? WHERE id = ?").run(
       enterprise.id,
       stamp,

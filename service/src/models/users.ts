@@ -1,3 +1,4 @@
+import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
 
 export interface UserRow {
@@ -56,7 +57,10 @@ export function toWireUser(db: Db, u: UserRow) {
     first_name: u.name.split(/\s+/)[0] ?? u.name,
     last_name: u.name.split(/\s+/).slice(1).join(" "),
     email: u.email,
-    email_verified_at: u.email_verified_at,
+    // The page's gate reads this as "account activated", by the e-mail code or link or by the
+    // WhatsApp code; only `email_verified_at` of the row proves the address itself.
+    email_verified_at: u.email_verified_at ?? u.phone_verified_at,
+    email_confirmed: u.email_verified_at !== null,
     phone: u.phone,
     phone_verified_at: u.phone_verified_at,
     timezone: u.timezone,
@@ -107,4 +111,107 @@ export function recoverableRefusal(u: UserRow, daysLeft: number) {
     email: u.email,
     message: `Sua conta está em processo de exclusão. Você tem ${daysLeft} dias para recuperá-la.`,
   };
+}
+
+export function userByGoogleSubject(db: Db, subject: string): UserRow | undefined {
+  return db.prepare("SELECT * FROM users WHERE google_sub = ?").get(subject) as UserRow | undefined;
+}
+
+export interface NewUser {
+  name: string;
+  email: string;
+  passwordHash: string | null;
+  phone?: string;
+  googleSubject?: string;
+  emailVerifiedAt: string | null;
+  color?: string | null;
+  language?: string;
+}
+
+export function insertUser(db: Db, stamp: string, u: NewUser): number {
+  const info = db
+    .prepare(
+      `INSERT INTO users (uuid, name, email, password_hash, phone, google_sub, email_verified_at, color, language, created_at, updated_at)
+       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+    )
+    .run(
+      randomUUID(),
+      u.name,
+      u.email,
+      u.passwordHash,
+      u.phone ?? "",
+      u.googleSubject ?? null,
+      u.emailVerifiedAt,
+      u.color ?? null,
+      u.language ?? "pt-BR",
+      stamp,
+      stamp,
+    );
+  return Number(info.lastInsertRowid);
+}
+
+export function markEmailVerified(db: Db, userId: number, stamp: string): void {
+  db.prepare("UPDATE users SET email_verified_at = COALESCE(email_verified_at, ?), updated_at = ? WHERE id = ?").run(stamp, stamp, userId);
+}
+
+export function markPhoneVerified(db: Db, userId: number, stamp: string): void {
+  db.prepare("UPDATE users SET phone_verified_at = COALESCE(phone_verified_at, ?), updated_at = ? WHERE id = ?").run(stamp, stamp, userId);
+}
+
+/** A new address: unproved until its code or link comes back. */
+export function setEmail(db: Db, userId: number, email: string, stamp: string): void {
+  db.prepare("UPDATE users SET email = ?, email_verified_at = NULL, updated_at = ? WHERE id = ?").run(email, stamp, userId);
+}
+
+export function setPhone(db: Db, userId: number, phone: string, stamp: string): void {
+  db.prepare("UPDATE users SET phone = ?, phone_verified_at = NULL, updated_at = ? WHERE id = ?").run(phone, stamp, userId);
+}
+
+export function setPasswordHash(db: Db, userId: number, hash: string | null, stamp: string): void {
+  db.prepare("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?").run(hash, stamp, userId);
+}
+
+export function setGoogleSubject(db: Db, userId: number, subject: string | null, stamp: string): void {
+  db.prepare("UPDATE users SET google_sub = ?, updated_at = ? WHERE id = ?").run(subject, stamp, userId);
+}
+
+export function restoreUser(db: Db, userId: number, stamp: string): void {
+  db.prepare("UPDATE users SET deleted_at = NULL, updated_at = ? WHERE id = ?").run(stamp, userId);
+}
+
+export function setPreference(db: Db, userId: number, column: "language" | "desktop_theme", value: string, stamp: string): void {
+  const sql =
+    column === "language"
+      ? "UPDATE users SET language = ?, updated_at = ? WHERE id = ?"
+      : "UPDATE users SET desktop_theme = ?, updated_at = ? WHERE id = ?";
+  db.prepare(sql).run(value, stamp, userId);
+}
+
+/** Whether two people belong to a common active company. */
+export function shareACompany(db: Db, a: number, b: number): boolean {
+  return (
+    db
+      .prepare(
+        `SELECT 1 FROM enterprise_members x JOIN enterprise_members y ON x.enterprise_id = y.enterprise_id
+         JOIN enterprises e ON e.id = x.enterprise_id
+         WHERE x.user_id = ? AND y.user_id = ? AND e.deleted_at IS NULL`,
+      )
+      .get(a, b) !== undefined
+  );
+}
+
+/** The company the user works in now (and last worked in). */
+export function setCurrentCompany(db: Db, userId: number, enterpriseId: number, stamp: string): void {
+  db.prepare(
+    `UPDATE users SET current_enterprise_id = ?, last_enterprise_id = ?, accepted_invite_enterprise_id = NULL,
+       updated_at = ? WHERE id = ?`,
+  ).run(enterpriseId, enterpriseId, stamp, userId);
+}
+
+export function setLastCompany(db: Db, userId: number, enterpriseId: number, stamp: string): void {
+  db.prepare("UPDATE users SET last_enterprise_id = ?, accepted_invite_enterprise_id = NULL, updated_at = ? WHERE id = ?").run(
+    enterpriseId,
+    stamp,
+    userId,
+  );
 }

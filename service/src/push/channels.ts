@@ -1,5 +1,8 @@
 import type { Db } from "../db/database.js";
+import { environmentRoleFor } from "../auth/access.js";
+import { environmentById } from "../models/boards.js";
 import { membershipOf } from "../models/enterprises.js";
+import { isSessionOf } from "../models/tokens.js";
 import type { UserRow } from "../models/users.js";
 
 /**
@@ -34,26 +37,33 @@ export function channelNames(tag: string) {
 /**
  * Who may subscribe to which private or presence channel. `pattern` is matched
  * against the name without its prefix and tag ("enterprise.7.user.3");
- * `allow` decides for the signed-in user. Further subsystems add their rules
- * (chats, notes ...) to this list.
+ * `allow` decides for the signed-in user with the same checks as the HTTP
+ * routes of that data. `clientEvents` marks the channels on which the pages
+ * talk to each other directly (client-… events); the others refuse them.
+ * Further subsystems add their rules (chats, notes ...) to this list.
  */
 export interface ChannelRule {
   kind: "private" | "presence";
   pattern: RegExp;
   allow(db: Db, user: UserRow, match: RegExpMatchArray): boolean;
+  clientEvents?: boolean;
 }
 
 const memberOf = (db: Db, user: UserRow, enterpriseId: string | undefined) =>
   membershipOf(db, Number(enterpriseId), user.id) !== undefined;
+
+/** The environment of the company as the user may see it on its board. */
+const seesEnvironment = (db: Db, user: UserRow, enterpriseId: string | undefined, environmentId: string | undefined) => {
+  const env = environmentById(db, Number(environmentId));
+  return env !== undefined && env.enterprise_id === Number(enterpriseId) && environmentRoleFor(db, env, user.id) !== null;
+};
 
 export const channelRules: ChannelRule[] = [
   { kind: "private", pattern: /^user\.(\d+)$/, allow: (_db, user, m) => Number(m[1]) === user.id },
   {
     kind: "private",
     pattern: /^user\.(\d+)\.session\.(\d+)$/,
-    allow: (db, user, m) =>
-      Number(m[1]) === user.id &&
-      db.prepare("SELECT 1 FROM user_sessions WHERE id = ? AND user_id = ?").get(Number(m[2]), user.id) !== undefined,
+    allow: (db, user, m) => Number(m[1]) === user.id && isSessionOf(db, Number(m[2]), user.id),
   },
   { kind: "private", pattern: /^enterprise\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
   {
@@ -64,29 +74,37 @@ export const channelRules: ChannelRule[] = [
   {
     kind: "private",
     pattern: /^enterprise\.(\d+)\.environment\.(\d+)$/,
-    allow: (db, user, m) =>
-      memberOf(db, user, m[1]) &&
-      db
-        .prepare("SELECT 1 FROM environments WHERE id = ? AND enterprise_id = ? AND deleted_at IS NULL")
-        .get(Number(m[2]), Number(m[1])) !== undefined,
+    allow: (db, user, m) => seesEnvironment(db, user, m[1], m[2]),
   },
   { kind: "private", pattern: /^enterprise\.(\d+)\.wp\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
   { kind: "presence", pattern: /^enterprise\.(\d+)\.note\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
 ];
 
-export type ChannelDecision = { allowed: false } | { allowed: true; presence: boolean };
-
-/** Whether the user may subscribe to a tagged private or presence channel. */
-export function authoriseChannel(db: Db, tag: string, user: UserRow, channel: string): ChannelDecision {
+/** The rule a tagged channel name falls under, with its match. */
+function ruleOf(tag: string, channel: string): { rule: ChannelRule; match: RegExpMatchArray } | undefined {
   const kind = channel.startsWith("private-") ? "private" : channel.startsWith("presence-") ? "presence" : undefined;
-  if (!kind) return { allowed: false };
+  if (!kind) return undefined;
   const rest = channel.slice(kind.length + 1);
-  if (!rest.startsWith(`${tag}.`)) return { allowed: false };
+  if (!rest.startsWith(`${tag}.`)) return undefined;
   const bare = rest.slice(tag.length + 1);
   for (const rule of channelRules) {
     if (rule.kind !== kind) continue;
     const match = bare.match(rule.pattern);
-    if (match && rule.allow(db, user, match)) return { allowed: true, presence: kind === "presence" };
+    if (match) return { rule, match };
   }
-  return { allowed: false };
+  return undefined;
+}
+
+/** Whether the pages may send client events on a channel. */
+export function acceptsClientEvents(tag: string, channel: string): boolean {
+  return ruleOf(tag, channel)?.rule.clientEvents === true;
+}
+
+export type ChannelDecision = { allowed: false } | { allowed: true; presence: boolean };
+
+/** Whether the user may subscribe to a tagged private or presence channel. */
+export function authoriseChannel(db: Db, tag: string, user: UserRow, channel: string): ChannelDecision {
+  const found = ruleOf(tag, channel);
+  if (!found || !found.rule.allow(db, user, found.match)) return { allowed: false };
+  return { allowed: true, presence: found.rule.kind === "presence" };
 }

@@ -2,7 +2,16 @@ import { createHash } from "node:crypto";
 import type { FastifyPluginAsync } from "fastify";
 import { hmacSha256Hex, safeEqual } from "../crypto.js";
 import { HttpError } from "../errors.js";
-import { asObject, optText } from "../wire.js";
+import { z } from "zod";
+import { parseWith } from "../wire.js";
+
+const TriggerBody = z.object({
+  name: z.string().min(1, "name and channels are required").max(200),
+  channels: z.array(z.string().max(200)).max(100).default([]),
+  channel: z.string().max(200).optional(),
+  data: z.unknown().optional(),
+  socket_id: z.string().max(64).optional(),
+});
 
 /** The string a Pusher REST request signs: method, path and the sorted query without the signature. */
 export function restSigningString(method: string, path: string, query: Record<string, string>): string {
@@ -35,7 +44,7 @@ export const pushRestRoutes: FastifyPluginAsync = async (app) => {
     }
   });
 
-  app.post<{ Params: { appId: string }; Querystring: Record<string, string> }>("/apps/:appId/events", async (request) => {
+  app.post<{ Params: { appId: string }; Querystring: Record<string, string> }>("/apps/:appId/events", { config: { access: "public" } }, async (request) => {
     if (request.params.appId !== settings.pushAppId) throw new HttpError(404, "Unknown app");
     const query = request.query;
     const raw = rawBodies.get(request) ?? "";
@@ -46,13 +55,11 @@ export const pushRestRoutes: FastifyPluginAsync = async (app) => {
     if (query.auth_key !== settings.pushKey || !fresh || !bodyMatches || !safeEqual(query.auth_signature ?? "", expected)) {
       throw new HttpError(401, "Invalid signature");
     }
-    const body = asObject(request.body);
-    const name = optText(body, "name");
-    const channels = Array.isArray(body.channels) ? body.channels.filter((c): c is string => typeof c === "string") : [];
-    const single = optText(body, "channel");
-    if (single) channels.push(single);
-    if (!name || channels.length === 0) throw new HttpError(400, "name and channels are required");
-    push.trigger(channels, name, typeof body.data === "string" ? body.data : JSON.stringify(body.data ?? {}), optText(body, "socket_id"));
+    // Read only once the signature holds: unsigned requests learn nothing about the body's form.
+    const body = parseWith(TriggerBody, request.body);
+    const channels = body.channel ? [...body.channels, body.channel] : body.channels;
+    if (channels.length === 0) throw new HttpError(400, "name and channels are required");
+    push.trigger(channels, body.name, typeof body.data === "string" ? body.data : JSON.stringify(body.data ?? {}), body.socket_id);
     return {};
   });
 };

@@ -8,7 +8,16 @@ export interface PushOptions {
   /** Seconds of silence after which a client should ping (announced at connection). */
   activityTimeout: number;
   log: (line: string) => void;
+  /** Whether pages may talk to each other directly (client-… events) on a channel. */
+  acceptsClientEvents: (channel: string) => boolean;
+  /** Milliseconds now; the rate of client events is counted on it. */
+  now: () => number;
 }
+
+/** Client events one socket may send per second, as Pusher allows. */
+export const CLIENT_EVENTS_PER_SECOND = 10;
+/** The largest frame a client may send (Pusher's message size limit); larger ones close the socket. */
+export const MAX_FRAME_BYTES = 10 * 1024;
 
 interface Connection {
   socketId: string;
@@ -17,6 +26,8 @@ interface Connection {
   /** Presence channel -> the member this socket joined as. */
   presence: Map<string, Member>;
   alive: boolean;
+  /** When this socket's recent client events were sent. */
+  clientEventTimes: number[];
 }
 
 interface Member {
@@ -66,7 +77,7 @@ export class PushServer {
       return;
     }
     const socketId = `${randomInt(1, 2 ** 31)}.${randomInt(1, 2 ** 31)}`;
-    const conn: Connection = { socketId, ws, channels: new Set(), presence: new Map(), alive: true };
+    const conn: Connection = { socketId, ws, channels: new Set(), presence: new Map(), alive: true, clientEventTimes: [] };
     this.sockets.set(socketId, conn);
     ws.on("pong", () => (conn.alive = true));
     ws.on("message", (raw) => {
@@ -244,6 +255,17 @@ export class PushServer {
       });
       return;
     }
+    if (!this.options.acceptsClientEvents(channel)) {
+      this.send(conn, { event: "pusher:error", data: { code: null, message: "Client events are not enabled on this channel" } });
+      return;
+    }
+    const now = this.options.now();
+    conn.clientEventTimes = conn.clientEventTimes.filter((t) => t > now - 1000);
+    if (conn.clientEventTimes.length >= CLIENT_EVENTS_PER_SECOND) {
+      this.send(conn, { event: "pusher:error", data: { code: 4301, message: "Client event rejected - rate limit exceeded" } });
+      return;
+    }
+    conn.clientEventTimes.push(now);
     const member = conn.presence.get(channel);
     const payload = typeof data === "string" ? data : JSON.stringify(data ?? {});
     for (const other of this.channels.get(channel) ?? []) {

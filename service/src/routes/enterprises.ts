@@ -1,22 +1,28 @@
 import type { FastifyPluginAsync } from "fastify";
-import { authOf, checkMembership, membershipOfRequest, requireAuth, requireMember } from "../auth/guards.js";
+import { z } from "zod";
+import { authOf, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { formatDate } from "../dates.js";
-import { badRequest, forbidden, notFound } from "../errors.js";
+import { forbidden, notFound } from "../errors.js";
 import {
+  deleteCompany,
   enterpriseById,
   enterpriseByUuid,
   enterpriseRef,
   enterprisesOfUser,
-  lastCompany,
   isCompleted,
+  lastCompany,
+  layoutPreferencesOf,
+  memberIdsOf,
   membershipOf,
+  restorableCompaniesOf,
+  saveLayoutPreferences,
   toWireEnterprise,
   type EnterpriseRow,
 } from "../models/enterprises.js";
 import { pendingInvitationsFor } from "../models/invitations.js";
-import { DELETION_GRACE_DAYS, type UserRow } from "../models/users.js";
+import { DELETION_GRACE_DAYS, setCurrentCompany, setLastCompany, type UserRow } from "../models/users.js";
 import { socketIdOf } from "../services.js";
-import { asObject, isUuid, optInt, optText, type WireObject } from "../wire.js";
+import { isUuid, wire } from "../wire.js";
 
 const PER_PAGE = 12;
 
@@ -36,30 +42,48 @@ function paged<T>(items: T[], page: number) {
 const matches = (name: string, search: string | undefined) =>
   !search || name.toLowerCase().includes(search.toLowerCase());
 
-const LAYOUT_KEYS = ["card_painel_size", "my_tasks_style", "my_calendar_style", "my_notes_style", "chats_style"];
-const LAYOUT_VALUES = new Set(["sidebar", "modal", "full"]);
-const DEFAULT_LAYOUT = Object.fromEntries(LAYOUT_KEYS.map((k) => [k, "sidebar"]));
+const LAYOUT_KEYS = ["card_painel_size", "my_tasks_style", "my_calendar_style", "my_notes_style", "chats_style"] as const;
+const DEFAULT_LAYOUT: Record<string, string> = Object.fromEntries(LAYOUT_KEYS.map((k) => [k, "sidebar"]));
+// Unknown values fall back to the default layout rather than failing the whole save.
+const LayoutValue = z.enum(["sidebar", "modal", "full"]).optional().catch(undefined);
+const Layout = z.object(Object.fromEntries(LAYOUT_KEYS.map((k) => [k, LayoutValue])) as Record<(typeof LAYOUT_KEYS)[number], typeof LayoutValue>);
+const LayoutBody = z.union([z.object({ preferences: Layout }), Layout]);
+
+const CompanyQuery = z.object({ user_id: wire.int().optional() });
+const LastCompanyQuery = z.object({ enterprise_uuid: z.string().trim().max(64).optional() });
+const LastCompanyBody = z.object({ enterprise_uuid: z.string().trim().max(64).default("") });
+const SwitchBody = z.object({ enterprise_id: wire.id() });
+const search = z.string().max(120).optional();
+const AllCompaniesQuery = z.object({
+  page: wire.int().min(1).optional(),
+  search_active: search,
+  search_pending: search,
+  search_restore: search,
+  search_invites: search,
+});
+
 
 export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock } = app.services;
-  const auth = { preHandler: requireAuth };
+  const auth = { config: { access: "user" } } as const;
 
   const withRole = (user: UserRow, e: EnterpriseRow) => {
     const m = membershipOf(db, e.id, user.id);
     return toWireEnterprise(e, m?.role);
   };
 
-  app.get<{ Params: { uuid: string } }>("/enterprise/:uuid/uuid", auth, async (request) => {
-    const enterprise = isUuid(request.params.uuid) ? enterpriseByUuid(db, request.params.uuid) : undefined;
-    if (!enterprise || enterprise.deleted_at) throw notFound("Empresa não encontrada.");
-    const { role } = checkMembership(request, enterprise.id);
-    return { enterprise: toWireEnterprise(enterprise, role), role };
-  });
+  app.get<{ Params: { uuid: string } }>(
+    "/enterprise/:uuid/uuid",
+    { config: { access: { company: "member", from: pathText } } },
+    async (request) => {
+      const { enterprise, role } = membershipOfRequest(request);
+      return { enterprise: toWireEnterprise(enterprise, role), role };
+    },
+  );
 
-  app.get("/enterprise/user", auth, async (request) => {
+  app.get<{ Querystring: z.infer<typeof CompanyQuery> }>("/enterprise/user", { config: { access: "user", query: CompanyQuery } }, async (request) => {
     const { user } = authOf(request);
-    const userId = optInt(asObject(request.query), "user_id");
-    if (userId !== user.id) throw forbidden("Você só pode listar as suas empresas.");
+    if (request.query.user_id !== user.id) throw forbidden("Você só pode listar as suas empresas.");
     const enterprises = enterprisesOfUser(db, user.id).map(({ enterprise, role }) => ({
       ...toWireEnterprise(enterprise, role),
       default: enterprise.id === user.current_enterprise_id,
@@ -68,9 +92,12 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
   });
 
   // Without a query: the last company. With `enterprise_uuid`: whether the user still belongs to it (404 if not).
-  app.get("/users/last-enterprise", auth, async (request) => {
+  app.get<{ Querystring: z.infer<typeof LastCompanyQuery> }>(
+    "/users/last-enterprise",
+    { config: { access: "user", query: LastCompanyQuery } },
+    async (request) => {
     const { user } = authOf(request);
-    const asked = optText(asObject(request.query), "enterprise_uuid");
+    const asked = request.query.enterprise_uuid;
     if (asked !== undefined) {
       const e = isUuid(asked) ? enterpriseByUuid(db, asked) : undefined;
       if (!e || !membershipOf(db, e.id, user.id)) throw notFound("Empresa não encontrada.");
@@ -90,9 +117,9 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
     };
   });
 
-  app.post("/users/last-enterprise", auth, async (request) => {
+  app.post<{ Body: z.infer<typeof LastCompanyBody> }>("/users/last-enterprise", { config: { access: "user", body: LastCompanyBody } }, async (request) => {
     const { user } = authOf(request);
-    const uuid = optText(asObject(request.body), "enterprise_uuid") ?? "";
+    const uuid = request.body.enterprise_uuid;
     const e = isUuid(uuid) ? enterpriseByUuid(db, uuid) : undefined;
     if (!e || !membershipOf(db, e.id, user.id)) {
       const suggestion = enterprisesOfUser(db, user.id).find((m) => m.enterprise.id !== e?.id);
@@ -101,9 +128,7 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
       });
     }
     const seq = db.transaction(() => {
-      db.prepare(
-        "UPDATE users SET last_enterprise_id = ?, accepted_invite_enterprise_id = NULL, updated_at = ? WHERE id = ?",
-      ).run(e.id, formatDate(clock.now()), user.id);
+      setLastCompany(db, user.id, e.id, formatDate(clock.now()));
       return app.services.recordChange("users", user.id, "update", { last_enterprise_id: e.id });
     })();
     return { message: "Empresa registrada.", seq };
@@ -116,38 +141,40 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
     return { ...current, user: current };
   });
 
-  app.post("/users/switch-enterprise", auth, async (request) => {
+  app.post<{ Body: z.infer<typeof SwitchBody> }>(
+    "/users/switch-enterprise",
+    {
+      config: {
+        access: { company: "member", from: (request) => (request.body as z.infer<typeof SwitchBody>).enterprise_id },
+        body: SwitchBody,
+      },
+    },
+    async (request) => {
     const { user } = authOf(request);
-    const id = optInt(asObject(request.body), "enterprise_id");
-    if (id === undefined) throw badRequest("Campo enterprise_id ausente.");
-    const { enterprise, role } = checkMembership(request, id);
+    const { enterprise, role } = membershipOfRequest(request);
     const seq = db.transaction(() => {
-      db.prepare(
-        `UPDATE users SET current_enterprise_id = ?, last_enterprise_id = ?, accepted_invite_enterprise_id = NULL,
-           updated_at = ? WHERE id = ?`,
-      ).run(enterprise.id, enterprise.id, formatDate(clock.now()), user.id);
+      setCurrentCompany(db, user.id, enterprise.id, formatDate(clock.now()));
       return app.services.recordChange("users", user.id, "update", { current_enterprise: enterprise.id });
     })();
     return { message: "Empresa alterada.", enterprise: toWireEnterprise(enterprise, role), seq };
   });
 
-  app.get("/users/all-enterprises", auth, async (request) => {
+  app.get<{ Querystring: z.infer<typeof AllCompaniesQuery> }>(
+    "/users/all-enterprises",
+    { config: { access: "user", query: AllCompaniesQuery } },
+    async (request) => {
     const { user } = authOf(request);
-    const q = asObject(request.query);
-    const page = optInt(q, "page") ?? 1;
+    const q = request.query;
+    const page = q.page ?? 1;
     const now = clock.now();
     const memberships = enterprisesOfUser(db, user.id);
-    const active = memberships.filter((m) => isCompleted(db, m.enterprise.id) && matches(m.enterprise.name, optText(q, "search_active")));
-    const pending = memberships.filter((m) => !isCompleted(db, m.enterprise.id) && matches(m.enterprise.name, optText(q, "search_pending")));
+    const active = memberships.filter((m) => isCompleted(db, m.enterprise.id) && matches(m.enterprise.name, q.search_active));
+    const pending = memberships.filter((m) => !isCompleted(db, m.enterprise.id) && matches(m.enterprise.name, q.search_pending));
     const since = formatDate(new Date(now.getTime() - DELETION_GRACE_DAYS * 86400_000));
-    const restorable = (
-      db
-        .prepare("SELECT * FROM enterprises WHERE owner_id = ? AND deleted_at IS NOT NULL AND deleted_at > ? ORDER BY deleted_at DESC")
-        .all(user.id, since) as EnterpriseRow[]
-    ).filter((e) => matches(e.name, optText(q, "search_restore")));
-    const invites = pendingInvitationsFor(db, user.email, now)
+    const restorable = restorableCompaniesOf(db, user.id, since).filter((e) => matches(e.name, q.search_restore));
+    const invites = pendingInvitationsFor(db, user, now)
       .map((i) => ({ invitation: i, enterprise: enterpriseById(db, i.enterprise_id) as EnterpriseRow }))
-      .filter(({ enterprise }) => matches(enterprise.name, optText(q, "search_invites")))
+      .filter(({ enterprise }) => matches(enterprise.name, q.search_invites))
       .map(({ invitation, enterprise }) => ({
         uuid: invitation.uuid,
         role: invitation.role,
@@ -167,16 +194,13 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
   });
 
   // Moves the company to the deleted list (restorable by its owner); owner only.
-  app.delete<{ Params: { id: string } }>("/enterprise/:id", auth, async (request) => {
-    const id = Number(request.params.id);
-    if (!Number.isInteger(id)) throw notFound("Empresa não encontrada.");
-    const { enterprise } = checkMembership(request, id, "owner");
+  app.delete("/enterprise/:id", { config: { access: { company: "owner", from: pathId } } }, async (request) => {
+    const { enterprise } = membershipOfRequest(request);
+    const id = enterprise.id;
     const stamp = formatDate(clock.now());
-    const memberIds = db.prepare("SELECT user_id FROM enterprise_members WHERE enterprise_id = ?").pluck().all(id) as number[];
+    const memberIds = memberIdsOf(db, id);
     const seq = db.transaction(() => {
-      db.prepare("UPDATE enterprises SET deleted_at = ?, updated_at = ? WHERE id = ?").run(stamp, stamp, id);
-      db.prepare("UPDATE users SET current_enterprise_id = NULL WHERE current_enterprise_id = ?").run(id);
-      db.prepare("UPDATE users SET last_enterprise_id = NULL WHERE last_enterprise_id = ?").run(id);
+      deleteCompany(db, id, stamp);
       return app.services.recordChange("enterprises", id, "delete", { id, uuid: enterprise.uuid }, { enterpriseId: id });
     })();
     for (const memberId of memberIds) {
@@ -191,34 +215,31 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
     return { message: "Empresa excluída.", seq };
   });
 
-  const member = { preHandler: [requireAuth, requireMember()] };
+  const member = { config: { access: { company: "member" } } } as const;
 
   app.get("/enterprise/preferences", member, async (request) => {
     const { enterprise } = membershipOfRequest(request);
     const { user } = authOf(request);
-    const row = db
-      .prepare("SELECT data FROM enterprise_preferences WHERE enterprise_id = ? AND user_id = ?")
-      .get(enterprise.id, user.id) as { data: string } | undefined;
-    return { data: { ...DEFAULT_LAYOUT, ...(row ? (JSON.parse(row.data) as WireObject) : {}) } };
+    return { data: { ...DEFAULT_LAYOUT, ...layoutPreferencesOf(db, enterprise.id, user.id) } };
   });
 
-  app.put("/enterprise/preferences", member, async (request) => {
-    const { enterprise } = membershipOfRequest(request);
-    const { user } = authOf(request);
-    const body = asObject(request.body);
-    const source = typeof body.preferences === "object" && body.preferences !== null ? asObject(body.preferences) : body;
-    const next: Record<string, string> = { ...DEFAULT_LAYOUT };
-    for (const key of LAYOUT_KEYS) {
-      const value = optText(source, key);
-      if (value !== undefined && LAYOUT_VALUES.has(value)) next[key] = value;
-    }
-    const seq = db.transaction(() => {
-      db.prepare(
-        `INSERT INTO enterprise_preferences (enterprise_id, user_id, data) VALUES (?, ?, ?)
-         ON CONFLICT(enterprise_id, user_id) DO UPDATE SET data = excluded.data`,
-      ).run(enterprise.id, user.id, JSON.stringify(next));
-      return app.services.recordChange("enterprise_preferences", user.id, "update", next, { enterpriseId: enterprise.id });
-    })();
-    return { data: next, seq };
-  });
+  app.put<{ Body: z.infer<typeof LayoutBody> }>(
+    "/enterprise/preferences",
+    { config: { access: { company: "member" }, body: LayoutBody } },
+    async (request) => {
+      const { enterprise } = membershipOfRequest(request);
+      const { user } = authOf(request);
+      const source: z.infer<typeof Layout> = "preferences" in request.body ? request.body.preferences : request.body;
+      const next: Record<string, string> = { ...DEFAULT_LAYOUT };
+      for (const key of LAYOUT_KEYS) {
+        const value = source[key];
+        if (value !== undefined) next[key] = value;
+      }
+      const seq = db.transaction(() => {
+        saveLayoutPreferences(db, enterprise.id, user.id, next);
+        return app.services.recordChange("enterprise_preferences", user.id, "update", next, { enterpriseId: enterprise.id });
+      })();
+      return { data: next, seq };
+    },
+  );
 };

@@ -1,5 +1,5 @@
 import type { FastifyPluginAsync } from "fastify";
 
 export const healthRoutes: FastifyPluginAsync = async (app) => {
-  app.get("/health", async () => ({ status: "ok" }));
+  app.get("/health", { config: { access: "public" } }, async () => ({ status: "ok" }));
 };

@@ -1,14 +1,34 @@
 import type { FastifyPluginAsync, FastifyReply } from "fastify";
 import { randomToken } from "../crypto.js";
+import { z } from "zod";
 import {
-  identityFor,
+  configuredIdentity,
   isRegisteredRedirect,
   isValidChallenge,
   issueAuthorizationCode,
-  knownIdentities,
+  offeredIdentities,
   redeemAuthorizationCode,
-} from "../idp/google.js";
-import { asObject, isEmail, normalizeEmail, optText, type WireObject } from "../wire.js";
+} from "../models/identity-provider.js";
+import { normalizeEmail } from "../wire.js";
+
+/** The authorisation request's fields; what is missing is refused by `validate` with the provider's own texts. */
+const Authorize = z.object({
+  client_id: z.string().default(""),
+  redirect_uri: z.string().default(""),
+  response_type: z.string().default("code"),
+  code_challenge: z.string().default(""),
+  code_challenge_method: z.string().default(""),
+  state: z.string().max(512).default(""),
+});
+const Approval = Authorize.extend({ action: z.string().default(""), email: z.string().max(254).default("") });
+const Token = z.object({
+  grant_type: z.string().default(""),
+  code: z.string().default(""),
+  client_id: z.string().default(""),
+  redirect_uri: z.string().default(""),
+  code_verifier: z.string().default(""),
+});
+const open = { access: "public" } as const;
 
 const escapeHtml = (text: string) =>
   text.replace(/[&<>"']/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;", "'": "&#39;" })[c] ?? c);
@@ -40,18 +60,18 @@ button.primary{background:#1a73e8;color:#fff;text-align:center}input{width:100%;
  */
 export const identityProviderRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, settings } = app.services;
+  const configured = settings.idpIdentities.map(configuredIdentity);
+  // Only the demo accounts, the configured ones and those a test added: nobody can sign in as an address they type.
+  const identities = () => offeredIdentities(db, configured);
 
   /** Checks the request before anything is shown; a bad client or redirect is never redirected to. */
-  const validate = (o: WireObject): AuthorizeParams | string => {
-    const clientId = optText(o, "client_id") ?? "";
-    const redirectUri = optText(o, "redirect_uri") ?? "";
-    if (!settings.googleClientIds.includes(clientId)) return "client_id desconhecido.";
-    if (!isRegisteredRedirect(redirectUri)) return "redirect_uri não registrado para este cliente.";
-    if ((optText(o, "response_type") ?? "code") !== "code") return "response_type deve ser code.";
-    if (optText(o, "code_challenge_method") !== "S256") return "code_challenge_method deve ser S256.";
-    const codeChallenge = optText(o, "code_challenge") ?? "";
-    if (!isValidChallenge(codeChallenge)) return "code_challenge inválido.";
-    return { clientId, redirectUri, codeChallenge, state: optText(o, "state") ?? "" };
+  const validate = (o: z.infer<typeof Authorize>): AuthorizeParams | string => {
+    if (!settings.googleClientIds.includes(o.client_id)) return "client_id desconhecido.";
+    if (!isRegisteredRedirect(o.redirect_uri)) return "redirect_uri não registrado para este cliente.";
+    if (o.response_type !== "code") return "response_type deve ser code.";
+    if (o.code_challenge_method !== "S256") return "code_challenge_method deve ser S256.";
+    if (!isValidChallenge(o.code_challenge)) return "code_challenge inválido.";
+    return { clientId: o.client_id, redirectUri: o.redirect_uri, codeChallenge: o.code_challenge, state: o.state };
   };
 
   const hidden = (p: AuthorizeParams) =>
@@ -72,14 +92,13 @@ export const identityProviderRoutes: FastifyPluginAsync = async (app) => {
     return url.toString();
   };
 
-  app.get("/o/oauth2/v2/auth", async (request, reply) => {
-    const p = validate(asObject(request.query));
+  app.get<{ Querystring: z.infer<typeof Authorize> }>("/o/oauth2/v2/auth", { config: { ...open, query: Authorize } }, async (request, reply) => {
+    const p = validate(request.query);
     if (typeof p === "string") return page(reply, 400, "Erro na solicitação", `<p>${escapeHtml(p)}</p>`);
-    const accounts = knownIdentities(db)
+    const accounts = identities()
       .map(
         (i) =>
           `<form method="post">${hidden(p)}<input type="hidden" name="email" value="${escapeHtml(i.email)}">` +
-          `<input type="hidden" name="name" value="${escapeHtml(i.name)}">` +
           `<button type="submit" name="action" value="approve">${escapeHtml(i.name)} &lt;${escapeHtml(i.email)}&gt;</button></form>`,
       )
       .join("");
@@ -87,34 +106,30 @@ export const identityProviderRoutes: FastifyPluginAsync = async (app) => {
       reply,
       200,
       "Escolha uma conta",
-      `${accounts}<form method="post">${hidden(p)}
-<label>E-mail<input type="email" name="email" required></label>
-<label>Nome<input type="text" name="name"></label>
-<button class="primary" type="submit" name="action" value="approve">Continuar</button></form>
-<form method="post">${hidden(p)}<button type="submit" name="action" value="deny">Cancelar</button></form>`,
+      `${accounts}<form method="post">${hidden(p)}<button type="submit" name="action" value="deny">Cancelar</button></form>`,
     );
   });
 
-  app.post("/o/oauth2/v2/auth", async (request, reply) => {
-    const body = asObject(request.body);
+  app.post<{ Body: z.infer<typeof Approval> }>("/o/oauth2/v2/auth", { config: { ...open, body: Approval } }, async (request, reply) => {
+    const body = request.body;
     const p = validate(body);
     if (typeof p === "string") return page(reply, 400, "Erro na solicitação", `<p>${escapeHtml(p)}</p>`);
-    if (optText(body, "action") !== "approve") return reply.redirect(back(p, { error: "access_denied" }));
-    const email = normalizeEmail(optText(body, "email") ?? "");
-    if (!isEmail(email)) return page(reply, 400, "E-mail inválido", "<p>Volte e informe um e-mail válido.</p>");
-    const identity = identityFor(db, email, optText(body, "name") ?? "");
+    if (body.action !== "approve") return reply.redirect(back(p, { error: "access_denied" }));
+    const email = normalizeEmail(body.email);
+    const identity = identities().find((i) => i.email === email);
+    if (!identity) return page(reply, 400, "Conta desconhecida", "<p>Escolha uma das contas oferecidas.</p>");
     const code = issueAuthorizationCode(db, clock.now(), p, identity);
     return reply.redirect(back(p, { code }));
   });
 
-  app.post("/o/oauth2/token", async (request, reply) => {
-    const body = asObject(request.body);
-    if (optText(body, "grant_type") !== "authorization_code") return reply.code(400).send({ error: "unsupported_grant_type" });
+  app.post<{ Body: z.infer<typeof Token> }>("/o/oauth2/token", { config: { ...open, body: Token } }, async (request, reply) => {
+    const body = request.body;
+    if (body.grant_type !== "authorization_code") return reply.code(400).send({ error: "unsupported_grant_type" });
     const result = redeemAuthorizationCode(db, clock.now(), {
-      code: optText(body, "code") ?? "",
-      clientId: optText(body, "client_id") ?? "",
-      redirectUri: optText(body, "redirect_uri") ?? "",
-      codeVerifier: optText(body, "code_verifier") ?? "",
+      code: body.code,
+      clientId: body.client_id,
+      redirectUri: body.redirect_uri,
+      codeVerifier: body.code_verifier,
     });
     if (!result.ok) return reply.code(400).send({ error: result.error });
     const { identity } = result;

@@ -1,5 +1,5 @@
 import type { FastifyPluginAsync } from "fastify";
-import { authOf, requireAuth } from "../auth/guards.js";
+import { authOf } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { enterpriseById, enterpriseRef, toWireEnterprise } from "../models/enterprises.js";
@@ -7,19 +7,22 @@ import {
   acceptedAnswer,
   acceptInvitation,
   assertInvitedEmail,
+  closeInvitation,
   invitationByUuid,
   openInvitation,
 } from "../models/invitations.js";
 import { toWireUser, userById } from "../models/users.js";
-import { asObject, isUuid, optText } from "../wire.js";
+import { isUuid } from "../wire.js";
 
-/** Company invitations: each is bound to the e-mail it was sent to. */
+type UuidParams = { Params: { uuid: string } };
+
+/** Company invitations: each is accepted only by the account that proved the address it was sent to. */
 export const invitationRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock } = app.services;
-  const auth = { preHandler: requireAuth };
+  const user = { config: { access: "user" } } as const;
 
   // Public: the invitation link's page reads the invited address to pre-fill its form.
-  app.get<{ Params: { uuid: string } }>("/enterprise/enjoy-by-mail/:uuid", async (request) => {
+  app.get<UuidParams>("/enterprise/enjoy-by-mail/:uuid", { config: { access: "public" } }, async (request) => {
     const invitation = isUuid(request.params.uuid) ? invitationByUuid(db, request.params.uuid) : undefined;
     const enterprise = invitation ? enterpriseById(db, invitation.enterprise_id) : undefined;
     if (!invitation || !enterprise || enterprise.deleted_at) throw notFound("Convite não encontrado.");
@@ -34,21 +37,19 @@ export const invitationRoutes: FastifyPluginAsync = async (app) => {
   });
 
   const accept = (uuid: string, userId: number) => {
-    const user = userById(db, userId);
-    if (!user || !isUuid(uuid)) throw notFound("Convite não encontrado.");
-    const { enterprise, seq } = acceptInvitation(app.services, uuid, user);
-    const fresh = userById(db, userId) ?? user;
-    return { enterprise, seq, user: fresh };
+    const account = userById(db, userId);
+    if (!account || !isUuid(uuid)) throw notFound("Convite não encontrado.");
+    const { enterprise, seq } = acceptInvitation(app.services, uuid, account);
+    return { enterprise, seq, user: userById(db, userId) ?? account };
   };
 
-  app.post<{ Params: { uuid: string } }>("/users/accept-invite/:uuid", auth, async (request) => {
-    const { enterprise, seq, user } = accept(request.params.uuid, authOf(request).user.id);
-    return { success: true, ...acceptedAnswer(enterprise), user: toWireUser(db, user), seq };
+  app.post<UuidParams>("/users/accept-invite/:uuid", user, async (request) => {
+    const { enterprise, seq, user: account } = accept(request.params.uuid, authOf(request).user.id);
+    return { success: true, ...acceptedAnswer(enterprise), user: toWireUser(db, account), seq };
   });
 
-  app.post<{ Params: { uuid: string } }>("/enterprise/accept-invite-by-uuid/:uuid", auth, async (request) => {
-    const uuid = request.params.uuid || optText(asObject(request.body), "uuid") || "";
-    const { enterprise, seq } = accept(uuid, authOf(request).user.id);
+  app.post<UuidParams>("/enterprise/accept-invite-by-uuid/:uuid", user, async (request) => {
+    const { enterprise, seq } = accept(request.params.uuid, authOf(request).user.id);
     return {
       success: true,
       ...acceptedAnswer(enterprise),
@@ -58,14 +59,13 @@ export const invitationRoutes: FastifyPluginAsync = async (app) => {
     };
   });
 
-  app.post<{ Params: { uuid: string } }>("/users/reject-invite/:uuid", auth, async (request) => {
-    const { user } = authOf(request);
+  app.post<UuidParams>("/users/reject-invite/:uuid", user, async (request) => {
     if (!isUuid(request.params.uuid)) throw notFound("Convite não encontrado.");
     const now = clock.now();
     const { invitation } = openInvitation(db, now, request.params.uuid);
-    assertInvitedEmail(invitation, user);
+    assertInvitedEmail(invitation, authOf(request).user);
     const seq = db.transaction(() => {
-      db.prepare("UPDATE invitations SET status = 'rejected', responded_at = ? WHERE id = ?").run(formatDate(now), invitation.id);
+      closeInvitation(db, invitation.id, "rejected", formatDate(now));
       return app.services.recordChange("invitations", invitation.id, "update", { status: "rejected" }, { enterpriseId: invitation.enterprise_id });
     })();
     return { message: "Convite rejeitado.", seq };

@@ -1,9 +1,10 @@
 import type { FastifyPluginAsync } from "fastify";
+import { countCards } from "../models/cards.js";
 
 /** Public figure for the sign-in page's showcase: how many cards the service holds. */
 export const metricsRoutes: FastifyPluginAsync = async (app) => {
-  app.get("/metrics/system-card-count", async () => {
-    const count = app.services.db.prepare("SELECT COUNT(*) FROM cards WHERE deleted_at IS NULL").pluck().get() as number;
-    return { success: true, system_card_count: count };
-  });
+  app.get("/metrics/system-card-count", { config: { access: "public" } }, async () => ({
+    success: true,
+    system_card_count: countCards(app.services.db),
+  }));
 };

@@ -1,4 +1,4 @@
-import type { Db } from "./database.js";
+import type { Db } from "../db/database.js";
 import { formatDate } from "../dates.js";
 
 export type ChangeOp = "create" | "update" | "delete";

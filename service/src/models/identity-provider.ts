@@ -45,17 +45,29 @@ export function s256(verifier: string): string {
   return createHash("sha256").update(verifier).digest("base64url");
 }
 
-/** The identity for an e-mail (made up once for addresses the provider has not seen). */
-export function identityFor(db: Db, email: string, name: string): Identity {
+const subjectOf = (email: string) => `idp-${sha256(email).slice(0, 20)}`;
+
+/** The identity of a configured address ("email" or "email=Name" in the settings). */
+export function configuredIdentity(entry: string): Identity {
+  const [address = "", ...rest] = entry.split("=");
+  const email = address.trim().toLowerCase();
+  return { subject: subjectOf(email), email, name: rest.join("=").trim() || email.split("@")[0] || email };
+}
+
+/** Adds an identity the provider offers (the demo data's and those added by tests); the existing one for a known address. */
+export function addIdentity(db: Db, email: string, name: string): Identity {
   const known = db.prepare("SELECT subject, email, name FROM idp_identities WHERE email = ?").get(email) as Identity | undefined;
   if (known) return known;
-  const identity = { subject: `idp-${sha256(email).slice(0, 20)}`, email, name: name || email.split("@")[0] || email };
+  const identity = { subject: subjectOf(email), email, name: name || email.split("@")[0] || email };
   db.prepare("INSERT INTO idp_identities (subject, email, name) VALUES (?, ?, ?)").run(identity.subject, identity.email, identity.name);
   return identity;
 }
 
-export function knownIdentities(db: Db): Identity[] {
-  return db.prepare("SELECT subject, email, name FROM idp_identities ORDER BY email LIMIT 20").all() as Identity[];
+/** The identities of the database, then the configured ones it lacks. */
+export function offeredIdentities(db: Db, configured: Identity[]): Identity[] {
+  const stored = db.prepare("SELECT subject, email, name FROM idp_identities ORDER BY email").all() as Identity[];
+  const seen = new Set(stored.map((i) => i.email));
+  return [...stored, ...configured.filter((i) => !seen.has(i.email))];
 }
 
 export function issueAuthorizationCode(db: Db, now: Date, request: AuthorizationRequest, identity: Identity): string {

@@ -106,3 +106,11 @@ export function findCode(db: Db, now: Date, purposes: CodePurpose[], code: strin
 export function markUsed(db: Db, now: Date, id: number): void {
   db.prepare("UPDATE one_time_codes SET used_at = ? WHERE id = ?").run(formatDate(now), id);
 }
+
+/** Retires the user's unused codes of these purposes (the flow they belong to is done). */
+export function retireCodes(db: Db, userId: number, purposes: CodePurpose[], stamp: string): void {
+  db.prepare(
+    `UPDATE one_time_codes SET used_at = ? WHERE user_id = ? AND used_at IS NULL
+       AND purpose IN (${purposes.map(() => "?").join(", ")})`,
+  ).run(stamp, userId, ...purposes);
+}

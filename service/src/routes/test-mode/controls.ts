@@ -1,0 +1,79 @@
+import type { FastifyPluginAsync } from "fastify";
+import { z } from "zod";
+import { currentSeq } from "../../models/changes.js";
+import { DEMO, resetToSeed } from "../../db/seed.js";
+import { formatDate } from "../../dates.js";
+import { addIdentity } from "../../models/identity-provider.js";
+import { tagChannel } from "../../push/channels.js";
+import { wire } from "../../wire.js";
+
+const open = { access: "public" } as const;
+const Mailbox = z.object({ to: z.string().optional() });
+const Push = z.object({
+  channel: z.string().min(1, "channel e event são obrigatórios."),
+  event: z.string().min(1, "channel e event são obrigatórios."),
+  data: z.unknown().optional(),
+  except_socket_id: z.string().optional(),
+});
+const Channel = z.object({ channel: z.string("channel é obrigatório.").min(1, "channel é obrigatório.") });
+const Clock = z.object({ advance_seconds: wire.int().min(0, "advance_seconds deve ser um inteiro positivo.") });
+const Identity = z.object({ email: wire.email(), name: wire.text(120).optional() });
+
+/**
+ * Controls for end-to-end tests, mounted under /api/__test only when the
+ * server runs with --test-mode. Later subsystems add their own controls here.
+ */
+export const testControlRoutes: FastifyPluginAsync = async (app) => {
+  const { db, clock, mail, limiter, push, settings } = app.services;
+
+  // What was "sent": codes and links by e-mail and WhatsApp, newest first.
+  app.get<{ Querystring: z.infer<typeof Mailbox> }>("/mailbox", { config: { ...open, query: Mailbox } }, async (request) => ({
+    data: mail.list(request.query.to),
+  }));
+
+  app.delete("/mailbox", { config: open }, async () => {
+    mail.clear();
+    return { message: "Caixa esvaziada." };
+  });
+
+  // Push an event as the API would; the channel name gets the deployment tag when it lacks it.
+  app.post<{ Body: z.infer<typeof Push> }>("/push", { config: { ...open, body: Push } }, async (request) => {
+    const { channel: name, event, data, except_socket_id: except } = request.body;
+    const channel = tagChannel(settings.deploymentTag, name);
+    push.trigger(channel, event, data ?? {}, except);
+    return { channel, delivered_to: push.subscribers(channel).filter((s) => s !== except).length };
+  });
+
+  // Which sockets hold a channel, so a test can wait until the page has subscribed.
+  app.get<{ Querystring: z.infer<typeof Channel> }>("/push/subscribers", { config: { ...open, query: Channel } }, async (request) => {
+    const channel = tagChannel(settings.deploymentTag, request.query.channel);
+    return { channel, socket_ids: push.subscribers(channel) };
+  });
+
+  // Drops every push connection, as a restart of the push server would; clients reconnect on their own.
+  app.post("/push/restart", { config: open }, async () => ({ dropped: push.dropConnections() }));
+
+  // Back to the demo data: database, mailbox, guess and sending counters, clock.
+  app.post("/reset", { config: open }, async () => {
+    clock.reset();
+    await resetToSeed(db, clock.now());
+    mail.clear();
+    limiter.clear();
+    return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
+  });
+
+  // Moves the service's clock forward (expiry of tokens, codes and invitations, the end of rate windows).
+  app.post<{ Body: z.infer<typeof Clock> }>("/clock", { config: { ...open, body: Clock } }, async (request) => {
+    clock.advance(request.body.advance_seconds);
+    return { now: formatDate(clock.now()) };
+  });
+
+  // A "Google account" the stand-in identity provider offers on its account page.
+  app.post<{ Body: z.infer<typeof Identity> }>("/idp/identities", { config: { ...open, body: Identity } }, async (request, reply) => {
+    const identity = addIdentity(db, request.body.email, request.body.name ?? "");
+    return reply.code(201).send({ identity });
+  });
+
+  // The documented demo data (accounts, company, invitation) for tests to refer to.
+  app.get("/seed", { config: open }, async () => ({ data: DEMO }));
+};

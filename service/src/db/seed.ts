@@ -2,6 +2,7 @@ import { hashPassword } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
+import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -26,6 +27,7 @@ export const DEMO = {
   },
   /** An identity known to the stand-in Google sign-in that has no account yet. */
   googleIdentity: { subject: "google-demo-0001", email: "google.user@demo.vorn.test", name: "Gabriela Google" },
+  ...FRAME_DEMO,
 } as const;
 
 let passwordHash: Promise<string> | undefined;
@@ -39,6 +41,7 @@ const DATA_TABLES = [
   "card_pivots",
   "cards",
   "pipelines",
+  "environment_field_visibility",
   "environment_members",
   "environments",
   "files",
@@ -313,6 +316,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
       CHECKLIST.forEach(([item, itemDone], i) => card(item, null, null, itemDone, false, cardId, 1, i));
     });
   });
+  writeFrameSeed(db, now, userIds, enterpriseId);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

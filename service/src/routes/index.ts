@@ -3,7 +3,9 @@ import { accountRecoveryRoutes } from "./account-recovery.js";
 import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
+import { companyFrameRoutes } from "./company-frame.js";
 import { enterpriseRoutes } from "./enterprises.js";
+import { environmentRoutes } from "./environments.js";
 import { fileRoutes } from "./files.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
@@ -29,6 +31,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(userRoutes);
   await app.register(preferenceRoutes);
   await app.register(enterpriseRoutes);
+  await app.register(companyFrameRoutes);
+  await app.register(environmentRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);
   await app.register(presenceRoutes);

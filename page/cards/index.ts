@@ -1,6 +1,9 @@
 // Cards: the record, its service calls, its cached copies and every card
 // change through the outbox.
+import type { Feature } from "../core/boot/feature";
 import { cardStore } from "./page-cards";
+// The environment channel's card events reach the caches once the app loads this feature.
+import "./environment-card-binding";
 
 export * from "./card-record";
 export * from "./card-api";
@@ -54,6 +57,9 @@ export { CardQueue, TEMPORARY_PARENT, type CardOutboxPort, type CardRef } from "
 export { detailsKey } from "./card-details";
 export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
+export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
+
+export const cardsFeature: Feature = { name: "cards" };
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {

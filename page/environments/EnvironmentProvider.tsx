@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type SetStateAction } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { getLocalItem, getSessionJson, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
+import { seedLocalEnvironments } from "../core/db";
 import { queryClient } from "../core/query";
 import { useEnvironmentChannel } from "../core/push";
 import { i18n } from "../core/translations/translations";
@@ -153,6 +154,8 @@ export function EnvironmentProvider({ children }: { children: ReactNode }) {
     void (async () => {
       try {
         const answer = await getEnvironmentByUuid(uuid);
+        // Kept for opening it again without the service.
+        if (answer) seedLocalEnvironments([answer]);
         if (!stillHere()) return;
         if (answer) commit(answer);
         else leaveRoute(company, uuid, "invalid");

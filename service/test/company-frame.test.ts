@@ -74,8 +74,8 @@ describe("the environment record", () => {
     const answer = await t.call("GET", envPath(uuid), { token, headers: scope() });
     expect(answer.status).toBe(status);
     if (role) {
-      expect(answer.body.data).toMatchObject({ uuid, user_permission: { role_environment: role }, fields: { native_fields: expect.any(Array) } });
-      expect(answer.body.data.breadcrumb.at(-1)).toMatchObject({ type: "environment", id: answer.body.data.id });
+      expect(answer.body.environment).toMatchObject({ uuid, user_permission: { role_environment: role }, fields: { native_fields: expect.any(Array) } });
+      expect(answer.body.breadcrumb.at(-1)).toMatchObject({ type: "environment", id: answer.body.environment.id });
     }
   });
 
@@ -120,11 +120,11 @@ describe("field visibility", () => {
       "2": { native_fields: [{ key: "due_date", label: "Prazo", view_option: "DETAIL" }], custom_fields: [] },
     });
     const read = await t.call("GET", `/api/environment/${uuid}/uuid`, { token: owner.token, headers: scope() });
-    expect(read.body.data.fields.native_fields).toContainEqual(expect.objectContaining({ key: "priority", view_option: "NONE" }));
-    expect(read.body.data.fields_by_level["2"].native_fields).toHaveLength(1);
+    expect(read.body.environment.fields.native_fields).toContainEqual(expect.objectContaining({ key: "priority", view_option: "NONE" }));
+    expect(read.body.environment.fields_by_level["2"].native_fields).toHaveLength(1);
     // back to BOTH removes the choice
     await put(manager.token, uuid, { field: "due_date", view_option: "BOTH", level: 2 }, headers);
-    expect((await t.call("GET", `/api/environment/${uuid}/uuid`, { token: owner.token, headers: scope() })).body.data.fields_by_level).toEqual({});
+    expect((await t.call("GET", `/api/environment/${uuid}/uuid`, { token: owner.token, headers: scope() })).body.environment.fields_by_level).toEqual({});
 
     const heard = await other.next((m) => m.event === "environment.updated");
     expect(heard.data.environment).toMatchObject({ uuid });

@@ -39,7 +39,8 @@ export const environmentRoutes: FastifyPluginAsync = async (app) => {
     { config: { access: { environment: "view", from: environmentOfPath } } },
     async (request) => {
       const { environment, role } = environmentOfRequest(request);
-      return { data: environmentAnswer(environment, role) };
+      const record = environmentAnswer(environment, role);
+      return { environment: record, breadcrumb: record.breadcrumb };
     },
   );
 

@@ -97,7 +97,7 @@ test("a link to the other company switches with the splash and empties the compa
   await page.waitForFunction(() => (window as any).vornDb?.qc !== undefined);
   await page.evaluate(() => {
     (window as any).vornDb.qc.setQueryData(["company-marker"], "Demo");
-    (window as any).vornDb.qc.setQueryData(["user-marker"], "kept");
+    (window as any).vornDb.qc.setQueryData(["user", "e2e-marker"], "kept");
   });
 
   await followLink(page, `/c/${BRANCH}`);
@@ -109,7 +109,7 @@ test("a link to the other company switches with the splash and empties the compa
   await expect(splash).toBeHidden();
   const cache = await page.evaluate(() => ({
     company: (window as any).vornDb.qc.getQueryData(["company-marker"]) ?? null,
-    user: (window as any).vornDb.qc.getQueryData(["user-marker"]) ?? null,
+    user: (window as any).vornDb.qc.getQueryData(["user", "e2e-marker"]) ?? null,
   }));
   expect(cache).toEqual({ company: null, user: "kept" });
   await page.screenshot({ path: "test-results/frame-branch.png" });
@@ -165,6 +165,8 @@ test("the sidebar keeps the width it was dragged to across a reload", async ({ p
   await asManager(context);
   await openCompany(page, DEMO, "Demo");
   const handle = page.locator('[data-slot="sidebar-resize-handle"]');
+  // the frame may still settle (role, presence) and lay the sidebar out again
+  await expect.poll(async () => (await handle.boundingBox()) !== null).toBe(true);
   const start = (await handle.boundingBox())!;
   const x = start.x + start.width / 2;
   const y = start.y + start.height / 2;
@@ -198,6 +200,10 @@ test("an environment opened before opens offline from the local database", async
   await expect
     .poll(() => page.evaluate((uuid) => (window as any).vornDb.peek("environments", 50).then((rows: any[]) => rows.some((r) => r.uuid === uuid)), PRODUCT))
     .toBe(true);
+  // The service worker answers the page from its next load on.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.reload();
+  await expect(companyName(page)).toHaveText("Demo");
   await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller !== null)).toBe(true);
 
   await context.setOffline(true);

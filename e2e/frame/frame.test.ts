@@ -255,12 +255,17 @@ test.describe("two tabs on one environment", () => {
     return page;
   }
 
+  /** Two cards of the product board as the service has them, and the board's channel. */
+  async function productCards(manager: Session) {
+    const read = async (uuid: string) => (await api(manager, "GET", `/card/${uuid}`, { headers: { "X-Enterprise-Id": DEMO } })).body.card;
+    const first = await read(FIRST_CARD);
+    const second = await read(SECOND_CARD);
+    return { first, second, channel: `private-enterprise.${first.enterprise_id}.environment.${first.environment_id}` };
+  }
+
   test("a change made in one tab appears in the other and is not sent back to the first", async ({ context }) => {
     const manager = await asManager(context);
-    const scope = { "X-Enterprise-Id": DEMO };
-    const first = (await api(manager, "GET", `/card/${FIRST_CARD}`, { headers: scope })).body.card;
-    const second = (await api(manager, "GET", `/card/${SECOND_CARD}`, { headers: scope })).body.card;
-    const channel = `private-enterprise.${first.enterprise_id}.environment.${first.environment_id}`;
+    const { first, second, channel } = await productCards(manager);
 
     const maker = await openTab(context);
     await expect.poll(() => subscribers(channel)).toHaveLength(1);
@@ -270,7 +275,7 @@ test.describe("two tabs on one environment", () => {
     for (const tab of [maker, viewer]) await seedBoard(tab, first.environment_id, first.pipeline_id, [first, second]);
 
     const changed = await api(manager, "PUT", `/card/${first.id}`, {
-      headers: { ...scope, "X-Socket-ID": makerSocket! },
+      headers: { "X-Enterprise-Id": DEMO, "X-Socket-ID": makerSocket! },
       body: { title: "Jornada revisada" },
     });
     expect(changed.status).toBe(200);
@@ -289,10 +294,7 @@ test.describe("two tabs on one environment", () => {
 
   test("a card update older than the cached card changes nothing", async ({ context }) => {
     const manager = await asManager(context);
-    const scope = { "X-Enterprise-Id": DEMO };
-    const first = (await api(manager, "GET", `/card/${FIRST_CARD}`, { headers: scope })).body.card;
-    const second = (await api(manager, "GET", `/card/${SECOND_CARD}`, { headers: scope })).body.card;
-    const channel = `private-enterprise.${first.enterprise_id}.environment.${first.environment_id}`;
+    const { first, second, channel } = await productCards(manager);
     const page = await openTab(context);
     await expect.poll(() => subscribers(channel)).toHaveLength(1);
     await seedBoard(page, first.environment_id, first.pipeline_id, [first, second]);

@@ -42,7 +42,7 @@ describe("card.updated", () => {
     ["same moment", "2026-05-02 10:00:00", "novo", true],
     ["older", "2026-05-02 09:59:59", "t42", false],
     ["without a time", undefined, "novo", true],
-  ] as const)("a %s copy: title %s", async (_name, updatedAt, title, raises) => {
+  ] as const)("a %s copy (updated at %s) leaves the title %s", async (_name, updatedAt, title, raises) => {
     const w = await setup([{ id: 5, entries: [entry(card(42, { updated_at: "2026-05-02 10:00:00" }), 1)] }]);
     const pushed = entry(card(42, { title: "novo", ...(updatedAt ? { updated_at: updatedAt } : {}) }), 1);
     w.push("card.updated", { card: pushed, environment_id: 1, pipeline_id: 5 });

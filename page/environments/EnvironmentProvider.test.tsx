@@ -12,6 +12,7 @@ import { localDb, toLocalRow } from "../core/db";
 import { queryClient } from "../core/query";
 import { toast } from "../core/ui/toast";
 import { EnvironmentProvider } from "./EnvironmentProvider";
+import { readLocalEnvironment } from "./environment-lookup";
 import { useEnvironmentContext, type EnvironmentContextValue } from "./environment-context";
 import { useEnvironmentPermission } from "./permission";
 
@@ -133,6 +134,13 @@ describe("the environment of the address", () => {
     expect(error).toHaveBeenCalledWith(expect.stringContaining("O link do ambiente é inválido"));
     expect(JSON.parse(localStorage.getItem("vorn:lastPosition:v1") ?? "{}").data).toEqual({});
     expect(probe.env.environment).toBeNull();
+  });
+
+  it("keeps the service's copy in the local database for a later visit without the service", async () => {
+    answers.set(B, () => HttpResponse.json({ environment: wire(B, 2) }));
+    start(`/c/${C}/e/${B}/k`);
+    await waitFor(() => expect(probe.env.environment?.uuid).toBe(B));
+    await waitFor(async () => expect(await readLocalEnvironment(B)).toMatchObject({ id: 2, uuid: B, name: "Ambiente 2" }));
   });
 
   it("opens the local copy silently when the service cannot be reached", async () => {

@@ -61,7 +61,8 @@ export const environmentRoutes: FastifyPluginAsync = async (app) => {
       })();
       const fresh = environmentAnswer({ ...environment, updated_at: stamp }, role);
       // Everyone in the company hears of it, so the caller's own role stays out.
-      const { role_environment: _role, user_permission: _permission, user_preferences: _preferences, ...shared } = fresh;
+      const shared: Record<string, unknown> = { ...fresh };
+      for (const own of ["role_environment", "user_permission", "user_preferences"]) delete shared[own];
       app.services.trigger(channels.enterprise(environment.enterprise_id), "environment.updated", { environment: shared }, socketIdOf(request));
       return { data: level > 0 ? { fields_by_level: fresh.fields_by_level } : { fields: fresh.fields }, seq };
     },

@@ -6,6 +6,20 @@ if (typeof document !== "undefined" && typeof document.elementFromPoint !== "fun
   document.elementFromPoint = () => null;
 }
 
+// jsdom has no media queries: a window of jsdom's width (1024 px) matches none.
+if (typeof window !== "undefined" && typeof window.matchMedia !== "function") {
+  window.matchMedia = ((media: string) => ({
+    matches: false,
+    media,
+    onchange: null,
+    addEventListener: () => undefined,
+    removeEventListener: () => undefined,
+    addListener: () => undefined,
+    removeListener: () => undefined,
+    dispatchEvent: () => false,
+  })) as typeof window.matchMedia;
+}
+
 // Unmount what a test rendered so portals and body styles do not leak into the next.
 afterEach(() => cleanup());
 

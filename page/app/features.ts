@@ -9,6 +9,7 @@ export { notificationsFeature } from "../notifications";
 export { adminFeature } from "../admin";
 export { environmentsFeature } from "../environments";
 export { boardFeature } from "../board";
+export { cardsFeature } from "../cards";
 export { gridFeature } from "../grid";
 export { myTasksFeature } from "../my-tasks";
 export { notesFeature } from "../notes";

@@ -32,7 +32,11 @@ export function CompanyRouteLoader() {
   }, [enterprise]);
 
   useEffect(() => {
-    if (!isAuthenticated || routeUuid === "" || routeUuid === currentRef.current?.uuid) return;
+    if (!isAuthenticated || routeUuid === "") return;
+    if (routeUuid === currentRef.current?.uuid) {
+      setEnterpriseLoading(false);
+      return;
+    }
     let dropped = false;
     setEnterpriseLoading(true);
 
@@ -45,7 +49,7 @@ export function CompanyRouteLoader() {
     };
 
     const unavailableToast = () =>
-      toast.error(i18n.t("invalid_enterprise_url_unavailable", "Esta empresa não está disponível para você."));
+      toast.error(i18n.t("invalid_enterprise_url_unavailable", "O link da empresa é inválido e não está disponível."));
 
     void (async () => {
       try {

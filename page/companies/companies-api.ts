@@ -81,3 +81,56 @@ export async function listUserEnterprises(userId: number): Promise<Enterprise[]>
 export async function switchEnterprise(enterpriseId: number): Promise<void> {
   await apiClient.post("/users/switch-enterprise", { enterprise_id: enterpriseId });
 }
+
+export type LastCompanySource = "route" | "visible" | "pagehide";
+
+/** POST /users/last-enterprise: tells the service which company the user works in. */
+export async function reportLastEnterprise(uuid: string, source: LastCompanySource): Promise<void> {
+  await apiClient.post("/users/last-enterprise", { enterprise_uuid: uuid, source });
+}
+
+/** GET /users/last-enterprise?enterprise_uuid=: a 404 means the user no longer belongs to that company. */
+export async function verifyLastEnterprise(uuid: string): Promise<void> {
+  await apiClient.get("/users/last-enterprise", { params: { enterprise_uuid: uuid } });
+}
+
+/**
+ * The report made while the page goes away: a keep-alive request outside the
+ * API client, so that it outlives the page. False when it could not be started.
+ */
+export function sendLeavingReport(apiBaseUrl: string, uuid: string, token: string | null): boolean {
+  if (typeof fetch !== "function") return false;
+  try {
+    const headers: Record<string, string> = { "Content-Type": "application/json" };
+    if (token) headers.Authorization = `Bearer ${token}`;
+    void fetch(`${apiBaseUrl.replace(/\/+$/, "")}/users/last-enterprise`, {
+      method: "POST",
+      keepalive: true,
+      credentials: "include",
+      headers,
+      body: JSON.stringify({ enterprise_uuid: uuid, source: "pagehide" }),
+    }).catch(() => undefined);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export interface OnlineUser {
+  id: number;
+  name: string;
+  status: string;
+  away_type: string | null;
+}
+
+/** GET /presence/enterprise/{id}: who is online in the company. */
+export async function getCompanyPresence(companyId: number): Promise<OnlineUser[]> {
+  const answer = await apiClient.get<{ users?: unknown }>(`/presence/enterprise/${companyId}`);
+  const users = Array.isArray(answer.data?.users) ? answer.data.users : [];
+  return users.filter(isRecord).map((entry) => ({
+    id: Number(entry.user_id),
+    name: "",
+    status: typeof entry.status === "string" ? entry.status : "offline",
+    away_type: typeof entry.away_type === "string" ? entry.away_type : null,
+  }));
+}

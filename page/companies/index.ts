@@ -2,12 +2,20 @@ import type { Feature } from "../core/boot/feature";
 import { EnterpriseProvider } from "./EnterpriseProvider";
 import { companyRoutes } from "./routes";
 export { EnterpriseProvider } from "./EnterpriseProvider";
-export { EnterpriseContext, useEnterpriseContext } from "./enterprise-context";
+export { EnterpriseContext, useEnterpriseContext, useOptionalEnterpriseContext } from "./enterprise-context";
 export type { EnterpriseContextValue, SwitchSplash } from "./enterprise-context";
 export { CompanyRouteLoader } from "./CompanyRouteLoader";
 export { CompanyLoadingSkeleton } from "./CompanyLoadingSkeleton";
 export { SettingsGuard } from "./SettingsGuard";
-export { useEnterpriseRole, roleFlags } from "./role";
+export { useEnterpriseRole, roleFlags, roleQueryKey } from "./role";
+export { EnterpriseStaffGuard } from "./StaffGuard";
+export { useUserEnterprises, parseCompanyPivots } from "./user-enterprises";
+export type { CompanyPivot } from "./user-enterprises";
+export { companyGlance } from "./glance";
+export type { CompanyGlance } from "./glance";
+export { provideCompanyEventDelegates } from "./company-events";
+export type { CompanyEventDelegates } from "./company-events";
+export type { OnlineUser } from "./companies-api";
 export { pickReachableCompany } from "./pick-reachable-company";
 export {
   getEnterpriseByUuid,

@@ -14,14 +14,20 @@ const MEMBER = new Set(["member", "membro", "member_alt"]);
 
 export function roleFlags(role: AuthRole | null | undefined) {
   const name = roleName(role);
-  return { isOwner: OWNER.has(name), isManager: MANAGER.has(name), isMember: MEMBER.has(name) };
+  const isOwner = OWNER.has(name);
+  return { isOwner, isAdmin: isOwner, isManager: MANAGER.has(name), isMember: MEMBER.has(name) };
+}
+
+/** The query key of the user's role in a company. */
+export function roleQueryKey(companyId: string | number): readonly [string, string] {
+  return ["role", String(companyId).trim()];
 }
 
 /** The user's role in a company (by its numeric id), mirrored into the tab's session storage. */
 export function useEnterpriseRole(enterpriseId: string | undefined) {
-  const id = enterpriseId ?? "";
+  const id = (enterpriseId ?? "").trim();
   const query = useQuery({
-    queryKey: ["role", id],
+    queryKey: roleQueryKey(id),
     queryFn: async () => {
       const role = await fetchCompanyRole(id);
       setSessionItem("role", JSON.stringify(role));
@@ -32,5 +38,5 @@ export function useEnterpriseRole(enterpriseId: string | undefined) {
     refetchOnWindowFocus: false,
     refetchInterval: false,
   });
-  return { ...query, ...roleFlags(query.data) };
+  return { ...query, role: query.data, ...roleFlags(query.data) };
 }

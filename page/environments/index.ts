@@ -1,5 +1,24 @@
 // Environments, folders and environment templates.
 import type { Feature } from "../core/boot/feature";
+import { EnvironmentProvider } from "./EnvironmentProvider";
 import { environmentRoutes } from "./routes";
+export { EnvironmentProvider } from "./EnvironmentProvider";
+export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
+export type { EnvironmentContextValue } from "./environment-context";
+export { useEnvironmentPermission, EnvironmentPermissionGuard } from "./permission";
+export { ENVIRONMENT_ROLES, hasMinRole, roleLevel } from "./roles";
+export type { EnvironmentRole } from "./roles";
+export { normalizeEnvironment, unwrapEnvironmentAnswer, isOnlyMember } from "./environment";
+export type { Environment, FieldVisibility, LevelFields, ViewOption, TaskOpenMode, BreadcrumbEntry } from "./environment";
+export { getEnvironmentByUuid } from "./environments-api";
+export { findEnvironmentByUuid, findEnvironmentById, readLocalEnvironment } from "./environment-lookup";
+export { provideEnvironmentCardEvents } from "./environment-events";
+export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";
+export { isCardHiddenFrom } from "./restricted-cards";
+export type { CardVisibility } from "./restricted-cards";
 
-export const environmentsFeature: Feature = { name: "environments", routes: environmentRoutes };
+export const environmentsFeature: Feature = {
+  name: "environments",
+  routes: environmentRoutes,
+  providers: [{ slot: "environment", provider: EnvironmentProvider }],
+};

@@ -2,3 +2,44 @@ import { lazyPage } from "../core/routes/lazy-page";
 
 /** The company area's frame, loaded with the first company address. */
 export const sidebarLayout = lazyPage(() => import("./SidebarLayout"));
+
+export {
+  layoutNavKey,
+  readLayoutNav,
+  writeLayoutNav,
+  mainRouteOf,
+  environmentUuidOfRoute,
+  viewOfRoute,
+  lastEnvironmentRoute,
+  openTaskPath,
+} from "./nav-memory";
+export type { LayoutNavRecord, EnvironmentView } from "./nav-memory";
+export {
+  getLastChatId,
+  setLastChatId,
+  clearLastChatId,
+  getScrollPosition,
+  setScrollPosition,
+  getNavValue,
+  setNavValue,
+  removeNavValue,
+  getStoredSearch,
+  setStoredSearch,
+  getLastAccess,
+  setLastAccess,
+  clearLastAccess,
+  isTaskRoute,
+} from "./nav-positions";
+export { PageTitle } from "./PageTitle";
+export { DefaultPageHeader } from "./DefaultPageHeader";
+export type { DefaultPageHeaderProps } from "./DefaultPageHeader";
+export { SettingsPageHero } from "./SettingsPageHero";
+export type { SettingsPageHeroProps } from "./SettingsPageHero";
+export { SettingsHeaderActionContext, SettingsHeaderActionProvider, useSettingsHeaderAction } from "./settings-header-action";
+export { MainContentLayout } from "./MainContentLayout";
+export type { MainContentLayoutProps, ContentTab } from "./MainContentLayout";
+export { PageShell } from "./PageShell";
+export type { PageShellProps } from "./PageShell";
+export { registerFrameAction } from "./frame-actions";
+export type { FrameAction } from "./frame-actions";
+export type { SidebarSection } from "./sections";

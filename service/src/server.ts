@@ -89,6 +89,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
       "X-Socket-ID",
       "X-Enterprise-Id",
       "X-Environment-Id",
+      "Idempotency-Key",
       "X-App-Platform",
       "X-App-Version",
     ],

@@ -35,6 +35,8 @@ const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-5][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-
 const E164 = /^\+[1-9]\d{1,14}$/;
 const HEX_COLOR = /^#[0-9a-fA-F]{6}$/;
 /** "yyyy-MM-dd", optionally with a time ("HH:mm", seconds, fraction, zone) after a space or "T". */
+/** "yyyy-MM-dd HH:mm:ss", the form every stored date-time takes. */
+const DATE_TIME = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/;
 const DATE = /^\d{4}-\d{2}-\d{2}(?:[ T]\d{2}:\d{2}(?::\d{2}(?:\.\d{1,6})?)?(?:Z|[+-]\d{2}:?\d{2})?)?$/;
 
 export const isEmail = (text: string) => text.length <= 254 && EMAIL.test(text);
@@ -61,4 +63,14 @@ export const wire = {
       .string()
       .regex(DATE, "Data inválida.")
       .refine((text) => !Number.isNaN(Date.parse(text.replace(" ", "T"))), "Data inválida."),
+  /** A real moment written "yyyy-MM-dd HH:mm:ss". */
+  dateTime: (message = "Data inválida: use aaaa-MM-dd HH:mm:ss.") =>
+    z
+      .string(message)
+      .regex(DATE_TIME, message)
+      .refine((text) => {
+        const moment = new Date(`${text.replace(" ", "T")}Z`);
+        // a day or hour out of range (2026-02-30, 25:00) is no moment
+        return !Number.isNaN(moment.getTime()) && moment.toISOString().slice(0, 19) === text.replace(" ", "T");
+      }, message),
 };

@@ -31,14 +31,15 @@ describe("card and column writes", () => {
     ["a description over 20000 characters", { description: "x".repeat(20_001) }, "description"],
     ["a due date that is no date", { due_date: "amanhã" }, "due_date"],
     ["a conclusion date of the wrong type", { date_conclusion: 12 }, "date_conclusion"],
-    ["a parent id that is no number", { parent_card_id: "7" }, "parent_card_id"],
+    ["a parent id that is no number", { parent_card_id: "sete" }, "parent_card_id"],
+    ["a due date without its time", { due_date: "2026-03-01" }, "due_date"],
   ])("refuse %s", async (_what, body, field) => {
     const answer = await t.call("PUT", `/api/card/${board().cards[0]}`, { token: owner, headers: scope, body });
     expect(answer.status).toBe(422);
     expect(Object.keys(answer.body.errors)).toEqual([field]);
   });
 
-  it("accepts dates with and without a time, and an empty text clears them", async () => {
+  it("accepts a date-time, and an empty text clears it", async () => {
     const id = board().cards[0];
     const set = await t.call("PUT", `/api/card/${id}`, { token: owner, headers: scope, body: { due_date: "2026-03-01 18:00:00" } });
     expect(set.body.card.due_date).toBe("2026-03-01 18:00:00");
@@ -50,11 +51,11 @@ describe("card and column writes", () => {
     const [a, b, c] = board().cards;
     const put = (id: number | undefined, parent: number | undefined) =>
       t.call("PUT", `/api/card/${id}`, { token: owner, headers: scope, body: { parent_card_id: parent } });
-    expect((await put(a, a)).status).toBe(400);
+    expect((await put(a, a)).status).toBe(422);
     expect((await put(b, a)).status).toBe(200);
     expect((await put(c, b)).status).toBe(200);
     // a ← b ← c: making c the parent of a would close the loop
-    expect((await put(a, c)).status).toBe(400);
+    expect((await put(a, c)).status).toBe(422);
     expect((await put(a, null as unknown as number)).status).toBe(200);
   });
 

@@ -7,6 +7,7 @@ import { initReactI18next } from "react-i18next";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
 import { AuthContext, authValueFor, type AuthContextValue } from "../../auth";
+import { ChatProvider } from "../../chat";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import type { Enterprise } from "../../companies";
 import type { User } from "../../auth";
@@ -56,6 +57,13 @@ function enterpriseValue(current: Enterprise | null): EnterpriseContextValue {
     applyEnterpriseState: (next) => next,
     handleEnterpriseChange: () => undefined,
     clearEnterprise: () => undefined,
+    isManualEnterpriseSwitching: false,
+    setIsManualEnterpriseSwitching: () => undefined,
+    beginManualEnterpriseSwitch: () => undefined,
+    refreshEnterprise: async () => undefined,
+    setEnterprise: () => undefined,
+    updateEnterpriseContext: () => undefined,
+    onlineUsers: [],
     switchSplash: null,
     triggerEnterpriseSwitchSplash: () => undefined,
   };
@@ -72,8 +80,10 @@ function renderAt(path: string, session: Session, current: Enterprise | null = c
       <MemoryRouter initialEntries={[path]}>
         <AuthContext.Provider value={authValue(session)}>
           <EnterpriseContext.Provider value={enterpriseValue(session === "signed-out" ? null : current)}>
-            <AppRoutes />
-            <Where />
+            <ChatProvider>
+              <AppRoutes />
+              <Where />
+            </ChatProvider>
           </EnterpriseContext.Provider>
         </AuthContext.Provider>
       </MemoryRouter>

@@ -2,6 +2,7 @@ import { hashPassword } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
+import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -21,9 +22,12 @@ export const DEMO = {
   environments: {
     product: { uuid: "2b3c4d5e-0001-4b00-9b00-000000000001", name: "Produto" },
     marketing: { uuid: "2b3c4d5e-0002-4b00-9b00-000000000002", name: "Marketing" },
+    /** Private: the owner, and the member who may only look; the manager does not see it. */
+    finance: { uuid: "2b3c4d5e-0003-4b00-9b00-000000000003", name: "Financeiro" },
   },
   /** An identity known to the stand-in Google sign-in that has no account yet. */
   googleIdentity: { subject: "google-demo-0001", email: "google.user@demo.vorn.test", name: "Gabriela Google" },
+  ...FRAME_DEMO,
 } as const;
 
 let passwordHash: Promise<string> | undefined;
@@ -31,9 +35,13 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "idempotency_keys",
+  "bulk_actions",
+  "card_responsables",
   "card_pivots",
   "cards",
   "pipelines",
+  "environment_field_visibility",
   "environment_members",
   "environments",
   "files",
@@ -86,36 +94,61 @@ const MARKETING_COLUMNS = [
   { name: "Publicado", color: "#16a34a" },
 ];
 const PRODUCT_CARDS: [column: number, title: string, priority: string | null][] = [
-  [0, "Mapear jornada de cadastro", "high"],
+  [0, "Mapear jornada de cadastro", "Alta"],
   [0, "Pesquisa com clientes do plano anual", null],
-  [0, "Definir métricas do trimestre", "medium"],
-  [0, "Revisar textos da tela de login", "low"],
-  [0, "Planejar migração de banco", "high"],
+  [0, "Definir métricas do trimestre", "Média"],
+  [0, "Revisar textos da tela de login", "Baixa"],
+  [0, "Planejar migração de banco", "Alta"],
   [0, "Checklist de acessibilidade", null],
-  [1, "Sprint Q2 — landing page", "high"],
-  [1, "Integração com calendário", "medium"],
-  [1, "Notificações na área de trabalho", "medium"],
+  [1, "Sprint Q2 — landing page", "Alta"],
+  [1, "Integração com calendário", "Média"],
+  [1, "Notificações na área de trabalho", "Média"],
   [1, "Exportar quadro em planilha", null],
-  [2, "Revisar proposta cliente A", "high"],
-  [2, "Novo fluxo de convites", "medium"],
-  [2, "Tema escuro nas configurações", "low"],
+  [2, "Revisar proposta cliente A", "Alta"],
+  [2, "Novo fluxo de convites", "Média"],
+  [2, "Tema escuro nas configurações", "Baixa"],
   [3, "Login com Google", null],
   [3, "Onboarding em seis passos", null],
-  [3, "Corrigir ordenação das colunas", "low"],
+  [3, "Corrigir ordenação das colunas", "Baixa"],
   [3, "Atualização automática do aplicativo", null],
 ];
 const MARKETING_CARDS: [column: number, title: string, priority: string | null][] = [
-  [0, "Campanha de lançamento", "high"],
+  [0, "Campanha de lançamento", "Alta"],
   [0, "Série de vídeos curtos", null],
-  [0, "Parceria com comunidade local", "medium"],
-  [0, "Newsletter mensal", "low"],
-  [1, "Post sobre produtividade", "medium"],
-  [1, "Estudo de caso: agência B", "high"],
+  [0, "Parceria com comunidade local", "Média"],
+  [0, "Newsletter mensal", "Baixa"],
+  [1, "Post sobre produtividade", "Média"],
+  [1, "Estudo de caso: agência B", "Alta"],
   [1, "Roteiro do webinar", null],
-  [1, "Ilustrações do site", "low"],
+  [1, "Ilustrações do site", "Baixa"],
   [2, "Página de preços", null],
-  [2, "Anúncio do modo offline", "medium"],
+  [2, "Anúncio do modo offline", "Média"],
   [2, "Guia de boas-vindas", null],
+];
+
+const FINANCE_COLUMNS = [
+  { name: "A pagar", color: "#dc2626" },
+  { name: "Em aprovação", color: "#ca8a04" },
+  { name: "Pago", color: "#16a34a" },
+];
+const FINANCE_CARDS: [column: number, title: string, priority: string | null][] = [
+  [0, "Fatura do servidor de março", "Alta"],
+  [0, "Renovar licenças de design", "Média"],
+  [1, "Reembolso da viagem a Curitiba", null],
+  [1, "Orçamento do evento de junho", "Urgente"],
+  [2, "Imposto trimestral", null],
+];
+
+/** Subtasks and checklist items of the first task of each board: [title, done]. */
+const SUBTASKS: [string, boolean][] = [
+  ["Levantar requisitos", true],
+  ["Desenhar as telas", false],
+  ["Validar com o time", false],
+];
+const CHECKLIST: [string, boolean][] = [
+  ["Revisar textos", true],
+  ["Conferir acessibilidade", false],
+  ["Avisar o suporte", false],
 ];
 
 function writeSeed(db: Db, now: Date, hash: string): void {
@@ -177,13 +210,39 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     DEMO.googleIdentity.name,
   );
 
-  const boards = [
-    { env: DEMO.environments.product, photo: "🚀", color: "#2563eb", columns: PRODUCT_COLUMNS, cards: PRODUCT_CARDS },
-    { env: DEMO.environments.marketing, photo: "📣", color: "#db2777", columns: MARKETING_COLUMNS, cards: MARKETING_CARDS },
+  type Board = {
+    env: { uuid: string; name: string };
+    photo: string;
+    color: string;
+    columns: { name: string; color: string }[];
+    cards: [number, string, string | null][];
+    members: [keyof typeof DEMO.users, string][];
+    permission: "public" | "private";
+  };
+  const team: [keyof typeof DEMO.users, string][] = [
+    ["owner", "owner"],
+    ["manager", "complete_access"],
+    ["member", "edit"],
+  ];
+  const boards: Board[] = [
+    { env: DEMO.environments.product, photo: "🚀", color: "#2563eb", columns: PRODUCT_COLUMNS, cards: PRODUCT_CARDS, members: team, permission: "public" },
+    { env: DEMO.environments.marketing, photo: "📣", color: "#db2777", columns: MARKETING_COLUMNS, cards: MARKETING_CARDS, members: team, permission: "public" },
+    {
+      env: DEMO.environments.finance,
+      photo: "💰",
+      color: "#16a34a",
+      columns: FINANCE_COLUMNS,
+      cards: FINANCE_CARDS,
+      members: [
+        ["owner", "owner"],
+        ["member", "view"],
+      ],
+      permission: "private",
+    },
   ];
   const insertEnv = db.prepare(
     `INSERT INTO environments (uuid, enterprise_id, name, photo, color, permission, user_id, sort, created_at, updated_at)
-     VALUES (?, ?, ?, ?, ?, 'public', ?, ?, ?, ?)`,
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   );
   const insertEnvMember = db.prepare(
     "INSERT INTO environment_members (environment_id, user_id, role_environment) VALUES (?, ?, ?)",
@@ -193,23 +252,22 @@ function writeSeed(db: Db, now: Date, hash: string): void {
      VALUES (?, ?, ?, ?, NULL, 0, ?, ?, ?)`,
   );
   const insertCard = db.prepare(
-    `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, priority, due_date, date_conclusion, progress,
-       status_changed_at, created_at, updated_at)
-     VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)`,
+    `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, priority, due_date, date, date_conclusion, progress,
+       status_changed_at, parent_card_id, checklist, sort, created_at, updated_at)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   );
+  const insertResponsable = db.prepare("INSERT INTO card_responsables (card_id, user_id) VALUES (?, ?)");
   const insertPivot = db.prepare(
-    "INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card) VALUES (?, ?, ?, ?)",
+    "INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card, default_environment) VALUES (?, ?, ?, ?, 1)",
   );
   const authors = [userIds.owner, userIds.manager, userIds.member];
   let cardNumber = 0;
   boards.forEach((board, boardIndex) => {
     const envId = Number(
-      insertEnv.run(board.env.uuid, enterpriseId, board.env.name, board.photo, board.color, userIds.owner, boardIndex, at(-85), at(-85))
+      insertEnv.run(board.env.uuid, enterpriseId, board.env.name, board.photo, board.color, board.permission, userIds.owner, boardIndex, at(-85), at(-85))
         .lastInsertRowid,
     );
-    insertEnvMember.run(envId, userIds.owner, "owner");
-    insertEnvMember.run(envId, userIds.manager, "complete_access");
-    insertEnvMember.run(envId, userIds.member, "edit");
+    for (const [who, role] of board.members) insertEnvMember.run(envId, userIds[who], role);
     const columnIds = board.columns.map((c, i) =>
       Number(
         insertPipeline.run(seedUuid("5e6f7a8b", boardIndex * 10 + i + 1), envId, c.name, c.color, i, at(-85), at(-85))
@@ -218,32 +276,47 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     );
     const lastColumn = board.columns.length - 1;
     const sortInColumn = new Map<number, number>();
-    for (const [column, title, priority] of board.cards) {
+    const card = (title: string, priority: string | null, due: string | null, done: boolean, inProgress: boolean, parent: number | null, checklist: number, sort: number) => {
       cardNumber += 1;
-      const done = column === lastColumn;
-      const inProgress = !done && column > 0;
       const created = at(-40 + cardNumber);
-      const uuid = seedUuid("3c4d5e6f", cardNumber);
-      const cardId = Number(
+      const author = authors[cardNumber % authors.length]!;
+      const id = Number(
         insertCard.run(
-          uuid,
+          seedUuid("3c4d5e6f", cardNumber),
           enterpriseId,
-          authors[cardNumber % authors.length],
+          author,
           title,
+          parent ? "" : `${title}: detalhes e próximos passos combinados com o time.`,
           priority,
-          cardNumber % 3 === 0 ? at(cardNumber % 10) : null,
+          due,
+          due?.slice(0, 10) ?? null,
           done ? at(-2) : null,
           inProgress ? at(-3) : null,
           created,
+          parent,
+          checklist,
+          sort,
           created,
           created,
         ).lastInsertRowid,
       );
+      insertResponsable.run(id, author);
+      if (cardNumber % 4 === 0) insertResponsable.run(id, authors[(cardNumber + 1) % authors.length]!);
+      return id;
+    };
+    board.cards.forEach(([column, title, priority], index) => {
+      const done = column === lastColumn;
+      const due = (cardNumber + 1) % 3 === 0 ? at(((cardNumber + 1) % 10) - 2) : null;
+      const cardId = card(title, priority, due, done, !done && column > 0, null, 0, 0);
       const sort = sortInColumn.get(column) ?? 0;
       sortInColumn.set(column, sort + 1);
       insertPivot.run(cardId, columnIds[column], envId, sort);
-    }
+      if (index !== 0) return;
+      SUBTASKS.forEach(([sub, subDone], i) => card(sub, i === 1 ? "Alta" : null, at(i + 3), subDone, false, cardId, 0, i));
+      CHECKLIST.forEach(([item, itemDone], i) => card(item, null, null, itemDone, false, cardId, 1, i));
+    });
   });
+  writeFrameSeed(db, now, userIds, enterpriseId);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

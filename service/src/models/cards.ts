@@ -11,6 +11,7 @@ export interface CardRow {
   annotation: string | null;
   priority: string | null;
   due_date: string | null;
+  date: string | null;
   start_date: string | null;
   end_date: string | null;
   date_conclusion: string | null;
@@ -33,6 +34,7 @@ export interface CardPivotRow {
   pipeline_id: number;
   environment_id: number;
   sort_card: number;
+  default_environment: number;
 }
 
 export function cardById(db: Db, id: number): CardRow | undefined {
@@ -69,9 +71,27 @@ export function touchCard(db: Db, cardId: number, stamp: string): void {
 
 export function updateCard(db: Db, c: CardRow): void {
   db.prepare(
-    `UPDATE cards SET title = ?, description = ?, email = ?, phone = ?, priority = ?, date_conclusion = ?,
-       due_date = ?, parent_card_id = ?, updated_at = ? WHERE id = ?`,
-  ).run(c.title, c.description, c.email, c.phone, c.priority, c.date_conclusion, c.due_date, c.parent_card_id, c.updated_at, c.id);
+    `UPDATE cards SET title = ?, description = ?, email = ?, phone = ?, priority = ?, date_conclusion = ?, progress = ?,
+       due_date = ?, date = ?, start_date = ?, end_date = ?, parent_card_id = ?, sort = ?, status_changed_at = ?, updated_at = ?
+     WHERE id = ?`,
+  ).run(
+    c.title,
+    c.description,
+    c.email,
+    c.phone,
+    c.priority,
+    c.date_conclusion,
+    c.progress,
+    c.due_date,
+    c.date,
+    c.start_date,
+    c.end_date,
+    c.parent_card_id,
+    c.sort,
+    c.status_changed_at,
+    c.updated_at,
+    c.id,
+  );
 }
 
 /** Whether `id` is `startId` or one of the cards above it (its parent, the parent's parent ...). */
@@ -103,10 +123,13 @@ export function toWireCard(c: CardRow) {
     description: c.description,
     priority: c.priority,
     due_date: c.due_date,
+    date: c.date,
     start_date: c.start_date,
     end_date: c.end_date,
     date_conclusion: c.date_conclusion,
     progress: c.progress,
+    status_changed_at: c.status_changed_at,
+    annotation: c.annotation,
     parent_card_id: c.parent_card_id,
     checklist: c.checklist,
     sort: c.sort,
@@ -120,5 +143,13 @@ export function toWireCard(c: CardRow) {
 }
 
 export function toWirePivot(p: CardPivotRow) {
-  return { id: p.id, card_id: p.card_id, pipeline_id: p.pipeline_id, environment_id: p.environment_id, sort_card: p.sort_card };
+  return {
+    id: p.id,
+    card_pivot_id: p.id,
+    card_id: p.card_id,
+    pipeline_id: p.pipeline_id,
+    environment_id: p.environment_id,
+    sort_card: p.sort_card,
+    default_environment: p.default_environment,
+  };
 }

@@ -1,16 +1,17 @@
 import { pathId, type EnvironmentLocator } from "../auth/access.js";
 import { notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
-import { cardById, environmentsOfCard, pivotById } from "../models/cards.js";
+import { environmentsOfCardTree } from "../models/card-writes.js";
+import { cardById, pivotById } from "../models/cards.js";
 
 /** Where the card, link and column routes find the environments their target lives in. */
 
-/** A card of the caller's company (X-Enterprise-Id), through the boards it is linked into. */
+/** A card of the caller's company (X-Enterprise-Id), through the boards it (or the task above it) is linked into. */
 export const cardEnvironments: EnvironmentLocator = (request) => {
   const { db } = request.server.services;
   const card = cardById(db, pathId(request));
   if (!card || card.deleted_at) throw notFound("Card não encontrado.");
-  return environmentsOfCard(db, card.id);
+  return environmentsOfCardTree(db, card.id);
 };
 
 /** The card-column link named by `card_pivots_id` in the body. */

@@ -1,24 +1,23 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
-import { environmentOfRequest, membershipOfRequest } from "../auth/access.js";
+import { authOf, environmentOfRequest, membershipOfRequest } from "../auth/access.js";
 import { formatDate } from "../dates.js";
-import { badRequest, notFound } from "../errors.js";
+import { notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
 import {
   cardById,
   chainUpContains,
-  environmentsOfCard,
   pivotById,
   pivotsOfColumn,
   placePivot,
-  toWireCard,
   toWirePivot,
   touchCard,
   updateCard,
   type CardRow,
 } from "../models/cards.js";
-import { socketIdOf } from "../services.js";
-import { wire } from "../wire.js";
+import { fieldErrors, wire } from "../wire.js";
+import { cardAnswer } from "../models/card-writes.js";
+import { announceCard, logCard } from "./card-support.js";
 import { cardEnvironments, pivotEnvironment } from "./card-access.js";
 
 /** An empty text clears a field. */
@@ -37,14 +36,25 @@ const CardPatch = z.object({
   email: wire.text(254).optional(),
   phone: wire.text(32).optional(),
   priority: clearable(wire.text(20)),
-  date_conclusion: clearable(wire.date()),
-  due_date: clearable(wire.date()),
-  // The page may send a link id as a negative number; the card is its absolute value.
-  parent_card_id: z.number().int().refine((n) => n !== 0).nullable().optional(),
+  date_conclusion: clearable(wire.dateTime()),
+  due_date: clearable(wire.dateTime()),
+  // The page may send a link id as a negative number (or as text); the card is its absolute value.
+  parent_card_id: z
+    .union([z.number().int(), z.string().regex(/^-?\d+$/, "Identificador inválido.").transform(Number)])
+    .refine((n) => n !== 0, "Identificador inválido.")
+    .nullable()
+    .optional(),
+  date: clearable(z.string().regex(/^\d{4}-\d{2}-\d{2}$/, "Data inválida: use aaaa-MM-dd.")),
+  sort: wire.int().min(0).max(1_000_000).optional(),
+  // the creator and the column are not changed here (moves go through /card/order)
+  user_id: z.unknown().optional(),
+  pipeline_id: z.unknown().optional(),
+  mentions: z.array(wire.id()).max(100).optional(),
+  cascade_subtasks: z.boolean().optional(),
 });
 
 export const cardRoutes: FastifyPluginAsync = async (app) => {
-  const { db, channels } = app.services;
+  const { db } = app.services;
 
   // Moves a card-column link to a position of a column of the same environment.
   app.put<{ Body: z.infer<typeof CardOrder> }>(
@@ -74,14 +84,15 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
         seq = app.services.recordChange("cards", pivot.card_id, "update", { id: pivot.card_id }, scope);
         return { seq, at, total: ordered.length };
       })();
-      const card = toWireCard(cardById(db, pivot.card_id)!);
-      app.services.trigger(
-        channels.environment(enterprise.id, env.id),
-        "card.moved",
-        { card, card_pivot: toWirePivot(pivotById(db, pivotId)!) },
-        socketIdOf(request),
-      );
-      return { card, to: { view_position: result.at, view_total: result.total }, seq: result.seq };
+      const moved = {
+        from: { pipeline_id: pivot.pipeline_id },
+        to: { pipeline_id: pipelineId, position: result.at },
+        old_pipeline_id: pivot.pipeline_id,
+        new_pipeline_id: pipelineId,
+        card_pivot: toWirePivot(pivotById(db, pivotId)!),
+      };
+      announceCard(app, request, "card.moved", enterprise.id, pivot.card_id, moved, [env.id]);
+      return { card: cardAnswer(db, pivot.card_id), to: { view_position: result.at, view_total: result.total }, seq: result.seq };
     },
   );
 
@@ -103,7 +114,7 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
           throw notFound("Card pai não encontrado.");
         }
         if (parent !== null && chainUpContains(db, parent, card.id)) {
-          throw badRequest("Um card não pode ficar dentro dele mesmo.");
+          throw fieldErrors({ parent_card_id: "Um card não pode ficar dentro dele mesmo." });
         }
       }
       const next: CardRow = {
@@ -115,18 +126,18 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
         priority: body.priority === undefined ? card.priority : body.priority,
         date_conclusion: body.date_conclusion === undefined ? card.date_conclusion : body.date_conclusion,
         due_date: body.due_date === undefined ? card.due_date : body.due_date,
+        date: body.date === undefined ? card.date : body.date,
+        sort: body.sort ?? card.sort,
         parent_card_id: parent,
         updated_at: formatDate(app.services.clock.now()),
       };
+      const fields = Object.keys(body).filter((k) => k in card);
       const seq = db.transaction(() => {
         updateCard(db, next);
-        return app.services.recordChange("cards", id, "update", toWireCard(next), { enterpriseId: enterprise.id });
+        return logCard(app, next, "update", authOf(request).user.id, fields);
       })();
-      const answer = toWireCard(cardById(db, id)!);
-      for (const envId of environmentsOfCard(db, id)) {
-        app.services.trigger(channels.environment(enterprise.id, envId), "card.updated", { card: answer }, socketIdOf(request));
-      }
-      return { card: answer, seq };
+      announceCard(app, request, "card.updated", enterprise.id, id);
+      return { card: cardAnswer(db, id), seq };
     },
   );
 };

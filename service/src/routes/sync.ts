@@ -4,7 +4,8 @@ import type { Db } from "../db/database.js";
 import { authOf, environmentRoleFor, membershipOfRequest } from "../auth/access.js";
 import { changesSince, currentSeq, seqFloor } from "../models/changes.js";
 import { environmentById, pipelineById, toWirePipeline } from "../models/boards.js";
-import { cardById, pivotById, pivotsOfCard, toWireCard, toWirePivot } from "../models/cards.js";
+import { environmentsOfCardTree } from "../models/card-writes.js";
+import { cardById, pivotById, toWireCard, toWirePivot } from "../models/cards.js";
 import { wire } from "../wire.js";
 
 /** Beyond this many changes a client is better served by reloading its boards. */
@@ -36,7 +37,7 @@ function currentState(db: Db, entity: SyncEntity, id: number, userId: number): u
   }
   const card = cardById(db, id);
   if (!card || card.deleted_at) return "gone";
-  return pivotsOfCard(db, id).some((p) => visible(p.environment_id)) ? toWireCard(card) : "hidden";
+  return environmentsOfCardTree(db, id).some(visible) ? toWireCard(card) : "hidden";
 }
 
 const SyncQuery = z.object({ seq: wire.int().min(0).optional() });

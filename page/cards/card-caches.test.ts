@@ -1,0 +1,125 @@
+// @vitest-environment node
+import { describe, expect, it, vi } from "vitest";
+import { QueryClient } from "@tanstack/react-query";
+import { CardQueryIndex } from "../core/query";
+import { CardCaches, mergeCardUpdate } from "./card-caches";
+import { CardIdentities } from "./card-identity";
+import { board, columnPages, entry } from "./testkit/card-world";
+
+const U = "5a4b3c2d-1e0f-4a9b-8c7d-6e5f4a3b2c1d";
+const boardKey = (page = 1, search = "") => ["environment-board", 1, page, 8, search, "asc", "sort", null, null, null];
+const columnKey = ["pipeline-cards-by-column", 1, 5, "", "asc", "sort", null, null, 8];
+
+function setup(withIndex = true) {
+  const client = new QueryClient();
+  const index = new CardQueryIndex();
+  index.install(client.getQueryCache());
+  const events = new EventTarget();
+  const identities = new CardIdentities();
+  const caches = new CardCaches(client, { index: withIndex ? index : null, identities, events });
+  return { client, index, caches, events, identities };
+}
+
+const card42 = { id: 42, uuid: U, title: "a", comments_count: 5, content: "[{\"t\":1}]", responsable: [{ user: { id: 3, name: "Ana", photo: "p.png" }, role: "owner" }] };
+
+const boardCards = (client: QueryClient, key: unknown[]) =>
+  client.getQueryData<ReturnType<typeof board>>(key)!.pipelines.map((c) => (c.cards.data as Array<{ card: Record<string, unknown> }>).map((e) => e.card));
+
+describe("patching", () => {
+  it("patches the card in both columns of a board, the column pages and the details, and tells the tiles", async () => {
+    const { client, caches, events } = setup();
+    client.setQueryData(boardKey(), board([{ id: 5, entries: [entry(card42, 1)] }, { id: 6, entries: [entry(card42, 2), entry({ id: 7 }, 3)] }]));
+    client.setQueryData(columnKey, columnPages([entry(card42, 1)]));
+    client.setQueryData(["cardDataV2", U], { card: card42 });
+    await new Promise((r) => setTimeout(r, 0)); // the index follows the cache on the next turn
+    const heard: Array<Record<string, unknown>> = [];
+    events.addEventListener("card-updated", (e) => heard.push((e as CustomEvent).detail));
+    const untouched = client.getQueryData(["other"]);
+
+    caches.patchCardInCaches({ cardId: 42 }, (c) => ({ ...c, title: "b" }));
+
+    expect(boardCards(client, boardKey())).toEqual([[{ ...card42, title: "b" }], [{ ...card42, title: "b" }, { id: 7 }]]);
+    expect(client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]!.cards).toMatchObject([{ card: { title: "b" } }]);
+    expect(client.getQueryData<{ card: { title: string } }>(["cardDataV2", U])!.card.title).toBe("b");
+    expect(heard).toEqual([{ card_id: 42, title: "b", content: card42.content, comments_count: 5, responsable: card42.responsable }]);
+    expect(untouched).toBeUndefined();
+  });
+
+  it("finds the card's lists through the index without walking the cache", async () => {
+    const { client, caches } = setup();
+    for (let page = 1; page <= 20; page++) client.setQueryData(boardKey(page), board([{ id: 5, entries: [entry({ id: page, uuid: `u-${page}` }, page)] }]));
+    client.setQueryData(boardKey(21), board([{ id: 5, entries: [entry(card42, 99)] }]));
+    await new Promise((r) => setTimeout(r, 0));
+    const walk = vi.spyOn(client.getQueryCache(), "findAll");
+    const set = vi.spyOn(client, "setQueryData");
+    caches.patchCardInCaches({ cardId: 42, cardUuid: U }, (c) => ({ ...c, title: "b" }));
+    expect(walk).not.toHaveBeenCalled();
+    expect(set.mock.calls.map((c) => c[0])).toEqual([boardKey(21)]);
+  });
+
+  it("leaves data objects without the card unchanged", () => {
+    const { client, caches } = setup(false);
+    const data = board([{ id: 5, entries: [entry({ id: 7 }, 1)] }]);
+    client.setQueryData(boardKey(), data);
+    caches.patchCardInCaches({ cardId: 42 }, (c) => ({ ...c, title: "b" }));
+    expect(client.getQueryData(boardKey())).toBe(data);
+  });
+
+  it("merges a service copy keeping counters, a non-empty content and the cached details of responsible people", () => {
+    const merged = mergeCardUpdate({ id: 42, title: "c", comments_count: 0, content: "", responsable: [{ user: { id: 3, photo: null, name: "Ana B" }, role: "" }] })(card42);
+    expect(merged).toEqual({ ...card42, title: "c", responsable: [{ user: { id: 3, name: "Ana B", photo: "p.png" }, role: "owner" }] });
+  });
+});
+
+describe("column operations", () => {
+  const three = () => board([{ id: 5, entries: [entry({ id: 1 }, 1), entry({ id: 2 }, 2), entry({ id: 3 }, 3)] }]);
+  const ids = (client: QueryClient) => (client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines[0]!.cards.data as Array<{ card_id: number }>).map((e) => e.card_id);
+
+  it.each([
+    [99, [1, 2, 3, 9]],
+    [null, [1, 2, 3, 9]],
+    [-1, [1, 2, 3, 9]],
+    [0, [9, 1, 2, 3]],
+    [1, [1, 9, 2, 3]],
+  ])("inserts at position %s", (position, expected) => {
+    const { client, caches } = setup();
+    client.setQueryData(boardKey(), three());
+    caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), position);
+    expect(ids(client)).toEqual(expected);
+    expect(client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines[0]!.cards.total).toBe(4);
+  });
+
+  it("does not insert a card twice and invalidates a searched board instead of patching it", () => {
+    const { client, caches } = setup();
+    client.setQueryData(boardKey(), three());
+    client.setQueryData(boardKey(1, "busca"), three());
+    caches.insertCardIntoColumn(1, 5, entry({ id: 2 }, 2), 0);
+    caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), 0);
+    expect(ids(client)).toEqual([9, 1, 2, 3]);
+    const searched = client.getQueryCache().find({ queryKey: boardKey(1, "busca"), exact: true })!;
+    expect(searched.state.isInvalidated).toBe(true);
+    expect((searched.state.data as ReturnType<typeof board>).pipelines[0]!.cards.data).toHaveLength(3);
+  });
+
+  it("removes from a column without taking its total below 0", () => {
+    const { client, caches } = setup();
+    const data = board([{ id: 5, entries: [entry({ id: 1 }, 1)] }]);
+    data.pipelines[0]!.cards.total = 0;
+    client.setQueryData(boardKey(), data);
+    client.setQueryData(columnKey, columnPages([entry({ id: 1 }, 1), entry({ id: 2 }, 2)]));
+    caches.removeCardFromColumn(1, 5, 1);
+    expect(client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines[0]!.cards).toMatchObject({ data: [], total: 0 });
+    expect(client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]).toMatchObject({ cards: [{ card_id: 2 }], total: 1 });
+  });
+});
+
+describe("snapshots", () => {
+  it("restores what a snapshot held after an optimistic patch", () => {
+    const { client, caches } = setup(false);
+    client.setQueryData(boardKey(), board([{ id: 5, entries: [entry(card42, 1)] }]));
+    const snapshot = caches.snapshotCardQueries();
+    caches.patchCardInCaches({ cardUuid: U }, (c) => ({ ...c, title: "b" }));
+    caches.restoreSnapshots(snapshot);
+    expect(boardCards(client, boardKey())[0]![0]!.title).toBe("a");
+  });
+});

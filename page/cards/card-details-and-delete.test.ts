@@ -1,0 +1,77 @@
+// @vitest-environment node
+import "fake-indexeddb/auto";
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+const toast = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn() }));
+vi.mock("../core/ui/toast", () => ({ toast }));
+vi.mock("../core/translations", () => ({ i18n: { t: (_key: string, text: string) => text } }));
+
+import { until, API, board, cardWorld, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
+
+const U = "9e8d7c6b-5a49-4382-a1b0-c9d8e7f6a5b4";
+const service = serviceForSuite();
+afterEach(() => {
+  toast.success.mockClear();
+  toast.error.mockClear();
+});
+
+let world: ReturnType<typeof cardWorld>;
+afterEach(() => world?.dispose());
+
+describe("card details", () => {
+  it("are stored whole and shown from the local copy before the service answers", async () => {
+    world = cardWorld();
+    world.client.setQueryData(["cardHistory", U], [1, 2, 3, 4, 5, 6, 7]);
+    service.use(
+      http.get(`${API}/card/${U}`, () =>
+        HttpResponse.json({ card: { id: 4, uuid: U, title: "t", annexes_count: 2 }, history: { data: [1, 2, 3], total_count: 3 }, comments: { data: [{ id: 1 }] } }),
+      ),
+    );
+    const details = await world.store.loadCardDetails(U);
+    expect(details.card.attachments_count).toBe(2);
+    expect((await service.settled())[0]!.query).toEqual({ include: "history,comments", history_limit: "5", comments_limit: "20" });
+    expect(world.client.getQueryData(["cardHistory", U])).toHaveLength(7);
+    expect(world.client.getQueryData(["cardComments", 4])).toEqual([{ id: 1 }]);
+    await until(async () => (await world.db.cardDetails.where("uuid").equals(U).count()) === 1, "details stored");
+
+    world.client.clear();
+    await expect(world.store.seedDetailsFromLocal(U)).resolves.toBe(true);
+    const query = world.client.getQueryCache().find({ queryKey: ["cardDataV2", U], exact: true })!;
+    expect(query.state.data).toMatchObject({ card: { id: 4, title: "t" } });
+    expect(query.state.dataUpdatedAt).toBe(0);
+    await expect(world.store.seedDetailsFromLocal(U)).resolves.toBe(false);
+  });
+});
+
+describe("the delete of a card", () => {
+  const card = { id: 42, uuid: U, title: "a" };
+  const key = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];
+
+  it("reports success only once the service confirmed it", async () => {
+    world = cardWorld();
+    await world.seedCard(card);
+    let answer!: (r: Response) => void;
+    service.use(http.delete(`${API}/card/42`, () => new Promise<Response>((resolve) => (answer = resolve))));
+    const deleting = world.store.deleteCardAndReport({ cardId: 42, destroy: true }, { scopes: ["inbox"], keys: [] });
+    await until(() => service.sent.length === 1, "delete sent");
+    expect(toast.success).not.toHaveBeenCalled();
+    answer(HttpResponse.json({ seq: 3 }));
+    await deleting;
+    expect(toast.success).toHaveBeenCalledWith("Tarefa deletada com sucesso");
+    expect((await service.settled())[0]!.query).toEqual({ destroy: "true" });
+  });
+
+  it("a refused delete puts the card back in the lists and says so", async () => {
+    world = cardWorld();
+    await world.seedCard(card);
+    world.client.setQueryData(key, board([{ id: 5, entries: [entry(card, 1)] }]));
+    service.use(http.delete(`${API}/card/42`, () => HttpResponse.json({ message: "não" }, { status: 403 })));
+    const removeFromBoard = () => world.client.setQueryData(key, board([{ id: 5, entries: [] }]));
+    await expect(
+      world.store.deleteCardAndReport({ cardId: 42, destroy: true, onOptimisticUpdate: removeFromBoard }, { scopes: ["environmentBoard"], keys: [] }),
+    ).rejects.toThrow();
+    expect(world.client.getQueryData<ReturnType<typeof board>>(key)!.pipelines[0]!.cards.data).toHaveLength(1);
+    expect(toast.success).not.toHaveBeenCalled();
+    expect(toast.error).toHaveBeenCalledTimes(1);
+  });
+});

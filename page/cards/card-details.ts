@@ -1,0 +1,78 @@
+// The details of one card: read from the service with its newest history and
+// comments, stored whole locally, and shown from the local copy first.
+import { useEffect } from "react";
+import { keepPreviousData, useQuery, type QueryClient } from "@tanstack/react-query";
+import { fetchCardDetails } from "./card-api";
+import { isUsableUuid, type CardDetails } from "./card-record";
+import type { CardIdentities } from "./card-identity";
+import type { LocalCardRows } from "./local-rows";
+import { DETAILS_FAMILY } from "./card-caches";
+
+const FRESH_MS = 5 * 60 * 1000;
+
+export interface CardDetailsDeps {
+  client: QueryClient;
+  rows: LocalCardRows;
+  identities: CardIdentities;
+}
+
+export const detailsKey = (uuid: string) => [DETAILS_FAMILY, uuid.trim()] as const;
+
+export function createCardDetails({ client, rows, identities }: CardDetailsDeps) {
+  async function loadCardDetails(uuid: string): Promise<CardDetails> {
+    const details = await fetchCardDetails(uuid, { include: ["history", "comments"], history_limit: 5, comments_limit: 20 });
+    identities.learnCard(details.card);
+    const history = details.history?.data;
+    if (history) {
+      const cached = client.getQueryData<unknown[]>(["cardHistory", uuid]);
+      if (!Array.isArray(cached) || cached.length <= history.length) client.setQueryData(["cardHistory", uuid], history);
+    }
+    const comments = details.comments?.data;
+    if (comments && details.card.id !== undefined) client.setQueryData(["cardComments", details.card.id], comments);
+    void rows.storeCardDetails(details);
+    return details;
+  }
+
+  /**
+   * Fills an empty details entry from the local copy, stamped as old so that
+   * it is refetched at once. Answers whether it did.
+   */
+  async function seedDetailsFromLocal(uuid: string): Promise<boolean> {
+    const key = detailsKey(uuid);
+    if (client.getQueryData(key) !== undefined) return false;
+    try {
+      const stored = await rows.readCardDetails(uuid.trim());
+      if (stored === undefined || client.getQueryData(key) !== undefined) return false;
+      client.setQueryData(key, stored, { updatedAt: 0 });
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  function prefetchCardDetails(uuid: string): Promise<void> {
+    if (!isUsableUuid(uuid)) return Promise.resolve();
+    return client.prefetchQuery({ queryKey: detailsKey(uuid), queryFn: () => loadCardDetails(uuid), staleTime: FRESH_MS, retry: false });
+  }
+
+  const notFound = (error: unknown) => /404|not found/i.test(String((error as Error)?.message ?? error));
+
+  function useCardDataV2(uuid: string | null | undefined, options: { enabled?: boolean } = {}) {
+    const trimmed = (uuid ?? "").trim();
+    const usable = isUsableUuid(trimmed);
+    useEffect(() => {
+      if (usable) void seedDetailsFromLocal(trimmed);
+    }, [usable, trimmed]);
+    return useQuery({
+      queryKey: detailsKey(trimmed),
+      queryFn: () => loadCardDetails(trimmed),
+      enabled: usable && options.enabled !== false,
+      placeholderData: keepPreviousData,
+      staleTime: FRESH_MS,
+      refetchOnWindowFocus: false,
+      retry: (count, error) => count < 1 && !notFound(error),
+    });
+  }
+
+  return { loadCardDetails, seedDetailsFromLocal, prefetchCardDetails, useCardDataV2 };
+}

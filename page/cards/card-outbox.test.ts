@@ -1,0 +1,242 @@
+// @vitest-environment node
+import "fake-indexeddb/auto";
+import { afterEach, describe, expect, it } from "vitest";
+import { toLocalRow } from "../core/db";
+import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
+import { CARD_IN_TRASH } from "./card-outbox";
+import { TEMPORARY_PARENT } from "./card-queue";
+
+const U = "0b7c6a52-3f1e-4d2a-9c8b-7a6f5e4d3c2b";
+const service = serviceForSuite();
+
+let world: ReturnType<typeof cardWorld>;
+afterEach(() => world?.dispose());
+
+const card42 = { id: 42, uuid: U, title: "old", priority: "Baixa", description: "", comments_count: 5 };
+const boardKey = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];
+const otherBoardKey = ["environment-board", 1, 2, 8, "", "asc", "sort", null, null, null];
+const columnKey = ["pipeline-cards-by-column", 1, 5, "", "asc", "sort", null, null, 8];
+
+function cacheCard42() {
+  world.client.setQueryData(boardKey, board([{ id: 5, entries: [entry(card42, 900)] }, { id: 6, entries: [entry(card42, 901)] }]));
+  world.client.setQueryData(otherBoardKey, board([{ id: 5, entries: [entry(card42, 900)] }]));
+  world.client.setQueryData(columnKey, columnPages([entry({ id: 7, uuid: "x" }, 1)], [entry(card42, 900)]));
+  world.client.setQueryData(["cardDataV2", U], { card: card42 });
+}
+
+/** Every cached copy of card 42's field. */
+function cachedValues(field: string): unknown[] {
+  const data = [boardKey, otherBoardKey].map((k) => world.client.getQueryData<ReturnType<typeof board>>(k)!);
+  const fromBoards = data.flatMap((b) => b.pipelines.flatMap((c) => c.cards.data as Array<{ card: Record<string, unknown> }>));
+  const fromColumn = world.client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages.flatMap((p) => p.cards as Array<{ card: Record<string, unknown> }>);
+  const details = world.client.getQueryData<{ card: Record<string, unknown> }>(["cardDataV2", U])!.card;
+  return [...fromBoards, ...fromColumn].filter((e) => e.card.id === 42).map((e) => e.card[field]).concat(details[field]);
+}
+
+const allDone = () => until(async () => (await world.engine.listOpenActions()).length === 0, "queue drained");
+
+describe("one chain per card", () => {
+  it("sends updates, a status change and a label change in enqueue order on one chain, each with only its fields", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    cacheCard42();
+    service.use(
+      http.put(`${API}/card/finish`, () => HttpResponse.json({ seq: 4 })),
+      http.put(`${API}/card/42`, async ({ request }) => HttpResponse.json({ card: { id: 42, uuid: U, ...((await request.json()) as object) }, seq: 3 })),
+      http.post(`${API}/label-card-active`, () => HttpResponse.json({ id: 300, seq: 5 })),
+    );
+    const q = world.store.cardQueue;
+    const actions = [
+      await q.editCard({ id: 42 }, { title: "one" }),
+      await q.editCard({ uuid: U }, { priority: "Alta" }),
+      await q.editCard({ id: 42 }, { description: "three" }),
+      await q.setCardStatus({ id: 42 }, { date_conclusion: "2026-12-17 10:00:00", progress: null }),
+    ];
+    const label = q.cardFieldViaQueue({ op: "label-add", cardId: 42, labelCardId: 7 });
+    await expect(label).resolves.toMatchObject({ id: 300 });
+    await allDone();
+
+    expect(new Set(actions.map((a) => a.chainKey))).toEqual(new Set([`cards:${U}`]));
+    expect((await service.settled()).map((r) => [r.method, r.path, r.body])).toEqual([
+      ["PUT", "/card/42", { title: "one" }],
+      ["PUT", "/card/42", { priority: "Alta" }],
+      ["PUT", "/card/42", { description: "three" }],
+      ["PUT", "/card/finish", { card_id: 42, date_conclusion: "2026-12-17 10:00:00", progress: null }],
+      ["POST", "/label-card-active", { label_card_id: 7, card_id: 42 }],
+    ]);
+    // each send carries its action's id, so the service can drop a repeat after a lost answer
+    const keys = service.sent.map((r) => r.idempotencyKey);
+    expect(keys.every((k) => typeof k === "string") && new Set(keys).size === 5).toBe(true);
+    // the status change was not undone by the body edits around it; counters kept
+    expect(cachedValues("date_conclusion")).toEqual(Array(5).fill("2026-12-17 10:00:00"));
+    expect(cachedValues("comments_count")).toEqual(Array(5).fill(5));
+    expect(world.engine.serverSeq.ultimoSeqVisto).toBe(5);
+  });
+});
+
+describe("refusals", () => {
+  it("a refused update puts back the local row and every cached copy, with the later change of its chain", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    cacheCard42();
+    const seenWhileSending: unknown[][] = [];
+    let open!: () => void;
+    const gate = new Promise<void>((resolve) => (open = resolve));
+    service.use(
+      http.put(`${API}/card/42`, async () => {
+        await gate;
+        seenWhileSending.push(cachedValues("title"));
+        return HttpResponse.json({ message: "proibido" }, { status: 422 });
+      }),
+    );
+    await world.store.cardQueue.editCard({ id: 42 }, { title: "new" });
+    await world.store.cardQueue.editCard({ id: 42 }, { title: "newer" });
+    open();
+    await allDone();
+    await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.title === "old", "local row restored");
+
+    expect(seenWhileSending).toEqual([Array(5).fill("newer")]);
+    expect(service.sent).toHaveLength(1);
+    expect(cachedValues("title")).toEqual(Array(5).fill("old"));
+    const row = await world.db.cards.where("serverId").equals(42).first();
+    expect(row).toMatchObject({ title: "old", dirty: 0, deleted: 0 });
+    const statuses = (await world.engine.listAllActions()).map((a) => a.status);
+    expect(statuses).toEqual(["failed", "canceled"]);
+  });
+
+  it("a change made while an earlier refusal is being undone puts back the service's value, not the refused one", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    cacheCard42();
+    service.use(http.put(`${API}/card/42`, () => HttpResponse.json({ message: "proibido" }, { status: 422 })));
+    await world.store.cardQueue.editCard({ id: 42 }, { title: "new" });
+    await until(async () => (await world.engine.listAllActions()).some((a) => a.status === "failed"), "first refused");
+    await world.store.cardQueue.editCard({ id: 42 }, { title: "newer" });
+    await allDone();
+    await until(async () => (await world.engine.listAllActions()).filter((a) => a.status === "failed").length === 2, "both refused");
+    await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.title === "old", "local row restored");
+    expect(cachedValues("title")).toEqual(Array(5).fill("old"));
+  });
+
+  it("a delete answers only once the service confirmed it; a refused one puts the row back", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    let answer!: (r: Response) => void;
+    service.use(http.delete(`${API}/card/42`, () => new Promise<Response>((resolve) => (answer = resolve))));
+    let settled = false;
+    const deleting = world.store.cardQueue.deleteCardViaQueue({ id: 42 }, true).finally(() => (settled = true));
+    await until(() => service.sent.length === 1, "delete sent");
+    expect(settled).toBe(false);
+    expect((await world.db.cards.where("serverId").equals(42).first())?.deleted).toBe(1);
+    answer(HttpResponse.json({ message: "sem permissão" }, { status: 403 }));
+    await expect(deleting).rejects.toThrow();
+    await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.deleted === 0, "row back");
+    expect((await service.settled())[0]).toMatchObject({ method: "DELETE", path: "/card/42" });
+  });
+});
+
+describe("creates", () => {
+  const U2 = "6f1d2c3b-4a59-4e8d-b7c6-a5f4e3d2c1b0";
+  const optimistic = { card_id: 1.5, card_pivot_id: 1.5, client_key: "ck-1.5", pipeline_id: 5, card: { id: 1.5, uuid: U2, title: "draft" } };
+
+  it("adopts the card a 409 carries and sends the card's later changes with the service's id", async () => {
+    world = cardWorld();
+    world.client.setQueryData(boardKey, board([{ id: 5, entries: [optimistic] }]));
+    service.use(
+      http.post(`${API}/card`, () => HttpResponse.json({ data: { data: { card: { id: 77, uuid: U2, title: "draft" } } } }, { status: 409 })),
+      http.put(`${API}/card/77`, () => HttpResponse.json({ seq: 9 })),
+    );
+    const creating = world.store.cardQueue.createCardViaQueue({ uuid: U2, title: "draft", pipelineId: 5, environmentId: 1, top: true });
+    const edit = await world.store.cardQueue.editCard({ uuid: U2 }, { title: "final" });
+    await expect(creating).resolves.toEqual({ card: { id: 77, uuid: U2, title: "draft" }, needsRefetch: true });
+    await allDone();
+
+    expect(edit.dependsOn).toBeDefined();
+    expect((await service.settled()).map((r) => [r.method, r.path])).toEqual([["POST", "/card"], ["PUT", "/card/77"]]);
+    expect((await service.settled())[0]!.body).toMatchObject({ uuid: U2, pipeline_id: 5, environment_id: 1, parent_card_id: null, date_conclusion: null });
+    const placed = world.client.getQueryData<ReturnType<typeof board>>(boardKey)!.pipelines[0]!.cards.data[0];
+    expect(placed).toMatchObject({ card_id: 77, card: { id: 77, uuid: U2 } });
+    expect(world.store.identities.idOf(U2)).toBe(77);
+    await until(async () => (await world.db.cards.where("uuid").equals(U2).count()) === 1, "adopted card stored");
+  });
+
+  it("refuses a 409 whose card is in the trash and takes the optimistic card out", async () => {
+    world = cardWorld();
+    world.client.setQueryData(columnKey, columnPages([optimistic, entry({ id: 8, uuid: "y" }, 2)]));
+    service.use(
+      http.post(`${API}/card`, () =>
+        HttpResponse.json({ data: { data: { card: { id: 77, uuid: U2, deleted_at: "2026-12-01 10:00:00" } } } }, { status: 409 }),
+      ),
+    );
+    await expect(world.store.cardQueue.createCardViaQueue({ uuid: U2, title: "draft", pipelineId: 5 })).rejects.toThrow(CARD_IN_TRASH);
+    const pages = world.client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages;
+    expect(pages[0]).toMatchObject({ cards: [{ card_id: 8 }], total: 1 });
+  });
+
+  it("an offline create stays pending until the service answers, and a child waits for its parent's id", async () => {
+    let online = false;
+    world = cardWorld({ online: () => online });
+    service.use(http.post(`${API}/card`, () => HttpResponse.error()));
+    let settled = false;
+    const q = world.store.cardQueue;
+    const parentAction = await q.enqueueCardCreate({ uuid: U2, title: "parent", pipelineId: 5 });
+    const parent = q.answerOf(parentAction).finally(() => (settled = true));
+    const child = q.enqueueCardCreate({ uuid: U, title: "child", parentCardId: U2, pipelineId: 5 });
+    await until(async () => (await world.engine.listOpenActions()).some((a) => a.waitedForNetwork), "create put off");
+    expect(settled).toBe(false);
+    expect((await child).dependsOn).toBeDefined();
+
+    online = true;
+    service.use(
+      http.post(`${API}/card`, async ({ request }) => {
+        const body = (await request.json()) as { uuid: string };
+        return HttpResponse.json({ card: { id: body.uuid === U2 ? 60 : 61, uuid: body.uuid }, card_pivot_id: 600, seq: 2 });
+      }),
+    );
+    await world.engine.queueRun();
+    await expect(parent).resolves.toMatchObject({ card: { id: 60 } });
+    await allDone();
+    const creates = (await service.settled()).filter((r) => (r.body as { uuid?: string }).uuid === U);
+    expect(creates.map((r) => (r.body as { parent_card_id: unknown }).parent_card_id)).toEqual([60]);
+  });
+
+  it.each([[-12], [0], [1.5]])("never sends a temporary parent id (%s)", async (parentCardId) => {
+    world = cardWorld();
+    await expect(world.store.cardQueue.enqueueCardCreate({ title: "x", parentCardId })).rejects.toThrow(TEMPORARY_PARENT);
+    expect(await world.engine.listOpenActions()).toEqual([]);
+  });
+});
+
+describe("moves", () => {
+  it("a card moved before its create answered is sent with the placement the service gave", async () => {
+    world = cardWorld();
+    const U3 = "3c2b1a09-8f7e-4d6c-9b5a-4f3e2d1c0b9a";
+    service.use(
+      http.post(`${API}/card`, () => HttpResponse.json({ card_id: 80, card_pivot_id: 800, pipeline_id: 5, card: { id: 80, uuid: U3 }, seq: 1 })),
+      http.put(`${API}/card/order`, () => HttpResponse.json({ seq: 2 })),
+    );
+    await world.store.cardQueue.enqueueCardCreate({ uuid: U3, title: "t", pipelineId: 5, environmentId: 1 });
+    await world.store.cardQueue.enqueueCardMove({ cardPivotId: 1.25, toPipelineId: 6, toPosition: 0, view: { sort_by: "sort" } }, U3);
+    await allDone();
+    expect((await service.settled()).map((r) => [r.path, r.body])).toEqual([
+      ["/card", expect.objectContaining({ uuid: U3 })],
+      ["/card/order", { pipeline_id: 6, to_position: 0, card_pivots_id: 800, sort_by: "sort" }],
+    ]);
+  });
+});
+
+describe("cards in a column made on the page", () => {
+  it("wait for the column's service id and are sent with it", async () => {
+    world = cardWorld();
+    const COLUMN = "7d6c5b4a-3928-4716-a5b4-c3d2e1f0a9b8";
+    const U4 = "1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d";
+    service.use(http.post(`${API}/card`, () => HttpResponse.json({ card: { id: 90, uuid: U4 }, seq: 1 })));
+    await world.store.cardQueue.enqueueCardCreate({ uuid: U4, title: "t", pipelineId: COLUMN, environmentId: 1 });
+    await until(async () => (await world.engine.listOpenActions()).some((a) => a.waitedForNetwork), "create put off");
+    expect(service.sent).toEqual([]);
+    await world.db.pipelines.put(toLocalRow({ id: 33, uuid: COLUMN, environment_id: 1 }));
+    await world.engine.queueRun();
+    await allDone();
+    expect((await service.settled()).map((r) => (r.body as { pipeline_id: unknown }).pipeline_id)).toEqual([33]);
+  });
+});

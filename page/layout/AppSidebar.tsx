@@ -1,0 +1,128 @@
+import { Link, useLocation } from "react-router";
+import { useTranslation } from "react-i18next";
+import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
+import { useAuth } from "../auth";
+import { useChatContext } from "../chat";
+import { companyGlance, useEnterpriseContext } from "../companies";
+import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
+import { fullLogoUrl } from "../core/ui/brand";
+import { cn } from "../core/ui/cn";
+import { MoreOptions } from "./MoreOptions";
+import { SECTIONS, sidebarSectionOf, type SidebarSection } from "./sections";
+import { useOpenSection } from "./use-section-target";
+
+const SECTION_LABELS: Record<SidebarSection, { icon: LucideIcon; key: string; label: string }> = {
+  home: { icon: Home, key: "home_button", label: "Home" },
+  tasks: { icon: CheckSquare, key: "my_tasks_text", label: "Minhas tarefas" },
+  calendar: { icon: CalendarDays, key: "sidebar.nav_main.calendar", label: "Calendário" },
+  notes: { icon: NotebookPen, key: "my_notes", label: "Minhas notas" },
+  chat: { icon: MessageCircle, key: "chat_text", label: "Conversas" },
+};
+
+/** On phones the sections live in the sidebar: a row of round buttons, the active one with its label. */
+function SidebarSegments({ active }: { active: SidebarSection }) {
+  const { t } = useTranslation();
+  const { unreadTotal } = useChatContext();
+  const openSection = useOpenSection();
+  return (
+    <div data-slot="sidebar-segments" className="sticky top-0 z-10 flex gap-1 bg-sidebar p-2">
+      {SECTIONS.map((section) => {
+        const { icon: Icon, key, label } = SECTION_LABELS[section];
+        return (
+          <button
+            key={section}
+            type="button"
+            aria-label={t(key, label)}
+            aria-current={active === section ? "page" : undefined}
+            onClick={() => openSection(section)}
+            className={cn(
+              "relative flex h-9 min-w-9 items-center justify-center gap-1.5 rounded-full px-2 text-sm text-muted-foreground",
+              active === section && "flex-1 bg-accent font-medium text-foreground",
+            )}
+          >
+            <Icon className="size-4 shrink-0" aria-hidden="true" />
+            {active === section && <span className="truncate">{t(key, label)}</span>}
+            {section === "chat" && unreadTotal > 0 && <span className="absolute top-1 right-1 size-2 rounded-full bg-red-500" />}
+          </button>
+        );
+      })}
+    </div>
+  );
+}
+
+function CompanyFooter() {
+  const { t } = useTranslation();
+  const { enterprise } = useEnterpriseContext();
+  const { user, logoutContext } = useAuth();
+  const { state } = useSidebar();
+  const glance = companyGlance(enterprise);
+  const expanded = state === "expanded";
+  return (
+    <div data-slot="sidebar-company" className="flex items-center gap-2 rounded-lg p-1.5">
+      <span
+        className="flex size-8 shrink-0 items-center justify-center overflow-hidden rounded-lg text-sm font-bold text-white"
+        style={{ backgroundColor: glance.color }}
+      >
+        {glance.photo ? <img src={glance.photo} alt="" className="size-full object-cover" /> : glance.letter}
+      </span>
+      {expanded && (
+        <span className="flex min-w-0 flex-1 flex-col">
+          <span data-slot="sidebar-company-name" className="truncate text-sm font-semibold text-foreground">
+            {glance.name}
+          </span>
+          <span className="truncate text-xs text-muted-foreground">{user?.email}</span>
+        </span>
+      )}
+      {expanded && (
+        <button
+          type="button"
+          onClick={logoutContext}
+          aria-label={t("logut_account", "Sair")}
+          title={t("logut_account", "Sair")}
+          className="flex size-8 items-center justify-center rounded-md text-muted-foreground transition hover:bg-accent hover:text-foreground"
+        >
+          <LogOut className="size-4" aria-hidden="true" />
+        </button>
+      )}
+    </div>
+  );
+}
+
+/** The sidebar of the company frame: the section's content, the company's other pages and the account. */
+export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boolean) => void }) {
+  const { t } = useTranslation();
+  const { enterprise } = useEnterpriseContext();
+  const { isMobile } = useSidebar();
+  const { pathname } = useLocation();
+  const section = sidebarSectionOf(pathname);
+  const { key, label } = SECTION_LABELS[section];
+  return (
+    <Sidebar
+      variant="inset"
+      collapsible="icon"
+      className="top-[50px]"
+      data-section={section}
+      onMouseEnter={() => onHoverChange?.(true)}
+      onMouseLeave={() => onHoverChange?.(false)}
+    >
+      {isMobile && (
+        <SidebarHeader className="flex-row items-center justify-between">
+          <Link to={enterprise ? `/c/${enterprise.uuid}` : "/"}>
+            <img src={fullLogoUrl} alt="Vorn" className="h-6" />
+          </Link>
+          <SidebarTrigger className="text-foreground" />
+        </SidebarHeader>
+      )}
+      <SidebarContent>
+        {isMobile && <SidebarSegments active={section} />}
+        <p data-slot="sidebar-section-title" className="px-3 pt-2 text-xs font-semibold tracking-wide text-muted-foreground uppercase group-data-[collapsible=icon]:hidden">
+          {t(key, label)}
+        </p>
+        {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
+      </SidebarContent>
+      <SidebarFooter>
+        <CompanyFooter />
+      </SidebarFooter>
+    </Sidebar>
+  );
+}

@@ -1,0 +1,260 @@
+import type { Db } from "../db/database.js";
+import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
+
+export interface NewCard {
+  uuid: string;
+  enterpriseId: number;
+  userId: number;
+  title: string;
+  description: string;
+  annotation: string | null;
+  priority: string | null;
+  dueDate: string | null;
+  date: string | null;
+  parentCardId: number | null;
+  checklist: number;
+  sort: number;
+  stamp: string;
+}
+
+export function cardByUuid(db: Db, uuid: string): CardRow | undefined {
+  return db.prepare("SELECT * FROM cards WHERE uuid = ?").get(uuid) as CardRow | undefined;
+}
+
+export function insertCard(db: Db, c: NewCard): number {
+  return Number(
+    db
+      .prepare(
+        `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, annotation, priority, due_date, date,
+           parent_card_id, checklist, sort, status_changed_at, created_at, updated_at)
+         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+      )
+      .run(
+        c.uuid,
+        c.enterpriseId,
+        c.userId,
+        c.title,
+        c.description,
+        c.annotation,
+        c.priority,
+        c.dueDate,
+        c.date,
+        c.parentCardId,
+        c.checklist,
+        c.sort,
+        c.stamp,
+        c.stamp,
+        c.stamp,
+      ).lastInsertRowid,
+  );
+}
+
+export function insertPivot(
+  db: Db,
+  p: { cardId: number; pipelineId: number; environmentId: number; sort: number; home: boolean },
+): number {
+  return Number(
+    db
+      .prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card, default_environment) VALUES (?, ?, ?, ?, ?)")
+      .run(p.cardId, p.pipelineId, p.environmentId, p.sort, p.home ? 1 : 0).lastInsertRowid,
+  );
+}
+
+export function deletePivot(db: Db, pivotId: number): void {
+  db.prepare("DELETE FROM card_pivots WHERE id = ?").run(pivotId);
+}
+
+export function pivotOfCardInEnvironment(db: Db, cardId: number, environmentId: number): CardPivotRow | undefined {
+  return db
+    .prepare("SELECT * FROM card_pivots WHERE card_id = ? AND environment_id = ? ORDER BY default_environment DESC, id LIMIT 1")
+    .get(cardId, environmentId) as CardPivotRow | undefined;
+}
+
+/** The links of a column in board order. */
+export function columnPivots(db: Db, pipelineId: number): CardPivotRow[] {
+  return db.prepare("SELECT * FROM card_pivots WHERE pipeline_id = ? ORDER BY sort_card, id").all(pipelineId) as CardPivotRow[];
+}
+
+/** Moves every link of a column at or below `from` one place down, making room at `from`. */
+export function shiftColumnDown(db: Db, pipelineId: number, from: number): number[] {
+  const ids = db
+    .prepare("SELECT id FROM card_pivots WHERE pipeline_id = ? AND sort_card >= ?")
+    .pluck()
+    .all(pipelineId, from) as number[];
+  db.prepare("UPDATE card_pivots SET sort_card = sort_card + 1 WHERE pipeline_id = ? AND sort_card >= ?").run(pipelineId, from);
+  return ids;
+}
+
+export function nextSortInColumn(db: Db, pipelineId: number): number {
+  return db.prepare("SELECT COALESCE(MAX(sort_card) + 1, 0) FROM card_pivots WHERE pipeline_id = ?").pluck().get(pipelineId) as number;
+}
+
+/**
+ * The environments a card belongs to: those it is linked into, else those of
+ * its nearest linked ancestor (subtasks and checklist items live on their
+ * task's boards).
+ */
+export function environmentsOfCardTree(db: Db, cardId: number): number[] {
+  return db
+    .prepare(
+      `WITH RECURSIVE up(id, depth) AS (
+         SELECT ?, 0
+         UNION ALL SELECT c.parent_card_id, up.depth + 1 FROM cards c JOIN up ON c.id = up.id
+         WHERE c.parent_card_id IS NOT NULL AND up.depth < 1000
+       )
+       SELECT DISTINCT p.environment_id FROM card_pivots p JOIN up ON p.card_id = up.id
+       WHERE up.depth = (SELECT MIN(u.depth) FROM up u JOIN card_pivots q ON q.card_id = u.id)`,
+    )
+    .pluck()
+    .all(cardId) as number[];
+}
+
+/** The card and every card below it (subtasks, their subtasks ...), the card first. */
+export function subtreeIds(db: Db, cardId: number): number[] {
+  return db
+    .prepare(
+      `WITH RECURSIVE down(id, depth) AS (
+         SELECT ?, 0
+         UNION ALL SELECT c.id, down.depth + 1 FROM cards c JOIN down ON c.parent_card_id = down.id WHERE down.depth < 1000
+       ) SELECT id FROM down ORDER BY depth`,
+    )
+    .pluck()
+    .all(cardId) as number[];
+}
+
+/** Ancestors of a card from the top down. */
+export function ancestorsOf(db: Db, cardId: number): CardRow[] {
+  const out: CardRow[] = [];
+  let current = cardById(db, cardId);
+  const seen = new Set<number>();
+  while (current?.parent_card_id && !seen.has(current.parent_card_id)) {
+    seen.add(current.parent_card_id);
+    current = cardById(db, current.parent_card_id);
+    if (current) out.unshift(current);
+  }
+  return out;
+}
+
+export interface ChildFilter {
+  parentId: number;
+  checklist: 0 | 1;
+  search?: string;
+  status?: "pending" | "completed";
+}
+
+function childWhere(f: ChildFilter): { sql: string; args: unknown[] } {
+  const where = ["parent_card_id = ?", "checklist = ?", "deleted_at IS NULL"];
+  const args: unknown[] = [f.parentId, f.checklist];
+  if (f.search) {
+    where.push("title LIKE ? ESCAPE '\\'");
+    args.push(`%${f.search.replace(/[\\%_]/g, (ch) => `\\${ch}`)}%`);
+  }
+  if (f.status === "pending") where.push("date_conclusion IS NULL");
+  if (f.status === "completed") where.push("date_conclusion IS NOT NULL");
+  return { sql: where.join(" AND "), args };
+}
+
+/** One page of a card's subtasks or checklist items, in their order. */
+export function childrenPage(db: Db, f: ChildFilter, page: number, perPage: number): { rows: CardRow[]; total: number } {
+  const { sql, args } = childWhere(f);
+  const total = db.prepare(`SELECT COUNT(*) FROM cards WHERE ${sql}`).pluck().get(...args) as number;
+  const rows = db
+    .prepare(`SELECT * FROM cards WHERE ${sql} ORDER BY sort, id LIMIT ? OFFSET ?`)
+    .all(...args, perPage, (page - 1) * perPage) as CardRow[];
+  return { rows, total };
+}
+
+export function childCounts(db: Db, parentId: number, checklist: 0 | 1): { pending: number; done: number } {
+  const row = db
+    .prepare(
+      `SELECT COALESCE(SUM(date_conclusion IS NULL), 0) AS pending, COALESCE(SUM(date_conclusion IS NOT NULL), 0) AS done
+       FROM cards WHERE parent_card_id = ? AND checklist = ? AND deleted_at IS NULL`,
+    )
+    .get(parentId, checklist) as { pending: number; done: number };
+  return row;
+}
+
+export function nextChildSort(db: Db, parentId: number): number {
+  return db.prepare("SELECT COALESCE(MAX(sort) + 1, 0) FROM cards WHERE parent_card_id = ?").pluck().get(parentId) as number;
+}
+
+/** Open descendants of a card, each with its depth below it (1 for a child). */
+export function openDescendants(db: Db, cardId: number, checklist: 0 | 1): (CardRow & { depth: number })[] {
+  return db
+    .prepare(
+      `WITH RECURSIVE down(id, depth) AS (
+         SELECT ?, 0
+         UNION ALL SELECT c.id, down.depth + 1 FROM cards c JOIN down ON c.parent_card_id = down.id
+         WHERE c.deleted_at IS NULL AND down.depth < 1000
+       )
+       SELECT c.*, down.depth FROM cards c JOIN down ON c.id = down.id
+       WHERE down.depth > 0 AND c.checklist = ? AND c.date_conclusion IS NULL ORDER BY down.depth, c.sort, c.id`,
+    )
+    .all(cardId, checklist) as (CardRow & { depth: number })[];
+}
+
+export function setConclusion(db: Db, ids: number[], conclusion: string | null, progress: string | null, stamp: string): void {
+  const run = db.prepare("UPDATE cards SET date_conclusion = ?, progress = ?, status_changed_at = ?, updated_at = ? WHERE id = ?");
+  for (const id of ids) run.run(conclusion, progress, stamp, stamp, id);
+}
+
+export function setContent(db: Db, id: number, content: string, stamp: string): void {
+  db.prepare("UPDATE cards SET content = ?, updated_at = ? WHERE id = ?").run(content, stamp, id);
+}
+
+export function trashCards(db: Db, ids: number[], stamp: string): void {
+  const run = db.prepare("UPDATE cards SET deleted_at = ?, updated_at = ? WHERE id = ?");
+  for (const id of ids) run.run(stamp, stamp, id);
+}
+
+/** Removes a card for good; its subtasks, links and responsible people go with it. */
+export function destroyCard(db: Db, id: number): void {
+  db.prepare("DELETE FROM cards WHERE id = ?").run(id);
+}
+
+export function setResponsables(db: Db, cardId: number, userIds: number[]): void {
+  const add = db.prepare("INSERT OR IGNORE INTO card_responsables (card_id, user_id) VALUES (?, ?)");
+  for (const userId of userIds) add.run(cardId, userId);
+}
+
+export function removeResponsables(db: Db, cardId: number, userIds: number[]): void {
+  const remove = db.prepare("DELETE FROM card_responsables WHERE card_id = ? AND user_id = ?");
+  for (const userId of userIds) remove.run(cardId, userId);
+}
+
+export function responsablesOf(db: Db, cardId: number) {
+  return db
+    .prepare(
+      `SELECT u.id, u.uuid, u.name, u.email, u.color FROM card_responsables r JOIN users u ON u.id = r.user_id
+       WHERE r.card_id = ? ORDER BY u.name`,
+    )
+    .all(cardId) as { id: number; uuid: string; name: string; email: string; color: string | null }[];
+}
+
+/** The card as the answers carry it: its record, placements, people and counters. */
+export function cardAnswer(db: Db, id: number) {
+  const card = cardById(db, id);
+  if (!card) return undefined;
+  const pivots = pivotsOfCard(db, id).map(toWirePivot);
+  const home = pivots.find((p) => p.default_environment === 1) ?? pivots[0];
+  const subtasks = childCounts(db, id, 0);
+  const checklist = childCounts(db, id, 1);
+  return {
+    ...toWireCard(card),
+    content: card.content,
+    pipeline_id: home?.pipeline_id ?? null,
+    environment_id: home?.environment_id ?? null,
+    card_pivots: pivots,
+    responsable: responsablesOf(db, id),
+    subtasks_count: subtasks.pending + subtasks.done,
+    checklist_subtasks_count: checklist.pending + checklist.done,
+    checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
+  };
+}
+
+export type CardAnswer = NonNullable<ReturnType<typeof cardAnswer>>;
+
+/** A column entry: one placement with the card under `card`. */
+export function pivotEntry(p: CardPivotRow, card: CardAnswer) {
+  return { ...toWirePivot(p), card };
+}

@@ -1,0 +1,41 @@
+import type { FastifyPluginAsync } from "fastify";
+import { honourIdempotencyKeys } from "../idempotency.js";
+import { cardBulkRoutes } from "./card-bulk.js";
+import { cardChangeRoutes } from "./card-changes.js";
+import { cardCreateRoutes } from "./card-create.js";
+import { cardReadRoutes } from "./card-reads.js";
+import { RefusedWithoutBody } from "./card-refusal.js";
+import { cardRoutes } from "./cards.js";
+import { pipelineRoutes } from "./pipelines.js";
+import { cardRequestLog, type LoggedRequest } from "./test-mode/card-requests.js";
+
+/** The boards' routes: cards, their links and columns, bulk jobs; writes honour Idempotency-Key. */
+export const cardApiRoutes: FastifyPluginAsync = async (app) => {
+  if (app.services.settings.testMode) {
+    const log: LoggedRequest[] = [];
+    app.addHook("onResponse", async (request, reply) => {
+      if (request.url.startsWith("/api/__test")) return;
+      const key = request.headers["idempotency-key"];
+      log.push({
+        method: request.method,
+        path: request.url,
+        idempotency_key: typeof key === "string" ? key : null,
+        status: reply.statusCode,
+        replayed: reply.getHeader("idempotent-replayed") === "true",
+        body: request.body ?? null,
+      });
+    });
+    await app.register(cardRequestLog(log), { prefix: "/__test/card-requests" });
+  }
+  honourIdempotencyKeys(app);
+  app.setErrorHandler((error, _request, reply) => {
+    if (error instanceof RefusedWithoutBody) return reply.code(error.status).send();
+    throw error;
+  });
+  await app.register(cardCreateRoutes);
+  await app.register(cardReadRoutes);
+  await app.register(cardChangeRoutes);
+  await app.register(cardBulkRoutes);
+  await app.register(cardRoutes);
+  await app.register(pipelineRoutes);
+};

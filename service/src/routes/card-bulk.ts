@@ -1,0 +1,312 @@
+import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
+import { z } from "zod";
+import { authOf, environmentRoleFor, membershipOfRequest, pathId } from "../auth/access.js";
+import { fieldErrors, wire } from "../wire.js";
+import { forbidden, notFound } from "../errors.js";
+import { environmentById, pipelineById } from "../models/boards.js";
+import {
+  bulkActionById,
+  cardsOfColumn,
+  finishBulkAction,
+  insertBulkAction,
+  setBulkRunning,
+  toWireBulkAction,
+  type Skipped,
+} from "../models/bulk-actions.js";
+import {
+  deletePivot,
+  destroyCard,
+  environmentsOfCardTree,
+  insertPivot,
+  nextSortInColumn,
+  openDescendants,
+  removeResponsables,
+  setResponsables,
+  subtreeIds,
+  trashCards,
+} from "../models/card-writes.js";
+import { companyMembers } from "../models/card-people.js";
+import { cardById, chainUpContains, pivotsOfCard, updateCard, type CardRow } from "../models/cards.js";
+import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches, type CardEvent } from "./card-support.js";
+
+const Filters = z.object({
+  search: wire.text(255).optional(),
+  responsible: z.array(wire.id()).max(100).optional(),
+  priority: z.array(wire.text(20)).max(10).optional(),
+  tags: z.array(wire.id()).max(100).optional(),
+  duedate_from: wire.date().optional(),
+  duedate_to: wire.date().optional(),
+  created_from: wire.date().optional(),
+  created_to: wire.date().optional(),
+  conclusion_from: wire.date().optional(),
+  conclusion_to: wire.date().optional(),
+});
+
+/** Either the chosen cards or everything a column view shows. */
+const Scope = z.object({
+  card_ids: z.array(wire.id()).min(1, "Escolha ao menos um card.").max(5_000).optional(),
+  pipeline_id: wire.id().nullable().optional(),
+  filters: Filters.optional(),
+});
+
+const Mode = z.enum(["merge", "remove"]);
+
+/** What each job does to one card, after the card was found editable. Answers what its boards are told. */
+type Apply = (job: Job, card: CardRow) => CardEvent;
+
+interface Job {
+  app: FastifyInstance;
+  request: FastifyRequest;
+  userId: number;
+  stamp: string;
+}
+
+const save = (job: Job, next: CardRow, field: string): CardEvent => {
+  updateCard(job.app.services.db, { ...next, updated_at: job.stamp });
+  logCard(job.app, next, "update", job.userId, [field]);
+  return "card.updated";
+};
+
+interface BulkAction<S extends z.ZodObject> {
+  method: "POST" | "PUT";
+  path: string;
+  action: string;
+  body: S;
+  /** Checks of the whole request before a job starts (the destination of a move, the people). */
+  prepare?: (request: FastifyRequest, body: z.infer<S>) => void;
+  apply: (body: z.infer<S>) => Apply;
+  parentOf?: (body: z.infer<S>) => number | null;
+}
+
+const define = <S extends z.ZodObject>(a: BulkAction<S>) => a as unknown as BulkAction<z.ZodObject>;
+
+/** A destination environment where the caller edits, and a column of it. */
+function checkDestination(request: FastifyRequest, environmentId: number, pipelineId: number | null | undefined) {
+  const { db } = request.server.services;
+  const env = environmentById(db, environmentId);
+  const role = env && env.enterprise_id === membershipOfRequest(request).enterprise.id ? environmentRoleFor(db, env, authOf(request).user.id) : null;
+  if (!role) throw notFound("Ambiente não encontrado.");
+  if (!reaches(role, "edit")) throw forbidden("Você não tem permissão para esta ação neste ambiente.");
+  const column = pipelineId ? pipelineById(db, pipelineId) : undefined;
+  if (pipelineId && (!column || column.environment_id !== environmentId)) throw notFound("Coluna não encontrada.");
+}
+
+const ACTIONS = [
+  define({
+    method: "POST",
+    path: "/card/bulk-delete",
+    action: "delete",
+    body: Scope.extend({ destroy: z.boolean().default(true) }),
+    apply: (body) => (job, card) => {
+      const { db } = job.app.services;
+      const ids = subtreeIds(db, card.id);
+      const pivots = ids.flatMap((id) => pivotsOfCard(db, id));
+      if (body.destroy) {
+        destroyCard(db, card.id);
+        for (const p of pivots) logPivot(job.app, p, card.enterprise_id, "delete");
+      } else trashCards(db, ids, job.stamp);
+      for (const id of ids) logCard(job.app, { id, enterprise_id: card.enterprise_id }, "delete", job.userId);
+      return "card.deleted";
+    },
+  }),
+  define({
+    method: "PUT",
+    path: "/card/bulk-move-environment",
+    action: "moveEnvironment",
+    body: Scope.extend({
+      destination_environment_id: wire.id(),
+      pipeline_id: wire.id(),
+      options: z.object({ copy_data: z.boolean().optional(), copy_files: z.boolean().optional() }).optional(),
+    }),
+    prepare: (request, body) => checkDestination(request, body.destination_environment_id, body.pipeline_id),
+    apply: (body) => (job, card) => {
+      const { db } = job.app.services;
+      for (const p of pivotsOfCard(db, card.id)) {
+        deletePivot(db, p.id);
+        logPivot(job.app, p, card.enterprise_id, "delete");
+      }
+      const pivotId = insertPivot(db, {
+        cardId: card.id,
+        pipelineId: body.pipeline_id,
+        environmentId: body.destination_environment_id,
+        sort: nextSortInColumn(db, body.pipeline_id),
+        home: true,
+      });
+      logPivot(job.app, { id: pivotId, environment_id: body.destination_environment_id }, card.enterprise_id, "create");
+      return save(job, { ...card, parent_card_id: null }, "environment");
+    },
+  }),
+  define({
+    method: "PUT",
+    path: "/card/bulk-move-subtask",
+    action: "moveSubtask",
+    body: Scope.extend({ parent_card_id: wire.id(), pipeline_id: wire.id().nullable().optional() }),
+    prepare: (request, body) => {
+      const { db } = request.server.services;
+      const parent = cardById(db, body.parent_card_id);
+      if (!parent || parent.deleted_at || parent.enterprise_id !== membershipOfRequest(request).enterprise.id) throw notFound("Card pai não encontrado.");
+      if (!reaches(cardRoleFor(db, parent, authOf(request).user.id), "edit")) throw forbidden("Você não tem permissão para esta ação neste ambiente.");
+    },
+    parentOf: (body) => body.parent_card_id,
+    apply: (body) => (job, card) => {
+      const { db } = job.app.services;
+      if (chainUpContains(db, body.parent_card_id, card.id)) throw new SkipCard("cycle");
+      for (const p of pivotsOfCard(db, card.id)) {
+        deletePivot(db, p.id);
+        logPivot(job.app, p, card.enterprise_id, "delete");
+      }
+      save(job, { ...card, parent_card_id: body.parent_card_id }, "parent_card_id");
+      return "card.deleted";
+    },
+  }),
+  define({
+    method: "PUT",
+    path: "/card/bulk-priority",
+    action: "setPriority",
+    body: Scope.extend({ priority: wire.text(20).nullable() }),
+    apply: (body) => (job, card) => save(job, { ...card, priority: body.priority || null }, "priority"),
+  }),
+  define({
+    method: "PUT",
+    path: "/card/bulk-due-date",
+    action: "setDueDate",
+    body: Scope.extend({ due_date: wire.dateTime().nullable() }),
+    apply: (body) => (job, card) => save(job, { ...card, due_date: body.due_date, date: body.due_date?.slice(0, 10) ?? null }, "due_date"),
+  }),
+  define({
+    method: "POST",
+    path: "/card/bulk-responsables",
+    action: "mergeResponsables",
+    body: Scope.extend({ user_ids: z.array(wire.id()).min(1).max(100), enterprise_id: z.unknown().optional(), mode: Mode.default("merge") }),
+    prepare: (request, body) => {
+      const members = new Set(companyMembers(request.server.services.db, membershipOfRequest(request).enterprise.id));
+      if (body.user_ids.some((id) => !members.has(id))) throw fieldErrors({ user_ids: "Pessoa fora da empresa." });
+    },
+    apply: (body) => (job, card) => {
+      const { db } = job.app.services;
+      if (body.mode === "merge") setResponsables(db, card.id, body.user_ids);
+      else removeResponsables(db, card.id, body.user_ids);
+      logCard(job.app, card, "update", job.userId, ["responsable"]);
+      return "card.updated";
+    },
+  }),
+  define({
+    method: "PUT",
+    path: "/card/bulk-finish",
+    action: "setStatus",
+    body: Scope.extend({ date_conclusion: wire.dateTime().nullable().optional(), progress: wire.dateTime().nullable().optional() }),
+    apply: (body) => (job, card) => {
+      const conclusion = body.date_conclusion ?? null;
+      if (conclusion && openDescendants(job.app.services.db, card.id, 0).length + openDescendants(job.app.services.db, card.id, 1).length > 0) {
+        throw new SkipCard("pending_items");
+      }
+      return save(job, { ...card, date_conclusion: conclusion, progress: conclusion ? null : (body.progress ?? null), status_changed_at: job.stamp }, "status");
+    },
+  }),
+];
+
+/** Leaves one card of a job alone, with the reason listed in `skipped`. */
+class SkipCard extends Error {
+  constructor(readonly reason: string) {
+    super(reason);
+  }
+}
+
+/** Runs a job one card at a time (each in its own transaction), then tells the user's pages how it ended. */
+function runJob(job: Job, jobId: number, cardIds: number[], apply: Apply): void {
+  const { db, channels } = job.app.services;
+  setBulkRunning(db, jobId, job.stamp);
+  let succeeded = 0;
+  const skipped: Skipped[] = [];
+  let status: "completed" | "failed" = "completed";
+  let errorMessage: string | null = null;
+  try {
+    for (const cardId of cardIds) {
+      const card = cardById(db, cardId);
+      const role = card && !card.deleted_at ? cardRoleFor(db, card, job.userId) : null;
+      if (!card || card.deleted_at || role === null || card.enterprise_id !== membershipOfRequest(job.request).enterprise.id) {
+        skipped.push({ card_id: cardId, reason: "not_found" });
+        continue;
+      }
+      if (!reaches(role, "edit")) {
+        skipped.push({ card_id: cardId, reason: "forbidden" });
+        continue;
+      }
+      const environments = environmentsOfCardTree(db, card.id);
+      try {
+        const event = db.transaction(() => apply(job, card))();
+        succeeded += 1;
+        announceCard(job.app, job.request, event, card.enterprise_id, card.id, {}, event === "card.deleted" ? environments : undefined);
+      } catch (error) {
+        if (!(error instanceof SkipCard)) throw error;
+        skipped.push({ card_id: cardId, reason: error.reason });
+      }
+    }
+  } catch (error) {
+    job.request.log.error(error);
+    status = "failed";
+    errorMessage = "A ação em massa falhou.";
+  }
+  finishBulkAction(db, jobId, { status, succeeded, skipped, errorMessage, stamp: nowStamp(job.app) });
+  const row = bulkActionById(db, jobId)!;
+  // Also to the page that started it: it waits for this event.
+  job.app.services.trigger(channels.user(job.userId), "card.bulk_action.completed", {
+    bulk_action_id: jobId,
+    status,
+    action: row.action,
+    succeeded_count: succeeded,
+    skipped_count: skipped.length,
+    skipped,
+    error_message: errorMessage,
+    parent_card_id: row.parent_card_id,
+  });
+}
+
+export const cardBulkRoutes: FastifyPluginAsync = async (app) => {
+  const { db } = app.services;
+
+  for (const a of ACTIONS) {
+    app.route<{ Body: z.infer<typeof Scope> & Record<string, unknown> }>({
+      method: a.method,
+      url: a.path,
+      config: { access: { company: "member" }, body: a.body },
+      handler: async (request, reply) => {
+        const body = request.body;
+        const { enterprise } = membershipOfRequest(request);
+        const { user } = authOf(request);
+        if (!body.card_ids && !body.pipeline_id) throw fieldErrors({ card_ids: "Escolha os cards ou uma coluna." });
+        if (!body.card_ids) {
+          const column = pipelineById(db, body.pipeline_id!);
+          const env = column ? environmentById(db, column.environment_id) : undefined;
+          if (!column || !env || env.enterprise_id !== enterprise.id || !environmentRoleFor(db, env, user.id)) throw notFound("Coluna não encontrada.");
+        }
+        a.prepare?.(request, body);
+        const cardIds = [...new Set(body.card_ids ?? cardsOfColumn(db, body.pipeline_id!, body.filters ?? {}))];
+        const stamp = nowStamp(app);
+        const { jobId, seq } = db.transaction(() => {
+          const jobId = insertBulkAction(db, {
+            userId: user.id,
+            enterpriseId: enterprise.id,
+            action: a.action,
+            cardIds,
+            params: body,
+            parentCardId: a.parentOf?.(body) ?? null,
+            stamp,
+          });
+          const seq = app.services.recordChange("bulk_actions", jobId, "create", { id: jobId, action: a.action }, { enterpriseId: enterprise.id });
+          return { jobId, seq };
+        })();
+        const job: Job = { app, request, userId: user.id, stamp };
+        // after the answer has gone out
+        reply.raw.once("close", () => setImmediate(() => runJob(job, jobId, cardIds, a.apply(body))));
+        return reply.code(202).send({ data: { bulk_action_id: jobId, card_count: cardIds.length }, seq });
+      },
+    });
+  }
+
+  app.get<{ Params: { id: string } }>("/bulk-actions/:id", { config: { access: "user" } }, async (request) => {
+    const row = bulkActionById(db, pathId(request));
+    if (!row || row.user_id !== authOf(request).user.id) throw notFound("Ação em massa não encontrada.");
+    return { data: toWireBulkAction(row) };
+  });
+};

@@ -1,0 +1,111 @@
+import type { FastifyPluginAsync } from "fastify";
+import { z } from "zod";
+import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
+import { pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
+import { ancestorsOf, cardAnswer, cardByUuid, childCounts, childrenPage } from "../models/card-writes.js";
+import { historyOfCard } from "../models/card-history.js";
+import { environmentsOfCompany } from "../models/card-boards.js";
+import { wire } from "../wire.js";
+import { parentCardEnvironments, uuidCardEnvironments } from "./card-support.js";
+import { cardEnvironments } from "./card-access.js";
+
+const DetailsQuery = z.object({
+  include: wire.text(200).optional(),
+  history_limit: wire.int().min(1).max(100).optional(),
+  comments_limit: wire.int().min(1).max(100).optional(),
+});
+
+const ChildrenQuery = z.object({
+  page: wire.int().min(1).max(100_000).optional(),
+  step: wire.int().min(1).max(200).optional(),
+  search: wire.text(255).optional(),
+  status: z.enum(["pending", "completed"]).optional(),
+});
+
+const view = (from: typeof cardEnvironments) => ({ environment: "view" as const, from });
+
+export const cardReadRoutes: FastifyPluginAsync = async (app) => {
+  const { db } = app.services;
+
+  /** A page of children in the paginator form the page reads. */
+  const children = (request: { url: string; query: z.infer<typeof ChildrenQuery> }, parentId: number, checklist: 0 | 1) => {
+    const page = request.query.page ?? 1;
+    const perPage = request.query.step ?? 20;
+    const { rows, total } = childrenPage(db, { parentId, checklist, search: request.query.search, status: request.query.status }, page, perPage);
+    const hasMore = page * perPage < total;
+    const next = hasMore ? `${request.url.split("?")[0]}?page=${page + 1}&step=${perPage}` : null;
+    return { data: rows.map((c) => cardAnswer(db, c.id)), current_page: page, per_page: perPage, next_page_url: next, total };
+  };
+
+  // Task details: the card, its environment, ancestors, and the newest history entries.
+  app.get<{ Params: { uuid: string }; Querystring: z.infer<typeof DetailsQuery> }>(
+    "/card/:uuid",
+    { config: { access: view(uuidCardEnvironments), query: DetailsQuery } },
+    async (request) => {
+      const row = cardByUuid(db, pathText(request))!;
+      const { environment, role } = environmentOfRequest(request);
+      const include = new Set((request.query.include ?? "").split(",").map((s) => s.trim()));
+      const history = historyOfCard(db, row.id, request.query.history_limit ?? 5);
+      return {
+        card: cardAnswer(db, row.id),
+        environment: toWireEnvironment(environment, role),
+        environment_inputs: [],
+        content_inputs: [],
+        files: [],
+        breadcrumb: ancestorsOf(db, row.id).map((c) => ({ id: c.id, uuid: c.uuid, title: c.title, type: "CARD" })),
+        ...(include.has("history") ? { history } : {}),
+        ...(include.has("comments") ? { comments: { data: [] } } : {}),
+      };
+    },
+  );
+
+  app.get<{ Params: { uuid: string } }>("/card/:uuid/history", { config: { access: view(uuidCardEnvironments) } }, async (request) => {
+    const row = cardByUuid(db, pathText(request))!;
+    return { data: historyOfCard(db, row.id, 100).data };
+  });
+
+  app.get<{ Params: { id: string } }>("/card/get-with-relatition/:id", { config: { access: view(cardEnvironments) } }, async (request) => ({
+    card: cardAnswer(db, pathId(request)),
+  }));
+
+  app.get<{ Params: { id: string }; Querystring: z.infer<typeof ChildrenQuery> }>(
+    "/card/:id/subtask",
+    { config: { access: view(parentCardEnvironments), query: ChildrenQuery } },
+    async (request) => {
+      const { total, ...page } = children(request, pathId(request), 0);
+      return { subtasks: page, total };
+    },
+  );
+
+  app.get<{ Params: { id: string }; Querystring: z.infer<typeof ChildrenQuery> }>(
+    "/card/:id/checklist",
+    { config: { access: view(parentCardEnvironments), query: ChildrenQuery } },
+    async (request) => {
+      const { total, ...page } = children(request, pathId(request), 1);
+      return { checklist: page, total };
+    },
+  );
+
+  for (const [path, checklist] of [
+    ["/card/subtaskamount/:id", 0],
+    ["/card/checklistamount/:id", 1],
+  ] as const) {
+    app.get<{ Params: { id: string } }>(path, { config: { access: view(cardEnvironments) } }, async (request) => {
+      const counts = childCounts(db, pathId(request), checklist);
+      return { amount_subtask_pending: counts.pending, amount_card_conclusion: counts.done };
+    });
+  }
+
+  // The environments the caller may place cards in (role "edit" and above), each with its columns.
+  app.get("/environment/pipeline", { config: { access: { company: "member" } } }, async (request) => {
+    const { enterprise } = membershipOfRequest(request);
+    const { user } = authOf(request);
+    const environment = [];
+    for (const env of environmentsOfCompany(db, enterprise.id)) {
+      const role = environmentRoleFor(db, env, user.id);
+      if (role !== "edit" && role !== "complete_access" && role !== "owner") continue;
+      environment.push({ ...toWireEnvironment(env, role), pipelines: pipelinesOf(db, env.id).map(toWirePipeline) });
+    }
+    return { environment };
+  });
+};

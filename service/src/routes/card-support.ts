@@ -1,0 +1,136 @@
+import type { FastifyInstance, FastifyRequest } from "fastify";
+import { environmentRoleFor, pathId, pathText, type EnvironmentLocator } from "../auth/access.js";
+import type { Db } from "../db/database.js";
+import { formatDate } from "../dates.js";
+import { notFound } from "../errors.js";
+import { environmentById, pipelineById } from "../models/boards.js";
+import { cardAnswer, cardByUuid, environmentsOfCardTree, pivotEntry, pivotOfCardInEnvironment } from "../models/card-writes.js";
+import { cardById, pivotById, type CardRow } from "../models/cards.js";
+import { ENVIRONMENT_ROLE_RANK, type EnvironmentRole } from "../models/roles.js";
+import { socketIdOf } from "../services.js";
+
+/** Where the card routes find the environments of their target, beside those of `card-access.ts`. */
+
+const liveCard = (db: Db, id: number) => {
+  const card = cardById(db, id);
+  if (!card || card.deleted_at) throw notFound("Card não encontrado.");
+  return card;
+};
+
+/** The card named by `card_id` in the body. */
+export const bodyCardEnvironments: EnvironmentLocator = (request) => {
+  const { db } = request.server.services;
+  const { card_id } = request.body as { card_id: number };
+  return environmentsOfCardTree(db, liveCard(db, card_id).id);
+};
+
+/** The card named by its uuid in the path (a trashed card too: its details open read-only). */
+export const uuidCardEnvironments: EnvironmentLocator = (request) => {
+  const { db } = request.server.services;
+  const card = cardByUuid(db, pathText(request));
+  if (!card) throw notFound("Card não encontrado.");
+  return environmentsOfCardTree(db, card.id);
+};
+
+/** The parent card of the path (`:id`), for its subtasks and checklist items. */
+export const parentCardEnvironments: EnvironmentLocator = (request) => {
+  const { db } = request.server.services;
+  return environmentsOfCardTree(db, liveCard(db, pathId(request)).id);
+};
+
+/** The card-column link of the path. */
+export const pathPivotEnvironment: EnvironmentLocator = (request) => {
+  const pivot = pivotById(request.server.services.db, pathId(request));
+  if (!pivot) throw notFound("Vínculo não encontrado.");
+  return [pivot.environment_id];
+};
+
+/** The column named by `pipeline_id` in the body. */
+export const bodyColumnEnvironment: EnvironmentLocator = (request) => {
+  const { pipeline_id } = request.body as { pipeline_id: number };
+  const column = pipelineById(request.server.services.db, pipeline_id);
+  if (!column) throw notFound("Coluna não encontrada.");
+  return [column.environment_id];
+};
+
+/** The destination of a move: `destination_environment_id` of the body. */
+export const destinationEnvironment: EnvironmentLocator = (request) => {
+  const { destination_environment_id } = request.body as { destination_environment_id: number };
+  return [destination_environment_id];
+};
+
+/** The user's best role over the environments a card belongs to (only those of `enterpriseId`), or null. */
+export function cardRoleFor(db: Db, card: CardRow, userId: number): EnvironmentRole | null {
+  let best: EnvironmentRole | null = null;
+  for (const id of environmentsOfCardTree(db, card.id)) {
+    const env = environmentById(db, id);
+    if (!env || env.enterprise_id !== card.enterprise_id) continue;
+    const role = environmentRoleFor(db, env, userId);
+    if (role && (!best || ENVIRONMENT_ROLE_RANK[role] > ENVIRONMENT_ROLE_RANK[best])) best = role;
+  }
+  return best;
+}
+
+export const reaches = (role: EnvironmentRole | null, min: EnvironmentRole) =>
+  role !== null && ENVIRONMENT_ROLE_RANK[role] >= ENVIRONMENT_ROLE_RANK[min];
+
+export const nowStamp = (app: FastifyInstance) => formatDate(app.services.clock.now());
+
+export type CardEvent = "card.created" | "card.updated" | "card.moved" | "card.deleted";
+
+/**
+ * Tells every board a card belongs to about its change, skipping the socket
+ * that made it. `environments` names them when the card is gone already.
+ */
+export function announceCard(
+  app: FastifyInstance,
+  request: FastifyRequest,
+  event: CardEvent,
+  enterpriseId: number,
+  cardId: number,
+  extra: Record<string, unknown> = {},
+  environments?: number[],
+): void {
+  const { db, channels } = app.services;
+  const card = cardAnswer(db, cardId);
+  for (const envId of environments ?? environmentsOfCardTree(db, cardId)) {
+    const pivot = pivotOfCardInEnvironment(db, cardId, envId);
+    const data =
+      event === "card.deleted"
+        ? { card_id: cardId, environment_id: envId, pipeline_id: pivot?.pipeline_id ?? null, parent_card_id: card?.parent_card_id ?? null, ...extra }
+        : {
+            card: pivot && card ? pivotEntry(pivot, card) : card,
+            card_id: cardId,
+            environment_id: envId,
+            pipeline_id: pivot?.pipeline_id ?? null,
+            belongs_to_environment: true,
+            visibility: "environment",
+            ...extra,
+          };
+    app.services.trigger(channels.environment(enterpriseId, envId), event, data, socketIdOf(request));
+  }
+}
+
+/**
+ * Logs a change of a card (who made it and which fields) and answers its
+ * `seq`; call it inside the write's transaction.
+ */
+export function logCard(
+  app: FastifyInstance,
+  card: { id: number; enterprise_id: number },
+  op: "create" | "update" | "delete",
+  userId: number,
+  fields: string[] = [],
+): number {
+  return app.services.recordChange("cards", card.id, op, { id: card.id, changed_by: userId, fields }, { enterpriseId: card.enterprise_id });
+}
+
+/** Logs a change of a card-column link and answers its `seq`. */
+export function logPivot(
+  app: FastifyInstance,
+  pivot: { id: number; environment_id: number },
+  enterpriseId: number,
+  op: "create" | "update" | "delete",
+): number {
+  return app.services.recordChange("card_pivots", pivot.id, op, { id: pivot.id }, { enterpriseId, environmentId: pivot.environment_id });
+}

@@ -1,0 +1,90 @@
+import type { FastifyPluginAsync } from "fastify";
+import { z } from "zod";
+import { authOf, membershipOfRequest, pathId } from "../auth/access.js";
+import { forbidden, notFound } from "../errors.js";
+import { removeMember } from "../models/company-members.js";
+import { enterprisesOfUser, membershipOf, ROLE_RANK, setMemberRole, toWireEnterprise } from "../models/enterprises.js";
+import { socketIdOf } from "../services.js";
+import { wire } from "../wire.js";
+
+const RoleBody = z.object({
+  role: z.enum(["owner", "manager", "member"], "Papel inválido."),
+  role_id: z.unknown().optional(),
+  enterprise_id: wire.id(),
+});
+
+/** The companies of the signed-in user, the memberships behind them, and the owner's and managers' say over members. */
+export const companyFrameRoutes: FastifyPluginAsync = async (app) => {
+  const { db, channels } = app.services;
+
+  app.get("/user/access/enterprise/:userId", { config: { access: "user" } }, async (request) => {
+    const { user } = authOf(request);
+    if (pathId(request, "userId") !== user.id) throw forbidden("Você só pode consultar os seus acessos.");
+    return {
+      enterprise_pivot: enterprisesOfUser(db, user.id).map(({ enterprise, role }) => ({
+        enterprise: toWireEnterprise(enterprise, role),
+        enterprise_id: enterprise.id,
+        role,
+      })),
+    };
+  });
+
+  /** The member the path names, refused when they are the company's owner or above the caller. */
+  const targetOf = (request: Parameters<typeof membershipOfRequest>[0], userId: number) => {
+    const { enterprise, role } = membershipOfRequest(request);
+    const target = membershipOf(db, enterprise.id, userId);
+    if (!target) throw notFound("Membro não encontrado.");
+    if (enterprise.owner_id === userId) {
+      throw forbidden("O proprietário da empresa não pode ser removido nem mudar de papel. É necessário indicar um outro proprietário antes.");
+    }
+    if (ROLE_RANK[target.role] > ROLE_RANK[role]) throw forbidden("Você não tem permissão para esta ação.");
+    return { enterprise, callerRole: role, target };
+  };
+
+  app.post<{ Params: { userId: string }; Body: z.infer<typeof RoleBody> }>(
+    "/enterprise/role/:userId",
+    {
+      config: {
+        access: { company: "manager", from: (request) => (request.body as z.infer<typeof RoleBody>).enterprise_id },
+        body: RoleBody,
+      },
+    },
+    async (request) => {
+      const userId = pathId(request, "userId");
+      const { enterprise, callerRole } = targetOf(request, userId);
+      const { role } = request.body;
+      if (ROLE_RANK[role] > ROLE_RANK[callerRole]) throw forbidden("Você não pode dar um papel acima do seu.");
+      if (role === "owner") throw forbidden("A posse da empresa se transfere pelas configurações da empresa.");
+      const seq = db.transaction(() => {
+        setMemberRole(db, enterprise.id, userId, role);
+        return app.services.recordChange("enterprise_members", userId, "update", { user_id: userId, role }, { enterpriseId: enterprise.id });
+      })();
+      const socket = socketIdOf(request);
+      app.services.trigger(channels.enterpriseUser(enterprise.id, userId), "enterprise.role.updated", { role }, socket);
+      app.services.trigger(channels.enterprise(enterprise.id), "enterprise.member.role.updated", { user_id: userId, role }, socket);
+      return { message: "Papel alterado.", seq };
+    },
+  );
+
+  app.delete<{ Params: { userId: string } }>(
+    "/enterprise/members-enterprise/:userId",
+    { config: { access: { company: "manager" } } },
+    async (request) => {
+      const userId = pathId(request, "userId");
+      const { enterprise } = targetOf(request, userId);
+      if (userId === authOf(request).user.id) throw forbidden("Use a opção de sair da empresa.");
+      const seq = db.transaction(() => {
+        removeMember(db, enterprise.id, userId);
+        return app.services.recordChange("enterprise_members", userId, "delete", { user_id: userId }, { enterpriseId: enterprise.id });
+      })();
+      const next = enterprisesOfUser(db, userId)[0];
+      app.services.trigger(
+        channels.enterpriseUser(enterprise.id, userId),
+        "enterprise.role.updated",
+        { removed: true, suggested_enterprise: next ? toWireEnterprise(next.enterprise, next.role) : null },
+        socketIdOf(request),
+      );
+      return { message: "Membro removido.", seq };
+    },
+  );
+};

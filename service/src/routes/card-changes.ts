@@ -7,7 +7,6 @@ import { pipelineById } from "../models/boards.js";
 import {
   cardAnswer,
   deletePivot,
-  destroyCard,
   environmentsOfCardTree,
   insertPivot,
   nextSortInColumn,
@@ -35,6 +34,8 @@ import {
   nowStamp,
   pathPivotEnvironment,
   reaches,
+  removeCard,
+  unlinkCard,
 } from "./card-support.js";
 
 const edit = (from: EnvironmentLocator) => ({ environment: "edit" as const, from });
@@ -140,19 +141,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const environments = environmentsOfCardTree(db, card.id);
       const pipelines = new Map(pivotsOfCard(db, card.id).map((p) => [p.environment_id, p.pipeline_id]));
       const { user } = authOf(request);
-      const seq = db.transaction(() => {
-        const ids = subtreeIds(db, card.id);
-        const pivots = ids.flatMap((id) => pivotsOfCard(db, id));
-        let seq = 0;
-        if (destroy) {
-          destroyCard(db, card.id);
-          for (const p of pivots) logPivot(app, p, card.enterprise_id, "delete");
-        } else {
-          trashCards(db, ids, nowStamp(app));
-        }
-        for (const id of ids) seq = logCard(app, { id, enterprise_id: card.enterprise_id }, "delete", user.id);
-        return seq;
-      })();
+      const seq = db.transaction(() => removeCard(app, card, destroy, user.id, nowStamp(app)))();
       for (const envId of environments) {
         announceCard(app, request, "card.deleted", card.enterprise_id, card.id, { pipeline_id: pipelines.get(envId) ?? null, parent_card_id: card.parent_card_id }, [envId]);
       }
@@ -302,10 +291,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const before = environmentsOfCardTree(db, card.id);
       const stamp = nowStamp(app);
       const { seq, pivotId } = db.transaction(() => {
-        for (const p of pivotsOfCard(db, card.id)) {
-          deletePivot(db, p.id);
-          logPivot(app, p, card.enterprise_id, "delete");
-        }
+        unlinkCard(app, card);
         updateCard(db, { ...card, parent_card_id: null, updated_at: stamp });
         const pivotId = insertPivot(db, { cardId: card.id, pipelineId: column.id, environmentId: environment.id, sort: nextSortInColumn(db, column.id), home: true });
         logPivot(app, pivotById(db, pivotId)!, card.enterprise_id, "create");
@@ -325,10 +311,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     if (chainUpContains(db, parent.id, card.id)) throw fieldErrors({ parent_card_id: "Um card não pode ficar dentro dele mesmo." });
     const before = environmentsOfCardTree(db, card.id);
     const seq = db.transaction(() => {
-      for (const p of pivotsOfCard(db, card.id)) {
-        deletePivot(db, p.id);
-        logPivot(app, p, card.enterprise_id, "delete");
-      }
+      unlinkCard(app, card);
       updateCard(db, { ...card, parent_card_id: parent.id, updated_at: nowStamp(app) });
       return logCard(app, card, "update", authOf(request).user.id, ["parent_card_id"]);
     })();

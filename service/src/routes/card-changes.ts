@@ -16,6 +16,8 @@ import {
   setConclusion,
   setContent,
   setResponsables,
+  setSort,
+  siblingsOf,
   subtreeIds,
   trashCards,
 } from "../models/card-writes.js";
@@ -70,6 +72,12 @@ const MoveEnvironment = z.object({
   options: z.object({ copy_data: z.boolean().optional(), copy_files: z.boolean().optional() }).optional(),
 });
 const MoveUnder = z.object({ pipeline_id: z.null().optional(), parent_card_id: wire.id() });
+const SubtaskOrder = z.object({
+  to_position: wire.int().min(0).max(100_000),
+  screen: z.enum(["pending", "finish"]).optional(),
+  previous_card_id: wire.id().nullable().optional(),
+  next_card_id: wire.id().nullable().optional(),
+});
 const Responsable = z.object({ card_id: wire.id(), user_id: wire.id(), enterprise_id: z.unknown().optional(), role: wire.text(40).optional() });
 
 /** The card of `:cardId` in the path. */
@@ -319,6 +327,32 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     announceCard(app, request, "card.updated", card.enterprise_id, parent.id);
     return { card: cardAnswer(db, card.id), seq };
   });
+
+  // A subtask or checklist item to another place among its siblings.
+  app.put<{ Params: { id: string }; Body: z.infer<typeof SubtaskOrder> }>(
+    "/card/:id/subtask/order",
+    { config: { access: edit(cardEnvironments), body: SubtaskOrder } },
+    async (request) => {
+      const card = cardOf(request, pathId(request));
+      if (card.parent_card_id === null) throw fieldErrors({ id: "O card não é uma subtarefa." });
+      const others = siblingsOf(db, card).filter((c) => c.id !== card.id);
+      const at = Math.min(request.body.to_position, others.length);
+      const ordered = [...others.slice(0, at), card, ...others.slice(at)];
+      const stamp = nowStamp(app);
+      const { user } = authOf(request);
+      const seq = db.transaction(() => {
+        let seq = 0;
+        ordered.forEach((c, sort) => {
+          if (c.sort === sort && c.id !== card.id) return;
+          setSort(db, c.id, sort, stamp);
+          seq = logCard(app, c, "update", user.id, ["sort"]);
+        });
+        return seq;
+      })();
+      announceCard(app, request, "card.updated", card.enterprise_id, card.parent_card_id);
+      return { position: at, seq };
+    },
+  );
 
   app.post<{ Body: z.infer<typeof Responsable> }>("/responsablecard", { config: { access: edit(bodyCardEnvironments), body: Responsable } }, async (request) => {
     const card = cardOf(request, request.body.card_id);

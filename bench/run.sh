@@ -1,47 +1,22 @@
 #!/bin/sh
-# Start-up benchmark: time from exec to the page's first paint and idle PSS
-# (summed over every process of the program) of build/vorn next to a bare
-# GTK + WebKitGTK window on the same page. Runs under a display (make bench
-# wraps it in Xvfb); prints the medians of VORN_BENCH_RUNS runs and the ratios.
-set -eu
+# Runs every benchmark under bench/: each folder's run.sh (given this script's
+# arguments, the build folder), else its run.ts. A failing benchmark does not
+# stop the others; the exit status says whether any failed. Runs under a
+# display (make bench wraps it in Xvfb).
+set -u
 cd "$(dirname "$0")/.."
-BUILD=${1:-build}
-RUNS=${VORN_BENCH_RUNS:-3}
-MEASURE="$BUILD/bench/startup/vorn_bench_measure"
-BARE="$BUILD/bench/startup/vorn_bench_bare_window"
-for f in "$BUILD/vorn" "$MEASURE" "$BARE"; do
-  [ -x "$f" ] || { echo "missing $f: run make build first" >&2; exit 1; }
+failed=""
+for dir in bench/*/; do
+  name=$(basename "$dir")
+  if [ -f "$dir/run.sh" ]; then
+    echo "== $name"
+    sh "$dir/run.sh" "$@" || failed="$failed $name"
+  elif [ -f "$dir/run.ts" ]; then
+    echo "== $name"
+    npx tsx "$dir/run.ts" || failed="$failed $name"
+  else
+    continue
+  fi
+  echo
 done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-# One run in fresh per-user folders, so neither side starts with a warm cache.
-one() {
-  name=$1
-  shift
-  dir=$(mktemp -d "$WORK/$name.XXXXXX")
-  mkdir -m 700 "$dir/run"
-  HOME="$dir" XDG_RUNTIME_DIR="$dir/run" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" \
-    XDG_CACHE_HOME="$dir/cache" "$MEASURE" "$@" >> "$WORK/$name.txt"
-}
-
-i=0
-while [ $i -lt "$RUNS" ]; do
-  one vorn VORN "$BUILD/vorn"
-  one bare BARE "$BARE" "$PWD/page/dist" "$WORK/bare-data-$i"
-  i=$((i + 1))
-done
-
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-vp=$(cut -d' ' -f1 "$WORK/vorn.txt" | median)
-vm=$(cut -d' ' -f2 "$WORK/vorn.txt" | median)
-bp=$(cut -d' ' -f1 "$WORK/bare.txt" | median)
-bm=$(cut -d' ' -f2 "$WORK/bare.txt" | median)
-echo "start-up, median of $RUNS runs"
-printf '%-12s %16s %16s\n' "" "first paint (ms)" "idle PSS (MiB)"
-printf '%-12s %16.1f %16.1f\n' "vorn" "$vp" "$(echo "$vm" | awk '{ print $1 / 1024 }')"
-printf '%-12s %16.1f %16.1f\n' "bare window" "$bp" "$(echo "$bm" | awk '{ print $1 / 1024 }')"
-printf '%-12s %16.2f %16.2f\n' "ratio" "$(awk -v a="$vp" -v b="$bp" 'BEGIN { print a / b }')" \
-  "$(awk -v a="$vm" -v b="$bm" 'BEGIN { print a / b }')"
+[ -z "$failed" ] || { echo "failed:$failed" >&2; exit 1; }

@@ -17,9 +17,12 @@ export default defineConfig({
   testMatch: "**/*.test.ts",
   fullyParallel: false,
   workers: 1,
-  // One retry, reported as flaky, so a rare hiccup of a web process starting on a
-  // loaded machine does not hide the rest of the run.
+  // One retry, so a rare hiccup of a web process starting on a loaded machine
+  // does not hide the rest of the run. The list reporter names every test that
+  // passed only on its retry under "flaky" in its summary, and under CI such a
+  // test fails the run: it is a fault to find, not a pass.
   retries: 1,
+  failOnFlakyTests: process.env.CI === "true",
   reporter: [["list"]],
   // The stand-in service for every browser test (support/README.md).
   globalSetup: "./support/global-setup.ts",

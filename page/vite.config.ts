@@ -1,4 +1,4 @@
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
@@ -32,8 +32,87 @@ const pwa = VitePWA({
   },
 });
 
+// The packages the entry needs, one chunk per kind: the document preloads them
+// beside the entry, so they download in parallel and a change to the page's
+// own code leaves their cached copies valid. Packages that only lazily loaded
+// modules use stay with those modules.
+const PACKAGE_CHUNKS: [name: string, packages: RegExp][] = [
+  ["react", /^(react|react-dom|scheduler|react-router|nuqs)$/],
+  ["net", /^(axios|pusher-js)$/],
+  ["headless-ui", /^(@radix-ui\/.*|radix-ui|@floating-ui\/.*|sonner|next-themes|tailwind-merge|clsx|class-variance-authority|lucide-react|aria-hidden|react-remove-scroll.*|use-callback-ref|use-sidecar|tslib|get-nonce|detect-node-es)$/],
+  ["query", /^@tanstack\/.*$/],
+  ["db", /^(dexie|idb-keyval)$/],
+  ["i18n", /^(i18next.*|react-i18next|html-parse-stringify|void-elements)$/],
+  ["motion", /^(motion|motion-dom|motion-utils|framer-motion)$/],
+];
+
+function packageOf(id: string): string | null {
+  const match = /[\\/]node_modules[\\/]((?:@[^\\/]+[\\/])?[^\\/]+)/.exec(id);
+  return match ? match[1]!.replace("\\", "/") : null;
+}
+
+function packageChunk(id: string): string | null {
+  const name = packageOf(id);
+  if (!name) return null;
+  return PACKAGE_CHUNKS.find(([, packages]) => packages.test(name))?.[0] ?? "vendor";
+}
+
+// A signed-out start (and every start after a sign-out) lands on the sign-in
+// page, so its module and what it imports download beside the entry instead of
+// after the first render asks for them.
+const FIRST_SCREEN = "auth/login/LoginPage.tsx";
+
+function preloadFirstScreen(): Plugin {
+  return {
+    name: "vorn:preload-first-screen",
+    transformIndexHtml: {
+      order: "post",
+      handler(_html, { bundle }) {
+        if (!bundle) return;
+        const chunks = Object.values(bundle).filter((file) => file.type === "chunk");
+        const page = chunks.find((chunk) => chunk.facadeModuleId?.endsWith(FIRST_SCREEN));
+        if (!page) throw new Error(`no chunk for ${FIRST_SCREEN}`);
+        // Chunks reachable from `names` through static imports, not passing through `known`.
+        const reach = (names: string[], known = new Set<string>()) => {
+          const found = new Set<string>();
+          const visit = (name: string) => {
+            if (known.has(name) || found.has(name)) return;
+            found.add(name);
+            const chunk = bundle[name];
+            if (chunk?.type === "chunk") chunk.imports.forEach(visit);
+          };
+          names.forEach(visit);
+          return found;
+        };
+        const initial = reach(chunks.filter((chunk) => chunk.isEntry).map((chunk) => chunk.fileName));
+        const wanted = [...reach([page.fileName], initial)];
+        return wanted.map((name) => ({
+          tag: "link",
+          attrs: { rel: "modulepreload", crossorigin: true, href: `/${name}` },
+          injectTo: "head" as const,
+        }));
+      },
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), pwa],
+  plugins: [react(), tailwindcss(), preloadFirstScreen(), pwa],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
-  build: { outDir: "dist", emptyOutDir: true },
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    rolldownOptions: {
+      output: {
+        codeSplitting: {
+          groups: [
+            { name: packageChunk, tags: ["$initial"], priority: 2 },
+            // The page's own start modules stay together with the entry rather
+            // than in small pieces shared with lazily loaded modules.
+            { name: "boot", tags: ["$initial"], priority: 1 },
+          ],
+        },
+      },
+    },
+  },
 });

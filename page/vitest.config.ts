@@ -8,7 +8,8 @@ export default defineConfig({
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**"],
     setupFiles: ["./vitest.setup.ts"],
-    // Lazily loaded routes compile on first use; a loaded machine needs more than 5 s.
-    testTimeout: 15_000,
+    // Lazily loaded routes compile on first use; a loaded machine needs far more
+    // than 5 s. The limit only stops a stuck test; nothing asserts on speed.
+    testTimeout: 60_000,
   },
 });

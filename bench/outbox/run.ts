@@ -8,7 +8,7 @@ import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
-const ROUNDS = 3;
+const ROUNDS = 5;
 
 async function bundle(): Promise<string> {
   const out = await build({
@@ -53,7 +53,11 @@ async function main() {
     if (best.sent !== 1000 || best.open !== 0) throw new Error(`outbox bench left work: ${JSON.stringify(best)}`);
     console.log("outbox throughput (1,000 actions over 100 chains, local handler, best of %d)", ROUNDS);
     console.log("  enqueue: %s actions/s (%s ms)", Math.round(1000 / (best.enqueueMs / 1000)), best.enqueueMs.toFixed(0));
-    console.log("  send:    %s actions/s (%s ms)", Math.round(1000 / (best.drainMs / 1000)), best.drainMs.toFixed(0));
+    console.log(
+      "  send:    %s actions/s (%s ms) (target 1,000 actions/s or better)",
+      Math.round(1000 / (best.drainMs / 1000)),
+      best.drainMs.toFixed(0),
+    );
 
     const syncs = [];
     for (let i = 0; i < ROUNDS; i++) syncs.push(await page.evaluate(() => (window as any).VornBench.syncApply(10_000)));
@@ -62,10 +66,14 @@ async function main() {
     if (fastest.written !== 10_000 || fastest.cursor !== 10) throw new Error(`sync bench wrote ${JSON.stringify(fastest)}`);
     const syncRate = 10_000 / (fastest.syncMs / 1000);
     const plainRate = 10_000 / (plain / 1000);
+    // each round times both back to back, so the median of its ratios shrugs off a busy machine better
+    const ratios = syncs.map((s) => s.plainMs / s.syncMs).sort((a, b) => a - b);
+    const medianRatio = ratios[Math.floor(ratios.length / 2)]!;
     console.log("sync apply (10,000 changed cards in one transaction, best of %d)", ROUNDS);
     console.log("  row rule + cursor: %s rows/s (%s ms)", Math.round(syncRate), fastest.syncMs.toFixed(0));
     console.log("  plain bulkPut:     %s rows/s (%s ms)", Math.round(plainRate), plain.toFixed(0));
-    console.log("  ratio: %sx of the plain bulk put (target 0.7x or better)", (syncRate / plainRate).toFixed(2));
+    console.log("  ratio: %sx of the plain bulk put (target 0.9x or better)", (syncRate / plainRate).toFixed(2));
+    console.log("  median of the %d rounds' own ratios: %sx", ROUNDS, medianRatio.toFixed(2));
   } finally {
     await browser.close();
     server.close();

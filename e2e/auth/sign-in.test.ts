@@ -124,34 +124,65 @@ test("a 401 on a later call ends the session", async ({ page }) => {
   expect(await page.evaluate(() => localStorage.getItem("token"))).toBeNull();
 });
 
+/** What the session left in the browser: storage entries and rows of the local tables. */
+function leftBehind(page: Page) {
+  return page.evaluate(async () => {
+    const open = indexedDB.open("vorn");
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const counts = await Promise.all(
+      ["queryCache", "pendingActions", "syncState", "cards", "environments"].map(
+        (name) =>
+          new Promise<number>((resolve) => {
+            const request = db.transaction(name).objectStore(name).count();
+            request.onsuccess = () => resolve(request.result);
+          }),
+      ),
+    );
+    db.close();
+    return { storage: localStorage.length + sessionStorage.length, rows: counts.reduce((a, b) => a + b, 0) };
+  });
+}
+
 test("sign-out leaves nothing of the session behind", async ({ page }) => {
   await page.goto("/login");
   await signIn(page, OWNER.email, OWNER.password);
   await expectInCompany(page);
   await page.getByRole("button", { name: "Sair da conta" }).click();
   await expect.poll(() => pathOf(page)).toBe("/login");
-  await expect
-    .poll(() =>
-      page.evaluate(async () => {
-        const open = indexedDB.open("vorn");
-        const db = await new Promise<IDBDatabase>((resolve, reject) => {
-          open.onsuccess = () => resolve(open.result);
-          open.onerror = () => reject(open.error);
-        });
-        const counts = await Promise.all(
-          ["queryCache", "pendingActions", "syncState", "cards", "environments"].map(
-            (name) =>
-              new Promise<number>((resolve) => {
-                const request = db.transaction(name).objectStore(name).count();
-                request.onsuccess = () => resolve(request.result);
-              }),
-          ),
-        );
-        db.close();
-        return { storage: localStorage.length + sessionStorage.length, rows: counts.reduce((a, b) => a + b, 0) };
-      }),
-    )
-    .toEqual({ storage: 0, rows: 0 });
+  await expect.poll(() => leftBehind(page)).toEqual({ storage: 0, rows: 0 });
+});
+
+test("sign-out with unsent changes asks first, naming how many would be lost", async ({ page }) => {
+  await page.goto("/login");
+  await signIn(page, OWNER.email, OWNER.password);
+  await expectInCompany(page);
+  await page.evaluate(() => localStorage.setItem("vorn:debug", "1"));
+  await page.reload();
+  await expectInCompany(page);
+  await page.waitForFunction(() => "vornDb" in window);
+  // two changes whose sends never get an answer
+  await page.evaluate(async () => {
+    const api = (window as unknown as { vornDb: { queueApi: Record<string, (...args: unknown[]) => Promise<unknown>> } }).vornDb
+      .queueApi;
+    await api.registerOutboxResource({ name: "e2e-held", handler: () => new Promise(() => {}) });
+    for (const n of [1, 2]) {
+      await api.enqueueAction({ entity: "e2e-held", entityId: String(n), type: "update", payload: { op: "update" } });
+    }
+  });
+  await page.getByRole("button", { name: "Sair da conta" }).click();
+  const dialog = page.getByRole("alertdialog");
+  await expect(dialog).toContainText("2 alterações ainda não chegaram ao servidor e serão perdidas se você sair agora.");
+  await dialog.getByRole("button", { name: "Continuar conectado" }).click();
+  await expect(dialog).toBeHidden();
+  await expectInCompany(page);
+
+  await page.getByRole("button", { name: "Sair da conta" }).click();
+  await page.getByRole("alertdialog").getByRole("button", { name: "Sair e descartar" }).click();
+  await expect.poll(() => pathOf(page)).toBe("/login");
+  await expect.poll(() => leftBehind(page)).toEqual({ storage: 0, rows: 0 });
 });
 
 test("an invitation for another address is not accepted by this account", async ({ page }) => {

@@ -115,8 +115,21 @@ test("the page boots, opens its database, joins the user's channel and announces
     .poll(() => page.evaluate(() => (window as unknown as { __wsReconnected: number }).__wsReconnected))
     .toBe(1);
 
-  // Nothing more arrives once the connection has settled.
-  await page.waitForTimeout(1_500);
+  // Nothing more arrives once the connection has settled: a marker pushed on the
+  // user's channel now travels behind everything the handshake produced, so once
+  // the page's socket has it every announcement of this reconnect is in.
+  const secondSocket = watched.sockets[1];
+  if (!secondSocket) throw new Error("no second push socket");
+  const marker = secondSocket.waitForEvent("framereceived", {
+    predicate: (frame) => String(frame.payload).includes("test.settled"),
+  });
+  const pushed = await fetch(`${baseUrl()}/api/__test/push`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ channel: userChannel, event: "test.settled", data: {} }),
+  });
+  expect(((await pushed.json()) as { delivered_to: number }).delivered_to).toBe(1);
+  await marker;
   expect(await page.evaluate(() => (window as unknown as { __wsReconnected: number }).__wsReconnected)).toBe(1);
   expect(watched.sockets.length).toBe(2);
 });

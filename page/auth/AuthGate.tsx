@@ -1,52 +1,11 @@
-import { useEffect, useRef } from "react";
-import { Navigate, Outlet, useLocation, useNavigate, useSearchParams } from "react-router";
-import { setSessionItem } from "../core/api";
-import { toast } from "../core/ui/toast";
-import { acceptUserInvite } from "../companies";
+import { Navigate, Outlet, useLocation } from "react-router";
 import { useAuth } from "./auth-context";
 import { loginRedirectFor } from "./login-redirect";
 
-/** Signed-in routes: a signed-out visitor goes to the sign-in page; `?invite=` is accepted once. */
+/** Signed-in routes: a signed-out visitor goes to the sign-in page. */
 export function AuthGate() {
-  const { isAuthenticated, updateUserContext } = useAuth();
+  const { isAuthenticated } = useAuth();
   const location = useLocation();
-  const [params, setParams] = useSearchParams();
-  const navigate = useNavigate();
-  const invite = isAuthenticated ? params.get("invite") : null;
-  const running = useRef(false);
-
-  useEffect(() => {
-    if (!invite || running.current) return;
-    running.current = true;
-    const withoutInvite = () =>
-      setParams(
-        (current) => {
-          const next = new URLSearchParams(current);
-          next.delete("invite");
-          return next;
-        },
-        { replace: true },
-      );
-    void acceptUserInvite(invite)
-      .then((answer) => {
-        if (!answer.success || !answer.invite_accepted) return;
-        if (answer.user) updateUserContext(answer.user);
-        const company = answer.invited_enterprise;
-        if (!company) return;
-        setSessionItem("selectedEnterprise", JSON.stringify(company));
-        toast.success(`Você entrou na empresa ${company.name}!`);
-        withoutInvite();
-        navigate(`/c/${company.uuid}/`, { replace: true });
-      })
-      .catch(() => {
-        withoutInvite();
-        navigate("/", { replace: true });
-      })
-      .finally(() => {
-        running.current = false;
-      });
-  }, [invite, setParams, navigate, updateUserContext]);
-
   if (!isAuthenticated) return <Navigate to={loginRedirectFor(location.pathname, location.search)} replace />;
   return <Outlet />;
 }

@@ -1,14 +1,17 @@
 import "fake-indexeddb/auto";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { useEffect } from "react";
-import { act, cleanup, render, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter, useLocation } from "react-router";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
+import { get, keys, set } from "idb-keyval";
+import { localDb, localSessionUser, toLocalRow, uploadTaskStore } from "../core/db";
 import { AuthProvider } from "./AuthProvider";
 import { useAuth, type AuthContextValue } from "./auth-context";
 
 const USER = { id: 7, name: "Ana", email: "ana@demo.vorn.test", email_verified_at: "2026-01-01 10:00:00", status: "online", dnd: false };
+const OTHER_USER = { ...USER, id: 9, name: "Bia", email: "bia@demo.vorn.test" };
 
 let meStatus = 200;
 let meCalls = 0;
@@ -28,11 +31,11 @@ const server = setupServer(
   http.get("*/api/user-session", () => HttpResponse.json({ data: { id: 41 } })),
   http.post("*/api/auth", async ({ request }) => {
     seen.push({ path: "/auth", headers: request.headers });
-    const body = (await request.json()) as { password: string };
+    const body = (await request.json()) as { email: string; password: string };
     if (body.password === "right")
       return HttpResponse.json({
         token: "t-new",
-        user: USER,
+        user: body.email === OTHER_USER.email ? OTHER_USER : USER,
         role: "owner",
         permissions: [],
         preferences: { language: "pt_BR", desktop_theme: "" },
@@ -44,6 +47,9 @@ const server = setupServer(
 );
 
 beforeAll(() => server.listen({ onUnhandledRequest: "error" }));
+beforeEach(async () => {
+  await Promise.all(localDb.tables.map((t) => t.clear()));
+});
 afterEach(() => {
   cleanup();
   localStorage.clear();
@@ -107,6 +113,16 @@ describe("session at start", () => {
     await waitFor(() => expect(meCalls).toBe(1));
     expect(probe.auth.isAuthenticated).toBe(true);
     expect(probe.auth.user?.name).toBe("Ana");
+  });
+
+  it("after a failed refresh still applies the stored user, with presence defaults, to the context and storage", async () => {
+    meStatus = 503;
+    storeSession(JSON.stringify({ id: 7, name: "Ana", email: "ana@demo.vorn.test", status: "online" }));
+    start();
+    await waitFor(() => expect(meCalls).toBe(1));
+    await waitFor(() => expect(probe.auth.user).toMatchObject({ name: "Ana", away_type: null, dnd: false }));
+    expect(probe.auth.isAuthenticated).toBe(true);
+    expect(JSON.parse(localStorage.getItem("user") ?? "{}")).toMatchObject({ name: "Ana", away_type: null, dnd: false });
   });
 
   it.each([401, 403])("ends after an answer %i: signed out, on /login, storage emptied", async (status) => {
@@ -177,5 +193,121 @@ describe("loginUser", () => {
     });
     expect(outcome).toEqual(expected);
     expect(probe.auth.isAuthenticated).toBe(false);
+  });
+});
+
+const action = (id: string, userId: string | undefined, status: string, extra: object = {}) => ({
+  id,
+  entity: "cards",
+  entityId: "1",
+  type: "update",
+  payload: { op: "update" },
+  previousState: null,
+  chainKey: "cards:1",
+  seq: id.length,
+  createdAt: 0,
+  status,
+  ...(userId ? { userId } : {}),
+  ...extra,
+});
+
+/** A session's worth of local data: Ana's unsent and done actions, someone else's, rows, cursor, snapshot, uploads. */
+async function seedSession() {
+  await localDb.table("pendingActions").bulkPut([
+    action("ana-pending", "7", "pending"),
+    action("ana-sending", "7", "sending", { sendingTab: "gone-tab" }),
+    action("ana-done", "7", "done"),
+    action("other-pending", "5", "pending"),
+  ]);
+  await localDb.cards.put(toLocalRow({ id: 1, title: "card" }));
+  await localDb.syncState.put({ key: "cursor:c", seq: 4, updatedAt: 0, userId: "7" });
+  await localDb.queryCache.put({ key: "vorn-rq-cache", value: "{}" });
+  await set("up-ana", { id: "up-ana", userId: "7" }, uploadTaskStore());
+  await set("up-other", { id: "up-other", userId: "5" }, uploadTaskStore());
+}
+
+const actionIds = async () => (await localDb.table("pendingActions").toArray()).map((a) => a.id as string).sort();
+
+/** Ana's stored session is refused at start (401) over a seeded local database. */
+async function expireWithSeededSession() {
+  await seedSession();
+  meStatus = 401;
+  storeSession();
+  start();
+  await waitFor(async () => expect(await localDb.cards.count()).toBe(0));
+}
+
+async function signIn(email: string) {
+  await act(async () => {
+    await probe.auth.loginUser(email, "right");
+  });
+}
+
+describe("session end and the unsent changes", () => {
+  it("an expired session keeps only that user's unsent actions, put back to pending, and nothing else", async () => {
+    await seedSession();
+    meStatus = 401;
+    storeSession();
+    start();
+    await waitFor(() => expect(probe.where).toBe("/login"));
+    expect(localSessionUser()).toBeNull();
+    await waitFor(async () => expect(await localDb.cards.count()).toBe(0));
+    expect(await actionIds()).toEqual(["ana-pending", "ana-sending"]);
+    const kept = await localDb.table("pendingActions").get("ana-sending");
+    expect(kept.status).toBe("pending");
+    expect(kept.sendingTab).toBeUndefined();
+    expect([await localDb.syncState.count(), await localDb.queryCache.count()]).toEqual([0, 0]);
+    expect(await keys(uploadTaskStore())).toEqual(["up-ana"]);
+  });
+
+  it("gives the kept actions back to the same user on the next sign-in", async () => {
+    await expireWithSeededSession();
+    meStatus = 200;
+    await signIn(USER.email);
+    expect(localSessionUser()).toBe("7");
+    await waitFor(async () => expect(await actionIds()).toEqual(["ana-pending", "ana-sending"]));
+    expect(await get("up-ana", uploadTaskStore())).toBeDefined();
+  });
+
+  it("discards them when a different user signs in", async () => {
+    await expireWithSeededSession();
+    meStatus = 200;
+    await signIn(OTHER_USER.email);
+    expect(localSessionUser()).toBe("9");
+    await waitFor(async () => expect(await actionIds()).toEqual([]));
+    expect(await keys(uploadTaskStore())).toEqual([]);
+  });
+
+  it("asks before an explicit sign-out throws unsent changes away, naming how many", async () => {
+    await seedSession();
+    storeSession();
+    start();
+    act(() => probe.auth.logoutContext());
+    const dialog = await screen.findByRole("alertdialog");
+    expect(dialog.textContent).toContain("2 alterações ainda não chegaram ao servidor e serão perdidas se você sair agora.");
+
+    fireEvent.click(screen.getByRole("button", { name: "Continuar conectado" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    expect(probe.auth.isAuthenticated).toBe(true);
+    expect(await actionIds()).toHaveLength(4);
+
+    act(() => probe.auth.logoutContext());
+    fireEvent.click(await screen.findByRole("button", { name: "Sair e descartar" }));
+    await waitFor(() => expect(probe.where).toBe("/login"));
+    await waitFor(async () => expect(await actionIds()).toEqual([]));
+    expect(await keys(uploadTaskStore())).toEqual([]);
+  });
+
+  it("signs out at once when nothing is unsent, and a snapshot written late lands nowhere", async () => {
+    await localDb.table("pendingActions").put(action("ana-done", "7", "done"));
+    storeSession();
+    start();
+    act(() => probe.auth.logoutContext());
+    await waitFor(() => expect(probe.where).toBe("/login"));
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    await waitFor(async () => expect(await actionIds()).toEqual([]));
+    const { snapshotStorage } = await import("../core/query/persistence");
+    await snapshotStorage.setItem("vorn-rq-cache", "{}");
+    expect(await localDb.queryCache.count()).toBe(0);
   });
 });

@@ -1,20 +1,13 @@
 import { startTransition, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
+import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db";
 import { queryClient } from "../core/query";
 import { clearPausedMainFilters } from "../grid";
-import {
-  authService,
-  endServiceSession,
-  ensureUserSession,
-  failureBody,
-  failureStatus,
-  fetchSessionUser,
-  loginWithPassword,
-  type GoogleExchange,
-} from "./api/auth-api";
+import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
-import { clearLocalData } from "./local-data";
+import { clearLocalData, countUnsentActions, discardOtherUsersData } from "./local-data";
+import { SignOutConfirm } from "./SignOutConfirm";
 import {
   readStoredRole,
   readStoredToken,
@@ -42,6 +35,9 @@ interface SessionState {
 function initialState(): SessionState {
   const user = readStoredUser();
   const token = readStoredToken();
+  // the local data's owner is known before any writer runs
+  if (user !== null && token !== null) openLocalSession(user.id);
+  else closeLocalSession();
   return {
     user,
     token,
@@ -64,7 +60,7 @@ const SIGNED_OUT: SessionState = {
 };
 
 /** A session the service refused, or one it could not be asked about. */
-type Refresh = { kind: "ended" } | { kind: "kept"; user: User } | { kind: "fresh"; answer: Awaited<ReturnType<typeof fetchSessionUser>> };
+type Refresh = { kind: "ended" } | { kind: "fresh"; answer: Partial<Awaited<ReturnType<typeof fetchSessionUser>>> & { user: User } };
 
 async function askForSessionUser(): Promise<Refresh> {
   const stored = readStoredUser();
@@ -74,7 +70,8 @@ async function askForSessionUser(): Promise<Refresh> {
   } catch (failure) {
     const status = failureStatus(failure);
     if (status === 401 || status === 403) return { kind: "ended" };
-    return { kind: "kept", user: stored };
+    // The service could not answer: the stored user goes on, applied like an answer without extras.
+    return { kind: "fresh", answer: { user: stored } };
   }
 }
 
@@ -83,21 +80,48 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const [state, setState] = useState<SessionState>(initialState);
   const refreshing = useRef<Promise<User | null> | null>(null);
 
+  const [unsentToConfirm, setUnsentToConfirm] = useState<number | null>(null);
+
+  /**
+   * Ends the session. The local writers stop first (a write landing after the
+   * clear writes nothing), then the tables are emptied. An expired session
+   * keeps its user's unsent changes for that user's next sign-in.
+   */
+  const endSession = useCallback(
+    (expired: boolean) => {
+      const user = localSessionUser();
+      // a second refusal of an already ended session must not drop what the first one kept
+      if (expired && user === null) return;
+      const keepUnsentOf = expired && typeof user === "string" ? user : null;
+      closeLocalSession();
+      refreshing.current = null;
+      // One render for both, so the sign-in gate never sees the old address without a session.
+      startTransition(() => {
+        setState(SIGNED_OUT);
+        navigate("/login", { replace: true });
+      });
+      setTimeout(() => {
+        queryClient.clear();
+        void clearLocalData(keepUnsentOf);
+      }, 0);
+    },
+    [navigate],
+  );
+
+  const expireSession = useCallback(() => endSession(true), [endSession]);
+
+  /** Signing out on purpose ("Sair da conta"): asks first when unsent changes would be lost. */
   const logoutContext = useCallback(() => {
-    refreshing.current = null;
-    // The service ends this session too; the page does not wait for it, nor care when it is already gone.
-    const token = readStoredToken();
-    if (token) endServiceSession(token).catch(() => undefined);
-    // One render for both, so the sign-in gate never sees the old address without a session.
-    startTransition(() => {
-      setState(SIGNED_OUT);
-      navigate("/login", { replace: true });
+    const user = localSessionUser();
+    if (typeof user !== "string") {
+      endSession(false);
+      return;
+    }
+    void countUnsentActions(user).then((unsent) => {
+      if (unsent > 0) setUnsentToConfirm(unsent);
+      else endSession(false);
     });
-    setTimeout(() => {
-      queryClient.clear();
-      void clearLocalData();
-    }, 0);
-  }, [navigate]);
+  }, [endSession]);
 
   const applyAuthSession = useCallback((session: AuthSession) => {
     setState((previous) => ({
@@ -111,6 +135,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     }));
     clearPausedMainFilters();
     storeSession(session);
+    openLocalSession(session.user.id);
+    void discardOtherUsersData(String(session.user.id));
   }, []);
 
   const updateUserContext = useCallback((user: User) => {
@@ -124,10 +150,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       try {
         const outcome = await askForSessionUser();
         if (outcome.kind === "ended") {
-          logoutContext();
+          expireSession();
           return null;
         }
-        if (outcome.kind === "kept") return outcome.user;
         const { user, presence, features, preferences } = outcome.answer;
         const merged: User = {
           ...user,
@@ -145,7 +170,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         if (preferences) storePreferences(preferences);
         return merged;
       } catch {
-        logoutContext();
+        expireSession();
         return null;
       }
     })();
@@ -154,7 +179,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       if (refreshing.current === run) refreshing.current = null;
     });
     return run;
-  }, [logoutContext]);
+  }, [expireSession]);
 
   const acceptedInvitation = useCallback(
     (session: AuthSession) => {
@@ -217,8 +242,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   }, [refreshCurrentUser]);
 
   useEffect(() => {
-    apiClient.setLogoutHandler(logoutContext);
-  }, [logoutContext]);
+    apiClient.setLogoutHandler(expireSession);
+  }, [expireSession]);
 
   const value = useMemo<AuthContextValue>(
     () => ({
@@ -234,5 +259,17 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     [state, loginUser, loginUserWithToken, loginUserWithGoogle, applyAuthSession, logoutContext, updateUserContext, refreshCurrentUser],
   );
 
-  return <AuthContext.Provider value={value}>{children}</AuthContext.Provider>;
+  return (
+    <AuthContext.Provider value={value}>
+      {children}
+      <SignOutConfirm
+        unsent={unsentToConfirm}
+        onCancel={() => setUnsentToConfirm(null)}
+        onConfirm={() => {
+          setUnsentToConfirm(null);
+          endSession(false);
+        }}
+      />
+    </AuthContext.Provider>
+  );
 }

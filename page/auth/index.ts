@@ -1,9 +1,11 @@
+import type { Feature } from "../core/boot/feature";
+import { AuthProvider } from "./AuthProvider";
+import { authRoutes } from "./routes";
 export { AuthProvider } from "./AuthProvider";
-export { useAuth } from "./auth-context";
+export { AuthContext, useAuth } from "./auth-context";
 export type { AuthContextValue } from "./auth-context";
 export { AuthGate } from "./AuthGate";
 export { EmailVerifiedGate } from "./EmailVerifiedGate";
-export { OnboardingGate } from "./onboarding/OnboardingGate";
 export { loginRedirectFor } from "./login-redirect";
 export { appPlatform } from "./platform";
 export type { AppPlatform } from "./platform";
@@ -29,3 +31,11 @@ export { GoogleSignInButton } from "./google/GoogleSignInButton";
 export type { User, AuthSession, AuthRole, AuthPreferences, InvitedEnterprise } from "./types";
 export { failureStatus, failureBody } from "./api/auth-api";
 export { parseUser, parseAuthSession } from "./types";
+export { getInviteDetails, postInviteAcceptance } from "./api/invite-calls";
+
+export const authFeature: Feature = {
+  name: "auth",
+  routes: authRoutes,
+  providers: [{ slot: "auth", provider: AuthProvider }],
+};
+export { authValueFor } from "./testing/auth-value";

@@ -1,5 +1,4 @@
 import { apiClient, type ApiRequestOptions } from "../core/api";
-import { parseUser, type User } from "../auth";
 import { isRecord, parseEnterprise, type Enterprise } from "./types";
 
 const UUID_V1_TO_V5 = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-5][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/i;
@@ -17,7 +16,8 @@ export interface LastEnterprise {
   invited_enterprise?: Enterprise | null;
 }
 
-function pick(record: unknown, path: string[]): unknown {
+/** The value at a path of nested records, or undefined where the path breaks. */
+export function pick(record: unknown, path: string[]): unknown {
   let current: unknown = record;
   for (const key of path) {
     if (!isRecord(current)) return undefined;
@@ -80,41 +80,4 @@ export async function listUserEnterprises(userId: number): Promise<Enterprise[]>
 
 export async function switchEnterprise(enterpriseId: number): Promise<void> {
   await apiClient.post("/users/switch-enterprise", { enterprise_id: enterpriseId });
-}
-
-export interface InviteAcceptance {
-  success: boolean;
-  invite_accepted: boolean;
-  user?: User;
-  invited_enterprise?: Enterprise;
-}
-
-export async function acceptUserInvite(uuid: string): Promise<InviteAcceptance> {
-  const answer = await apiClient.post(`/users/accept-invite/${encodeURIComponent(uuid)}`, {});
-  const data: unknown = answer.data;
-  const result: InviteAcceptance = {
-    success: pick(data, ["success"]) === true,
-    invite_accepted: pick(data, ["invite_accepted"]) === true,
-  };
-  const user = parseUser(pick(data, ["user"]));
-  if (user) result.user = user;
-  const company = parseEnterprise(pick(data, ["invited_enterprise"]));
-  if (company) result.invited_enterprise = company;
-  return result;
-}
-
-export async function getInviteDetails(uuid: string): Promise<{ email?: string }> {
-  const answer = await apiClient.get(`/enterprise/enjoy-by-mail/${encodeURIComponent(uuid)}`);
-  const email = pick(answer.data, ["email"]) ?? pick(answer.data, ["data", "email"]);
-  return typeof email === "string" ? { email } : {};
-}
-
-export async function acceptInviteByUuid(uuid: string): Promise<Enterprise | null> {
-  const answer = await apiClient.post(
-    `enterprise/accept-invite-by-uuid/${encodeURIComponent(uuid)}`,
-    { uuid },
-    { headers: { "X-Enterprise-Id": "", "X-Environment-Id": "" } },
-  );
-  const data: unknown = pick(answer.data, ["data"]) ?? answer.data;
-  return parseEnterprise(pick(data, ["invited_enterprise"]) ?? pick(data, ["enterprise"]));
 }

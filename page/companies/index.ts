@@ -1,5 +1,8 @@
+import type { Feature } from "../core/boot/feature";
+import { EnterpriseProvider } from "./EnterpriseProvider";
+import { companyRoutes } from "./routes";
 export { EnterpriseProvider } from "./EnterpriseProvider";
-export { useEnterpriseContext } from "./enterprise-context";
+export { EnterpriseContext, useEnterpriseContext } from "./enterprise-context";
 export type { EnterpriseContextValue, SwitchSplash } from "./enterprise-context";
 export { CompanyRouteLoader } from "./CompanyRouteLoader";
 export { CompanyLoadingSkeleton } from "./CompanyLoadingSkeleton";
@@ -12,12 +15,19 @@ export {
   lastEnterpriseOf,
   listUserEnterprises,
   switchEnterprise,
-  acceptUserInvite,
-  getInviteDetails,
-  acceptInviteByUuid,
+  pick,
 } from "./companies-api";
-export type { LastEnterprise, InviteAcceptance } from "./companies-api";
+export type { LastEnterprise } from "./companies-api";
 export { readSelectedEnterprise, storeSelectedEnterprise, clearSelectedEnterprise, SELECTED_ENTERPRISE_KEY } from "./selected-enterprise";
 export { parseEnterprise } from "./types";
 export type { Enterprise, EnterpriseRole } from "./types";
 export { EnterpriseSwitchSplash } from "./EnterpriseSwitchSplash";
+export { companySettingsLayout, manageEnterprisesLayout } from "./routes";
+
+export const companiesFeature: Feature = {
+  name: "companies",
+  routes: companyRoutes,
+  providers: [{ slot: "enterprise", provider: EnterpriseProvider }],
+};
+export { ALL_ENTERPRISES_KEY, getAllEnterprises, parseAllEnterprises, useAllEnterprises, useDeleteEnterprise } from "./all-enterprises";
+export type { AllEnterprises } from "./all-enterprises";

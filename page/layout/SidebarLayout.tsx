@@ -26,7 +26,7 @@ export default function SidebarLayout() {
     <div data-slot="sidebar-layout" className="flex min-h-0 flex-1">
       <nav aria-label={t("sidebar_label", "Navegação da empresa")} className="flex w-60 shrink-0 flex-col gap-1 border-r border-border bg-sidebar p-3">
         <div className="mb-3 flex items-center gap-2 px-2 py-1.5">
-          <span className="flex size-8 items-center justify-center rounded-lg bg-[#5a1980] text-sm font-bold text-white">
+          <span className="flex size-8 items-center justify-center rounded-lg bg-vorn text-sm font-bold text-white">
             {enterprise?.name.charAt(0).toUpperCase() ?? "V"}
           </span>
           <span data-slot="sidebar-company-name" className="truncate text-sm font-semibold text-foreground">

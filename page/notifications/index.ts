@@ -1,6 +1,10 @@
 // The desktop bridge and downloads: the page's side of every shell call.
 import { lazy } from "react";
 import { installWindowOpenReplacement } from "./window-open";
+import { LinkInterceptor } from "./link-interceptor";
+import { DeepLinkListener } from "./deep-link-listener";
+import type { Feature } from "../core/boot/feature";
+import { notificationRoutes } from "./routes";
 
 export {
   SHELL_BRIDGE_GLOBAL,
@@ -56,3 +60,12 @@ export { shellOpen } from "./shell-files";
 
 // Inside the shell a new web view has nowhere to go: replace window.open once.
 installWindowOpenReplacement();
+
+export const notificationsFeature: Feature = {
+  name: "notifications",
+  routes: notificationRoutes,
+  providers: [
+    { slot: "link-interceptor", sibling: LinkInterceptor },
+    { slot: "deep-link-listener", sibling: DeepLinkListener },
+  ],
+};

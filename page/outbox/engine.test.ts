@@ -182,7 +182,7 @@ describe("retry schedule and errors", () => {
     expect(await db.table("pendingActions").get(a.id)).toMatchObject({ status: "failed", error: text });
   });
 
-  it("defers a request without answer: offline resolves the waiter with undefined, online keeps it waiting", async () => {
+  it("defers a request without answer and keeps the waiter until the service answers, offline or online", async () => {
     let online = false;
     const { engine, db } = world.tab({ online: () => online });
     let fail = true;
@@ -194,24 +194,28 @@ describe("retry schedule and errors", () => {
       },
     });
     const a = await engine.enqueueAction(update("1", 1));
-    const offlineWaiter = engine.waitForAction(a.id);
+    let settled = false;
+    const waiter = engine.waitForAction(a.id).then((v) => ((settled = true), v));
+    const deferrals: OutboxEvent[] = [];
+    engine.onQueueEvent((e) => void (e.tipo === "adiada" && deferrals.push(e)));
     await engine.queueRun();
-    await expect(offlineWaiter).resolves.toBeUndefined();
+    expect(deferrals).toHaveLength(1);
     expect(await db.table("pendingActions").get(a.id)).toMatchObject({
       status: "pending",
       waitedForNetwork: true,
       error: "AxiosError: Network Error",
     });
+    // a deferral is no answer: a create's caller must not go on with its page-made id
+    await Promise.resolve();
+    expect(settled).toBe(false);
 
     online = true;
-    let settled = false;
-    const onlineWaiter = engine.waitForAction(a.id).then((v) => ((settled = true), v));
     await engine.queueRun();
-    await Promise.resolve();
+    expect(deferrals).toHaveLength(2);
     expect(settled).toBe(false);
     fail = false;
     await engine.queueRun();
-    await expect(onlineWaiter).resolves.toEqual({ done: true });
+    await expect(waiter).resolves.toEqual({ done: true });
     expect(await db.table("pendingActions").get(a.id)).toMatchObject({ status: "done", waitedForNetwork: true });
     expect((await db.table("pendingActions").get(a.id)).error).toBeUndefined();
   });

@@ -1,6 +1,6 @@
 // The page's outbox and sync: one engine per tab over the shared local database.
-import { localDb } from "../core/db";
-import { apiClient } from "../core/api";
+import { localDb, localSessionUser, onLocalSessionChange } from "../core/db";
+import { apiClient, resolveTabEnterpriseUuid } from "../core/api";
 import { OutboxEngine } from "./engine";
 import { SyncEngine } from "./sync";
 import { defaultPresence } from "./tabPresence";
@@ -10,7 +10,14 @@ let syncer: SyncEngine | undefined;
 
 /** Created on first use so that loading the module opens no lock or channel. */
 export function pageOutbox(): OutboxEngine {
-  engine ??= new OutboxEngine({ db: localDb, presence: defaultPresence() });
+  if (!engine) {
+    const outbox = new OutboxEngine({ db: localDb, presence: defaultPresence(), owner: localSessionUser });
+    // a user signing in again finds the actions an expired session left unsent
+    onLocalSessionChange((user) => {
+      if (user !== null) void outbox.queueRun();
+    });
+    engine = outbox;
+  }
   return engine;
 }
 
@@ -18,7 +25,11 @@ export function pageSync(): SyncEngine {
   syncer ??= new SyncEngine({
     db: localDb,
     outbox: pageOutbox(),
-    transport: async (seq) => (await apiClient.get("/sync", { params: { seq } })).data,
+    company: () => resolveTabEnterpriseUuid(),
+    owner: localSessionUser,
+    transport: async (seq, company) =>
+      (await apiClient.get("/sync", { params: { seq }, ...(company ? { headers: { "X-Enterprise-Id": company } } : {}) }))
+        .data,
   });
   return syncer;
 }

@@ -124,3 +124,91 @@ describe("sync", () => {
   });
 });
 
+
+describe("sync cursors per company and user", () => {
+  const A = "aaaaaaaa-0000-4000-8000-000000000001";
+  const B = "bbbbbbbb-0000-4000-8000-000000000002";
+
+  /** One change number for the whole service; /sync answers only the asking company's changes. */
+  class CompanyService {
+    seq = 0;
+    readonly log: { seq: number; company: string; id: number; title: string }[] = [];
+    readonly asked: [number, string | undefined][] = [];
+
+    change(company: string, id: number, title: string): void {
+      this.log.push({ seq: ++this.seq, company, id, title });
+    }
+
+    transport: SyncTransport = async (since, company) => {
+      this.asked.push([since, company]);
+      const upserted = this.log.filter((c) => c.company === company && c.seq > since).map(({ id, title }) => ({ id, title }));
+      return answer({ seq: this.seq, resources: { cards: { upserted, deleted: [] } } });
+    };
+  }
+
+  function companyTab(service: CompanyService, company: () => string, owner: () => string | null | undefined = () => undefined) {
+    const tab = world.tab();
+    const sync = new SyncEngine({ db: tab.db, outbox: tab.engine, transport: service.transport, isOnline: () => true, company, owner });
+    return { ...tab, sync };
+  }
+
+  it("keeps one cursor per company, so a switch A → B → A brings what changed in A meanwhile", async () => {
+    const service = new CompanyService();
+    let company = A;
+    const { sync, db } = companyTab(service, () => company);
+    service.change(A, 1, "a1");
+    await sync.sync();
+    service.change(A, 2, "a2 while the tab is in B");
+    service.change(B, 3, "b3");
+    company = B;
+    await sync.sync();
+    company = A;
+    await sync.sync();
+    expect(service.asked).toEqual([
+      [0, A],
+      [0, B],
+      [1, A],
+    ]);
+    const titles = new Map((await db.cards.toArray()).map((r) => [r.serverId, r.title]));
+    expect(titles).toEqual(new Map([[1, "a1"], [2, "a2 while the tab is in B"], [3, "b3"]]));
+    expect(await sync.syncCursor(A)).toBe(3);
+    expect(await sync.syncCursor(B)).toBe(3);
+  });
+
+  it("gives two tabs in two companies their own cursors over one database", async () => {
+    const service = new CompanyService();
+    const inA = companyTab(service, () => A);
+    const inB = companyTab(service, () => B);
+    service.change(A, 1, "a1");
+    await inA.sync.sync();
+    service.change(B, 2, "b2");
+    service.change(A, 3, "a3");
+    await inB.sync.sync();
+    await inA.sync.sync();
+    expect(service.asked).toEqual([
+      [0, A],
+      [0, B],
+      [1, A],
+    ]);
+    expect((await inA.db.cards.toArray()).map((r) => r.title).sort()).toEqual(["a1", "a3", "b2"]);
+  });
+
+  it("counts another user's cursor as none and writes nothing once signed out", async () => {
+    const service = new CompanyService();
+    let user: string | null = "7";
+    const { sync, db } = companyTab(service, () => A, () => user);
+    service.change(A, 1, "a1");
+    await sync.sync();
+    expect(await sync.syncCursor()).toBe(1);
+    user = "8";
+    expect(await sync.syncCursor()).toBe(0);
+    await sync.sync();
+    expect(service.asked.at(-1)).toEqual([0, A]);
+
+    const rowsBefore = await db.cards.count();
+    service.change(A, 2, "after sign-out");
+    user = null;
+    expect((await sync.sync()).tipo).toBe("erro");
+    expect(await db.cards.count()).toBe(rowsBefore);
+  });
+});

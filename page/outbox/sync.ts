@@ -1,6 +1,13 @@
 // The incremental sync: one request for everything changed since the applied
 // cursor; the changes and the new cursor land in one transaction.
-import { applyServerRows, type LocalDatabase, type LocalRow } from "../core/db";
+import {
+  LocalSessionClosedError,
+  applyServerRows,
+  readByServerIds,
+  type LocalDatabase,
+  type LocalRow,
+  type SyncStateRow,
+} from "../core/db";
 import type { OutboxEngine } from "./engine";
 import { DEFAULT_SYNC_TABLES, parseSyncAnswer, type SyncPlan } from "./syncPlan";
 
@@ -19,8 +26,12 @@ export interface ApplyCounters {
   apagadosDesconhecidos: number;
 }
 
-/** Asks the service for the changes after `seq`; resolves with the answer body, {data: {seq, ...}}. */
-export type SyncTransport = (seq: number) => Promise<unknown>;
+/**
+ * Asks the service for the changes of `company` after `seq`; resolves with the
+ * answer body, {data: {seq, ...}}. The service answers per company, so the
+ * cursor it was asked with is that company's.
+ */
+export type SyncTransport = (seq: number, company?: string) => Promise<unknown>;
 
 export interface SyncOptions {
   db: LocalDatabase;
@@ -28,9 +39,16 @@ export interface SyncOptions {
   transport: SyncTransport;
   isOnline?: () => boolean;
   now?: () => number;
+  /** The company this tab works in; each company keeps its own cursor. Absent: one cursor. */
+  company?: () => string | undefined;
+  /** The signed-in user (undefined when no session is managed); a cursor of another user counts as none. */
+  owner?: () => string | null | undefined;
 }
 
 const CURSOR_KEY = "cursor";
+
+/** The cursor row's key: one row per company, keyed by its uuid. */
+export const cursorKey = (company: string | undefined) => (company ? `${CURSOR_KEY}:${company}` : CURSOR_KEY);
 
 export class SyncEngine {
   /** Counters of the last apply, kept for diagnosis. */
@@ -41,6 +59,8 @@ export class SyncEngine {
   private transport: SyncTransport;
   private readonly isOnline: () => boolean;
   private readonly now: () => number;
+  private readonly company: () => string | undefined;
+  private readonly owner: () => string | null | undefined;
   private running: Promise<SyncResult> | undefined;
   private refetch: (() => Promise<void>) | undefined;
   private readonly listeners = new Set<(event: SyncEvent) => void>();
@@ -51,6 +71,8 @@ export class SyncEngine {
     this.transport = options.transport;
     this.isOnline = options.isOnline ?? (() => typeof navigator === "undefined" || navigator.onLine !== false);
     this.now = options.now ?? Date.now;
+    this.company = options.company ?? (() => undefined);
+    this.owner = options.owner ?? (() => undefined);
   }
 
   setTransport(transport: SyncTransport): void {
@@ -76,9 +98,12 @@ export class SyncEngine {
     }
   }
 
-  async syncCursor(): Promise<number> {
+  /** The stored cursor of the company (by default this tab's); 0 when there is none, it is another user's, or the table cannot be read. */
+  async syncCursor(company: string | undefined = this.company()): Promise<number> {
     try {
-      const row = await this.db.syncState.get(CURSOR_KEY);
+      const row = await this.db.syncState.get(cursorKey(company));
+      const user = this.owner();
+      if (row?.userId !== undefined && typeof user === "string" && row.userId !== user) return 0;
       const seq = row?.seq;
       return typeof seq === "number" && Number.isFinite(seq) && seq > 0 ? seq : 0;
     } catch {
@@ -119,16 +144,24 @@ export class SyncEngine {
       await this.outbox.queueRun();
       if ((await this.outbox.listOpenActions()).length > 0) return { tipo: "adiado", motivo: "fila-pendente" };
     }
-    const cursor = await this.syncCursor();
-    const plan = parseSyncAnswer(await this.transport(cursor), (key) => this.tableOf(key));
+    // the company and user are taken once: a switch during the request must not file its answer under the other
+    const company = this.company();
+    const user = this.owner();
+    const cursor = await this.syncCursor(company);
+    const plan = parseSyncAnswer(await this.transport(cursor, company), (key) => this.tableOf(key));
     if (plan.kind === "full") {
       await this.refetch?.();
-      if (plan.seq > 0) await this.db.syncState.put({ key: CURSOR_KEY, seq: plan.seq, updatedAt: this.now() });
+      if (plan.seq > 0) {
+        await this.db.transaction("rw", this.db.syncState, async () => {
+          this.assertSameUser(user);
+          await this.db.syncState.put(this.cursorRow(company, user, plan.seq, this.now()));
+        });
+      }
       this.outbox.serverSeq.markApplied(plan.seq);
       return { tipo: "recarga-completa", seq: plan.seq };
     }
     const mudou = [...plan.tables.values()].some((c) => c.upserted.length > 0 || c.deleted.length > 0);
-    this.lastApply = await this.apply(plan);
+    this.lastApply = await this.apply(plan, company, user);
     this.outbox.serverSeq.markApplied(plan.seq);
     if (mudou) await this.refetch?.();
     return { tipo: "sincronizado", seq: plan.seq, mudou };
@@ -140,26 +173,44 @@ export class SyncEngine {
     return name && this.db.tables.some((t) => t.name === name) ? name : undefined;
   }
 
-  /** Writes the changes and the cursor in one read-write transaction. */
-  async apply(plan: Extract<SyncPlan, { kind: "changes" }>): Promise<ApplyCounters> {
+  private cursorRow(company: string | undefined, user: string | null | undefined, seq: number, time: number): SyncStateRow {
+    const row: SyncStateRow = { key: cursorKey(company), seq, updatedAt: time };
+    if (typeof user === "string") row.userId = user;
+    return row;
+  }
+
+  /** Inside the write: the session that asked must still be the signed-in one (a sign-out's clear may have run first). */
+  private assertSameUser(user: string | null | undefined): void {
+    const now = this.owner();
+    if (now === null || now !== user) throw new LocalSessionClosedError();
+  }
+
+  /** Writes the changes and the company's cursor in one read-write transaction; reads and writes go per table in bulk. */
+  async apply(
+    plan: Extract<SyncPlan, { kind: "changes" }>,
+    company: string | undefined = this.company(),
+    user: string | null | undefined = this.owner(),
+  ): Promise<ApplyCounters> {
     const counters: ApplyCounters = { gravados: 0, apagados: 0, ignoradosPorPendencia: 0, apagadosDesconhecidos: 0 };
     const time = this.now();
     const tables = [...plan.tables.keys()].map((name) => this.db.table<LocalRow, string>(name));
     await this.db.transaction("rw", [...tables, this.db.syncState], async () => {
-      for (const table of tables) {
-        const changes = plan.tables.get(table.name)!;
-        const written = await applyServerRows(table, changes.upserted, time);
-        counters.gravados += written.written;
-        counters.ignoradosPorPendencia += written.skippedDirty;
-        if (changes.deleted.length > 0) {
-          const rows = await table.where("serverId").anyOf(changes.deleted).toArray();
-          const present = new Set(rows.map((r) => r.serverId));
-          await table.bulkDelete(rows.map((r) => r.localId));
-          counters.apagados += rows.length;
-          counters.apagadosDesconhecidos += new Set(changes.deleted.filter((id) => !present.has(id))).size;
-        }
-      }
-      await this.db.syncState.put({ key: CURSOR_KEY, seq: plan.seq, updatedAt: time });
+      this.assertSameUser(user);
+      await Promise.all(
+        tables.map(async (table) => {
+          const changes = plan.tables.get(table.name)!;
+          const written = await applyServerRows(table, changes.upserted, time);
+          counters.gravados += written.written;
+          counters.ignoradosPorPendencia += written.skippedDirty;
+          if (changes.deleted.length > 0) {
+            const rows = await readByServerIds(table, changes.deleted);
+            await table.bulkDelete([...rows.values()].map((r) => r.localId));
+            counters.apagados += rows.size;
+            counters.apagadosDesconhecidos += new Set(changes.deleted.filter((id) => !rows.has(id))).size;
+          }
+        }),
+      );
+      await this.db.syncState.put(this.cursorRow(company, user, plan.seq, time));
     });
     return counters;
   }

@@ -43,8 +43,9 @@ describe("sync triggers", () => {
     }
     remove();
     window.dispatchEvent(new Event("online"));
-    await new Promise((r) => setTimeout(r, 5));
-    expect(calls).toBe(4);
+    // a trigger still installed would have started a sync at the event, and this call would only join it
+    expect(await sync.sync()).toMatchObject({ tipo: "sincronizado" });
+    expect(calls).toBe(5);
   });
 
   it("runs one sync 800 ms after the last of a burst of newer seqs", async () => {

@@ -27,6 +27,8 @@ export interface PendingAction {
   waitedForNetwork?: boolean;
   /** Tab holding the send while status is "sending"; lets other tabs tell a live send from an orphan. */
   sendingTab?: string;
+  /** The signed-in user who made the change; only that user's session sends it. */
+  userId?: string;
 }
 
 export type ActionHandler = (action: PendingAction) => Promise<unknown>;

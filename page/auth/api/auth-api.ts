@@ -50,11 +50,6 @@ export async function loginWithPassword(credentials: PasswordCredentials): Promi
   return parseAuthSession(answer.data);
 }
 
-/** Ends the session of `token` on the service (sign-out); the token is passed because the page empties its storage meanwhile. */
-export async function endServiceSession(token: string): Promise<void> {
-  await apiClient.post("/auth/logout", {}, { headers: { Authorization: `Bearer ${token}` } });
-}
-
 export async function fetchSessionUser(): Promise<SessionUser> {
   const answer = await apiClient.get("/auth/me", { headers: platformHeader() });
   return parseSessionUser(answer.data);

@@ -73,7 +73,7 @@ export default function AuthCallback() {
           </div>
         ) : state.kind === "loading" ? (
           <>
-            <LoaderCircle className="size-8 animate-spin text-[#5a1980]" aria-hidden="true" />
+            <LoaderCircle className="size-8 animate-spin text-vorn" aria-hidden="true" />
             <p className="text-sm text-gray-600" role="status">
               {t("confirming_identity", "Confirmando sua identidade...")}
             </p>
@@ -86,7 +86,7 @@ export default function AuthCallback() {
             </p>
             <button
               type="button"
-              className="rounded-lg bg-[#5a1980] px-4 py-2 text-sm font-medium text-white hover:bg-[#4a1469]"
+              className="rounded-lg bg-vorn px-4 py-2 text-sm font-medium text-white hover:bg-vorn/90"
               onClick={() => navigate(state.intent === "link" ? "/" : "/login", { replace: true })}
             >
               {state.intent === "link" ? t("go_back", "Voltar") : t("go_to_login", "Ir para o login")}

@@ -23,7 +23,7 @@ interface LoginFormProps {
 }
 
 const inputClass =
-  "h-11 w-full rounded-xl border border-gray-300 bg-white px-3.5 text-sm text-gray-900 outline-none transition placeholder:text-gray-400 focus:border-[#5a1980] focus:ring-3 focus:ring-[#5a1980]/15";
+  "h-11 w-full rounded-xl border border-gray-300 bg-white px-3.5 text-sm text-gray-900 outline-none transition placeholder:text-gray-400 focus:border-vorn focus:ring-3 focus:ring-vorn/15";
 
 /** E-mail and password; submits only when both are well formed. */
 export function LoginForm({ initialEmail, notice, onSubmit }: LoginFormProps) {
@@ -63,10 +63,10 @@ export function LoginForm({ initialEmail, notice, onSubmit }: LoginFormProps) {
       </label>
       <div className="flex items-center justify-between text-sm">
         <label className="flex items-center gap-2 text-gray-600">
-          <input type="checkbox" className="size-4 rounded accent-[#5a1980]" />
+          <input type="checkbox" className="size-4 rounded accent-vorn" />
           {t("remind_me", "Lembre-me")}
         </label>
-        <Link to="/forgot-password" className="font-medium text-[#5a1980] hover:underline">
+        <Link to="/forgot-password" className="font-medium text-vorn hover:underline">
           {t("forgot_password", "Esqueceu sua senha?")}
         </Link>
       </div>
@@ -88,7 +88,7 @@ export function LoginForm({ initialEmail, notice, onSubmit }: LoginFormProps) {
       <button
         type="submit"
         disabled={isSubmitting}
-        className="inline-flex h-11 items-center justify-center gap-2 rounded-xl bg-[#5a1980] text-sm font-semibold text-white shadow-sm transition hover:bg-[#4a1469] disabled:opacity-70"
+        className="inline-flex h-11 items-center justify-center gap-2 rounded-xl bg-vorn text-sm font-semibold text-white shadow-sm transition hover:bg-vorn/90 disabled:opacity-70"
       >
         {isSubmitting ? (
           <>

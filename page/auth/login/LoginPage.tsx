@@ -6,7 +6,7 @@ import { settings } from "../../core/config";
 import { sanitizeInternalPath } from "../../core/links";
 import { LanguageSwitcher } from "../../core/translations/LanguageSwitcher";
 import { VornLogoAnimated } from "../../core/ui/brand";
-import { acceptInviteByUuid, getInviteDetails } from "../../companies";
+import { getInviteDetails, postInviteAcceptance } from "../api/invite-calls";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
 import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
@@ -45,7 +45,7 @@ export default function LoginPage() {
   useEffect(() => {
     if (!signedInAtOpen.current) return;
     if (enterpriseUuid && invite) {
-      void acceptInviteByUuid(enterpriseUuid)
+      void postInviteAcceptance(enterpriseUuid)
         .catch(() => null)
         .finally(() => navigate("/manage-enterprises?tab=convites"));
     } else if (enterpriseUuid) {
@@ -130,11 +130,11 @@ export default function LoginPage() {
             <VornLogoAnimated />
           </Link>
           <div className="flex flex-col gap-1">
-            <p className="text-sm font-medium text-[#5a1980]">{t("welcome_back_eyebrow", "Bem-vindo de volta")}</p>
+            <p className="text-sm font-medium text-vorn">{t("welcome_back_eyebrow", "Bem-vindo de volta")}</p>
             <h1 className="text-2xl font-bold text-gray-900">{t("login_subtitle", "Faça login na sua conta")}</h1>
             <p className="text-sm text-gray-600">
               {t("no_account", "Não tem uma conta?")}{" "}
-              <Link to={signUpLink(inviteConnection, invite)} className="font-medium text-[#5a1980] hover:underline">
+              <Link to={signUpLink(inviteConnection, invite)} className="font-medium text-vorn hover:underline">
                 {t("register_user", "Registrar-se")}
               </Link>
             </p>

@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { motion } from "motion/react";
 import { CheckCircle2, Loader, MessageSquare } from "lucide-react";
@@ -19,6 +20,9 @@ function ExampleCard({ delay, children }: { delay: number; children: React.React
 function LiveCounter() {
   const { t, i18n } = useTranslation();
   const count = useLiveCounter();
+  // One formatter per language: the count-up renders every frame, and building one each time costs milliseconds.
+  const language = i18n.language || "pt-BR";
+  const format = useMemo(() => new Intl.NumberFormat(language), [language]);
   if (count === null) return null;
   return (
     <p data-slot="live-counter" className="flex items-center gap-2 text-sm text-white/85">
@@ -26,7 +30,7 @@ function LiveCounter() {
         <span className="absolute inline-flex size-full animate-ping rounded-full bg-emerald-300 opacity-75" />
         <span className="relative inline-flex size-2.5 rounded-full bg-emerald-400" />
       </span>
-      <span className="font-semibold tabular-nums text-white">{count.toLocaleString(i18n.language || "pt-BR")}</span>
+      <span className="font-semibold tabular-nums text-white">{format.format(count)}</span>
       {t("live_counter_suffix", "movimentos no Vorn agora mesmo")}
     </p>
   );
@@ -36,7 +40,7 @@ function LiveCounter() {
 export function ShowcasePanel() {
   const { t } = useTranslation();
   return (
-    <aside className="relative hidden flex-1 flex-col justify-between overflow-hidden bg-[#5a1980] p-12 lg:flex">
+    <aside className="relative hidden flex-1 flex-col justify-between overflow-hidden bg-vorn p-12 lg:flex">
       <div className="absolute -right-32 -top-32 size-96 rounded-full bg-white/5" aria-hidden="true" />
       <div className="relative flex flex-col gap-4">
         <p className="text-sm font-medium uppercase tracking-widest text-white/70">

@@ -16,7 +16,7 @@ export interface ShowcaseText {
 
 function Showcase({ text }: { text: ShowcaseText }) {
   return (
-    <aside className="relative hidden w-[46%] max-w-[720px] flex-col justify-center gap-6 overflow-hidden bg-[#5a1980] p-12 text-white lg:flex">
+    <aside className="relative hidden w-[46%] max-w-[720px] flex-col justify-center gap-6 overflow-hidden bg-vorn p-12 text-white lg:flex">
       <div aria-hidden="true" className="absolute -top-24 -right-24 size-96 rounded-full bg-white/10 blur-3xl" />
       <motion.div initial={{ opacity: 0, y: 16 }} animate={{ opacity: 1, y: 0 }} transition={{ duration: 0.5 }} className="relative flex flex-col gap-4">
         {text.eyebrow && <p className="text-sm font-medium text-white/75">{text.eyebrow}</p>}
@@ -78,7 +78,7 @@ export function AuthPageFrame({ slot, showcase, children }: { slot: string; show
 export function PageHeading({ eyebrow, title, children }: { eyebrow?: string; title: string; children?: ReactNode }) {
   return (
     <div className="flex flex-col gap-1">
-      {eyebrow && <p className="text-sm font-medium text-[#5a1980]">{eyebrow}</p>}
+      {eyebrow && <p className="text-sm font-medium text-vorn">{eyebrow}</p>}
       <h1 className="text-2xl font-bold text-gray-900">{title}</h1>
       {children && <div className="text-sm text-gray-600">{children}</div>}
     </div>

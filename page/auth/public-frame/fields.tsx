@@ -4,10 +4,10 @@ import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui/cn";
 
 export const inputClass =
-  "h-11 w-full rounded-xl border border-gray-300 bg-white px-3.5 text-sm text-gray-900 outline-none transition placeholder:text-gray-400 focus:border-[#5a1980] focus:ring-3 focus:ring-[#5a1980]/15 read-only:bg-gray-50 read-only:text-gray-600 aria-invalid:border-red-500";
+  "h-11 w-full rounded-xl border border-gray-300 bg-white px-3.5 text-sm text-gray-900 outline-none transition placeholder:text-gray-400 focus:border-vorn focus:ring-3 focus:ring-vorn/15 read-only:bg-gray-50 read-only:text-gray-600 aria-invalid:border-red-500";
 
 export const primaryButtonClass =
-  "inline-flex h-11 w-full items-center justify-center gap-2 rounded-xl bg-[#5a1980] px-4 text-sm font-semibold text-white shadow-sm transition hover:bg-[#4a1469] disabled:cursor-not-allowed disabled:opacity-60";
+  "inline-flex h-11 w-full items-center justify-center gap-2 rounded-xl bg-vorn px-4 text-sm font-semibold text-white shadow-sm transition hover:bg-vorn/90 disabled:cursor-not-allowed disabled:opacity-60";
 
 export function Field({ label, error, hint, children, htmlFor }: { label: string; error?: string; hint?: string; children: ReactNode; htmlFor?: string }) {
   return (

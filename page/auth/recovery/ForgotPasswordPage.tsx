@@ -113,7 +113,7 @@ export default function ForgotPasswordPage() {
             {busy === "changing" ? <Busy>{t("changing_password", "Alterando...")}</Busy> : t("change_password_btn", "Alterar senha")}
           </button>
         </form>
-        <button type="button" onClick={() => setStep("request")} className="self-start text-sm font-medium text-[#5a1980] hover:underline">
+        <button type="button" onClick={() => setStep("request")} className="self-start text-sm font-medium text-vorn hover:underline">
           {t("back", "Voltar")}
         </button>
       </AuthPageFrame>
@@ -153,7 +153,7 @@ export default function ForgotPasswordPage() {
           )}
         </button>
       </form>
-      <Link to="/login" className="self-start text-sm font-medium text-[#5a1980] hover:underline">
+      <Link to="/login" className="self-start text-sm font-medium text-vorn hover:underline">
         {t("back_to_login", "Voltar para o Login")}
       </Link>
     </AuthPageFrame>

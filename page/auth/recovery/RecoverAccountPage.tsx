@@ -42,12 +42,12 @@ export default function RecoverAccountPage() {
 
   const shown = !uuid || !token ? t("recover_account_invalid_token", "Este link de recuperação é inválido ou expirou.") : message;
   return (
-    <div data-slot="recover-account-page" className="flex min-h-dvh flex-col items-center justify-center gap-5 bg-[#5a1980] px-6 text-center text-white">
+    <div data-slot="recover-account-page" className="flex min-h-dvh flex-col items-center justify-center gap-5 bg-vorn px-6 text-center text-white">
       <VornLogoAnimated autoBlink />
       {shown ? (
         <>
           <p className="max-w-sm text-base">{shown}</p>
-          <button type="button" onClick={() => navigate("/login", { replace: true })} className="h-11 rounded-xl bg-white px-6 text-sm font-semibold text-[#5a1980]">
+          <button type="button" onClick={() => navigate("/login", { replace: true })} className="h-11 rounded-xl bg-white px-6 text-sm font-semibold text-vorn">
             {t("go_to_login", "Ir para o login")}
           </button>
         </>

@@ -2,7 +2,7 @@ import { useState, type FormEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Link, useNavigate, useParams } from "react-router";
 import { settings } from "../../core/config";
-import { getInviteDetails } from "../../companies";
+import { getInviteDetails } from "../api/invite-calls";
 import { failureBody, registerWithToken } from "../api/auth-api";
 import { useAuth } from "../auth-context";
 import { AuthPageFrame, PageHeading } from "../public-frame/AuthPageFrame";
@@ -75,7 +75,7 @@ export default function InviteSignUpPage() {
     >
       <PageHeading eyebrow={t("you_were_invited", "Você foi convidado")} title={t("create_free_account", "Crie sua conta grátis")}>
         {t("already_member", "Já é membro?")}{" "}
-        <Link to="/login" className="font-medium text-[#5a1980] hover:underline">
+        <Link to="/login" className="font-medium text-vorn hover:underline">
           {t("login_here", "entre com a sua conta aqui")}
         </Link>
       </PageHeading>
@@ -114,10 +114,10 @@ export default function InviteSignUpPage() {
           <PasswordInput id="invite-confirm" required autoComplete="new-password" value={confirmation} onChange={(e) => setConfirmation(e.target.value)} />
         </Field>
         <label className="flex items-center gap-2 text-sm text-gray-600">
-          <input type="checkbox" required checked={terms} onChange={(e) => setTerms(e.target.checked)} className="size-4 rounded accent-[#5a1980]" />
+          <input type="checkbox" required checked={terms} onChange={(e) => setTerms(e.target.checked)} className="size-4 rounded accent-vorn" />
           <span>
             {t("accept_terms", "Eu aceito os")}{" "}
-            <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="font-medium text-[#5a1980] hover:underline">
+            <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="font-medium text-vorn hover:underline">
               {t("terms_and_conditions", "termos e condições")}
             </a>
           </span>

@@ -6,7 +6,7 @@ import { Link, useNavigate, useSearchParams } from "react-router";
 import { ApiError, setLocalItem } from "../../core/api";
 import { PhoneInput } from "../../core/components/PhoneInput";
 import { settings } from "../../core/config";
-import { getInviteDetails } from "../../companies";
+import { getInviteDetails } from "../api/invite-calls";
 import { authService } from "../api/auth-api";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
@@ -78,7 +78,7 @@ export default function SignUpPage() {
         {t("already_member", "Já é membro?")}{" "}
         <Link
           to={inviteConnection ? `/login?invite_connection=${encodeURIComponent(inviteConnection)}` : "/login"}
-          className="font-medium text-[#5a1980] hover:underline"
+          className="font-medium text-vorn hover:underline"
         >
           {t("login_here", "entre com a sua conta aqui")}
         </Link>
@@ -127,10 +127,10 @@ export default function SignUpPage() {
         </Field>
         <div className="flex flex-col gap-1">
           <label className="flex items-center gap-2 text-sm text-gray-600">
-            <input type="checkbox" className="size-4 rounded accent-[#5a1980]" {...register("terms")} />
+            <input type="checkbox" className="size-4 rounded accent-vorn" {...register("terms")} />
             <span>
               {t("accept_terms", "Eu aceito os")}{" "}
-              <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="font-medium text-[#5a1980] hover:underline">
+              <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="font-medium text-vorn hover:underline">
                 {t("terms_and_conditions", "termos e condições")}
               </a>
             </span>

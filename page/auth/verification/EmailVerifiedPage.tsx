@@ -73,7 +73,7 @@ export default function EmailVerifiedPage() {
               {t("token_received", "Token recebido")}
             </li>
             <li className="flex items-center gap-2">
-              <LoaderCircle className="size-4 animate-spin text-[#5a1980]" aria-hidden="true" />
+              <LoaderCircle className="size-4 animate-spin text-vorn" aria-hidden="true" />
               {t("confirming_identity", "Confirmando identidade...")}
             </li>
             <li className="flex items-center gap-2 text-gray-400">

@@ -53,7 +53,7 @@ function EditorButtons({ saving, onSave, onCancel }: { saving: boolean; onSave: 
   const { t } = useTranslation();
   return (
     <div className="flex gap-2">
-      <button type="button" onClick={onSave} disabled={saving} aria-label={t("save", "Salvar")} className="rounded-lg bg-[#5a1980] p-2 text-white disabled:opacity-60">
+      <button type="button" onClick={onSave} disabled={saving} aria-label={t("save", "Salvar")} className="rounded-lg bg-vorn p-2 text-white disabled:opacity-60">
         {saving ? <LoaderCircle className="size-4 animate-spin" aria-hidden="true" /> : <Check className="size-4" aria-hidden="true" />}
       </button>
       <button type="button" onClick={onCancel} aria-label={t("cancel_text", "Cancelar")} className="rounded-lg border border-gray-300 p-2 text-gray-600">
@@ -128,6 +128,12 @@ export default function VerifyEmailPage() {
     } finally {
       setChecking(false);
     }
+  };
+
+  // Opening either editor means the code went to an address about to change: the "sent" mark goes.
+  const openEditor = (setDraft: (draft: string) => void, current: string | null | undefined) => {
+    setSent(false);
+    setDraft(current ?? "");
   };
 
   const changeCode = (text: string) => {
@@ -219,10 +225,7 @@ export default function VerifyEmailPage() {
           value={user?.email ?? ""}
           editTitle={t("change_email", "Alterar e-mail")}
           editing={emailDraft !== null}
-          onEdit={() => {
-            setSent(false);
-            setEmailDraft(user?.email ?? "");
-          }}
+          onEdit={() => openEditor(setEmailDraft, user?.email)}
         >
           <div className="flex flex-col gap-2">
             <input
@@ -270,7 +273,7 @@ export default function VerifyEmailPage() {
           value={user?.phone || t("no_phone", "Nenhum celular")}
           editTitle={t("change_phone", "Trocar celular")}
           editing={phoneDraft !== null}
-          onEdit={() => setPhoneDraft(user?.phone ?? "")}
+          onEdit={() => openEditor(setPhoneDraft, user?.phone)}
         >
           <div className="flex items-center gap-2">
             <Suspense fallback={<LoaderCircle className="size-4 animate-spin" aria-hidden="true" />}>

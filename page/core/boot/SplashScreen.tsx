@@ -1,25 +1,41 @@
-import { LazyMotion } from "motion/react";
+import { useState } from "react";
+import { LazyMotion, type TargetAndTransition } from "motion/react";
 import * as m from "motion/react-m";
 import { appIconUrl } from "../ui/brand";
 import { loadMotionFeatures } from "../ui/motion-features";
 
+/** Where the icon starts. */
+export const ICON_START = { opacity: 0.25, scale: 0.92 };
+
+/**
+ * The icon's two phases: it first grows to full size, and only once there
+ * starts pulsing. Starting the pulse's keyframes at once would jump from the
+ * start values straight to full size.
+ */
+export const ICON_PHASES: Record<"entrance" | "pulse", TargetAndTransition> = {
+  entrance: { opacity: 1, scale: 1, transition: { duration: 0.45, ease: "easeOut" } },
+  pulse: {
+    opacity: [1, 0.82, 1],
+    scale: [1, 1.08, 1],
+    transition: { duration: 1.2, ease: "easeInOut", repeat: Infinity },
+  },
+};
+
 /** The pulsing application icon shared by the splash and the landing screen. */
 export function PulsingAppIcon() {
+  const [phase, setPhase] = useState<"entrance" | "pulse">("entrance");
   return (
     <LazyMotion features={loadMotionFeatures}>
       <m.img
+        data-phase={phase}
         src={appIconUrl}
         alt="Vorn logo"
         width={80}
         height={80}
         className="size-20"
-        initial={{ opacity: 0.25, scale: 0.92 }}
-        animate={{ opacity: [1, 0.82, 1], scale: [1, 1.08, 1] }}
-        transition={{
-          opacity: { duration: 1.2, ease: "easeInOut", repeat: Infinity, delay: 0.45 },
-          scale: { duration: 1.2, ease: "easeInOut", repeat: Infinity, delay: 0.45 },
-          default: { duration: 0.45, ease: "easeOut" },
-        }}
+        initial={ICON_START}
+        animate={ICON_PHASES[phase]}
+        onAnimationComplete={() => setPhase("pulse")}
       />
     </LazyMotion>
   );

@@ -132,7 +132,7 @@ const NumberField = forwardRef<HTMLInputElement, ComponentProps<"input"> & { inl
       type="tel"
       className={cn(
         "h-11 w-full min-w-0 bg-white px-3.5 text-sm text-gray-900 outline-none placeholder:text-gray-400",
-        inline ? "border-0" : "rounded-r-xl border border-gray-300 focus:border-[#5a1980] focus:ring-3 focus:ring-[#5a1980]/15",
+        inline ? "border-0" : "rounded-r-xl border border-gray-300 focus:border-vorn focus:ring-3 focus:ring-vorn/15",
         className,
       )}
       {...props}

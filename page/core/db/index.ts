@@ -29,7 +29,7 @@ export {
   type QueryCacheRow,
   type SyncStateRow,
 } from "./localDb";
-export { applyServerRows, writeServerRows, type ApplyCounts } from "./writeServerRows";
+export { applyServerRows, readByServerIds, writeServerRows, type ApplyCounts } from "./writeServerRows";
 export {
   localRowCounts,
   pivotRowOf,
@@ -39,4 +39,20 @@ export {
   seedLocalEnvironments,
   type SeedCardsContext,
 } from "./seed";
-export { UPLOAD_DB_NAME, UPLOAD_STORE_NAME, uploadTaskStore } from "./uploadStore";
+export {
+  UPLOAD_DB_NAME,
+  UPLOAD_STORE_NAME,
+  listUploadTasks,
+  putUploadTask,
+  uploadTaskStore,
+  type StoredUploadTask,
+} from "./uploadStore";
+export {
+  LocalSessionClosedError,
+  assertLocalSession,
+  closeLocalSession,
+  localSessionUser,
+  localWritesAllowed,
+  onLocalSessionChange,
+  openLocalSession,
+} from "./session";

@@ -17,6 +17,8 @@ export interface SyncStateRow {
   key: string;
   seq: number;
   updatedAt: number;
+  /** The user whose sync wrote it; another user's cursor counts as none. */
+  userId?: string;
 }
 
 export interface QueryCacheRow {

@@ -1,6 +1,10 @@
 import type { Table } from "dexie";
 import { mergeServerRow, serverRowChanged, type LocalRow, type ServerObject } from "./rowRule";
 import { localDb, type DomainTableName, type LocalDatabase } from "./localDb";
+import { localWritesAllowed } from "./session";
+
+/** Objects read and written together by the row rule; large answers go in several overlapping chunks. */
+const APPLY_CHUNK = 2_000;
 
 export interface ApplyCounts {
   written: number;
@@ -12,7 +16,7 @@ export interface ApplyCounts {
  * Server ids are integers, so when they are dense one range read (a single
  * getAll) replaces the per-key index walk of anyOf.
  */
-async function readByServerIds(table: Table<LocalRow, string>, ids: number[]): Promise<Map<number, LocalRow>> {
+export async function readByServerIds(table: Table<LocalRow, string>, ids: number[]): Promise<Map<number, LocalRow>> {
   const found = new Map<number, LocalRow>();
   if (ids.length === 0) return found;
   let min = Infinity;
@@ -41,23 +45,35 @@ export async function applyServerRows(
 ): Promise<ApplyCounts> {
   const counts: ApplyCounts = { written: 0, skippedDirty: 0 };
   if (objects.length === 0) return counts;
-  const stored = await readByServerIds(
-    table,
-    objects.map((o) => o.id),
+  // Every chunk's read is asked for at once and each chunk's write as soon as
+  // its read is in, so merging one chunk overlaps the database's work on the next.
+  const sorted = [...objects].sort((a, b) => a.id - b.id);
+  const chunks: ServerObject[][] = [];
+  for (let i = 0; i < sorted.length; i += APPLY_CHUNK) chunks.push(sorted.slice(i, i + APPLY_CHUNK));
+  const reads = chunks.map((chunk) =>
+    readByServerIds(
+      table,
+      chunk.map((o) => o.id),
+    ),
   );
-  const kept: LocalRow[] = [];
-  for (const obj of objects) {
-    const row = stored.get(obj.id);
-    const merged = mergeServerRow(row, obj, time);
-    if (!merged) {
-      counts.skippedDirty++;
-      continue;
+  const writes: Promise<unknown>[] = [];
+  for (const [i, chunk] of chunks.entries()) {
+    const stored = await reads[i]!;
+    const kept: LocalRow[] = [];
+    for (const obj of chunk) {
+      const row = stored.get(obj.id);
+      const merged = mergeServerRow(row, obj, time);
+      if (!merged) {
+        counts.skippedDirty++;
+        continue;
+      }
+      if (row && !serverRowChanged(row, obj)) continue;
+      kept.push(merged);
     }
-    if (row && !serverRowChanged(row, obj)) continue;
-    kept.push(merged);
+    if (kept.length > 0) writes.push(table.bulkPut(kept));
+    counts.written += kept.length;
   }
-  if (kept.length > 0) await table.bulkPut(kept);
-  counts.written = kept.length;
+  await Promise.all(writes);
   return counts;
 }
 
@@ -70,5 +86,8 @@ export async function writeServerRows(
 ): Promise<void> {
   if (objects.length === 0) return;
   const table = db.domainTable(tableName);
-  await db.transaction("rw", table, () => applyServerRows(table, objects, time));
+  await db.transaction("rw", table, async () => {
+    // checked inside the transaction: it runs after a sign-out's clear that began first
+    if (localWritesAllowed()) await applyServerRows(table, objects, time);
+  });
 }

@@ -1,7 +1,7 @@
 import { createAsyncStoragePersister } from "@tanstack/query-async-storage-persister";
 import type { Query } from "@tanstack/react-query";
 import type { PersistQueryClientOptions } from "@tanstack/react-query-persist-client";
-import { localDb } from "../db";
+import { localDb, localWritesAllowed } from "../db";
 
 export const PERSIST_KEY = "vorn-rq-cache";
 export const PERSIST_BUSTER = "v2";
@@ -41,7 +41,10 @@ export const snapshotStorage = {
     }
   },
   async setItem(key: string, value: string): Promise<void> {
-    await localDb.queryCache.put({ key, value });
+    // checked inside the write: a throttled snapshot landing after sign-out's clear writes nothing
+    await localDb.transaction("rw", localDb.queryCache, async () => {
+      if (localWritesAllowed()) await localDb.queryCache.put({ key, value });
+    });
   },
   async removeItem(key: string): Promise<void> {
     try {

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from "react";
 import { registerServiceWorker } from "./register";
 
 const UPDATE_CHECK_MS = 3_600_000;
+const IDLE_WAIT_MS = 2_000;
 
 export interface ServiceWorkerUpdate {
   temVersaoNova: boolean;
@@ -13,15 +14,21 @@ export function useServiceWorkerUpdate(): ServiceWorkerUpdate {
   const [temVersaoNova, setTemVersaoNova] = useState(false);
   const update = useRef<() => Promise<void>>(async () => undefined);
   useEffect(() => {
-    update.current = registerServiceWorker({
-      immediate: true,
-      onNeedRefresh: () => setTemVersaoNova(true),
-      onRegisteredSW: (_url, registration) => {
-        if (!registration) return;
-        // The timer lives as long as the page; a failed check (offline) waits for the next hour.
-        setInterval(() => void registration.update().catch(() => undefined), UPDATE_CHECK_MS);
-      },
-    });
+    // Installing fetches the whole precache list; started once the first screen
+    // is up and the page is idle, it does not compete with that screen's modules.
+    const registerWhenIdle = () => {
+      update.current = registerServiceWorker({
+        immediate: true,
+        onNeedRefresh: () => setTemVersaoNova(true),
+        onRegisteredSW: (_url, registration) => {
+          if (!registration) return;
+          // The timer lives as long as the page; a failed check (offline) waits for the next hour.
+          setInterval(() => void registration.update().catch(() => undefined), UPDATE_CHECK_MS);
+        },
+      });
+    };
+    if (typeof requestIdleCallback === "function") requestIdleCallback(registerWhenIdle, { timeout: IDLE_WAIT_MS });
+    else setTimeout(registerWhenIdle, 0);
   }, []);
   return { temVersaoNova, atualizarAgora: () => update.current() };
 }

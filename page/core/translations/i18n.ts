@@ -32,6 +32,11 @@ const consoleLogger: LoggerModule = {
 export interface TranslationOptions {
   /** Where the files come from; the page's own origin unless a test serves them elsewhere. */
   loadPath?: string;
+  /**
+   * Files compiled into the script, by language: these are never fetched, so
+   * a start in one of them renders at once; the others still load over HTTP.
+   */
+  bundled?: Partial<Record<string, Record<string, unknown>>>;
 }
 
 /** Only the two supported languages have files; other codes read the fallback's. */
@@ -39,8 +44,25 @@ function loadPathFor(template: string) {
   return (languages: string[]) => (languages.every(isSupportedLanguage) ? template : "");
 }
 
+/**
+ * The bundled files as the library's resources. A regional code's lookup also
+ * passes its bare language ("pt" for "pt-BR"), which has no file; it counts as
+ * loaded and empty, so a bundled start waits for no failed request either.
+ */
+function bundledResources(bundled: TranslationOptions["bundled"]) {
+  if (!bundled) return undefined;
+  const resources: Record<string, { translation: Record<string, unknown> }> = {};
+  for (const [language, file] of Object.entries(bundled)) {
+    const bare = language.split("-")[0]!;
+    if (bare !== language && !isSupportedLanguage(bare)) resources[bare] ??= { translation: {} };
+    resources[language] = { translation: file ?? {} };
+  }
+  return resources;
+}
+
 export function createTranslations(options: TranslationOptions = {}): { instance: I18n; ready: Promise<unknown> } {
   const instance = i18next.createInstance();
+  const resources = bundledResources(options.bundled);
   const ready = instance
     .use(consoleLogger)
     .use(HttpBackend)
@@ -53,6 +75,8 @@ export function createTranslations(options: TranslationOptions = {}): { instance
       debug: false,
       load: "all",
       preload: [],
+      // With the start language bundled, set-up finishes before the first render instead of a tick later.
+      ...(resources ? { resources, partialBundledLanguages: true, initAsync: false } : {}),
       backend: { loadPath: loadPathFor(options.loadPath ?? "/locales/{{lng}}/{{ns}}.json") },
       detection: {
         order: ["localStorage", "cookie", "htmlTag", "path", "subdomain"],
@@ -60,7 +84,9 @@ export function createTranslations(options: TranslationOptions = {}): { instance
         lookupCookie: LANGUAGE_STORAGE_KEY,
         caches: ["localStorage"],
       },
-      interpolation: { escapeValue: true },
+      // React escapes what it renders; escaping the values here as well would
+      // show "&amp;" for a company called "P&D" and "&#x2F;" for every slash.
+      interpolation: { escapeValue: false },
       react: { useSuspense: true },
     });
   return { instance, ready };

@@ -91,10 +91,10 @@ describe("lookup", () => {
     expect(i18n.getFixedT(null, null, "chat_page.scheduled")("date.today")).toBe("Hoje");
   });
 
-  it("escapes placeholder values unless the call switches escaping off", async () => {
+  it("fills placeholder values unescaped, since React escapes what it renders", async () => {
     const i18n = await started();
-    expect(i18n.t("greeting", { name: "12/05/2026" })).toBe("Olá, 12&#x2F;05&#x2F;2026");
-    expect(i18n.t("greeting", { name: "12/05/2026", interpolation: { escapeValue: false } })).toBe("Olá, 12/05/2026");
+    expect(i18n.t("greeting", { name: "12/05/2026" })).toBe("Olá, 12/05/2026");
+    expect(i18n.t("greeting", { name: "P&D <Sul>" })).toBe("Olá, P&D <Sul>");
   });
 
   it("an unsupported code is set unchanged, fetches no file and reads pt-BR", async () => {
@@ -110,6 +110,41 @@ describe("lookup", () => {
     const i18n = await started();
     await i18n.changeLanguage("en-US");
     expect(i18n.t("greeting", { name: "Ana" })).toBe("Hello, Ana");
+  });
+});
+
+describe("with the default language compiled in", () => {
+  const bundled = () =>
+    createTranslations({ loadPath: "http://localhost/locales/{{lng}}/{{ns}}.json", bundled: { "pt-BR": FILES["pt-BR"] } });
+
+  it("a pt-BR start is ready before any render and fetches nothing", async () => {
+    const { instance, ready } = bundled();
+    expect(instance.isInitialized).toBe(true);
+    expect(instance.hasLoadedNamespace("translation")).toBe(true);
+    expect(instance.t("greeting", { name: "Ana" })).toBe("Olá, Ana");
+    await ready;
+    expect(requested).toEqual([]);
+  });
+
+  it("an en start fetches only the English file and keeps the fallback chain", async () => {
+    localStorage.setItem("i18nextLng", "en");
+    const { instance, ready } = bundled();
+    await ready;
+    expect(requested).toEqual(["en"]);
+    expect(instance.t("greeting", { name: "Ana" })).toBe("Hello, Ana");
+    expect(instance.t("only_pt")).toBe("Somente em português");
+    expect(instance.t("missing_key", "Texto padrão")).toBe("Texto padrão");
+  });
+
+  it("switching to en loads its file over HTTP, and back to pt-BR needs no request", async () => {
+    const { instance, ready } = bundled();
+    await ready;
+    await instance.changeLanguage("en");
+    expect(instance.t("items", { count: 2 })).toBe("2 items");
+    expect(requested).toEqual(["en"]);
+    await instance.changeLanguage("pt-BR");
+    expect(instance.t("items", { count: 2 })).toBe("2 itens");
+    expect(requested).toEqual(["en"]);
   });
 });
 

@@ -45,6 +45,7 @@ export interface TabOptions {
   online?: () => boolean;
   channelName?: string | null;
   sleep?: (ms: number) => Promise<void>;
+  owner?: () => string | null | undefined;
 }
 
 /** One database and the engines (tabs) opened over it. */
@@ -62,6 +63,7 @@ export class OutboxWorld {
       channelName: options.channelName === undefined ? this.channelName : options.channelName,
       isOnline: options.online ?? (() => true),
       ...(options.sleep ? { sleep: options.sleep } : {}),
+      ...(options.owner ? { owner: options.owner } : {}),
     });
     const tab = { db, engine };
     this.opened.push(tab);

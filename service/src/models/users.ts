@@ -208,6 +208,16 @@ export function setCurrentCompany(db: Db, userId: number, enterpriseId: number, 
   ).run(enterpriseId, enterpriseId, stamp, userId);
 }
 
+/** The company a new account or company starts in; an invitation notice waiting for the page stays. */
+export function startInCompany(db: Db, userId: number, enterpriseId: number, stamp: string): void {
+  db.prepare("UPDATE users SET current_enterprise_id = ?, last_enterprise_id = ?, updated_at = ? WHERE id = ?").run(
+    enterpriseId,
+    enterpriseId,
+    stamp,
+    userId,
+  );
+}
+
 export function setLastCompany(db: Db, userId: number, enterpriseId: number, stamp: string): void {
   db.prepare("UPDATE users SET last_enterprise_id = ?, accepted_invite_enterprise_id = NULL, updated_at = ? WHERE id = ?").run(
     enterpriseId,

@@ -29,7 +29,7 @@ import {
 import { deleteFile, insertFile } from "../models/files.js";
 import { INVITATION_DAYS, insertInvitation, pendingInvitationOf, renewInvitation } from "../models/invitations.js";
 import { completeStep, finishOnboarding, onboardingOf, toWireStatus } from "../models/onboarding.js";
-import { setCurrentCompany, userByEmail } from "../models/users.js";
+import { startInCompany, userByEmail } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
 
@@ -131,7 +131,7 @@ export const onboardingRoutes: FastifyPluginAsync = async (app) => {
         }
         const id = createCompany(db, user.id, form.name as string, photo ?? null, stamp);
         completeStep(db, id, "update_enterprise");
-        setCurrentCompany(db, user.id, id, stamp);
+        startInCompany(db, user.id, id, stamp);
         return { enterpriseId: id, seq: app.services.recordChange("enterprises", id, "create", { id, name: form.name }, { enterpriseId: id }) };
       })();
       const enterprise = enterpriseById(db, enterpriseId);

@@ -19,7 +19,7 @@ import {
 } from "../models/tokens.js";
 import {
   insertUser,
-  setCurrentCompany,
+  startInCompany,
   setEmail,
   setPhone,
   shareACompany,
@@ -89,7 +89,7 @@ export const userRoutes: FastifyPluginAsync = async (app) => {
       if (!user) throw new Error("user vanished after insert");
       if (invitation) {
         acceptInvitation(app.services, invitation.uuid, user);
-        setCurrentCompany(db, userId, invitation.enterprise_id, stamp);
+        startInCompany(db, userId, invitation.enterprise_id, stamp);
         user = userById(db, userId) ?? user;
       } else {
         sendVerification(app.services, user);

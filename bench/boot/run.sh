@@ -1,0 +1,42 @@
+#!/bin/sh
+# Page start benchmark. In Chromium against the stand-in: the sign-in page's
+# first contentful paint and the moment its form answers input (median of
+# VORN_BENCH_BOOT_RUNS cold runs, see chromium.ts), and the entry chunk's size.
+# In the shell: build/vorn's first paint of the sign-in page next to a bare
+# GTK + WebKitGTK window's first paint of a minimal page, measured in the same
+# run, one after the other; and, to tell the page's share from the shell's, the
+# bare window on the sign-in page. Runs under a display (make bench wraps it in
+# Xvfb).
+set -eu
+cd "$(dirname "$0")/../.."
+BUILD=${1:-build}
+RUNS=${VORN_BENCH_BOOT_RUNS:-5}
+TARGET_RATIO=2.5
+MEASURE="$BUILD/bench/startup/vorn_bench_measure"
+BARE="$BUILD/bench/startup/vorn_bench_bare_window"
+for f in "$BUILD/vorn" "$MEASURE" "$BARE" page/dist/index.html; do
+  [ -e "$f" ] || { echo "missing $f: run make build first" >&2; exit 1; }
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+. bench/lib.sh
+
+npx tsx bench/boot/chromium.ts --runs "$RUNS"
+echo
+
+i=0
+while [ $i -lt "$RUNS" ]; do
+  measure_fresh vorn VORN "$BUILD/vorn"
+  measure_fresh bare BARE "$BARE" "$PWD/bench/boot/minimal" "$WORK/bare-data-$i"
+  measure_fresh page BARE "$BARE" "$PWD/page/dist" "$WORK/page-data-$i"
+  i=$((i + 1))
+done
+vp=$(cut -d' ' -f1 "$WORK/vorn.txt" | median)
+bp=$(cut -d' ' -f1 "$WORK/bare.txt" | median)
+pp=$(cut -d' ' -f1 "$WORK/page.txt" | median)
+echo "sign-in page in the shell, median of $RUNS runs"
+printf '%-32s %8s\n' "" "figure"
+printf '%-32s %8.0f\n' "vorn, sign-in page (ms)" "$vp"
+printf '%-32s %8.0f\n' "bare window, minimal page (ms)" "$bp"
+printf '%-32s %8.0f\n' "bare window, sign-in page (ms)" "$pp"
+printf '%-32s %8.2f %9s\n' "ratio vorn / minimal page" "$(awk -v a="$vp" -v b="$bp" 'BEGIN { print a / b }')" "<= $TARGET_RATIO"

@@ -1,0 +1,44 @@
+import { useFramePushBindings } from "./frame-push-bindings";
+import { ThemeProvider, ForceLightRule, useThemeQuery } from "../core/theme";
+import { useAuth } from "../auth";
+import { useEnterpriseContext } from "../companies";
+import { TooltipProvider } from "../core/ui/tooltip";
+import { Toaster } from "../core/ui/toaster";
+import { TitleBarColorSync } from "../notifications";
+import { EnterpriseSwitchSplash } from "../companies";
+import { AppRoutes } from "./routes/AppRoutes";
+
+function FrameBindings() {
+  useFramePushBindings();
+  return null;
+}
+
+// The service's theme is applied through next-themes, so it is read below the
+// theme provider; above it `setTheme` would do nothing.
+function ServiceTheme() {
+  const { isAuthenticated } = useAuth();
+  const { enterprise } = useEnterpriseContext();
+  useThemeQuery(isAuthenticated && enterprise?.id !== undefined);
+  return null;
+}
+
+/** The application frame around the routes. */
+export function AppShell() {
+  return (
+    <div data-slot="app-shell" className="flex h-dvh flex-col overflow-hidden bg-background">
+      <ThemeProvider>
+        <ForceLightRule />
+        <ServiceTheme />
+        <TitleBarColorSync />
+        <FrameBindings />
+        <TooltipProvider delayDuration={200}>
+          <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
+            <AppRoutes />
+          </div>
+          <Toaster />
+          <EnterpriseSwitchSplash />
+        </TooltipProvider>
+      </ThemeProvider>
+    </div>
+  );
+}

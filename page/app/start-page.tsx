@@ -1,0 +1,26 @@
+import { StrictMode, Suspense } from "react";
+import { createRoot } from "react-dom/client";
+import { installWindowOpenReplacement, isDesktop } from "../notifications";
+import { setShellCheck } from "../core/links";
+import { installModuleReloadGuard } from "../core/boot/module-reload-guard";
+import { Root } from "./Root";
+
+/**
+ * The last steps of the entry module, after the shared services exist: the
+ * shell's window-opening override, the module-reload guard, then the root.
+ * The outer boundary keeps the root element empty until the first
+ * translation file has loaded.
+ */
+export function startPage(container: HTMLElement | null = document.getElementById("root")): void {
+  setShellCheck(isDesktop);
+  installWindowOpenReplacement();
+  installModuleReloadGuard();
+  if (!container) return;
+  createRoot(container).render(
+    <StrictMode>
+      <Suspense fallback={null}>
+        <Root />
+      </Suspense>
+    </StrictMode>,
+  );
+}

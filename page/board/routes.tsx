@@ -1,0 +1,30 @@
+import { Route } from "react-router";
+import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import type { FeatureRoutes } from "../core/routes/route-areas";
+import { PageLoadingSkeleton } from "../core/routes/skeletons";
+import { DashboardSkeleton } from "../my-tasks";
+import { KanbanSkeleton } from "./KanbanSkeleton";
+
+const taskIdRedirect = lazyPage(() => import("../core/routes/redirects/TaskIdRedirect"));
+
+function boardWithTaskRedirect() {
+  return (
+    <>
+      {pendingPage("EnvironmentKanabaView", <KanbanSkeleton seedKey="kanban" />)}
+      {taskIdRedirect}
+    </>
+  );
+}
+
+export const boardRoutes: FeatureRoutes = {
+  company: () => (
+    <>
+      <Route path="e/:environment_id/k" element={boardWithTaskRedirect()} />
+      <Route path="e/:environment_id/calendar" element={pendingPage("EnvironmentViewCalendar", <PageLoadingSkeleton />)} />
+      <Route path="e/:environment_id/graphics" element={pendingPage("EnvironmentViewGraphic", <DashboardSkeleton />)} />
+      <Route path="e/:environment_id/list" element={pendingPage("EnvironmentViewList", <PageLoadingSkeleton />)} />
+      <Route path="e/:environment_id/t/:task_id/k" element={boardWithTaskRedirect()} />
+      <Route path="t/:task_id/k" element={boardWithTaskRedirect()} />
+    </>
+  ),
+};

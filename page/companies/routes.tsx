@@ -1,0 +1,45 @@
+import { Navigate, Route } from "react-router";
+import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import type { FeatureRoutes } from "../core/routes/route-areas";
+
+const passwordRedirect = lazyPage(() => import("../core/routes/redirects/PasswordRedirect"));
+const languageRedirect = lazyPage(() => import("../core/routes/redirects/LanguageRedirect"));
+const profileEnterpriseRedirect = lazyPage(() => import("../core/routes/redirects/ProfileEnterpriseRedirect"));
+
+/** The layout of company management, around the "manage" routes of every feature. */
+export const manageEnterprisesLayout = pendingPage("ManageEnterprisesLayout");
+
+/** The company settings page, around the "settings-tabs" routes of every feature. */
+export const companySettingsLayout = pendingPage("profile-enterprise");
+
+export const companyRoutes: FeatureRoutes = {
+  manage: () => (
+    <>
+      <Route path="/manage-enterprises" element={pendingPage("ManageEnterprises")} />
+      <Route path="/manage-enterprises/recover/:uuid" element={pendingPage("RestoreEnterprisePage")} />
+    </>
+  ),
+  company: () => (
+    <>
+      <Route path="profile/affiliates" element={<Navigate to="../profile-user?tab=affiliates" relative="path" replace />} />
+      <Route path="profile/profile-user" element={pendingPage("profile")} />
+      <Route path="profile/password" element={passwordRedirect} />
+      <Route path="language" element={languageRedirect} />
+    </>
+  ),
+  "company-settings": () => (
+    <>
+      <Route path="profile/profile-enterprise/*" element={profileEnterpriseRedirect} />
+      <Route path="member/:user_id" element={pendingPage("UserProfilePage")} />
+    </>
+  ),
+  "settings-tabs": ({ isOwner }) => (
+    <>
+      <Route index element={<Navigate to="information" replace />} />
+      <Route path="information" element={pendingPage("EnterpriseInformation")} />
+      {isOwner && <Route path="workspace" element={pendingPage("WorkspaceSettingsPage")} />}
+      <Route path="members" element={pendingPage("members")} />
+      {isOwner && <Route path="danger-zone" element={pendingPage("DangerZonePage")} />}
+    </>
+  ),
+};

@@ -1,0 +1,3 @@
+import { beta } from "./beta";
+
+export const alpha = (): string => `alpha then ${beta()}`;

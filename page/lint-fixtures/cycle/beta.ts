@@ -1,0 +1,3 @@
+import { alpha } from "./alpha";
+
+export const beta = (): string => (Math.random() > 2 ? alpha() : "beta");

@@ -1,0 +1,18 @@
+import { Navigate, Route } from "react-router";
+import { pendingPage } from "../core/routes/lazy-page";
+import type { FeatureRoutes } from "../core/routes/route-areas";
+import { DashboardSkeleton } from "./skeletons";
+
+export const myTaskRoutes: FeatureRoutes = {
+  company: () => (
+    <>
+      <Route index element={pendingPage("dashboard", <DashboardSkeleton />)} />
+      <Route path="my-tasks">
+        <Route index element={<Navigate to="list" replace />} />
+        <Route path="list" element={pendingPage("MyTasksEnvironmentViewList")} />
+        <Route path="calendar" element={pendingPage("MyTasksEnvironmentViewCalendar")} />
+        <Route path="recurring" element={pendingPage("MyTasksRecurringView")} />
+      </Route>
+    </>
+  ),
+};

@@ -33,10 +33,7 @@ async function open(page: Page, session: { token: string; user: unknown }) {
     localStorage.setItem("token", stored.token);
     localStorage.setItem("user", JSON.stringify(stored.user));
     localStorage.setItem("vorn:debug", "1");
-    // The tab's company, as the company switch stores it: the outbox's sends take their scope from the
-    // address or from here, and the address may change while the page is offline.
-    sessionStorage.setItem("selectedEnterprise", JSON.stringify({ uuid: stored.company }));
-  }, { ...session, company: COMPANY });
+  }, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}`);
   await page.waitForFunction(() => (window as any).vornDb !== undefined);
   const wired = await page.evaluate(() => (window as any).vornDb.cardQueue !== undefined);

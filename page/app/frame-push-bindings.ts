@@ -1,6 +1,7 @@
 import { useMemo } from "react";
 import { useTheme } from "next-themes";
 import { useAuth } from "../auth";
+import { cardUserChannelHandlers } from "../cards";
 import { queryClient } from "../core/query";
 import { useUserChannel, type PushHandlerMap } from "../core/push";
 import { THEME_QUERY_KEY, isThemeChoice } from "../core/theme";
@@ -22,7 +23,7 @@ interface PreferencePayload {
   data?: { type?: string; value?: unknown };
 }
 
-/** The frame's bindings on the signed-in user's own channel: presence, profile and preferences. */
+/** The frame's bindings on the signed-in user's own channel: presence, profile, preferences and finished bulk card jobs. */
 export function useFramePushBindings(): void {
   const { user, updateUserContext } = useAuth();
   const { setTheme } = useTheme();
@@ -30,6 +31,7 @@ export function useFramePushBindings(): void {
   const handlers = useMemo<PushHandlerMap>(() => {
     if (!user) return {};
     return {
+      ...cardUserChannelHandlers,
       "presence.updated": (payload: PresencePayload) => {
         updateUserContext({
           ...user,

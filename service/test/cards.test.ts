@@ -390,3 +390,23 @@ describe("the test-mode request log", () => {
     ]);
   });
 });
+
+describe("pickers and sibling order", () => {
+  it("the company's card search lists only cards the caller may see", async () => {
+    const f = finance();
+    const search = (token: string) =>
+      t.call("GET", `/api/card/all-card/${f.enterpriseId}?search=${encodeURIComponent("Fatura")}`, { token, headers: scope });
+    expect((await search(owner)).body.card.data.map((c: { id: number }) => c.id)).toEqual([f.card.id]);
+    expect((await search(manager)).body.card.data).toEqual([]);
+  });
+
+  it("a subtask moves among its siblings and the others close ranks", async () => {
+    const { card } = product();
+    const order = () => db().prepare("SELECT id FROM cards WHERE parent_card_id = ? AND checklist = 0 ORDER BY sort, id").pluck().all(card.id);
+    const [a, b, c] = order() as number[];
+    const moved = await t.call("PUT", `/api/card/${a}/subtask/order`, { token: owner, headers: scope, body: { to_position: 2, screen: "pending" } });
+    expect(moved.status).toBe(200);
+    expect(order()).toEqual([b, c, a]);
+    expect(db().prepare("SELECT sort FROM cards WHERE parent_card_id = ? AND checklist = 0 ORDER BY sort").pluck().all(card.id)).toEqual([0, 1, 2]);
+  });
+});

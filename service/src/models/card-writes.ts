@@ -258,3 +258,24 @@ export type CardAnswer = NonNullable<ReturnType<typeof cardAnswer>>;
 export function pivotEntry(p: CardPivotRow, card: CardAnswer) {
   return { ...toWirePivot(p), card };
 }
+
+/** The siblings of a subtask or checklist item (same parent, same kind), in their order. */
+export function siblingsOf(db: Db, card: CardRow): CardRow[] {
+  return db
+    .prepare("SELECT * FROM cards WHERE parent_card_id = ? AND checklist = ? AND deleted_at IS NULL ORDER BY sort, id")
+    .all(card.parent_card_id, card.checklist) as CardRow[];
+}
+
+export function setSort(db: Db, id: number, sort: number, stamp: string): void {
+  db.prepare("UPDATE cards SET sort = ?, updated_at = ? WHERE id = ?").run(sort, stamp, id);
+}
+
+/** Live cards of a company whose title holds `search`, most recently changed first. */
+export function companyCards(db: Db, enterpriseId: number, search: string): CardRow[] {
+  return db
+    .prepare(
+      `SELECT * FROM cards WHERE enterprise_id = ? AND deleted_at IS NULL AND title LIKE ? ESCAPE '\\'
+       ORDER BY updated_at DESC, id DESC`,
+    )
+    .all(enterpriseId, `%${search.replace(/[\\%_]/g, (ch) => `\\${ch}`)}%`) as CardRow[];
+}

@@ -14,20 +14,16 @@ import {
   type Skipped,
 } from "../models/bulk-actions.js";
 import {
-  deletePivot,
-  destroyCard,
   environmentsOfCardTree,
   insertPivot,
   nextSortInColumn,
   openDescendants,
   removeResponsables,
   setResponsables,
-  subtreeIds,
-  trashCards,
 } from "../models/card-writes.js";
 import { companyMembers } from "../models/card-people.js";
-import { cardById, chainUpContains, pivotsOfCard, updateCard, type CardRow } from "../models/cards.js";
-import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches, type CardEvent } from "./card-support.js";
+import { cardById, chainUpContains, updateCard, type CardRow } from "../models/cards.js";
+import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches, removeCard, unlinkCard, type CardEvent } from "./card-support.js";
 
 const Filters = z.object({
   search: wire.text(255).optional(),
@@ -98,14 +94,7 @@ const ACTIONS = [
     action: "delete",
     body: Scope.extend({ destroy: z.boolean().default(true) }),
     apply: (body) => (job, card) => {
-      const { db } = job.app.services;
-      const ids = subtreeIds(db, card.id);
-      const pivots = ids.flatMap((id) => pivotsOfCard(db, id));
-      if (body.destroy) {
-        destroyCard(db, card.id);
-        for (const p of pivots) logPivot(job.app, p, card.enterprise_id, "delete");
-      } else trashCards(db, ids, job.stamp);
-      for (const id of ids) logCard(job.app, { id, enterprise_id: card.enterprise_id }, "delete", job.userId);
+      removeCard(job.app, card, body.destroy, job.userId, job.stamp);
       return "card.deleted";
     },
   }),
@@ -121,10 +110,7 @@ const ACTIONS = [
     prepare: (request, body) => checkDestination(request, body.destination_environment_id, body.pipeline_id),
     apply: (body) => (job, card) => {
       const { db } = job.app.services;
-      for (const p of pivotsOfCard(db, card.id)) {
-        deletePivot(db, p.id);
-        logPivot(job.app, p, card.enterprise_id, "delete");
-      }
+      unlinkCard(job.app, card);
       const pivotId = insertPivot(db, {
         cardId: card.id,
         pipelineId: body.pipeline_id,
@@ -151,10 +137,7 @@ const ACTIONS = [
     apply: (body) => (job, card) => {
       const { db } = job.app.services;
       if (chainUpContains(db, body.parent_card_id, card.id)) throw new SkipCard("cycle");
-      for (const p of pivotsOfCard(db, card.id)) {
-        deletePivot(db, p.id);
-        logPivot(job.app, p, card.enterprise_id, "delete");
-      }
+      unlinkCard(job.app, card);
       save(job, { ...card, parent_card_id: body.parent_card_id }, "parent_card_id");
       return "card.deleted";
     },

@@ -7,7 +7,6 @@ import { pipelineById } from "../models/boards.js";
 import {
   cardAnswer,
   deletePivot,
-  destroyCard,
   environmentsOfCardTree,
   insertPivot,
   nextSortInColumn,
@@ -17,6 +16,8 @@ import {
   setConclusion,
   setContent,
   setResponsables,
+  setSort,
+  siblingsOf,
   subtreeIds,
   trashCards,
 } from "../models/card-writes.js";
@@ -35,6 +36,8 @@ import {
   nowStamp,
   pathPivotEnvironment,
   reaches,
+  removeCard,
+  unlinkCard,
 } from "./card-support.js";
 
 const edit = (from: EnvironmentLocator) => ({ environment: "edit" as const, from });
@@ -69,6 +72,12 @@ const MoveEnvironment = z.object({
   options: z.object({ copy_data: z.boolean().optional(), copy_files: z.boolean().optional() }).optional(),
 });
 const MoveUnder = z.object({ pipeline_id: z.null().optional(), parent_card_id: wire.id() });
+const SubtaskOrder = z.object({
+  to_position: wire.int().min(0).max(100_000),
+  screen: z.enum(["pending", "finish"]).optional(),
+  previous_card_id: wire.id().nullable().optional(),
+  next_card_id: wire.id().nullable().optional(),
+});
 const Responsable = z.object({ card_id: wire.id(), user_id: wire.id(), enterprise_id: z.unknown().optional(), role: wire.text(40).optional() });
 
 /** The card of `:cardId` in the path. */
@@ -140,19 +149,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const environments = environmentsOfCardTree(db, card.id);
       const pipelines = new Map(pivotsOfCard(db, card.id).map((p) => [p.environment_id, p.pipeline_id]));
       const { user } = authOf(request);
-      const seq = db.transaction(() => {
-        const ids = subtreeIds(db, card.id);
-        const pivots = ids.flatMap((id) => pivotsOfCard(db, id));
-        let seq = 0;
-        if (destroy) {
-          destroyCard(db, card.id);
-          for (const p of pivots) logPivot(app, p, card.enterprise_id, "delete");
-        } else {
-          trashCards(db, ids, nowStamp(app));
-        }
-        for (const id of ids) seq = logCard(app, { id, enterprise_id: card.enterprise_id }, "delete", user.id);
-        return seq;
-      })();
+      const seq = db.transaction(() => removeCard(app, card, destroy, user.id, nowStamp(app)))();
       for (const envId of environments) {
         announceCard(app, request, "card.deleted", card.enterprise_id, card.id, { pipeline_id: pipelines.get(envId) ?? null, parent_card_id: card.parent_card_id }, [envId]);
       }
@@ -302,10 +299,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const before = environmentsOfCardTree(db, card.id);
       const stamp = nowStamp(app);
       const { seq, pivotId } = db.transaction(() => {
-        for (const p of pivotsOfCard(db, card.id)) {
-          deletePivot(db, p.id);
-          logPivot(app, p, card.enterprise_id, "delete");
-        }
+        unlinkCard(app, card);
         updateCard(db, { ...card, parent_card_id: null, updated_at: stamp });
         const pivotId = insertPivot(db, { cardId: card.id, pipelineId: column.id, environmentId: environment.id, sort: nextSortInColumn(db, column.id), home: true });
         logPivot(app, pivotById(db, pivotId)!, card.enterprise_id, "create");
@@ -325,10 +319,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     if (chainUpContains(db, parent.id, card.id)) throw fieldErrors({ parent_card_id: "Um card não pode ficar dentro dele mesmo." });
     const before = environmentsOfCardTree(db, card.id);
     const seq = db.transaction(() => {
-      for (const p of pivotsOfCard(db, card.id)) {
-        deletePivot(db, p.id);
-        logPivot(app, p, card.enterprise_id, "delete");
-      }
+      unlinkCard(app, card);
       updateCard(db, { ...card, parent_card_id: parent.id, updated_at: nowStamp(app) });
       return logCard(app, card, "update", authOf(request).user.id, ["parent_card_id"]);
     })();
@@ -336,6 +327,32 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     announceCard(app, request, "card.updated", card.enterprise_id, parent.id);
     return { card: cardAnswer(db, card.id), seq };
   });
+
+  // A subtask or checklist item to another place among its siblings.
+  app.put<{ Params: { id: string }; Body: z.infer<typeof SubtaskOrder> }>(
+    "/card/:id/subtask/order",
+    { config: { access: edit(cardEnvironments), body: SubtaskOrder } },
+    async (request) => {
+      const card = cardOf(request, pathId(request));
+      if (card.parent_card_id === null) throw fieldErrors({ id: "O card não é uma subtarefa." });
+      const others = siblingsOf(db, card).filter((c) => c.id !== card.id);
+      const at = Math.min(request.body.to_position, others.length);
+      const ordered = [...others.slice(0, at), card, ...others.slice(at)];
+      const stamp = nowStamp(app);
+      const { user } = authOf(request);
+      const seq = db.transaction(() => {
+        let seq = 0;
+        ordered.forEach((c, sort) => {
+          if (c.sort === sort && c.id !== card.id) return;
+          setSort(db, c.id, sort, stamp);
+          seq = logCard(app, c, "update", user.id, ["sort"]);
+        });
+        return seq;
+      })();
+      announceCard(app, request, "card.updated", card.enterprise_id, card.parent_card_id);
+      return { position: at, seq };
+    },
+  );
 
   app.post<{ Body: z.infer<typeof Responsable> }>("/responsablecard", { config: { access: edit(bodyCardEnvironments), body: Responsable } }, async (request) => {
     const card = cardOf(request, request.body.card_id);

@@ -2,11 +2,11 @@ import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
-import { ancestorsOf, cardAnswer, cardByUuid, childCounts, childrenPage } from "../models/card-writes.js";
+import { ancestorsOf, cardAnswer, cardByUuid, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
 import { historyOfCard } from "../models/card-history.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
 import { wire } from "../wire.js";
-import { parentCardEnvironments, uuidCardEnvironments } from "./card-support.js";
+import { cardRoleFor, parentCardEnvironments, reaches, uuidCardEnvironments } from "./card-support.js";
 import { cardEnvironments } from "./card-access.js";
 
 const DetailsQuery = z.object({
@@ -21,6 +21,8 @@ const ChildrenQuery = z.object({
   search: wire.text(255).optional(),
   status: z.enum(["pending", "completed"]).optional(),
 });
+
+const AllCardsQuery = z.object({ search: wire.text(255).optional(), page: wire.int().min(1).max(100_000).optional() });
 
 const view = (from: typeof cardEnvironments) => ({ environment: "view" as const, from });
 
@@ -95,6 +97,22 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
       return { amount_subtask_pending: counts.pending, amount_card_conclusion: counts.done };
     });
   }
+
+  // Cards of the company the caller may see, by title, for pickers (moving a card, linking a conversation).
+  app.get<{ Params: { companyId: string }; Querystring: z.infer<typeof AllCardsQuery> }>(
+    "/card/all-card/:companyId",
+    { config: { access: { company: "member", from: (request) => pathId(request, "companyId") }, query: AllCardsQuery } },
+    async (request) => {
+      const { enterprise } = membershipOfRequest(request);
+      const { user } = authOf(request);
+      const page = request.query.page ?? 1;
+      const perPage = 20;
+      const visible = companyCards(db, enterprise.id, request.query.search ?? "").filter((c) => reaches(cardRoleFor(db, c, user.id), "view"));
+      const data = visible.slice((page - 1) * perPage, page * perPage).map((c) => cardAnswer(db, c.id));
+      const more = page * perPage < visible.length;
+      return { card: { data, current_page: page, next_page_url: more ? `${request.url.split("?")[0]}?${new URLSearchParams({ search: request.query.search ?? "", page: String(page + 1) })}` : null, total: visible.length } };
+    },
+  );
 
   // The environments the caller may place cards in (role "edit" and above), each with its columns.
   app.get("/environment/pipeline", { config: { access: { company: "member" } } }, async (request) => {

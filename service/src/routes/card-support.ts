@@ -4,8 +4,18 @@ import type { Db } from "../db/database.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
-import { cardAnswer, cardByUuid, environmentsOfCardTree, pivotEntry, pivotOfCardInEnvironment } from "../models/card-writes.js";
-import { cardById, pivotById, type CardRow } from "../models/cards.js";
+import {
+  cardAnswer,
+  cardByUuid,
+  deletePivot,
+  destroyCard,
+  environmentsOfCardTree,
+  pivotEntry,
+  pivotOfCardInEnvironment,
+  subtreeIds,
+  trashCards,
+} from "../models/card-writes.js";
+import { cardById, pivotById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { ENVIRONMENT_ROLE_RANK, type EnvironmentRole } from "../models/roles.js";
 import { socketIdOf } from "../services.js";
 
@@ -133,4 +143,31 @@ export function logPivot(
   op: "create" | "update" | "delete",
 ): number {
   return app.services.recordChange("card_pivots", pivot.id, op, { id: pivot.id }, { enterpriseId, environmentId: pivot.environment_id });
+}
+
+/** Takes a card off every board it is linked into, logging each link; call it inside the write's transaction. */
+export function unlinkCard(app: FastifyInstance, card: CardRow): void {
+  for (const p of pivotsOfCard(app.services.db, card.id)) {
+    deletePivot(app.services.db, p.id);
+    logPivot(app, p, card.enterprise_id, "delete");
+  }
+}
+
+/**
+ * Deletes a card with everything below it: for good (`destroy`) or into the
+ * trash. Answers the last `seq`; call it inside the write's transaction.
+ */
+export function removeCard(app: FastifyInstance, card: CardRow, destroy: boolean, userId: number, stamp: string): number {
+  const { db } = app.services;
+  const ids = subtreeIds(db, card.id);
+  if (destroy) {
+    const pivots = ids.flatMap((id) => pivotsOfCard(db, id));
+    destroyCard(db, card.id);
+    for (const p of pivots) logPivot(app, p, card.enterprise_id, "delete");
+  } else {
+    trashCards(db, ids, stamp);
+  }
+  let seq = 0;
+  for (const id of ids) seq = logCard(app, { id, enterprise_id: card.enterprise_id }, "delete", userId);
+  return seq;
 }

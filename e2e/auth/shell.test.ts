@@ -64,8 +64,9 @@ async function type(selector: string, text: string) {
 }
 
 async function signOut() {
-  await shell.waitFor(() => shell.execute<boolean>("return !!document.querySelector('[data-slot=sidebar-layout] nav button, [data-slot=sidebar-layout] button')"), "the account menu");
-  await shell.execute(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Sair da conta")).click();`);
+  const signOutButton = `document.querySelector('[data-slot=sidebar-layout] button[aria-label="Sair"]')`;
+  await shell.waitFor(() => shell.execute<boolean>(`return !!${signOutButton}`), "the sign-out button");
+  await shell.execute(`${signOutButton}.click();`);
   await landedAt("/login");
 }
 

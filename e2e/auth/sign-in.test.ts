@@ -150,7 +150,7 @@ test("sign-out leaves nothing of the session behind", async ({ page }) => {
   await page.goto("/login");
   await signIn(page, OWNER.email, OWNER.password);
   await expectInCompany(page);
-  await page.getByRole("button", { name: "Sair da conta" }).click();
+  await page.getByRole("button", { name: "Sair", exact: true }).click();
   await expect.poll(() => pathOf(page)).toBe("/login");
   await expect.poll(() => leftBehind(page)).toEqual({ storage: 0, rows: 0 });
 });
@@ -172,14 +172,14 @@ test("sign-out with unsent changes asks first, naming how many would be lost", a
       await api.enqueueAction({ entity: "e2e-held", entityId: String(n), type: "update", payload: { op: "update" } });
     }
   });
-  await page.getByRole("button", { name: "Sair da conta" }).click();
+  await page.getByRole("button", { name: "Sair", exact: true }).click();
   const dialog = page.getByRole("alertdialog");
   await expect(dialog).toContainText("2 alterações ainda não chegaram ao servidor e serão perdidas se você sair agora.");
   await dialog.getByRole("button", { name: "Continuar conectado" }).click();
   await expect(dialog).toBeHidden();
   await expectInCompany(page);
 
-  await page.getByRole("button", { name: "Sair da conta" }).click();
+  await page.getByRole("button", { name: "Sair", exact: true }).click();
   await page.getByRole("alertdialog").getByRole("button", { name: "Sair e descartar" }).click();
   await expect.poll(() => pathOf(page)).toBe("/login");
   await expect.poll(() => leftBehind(page)).toEqual({ storage: 0, rows: 0 });

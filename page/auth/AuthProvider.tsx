@@ -80,7 +80,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const [state, setState] = useState<SessionState>(initialState);
   const refreshing = useRef<Promise<User | null> | null>(null);
 
-  const [unsentToConfirm, setUnsentToConfirm] = useState<number | null>(null);
+  const [unsentToConfirm, setUnsentToConfirm] = useState<{ unsent: number; destination?: string } | null>(null);
 
   /**
    * Ends the session. The local writers stop first (a write landing after the
@@ -88,7 +88,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
    * keeps its user's unsent changes for that user's next sign-in.
    */
   const endSession = useCallback(
-    (expired: boolean) => {
+    (expired: boolean, destination: string = "/login") => {
       const user = localSessionUser();
       // a second refusal of an already ended session must not drop what the first one kept
       if (expired && user === null) return;
@@ -101,7 +101,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       // One render for both, so the sign-in gate never sees the old address without a session.
       startTransition(() => {
         setState(SIGNED_OUT);
-        navigate("/login", { replace: true });
+        navigate(destination, { replace: true });
       });
       setTimeout(() => {
         queryClient.clear();
@@ -113,16 +113,19 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
   const expireSession = useCallback(() => endSession(true), [endSession]);
 
-  /** Signing out on purpose ("Sair da conta"): asks first when unsent changes would be lost. */
-  const logoutContext = useCallback(() => {
+  /**
+   * Signing out on purpose ("Sair da conta"): asks first when unsent changes
+   * would be lost, then lands on `destination` (the sign-in page by default).
+   */
+  const logoutContext = useCallback((destination?: string) => {
     const user = localSessionUser();
     if (typeof user !== "string") {
-      endSession(false);
+      endSession(false, destination);
       return;
     }
     void countUnsentActions(user).then((unsent) => {
-      if (unsent > 0) setUnsentToConfirm(unsent);
-      else endSession(false);
+      if (unsent > 0) setUnsentToConfirm({ unsent, destination });
+      else endSession(false, destination);
     });
   }, [endSession]);
 
@@ -266,11 +269,12 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     <AuthContext.Provider value={value}>
       {children}
       <SignOutConfirm
-        unsent={unsentToConfirm}
+        unsent={unsentToConfirm?.unsent ?? null}
         onCancel={() => setUnsentToConfirm(null)}
         onConfirm={() => {
+          const destination = unsentToConfirm?.destination;
           setUnsentToConfirm(null);
-          endSession(false);
+          endSession(false, destination);
         }}
       />
     </AuthContext.Provider>

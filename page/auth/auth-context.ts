@@ -15,7 +15,8 @@ export interface AuthContextValue {
   loginUserWithToken: (code: string) => Promise<void>;
   loginUserWithGoogle: (payload: GoogleExchange) => Promise<void>;
   applyAuthSession: (session: AuthSession) => void;
-  logoutContext: () => void;
+  /** Signs out on purpose, then shows `destination` (the sign-in page by default). */
+  logoutContext: (destination?: string) => void;
   updateUserContext: (user: User) => void;
   refreshCurrentUser: () => Promise<User | null>;
 }

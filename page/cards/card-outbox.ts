@@ -67,6 +67,14 @@ async function tolerate(call: Promise<unknown>, statuses: number[]): Promise<unk
   }
 }
 
+/** The scope headers of the company and environment a change was made in. */
+function scopeHeadersOf(action: PendingAction): Record<string, string> {
+  const headers: Record<string, string> = {};
+  if (action.scope?.enterpriseUuid) headers["X-Enterprise-Id"] = action.scope.enterpriseUuid;
+  if (action.scope?.environmentUuid) headers["X-Environment-Id"] = action.scope.environmentUuid;
+  return headers;
+}
+
 export function createCardActionHandler(deps: CardSenderDeps) {
   const { identities, rows, caches } = deps;
 
@@ -272,12 +280,12 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     },
   };
 
-  /** Sends one card action; the action id goes as the Idempotency-Key, so a retry after a lost answer is not applied twice. */
+  /** Sends one card action in the scope it was made in; the action id goes as the Idempotency-Key, so a retry after a lost answer is not applied twice. */
   return async function cardActionHandler(action: PendingAction): Promise<unknown> {
     const op = String(action.payload.op);
     const run = Object.hasOwn(ops, op) ? ops[op] : undefined;
     if (!run) throw new Error(UNKNOWN_CARD_OP + op);
-    const answer = await run(action, action.payload as Obj, { headers: { "Idempotency-Key": action.id } });
+    const answer = await run(action, action.payload as Obj, { headers: { "Idempotency-Key": action.id, ...scopeHeadersOf(action) } });
     deps.observeServerSeq(answer);
     return answer;
   };

@@ -130,10 +130,7 @@ export default function InviteAcceptPage() {
             <button
               type="button"
               className="h-11 rounded-xl bg-vorn text-sm font-semibold text-white hover:bg-vorn/90"
-              onClick={() => {
-                logoutContext();
-                navigate(`/login?invite=${uuid ?? ""}`, { replace: true });
-              }}
+              onClick={() => logoutContext(`/login?invite=${uuid ?? ""}`)}
             >
               {t("invite_switch_account", "Sair e entrar com a conta do convite")}
             </button>

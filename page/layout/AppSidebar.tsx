@@ -76,7 +76,7 @@ function CompanyFooter() {
       {expanded && (
         <button
           type="button"
-          onClick={logoutContext}
+          onClick={() => logoutContext()}
           aria-label={t("logut_account", "Sair")}
           title={t("logut_account", "Sair")}
           className="flex size-8 items-center justify-center rounded-md text-muted-foreground transition hover:bg-accent hover:text-foreground"

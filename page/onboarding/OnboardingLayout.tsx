@@ -101,7 +101,6 @@ function CancelWorkspaceButton({ company }: { company: Enterprise }) {
 
 function AccountMenu({ companies }: { companies: Enterprise[] }) {
   const { t, i18n } = useTranslation();
-  const navigate = useNavigate();
   const { user, logoutContext } = useAuth();
   const { handleEnterpriseChange } = useEnterpriseContext();
   const languageName = i18n.language === "en" ? "English" : "Português (BR)";
@@ -142,7 +141,6 @@ function AccountMenu({ companies }: { companies: Enterprise[] }) {
         <DropdownMenuItem
           onSelect={() => {
             logoutContext();
-            navigate("/login", { replace: true });
           }}
         >
           {t("logut_account", "Sair")}

@@ -5,6 +5,7 @@
 // (actionStore), the cross-tab claim (claim), the runs (scheduler), the
 // outcomes (outcomes), the callers and listeners (waiters) and the channel to
 // the other tabs (tabChannel).
+import { resolveTabScope } from "../core/api";
 import { generateUuid, type LocalDatabase } from "../core/db";
 import { ActionStore, type OwnerSource } from "./actionStore";
 import { SequenceClock } from "./clock";
@@ -114,6 +115,9 @@ export class OutboxEngine {
       createdAt: this.now(),
     };
     if (input.dependsOn !== undefined) action.dependsOn = input.dependsOn;
+    // the company and environment of the change, taken now: the tab may be elsewhere when it is sent
+    const scope = resolveTabScope();
+    if (scope.enterpriseUuid || scope.environmentUuid) action.scope = scope;
     await this.store.insert(action, this.clock);
     return action;
   }

@@ -1,3 +1,4 @@
+import type { TabScope } from "../core/api";
 import type { PendingStatus } from "../core/db";
 
 export type ActionType = "create" | "update" | "delete";
@@ -29,6 +30,11 @@ export interface PendingAction {
   sendingTab?: string;
   /** The signed-in user who made the change; only that user's session sends it. */
   userId?: string;
+  /**
+   * The company and environment the change was made in: it is sent in their
+   * scope even when the tab has moved elsewhere (or offline to another page) meanwhile.
+   */
+  scope?: TabScope;
 }
 
 export type ActionHandler = (action: PendingAction) => Promise<unknown>;

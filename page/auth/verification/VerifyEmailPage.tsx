@@ -333,7 +333,7 @@ export default function VerifyEmailPage() {
           </p>
         </div>
       </div>
-      <button type="button" onClick={logoutContext} className="self-center text-sm font-medium text-gray-500 hover:text-gray-800 hover:underline">
+      <button type="button" onClick={() => logoutContext()} className="self-center text-sm font-medium text-gray-500 hover:text-gray-800 hover:underline">
         {t("leave_account", "Sair da conta")}
       </button>
     </AuthPageFrame>

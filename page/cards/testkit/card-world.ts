@@ -20,6 +20,7 @@ export interface SentRequest {
   query: Record<string, string>;
   body: unknown;
   idempotencyKey: string | null;
+  enterprise: string | null;
   done?: Promise<void>;
 }
 
@@ -36,6 +37,7 @@ export function serviceStandIn() {
       query: Object.fromEntries(url.searchParams),
       body: undefined,
       idempotencyKey: request.headers.get("Idempotency-Key"),
+      enterprise: request.headers.get("X-Enterprise-Id"),
     };
     sent.push(record);
     record.done = request

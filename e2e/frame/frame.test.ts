@@ -165,8 +165,16 @@ test("the sidebar keeps the width it was dragged to across a reload", async ({ p
   await asManager(context);
   await openCompany(page, DEMO, "Demo");
   const handle = page.locator('[data-slot="sidebar-resize-handle"]');
-  // the frame may still settle (role, presence) and lay the sidebar out again
-  await expect.poll(async () => (await handle.boundingBox()) !== null).toBe(true);
+  // the frame may still settle (role, presence) and lay the sidebar out again: start once the handle stays put
+  let last: number | null = null;
+  await expect
+    .poll(async () => {
+      const x = (await handle.boundingBox())?.x ?? null;
+      const settled = x !== null && x === last;
+      last = x;
+      return settled;
+    })
+    .toBe(true);
   const start = (await handle.boundingBox())!;
   const x = start.x + start.width / 2;
   const y = start.y + start.height / 2;
@@ -304,6 +312,13 @@ test.describe("two tabs on one environment", () => {
       environment_id: card.environment_id,
       pipeline_id: card.pipeline_id,
     });
+    // The tab binds the card events a moment after it joins the channel: repeat a newer update until it lands.
+    await expect
+      .poll(async () => {
+        await push(channel, "card.updated", entry(second, "Pronto", "2098-01-01 00:00:00"));
+        return titleIn(page, first.environment_id, second.id);
+      })
+      .toBe("Pronto");
     await push(channel, "card.updated", entry(first, "Cópia antiga", "2000-01-01 00:00:00"));
     await push(channel, "card.updated", entry(second, "Marcador", "2099-01-01 00:00:00"));
     await expect.poll(() => titleIn(page, first.environment_id, second.id)).toBe("Marcador");

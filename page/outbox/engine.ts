@@ -5,7 +5,7 @@
 // (actionStore), the cross-tab claim (claim), the runs (scheduler), the
 // outcomes (outcomes), the callers and listeners (waiters) and the channel to
 // the other tabs (tabChannel).
-import { resolveTabScope } from "../core/api";
+import { resolveTabScope } from "../core/api/scope";
 import { generateUuid, type LocalDatabase } from "../core/db";
 import { ActionStore, type OwnerSource } from "./actionStore";
 import { SequenceClock } from "./clock";

@@ -1,3 +1,4 @@
+import { useRef } from "react";
 import { Link, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
@@ -10,6 +11,7 @@ import { cn } from "../core/ui/cn";
 import { MoreOptions } from "./MoreOptions";
 import { SECTIONS, sidebarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
+import { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 
 const SECTION_LABELS: Record<SidebarSection, { icon: LucideIcon; key: string; label: string }> = {
   home: { icon: Home, key: "home_button", label: "Home" },
@@ -96,6 +98,9 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
   const { pathname } = useLocation();
   const section = sidebarSectionOf(pathname);
   const { key, label } = SECTION_LABELS[section];
+  const content = useRef<HTMLDivElement>(null);
+  useScrollRestore(enterprise ? `sidebar:${section}:${enterprise.uuid}` : null, content);
+  const edges = useScrollEdges(content);
   return (
     <Sidebar
       variant="inset"
@@ -113,7 +118,16 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
           <SidebarTrigger className="text-foreground" />
         </SidebarHeader>
       )}
-      <SidebarContent>
+      <SidebarContent
+        ref={content}
+        data-above={edges.above || undefined}
+        data-below={edges.below || undefined}
+        className={cn(
+          edges.above && "shadow-[inset_0_10px_8px_-8px_rgb(0_0_0/0.12)]",
+          edges.below && "shadow-[inset_0_-10px_8px_-8px_rgb(0_0_0/0.12)]",
+          edges.above && edges.below && "shadow-[inset_0_10px_8px_-8px_rgb(0_0_0/0.12),inset_0_-10px_8px_-8px_rgb(0_0_0/0.12)]",
+        )}
+      >
         {isMobile && <SidebarSegments active={section} />}
         <p data-slot="sidebar-section-title" className="px-3 pt-2 text-xs font-semibold tracking-wide text-muted-foreground uppercase group-data-[collapsible=icon]:hidden">
           {t(key, label)}

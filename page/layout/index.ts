@@ -41,5 +41,6 @@ export type { MainContentLayoutProps, ContentTab } from "./MainContentLayout";
 export { PageShell } from "./PageShell";
 export type { PageShellProps } from "./PageShell";
 export { registerFrameAction } from "./frame-actions";
+export { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 export type { FrameAction } from "./frame-actions";
 export type { SidebarSection } from "./sections";

@@ -1,0 +1,60 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { useRef } from "react";
+import { act, cleanup, fireEvent, render } from "@testing-library/react";
+import { getScrollPosition, setScrollPosition } from "./nav-positions";
+import { useScrollRestore } from "./use-scroll-restore";
+
+function List({ storageKey }: { storageKey: string | null }) {
+  const ref = useRef<HTMLDivElement>(null);
+  useScrollRestore(storageKey, ref);
+  return <div ref={ref} data-testid="list" />;
+}
+
+afterEach(() => {
+  cleanup();
+  localStorage.clear();
+  vi.useRealTimers();
+});
+
+describe("scroll memory", () => {
+  it("puts a container back where it was and keeps it there while the content settles", async () => {
+    setScrollPosition("sidebar:home:c1", 320);
+    const { getByTestId } = render(<List storageKey="sidebar:home:c1" />);
+    const list = getByTestId("list");
+    expect(list.scrollTop).toBe(320);
+    list.scrollTop = 0; // content arriving late moves it
+    await act(async () => {
+      list.appendChild(document.createElement("p"));
+    });
+    expect(list.scrollTop).toBe(320);
+  });
+
+  it("saves only what the person scrolled to, after a pause and on leaving", () => {
+    vi.useFakeTimers();
+    const { getByTestId, unmount } = render(<List storageKey="sidebar:chat:c1" />);
+    const list = getByTestId("list");
+    list.scrollTop = 50;
+    fireEvent.scroll(list);
+    vi.advanceTimersByTime(300);
+    expect(getScrollPosition("sidebar:chat:c1")).toBeNull();
+
+    fireEvent.wheel(list);
+    list.scrollTop = 120;
+    fireEvent.scroll(list);
+    vi.advanceTimersByTime(100);
+    expect(getScrollPosition("sidebar:chat:c1")).toBeNull();
+    vi.advanceTimersByTime(200);
+    expect(getScrollPosition("sidebar:chat:c1")).toBe(120);
+
+    list.scrollTop = 200;
+    unmount();
+    expect(getScrollPosition("sidebar:chat:c1")).toBe(200);
+  });
+
+  it("keeps nothing without a key", () => {
+    const { getByTestId, unmount } = render(<List storageKey={null} />);
+    fireEvent.wheel(getByTestId("list"));
+    unmount();
+    expect(localStorage.length).toBe(0);
+  });
+});

@@ -1,0 +1,91 @@
+import { useEffect, useState, type RefObject } from "react";
+import { getScrollPosition, setScrollPosition } from "./nav-positions";
+
+// Content that arrives late (lists loading, trees opening) moves the position;
+// it is put back while that settles, until the person scrolls themselves.
+const SETTLE_MS = 4000;
+const SETTLE_FRAMES = 4;
+const SAVE_DELAY_MS = 250;
+const INTERACTIONS = ["wheel", "touchstart", "pointerdown", "keydown"] as const;
+
+/**
+ * Keeps a scroll container's position under `key` in the navigation position
+ * store: restored on mount (and while the content settles), saved after the
+ * person scrolls and when the container goes away. Without a key nothing is kept.
+ */
+export function useScrollRestore(key: string | null | undefined, ref: RefObject<HTMLElement | null>): void {
+  useEffect(() => {
+    const element = ref.current;
+    if (!key || !element) return;
+    const target = getScrollPosition(key) ?? 0;
+    let touched = false;
+    let saveTimer: ReturnType<typeof setTimeout> | undefined;
+    const restore = () => {
+      if (!touched) element.scrollTop = target;
+    };
+    const save = () => setScrollPosition(key, element.scrollTop);
+
+    restore();
+    let frames = 0;
+    let frame = requestAnimationFrame(function again() {
+      restore();
+      frames += 1;
+      if (frames < SETTLE_FRAMES) frame = requestAnimationFrame(again);
+    });
+    const changes = new MutationObserver(restore);
+    changes.observe(element, { childList: true, subtree: true });
+    const settled = setTimeout(() => changes.disconnect(), SETTLE_MS);
+
+    const onTouch = () => {
+      touched = true;
+      changes.disconnect();
+    };
+    const onScroll = () => {
+      if (!touched) return;
+      clearTimeout(saveTimer);
+      saveTimer = setTimeout(save, SAVE_DELAY_MS);
+    };
+    const onLeave = () => {
+      if (touched) save();
+    };
+    for (const name of INTERACTIONS) element.addEventListener(name, onTouch, { passive: true });
+    element.addEventListener("scroll", onScroll, { passive: true });
+    window.addEventListener("pagehide", onLeave);
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(settled);
+      clearTimeout(saveTimer);
+      changes.disconnect();
+      for (const name of INTERACTIONS) element.removeEventListener(name, onTouch);
+      element.removeEventListener("scroll", onScroll);
+      window.removeEventListener("pagehide", onLeave);
+      onLeave();
+    };
+  }, [key, ref]);
+}
+
+/** Whether more of a scroll container lies above and below what shows, for its edge shadows. */
+export function useScrollEdges(ref: RefObject<HTMLElement | null>): { above: boolean; below: boolean } {
+  const [edges, setEdges] = useState({ above: false, below: false });
+  useEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    const measure = () => {
+      const above = element.scrollTop > 0;
+      const below = element.scrollTop + element.clientHeight < element.scrollHeight - 1;
+      setEdges((previous) => (previous.above === above && previous.below === below ? previous : { above, below }));
+    };
+    measure();
+    element.addEventListener("scroll", measure, { passive: true });
+    const resized = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    resized?.observe(element);
+    const changes = new MutationObserver(measure);
+    changes.observe(element, { childList: true, subtree: true });
+    return () => {
+      element.removeEventListener("scroll", measure);
+      resized?.disconnect();
+      changes.disconnect();
+    };
+  }, [ref]);
+  return edges;
+}

@@ -5,7 +5,6 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { test } from "@playwright/test";
 import { build } from "esbuild";
 import { WebDriverSession } from "./webdriver.js";
 
@@ -37,15 +36,13 @@ export function missingForShell(binary: string, needs: { automation: boolean }):
 }
 
 /**
- * Skips the calling file's tests when the shell cannot run here; under CI
- * (CI=true) the file fails instead, so a missing piece never passes as green.
+ * Fails the calling file when the shell cannot run here (no binary, display
+ * or driver), naming what is missing: a missing piece never passes as green.
+ * `make test-e2e` builds the shell and runs under Xvfb, so all are there.
  */
 export function requireShell(binary: string, needs: { automation: boolean }): void {
   const missing = missingForShell(binary, needs);
-  if (missing.length === 0) return;
-  const reason = `the shell's end-to-end tests need ${missing.join(", ")}`;
-  if (process.env.CI === "true") throw new Error(reason);
-  test.skip(true, reason);
+  if (missing.length > 0) throw new Error(`the shell's end-to-end tests need ${missing.join(", ")}`);
 }
 
 /** Whether this build of the shell knows the automation setting at all. */

@@ -1,7 +1,6 @@
 import { useMemo } from "react";
 import { useTheme } from "next-themes";
 import { useAuth } from "../auth";
-import { cardUserChannelHandlers } from "../cards";
 import { queryClient } from "../core/query";
 import { useUserChannel, type PushHandlerMap } from "../core/push";
 import { THEME_QUERY_KEY, isThemeChoice } from "../core/theme";
@@ -23,7 +22,7 @@ interface PreferencePayload {
   data?: { type?: string; value?: unknown };
 }
 
-/** The frame's bindings on the signed-in user's own channel: presence, profile, preferences and finished bulk card jobs. */
+/** The frame's bindings on the signed-in user's own channel: presence, profile and preferences. */
 export function useFramePushBindings(): void {
   const { user, updateUserContext } = useAuth();
   const { setTheme } = useTheme();
@@ -31,7 +30,6 @@ export function useFramePushBindings(): void {
   const handlers = useMemo<PushHandlerMap>(() => {
     if (!user) return {};
     return {
-      ...cardUserChannelHandlers,
       "presence.updated": (payload: PresencePayload) => {
         updateUserContext({
           ...user,

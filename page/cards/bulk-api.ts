@@ -186,7 +186,3 @@ export const bulkActionWaiters = new BulkActionWaiters();
 export const awaitBulkAction = (id: number) => bulkActionWaiters.awaitBulkAction(id);
 export const resolveBulkActionFromPush = (payload: unknown) => bulkActionWaiters.resolveBulkActionFromPush(payload);
 
-/** Push handlers of the user channel this feature owns. */
-export const cardUserChannelHandlers = {
-  "card.bulk_action.completed": resolveBulkActionFromPush,
-} as const;

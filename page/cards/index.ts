@@ -1,9 +1,10 @@
 // Cards: the record, its service calls, its cached copies and every card
 // change through the outbox.
 import type { Feature } from "../core/boot/feature";
+import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
 // The environment channel's card events reach the caches once the app loads this feature.
-import "./environment-card-binding";
+import "./card-push-bindings";
 
 export * from "./card-record";
 export * from "./card-api";
@@ -16,7 +17,6 @@ export {
   awaitBulkAction,
   bulkActionWaiters,
   bulkOperationTable,
-  cardUserChannelHandlers,
   fetchBulkAction,
   isFinalBulkStatus,
   normaliseBulkStatus,
@@ -59,7 +59,7 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 
-export const cardsFeature: Feature = { name: "cards" };
+export const cardsFeature: Feature = { name: "cards", routes: cardsRoutes };
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {

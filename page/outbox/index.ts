@@ -1,3 +1,5 @@
+import type { Feature } from "../core/boot/feature";
+import { outboxRoutes } from "./routes";
 export type {
   ActionHandler,
   ActionPayload,
@@ -48,3 +50,5 @@ export * from "./api";
 export { SyncToast } from "./PageSyncToast";
 export { SyncToastOf } from "./SyncToast";
 export { ConnectionStateProvider, useConnectionState } from "./ConnectionStateProvider";
+
+export const outboxFeature: Feature = { name: "outbox", routes: outboxRoutes };

@@ -74,16 +74,7 @@ export function serviceForSuite() {
   return service;
 }
 
-const turn = () => new Promise<void>((resolve) => setImmediate(resolve));
-
-/** Lets real I/O (the fake IndexedDB, the stand-in) progress until the condition holds. */
-export async function until(condition: () => boolean | Promise<boolean>, what = "condition"): Promise<void> {
-  for (let i = 0; i < 20000; i++) {
-    if (await condition()) return;
-    await turn();
-  }
-  throw new Error(`never reached: ${what}`);
-}
+export { until } from "../../core/testing/until";
 
 export interface CardWorldOptions {
   online?: () => boolean;

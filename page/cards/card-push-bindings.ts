@@ -1,0 +1,20 @@
+// Hands the card handlers to the channels' owners: the environment provider
+// gets those of the environment channel, bound to the page's card caches and
+// local database; the company's user-channel bindings get the end of bulk jobs.
+import { provideCompanyEventDelegates } from "../companies";
+import { provideEnvironmentCardEvents } from "../environments";
+import { resolveBulkActionFromPush } from "./bulk-api";
+import { environmentCardEventMap } from "./environment-card-events";
+import { cardStore } from "./page-cards";
+
+provideEnvironmentCardEvents((context) =>
+  environmentCardEventMap(
+    {
+      caches: cardStore.caches,
+      storeLocal: (entry, where) => cardStore.rows.storeServerCard(entry, where),
+    },
+    context,
+  ),
+);
+
+provideCompanyEventDelegates({ bulkActionCompleted: resolveBulkActionFromPush });

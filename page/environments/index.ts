@@ -2,6 +2,8 @@
 import type { Feature } from "../core/boot/feature";
 import { EnvironmentProvider } from "./EnvironmentProvider";
 import { environmentRoutes } from "./routes";
+import { registerFrameDialog } from "../layout";
+import { EnvironmentDialogsHost } from "./operations/EnvironmentDialogsHost";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
 export type { EnvironmentContextValue } from "./environment-context";
@@ -16,6 +18,33 @@ export { provideEnvironmentCardEvents } from "./environment-events";
 export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";
 export { isCardHiddenFrom } from "./restricted-cards";
 export type { CardVisibility } from "./restricted-cards";
+
+export {
+  listUserEnvironments,
+  createEnvironment,
+  updateEnvironment,
+  updateEnvironmentColorEmoji,
+  deleteEnvironment,
+  getSharedCardsPreview,
+  toggleFavorite,
+  environmentsByPermission,
+  environmentApi,
+  parseEnvironmentList,
+  DEFAULT_DELETE_OPTIONS,
+} from "./operations/environment-api";
+export type { EnvironmentChange, DeleteEnvironmentOptions, SharedCardsPreview } from "./operations/environment-api";
+export { useEnvironmentsQuery, useEnvironmentsByPermission, useFavoriteEnvironments, environmentsKey } from "./operations/environment-queries";
+export { useFoldersQuery, foldersKey, folderChoices } from "./operations/folder-tree";
+export type { Folder, FolderTree } from "./operations/folder-tree";
+export { useUpdateEnvironmentMutation, useDeleteEnvironmentMutation, useFavoriteToggle, deleteFailureOutcome, FAVORITE_CHANGED_EVENT } from "./operations/environment-mutations";
+export { openEnvironmentCreation } from "./operations/environment-dialogs";
+export { ModalFolders } from "./operations/ModalFolders";
+export { UpdateEnvironmentModal } from "./operations/UpdateEnvironmentModal";
+export { DeleteEnvironmentDialog, DeleteEnvironmentConfirm } from "./operations/DeleteEnvironmentDialog";
+export { EnvironmentIcon, EnvironmentIconPicker, EnvironmentIconPanel } from "./operations/EnvironmentIcon";
+
+// "Cadastrar pasta ou ambiente" is reachable from every company screen.
+registerFrameDialog("environment-creation", EnvironmentDialogsHost);
 
 export const environmentsFeature: Feature = {
   name: "environments",

@@ -108,7 +108,8 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
       const page = request.query.page ?? 1;
       const perPage = 20;
       const visible = companyCards(db, enterprise.id, request.query.search ?? "").filter((c) => reaches(cardRoleFor(db, c, user.id), "view"));
-      const data = visible.slice((page - 1) * perPage, page * perPage).map((c) => cardAnswer(db, c.id));
+      // the ids above each card (top down), so a picker can leave out a card's own subtree
+      const data = visible.slice((page - 1) * perPage, page * perPage).map((c) => ({ ...cardAnswer(db, c.id), ancestor_ids: ancestorsOf(db, c.id).map((a) => a.id) }));
       const more = page * perPage < visible.length;
       return { card: { data, current_page: page, next_page_url: more ? `${request.url.split("?")[0]}?${new URLSearchParams({ search: request.query.search ?? "", page: String(page + 1) })}` : null, total: visible.length } };
     },

@@ -45,7 +45,8 @@ describe("environment list and creation", () => {
     expect(created.status).toBe(200);
     expect(created.body.environment).toMatchObject({ name: "Novo", folder_id: folder.body.folder.id, permission: "private", photo: "🔥", role_environment: "owner" });
     const tree = await t.call("GET", `/api/folder?enterprise_id=${company()}`, as(manager));
-    expect(tree.body.folders[0].folder.environments.map((e: { name: string }) => e.name)).toEqual(["Novo"]);
+    const made = tree.body.folders.find((f: { folder: { id: number } }) => f.folder.id === folder.body.folder.id);
+    expect(made.folder.environments.map((e: { name: string }) => e.name)).toEqual(["Novo"]);
     // a private environment is nobody else's to see
     const other = await t.call("GET", `/api/environment/user?enterprise_id=${company()}`, as(owner));
     expect(other.body.environments.map((e: { name: string }) => e.name)).not.toContain("Novo");
@@ -131,17 +132,28 @@ describe("environment deletion", () => {
 
 describe("favourites and the folder tree", () => {
   it("toggles the caller's own favourite and lists it in the tree", async () => {
-    const env = envOf(DEMO.environments.product.uuid);
+    const env = envOf(DEMO.environments.marketing.uuid);
+    const product = envOf(DEMO.environments.product.uuid);
     expect((await t.call("POST", `/api/environment/${env.id}/favorite`, as(member))).body).toEqual({ data: { is_favorite: true } });
     const tree = await t.call("GET", `/api/folder?enterprise_id=${company()}`, as(member));
-    expect(tree.body.favorite_environments.map((e: { id: number }) => e.id)).toEqual([env.id]);
+    expect(tree.body.favorite_environments.map((e: { id: number }) => e.id)).toEqual([product.id, env.id]);
     const others = await t.call("GET", `/api/folder?enterprise_id=${company()}`, as(owner));
-    expect(others.body.favorite_environments).toEqual([]);
+    expect(others.body.favorite_environments.map((e: { id: number }) => e.id)).toEqual([product.id]);
     expect((await t.call("POST", `/api/environment/${env.id}/favorite`, as(member))).body).toEqual({ data: { is_favorite: false } });
   });
 
   it("answers only the caller's own tree", async () => {
     const ownerId = one<{ id: number }>("SELECT id FROM users WHERE email = ?", DEMO.users.owner.email).id;
     expect((await t.call("GET", `/api/folder?enterprise_id=${company()}&user_id=${ownerId}`, as(member))).status).toBe(403);
+  });
+});
+
+describe("the card picker of the move dialog", () => {
+  it("tells each card's chain, so a card's own subtree can be left out", async () => {
+    const sub = one<{ id: number; parent_card_id: number }>("SELECT id, parent_card_id FROM cards WHERE parent_card_id IS NOT NULL AND checklist = 0 ORDER BY id LIMIT 1");
+    const title = one<{ title: string }>("SELECT title FROM cards WHERE id = ?", sub.id).title;
+    const answer = await t.call("GET", `/api/card/all-card/${company()}?search=${encodeURIComponent(title)}`, as(owner));
+    const entry = answer.body.card.data.find((c: { id: number }) => c.id === sub.id);
+    expect(entry.ancestor_ids).toEqual([sub.parent_card_id]);
   });
 });

@@ -34,6 +34,7 @@ export type {
 } from "./columns/pipeline-api";
 export { pipelineSchema, parsePipelines } from "./columns/pipeline-record";
 export type { Pipeline } from "./columns/pipeline-record";
+export { fetchPipelinesListQuery, getAllPipelines, getFirstPipeline, usePipelineColumns, usePipelinesList } from "./columns/pipeline-lists";
 
 export const environmentsFeature: Feature = {
   name: "environments",

@@ -1,7 +1,8 @@
 // What the move dialog lists: the company's cards by title, and an environment's columns.
 import { useEffect, useState } from "react";
 import { useInfiniteQuery, useQuery } from "@tanstack/react-query";
-import { fetchAllCards, fetchEnvironmentPipelines } from "../card-api";
+import { fetchPipelinesListQuery } from "../../environments";
+import { fetchAllCards } from "../card-api";
 import type { ColumnOption } from "./move-targets";
 
 function useDebounced<T>(value: T, ms: number): T {
@@ -25,22 +26,13 @@ export function useAllCardsSearch(companyId: number | undefined, text: string, e
   });
 }
 
-const num = (v: unknown) => (Number.isFinite(Number(v)) ? Number(v) : NaN);
-
-/** An environment's columns in board order, from the places the user can move or share cards into. */
+/** An environment's columns in board order (the `pipelines-list` query of the environment). */
 export function useEnvironmentColumns(environmentId: number | null) {
   return useQuery({
-    queryKey: ["sharing"],
-    queryFn: fetchEnvironmentPipelines,
-    staleTime: 5 * 60_000,
-    enabled: environmentId !== null,
-    select: (environments): ColumnOption[] => {
-      const env = environments.find((e) => num((e as { id?: unknown }).id) === environmentId) as { pipelines?: unknown[] } | undefined;
-      return (env?.pipelines ?? []).flatMap((p) => {
-        const c = p as { id?: unknown; name?: unknown; color?: unknown; photo?: unknown };
-        const id = num(c.id);
-        return Number.isFinite(id) ? [{ id, name: typeof c.name === "string" ? c.name : "", color: typeof c.color === "string" ? c.color : null, photo: typeof c.photo === "string" && c.photo ? c.photo : null }] : [];
-      });
-    },
+    ...fetchPipelinesListQuery(environmentId),
+    select: (pipelines): ColumnOption[] =>
+      pipelines
+        .filter((p) => Number.isFinite(Number(p.id)))
+        .map((p) => ({ id: Number(p.id), name: p.name, color: p.color ?? null, photo: p.photo ? p.photo : null })),
   });
 }

@@ -5,6 +5,7 @@ import type { Environment } from "../environment";
 import type { CreateEnvironmentBody } from "./environment-api";
 
 export interface ColumnDraft {
+  /** A uuid, sent as the column's own: a retry after a lost answer finds the column made. */
   key: string;
   name: string;
   color: string | null;
@@ -36,7 +37,6 @@ export interface CreationDeps {
   createEnvironment: (body: CreateEnvironmentBody) => Promise<Environment>;
   createColumn: (body: NewColumnBody, sort: number) => Promise<unknown>;
   postFirstBoardView: (userId: number, environmentId: number) => Promise<void>;
-  newUuid: () => string;
 }
 
 /** What is done so far; kept by the dialog between attempts. */
@@ -91,7 +91,7 @@ export async function runEnvironmentCreation(
     if (created.has(column.key)) continue;
     try {
       await deps.createColumn(
-        { uuid: deps.newUuid(), name: column.name, enterprise_id: who.companyId, environment_id: environment.id, color: column.color, hide: 0, photo: column.photo },
+        { uuid: column.key, name: column.name, enterprise_id: who.companyId, environment_id: environment.id, color: column.color, hide: 0, photo: column.photo },
         sort,
       );
       created.add(column.key);

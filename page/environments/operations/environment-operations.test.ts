@@ -32,7 +32,6 @@ function fakeDeps(failing: Set<string> = new Set()) {
       made.push({ name: body.name, sort });
     }),
     postFirstBoardView: vi.fn(async () => undefined),
-    newUuid: () => "00000000-0000-4000-8000-000000000000",
   };
   return { deps, made };
 }

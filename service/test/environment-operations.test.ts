@@ -1,4 +1,5 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { PushSocket } from "./push-socket.js";
 import { DEMO, startTestServer, type TestServer } from "./support.js";
 
 let t: TestServer;
@@ -16,7 +17,20 @@ beforeEach(async () => {
     [DEMO.users.owner, DEMO.users.manager, DEMO.users.member].map(async (u) => (await t.signIn(u.email)).token),
   )) as [string, string, string];
 });
+const sockets: PushSocket[] = [];
+afterEach(() => {
+  for (const s of sockets.splice(0)) s.close();
+});
 afterAll(() => t.stop());
+
+async function socketOn(token: string, channel: string) {
+  const s = await PushSocket.open(t.url);
+  sockets.push(s);
+  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
+  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
+  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
+  return s;
+}
 
 const db = () => t.server.services.db;
 const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
@@ -155,5 +169,39 @@ describe("the card picker of the move dialog", () => {
     const answer = await t.call("GET", `/api/card/all-card/${company()}?search=${encodeURIComponent(title)}`, as(owner));
     const entry = answer.body.card.data.find((c: { id: number }) => c.id === sub.id);
     expect(entry.ancestor_ids).toEqual([sub.parent_card_id]);
+  });
+});
+
+describe("moving a card to another environment", () => {
+  it("tells the board it leaves which column lost it, and the board it joins where it is", async () => {
+    const product = envOf(DEMO.environments.product.uuid);
+    const marketing = envOf(DEMO.environments.marketing.uuid);
+    const pivot = one<{ card_id: number; pipeline_id: number }>("SELECT card_id, pipeline_id FROM card_pivots WHERE environment_id = ? ORDER BY id LIMIT 1", product.id);
+    const target = one<{ id: number }>("SELECT id FROM pipelines WHERE environment_id = ? ORDER BY sort LIMIT 1", marketing.id).id;
+    const channel = (env: number) => `private-dev.enterprise.${product.enterprise_id}.environment.${env}`;
+    const leaving = await socketOn(member, channel(product.id));
+    const joining = await socketOn(member, channel(marketing.id));
+    const moved = await t.call("PUT", "/api/card/move-environment", as(owner, { card_id: pivot.card_id, pipeline_id: target, destination_environment_id: marketing.id, options: { copy_data: true, copy_files: true } }));
+    expect(moved.status).toBe(200);
+    expect((await leaving.next((m) => m.event === "card.deleted")).data).toMatchObject({ card_id: pivot.card_id, environment_id: product.id, pipeline_id: pivot.pipeline_id });
+    expect((await joining.next((m) => m.event === "card.created")).data).toMatchObject({ card_id: pivot.card_id, environment_id: marketing.id, pipeline_id: target });
+  });
+
+  it.each([
+    ["a destination the caller only views", () => member, DEMO.environments.finance.uuid, 403],
+    ["a column of another environment", () => owner, DEMO.environments.marketing.uuid, 404],
+  ])("refuses %s", async (_what, token, destination, status) => {
+    const product = envOf(DEMO.environments.product.uuid);
+    const card = one<{ card_id: number }>("SELECT card_id FROM card_pivots WHERE environment_id = ? ORDER BY id LIMIT 1", product.id).card_id;
+    const env = envOf(destination);
+    const column = status === 404 ? one<{ id: number }>("SELECT id FROM pipelines WHERE environment_id = ? LIMIT 1", product.id).id : one<{ id: number }>("SELECT id FROM pipelines WHERE environment_id = ? LIMIT 1", env.id).id;
+    const answer = await t.call("PUT", "/api/card/move-environment", as(token(), { card_id: card, pipeline_id: column, destination_environment_id: env.id }));
+    expect(answer.status).toBe(status);
+  });
+
+  it("refuses to put a card under its own subtask", async () => {
+    const sub = one<{ id: number; parent_card_id: number }>("SELECT id, parent_card_id FROM cards WHERE parent_card_id IS NOT NULL AND checklist = 0 ORDER BY id LIMIT 1");
+    const answer = await t.call("PUT", `/api/task/move-subtask/${sub.parent_card_id}`, as(owner, { pipeline_id: null, parent_card_id: sub.id }));
+    expect(answer.status).toBe(422);
   });
 });

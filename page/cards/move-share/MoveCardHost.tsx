@@ -1,21 +1,15 @@
-import { useEffect, useState } from "react";
 import { MoveCard } from "./MoveCard";
-import { OPEN_MOVE_CARD_EVENT, type MoveCardRequest } from "./move-dialogs";
+import { closeMoveCard, useMoveCardRequest } from "./move-dialogs";
 
 /** The frame's move dialog, opened through `openMoveCard`. */
 export function MoveCardHost() {
-  const [request, setRequest] = useState<MoveCardRequest | null>(null);
-  useEffect(() => {
-    const onOpen = (event: Event) => setRequest((event as CustomEvent<MoveCardRequest>).detail ?? null);
-    window.addEventListener(OPEN_MOVE_CARD_EVENT, onOpen);
-    return () => window.removeEventListener(OPEN_MOVE_CARD_EVENT, onOpen);
-  }, []);
+  const request = useMoveCardRequest();
   if (!request) return null;
   return (
     <MoveCard
       isOpen
       setIsOpen={(open) => {
-        if (!open) setRequest(null);
+        if (!open) closeMoveCard();
       }}
       task={request.task}
       parentCardId={request.parentCardId ?? null}

@@ -1,24 +1,21 @@
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { registerFrameAction } from "../../layout";
-import { OPEN_CREATION_EVENT, openEnvironmentCreation, type CreationRequest } from "./environment-dialogs";
+import { closeEnvironmentCreation, openEnvironmentCreation, rememberCreationProgress, useCreationRequest } from "./environment-dialogs";
 import { ModalFolders } from "./ModalFolders";
 
 /** The frame's one "Cadastrar pasta ou ambiente" dialog, opened by the sidebar and by the environment operations. */
 export function EnvironmentDialogsHost() {
-  const [request, setRequest] = useState<CreationRequest | null>(null);
+  const request = useCreationRequest();
   useEffect(() => registerFrameAction("create-environment", () => openEnvironmentCreation()), []);
-  useEffect(() => {
-    const onOpen = (event: Event) => setRequest((event as CustomEvent<CreationRequest>).detail ?? {});
-    window.addEventListener(OPEN_CREATION_EVENT, onOpen);
-    return () => window.removeEventListener(OPEN_CREATION_EVENT, onOpen);
-  }, []);
   return (
     <ModalFolders
       open={request !== null}
       onOpenChange={(open) => {
-        if (!open) setRequest(null);
+        if (!open) closeEnvironmentCreation();
       }}
       folderId={request?.folderId ?? null}
+      progress={request?.progress}
+      onProgress={rememberCreationProgress}
       {...(request?.replaceEnvironmentId !== undefined ? { replaceEnvironmentId: request.replaceEnvironmentId } : {})}
     />
   );

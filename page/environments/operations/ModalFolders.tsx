@@ -35,6 +35,9 @@ export interface ModalFoldersProps {
   folderId?: number | null;
   /** The environment whose delete was refused: the new one replaces it, and no folder can be made here. */
   replaceEnvironmentId?: number;
+  /** What an earlier "Cadastrar" of this opening already made. */
+  progress?: CreationProgress;
+  onProgress?: (progress: CreationProgress) => void;
 }
 
 type Choice = "folder" | "environment";
@@ -64,7 +67,7 @@ function ColumnRow({ column, onChange, onRemove }: { column: ColumnDraft; onChan
 }
 
 /** "Cadastrar pasta ou ambiente": a new folder, or a new environment with its first columns. */
-export function ModalFolders({ open, onOpenChange, folderId = null, replaceEnvironmentId }: ModalFoldersProps) {
+export function ModalFolders({ open, onOpenChange, folderId = null, replaceEnvironmentId, progress: keptProgress, onProgress }: ModalFoldersProps) {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const client = useQueryClient();
@@ -85,7 +88,11 @@ export function ModalFolders({ open, onOpenChange, folderId = null, replaceEnvir
   const [folderName, setFolderName] = useState("");
   const [folderLook, setFolderLook] = useState<IconChoice>({ photo: "", color: null });
   const [saving, setSaving] = useState(false);
-  const [progress, setProgress] = useState<CreationProgress>(NO_PROGRESS);
+  const [progress, setProgressState] = useState<CreationProgress>(keptProgress ?? NO_PROGRESS);
+  const setProgress = (next: CreationProgress) => {
+    setProgressState(next);
+    onProgress?.(next);
+  };
   const [missingColumns, setMissingColumns] = useState(0);
 
   // Each opening starts from the caller's choice and the three default columns.
@@ -101,7 +108,7 @@ export function ModalFolders({ open, onOpenChange, folderId = null, replaceEnvir
       setColumns(freshColumns());
       setFolderName("");
       setFolderLook({ photo: "", color: null });
-      setProgress(NO_PROGRESS);
+      setProgressState(NO_PROGRESS);
       setMissingColumns(0);
     }
   }

@@ -2,9 +2,8 @@
 import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it } from "vitest";
 import { toLocalRow } from "../../core/db";
-import { GENERIC_FAILURE, type OutboxEvent } from "../../outbox";
-import { API, cardWorld, http, HttpResponse, serviceForSuite, until } from "../../cards/testkit/card-world";
-import { createPipelineStore } from "./page-pipelines";
+import { GENERIC_FAILURE } from "../../outbox";
+import { API, columnWorld as newWorld, http, HttpResponse, serviceForSuite, until } from "../testkit/column-world";
 import { PIPELINE_IN_TRASH, UNKNOWN_PIPELINE_OP } from "./pipeline-outbox";
 
 const service = serviceForSuite();
@@ -12,22 +11,12 @@ const COLUMN_UUID = "5d1e6a2b-7c3f-4a8e-9b0d-1f2e3a4b5c6d";
 const TEMP_ID = 1765950000000;
 const boardKey = ["environment-board", 3, 1, 8, "", "asc", "sort", null, null, null];
 
-let world: ReturnType<typeof cardWorld>;
+let world: ReturnType<typeof newWorld>;
 afterEach(() => world?.dispose());
 
-/** The card world with the column resource of the outbox beside the cards one. */
 function columnWorld() {
-  world = cardWorld();
-  const columns = createPipelineStore({
-    client: world.client,
-    db: world.db,
-    outbox: () => world.engine,
-    observeServerSeq: (answer) => world.engine.serverSeq.observe(answer),
-  });
-  world.engine.registerOutboxResource(columns.pipelinesResource);
-  const events: OutboxEvent[] = [];
-  world.engine.onQueueEvent((e) => events.push(e));
-  return { ...columns, events, queue: columns.pipelineQueue };
+  world = newWorld();
+  return { ...world.columns, events: world.events, queue: world.queue };
 }
 
 const allDone = () => until(async () => (await world.engine.listOpenActions()).length === 0, "queue drained");
@@ -98,7 +87,7 @@ describe("column creates", () => {
     );
     void queue.queueCreatePipeline("Nova", 1, 3, null, 0, "🔥", COLUMN_UUID);
     await until(() => service.sent.length > 0, "column create tried");
-    const card = world.store.cardQueue.createCardViaQueue({ title: "Tarefa", pipelineId: COLUMN_UUID, environmentId: 3 });
+    const card = world.cards.cardQueue.createCardViaQueue({ title: "Tarefa", pipelineId: COLUMN_UUID, environmentId: 3 });
     await until(async () => (await world.engine.listOpenActions()).length === 2, "card queued");
     const cardAction = (await world.engine.listOpenActions()).find((a) => a.entity === "cards")!;
     const columnAction = (await world.engine.listOpenActions()).find((a) => a.entity === "pipelines")!;

@@ -4,7 +4,7 @@ import { renderHook, waitFor } from "@testing-library/react";
 import { createElement, type ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { localDb } from "../../core/db";
-import { API, http, HttpResponse, serviceForSuite, until } from "../../cards/testkit/card-world";
+import { API, http, HttpResponse, serviceForSuite, until } from "../testkit/column-world";
 import { flattenPagedCards, isInfiniteData, mapPagedCardItems, mapPagedCards, type PagedCards } from "./paged-cards";
 import { boardQueryKey, columnQueryKey, findBoardQueryKeys, findColumnQueryKeys } from "./query-keys";
 import { toBoardViewFilters, toColumnViewFilters } from "./view-filters";

@@ -14,8 +14,8 @@ const boardKey = ["environment-board", 3, 1, 8, "", "asc", "sort", null, null, n
 let world: ReturnType<typeof newWorld>;
 afterEach(() => world?.dispose());
 
-function columnWorld() {
-  world = newWorld();
+function columnWorld(options: Parameters<typeof newWorld>[0] = {}) {
+  world = newWorld(options);
   return { ...world.columns, events: world.events, queue: world.queue };
 }
 
@@ -103,6 +103,19 @@ describe("column creates", () => {
     expect(paths.lastIndexOf("POST /pipeline")).toBeLessThan(paths.indexOf("POST /card"));
     const cardBody = service.sent.find((r) => r.path === "/card")!.body as { pipeline_id: number };
     expect(cardBody.pipeline_id).toBe(78);
+  });
+
+  it("while the browser reports offline the caller gets no answer, and the create goes out once the network is back", async () => {
+    let browserOffline = true;
+    const { queue } = columnWorld({ isOffline: () => browserOffline });
+    service.use(http.post(`${API}/pipeline`, () => (browserOffline ? offline() : HttpResponse.json({ pipeline: { id: 81, uuid: COLUMN_UUID, sort: 1 }, seq: 12 }, { status: 201 }))));
+    await expect(queue.queueCreatePipeline("Nova", 1, 3, null, 0, null, COLUMN_UUID)).resolves.toBeUndefined();
+    expect((await world.engine.listOpenActions()).map((a) => a.status)).toEqual(["pending"]);
+    browserOffline = false;
+    await world.engine.queueRun();
+    await allDone();
+    expect((await world.engine.listAllActions())[0]!.status).toBe("done");
+    expect(await world.db.pipelines.where("serverId").equals(81).count()).toBe(1);
   });
 
   it("a retry whose first attempt reached the service adopts the column from the 409", async () => {

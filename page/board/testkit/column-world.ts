@@ -10,7 +10,7 @@ import { createPipelineStore } from "../columns/page-pipelines";
 export { API, http, HttpResponse, serviceForSuite } from "../../core/testing/service-stand-in";
 export { until } from "../../core/testing/until";
 
-export function columnWorld() {
+export function columnWorld(options: { isOffline?: () => boolean } = {}) {
   const db = new LocalDatabase(`board-${generateUuid()}`);
   const tabId = generateUuid();
   const engine = new OutboxEngine({
@@ -32,7 +32,7 @@ export function columnWorld() {
     bulk: new BulkActionWaiters({ sleep: () => new Promise(() => {}) }),
     events: null,
   });
-  const columns = createPipelineStore({ client, db, outbox: () => engine, observeServerSeq });
+  const columns = createPipelineStore({ client, db, outbox: () => engine, observeServerSeq, ...options });
   engine.registerOutboxResource(cards.cardsResource);
   engine.registerOutboxResource(columns.pipelinesResource);
   const removeEffects = installQueueEventEffects(engine, client);

@@ -3,7 +3,8 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { renderHook, waitFor } from "@testing-library/react";
 import { createElement, type ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { localDb } from "../../core/db";
+import { localDb, toLocalRow } from "../../core/db";
+import { fetchEnvironmentBoard } from "./board-api";
 import { API, http, HttpResponse, serviceForSuite, until } from "../testkit/column-world";
 import { flattenPagedCards, isInfiniteData, mapPagedCardItems, mapPagedCards, type PagedCards } from "./paged-cards";
 import { boardQueryKey, columnQueryKey, findBoardQueryKeys, findColumnQueryKeys } from "./query-keys";
@@ -189,6 +190,19 @@ describe("reading the board and column pages", () => {
     await until(() => answer !== undefined, "second board asked");
     answer();
     await waitFor(() => expect(result.current.data?.pipelines).toEqual([]));
+  });
+
+  it("a filtered board answer updates the stored columns but keeps the plain view's card page", async () => {
+    const plainPage = { data: [entry(1, 11)], total: 1, per_page: 8, current_page: 1, last_page: 1 };
+    await localDb.pipelines.put(toLocalRow({ id: 30, environment_id: 3, sort: 0, name: "Antes", cards: plainPage }));
+    service.use(
+      http.get(`${API}/environment/3/board`, () =>
+        HttpResponse.json({ pipelines: [{ id: 30, name: "Depois", sort: 0, cards: { data: [], total: 0, per_page: 8, current_page: 1, last_page: 1 } }] }),
+      ),
+    );
+    await fetchEnvironmentBoard(3, { search: "nada", order: "asc", sortBy: "sort" });
+    await until(async () => (await localDb.pipelines.toCollection().first())?.name === "Depois", "column written");
+    expect((await localDb.pipelines.toCollection().first())!.cards).toEqual(plainPage);
   });
 
   it("column pages go on while the service has more, and are written back", async () => {

@@ -1,5 +1,5 @@
 import { installOutboxEffects, startOutbox } from "../outbox";
-import { cardOutboxHandlers, cardQueue } from "../cards";
+import { cardOutboxHandlers, cardQueue, requestCardStatus, requestDueDate } from "../cards";
 import { queryClient } from "../core/query";
 import { cleanLegacyDatabases } from "../core/boot/legacy-db-cleanup";
 
@@ -10,7 +10,7 @@ import { cleanLegacyDatabases } from "../core/boot/legacy-db-cleanup";
  */
 export function runStartSteps(): () => void {
   void cleanLegacyDatabases().catch(() => undefined);
-  void startOutbox({ queryClient, handlers: cardOutboxHandlers, debugExtras: { cardQueue } }).catch((failure: unknown) => {
+  void startOutbox({ queryClient, handlers: cardOutboxHandlers, debugExtras: { cardQueue, requestCardStatus, requestDueDate } }).catch((failure: unknown) => {
     console.warn("[boot] início do outbox falhou:", failure instanceof Error ? failure.message : String(failure));
   });
   return installOutboxEffects(queryClient);

@@ -54,9 +54,11 @@ function TimeField({
       className="h-8 w-10 rounded-md border border-input bg-background text-center text-sm tabular-nums outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50 disabled:opacity-50"
       onFocus={(event) => event.currentTarget.select()}
       onChange={(event) => {
-        const digits = typedTimeText(event.currentTarget.value, text, TIME_MAX[part]);
-        setText(digits);
-        if (digits.length === 2) commit(digits);
+        const digits = typedTimeText(event.currentTarget.value, TIME_MAX[part]);
+        // a refused value puts the field back to the current one, so leaving it sets nothing
+        if (digits === null) setText(shown);
+        else if (digits.length === 2) commit(digits);
+        else setText(digits);
       }}
       onBlur={() => commit(text)}
       onKeyDown={(event: KeyboardEvent<HTMLInputElement>) => {

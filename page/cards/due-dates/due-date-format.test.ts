@@ -69,14 +69,14 @@ describe("the picker's rules", () => {
   });
 
   it.each([
-    ["7", "", 23, "7"],
-    ["30", "3", 23, "3"],
-    ["59", "5", 59, "59"],
-    ["60", "6", 59, "6"],
-    ["1a", "1", 23, "1"],
-    ["123", "12", 23, "12"],
-    ["", "12", 23, ""],
-  ])("typing %j over %j (max %i) keeps %j", (typed, previous, max, kept) => {
-    expect(typedTimeText(typed, previous, max)).toBe(kept);
+    ["7", 23, "7"],
+    ["30", 23, null],
+    ["59", 59, "59"],
+    ["60", 59, null],
+    ["1a", 23, "1"],
+    ["123", 23, "12"],
+    ["", 23, ""],
+  ])("typing %j (max %i) keeps %j", (typed, max, kept) => {
+    expect(typedTimeText(typed, max)).toBe(kept);
   });
 });

@@ -17,10 +17,8 @@ export function setTimePart(current: Date | null, part: "hours" | "minutes", val
 
 export const TIME_MAX = { hours: 23, minutes: 59 } as const;
 
-/** What a two-digit field keeps of a keystroke: digits, at most two, never above its maximum (else the old text). */
-export function typedTimeText(typed: string, previous: string, max: number): string {
-  const digits = typed.replace(/\D/g, "");
-  if (digits.length > 2) return previous;
-  if (digits !== "" && Number(digits) > max) return previous;
-  return digits;
+/** What a two-digit field keeps of a keystroke: digits, at most two; none when refused (above its maximum). */
+export function typedTimeText(typed: string, max: number): string | null {
+  const digits = typed.replace(/\D/g, "").slice(0, 2);
+  return digits !== "" && Number(digits) > max ? null : digits;
 }

@@ -57,7 +57,7 @@ export function TaskStatusControl({
 }: TaskStatusControlProps) {
   const { t } = useTranslation();
   const { hasMinPermission } = useEnvironmentPermission();
-  const usable = hasMinPermission(ENVIRONMENT_ROLES.EDIT) && !disabled;
+  const usable = hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT) && !disabled;
   const [menuOpen, setMenuOpen] = useState(false);
   const { run, pending, setPending } = useStatusChange();
   const current = cardStatusOf(status, statusProgress);

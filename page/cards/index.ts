@@ -4,6 +4,8 @@ import type { Feature } from "../core/boot/feature";
 import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
 import { CardRequestsHost } from "./status/CardRequestsHost";
+import { replayQueuedChanges } from "./status/replay-queued";
+import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
 
@@ -86,6 +88,10 @@ export {
   type DueDateColor,
   type DueDateLabel,
 } from "./due-dates/due-date-format";
+
+/** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
+export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
+  replayQueuedChanges({ queue: cardStore.cardQueue, sendDueDate }, temporaryId, card);
 
 export const cardsFeature: Feature = {
   name: "cards",

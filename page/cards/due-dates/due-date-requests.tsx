@@ -12,11 +12,16 @@ import { pageDueDateWrite } from "./useUpdateDueDateMutation";
 type Asker = <T>(write: (extra: CascadeFields) => Promise<T>) => Promise<T>;
 let asker: Asker | null = null;
 
+/** The write with the page's cascade question; without the page host a cascade question reaches the caller. */
+export function sendDueDate(cardId: number, dueDate: string): Promise<unknown> {
+  const write = (extra: CascadeFields) => pageDueDateWrite.write({ cardId, dueDate, ...extra });
+  return asker ? asker(write) : write({});
+}
+
 /** Sets a card's due date ("yyyy-MM-dd HH:mm:ss"); later subtasks are asked about in the page's dialog. Answers whether it went through. */
 export async function requestDueDate(cardId: number, dueDate: string): Promise<boolean> {
-  const write = (extra: CascadeFields) => pageDueDateWrite.write({ cardId, dueDate, ...extra });
   try {
-    await (asker ? asker(write) : write({}));
+    await sendDueDate(cardId, dueDate);
     toast.success(i18n.t("success_edit_date", "Sucesso ao editar data"));
     return true;
   } catch (error) {

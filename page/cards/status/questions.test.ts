@@ -3,7 +3,8 @@ import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it } from "vitest";
 import { API, board, cardWorld, entry, http, HttpResponse, serviceForSuite, until } from "../testkit/card-world";
 import { changeCardStatus } from "./change-status";
-import { takeFromMultiMap } from "./pending-queue";
+import { pushToMultiMap, takeFromMultiMap } from "./pending-queue";
+import { replayQueuedChanges } from "./replay-queued";
 import { transitionTo } from "./status-transitions";
 import { createDueDateWrite } from "../due-dates/due-date-write";
 import { isCascadeRefusal, runWithCascade } from "../due-dates/cascade";
@@ -108,5 +109,31 @@ describe("a due date earlier than a subtask's", () => {
     await expect(refused).rejects.toSatisfy(isCascadeRefusal);
     expect(cached("due_date")).toBe(card.due_date);
     expect(await statuses()).toEqual([["due-date", "done"]]);
+  });
+});
+
+describe("changes asked while a board card was being created", () => {
+  it("are sent once it has its ids, in the order asked, on its chain", async () => {
+    await start();
+    service.use(
+      http.put(`${API}/card/finish`, () => HttpResponse.json({ seq: 4 })),
+      http.put(`${API}/card/42/subtask/update-dates`, () => HttpResponse.json({ card: { ...card, due_date: "2026-03-12 09:00:00" }, seq: 5 })),
+      http.get(`${API}/card/get-with-relatition/42`, () => HttpResponse.json({ card: { ...card, due_date: "2026-03-12 09:00:00" } })),
+    );
+    const temporary = 1718200000000.5;
+    pushToMultiMap(temporary, { type: "status", nextStatus: "2026-03-10 10:00:00", nextProgress: null });
+    pushToMultiMap(temporary, { type: "dueDate", dueDate: "2026-03-12 09:00:00" });
+    const write = createDueDateWrite(deps());
+    await replayQueuedChanges(
+      { queue: world.store.cardQueue, sendDueDate: (cardId, dueDate) => write.write({ cardId, dueDate }) },
+      temporary,
+      { id: 42, uuid: U },
+    );
+    expect((await service.settled()).map((r) => [r.method, r.path, r.body])).toEqual([
+      ["PUT", "/card/finish", { card_id: 42, date_conclusion: "2026-03-10 10:00:00", progress: null }],
+      ["PUT", "/card/42/subtask/update-dates", { due_date: "2026-03-12 09:00:00" }],
+      ["GET", "/card/get-with-relatition/42", undefined],
+    ]);
+    expect(takeFromMultiMap(temporary)).toEqual([]);
   });
 });

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter } from "react-router";
 import type { ReactNode } from "react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { toast } from "../../core/ui";
 import { EnvironmentContext, type EnvironmentContextValue } from "../../environments";
 import { DateModalButton } from "../due-dates/DateModalButton";
@@ -11,6 +11,15 @@ import { takeFromMultiMap } from "./pending-queue";
 import { TaskStatusControl } from "./TaskStatusControl";
 
 afterEach(() => vi.restoreAllMocks());
+
+// jsdom has no layout and no ResizeObserver, which the popover uses to measure its content
+beforeAll(() => {
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  } as unknown as typeof ResizeObserver;
+});
 
 function withRole(role: string, children: ReactNode) {
   const value = { environment: { id: 1, uuid: "e", user_permission: { role_environment: role } } } as unknown as EnvironmentContextValue;

@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { seedLocalEnvironments } from "../../core/db";
 import type { EnvironmentRole } from "../roles";
@@ -33,5 +34,5 @@ export function useEnvironmentsByPermission(minimum: EnvironmentRole, enabled = 
 /** The ids (as text) of the user's favourite environments, read from the folder tree. */
 export function useFavoriteEnvironments(companyId: number | undefined, userId: number | undefined): Set<string> {
   const { data } = useFoldersQuery(companyId, userId);
-  return favoriteIdsOf(data);
+  return useMemo(() => favoriteIdsOf(data), [data]);
 }

@@ -110,3 +110,21 @@ describe("moving a card to another environment", () => {
     expect(moveFailureText(error)).toBe(text);
   });
 });
+
+describe("moving a subtask to another environment", () => {
+  it("takes it out of its task's pages at once, lowering their totals, and puts them back when refused", async () => {
+    const { client, caches, queue, events } = world(async () => ({}));
+    const steps = createMoveSteps({ client, caches, queue, events }, "subtask");
+    const pageKey = ["subtask", 7, "pending"];
+    client.setQueryData(pageKey, { pages: [{ subtasks: { data: [{ id: 42, title: "a" }, { id: 44, title: "b" }], total: 2 } }], pageParams: [1] });
+    const saved = await steps.before({ ...move, parentCardId: 7 });
+    type Pages = { pages: Array<{ subtasks: { data: unknown[]; total: number } }> };
+    expect(client.getQueryData<Pages>(pageKey)!.pages[0]!.subtasks).toEqual({ data: [{ id: 44, title: "b" }], total: 1 });
+    await steps.send({ ...move, parentCardId: 7 });
+    expect(queue.cardFieldViaQueue).toHaveBeenCalledWith(expect.objectContaining({ op: "subtask-move-environment", cardId: 42 }));
+    const error = vi.spyOn(toast, "error").mockImplementation(() => "");
+    steps.failure(new Error("refused"), saved);
+    expect(client.getQueryData<Pages>(pageKey)!.pages[0]!.subtasks.total).toBe(2);
+    error.mockRestore();
+  });
+});

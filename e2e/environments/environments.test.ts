@@ -48,6 +48,7 @@ async function asOwner(context: BrowserContext): Promise<Session> {
 interface Board {
   id: number;
   uuid: string;
+  enterprise_id: number;
   name: string;
   pipelines: { id: number; name: string; sort: number }[];
 }
@@ -129,7 +130,9 @@ test("a card moved to another environment shows there, and the first board of a 
   await expect(dialog.getByRole("heading", { name: "Mover tarefa" })).toBeVisible();
   await dialog.getByRole("combobox", { name: "Mover para" }).click();
   await page.getByPlaceholder("Pesquise...").fill("Marketing");
-  await page.getByRole("option", { name: marketing.name }).click();
+  await expect(page.getByRole("group", { name: "Tarefas" }).getByRole("option").first()).toBeVisible();
+  await page.screenshot({ path: test.info().outputPath("move-picker.png") });
+  await page.getByRole("option", { name: marketing.name, exact: true }).click();
   const firstColumn = [...marketing.pipelines].sort((a, b) => a.sort - b.sort)[0]!;
   await expect(dialog.getByRole("button", { name: "Coluna" })).toContainText(firstColumn.name);
   await dialog.screenshot({ path: test.info().outputPath("move-card.png") });
@@ -143,4 +146,30 @@ test("a card moved to another environment shows there, and the first board of a 
   expect(source.pipelines.flatMap((c: any) => c.cards.data.map((e: any) => e.card.id))).not.toContain(card.id);
   await expect.poll(() => cachedBoardCards(watcher, product.id)).not.toContain(card.id);
   await other.close();
+});
+
+test("a folder made in the dialog takes the next environment made there", async ({ page, context }) => {
+  const session = await asOwner(context);
+  await page.goto(`/c/${DEMO}`);
+  const open = page.getByRole("button", { name: "Cadastrar pasta ou ambiente" });
+  const dialog = page.locator('[data-slot="modal-folders"]');
+  await open.click();
+  await dialog.getByRole("button", { name: "Nova pasta" }).click();
+  await dialog.getByLabel("Nome da pasta").fill("Clientes");
+  await dialog.getByRole("button", { name: "Cadastrar" }).click();
+  await expect(page.getByText("Pasta criada com sucesso!")).toBeVisible();
+  await expect(dialog).toBeHidden();
+
+  await open.click();
+  await dialog.getByRole("button", { name: "Novo ambiente" }).click();
+  await dialog.getByLabel("Nome do ambiente").fill("Conta Acme");
+  await dialog.getByRole("combobox", { name: "Escolher pasta" }).click();
+  await page.getByRole("option", { name: "Clientes" }).click();
+  await expect(dialog.getByRole("combobox", { name: "Escolher pasta" })).toHaveText("Clientes");
+  await dialog.getByRole("button", { name: "Cadastrar" }).click();
+  await expect(page).toHaveURL(new RegExp(`/c/${DEMO}/e/[0-9a-f-]{36}/k$`));
+
+  const tree = await api(session, "GET", `/folder?enterprise_id=${(await boards(session))[0]!.enterprise_id}`);
+  const clientes = tree.folders.map((f: any) => f.folder).find((f: any) => f.name === "Clientes");
+  expect(clientes.environments.map((e: any) => e.name)).toEqual(["Conta Acme"]);
 });

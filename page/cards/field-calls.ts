@@ -46,7 +46,7 @@ export async function removeCardResponsible(cardId: number, userId: number, opti
 }
 
 export async function setCardLabelActive(labelCardId: number, cardId: number, options?: ApiRequestOptions): Promise<Answer> {
-  return body((await apiClient.post("/label-card-active", { label_card_id: labelCardId, card_id: cardId }, options)).data);
+  return body((await apiClient.post("/label-card-active", { label_card_id: labelCardId, card_id: cardId, active: 1 }, options)).data);
 }
 
 export async function removeCardLabel(associationId: number, options?: ApiRequestOptions): Promise<Answer> {

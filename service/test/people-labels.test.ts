@@ -137,3 +137,20 @@ describe("labels", () => {
     expect(on()).toBe(0);
   });
 });
+
+describe("who may be picked", () => {
+  it("lists the company's people to its members only, and a board's people to those who see it", async () => {
+    const company = one<{ id: number }>("SELECT id FROM enterprises WHERE uuid = ?", DEMO.enterprise.uuid).id;
+    const people = await t.call("GET", `/api/enterprise/all-users/${company}`, as("member"));
+    expect(people.body.users.map((u: { user: { id: number } }) => u.user.id)).toEqual(expect.arrayContaining([userId("owner"), userId("member")]));
+    const outsider = (await t.signIn(DEMO.users.unverified.email)).token;
+    expect((await t.call("GET", `/api/enterprise/all-users/${company}`, { token: outsider })).status).toBe(403);
+    const finance = envId(DEMO.environments.finance.uuid);
+    const rows = await t.call("GET", `/api/permission-environment/see-permissions/${finance}`, as("member"));
+    expect(rows.body.permissions.map((r: { user: { id: number }; role_environment: string }) => [r.user.id, r.role_environment])).toEqual(
+      expect.arrayContaining([[userId("member"), "view"]]),
+    );
+    expect(rows.body.permissions.some((r: { user: { id: number } }) => r.user.id === userId("manager"))).toBe(false);
+    expect((await t.call("GET", `/api/permission-environment/see-permissions/${finance}`, as("manager"))).status).toBe(404);
+  });
+});

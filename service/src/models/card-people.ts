@@ -70,3 +70,31 @@ export function rootCardId(db: Db, cardId: number): number {
     .pluck()
     .get(cardId) as number | undefined ?? cardId;
 }
+
+export interface PersonRow {
+  id: number;
+  name: string;
+  email: string;
+  color: string | null;
+  profile_photo_path: string | null;
+}
+
+/** The active people of a company with their company role, by name. */
+export function companyPeople(db: Db, enterpriseId: number): (PersonRow & { role: string })[] {
+  return db
+    .prepare(
+      `SELECT u.id, u.name, u.email, u.color, u.profile_photo_path, m.role FROM enterprise_members m JOIN users u ON u.id = m.user_id
+       WHERE m.enterprise_id = ? AND u.deleted_at IS NULL ORDER BY u.name, u.id`,
+    )
+    .all(enterpriseId) as (PersonRow & { role: string })[];
+}
+
+/** The people with a row in an environment, with their role there. */
+export function environmentPeople(db: Db, environmentId: number): (PersonRow & { role_environment: string })[] {
+  return db
+    .prepare(
+      `SELECT u.id, u.name, u.email, u.color, u.profile_photo_path, e.role_environment FROM environment_members e JOIN users u ON u.id = e.user_id
+       WHERE e.environment_id = ? AND u.deleted_at IS NULL ORDER BY u.name, u.id`,
+    )
+    .all(environmentId) as (PersonRow & { role_environment: string })[];
+}

@@ -8,6 +8,7 @@ import { cardReadRoutes } from "./card-reads.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { cardRoutes } from "./cards.js";
 import { labelRoutes } from "./labels.js";
+import { memberListRoutes } from "./member-lists.js";
 import { pipelineRoutes } from "./pipelines.js";
 import { cardRequestLog, type LoggedRequest } from "./test-mode/card-requests.js";
 
@@ -42,4 +43,5 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(pipelineRoutes);
   await app.register(cardPeopleRoutes);
   await app.register(labelRoutes);
+  await app.register(memberListRoutes);
 };

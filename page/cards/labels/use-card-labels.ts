@@ -5,11 +5,10 @@ import { useMutation, useQuery, useQueryClient, type QueryClient, type QueryKey 
 import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { useEnvironmentContext } from "../../environments";
 import { CARD_UPDATED_EVENT, DETAILS_FAMILY, BOARD_FAMILY } from "../card-caches";
-import { serverIdOf } from "../card-record";
 import { setCardLabelActive } from "../field-calls";
 import { cardStore } from "../page-cards";
+import { useCurrentEnvironment } from "../people/current-environment";
 import { createLabel, environmentTagsKey, getLabels, labelsKey, LABELS_FRESH_MS } from "./labels-api";
 import {
   cachedPlacements,
@@ -67,8 +66,8 @@ function answeredPlacement(answer: unknown): LabelCardActive | undefined {
 export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, targetListShape = "nested", enabled = true, environmentId }: UseCardLabelsOptions) {
   const { t } = useTranslation();
   const client = useQueryClient();
-  const { environment } = useEnvironmentContext();
-  const envId = environmentId ?? serverIdOf(environment?.id) ?? null;
+  const current = useCurrentEnvironment();
+  const envId = environmentId ?? current.environmentId ?? null;
   const cardId = Number(card_id);
   const [text, setText] = useState("");
   const labels = useEnvironmentLabels(envId, enabled);

@@ -4,9 +4,8 @@ import { useOptionalEnterpriseContext } from "../../companies";
 import { hexToRgba, UserAvatar } from "../../core/components";
 import { useTranslation } from "../../core/translations";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/ui";
-import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { serverIdOf } from "../card-record";
 import { cardStore } from "../page-cards";
+import { useCurrentEnvironment } from "./current-environment";
 import { MemberPickerList } from "./MemberPickerList";
 import { usePickerMembers } from "./members";
 import type { PickerMember } from "./people-api";
@@ -33,8 +32,7 @@ type DialogState = { member: PickerMember; present: boolean } | null;
 export function CardResponsiblesField({ card_id, card_uuid, listResponsable, shouldInvalidate = true, disabled = false, isPrivate = false }: CardResponsiblesFieldProps) {
   const { t } = useTranslation();
   const company = useOptionalEnterpriseContext()?.enterprise ?? null;
-  const { environment } = useEnvironmentContext();
-  const { hasMinPermission } = useEnvironmentPermission();
+  const current = useCurrentEnvironment();
   const [shown, setShown] = useState<Responsable[]>(() => responsablesOf(listResponsable));
   const [open, setOpen] = useState(false);
   const [dialog, setDialog] = useState<DialogState>(null);
@@ -44,8 +42,8 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
     setFollowed(listResponsable);
     setShown(responsablesOf(listResponsable));
   }
-  const { members } = usePickerMembers({ isPrivate, environmentId: serverIdOf(environment?.id), companyId: company?.id, enabled: open });
-  const editable = !disabled && hasMinPermission("edit");
+  const { members } = usePickerMembers({ isPrivate, environmentId: current.environmentId, companyId: company?.id, enabled: open });
+  const editable = !disabled && current.reaches("edit");
   const caches = cardStore.caches;
   const queueRef = card_uuid || card_id;
 

@@ -3,10 +3,9 @@ import { useState, type MouseEvent } from "react";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { useTranslation } from "../../core/translations";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
-import { useEnvironmentContext } from "../../environments";
-import { serverIdOf } from "../card-record";
 import { addCardResponsible, removeCardResponsible } from "../field-calls";
 import { cardStore } from "../page-cards";
+import { useCurrentEnvironment } from "./current-environment";
 import { MemberPickerList } from "./MemberPickerList";
 import { usePickerMembers } from "./members";
 import { isTemporaryCardId, queueResponsibleOp } from "./pending-ops";
@@ -37,8 +36,8 @@ export function ResponsableModalButton({
 }: ResponsableModalButtonProps) {
   const { t } = useTranslation();
   const company = useOptionalEnterpriseContext()?.enterprise ?? null;
-  const { environment } = useEnvironmentContext();
-  const envId = environmentId ?? serverIdOf(environment?.id) ?? null;
+  const current = useCurrentEnvironment();
+  const envId = environmentId ?? current.environmentId ?? null;
   const [mounted, setMounted] = useState(false);
   const [open, setOpen] = useState(false);
   const [shown, setShown] = useState<Responsable[] | null>(null);

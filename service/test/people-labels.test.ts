@@ -1,5 +1,6 @@
 import { randomUUID } from "node:crypto";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { PushSocket } from "./push-socket.js";
 import { DEMO, startTestServer, type TestServer } from "./support.js";
 
 let t: TestServer;
@@ -13,7 +14,20 @@ beforeEach(async () => {
   await t.call("POST", "/api/__test/reset");
   for (const who of ["owner", "manager", "member"] as const) tokens[who] = (await t.signIn(DEMO.users[who].email)).token;
 });
+const sockets: PushSocket[] = [];
+afterEach(() => {
+  for (const s of sockets.splice(0)) s.close();
+});
 afterAll(() => t.stop());
+
+async function socketOn(token: string, channel: string) {
+  const s = await PushSocket.open(t.url);
+  sockets.push(s);
+  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
+  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
+  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
+  return s;
+}
 
 const db = () => t.server.services.db;
 const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
@@ -152,5 +166,26 @@ describe("who may be picked", () => {
     );
     expect(rows.body.permissions.some((r: { user: { id: number } }) => r.user.id === userId("manager"))).toBe(false);
     expect((await t.call("GET", `/api/permission-environment/see-permissions/${finance}`, as("manager"))).status).toBe(404);
+  });
+});
+
+describe("label push events", () => {
+  it("tell the board's other sockets of label and placement changes, not the one that made them", async () => {
+    const env = envId(DEMO.environments.product.uuid);
+    const company = one<{ id: number }>("SELECT id FROM enterprises WHERE uuid = ?", DEMO.enterprise.uuid).id;
+    const channel = `private-dev.enterprise.${company}.environment.${env}`;
+    const maker = await socketOn(tokens.owner, channel);
+    const other = await socketOn(tokens.member, channel);
+    const by = { token: tokens.owner, headers: { ...scope, "X-Socket-ID": maker.socketId } };
+    const created = await t.call("POST", "/api/label-card", { ...by, body: { name: "Push", color: "#303f9f", environment_id: env } });
+    const task = firstTask(env);
+    await t.call("POST", "/api/label-card-active", { ...by, body: { label_card_id: created.body.tag.id, card_id: task.id } });
+    await t.call("DELETE", `/api/label-card/${created.body.tag.id}`, by);
+    expect((await other.next((m) => m.event === "label-card.created")).data).toMatchObject({ environment_id: env, tag: { name: "Push" } });
+    const placed = await other.next((m) => m.event === "card.updated");
+    expect((placed.data as any).card.card.label_cards_active).toContainEqual(expect.objectContaining({ label_card_id: created.body.tag.id }));
+    expect((await other.next((m) => m.event === "label-card.deleted")).data).toMatchObject({ tag: { id: created.body.tag.id } });
+    await maker.barrier();
+    expect(maker.messages.filter((m) => m.event.startsWith("label-card.") || m.event.startsWith("card."))).toEqual([]);
   });
 });

@@ -80,6 +80,8 @@ describe("responsible people on private tasks", () => {
     expect((await t.call("POST", "/api/responsablecard", as("manager", { card_id: finance.id, user_id: userId("manager") }))).status).toBe(404);
     expect((await t.call("POST", "/api/responsablecard", as("member", { card_id: finance.id, user_id: userId("member") }))).status).toBe(403);
     expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: randomUUID(), user_id: userId("member") }))).status).toBe(404);
+    // a company member who cannot see the private board is not made responsible on it
+    expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: finance.id, user_id: userId("manager") }))).status).toBe(422);
   });
 
   it("hands a person's cards to others, for owners and managers only", async () => {
@@ -187,5 +189,23 @@ describe("label push events", () => {
     expect((await other.next((m) => m.event === "label-card.deleted")).data).toMatchObject({ tag: { id: created.body.tag.id } });
     await maker.barrier();
     expect(maker.messages.filter((m) => m.event.startsWith("label-card.") || m.event.startsWith("card."))).toEqual([]);
+  });
+});
+
+describe("bulk labels", () => {
+  it("places each label only on cards of its environment and skips the others", async () => {
+    const product = envId(DEMO.environments.product.uuid);
+    const marketing = envId(DEMO.environments.marketing.uuid);
+    const [a, b] = [firstTask(product), firstTask(marketing)];
+    const label = one<{ id: number }>("SELECT id FROM label_cards WHERE environment_id = ? AND name = 'Bloqueado'", product).id;
+    const start = await t.call("POST", "/api/card/bulk-labels", as("owner", { card_ids: [a.id, b.id], label_card_ids: [label], mode: "merge" }));
+    expect(start.status).toBe(202);
+    let job: { status: string; succeeded: number; skipped: { card_id: number; reason: string }[] };
+    do job = (await t.call("GET", `/api/bulk-actions/${start.body.data.bulk_action_id}`, { token: tokens.owner })).body.data;
+    while (job.status !== "completed" && job.status !== "failed");
+    expect(job.succeeded).toBe(1);
+    expect(job.skipped).toEqual([expect.objectContaining({ card_id: b.id, reason: "label_not_in_environment" })]);
+    const on = (card: number) => db().prepare("SELECT COUNT(*) FROM label_card_actives WHERE card_id = ? AND label_card_id = ?").pluck().get(card, label);
+    expect([on(a.id), on(b.id)]).toEqual([1, 0]);
   });
 });

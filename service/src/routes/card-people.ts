@@ -12,8 +12,9 @@ import {
   setResponsibleRole,
 } from "../models/card-people.js";
 import { cardAnswer, cardByUuid, removeResponsables } from "../models/card-writes.js";
+import type { CardRow } from "../models/cards.js";
 import { announceCard, logCard } from "./card-support.js";
-import { cardWithRight } from "./card-rights.js";
+import { cardRightsFor, cardWithRight } from "./card-rights.js";
 
 /** A card by service id, or by uuid for changes that waited in an outbox for the card's creation. */
 const CardRef = z.union([wire.id(), wire.uuid()]);
@@ -37,9 +38,14 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
     const text = pathText(request, "cardId");
     return idOf(isUuid(text) ? text : pathId(request, "cardId"));
   };
-  /** The person must belong to the card's company. */
+  /** The person must belong to the company. */
   const checkPerson = (enterpriseId: number, userId: number) => {
     if (!isCompanyMember(db, enterpriseId, userId)) throw fieldErrors({ user_id: "Pessoa fora da empresa." });
+  };
+  /** The person must be able to see the card: in one of its environments, or in the company for a private task. */
+  const checkReach = (card: CardRow, userId: number) => {
+    checkPerson(card.enterprise_id, userId);
+    if (!cardRightsFor(db, card, userId)) throw fieldErrors({ user_id: "A pessoa não tem acesso a esta tarefa." });
   };
   const changed = (request: FastifyRequest, card: { id: number; enterprise_id: number }) => {
     const seq = logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
@@ -48,7 +54,7 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
 
   app.post<{ Body: z.infer<typeof AddResponsible> }>("/responsablecard", { config: { access: member, body: AddResponsible } }, async (request) => {
     const card = cardWithRight(request, idOf(request.body.card_id), "edit");
-    checkPerson(card.enterprise_id, request.body.user_id);
+    checkReach(card, request.body.user_id);
     const seq = db.transaction(() => {
       addResponsible(db, card.id, request.body.user_id, request.body.role ?? null);
       return changed(request, card);

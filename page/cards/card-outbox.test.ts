@@ -62,7 +62,7 @@ describe("one chain per card", () => {
       ["PUT", "/card/42", { priority: "Alta" }],
       ["PUT", "/card/42", { description: "three" }],
       ["PUT", "/card/finish", { card_id: 42, date_conclusion: "2026-12-17 10:00:00", progress: null }],
-      ["POST", "/label-card-active", { label_card_id: 7, card_id: 42 }],
+      ["POST", "/label-card-active", { label_card_id: 7, card_id: 42, active: 1 }],
     ]);
     // each send carries its action's id, so the service can drop a repeat after a lost answer
     const keys = service.sent.map((r) => r.idempotencyKey);

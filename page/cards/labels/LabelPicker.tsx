@@ -81,9 +81,20 @@ export function LabelPicker({
   return (
     <Popover open={open} onOpenChange={setOpen} modal={modal}>
       <PopoverTrigger asChild>
-        <button type="button" data-slot="label-picker-trigger" className="flex w-full min-w-0 items-center justify-end text-left">
+        {/* not a <button>: the chips inside carry their own remove buttons */}
+        <div
+          role="button"
+          tabIndex={0}
+          data-slot="label-picker-trigger"
+          onKeyDown={(event) => {
+            if (event.key !== "Enter" && event.key !== " ") return;
+            event.preventDefault();
+            setOpen(true);
+          }}
+          className="group flex w-full min-w-0 cursor-pointer items-center justify-end text-left outline-none focus-visible:ring-2 focus-visible:ring-vorn/30"
+        >
           {hasChips ? chips : emptyTrigger}
-        </button>
+        </div>
       </PopoverTrigger>
       <PopoverContent className="w-[300px] p-0" align="end" onPointerDownOutside={() => setOpen(false)}>
         <LabelSearchPanel logic={logic} placements={placements} capitaliseNames />

@@ -105,14 +105,14 @@ export function ResponsablePermissionDialog({
                 onClick={() => setValue("role", role)}
                 className={cn(
                   "flex items-center justify-between gap-3 rounded-lg border p-3 text-left",
-                  chosen === role ? "border-vorn-500 bg-vorn-50 dark:bg-vorn-950" : "hover:bg-gray-50 dark:hover:bg-gray-900",
+                  chosen === role ? "border-vorn bg-vorn/5 ring-1 ring-vorn" : "hover:bg-gray-50 dark:hover:bg-gray-900",
                 )}
               >
                 <span>
                   <span className="block text-sm font-medium">{t(`task.permission.${role}.title`, OPTION_DEFAULTS[role][0])}</span>
                   <span className="block text-xs text-gray-500">{t(`task.permission.${role}.description`, OPTION_DEFAULTS[role][1])}</span>
                 </span>
-                {chosen === role && <Check className="size-4 text-vorn-600" aria-hidden="true" />}
+                {chosen === role && <Check className="size-4 text-vorn" aria-hidden="true" />}
               </button>
             ))}
           </div>

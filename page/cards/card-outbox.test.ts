@@ -74,6 +74,25 @@ describe("one chain per card", () => {
   });
 });
 
+describe("cards the page never held", () => {
+  it("responsible and label changes name a card known only by its uuid (a private task's link) by that uuid", async () => {
+    world = cardWorld();
+    const other = "5d2c1b0a-9e8f-4a7b-8c6d-5e4f3a2b1c0d";
+    service.use(
+      http.post(`${API}/responsablecard`, () => HttpResponse.json({ seq: 6 })),
+      http.post(`${API}/label-card-active`, () => HttpResponse.json({ seq: 7 })),
+    );
+    const q = world.store.cardQueue;
+    await q.cardFieldViaQueue({ op: "responsable-add", cardId: other, userId: 3, enterpriseId: 1, role: "comment" });
+    await q.cardFieldViaQueue({ op: "label-add", cardId: other, labelCardId: 9 });
+    await allDone();
+    expect((await service.settled()).map((r) => [r.method, r.path, r.body])).toEqual([
+      ["POST", "/responsablecard", { card_id: other, user_id: 3, enterprise_id: 1, role: "comment" }],
+      ["POST", "/label-card-active", { label_card_id: 9, card_id: other, active: 1 }],
+    ]);
+  });
+});
+
 describe("refusals", () => {
   it("a refused update puts back the local row and every cached copy, with the later change of its chain", async () => {
     world = cardWorld();

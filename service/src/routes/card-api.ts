@@ -1,5 +1,6 @@
 import type { FastifyPluginAsync } from "fastify";
 import { honourIdempotencyKeys } from "../idempotency.js";
+import { boardReadRoutes } from "./board-reads.js";
 import { cardBulkRoutes } from "./card-bulk.js";
 import { cardChangeRoutes } from "./card-changes.js";
 import { cardCreateRoutes } from "./card-create.js";
@@ -44,4 +45,5 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardPeopleRoutes);
   await app.register(labelRoutes);
   await app.register(memberListRoutes);
+  await app.register(boardReadRoutes);
 };

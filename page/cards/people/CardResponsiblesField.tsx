@@ -43,7 +43,8 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
     setShown(responsablesOf(listResponsable));
   }
   const { members } = usePickerMembers({ isPrivate, environmentId: current.environmentId, companyId: company?.id, enabled: open });
-  const editable = !disabled && current.reaches("edit");
+  // a private task lives in no environment: its own role (the caller's `disabled`) decides
+  const editable = !disabled && (isPrivate || current.reaches("edit"));
   const caches = cardStore.caches;
   const queueRef = card_uuid || card_id;
 

@@ -1,5 +1,6 @@
 // Responsible entries as cached copies carry them, and the change of one
 // person drawn into every copy of the card.
+import { queryClient } from "../../core/query";
 import { cardStore } from "../page-cards";
 import type { PickerMember } from "./people-api";
 import { responsibleIdOf, type ResponsableRole } from "./rights";
@@ -32,9 +33,31 @@ export function entryFor(userId: number, member: PickerMember | undefined, role?
   return entry;
 }
 
+type Patch = (list: Responsable[]) => Responsable[];
+
+/** A subtask page: a list of cards, or pages of them (arrays or `data`). */
+function patchSubtaskPage(data: unknown, cardId: number, fn: Patch): unknown {
+  const entry = (item: unknown) => {
+    const card = item as Obj | null;
+    return card && typeof card === "object" && Number(card.id) === cardId ? { ...card, responsable: fn(responsablesOf(card.responsable)) } : item;
+  };
+  if (Array.isArray(data)) return data.map(entry);
+  const obj = data as Obj | null;
+  if (!obj || typeof obj !== "object") return data;
+  if (Array.isArray(obj.pages)) return { ...obj, pages: obj.pages.map((p) => patchSubtaskPage(p, cardId, fn)) };
+  if (Array.isArray(obj.data)) return { ...obj, data: obj.data.map(entry) };
+  return data;
+}
+
 /** Rewrites the card's `responsable` in every cached copy (boards, columns, details, subtask pages). */
-export function patchResponsables(cardId: number | string, fn: (list: Responsable[]) => Responsable[]): void {
+export function patchResponsables(cardId: number | string, fn: Patch): void {
   cardStore.caches.patchCardInCaches({ cardId }, (card) => ({ ...card, responsable: fn(responsablesOf(card.responsable)) }));
+  const id = Number(cardId);
+  for (const [key, data] of queryClient.getQueriesData({ queryKey: ["subtask"] })) {
+    // only pages that hold the card are written
+    if (!JSON.stringify(data ?? null).includes(`"id":${id}`)) continue;
+    queryClient.setQueryData(key, patchSubtaskPage(data, id, fn));
+  }
 }
 
 export const withPerson = (entry: Responsable) => (list: Responsable[]) => (hasPerson(list, responsibleIdOf(entry)!) ? list : [...list, entry]);

@@ -55,7 +55,7 @@ export function patchResponsables(cardId: number | string, fn: Patch): void {
   const id = Number(cardId);
   for (const [key, data] of queryClient.getQueriesData({ queryKey: ["subtask"] })) {
     // only pages that hold the card are written
-    if (!JSON.stringify(data ?? null).includes(`"id":${id}`)) continue;
+    if (!new RegExp(`"id":${id}[,}]`).test(JSON.stringify(data ?? null))) continue;
     queryClient.setQueryData(key, patchSubtaskPage(data, id, fn));
   }
 }

@@ -97,8 +97,8 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
     { config: { access: { company: "manager" }, body: HandOver } },
     async (request) => {
       const { enterprise } = membershipOfRequest(request);
+      // the person may have left the company already; only this company's cards are handed over
       const from = pathId(request);
-      checkPerson(enterprise.id, from);
       const to = [...new Set(request.body.to_users)].filter((id) => id !== from);
       if (to.length === 0) throw fieldErrors({ to_users: "Escolha outra pessoa." });
       for (const id of to) if (!isCompanyMember(db, enterprise.id, id)) throw fieldErrors({ to_users: "Pessoa fora da empresa." });

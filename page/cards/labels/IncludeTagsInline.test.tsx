@@ -8,14 +8,6 @@ import { cardStore } from "../page-cards";
 import { IncludeTagsInline } from "./IncludeTagsInline";
 import type { LabelCardActive } from "./label-records";
 
-// jsdom has no layout: the command list observes its size and scrolls its highlighted row into view
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
-Element.prototype.scrollIntoView ??= () => undefined;
-
 const calls: string[] = [];
 let createFails = false;
 const server = setupServer(

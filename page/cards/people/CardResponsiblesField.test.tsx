@@ -9,14 +9,6 @@ import { EnvironmentContext } from "../../environments";
 import { cardStore } from "../page-cards";
 import { CardResponsiblesField } from "./CardResponsiblesField";
 
-// jsdom has no layout: the command list observes its size and scrolls its highlighted row into view
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
-Element.prototype.scrollIntoView ??= () => undefined;
-
 const roleChanges: unknown[] = [];
 const person = (id: number, name: string) => ({ user: { id, name, email: `${id}@x.test` } });
 const server = setupServer(

@@ -7,14 +7,6 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { takePendingResponsibleOps } from "./pending-ops";
 import { ResponsableModalButton } from "./ResponsableModalButton";
 
-// jsdom has no layout: the command list observes its size and scrolls its highlighted row into view
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
-Element.prototype.scrollIntoView ??= () => undefined;
-
 const sent: string[] = [];
 const server = setupServer(
   http.get("*/api/permission-environment/see-permissions/3", () =>

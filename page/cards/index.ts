@@ -130,3 +130,5 @@ export const {
   useCardDataV2,
   useDeleteCardMutation,
 } = cardStore;
+export * from "./people";
+export * from "./labels";

@@ -48,11 +48,12 @@ export {
   toggleFavorite,
   environmentsByPermission,
   environmentApi,
+  getEnvironmentTags,
   parseEnvironmentList,
   DEFAULT_DELETE_OPTIONS,
 } from "./operations/environment-api";
-export type { EnvironmentChange, DeleteEnvironmentOptions, SharedCardsPreview } from "./operations/environment-api";
-export { useEnvironmentsQuery, useEnvironmentsByPermission, useFavoriteEnvironments, environmentsKey } from "./operations/environment-queries";
+export type { EnvironmentChange, DeleteEnvironmentOptions, SharedCardsPreview, EnvironmentTag } from "./operations/environment-api";
+export { useEnvironmentsQuery, useEnvironmentsByPermission, useEnvironmentTags, useFavoriteEnvironments, environmentsKey } from "./operations/environment-queries";
 export { useFoldersQuery, foldersKey, folderChoices } from "./operations/folder-tree";
 export type { Folder, FolderTree } from "./operations/folder-tree";
 export { useUpdateEnvironmentMutation, useDeleteEnvironmentMutation, useFavoriteToggle, deleteFailureOutcome, FAVORITE_CHANGED_EVENT } from "./operations/environment-mutations";

@@ -156,6 +156,14 @@ describe("favourites and the folder tree", () => {
     expect((await t.call("POST", `/api/environment/${env.id}/favorite`, as(member))).body).toEqual({ data: { is_favorite: false } });
   });
 
+  it("names an environment's labels for those who can open it", async () => {
+    const env = envOf(DEMO.environments.finance.uuid);
+    db().prepare("INSERT INTO label_cards (environment_id, name, color, sort, created_at, updated_at) VALUES (?, 'Fiscal', '#ef4444', 0, '2026-01-01 00:00:00', '2026-01-01 00:00:00')").run(env.id);
+    const tags = await t.call("GET", `/api/environment/${env.id}/tags`, as(member));
+    expect(tags.body.tags).toEqual(expect.arrayContaining([expect.objectContaining({ name: "Fiscal", color: "#ef4444" })]));
+    expect((await t.call("GET", `/api/environment/${env.id}/tags`, as(manager))).status).toBe(404);
+  });
+
   it("answers only the caller's own tree", async () => {
     const ownerId = one<{ id: number }>("SELECT id FROM users WHERE email = ?", DEMO.users.owner.email).id;
     expect((await t.call("GET", `/api/folder?enterprise_id=${company()}&user_id=${ownerId}`, as(member))).status).toBe(403);

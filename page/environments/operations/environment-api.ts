@@ -94,6 +94,14 @@ export async function environmentsByPermission(minimum: EnvironmentRole): Promis
   return parseEnvironmentList(listAnswer.parse(answer.data ?? {}).environments);
 }
 
+const tagsAnswer = z.looseObject({ tags: z.array(z.looseObject({ name: z.string(), color: z.string().nullish() })).catch([]) });
+export type EnvironmentTag = z.infer<typeof tagsAnswer>["tags"][number];
+
+/** The environment's labels. */
+export async function getEnvironmentTags(id: number): Promise<EnvironmentTag[]> {
+  return tagsAnswer.parse((await apiClient.get(`/environment/${id}/tags`)).data ?? {}).tags;
+}
+
 /** The board view a new environment opens on for its creator. */
 export async function postFirstBoardView(userId: number, environmentId: number): Promise<void> {
   await apiClient.post("/view-pipeline-user", { all_view_id: "1", user_id: userId, environment_id: environmentId });

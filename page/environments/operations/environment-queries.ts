@@ -2,7 +2,7 @@ import { useMemo } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { seedLocalEnvironments } from "../../core/db";
 import type { EnvironmentRole } from "../roles";
-import { environmentsByPermission, listUserEnvironments } from "./environment-api";
+import { environmentsByPermission, getEnvironmentTags, listUserEnvironments } from "./environment-api";
 import { favoriteIdsOf, useFoldersQuery } from "./folder-tree";
 
 export const environmentsKey = (companyId: number | string | undefined) => ["environments", companyId] as const;
@@ -35,4 +35,8 @@ export function useEnvironmentsByPermission(minimum: EnvironmentRole, enabled = 
 export function useFavoriteEnvironments(companyId: number | undefined, userId: number | undefined): Set<string> {
   const { data } = useFoldersQuery(companyId, userId);
   return useMemo(() => favoriteIdsOf(data), [data]);
+}
+
+export function useEnvironmentTags(environmentId: number | null | undefined) {
+  return useQuery({ queryKey: ["tags", environmentId], queryFn: () => getEnvironmentTags(Number(environmentId)), enabled: Number(environmentId) > 0 });
 }

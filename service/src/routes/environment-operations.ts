@@ -20,6 +20,7 @@ import {
   updateEnvironmentRow,
   type FolderRow,
 } from "../models/environment-operations.js";
+import { labelsOfEnvironment } from "../models/labels.js";
 import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES, type EnvironmentRole } from "../models/roles.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
@@ -272,6 +273,10 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
       };
     },
   );
+
+  app.get<{ Params: { id: string } }>("/environment/:id/tags", { config: { access: { environment: "view", from: pathEnvironment } } }, async (request) => ({
+    tags: labelsOfEnvironment(db, environmentOfRequest(request).environment.id).map((label) => ({ id: label.id, name: label.name, color: label.color })),
+  }));
 
   app.post<{ Params: { id: string } }>(
     "/environment/:id/favorite",

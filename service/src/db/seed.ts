@@ -373,6 +373,13 @@ function writeSeed(db: Db, now: Date, hash: string): void {
       .run(enterpriseId, userIds.owner, at(-80), at(-80)).lastInsertRowid,
   );
   db.prepare("UPDATE environments SET folder_id = ? WHERE uuid = ?").run(folderId, DEMO.environments.finance.uuid);
+  db.prepare("INSERT INTO folders (enterprise_id, user_id, name, emoji, parent_id, created_at, updated_at) VALUES (?, ?, 'Contratos', '', ?, ?, ?)").run(
+    enterpriseId,
+    userIds.owner,
+    folderId,
+    at(-79),
+    at(-79),
+  );
   const favorite = db.prepare("INSERT INTO environment_favorites (environment_id, user_id, created_at) SELECT id, ?, ? FROM environments WHERE uuid = ?");
   favorite.run(userIds.owner, at(-80), DEMO.environments.product.uuid);
   favorite.run(userIds.manager, at(-80), DEMO.environments.marketing.uuid);

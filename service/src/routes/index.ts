@@ -7,7 +7,9 @@ import { companyFrameRoutes } from "./company-frame.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
 import { environmentOperationRoutes } from "./environment-operations.js";
+import { environmentMemberRoutes } from "./environment-members.js";
 import { fileRoutes } from "./files.js";
+import { folderRoutes } from "./folders.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
 import { metricsRoutes } from "./metrics.js";
@@ -35,6 +37,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(companyFrameRoutes);
   await app.register(environmentRoutes);
   await app.register(environmentOperationRoutes);
+  await app.register(folderRoutes);
+  await app.register(environmentMemberRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);
   await app.register(presenceRoutes);

@@ -1,8 +1,11 @@
 // Environments, folders and environment templates.
+import { createElement } from "react";
 import type { Feature } from "../core/boot/feature";
 import { EnvironmentProvider } from "./EnvironmentProvider";
 import { environmentRoutes } from "./routes";
-import { registerFrameDialog } from "../layout";
+import { registerFrameDialog, registerSidebarEnvironments } from "../layout";
+import { FolderProvider } from "./folders/FolderProvider";
+import { SidebarFolderTree } from "./folders/SidebarFolderTree";
 import { EnvironmentDialogsHost } from "./operations/EnvironmentDialogsHost";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
@@ -65,9 +68,13 @@ export { EnvironmentIcon, EnvironmentIconPicker, EnvironmentIconPanel } from "./
 
 // "Cadastrar pasta ou ambiente" is reachable from every company screen.
 registerFrameDialog("environment-creation", EnvironmentDialogsHost);
+registerSidebarEnvironments(() => createElement(SidebarFolderTree));
 
 export const environmentsFeature: Feature = {
   name: "environments",
   routes: environmentRoutes,
-  providers: [{ slot: "environment", provider: EnvironmentProvider }],
+  providers: [
+    { slot: "folder", provider: FolderProvider },
+    { slot: "environment", provider: EnvironmentProvider },
+  ],
 };

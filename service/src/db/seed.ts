@@ -4,6 +4,7 @@ import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
+import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -29,6 +30,7 @@ export const DEMO = {
   /** An identity known to the stand-in Google sign-in that has no account yet. */
   googleIdentity: { subject: "google-demo-0001", email: "google.user@demo.vorn.test", name: "Gabriela Google" },
   ...FRAME_DEMO,
+  ...LABELS_DEMO,
 } as const;
 
 let passwordHash: Promise<string> | undefined;
@@ -44,6 +46,8 @@ const DATA_TABLES = [
   "chats",
   "idempotency_keys",
   "bulk_actions",
+  "label_card_actives",
+  "label_cards",
   "card_responsables",
   "card_pivots",
   "cards",
@@ -370,6 +374,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   });
   for (const write of later) write();
   writeFrameSeed(db, now, userIds, enterpriseId);
+  writeLabelsSeed(db, at(-30), enterpriseId, userIds);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];

@@ -1,5 +1,6 @@
 // @vitest-environment-options {"url": "http://127.0.0.1:5174/c/8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b/chat"}
 import { AxiosError, AxiosHeaders } from "axios";
+import { createServer, type AddressInfo } from "node:net";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { ApiError, createApiClient } from "../../core/api";
 import { startStandIn, type StandIn } from "../testing/stand-in";
@@ -15,10 +16,20 @@ beforeAll(async () => {
   const { token } = await standIn.signIn("member@demo.vorn.test");
   localStorage.setItem("token", token);
   service = createChatService(createChatApi(createApiClient(standIn.apiBase)));
-});
+  // Starting the service compiles it first; on a busy machine that takes a while.
+}, 120_000);
 afterAll(async () => {
   await standIn?.stop();
 });
+
+/** A port that was just free and is closed again: nothing answers there. */
+async function closedPort(): Promise<number> {
+  const server = createServer();
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address() as AddressInfo;
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
 
 const file = (name: string, text: string, type: string) => new File([text], name, { type });
 
@@ -103,9 +114,7 @@ describe("chatService against the stand-in", () => {
   });
 
   it("turns a stopped server into an ApiError of status 500 with the transport's text", async () => {
-    const stopped = await startStandIn();
-    const base = stopped.apiBase;
-    await stopped.stop();
+    const base = `http://127.0.0.1:${await closedPort()}/api`;
     const offline = createChatService(createChatApi(createApiClient(base)));
     const failure = (await offline.listChats().catch((error: unknown) => error)) as ApiError;
     expect(failure).toBeInstanceOf(ApiError);

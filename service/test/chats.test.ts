@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { PushSocket } from "./push-socket.js";
 import { DEMO, startTestServer, type TestServer } from "./support.js";
 
 let t: TestServer;
@@ -147,7 +148,45 @@ describe("sending and the posting rule", () => {
   });
 });
 
+async function listen(who: keyof typeof tokens, channel: string): Promise<PushSocket> {
+  const socket = await PushSocket.open(t.url);
+  const auth = await as(who, "POST", "/broadcasting/auth", { socket_id: socket.socketId, channel_name: channel }, {});
+  socket.send("pusher:subscribe", { channel, auth: auth.body.auth });
+  await socket.next((m) => m.channel === channel && m.event === "pusher_internal:subscription_succeeded");
+  return socket;
+}
+
+/** The company-user channel of a demo person in the demo company. */
+function personalChannel(who: keyof typeof tokens): string {
+  const db = t.server.app.services.db;
+  const companyId = db.prepare("SELECT id FROM enterprises WHERE uuid = ?").pluck().get(DEMO.enterprise.uuid) as number;
+  const userId = db.prepare("SELECT id FROM users WHERE email = ?").pluck().get(DEMO.users[who].email) as number;
+  return `private-dev.enterprise.${companyId}.user.${userId}`;
+}
+
 describe("chat channels", () => {
+  it("tells the chat's channel and each member's company-user channel", async () => {
+    const general = (await chatsOf("owner"))["Geral"];
+    const onChat = await listen("member", `private-dev.chat.${general.id}`);
+    const personal = await listen("member", personalChannel("member"));
+    const sent = await form("owner", `/chats/${general.id}/messages`, [["content[text]", "olá"]]);
+    expect((await onChat.next((m) => m.event === "chat.message.sent")).data.data.id).toBe(sent.body.data.id);
+    const received = await personal.next((m) => m.event === "chat.message.received");
+    expect(received.data.data).toMatchObject({ id: general.id, unread_messages: 3, enterprise_uuid: DEMO.enterprise.uuid });
+
+    await as("owner", "POST", `/chats/${general.id}/typing`, { is_typing: true });
+    const typing = await onChat.next((m) => m.event === "chat.user.typing");
+    expect(typing.data.data).toMatchObject({ chat_id: general.id, is_typing: true, user_name: DEMO.users.owner.name });
+
+    const memberId = Number(personalChannel("member").split(".").pop());
+    expect((await as("owner", "DELETE", `/chats/${general.id}/members/${memberId}`)).status).toBe(200);
+    const removed = await personal.next((m) => m.event === "chat.membership.removed");
+    expect(removed.data.data).toEqual({ chat_id: general.id, reason: "removed" });
+    expect((await onChat.next((m) => m.event === "chat.member.removed")).data.data).toEqual({ chat_id: general.id, user_id: memberId });
+    onChat.close();
+    personal.close();
+  });
+
   it("authorises a chat's channel to its members only", async () => {
     const leadership = (await chatsOf("owner"))["Liderança"];
     const channel = `private-dev.chat.${leadership.id}`;

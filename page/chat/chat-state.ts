@@ -159,3 +159,58 @@ export function pathAfterLeaving(pathname: string, chatId: string): string | nul
   }
   return null;
 }
+
+/** The events of a chat's own channel that change the open chat. */
+export const CURRENT_CHAT_EVENTS = [
+  "chat.member.role.updated",
+  "chat.settings.updated",
+  "chat.member.added",
+  "chat.member.removed",
+  "chat.member.left",
+  "chat.system.event",
+] as const;
+export type CurrentChatEvent = (typeof CURRENT_CHAT_EVENTS)[number];
+
+const ROLES = new Set(["owner", "admin", "member"]);
+
+/**
+ * One event of the open chat's channel applied to it; events of another chat
+ * leave it as it is, and people already among the participants are not added
+ * twice.
+ */
+export function applyCurrentChatEvent(current: ChatDetail | null, event: CurrentChatEvent, data: Record<string, unknown>): ChatDetail | null {
+  if (!current) return current;
+  if (event === "chat.system.event") {
+    if (String(data.chat_id ?? current.id) !== String(current.id)) return current;
+    const system = (data.system ?? null) as { kind?: string; new_value?: unknown } | null;
+    if (system?.kind === "chat_renamed" && typeof system.new_value === "string" && system.new_value !== "") return { ...current, name: system.new_value };
+    if (system?.kind === "chat_description_updated") return { ...current, description: typeof system.new_value === "string" ? system.new_value : null };
+    return current;
+  }
+  if (String(data.chat_id) !== String(current.id)) return current;
+  const participants = current.participants ?? [];
+  switch (event) {
+    case "chat.member.role.updated": {
+      const userId = Number(data.user_id);
+      if (typeof data.role !== "string" || !ROLES.has(data.role)) return current;
+      const role = data.role as ChatDetail["participants"][number]["role"];
+      return { ...current, participants: participants.map((p) => (p.user?.id === userId ? { ...p, role } : p)) };
+    }
+    case "chat.settings.updated": {
+      const settings = data.settings && typeof data.settings === "object" ? (data.settings as Partial<ChatDetail["settings"]>) : {};
+      return { ...current, settings: { ...current.settings, ...settings } };
+    }
+    case "chat.member.added": {
+      const given = (Array.isArray(data.participants) ? data.participants : data.participant ? [data.participant] : []) as ChatDetail["participants"];
+      const known = new Set(participants.map((p) => p.user?.id));
+      const fresh = given.filter((p) => p?.user && !known.has(Number(p.user.id)) && known.add(Number(p.user.id)));
+      return fresh.length === 0 ? current : { ...current, participants: [...participants, ...fresh], members_count: participants.length + fresh.length };
+    }
+    case "chat.member.removed":
+    case "chat.member.left": {
+      const userId = Number(data.user_id);
+      const rest = participants.filter((p) => p.user?.id !== userId);
+      return rest.length === participants.length ? current : { ...current, participants: rest, members_count: rest.length };
+    }
+  }
+}

@@ -8,7 +8,7 @@ export { chatApi } from "./api/chat-api";
 export { chatService } from "./api/chat-service";
 export type { ChatService } from "./api/chat-service";
 export type { ChatDetail, ChatKind, ChatList, ChatMessage, ChatParticipant, ChatSummary, ScheduledMessage } from "./api/chat-records";
-export { useChatChannel, useChatLoader } from "./useChatWS";
+export { useChatChannel, useChatLoader, useCurrentChatEvents } from "./useChatWS";
 export { ChatMessageText, InlineMarkdown, MessageLink, MentionLinkTrigger } from "./text/ChatMessageText";
 export { editorToText } from "./text/editor-text";
 export { textToEditorNodes, mentionElement } from "./text/editor-loader";

@@ -6,6 +6,7 @@ import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
 import { useChatContext } from "./chat-context";
+import { applyCurrentChatEvent, CURRENT_CHAT_EVENTS } from "./chat-state";
 
 export const chatQueryKey = (chatId: string | number) => ["chat", String(chatId)] as const;
 
@@ -72,4 +73,19 @@ export function useChatChannel(wsChannel: string | null | undefined, handlers: P
       releaseChannel(name);
     };
   }, [wsChannel]);
+}
+
+/** The open chat follows its own channel: roles, settings, members joining and leaving, renames. */
+export function useCurrentChatEvents(): void {
+  const { currentChat, setCurrentChat } = useChatContext();
+  const handlers = Object.fromEntries(
+    CURRENT_CHAT_EVENTS.map((event) => [
+      event,
+      (payload: unknown) => {
+        const data = (payload as { data?: unknown } | null)?.data;
+        if (data && typeof data === "object") setCurrentChat((current) => applyCurrentChatEvent(current, event, data as Record<string, unknown>));
+      },
+    ]),
+  ) as unknown as PushHandlerMap;
+  useChatChannel(currentChat?.ws_channel?.name, handlers);
 }

@@ -73,6 +73,26 @@ describe("chat lists and records", () => {
   });
 });
 
+describe("environment chats and mentions", () => {
+  const environmentId = (uuid: string) =>
+    t.server.app.services.db.prepare("SELECT id FROM environments WHERE uuid = ?").pluck().get(uuid) as number;
+
+  it("opens an environment's chat only for people who see the board, and lists who can be mentioned there", async () => {
+    const finance = environmentId(DEMO.environments.finance.uuid);
+    const opened = await as("owner", "GET", `/environment/${finance}/chat`);
+    expect(opened.status).toBe(200);
+    expect(opened.body.data).toMatchObject({ kind: "environment", name: DEMO.environments.finance.name });
+    expect((await as("owner", "GET", `/environment/${finance}/chat`)).body.data.id).toBe(opened.body.data.id);
+    expect((await as("manager", "GET", `/environment/${finance}/chat`)).status).toBe(404);
+    expect((await as("manager", "GET", `/chats/${opened.body.data.id}`)).status).toBe(404);
+
+    const names = (await as("owner", "GET", `/environment/${finance}/mentionable-users`)).body.map((u: any) => u.name).sort();
+    expect(names).toEqual([DEMO.users.member.name, DEMO.users.owner.name].sort());
+    const product = (await as("manager", "GET", `/environment/${environmentId(DEMO.environments.product.uuid)}/mentionable-users`)).body;
+    expect(product[0]).toMatchObject({ id: expect.any(Number), name: expect.any(String), icon: { letter: expect.any(String) } });
+  });
+});
+
 describe("sending and the posting rule", () => {
   it("stores text, files, a voice note and mentions from one form", async () => {
     const direct = (await chatsOf("member"))[DEMO.users.owner.name];

@@ -229,7 +229,6 @@ export interface ChatMessageTextProps {
   text: string;
   /** The environment whose people may be mentioned (the tab's, or the environment chat's). */
   environmentId?: number | string;
-  onOpenProfile?: (user: MentionUser) => void;
 }
 
 /** A message's text in the chat's markdown dialect, with mentions as chips and only safe links. */

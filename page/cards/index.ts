@@ -3,6 +3,8 @@
 import type { Feature } from "../core/boot/feature";
 import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
+import { LegacyUiStateProvider } from "./create/legacy-ui-state";
+import { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
 
@@ -59,7 +61,44 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 
-export const cardsFeature: Feature = { name: "cards", routes: cardsRoutes };
+export {
+  TaskDetailsProvider,
+  CLOSE_TASK_DETAILS_EVENT,
+  cardEnvironmentOf,
+  type TaskDetailsDeps,
+} from "./details/TaskDetailsProvider";
+export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
+export { TaskDetailsHost } from "./details/TaskDetailsHost";
+export { TaskDetailsView } from "./details/TaskDetailsView";
+export {
+  useTaskDetails,
+  useIsTaskDetailsModal,
+  TASK_TABS,
+  DEFAULT_TAB,
+  type TaskDetailsValue,
+  type OpenTaskOptions,
+  type TabIntent,
+  type TaskTab,
+} from "./details/task-details-context";
+export { rememberCardTab, readCardTab, LAST_TAB_KEY } from "./details/tab-memory";
+export { layoutStyleKeyForPath, fullPagePath, returnPathOf } from "./details/task-paths";
+export { EnterprisePreferencesProvider, useEnterprisePreferences, type EnterprisePreferences } from "./details/enterprise-preferences";
+export { SelectedCardProvider, useSelectedCard } from "./details/selected-card";
+export { useCreateCard, createCardOptimistically, cardsBeingCreated } from "./create/use-create-card";
+export { createCardCreator, type CreateCardRequest } from "./create/create-card";
+export { temporaryCardId, type RealIds } from "./create/optimistic-entry";
+export { CreateTaskModal, type CreateTaskModalProps, type CreatedTask } from "./create/CreateTaskModal";
+export { openCreateTaskDialog, closeCreateTaskDialog } from "./create/create-dialog-store";
+export { LegacyUiStateProvider, useEnterprise, legacyUiReducer, type LegacyUiState } from "./create/legacy-ui-state";
+
+export const cardsFeature: Feature = {
+  name: "cards",
+  routes: cardsRoutes,
+  providers: [
+    { slot: "legacy-ui-state", provider: LegacyUiStateProvider },
+    { slot: "task-details", provider: TaskDetailsRoot },
+  ],
+};
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {

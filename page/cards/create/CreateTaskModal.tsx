@@ -112,7 +112,8 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
   const places = useQuery({
     queryKey: ["environments-by-permission", "edit_content"],
     queryFn: async () => parsePlaces(await fetchEnvironmentPipelines()),
-    enabled: isOpen,
+    // read ahead inside a company, so the dialog also works once the network is gone
+    enabled: pathname.startsWith("/c/"),
     staleTime: 60_000,
   });
   const list = useMemo(() => places.data ?? [], [places.data]);

@@ -5,8 +5,9 @@ import { lazy, Suspense, useEffect } from "react";
 import { useLocation } from "react-router";
 import { useAuth } from "../../auth";
 import { useEnvironmentContext } from "../../environments";
+import { useEnterprisePreferences } from "./enterprise-preferences";
 import { useTaskDetails } from "./task-details-context";
-import { isFullPagePath } from "./task-paths";
+import { isEnvironmentPath, isFullPagePath } from "./task-paths";
 
 const loadFrames = () => import("./TaskDetailsFrames");
 const TaskDetailsFrames = lazy(loadFrames);
@@ -41,9 +42,12 @@ export function TaskDetailsHost() {
   const { isAuthenticated } = useAuth();
   const { isRouteEnvironmentResolving } = useEnvironmentContext();
   const { layoutMode, hasOpenedOnce } = useTaskDetails();
+  const { isLoaded } = useEnterprisePreferences();
   const { pathname } = useLocation();
   useReadFramesAhead(isAuthenticated);
   if (!isAuthenticated || isRouteEnvironmentResolving || layoutMode === "full" || isFullPagePath(pathname) || !hasOpenedOnce) return null;
+  // off environments the company's preference picks the frame: none shows before it is known
+  if (!isEnvironmentPath(pathname) && !isLoaded) return null;
   return (
     <Suspense fallback={null}>
       <TaskDetailsFrames mode={layoutMode} />

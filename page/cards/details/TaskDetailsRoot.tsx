@@ -1,12 +1,40 @@
 // Around every route: the layout preferences, the open card and the picked
 // card, with the floating details frames and the creation dialog beside the routes.
-import type { ReactNode } from "react";
+import { useEffect, type ReactNode } from "react";
 import { TooltipProvider } from "../../core/ui";
+import { DEBUG_FLAG_KEY } from "../../outbox";
 import { CreateTaskDialogHost } from "../create/CreateTaskDialogHost";
 import { EnterprisePreferencesProvider } from "./enterprise-preferences";
 import { SelectedCardProvider } from "./selected-card";
 import { TaskDetailsHost } from "./TaskDetailsHost";
 import { TaskDetailsProvider } from "./TaskDetailsProvider";
+import { useTaskDetails } from "./task-details-context";
+
+const debugOn = () => {
+  try {
+    return window.localStorage.getItem(DEBUG_FLAG_KEY) === "1";
+  } catch {
+    return false;
+  }
+};
+
+/** With the debug handle on, the open card's operations sit beside the outbox's (end-to-end tests step through cards with them). */
+function DebugEntries() {
+  const { registerTaskSiblings, openTask, closeTask } = useTaskDetails();
+  useEffect(() => {
+    if (!debugOn()) return;
+    // the handle is made by the root's start-up effect, which runs after this one
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const attach = () => {
+      const handle = window.vornDb;
+      if (handle) handle.taskDetails = { registerTaskSiblings, openTask, closeTask };
+      else timer = setTimeout(attach, 50);
+    };
+    attach();
+    return () => clearTimeout(timer);
+  }, [registerTaskSiblings, openTask, closeTask]);
+  return null;
+}
 
 export function TaskDetailsRoot({ children }: { children: ReactNode }) {
   return (
@@ -15,6 +43,7 @@ export function TaskDetailsRoot({ children }: { children: ReactNode }) {
         <SelectedCardProvider>
           {children}
           <TaskDetailsHost />
+          <DebugEntries />
           <TooltipProvider delayDuration={200}>
             <CreateTaskDialogHost />
           </TooltipProvider>

@@ -24,6 +24,8 @@ export function parsePreferences(body: unknown): EnterprisePreferences {
 
 export interface EnterprisePreferencesValue {
   preferences: EnterprisePreferences;
+  /** The current company's preferences have been read (or could not be). */
+  isLoaded: boolean;
   getLayoutForPath: (path: string) => TaskOpenMode;
   updateLayout: (family: string, mode: TaskOpenMode) => Promise<void>;
   mergePreferences: (partial: EnterprisePreferences) => void;
@@ -51,6 +53,7 @@ export function EnterprisePreferencesProvider({ children, api = serviceApi }: { 
   const { pathname } = useLocation();
   const companyUuid = routeScope(pathname).companyUuid;
   const [preferences, setPreferences] = useState<EnterprisePreferences>({});
+  const [loadedFor, setLoadedFor] = useState<string | null>(null);
   const current = useRef(preferences);
   const commit = useCallback((next: EnterprisePreferences) => {
     current.current = next;
@@ -66,7 +69,10 @@ export function EnterprisePreferencesProvider({ children, api = serviceApi }: { 
         if (live) commit(parsePreferences(body));
       })
       // the preferences before stay
-      .catch(() => undefined);
+      .catch(() => undefined)
+      .finally(() => {
+        if (live) setLoadedFor(companyUuid);
+      });
     return () => {
       live = false;
     };
@@ -93,6 +99,10 @@ export function EnterprisePreferencesProvider({ children, api = serviceApi }: { 
 
   const mergePreferences = useCallback((partial: EnterprisePreferences) => commit({ ...current.current, ...partial }), [commit]);
 
-  const value = useMemo(() => ({ preferences, getLayoutForPath, updateLayout, mergePreferences }), [preferences, getLayoutForPath, updateLayout, mergePreferences]);
+  const isLoaded = companyUuid === null || loadedFor === companyUuid;
+  const value = useMemo(
+    () => ({ preferences, isLoaded, getLayoutForPath, updateLayout, mergePreferences }),
+    [preferences, isLoaded, getLayoutForPath, updateLayout, mergePreferences],
+  );
   return <PreferencesContext.Provider value={value}>{children}</PreferencesContext.Provider>;
 }

@@ -158,3 +158,22 @@ test("a card created offline opens at once and takes its real id once online", a
   await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText("Feita sem rede");
   await expect(page.getByText("Tarefa não encontrada.")).toHaveCount(0);
 });
+
+test("the full layout: a page of its own under the card's environment, and back to the board on close", async ({ page }) => {
+  const session = await signedIn(page);
+  const title = (await api("GET", `/card/${card(1)}`, session.token)).body.card.title as string;
+  // a link without the environment moves under the card's environment
+  await page.goto(`/c/${COMPANY}/t/${card(1)}/card`);
+  await expect.poll(() => new URL(page.url()).pathname).toBe(`/c/${COMPANY}/e/${PRODUCT}/t/${card(1)}/card`);
+  await expect(page.locator('[data-slot="task-details-page"] [data-slot="task-details-title"]')).toHaveText(title);
+
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?board_search=x`);
+  await page.waitForFunction(() => (window as any).vornDb?.taskDetails !== undefined);
+  await page.evaluate((uuid) => (window as any).vornDb.taskDetails.openTask(uuid, undefined, "full"), card(1));
+  await expect.poll(() => new URL(page.url()).pathname).toBe(`/c/${COMPANY}/t/${card(1)}/card`);
+  const full = page.locator('[data-slot="task-details-page"]');
+  await expect(full.locator('[data-slot="task-details-title"]')).toHaveText(title);
+  await expect(sheet(page)).toHaveCount(0);
+  await full.getByRole("button", { name: "Fechar" }).click();
+  await expect.poll(() => `${new URL(page.url()).pathname}${new URL(page.url()).search}`).toBe(`/c/${COMPANY}/e/${PRODUCT}/k?board_search=x`);
+});

@@ -121,6 +121,7 @@ function renderDetails(options: {
   refuse?: Record<string, number>;
   creating?: string[];
   preferences?: unknown;
+  card?: (uuid: string) => Record<string, unknown>;
 }): Harness {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const loads: string[] = [];
@@ -130,7 +131,7 @@ function renderDetails(options: {
       loads.push(u);
       const status = options.refuse?.[u];
       if (status) throw new Refusal(status);
-      return { card: { id: Number(u.slice(-3)), uuid: u, title: `Card ${u.slice(-1)}` }, environment: null };
+      return { card: { id: Number(u.slice(-3)), uuid: u, title: `Card ${u.slice(-1)}`, ...options.card?.(u) }, environment: null };
     },
     prefetchCardDetails: async () => undefined,
     isBeingCreated: (u) => options.creating?.includes(u) ?? false,
@@ -315,10 +316,36 @@ describe("layouts", () => {
     expect(h.location().state).toEqual({ taskReturnPath: `${board}?board_search=x`, readOnly: false });
   });
 
-  it("the card's own environment becomes current unless the address names another", async () => {
-    const h = renderDetails({ at: `/c/${CO}/my-tasks?task_id=${A}`, environment: null });
+  const OTHER = "e1e1e1e1-0000-4000-8000-000000000000";
+  const placedIn = (id: number, uuid: string) => () => ({
+    card_pivots: [{ environment: { id, uuid, name: "Casa", user_permission: { role_environment: "edit" } } }],
+  });
+
+  it.each([
+    ["merges the current environment with the card's copy of it", board, placedIn(9, ENV), "merged"],
+    ["leaves the environment the address names", board, placedIn(10, OTHER), "unchanged"],
+    ["makes the card's environment current off environment routes", `/c/${CO}/my-tasks/list`, placedIn(10, OTHER), "replaced"],
+    ["changes nothing for an environment without the caller's role", `/c/${CO}/my-tasks/list`, () => ({ card_pivots: [{ environment: { id: 10, uuid: OTHER, name: "Casa" } }] }), "unchanged"],
+  ] as const)("resolving a card %s", async (_, at, card, outcome) => {
+    const h = renderDetails({ at: `${at}?task_id=${A}`, card });
     await waitFor(() => expect(h.loads).toEqual([A]));
-    // the stand-in card above carries no environment with a role: nothing changes
-    expect(h.setEnvironment).not.toHaveBeenCalled();
+    await act(async () => new Promise((r) => setTimeout(r, 10)));
+    if (outcome === "unchanged") {
+      expect(h.setEnvironment).not.toHaveBeenCalled();
+      return;
+    }
+    expect(h.setEnvironment).toHaveBeenCalledTimes(1);
+    const arg = h.setEnvironment.mock.calls[0]![0];
+    if (outcome === "replaced") {
+      expect(arg).toMatchObject({ id: 10, uuid: OTHER, name: "Casa", card_painel_size: "sidebar" });
+    } else {
+      const current = { id: 9, uuid: ENV, name: "Produto", card_painel_size: "sidebar" } as Environment;
+      expect(arg(current)).toMatchObject({ id: 9, uuid: ENV, name: "Casa", user_permission: { role_environment: "edit" } });
+    }
+  });
+
+  it("a deleted card opens read-only", async () => {
+    const h = renderDetails({ at: `${board}?task_id=${A}`, card: () => ({ deleted_at: "2026-12-01 10:00:00" }) });
+    await waitFor(() => expect(h.details().isReadOnly).toBe(true));
   });
 });

@@ -15,6 +15,7 @@ import { normalizeEnvironment, routeScope, useEnvironmentContext, type Environme
 import type { CardDetails } from "../card-record";
 import { detailsKey } from "../card-details";
 import { cardStore } from "../page-cards";
+import { pageOutbox } from "../../outbox";
 import { cardsBeingCreated } from "../create/use-create-card";
 import { useEnterprisePreferences } from "./enterprise-preferences";
 import { readCardTab, rememberCardTab } from "./tab-memory";
@@ -29,14 +30,17 @@ export interface TaskDetailsDeps {
   loadCardDetails: (uuid: string) => Promise<CardDetails>;
   prefetchCardDetails: (uuid: string) => Promise<void>;
   /** A card whose create is still on its way is not missing. */
-  isBeingCreated: (uuid: string) => boolean;
+  isBeingCreated: (uuid: string) => boolean | Promise<boolean>;
 }
 
 const pageDeps: TaskDetailsDeps = {
   client: queryClient,
   loadCardDetails: (uuid) => cardStore.loadCardDetails(uuid),
   prefetchCardDetails: (uuid) => cardStore.prefetchCardDetails(uuid),
-  isBeingCreated: (uuid) => cardsBeingCreated.has(uuid),
+  // after a reload the create may still wait in the outbox
+  isBeingCreated: async (uuid) =>
+    cardsBeingCreated.has(uuid) ||
+    (await pageOutbox().listOpenActions()).some((a) => a.entity === "cards" && a.payload.op === "create" && a.payload.uuid === uuid),
 };
 
 function statusOf(error: unknown): number | undefined {
@@ -153,7 +157,7 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
         details = await deps.client.fetchQuery({ queryKey: detailsKey(uuid), queryFn: () => deps.loadCardDetails(uuid), staleTime: FRESH_MS, retry: false });
       } catch (error) {
         const status = statusOf(error);
-        if ((status === 403 || status === 404) && !deps.isBeingCreated(uuid)) {
+        if ((status === 403 || status === 404) && !(await deps.isBeingCreated(uuid))) {
           toast.error(
             status === 403
               ? i18n.t("no_access_to_task", "Você não tem acesso a esta tarefa.")

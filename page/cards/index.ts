@@ -87,6 +87,7 @@ export { SelectedCardProvider, useSelectedCard } from "./details/selected-card";
 export { useCreateCard, createCardOptimistically, cardsBeingCreated } from "./create/use-create-card";
 export { createCardCreator, type CreateCardRequest } from "./create/create-card";
 export { temporaryCardId, type RealIds } from "./create/optimistic-entry";
+export { quickAddRequest, type QuickAddColumn, type QuickAddTarget } from "./create/quick-add";
 export { CreateTaskModal, type CreateTaskModalProps, type CreatedTask } from "./create/CreateTaskModal";
 export { openCreateTaskDialog, closeCreateTaskDialog } from "./create/create-dialog-store";
 export { LegacyUiStateProvider, useEnterprise, legacyUiReducer, type LegacyUiState } from "./create/legacy-ui-state";

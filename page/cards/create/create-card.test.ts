@@ -5,6 +5,7 @@ import { QueryClient } from "@tanstack/react-query";
 import { API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceForSuite, until } from "../testkit/card-world";
 import { createCardCreator, type CreateCardRequest } from "./create-card";
 import { placeInColumnList, realIdsOf, temporaryCardId } from "./optimistic-entry";
+import { quickAddRequest } from "./quick-add";
 
 const boardKey = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];
 const searchKey = ["environment-board", 1, 1, 8, "bug", "asc", "sort", null, null, null];
@@ -104,6 +105,29 @@ describe("optimistic placement", () => {
     const two = { ...one, currentPage: 2 };
     expect(placeInColumnList(one, { card_id: 1.5 }, { top: false, online: true })).toMatchObject({ inserted: true, data: { cards: [{ card_id: 1.5 }], total: 1 } });
     expect(placeInColumnList(two, { card_id: 1.5 }, { top: false, online: true })).toEqual({ inserted: false, data: two });
+  });
+});
+
+describe("quick add", () => {
+  const COLUMN_UUID = "c01c01c0-0000-4000-8000-000000000001";
+
+  it("adds at the bottom of a column still being created and names that column by its uuid to the outbox", async () => {
+    const { client, create, sends } = setup();
+    client.setQueryData(boardKey, { pipelines: [{ id: 77.5, client_key: "ck-77.5", uuid: COLUMN_UUID, is_optimistic: true, cards: { data: [], total: 0, current_page: 1, last_page: 1 } }] });
+    const request = quickAddRequest({
+      title: "  Rápida ",
+      column: { id: 77.5, uuid: COLUMN_UUID, name: "Nova coluna", color: "#0f0", is_optimistic: true },
+      environment: { id: 1, name: "Produto" },
+      userId: 3,
+    });
+    void create(request);
+    await until(() => sends.length === 1);
+    expect(boardColumn(client).data.map((e) => e.card.title)).toEqual(["Rápida"]);
+    expect(sends[0]!.payload).toMatchObject({ pipelineId: COLUMN_UUID, environmentId: 1, title: "Rápida", top: false });
+  });
+
+  it("names a column the service knows by its id", () => {
+    expect(quickAddRequest({ title: "x", column: { id: 5 }, environment: { id: 1 }, userId: null, top: true })).not.toHaveProperty("pipelineUuid");
   });
 });
 

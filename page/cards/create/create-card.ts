@@ -80,7 +80,8 @@ export function createCardCreator(deps: CreateCardDeps) {
     const environmentId = request.environment_id;
     const optimistic = hasColumn && present(environmentId);
     const tempId = temporaryCardId(now(), deps.random);
-    const column = request.pipelineUuid ?? request.pipeline_id_selected ?? null;
+    // the column as the caches name it: a column still being created is cached under its page id
+    const column = present(request.pipeline_id_selected) ? request.pipeline_id_selected! : (request.pipelineUuid ?? null);
     const top = request.top === true;
 
     let boardKeys: QueryKey[] = [];

@@ -85,7 +85,7 @@ export interface Placement {
 }
 
 const sameColumn = (column: Obj, target: number | string) =>
-  String(column.id) === String(target) || (column.client_key !== undefined && column.client_key !== null && String(column.client_key) === String(target));
+  [column.id, column.client_key, column.uuid].some((name) => name !== undefined && name !== null && String(name) === String(target));
 
 const numberOr = (v: unknown, fallback: number) => (typeof v === "number" && Number.isFinite(v) ? v : fallback);
 

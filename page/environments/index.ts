@@ -17,6 +17,25 @@ export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-e
 export { isCardHiddenFrom } from "./restricted-cards";
 export { routeScope } from "./route-scope";
 export type { CardVisibility } from "./restricted-cards";
+export {
+  createPipeline,
+  updatePipeline,
+  deletePipeline,
+  restorePipeline,
+  orderPipeline,
+  hidePipeline,
+  conflictingPipeline,
+} from "./columns/pipeline-api";
+export type {
+  CreatePipelineInput,
+  UpdatePipelineInput,
+  OrderPipelineInput,
+  PipelineWriteAnswer,
+  PipelineCreateAnswer,
+} from "./columns/pipeline-api";
+export { pipelineSchema, parsePipelines } from "./columns/pipeline-record";
+export type { Pipeline } from "./columns/pipeline-record";
+export { fetchPipelinesListQuery, getAllPipelines, getFirstPipeline, usePipelineColumns, usePipelinesList } from "./columns/pipeline-lists";
 
 export const environmentsFeature: Feature = {
   name: "environments",

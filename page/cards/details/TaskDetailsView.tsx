@@ -219,13 +219,20 @@ function Placeholder() {
 
 /** The open card in any layout. */
 export function TaskDetailsView() {
-  const { cardUuid, isOpen, isReadOnly } = useTaskDetails();
+  const { cardUuid, isOpen, isReadOnly, setTitles } = useTaskDetails();
   const [params, setParams] = useSearchParams();
   const query = cardStore.useCardDataV2(cardUuid, { enabled: isOpen && !!cardUuid });
   const details = query.data && query.data.card.uuid === cardUuid ? query.data : undefined;
   const card = details?.card;
   const tab = params.get("tab") ?? DEFAULT_TAB;
   const loading = !details && query.isFetching;
+
+  // The open card's title names it in the back button of a card opened over it.
+  const openTitle = card?.title ?? null;
+  useEffect(() => {
+    if (!cardUuid || !openTitle) return;
+    setTitles((now) => (now[cardUuid] === openTitle ? now : { ...now, [cardUuid]: openTitle }));
+  }, [cardUuid, openTitle, setTitles]);
 
   const chooseTab = (key: string) => {
     if (cardUuid) rememberCardTab(cardUuid, key);

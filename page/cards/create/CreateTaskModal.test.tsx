@@ -6,17 +6,31 @@ import { MemoryRouter } from "react-router";
 import { AuthContext, authValueFor, type User } from "../../auth";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
 import { toast } from "../../core/ui/toast";
+import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import { TaskDetailsContext, type TaskDetailsValue } from "../details/task-details-context";
 import { LegacyUiStateProvider } from "./legacy-ui-state";
 
 const mutateAsync = vi.fn();
 vi.mock("./use-create-card", () => ({ useCreateCard: () => ({ mutateAsync }) }));
+const PARENT = { id: 40, uuid: "p0p0p0p0-0000-4000-8000-000000000040", title: "Tarefa pai", card_pivots: [{ environment_id: 12 }] };
+vi.mock("../card-api", async (original) => ({
+  ...(await original<typeof import("../card-api")>()),
+  fetchAllCards: vi.fn(async () => ({ card: { data: [PARENT, PARENT], next_page_url: null, current_page: 1 } })),
+}));
 const { CreateTaskModal } = await import("./CreateTaskModal");
+
+// jsdom has no layout observers or scrolling; the picker's list asks for both.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+} as unknown as typeof ResizeObserver;
+Element.prototype.scrollIntoView ??= () => undefined;
 
 const ENV = "e0e0e0e0-0000-4000-8000-000000000000";
 const environment = { id: 9, uuid: ENV, name: "Produto", card_painel_size: "sidebar", annex_grid_size: null } as Environment;
 
-function renderDialog(online = true) {
+function renderDialog(online = true, at = `/c/co/e/${ENV}/k`) {
   Object.defineProperty(navigator, "onLine", { value: online, configurable: true });
   const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
   client.setQueryData(["environments-by-permission", "edit_content"], [
@@ -27,13 +41,15 @@ function renderDialog(online = true) {
   const details = { openTask } as unknown as TaskDetailsValue;
   const env = { environment, setEnvironment: vi.fn(), isRouteEnvironmentResolving: false } as unknown as EnvironmentContextValue;
   render(
-    <MemoryRouter initialEntries={[`/c/co/e/${ENV}/k`]}>
+    <MemoryRouter initialEntries={[at]}>
       <QueryClientProvider client={client}>
         <AuthContext.Provider value={authValueFor({ id: 7, name: "Ana", email: "ana@x.test", email_verified_at: "2026-01-01" } as User)}>
           <EnvironmentContext.Provider value={env}>
             <TaskDetailsContext.Provider value={details}>
               <LegacyUiStateProvider>
-                <CreateTaskModal isOpen onClose={onClose} />
+                <EnterpriseContext.Provider value={{ enterprise: { id: 3, uuid: "co" } } as unknown as EnterpriseContextValue}>
+                  <CreateTaskModal isOpen onClose={onClose} />
+                </EnterpriseContext.Provider>
               </LegacyUiStateProvider>
             </TaskDetailsContext.Provider>
           </EnvironmentContext.Provider>
@@ -98,5 +114,22 @@ describe("the creation dialog", () => {
     await userEvent.click(screen.getByRole("button", { name: "Criar e abrir" }));
     await waitFor(() => expect(openTask).toHaveBeenCalledWith(mutateAsync.mock.calls[0]![0].cardUuid, "Sem rede"));
     expect(onClose).toHaveBeenCalled();
+  });
+
+  it("off environments a task chosen in the picker gets the new card as a subtask in no column", async () => {
+    const { openTask } = renderDialog(true, "/c/co/my-tasks/list");
+    mutateAsync.mockResolvedValue({ card: { id: 41 } });
+    await userEvent.click(screen.getByRole("combobox", { name: "Selecione para onde você quer mover" }));
+    const options = await screen.findAllByRole("option", { name: "Tarefa pai" });
+    expect(options).toHaveLength(1); // the same card on two pages shows once
+    await userEvent.click(options[0]!);
+    await userEvent.type(screen.getByRole("textbox", { name: "Nome da tarefa" }), "Filha");
+    expect(screen.queryByRole("button", { name: "Criar e abrir" })).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "Adicionar Subtarefa" }));
+    await waitFor(() => expect(mutateAsync).toHaveBeenCalledTimes(1));
+    const request = mutateAsync.mock.calls[0]![0];
+    expect(request).toMatchObject({ nameTask: "Filha", parent_card_id: 40, environment_id: 12, top: true });
+    expect(request.pipeline_id_selected).toBeUndefined();
+    expect(openTask).not.toHaveBeenCalled();
   });
 });

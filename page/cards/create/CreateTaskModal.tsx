@@ -19,20 +19,21 @@ import {
   Label,
   Select,
   SelectContent,
-  SelectGroup,
   SelectItem,
-  SelectLabel,
   SelectTrigger,
   SelectValue,
   Textarea,
 } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { useAuth } from "../../auth";
+import { useOptionalEnterpriseContext } from "../../companies";
 import { hasMinRole, useEnvironmentContext } from "../../environments";
 import { fetchEnvironmentPipelines } from "../card-api";
+import type { Card } from "../card-record";
 import { useTaskDetails } from "../details/task-details-context";
 import { useEnterprise } from "./legacy-ui-state";
 import { useCreateCard } from "./use-create-card";
+import { TargetPicker, type CreateTarget } from "./TargetPicker";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
@@ -106,6 +107,8 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
   const [descriptionOpen, setDescriptionOpen] = useState(false);
   const [due, setDue] = useState<Date | null>(null);
   const [environmentId, setEnvironmentId] = useState<number | null>(null);
+  const [parentTask, setParentTask] = useState<Card | null>(null);
+  const companyId = useOptionalEnterpriseContext()?.enterprise?.id ?? null;
   const [columnId, setColumnId] = useState<number | null>(null);
   const [pressed, setPressed] = useState<Pressed>(null);
 
@@ -129,6 +132,7 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     setDue(lockedDate ?? null);
     setPressed(null);
     setEnvironmentId(insideEnvironment && current ? current.id : null);
+    setParentTask(null);
     setColumnId(null);
   }, [isOpen, initialTitle, initialDescription, lockedDate, insideEnvironment, current]);
 
@@ -141,7 +145,7 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
   }, [chosen, columnId]);
 
   const busy = state.loadingButton;
-  const ready = title.trim() !== "" && environmentId !== null && columnId !== null;
+  const ready = title.trim() !== "" && (parentTask !== null || (environmentId !== null && columnId !== null));
 
   const reset = () => {
     setTitle("");
@@ -149,6 +153,7 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     setDescriptionOpen(false);
     setDue(null);
     setEnvironmentId(null);
+    setParentTask(null);
     setColumnId(null);
     setPressed(null);
     onClose();
@@ -158,6 +163,10 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     if (busy) return;
     const name = title.trim();
     if (!name) return;
+    if (parentTask) {
+      await submitSubtask(name);
+      return;
+    }
     if (environmentId === null || !chosen) {
       toast.warning(t("select_an_environment", "Selecione um ambiente"));
       return;
@@ -219,6 +228,47 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     if (ok && andOpen) openTask(uuid, name);
   };
 
+  const submitSubtask = async (name: string) => {
+    const parent = parentTask!;
+    setPressed("create");
+    dispatch({ type: "SET_LOADING_BUTTON", payload: true });
+    const token = onOptimisticCreate?.({ title: name, date: due });
+    const placement = (parent.card_pivots?.[0] ?? {}) as { environment_id?: unknown; environment?: { id?: unknown } };
+    const environment = placement.environment_id ?? placement.environment?.id ?? current?.id ?? null;
+    try {
+      await createCard.mutateAsync({
+        nameTask: name,
+        descriptionTask: description,
+        user_id: user?.id ?? null,
+        environment_id: environment as number | null,
+        parent_card_id: parent.id ?? null,
+        top: true,
+        responsables: [],
+        due_date: due ? toServerDateTime(due) : null,
+      });
+      toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
+      for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
+      if (parent.id !== undefined) void client.invalidateQueries({ queryKey: ["subtask", parent.id] });
+    } catch {
+      toast.error(t("error_creating_task", "Erro ao criar tarefa"));
+    } finally {
+      onOptimisticSettle?.(token);
+      dispatch({ type: "SET_LOADING_BUTTON", payload: false });
+      reset();
+    }
+  };
+
+  const chooseTarget = (target: CreateTarget) => {
+    if (target.kind === "task") {
+      setParentTask(target.card);
+      setEnvironmentId(null);
+    } else {
+      setParentTask(null);
+      setEnvironmentId(target.id);
+    }
+    setColumnId(null);
+  };
+
   const spinner = (which: Pressed) =>
     busy && pressed === which ? (
       <>
@@ -256,25 +306,12 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
             </div>
           ) : (
             <div className="grid grid-cols-2 gap-3">
-              <Select value={environmentId === null ? "" : String(environmentId)} onValueChange={(v) => setEnvironmentId(Number(v))}>
-                <SelectTrigger aria-label={t("select_where_you_want_to_move", "Selecione para onde você quer mover")}>
-                  <SelectValue placeholder={t("select_where_you_want_to_move", "Selecione para onde você quer mover")} />
-                </SelectTrigger>
-                <SelectContent>
-                  <SelectGroup>
-                    <SelectLabel>{t("environment_text", "Ambientes")}</SelectLabel>
-                    {list.length === 0 ? (
-                      <div className="px-2 py-1.5 text-sm text-muted-foreground">{t("no_environment_found", "Nenhum ambiente encontrado.")}</div>
-                    ) : (
-                      list.map((e) => (
-                        <SelectItem key={e.id} value={String(e.id)}>
-                          {e.name}
-                        </SelectItem>
-                      ))
-                    )}
-                  </SelectGroup>
-                </SelectContent>
-              </Select>
+              <TargetPicker
+                companyId={companyId}
+                environments={list}
+                value={parentTask ? { kind: "task", card: parentTask } : environmentId !== null ? { kind: "environment", id: environmentId } : null}
+                onChange={chooseTarget}
+              />
               {chosen && <ColumnPicker id="create-task-column" columns={chosen.pipelines} value={columnId} onChange={setColumnId} placeholder={t("create_task_select_pipeline", "Selecionar pipeline")} />}
             </div>
           )}
@@ -314,12 +351,20 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
           </div>
 
           <DialogFooter>
-            <Button type="submit" variant="outline" disabled={busy || !ready}>
-              {spinner("create") ?? t("create_task_only", "Criar")}
-            </Button>
-            <Button type="button" disabled={busy || !ready} onClick={() => void submit(true)}>
-              {spinner("open") ?? t("create_task_and_open", "Criar e abrir")}
-            </Button>
+            {parentTask ? (
+              <Button type="submit" disabled={busy || !ready}>
+                {spinner("create") ?? t("create_task_add_subtask", "Adicionar Subtarefa")}
+              </Button>
+            ) : (
+              <>
+                <Button type="submit" variant="outline" disabled={busy || !ready}>
+                  {spinner("create") ?? t("create_task_only", "Criar")}
+                </Button>
+                <Button type="button" disabled={busy || !ready} onClick={() => void submit(true)}>
+                  {spinner("open") ?? t("create_task_and_open", "Criar e abrir")}
+                </Button>
+              </>
+            )}
           </DialogFooter>
         </form>
       </DialogContent>

@@ -177,3 +177,23 @@ test("the full layout: a page of its own under the card's environment, and back 
   await full.getByRole("button", { name: "Fechar" }).click();
   await expect.poll(() => `${new URL(page.url()).pathname}${new URL(page.url()).search}`).toBe(`/c/${COMPANY}/e/${PRODUCT}/k?board_search=x`);
 });
+
+test("off environments the dialog makes a subtask of a task picked by search", async ({ page }) => {
+  const session = await signedIn(page);
+  const parent = (await api("GET", `/card/${card(1)}`, session.token)).body.card as { id: number; title: string };
+  await page.goto(`/c/${COMPANY}/my-tasks/list`);
+  await page.waitForLoadState("networkidle");
+  await page.keyboard.press("Control+n");
+  const dialog = page.locator('[data-slot="create-task-dialog"]');
+  await dialog.getByRole("combobox", { name: "Selecione para onde você quer mover" }).click();
+  await page.getByPlaceholder("Pesquise...").fill(parent.title.slice(0, 12));
+  await page.getByRole("option", { name: parent.title }).click();
+  await dialog.getByRole("textbox", { name: "Nome da tarefa" }).fill("Subtarefa do diálogo");
+  await settled(page);
+  await page.screenshot({ path: "test-results/create-subtask-dialog.png" });
+  await dialog.getByRole("button", { name: "Adicionar Subtarefa" }).click();
+  await expect(page.getByText("Tarefa criada com sucesso!")).toBeVisible();
+  const found = (await api("GET", `/card/all-card/${(await api("GET", `/enterprise/${COMPANY}/uuid`, session.token)).body.enterprise.id}?search=${encodeURIComponent("Subtarefa do diálogo")}`, session.token)).body.card.data;
+  expect(found).toHaveLength(1);
+  expect(found[0]).toMatchObject({ parent_card_id: parent.id, title: "Subtarefa do diálogo" });
+});

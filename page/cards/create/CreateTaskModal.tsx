@@ -235,8 +235,8 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     const token = onOptimisticCreate?.({ title: name, date: due });
     const placement = (parent.card_pivots?.[0] ?? {}) as { environment_id?: unknown; environment?: { id?: unknown } };
     const environment = placement.environment_id ?? placement.environment?.id ?? current?.id ?? null;
-    try {
-      await createCard.mutateAsync({
+    const created = createCard
+      .mutateAsync({
         nameTask: name,
         descriptionTask: description,
         user_id: user?.id ?? null,
@@ -245,17 +245,20 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
         top: true,
         responsables: [],
         due_date: due ? toServerDateTime(due) : null,
+      })
+      .then(() => {
+        toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
+        for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
+        if (parent.id !== undefined) void client.invalidateQueries({ queryKey: ["subtask", parent.id] });
+      })
+      .catch(() => {
+        toast.error(t("error_creating_task", "Erro ao criar tarefa"));
       });
-      toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
-      for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
-      if (parent.id !== undefined) void client.invalidateQueries({ queryKey: ["subtask", parent.id] });
-    } catch {
-      toast.error(t("error_creating_task", "Erro ao criar tarefa"));
-    } finally {
-      onOptimisticSettle?.(token);
-      dispatch({ type: "SET_LOADING_BUTTON", payload: false });
-      reset();
-    }
+    // offline the outbox sends it later; the dialog does not wait for that
+    if (navigator.onLine) await created;
+    onOptimisticSettle?.(token);
+    dispatch({ type: "SET_LOADING_BUTTON", payload: false });
+    reset();
   };
 
   const chooseTarget = (target: CreateTarget) => {

@@ -182,13 +182,13 @@ describe("the service's answer", () => {
     expect(error).toHaveBeenCalledTimes(1);
   });
 
-  it("creates a subtask in no column: nothing is inserted and the outbox gets column 0 and the parent", async () => {
+  it("creates a subtask in no column: nothing is inserted and the outbox gets no column and the parent", async () => {
     const { client, create, sends } = setup();
     const before = client.getQueryData(boardKey);
     const done = create({ nameTask: "Sub", environment_id: 1, parent_card_id: 10, top: true, due_date: "2026-12-20 09:00:00" });
     await until(() => sends.length === 1);
     expect(client.getQueryData(boardKey)).toBe(before);
-    expect(sends[0]!.payload).toMatchObject({ pipelineId: 0, environmentId: 1, parentCardId: 10, dueDate: "2026-12-20 09:00:00", top: true });
+    expect(sends[0]!.payload).toMatchObject({ pipelineId: null, environmentId: 1, parentCardId: 10, dueDate: "2026-12-20 09:00:00", top: true });
     expect(sends[0]!.payload).not.toHaveProperty("dateConclusion");
     sends[0]!.answer.resolve({ card: { id: 12, uuid: U1 } });
     await done;

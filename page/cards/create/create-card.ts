@@ -146,7 +146,8 @@ export function createCardCreator(deps: CreateCardDeps) {
         uuid,
         title: request.nameTask,
         description: request.descriptionTask ?? "",
-        pipelineId: request.pipelineUuid ?? (present(request.pipeline_id_selected) ? asNumber(request.pipeline_id_selected) : 0),
+        // no column is null: a 0 would read as a column still being created and never be sent
+        pipelineId: request.pipelineUuid ?? (present(request.pipeline_id_selected) ? asNumber(request.pipeline_id_selected) : null),
         environmentId: asNumber(environmentId),
         parentCardId: request.parent_card_id ?? null,
         annotation: request.annotation ?? null,

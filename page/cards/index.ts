@@ -5,6 +5,9 @@ import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
 import { LegacyUiStateProvider } from "./create/legacy-ui-state";
 import { TaskDetailsRoot } from "./details/TaskDetailsRoot";
+import { CardRequestsHost } from "./status/CardRequestsHost";
+import { replayQueuedChanges } from "./status/replay-queued";
+import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
 
@@ -92,6 +95,36 @@ export { quickAddRequest, type QuickAddColumn, type QuickAddTarget } from "./cre
 export { CreateTaskModal, type CreateTaskModalProps, type CreatedTask } from "./create/CreateTaskModal";
 export { openCreateTaskDialog, closeCreateTaskDialog } from "./create/create-dialog-store";
 export { LegacyUiStateProvider, useEnterprise, legacyUiReducer, type LegacyUiState } from "./create/legacy-ui-state";
+export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
+export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";
+export { StatusIcon } from "./status/StatusIcon";
+export { isPendingItemsError, pendingItemsOf, type PendingGroup, type PendingItem, type PendingItems } from "./status/pending-items";
+export { pushToMultiMap, takeFromMultiMap, type QueuedCardChange } from "./status/pending-queue";
+export { useMinuteTick } from "./status/minute-tick";
+export { cardStatusOf, isTemporaryCardId, transitionTo, type CardStatusState } from "./status/status-transitions";
+export { requestCardStatus } from "./status/status-requests";
+export { DateTimePicker, type DateTimePickerProps } from "./due-dates/DateTimePicker";
+export { DateModalButton, type DateModalButtonProps } from "./due-dates/DateModalButton";
+export { useUpdateDueDateMutation } from "./due-dates/useUpdateDueDateMutation";
+export { useDueDateCascade } from "./due-dates/useDueDateCascade";
+export { CASCADE_CANCELLED, CascadeRefusal, cascadeSubtasksOf, isCascadeRefusal, type CascadeSubtask } from "./due-dates/cascade";
+export { reportDueDateRefusal } from "./due-dates/due-date-refusal";
+export { requestDueDate } from "./due-dates/due-date-requests";
+export {
+  dueDateColorClass,
+  formatDueDate,
+  hasTimeOfDay,
+  isOverdue,
+  parseFlexibleDate,
+  toServerDateTime,
+  withTimeOfDay,
+  type DueDateColor,
+  type DueDateLabel,
+} from "./due-dates/due-date-format";
+
+/** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
+export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
+  replayQueuedChanges({ queue: cardStore.cardQueue, sendDueDate }, temporaryId, card);
 
 export const cardsFeature: Feature = {
   name: "cards",
@@ -99,6 +132,7 @@ export const cardsFeature: Feature = {
   providers: [
     { slot: "legacy-ui-state", provider: LegacyUiStateProvider },
     { slot: "task-details", provider: TaskDetailsRoot },
+    { slot: "card-requests", sibling: CardRequestsHost },
   ],
 };
 

@@ -17,6 +17,9 @@ import {
   DialogDescription,
   Input,
   Label,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
   Select,
   SelectContent,
   SelectItem,
@@ -34,6 +37,8 @@ import { useTaskDetails } from "../details/task-details-context";
 import { useEnterprise } from "./legacy-ui-state";
 import { useCreateCard } from "./use-create-card";
 import { TargetPicker, type CreateTarget } from "./TargetPicker";
+import { DateTimePicker } from "../due-dates/DateTimePicker";
+import { toServerDateTime } from "../due-dates/due-date-format";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
@@ -63,8 +68,6 @@ function parsePlaces(list: unknown[]): PlaceEnvironment[] {
   });
 }
 
-/** "yyyy-MM-dd HH:mm:ss" in local time, as the service stores due dates. */
-export const toServerDateTime = (date: Date) => format(date, "yyyy-MM-dd HH:mm:ss");
 
 function dueLabel(date: Date | null): string {
   if (!date) return t("without_due_date", "Sem prazo");
@@ -336,16 +339,16 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
           )}
 
           <div className="flex items-center gap-2">
-            <label className="relative inline-flex h-9 w-[130px] cursor-pointer items-center justify-center rounded-full border px-3 text-sm" data-slot="due-date-button">
-              <span className="truncate">{dueLabel(due)}</span>
-              <input
-                type="datetime-local"
-                aria-label={t("due_date", "Prazo")}
-                className="absolute inset-0 cursor-pointer opacity-0"
-                value={due ? format(due, "yyyy-MM-dd'T'HH:mm") : ""}
-                onChange={(e) => setDue(e.target.value ? new Date(e.target.value) : (lockedDate ?? null))}
-              />
-            </label>
+            <Popover>
+              <PopoverTrigger asChild>
+                <Button type="button" variant="outline" className="w-[130px] rounded-full" data-slot="due-date-button">
+                  <span className="truncate">{dueLabel(due)}</span>
+                </Button>
+              </PopoverTrigger>
+              <PopoverContent side="top" align="start" className="w-auto p-0">
+                <DateTimePicker value={due} onChange={setDue} {...(lockedDate ? {} : { onClear: () => setDue(null) })} />
+              </PopoverContent>
+            </Popover>
             {due && !lockedDate && (
               <Button type="button" variant="ghost" size="sm" onClick={() => setDue(null)}>
                 {t("remove_date", "Remover data")}

@@ -9,8 +9,10 @@ import { i18n } from "../../core/translations/translations";
 import { Button, Tooltip, TooltipContent, TooltipTrigger, cn } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { useAuth } from "../../auth";
-import { cardStatus, STATUS_COLORS, STATUS_LABELS, type Card, type CardDetails } from "../card-record";
+import type { Card, CardDetails } from "../card-record";
 import { cardStore } from "../page-cards";
+import { TaskStatusControl } from "../status/TaskStatusControl";
+import { DateModalButton } from "../due-dates/DateModalButton";
 import { rememberCardTab } from "./tab-memory";
 import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
 
@@ -166,10 +168,8 @@ const nameOf = (r: Record<string, unknown>) => {
   return String(user?.name ?? r.name ?? "");
 };
 
-/** The card's own fields, as the card record carries them. */
-function CardFields({ card }: { card: Card }) {
-  const status = cardStatus(card);
-  const [statusKey, statusDefault] = STATUS_LABELS[status];
+/** The card's own fields: status and due date change here, the others show what the card carries. */
+function CardFields({ card, readOnly }: { card: Card; readOnly: boolean }) {
   const people = (card.responsable ?? []).map(nameOf).filter(Boolean);
   const labels = (card.label_cards_active ?? []).map((l) => {
     const label = (l as { label?: { name?: unknown; color?: unknown } }).label ?? (l as { name?: unknown; color?: unknown });
@@ -178,12 +178,18 @@ function CardFields({ card }: { card: Card }) {
   return (
     <div data-slot="task-details-fields" className="rounded-xl border p-3">
       <Field label={t("status_text", "Status")}>
-        <span className="inline-flex items-center gap-1.5" data-status={status}>
-          <span aria-hidden className="size-2 rounded-full" style={{ background: STATUS_COLORS[status] }} />
-          {t(statusKey, statusDefault)}
-        </span>
+        <TaskStatusControl
+          item_id={card.id ?? ""}
+          item_uuid={card.uuid ?? null}
+          status={card.date_conclusion ?? null}
+          statusProgress={card.progress ?? null}
+          variant="tag"
+          disabled={readOnly}
+        />
       </Field>
-      <Field label={t("due_date", "Prazo")}>{card.due_date ?? card.date ?? <span className="text-muted-foreground">{t("without_due_date", "Sem prazo")}</span>}</Field>
+      <Field label={t("due_date", "Prazo")}>
+        <DateModalButton cardId={card.id ?? ""} date={card.due_date ?? null} parentCardId={typeof card.parent_card_id === "number" ? card.parent_card_id : null} disabled={readOnly} />
+      </Field>
       <Field label={t("responsibles", "Responsáveis")}>{people.length > 0 ? people.join(", ") : <span className="text-muted-foreground">—</span>}</Field>
       <Field label={t("labels_text", "Etiquetas")}>
         {labels.length > 0 ? (
@@ -274,7 +280,7 @@ export function TaskDetailsView() {
           />
         </div>
         <div data-slot="task-details-tab" data-tab={tab} className="px-5 pb-6">
-          {cardUuid?.startsWith("temp-") || (!card && loading) ? <Placeholder /> : tab === "inputs" && card ? <CardFields card={card} /> : null}
+          {cardUuid?.startsWith("temp-") || (!card && loading) ? <Placeholder /> : tab === "inputs" && card ? <CardFields card={card} readOnly={isReadOnly} /> : null}
         </div>
       </div>
     </div>

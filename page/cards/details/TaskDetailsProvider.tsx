@@ -89,9 +89,14 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
   const [siblings, setSiblings] = useState<readonly string[]>([]);
   const [hasOpenedOnce, setHasOpenedOnce] = useState(false);
 
-  // Several writes in one turn must build on each other, not on the last render's address.
+  // Several writes in one turn must build on each other, not on the last render's address:
+  // a render that still shows the address before a write must not undo it.
   const locationRef = useRef<Location>(location);
-  locationRef.current = location;
+  const renderedLocation = useRef<Location>(location);
+  if (renderedLocation.current !== location) {
+    renderedLocation.current = location;
+    locationRef.current = location;
+  }
   const stackRef = useRef(stack);
   const environmentRef = useRef(environment);
   environmentRef.current = environment;

@@ -153,3 +153,5 @@ export const {
   useCardDataV2,
   useDeleteCardMutation,
 } = cardStore;
+export * from "./people";
+export * from "./labels";

@@ -19,13 +19,6 @@ vi.mock("../card-api", async (original) => ({
 }));
 const { CreateTaskModal } = await import("./CreateTaskModal");
 
-// jsdom has no layout observers or scrolling; the picker's list asks for both.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-Element.prototype.scrollIntoView ??= () => undefined;
 
 const ENV = "e0e0e0e0-0000-4000-8000-000000000000";
 const environment = { id: 9, uuid: ENV, name: "Produto", card_painel_size: "sidebar", annex_grid_size: null } as Environment;

@@ -13,8 +13,13 @@ import type { Card, CardDetails } from "../card-record";
 import { cardStore } from "../page-cards";
 import { TaskStatusControl } from "../status/TaskStatusControl";
 import { DateModalButton } from "../due-dates/DateModalButton";
+import { CardResponsiblesField } from "../people/CardResponsiblesField";
+import { useCardPermissions } from "../people/use-card-permissions";
+import type { Responsable } from "../people/responsible-entries";
+import { LabelPicker } from "../labels/LabelPicker";
+import type { LabelCardActive } from "../labels/label-records";
 import { rememberCardTab } from "./tab-memory";
-import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
+import { DEFAULT_TAB, useIsTaskDetailsModal, useTaskDetails } from "./task-details-context";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
@@ -163,18 +168,13 @@ function Field({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
-const nameOf = (r: Record<string, unknown>) => {
-  const user = r.user as { name?: unknown } | undefined;
-  return String(user?.name ?? r.name ?? "");
-};
 
-/** The card's own fields: status and due date change here, the others show what the card carries. */
+/** The card's own fields, each changed in place. */
 function CardFields({ card, readOnly }: { card: Card; readOnly: boolean }) {
-  const people = (card.responsable ?? []).map(nameOf).filter(Boolean);
-  const labels = (card.label_cards_active ?? []).map((l) => {
-    const label = (l as { label?: { name?: unknown; color?: unknown } }).label ?? (l as { name?: unknown; color?: unknown });
-    return { name: String(label.name ?? ""), color: typeof label.color === "string" ? label.color : undefined };
-  });
+  const isModal = useIsTaskDetailsModal();
+  const permissions = useCardPermissions(card);
+  const locked = readOnly || !permissions.canEditContent;
+  const cardId = typeof card.id === "number" ? card.id : Number(card.id);
   return (
     <div data-slot="task-details-fields" className="rounded-xl border p-3">
       <Field label={t("status_text", "Status")}>
@@ -184,25 +184,23 @@ function CardFields({ card, readOnly }: { card: Card; readOnly: boolean }) {
           status={card.date_conclusion ?? null}
           statusProgress={card.progress ?? null}
           variant="tag"
-          disabled={readOnly}
+          disabled={locked}
         />
       </Field>
       <Field label={t("due_date", "Prazo")}>
-        <DateModalButton cardId={card.id ?? ""} date={card.due_date ?? null} parentCardId={typeof card.parent_card_id === "number" ? card.parent_card_id : null} disabled={readOnly} />
+        <DateModalButton cardId={card.id ?? ""} date={card.due_date ?? null} parentCardId={typeof card.parent_card_id === "number" ? card.parent_card_id : null} disabled={locked} />
       </Field>
-      <Field label={t("responsibles", "Responsáveis")}>{people.length > 0 ? people.join(", ") : <span className="text-muted-foreground">—</span>}</Field>
+      <Field label={t("responsibles", "Responsáveis")}>
+        <CardResponsiblesField card_id={cardId} card_uuid={card.uuid ?? null} listResponsable={(card.responsable ?? []) as unknown as Responsable[]} disabled={locked} isPrivate={permissions.isPrivate} />
+      </Field>
       <Field label={t("labels_text", "Etiquetas")}>
-        {labels.length > 0 ? (
-          <span className="flex flex-wrap gap-1">
-            {labels.map((l, i) => (
-              <span key={`${l.name}-${i}`} className="rounded-full px-2 py-0.5 text-xs text-white" style={{ background: l.color ?? "#6b7280" }}>
-                {l.name}
-              </span>
-            ))}
-          </span>
-        ) : (
-          <span className="text-muted-foreground">—</span>
-        )}
+        <LabelPicker
+          card_id={card.id ?? ""}
+          listTagsActive={(card.label_cards_active ?? []) as unknown as LabelCardActive[]}
+          environmentId={permissions.originEnvironmentId ?? null}
+          disabled={locked}
+          modal={isModal}
+        />
       </Field>
       {card.description ? (
         <Field label={t("information_text", "Descrição")}>

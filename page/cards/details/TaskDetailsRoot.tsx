@@ -25,10 +25,12 @@ function DebugEntries() {
     if (!debugOn()) return;
     // the handle is made by the root's start-up effect, which runs after this one
     let timer: ReturnType<typeof setTimeout> | undefined;
+    let tries = 0;
     const attach = () => {
       const handle = window.vornDb;
       if (handle) handle.taskDetails = { registerTaskSiblings, openTask, closeTask };
-      else timer = setTimeout(attach, 50);
+      // a start-up that never made the handle is not waited for past 10 s
+      else if (++tries < 200) timer = setTimeout(attach, 50);
     };
     attach();
     return () => clearTimeout(timer);

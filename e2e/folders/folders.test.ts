@@ -152,3 +152,77 @@ test("a plain member sees the tree without folder menus or the + button", async 
   await expect(page.getByRole("button", { name: "Cadastrar pasta ou ambiente" })).toHaveCount(0);
   await expect(tree(page).getByText("Adicionar ambiente")).toHaveCount(0);
 });
+
+const post = (path: string, body: unknown, token?: string) =>
+  fetch(`${base()}/api${path}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+    body: JSON.stringify(body),
+  });
+
+/** A fourth person in the demo company: invited, signed up, confirmed and joined. */
+async function newColleague(owner: Session): Promise<void> {
+  const email = `colega.${Date.now()}@e2e.vorn.test`;
+  const invite = await api(owner, "POST", "/onboarding/members/invite", { invites: [{ email, role: "member" }] });
+  baseExpect((await post("/user", { name: "Carla Colega", email, phone: "+5511977776666", password: "Segura123" })).status).toBe(201);
+  const { token } = (await (await post("/auth", { email, password: "Segura123" })).json()) as Session;
+  let code: string | undefined;
+  await expect
+    .poll(async () => {
+      const mail = (await (await fetch(`${base()}/api/__test/mailbox?to=${encodeURIComponent(email)}`)).json()) as { data: { kind: string; code?: string }[] };
+      code = mail.data.find((m) => m.kind === "email_verification")?.code;
+      return code !== undefined;
+    })
+    .toBe(true);
+  baseExpect((await post("/email/verify-code", { code }, token)).ok).toBe(true);
+  baseExpect((await post(`/users/accept-invite/${invite.data[0].uuid}`, {}, token)).ok).toBe(true);
+}
+
+test("sharing an environment: public lists everyone, made private, three invited at once; the sole owner cannot leave; demoting oneself asks first", async ({ page, context }) => {
+  const owner = await as(context, "owner@demo.vorn.test");
+  const company = await companyId(owner);
+  await newColleague(owner);
+  const made = await api(owner, "POST", "/environment", { name: "Lançamento", enterprise_id: company, permission: "public", photo: "", folder_id: null, color: "#3b82f6" });
+  const people = (await api(owner, "GET", `/enterprise/all-users/${company}`)).users.length as number;
+  await page.goto(`/c/${DEMO}`);
+  const launch = () => tree(page).locator('[data-slot="sidebar-environment"]', { hasText: "Lançamento" }).first();
+  await launch().getByRole("button", { name: "Opções do ambiente Lançamento" }).click();
+  await page.getByRole("menuitem", { name: "Compartilhar" }).click();
+  const dialog = page.locator('[data-slot="share-modal"]');
+  await expect(dialog.getByRole("heading", { name: "Compartilhar ambiente" })).toBeVisible();
+  await expect(dialog.locator('[data-slot="share-member"]')).toHaveCount(people);
+  await expect(dialog.getByText(`${people} pessoas da empresa têm acesso`)).toBeVisible();
+
+  await dialog.getByLabel("Visibilidade").selectOption("private");
+  await expect(dialog.locator('[data-slot="public-access"]')).toHaveCount(0);
+  await expect.poll(async () => (await api(owner, "GET", `/permission-environment/see-permissions/${made.environment.id}`)).permissions.length).toBe(1);
+  await page.reload();
+  await launch().getByRole("button", { name: "Opções do ambiente Lançamento" }).click();
+  await page.getByRole("menuitem", { name: "Compartilhar" }).click();
+  const members = dialog.locator('[data-slot="share-member"]');
+  await expect(members).toHaveCount(1);
+  await dialog.getByPlaceholder("Adicionar pessoas").click();
+  await expect(dialog.locator('[data-slot="share-candidates"] [role="option"] button')).toHaveCount(3);
+  for (let i = 0; i < 3; i++) await dialog.locator('[data-slot="share-candidates"] [role="option"][aria-selected="false"] button').first().click();
+  await dialog.getByRole("button", { name: "Adicionar 3 pessoas" }).click();
+  await expect(page.getByText("3 pessoas adicionadas")).toBeVisible();
+  await expect(members).toHaveCount(4);
+  await dialog.screenshot({ path: test.info().outputPath("sharing-dialog.png") });
+
+  const self = dialog.locator('[data-slot="share-member"]', { hasText: "(você)" });
+  await self.getByRole("button", { name: /^Cargo de/ }).click();
+  await page.getByRole("menuitem", { name: "Sair do ambiente" }).click();
+  const leave = page.locator('[data-slot="leave-environment"]');
+  await expect(leave.getByText("Você é o único com Acesso completo")).toBeVisible();
+  await leave.getByRole("button", { name: "Entendi" }).click();
+
+  const writes = sent(page, (r) => r.method() === "POST" && r.url().includes("/permission-environment"));
+  await self.getByRole("button", { name: /^Cargo de/ }).click();
+  await page.getByRole("menuitem", { name: /^Pode editar o conteúdo/ }).click();
+  const demote = page.locator('[data-slot="demote-self"]');
+  await expect(demote.getByText("Rebaixar seu acesso?")).toBeVisible();
+  await demote.getByRole("button", { name: "Cancelar" }).click();
+  await expect(demote).toHaveCount(0);
+  await expect(self.getByRole("button", { name: /^Cargo de/ })).toHaveText("Acesso completo");
+  baseExpect(writes).toHaveLength(0);
+});

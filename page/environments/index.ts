@@ -6,6 +6,7 @@ import { environmentRoutes } from "./routes";
 import { registerFrameDialog, registerSidebarEnvironments } from "../layout";
 import { FolderProvider } from "./folders/FolderProvider";
 import { SidebarFolderTree } from "./folders/SidebarFolderTree";
+import { EnvironmentShareHost } from "./sharing/EnvironmentShareHost";
 import { EnvironmentDialogsHost } from "./operations/EnvironmentDialogsHost";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
@@ -70,6 +71,7 @@ export { EnvironmentIcon, EnvironmentIconPicker, EnvironmentIconPanel } from "./
 // "Cadastrar pasta ou ambiente" is reachable from every company screen.
 registerFrameDialog("environment-creation", EnvironmentDialogsHost);
 registerSidebarEnvironments(() => createElement(SidebarFolderTree));
+registerFrameDialog("environment-share", EnvironmentShareHost);
 
 export const environmentsFeature: Feature = {
   name: "environments",

@@ -226,3 +226,49 @@ test("sharing an environment: public lists everyone, made private, three invited
   await expect(self.getByRole("button", { name: /^Cargo de/ })).toHaveText("Acesso completo");
   baseExpect(writes).toHaveLength(0);
 });
+
+test("the organiser sums up and opens or closes every folder; the folder page searches without accents and leaves an unknown folder", async ({ page, context }) => {
+  const owner = await as(context, "owner@demo.vorn.test");
+  const company = await companyId(owner);
+  const tree0 = await api(owner, "GET", `/folder?enterprise_id=${company}`);
+  const admin = tree0.folders.map((f: any) => f.folder).find((f: any) => f.name === "Administrativo");
+  await api(owner, "POST", "/environment", { name: "Ação", enterprise_id: company, permission: "public", photo: "", folder_id: admin.id, color: "#3b82f6" });
+  const folderCount = 2;
+  const environmentCount = tree0.environments.length + admin.environments.length + 1;
+
+  await page.goto(`/c/${DEMO}/environments`);
+  const organiser = page.locator('[data-slot="environment-organiser"]');
+  await expect(organiser.locator('[data-slot="organiser-summary"]')).toHaveText(`${folderCount} pastas · ${environmentCount} ambientes`);
+  const contracts = organiser.locator('[data-slot="organiser-folder"]', { hasText: "Contratos" }).last();
+  await expect(contracts).toHaveAttribute("data-open", "true");
+  await organiser.getByRole("button", { name: "Recolher tudo" }).click();
+  await expect(organiser.locator('[data-slot="organiser-folder"][data-open]')).toHaveCount(0);
+  await organiser.getByRole("button", { name: "Expandir tudo" }).click();
+  await expect(organiser.locator('[data-slot="organiser-folder"][data-open]')).toHaveCount(folderCount);
+  await expect(page).toHaveTitle("Ambientes | Vorn");
+  await organiser.screenshot({ path: test.info().outputPath("organiser.png") });
+
+  await organiser.locator('[data-slot="organiser-folder-row"]', { hasText: "Administrativo" }).getByRole("button", { name: "Abrir" }).click();
+  await expect(page).toHaveURL(new RegExp(`/c/${DEMO}/f/${admin.id}$`));
+  await expect(page).toHaveTitle("Administrativo | Vorn");
+  const cards = page.locator('[data-slot="folder-environment"]');
+  await expect(cards).toHaveCount(admin.environments.length + 1);
+  await page.getByRole("textbox", { name: "Pesquisar" }).fill("acao");
+  await expect(cards).toHaveCount(1);
+  await expect(cards.first()).toContainText("Ação");
+
+  await page.goto(`/c/${DEMO}/f/999999`);
+  await expect(page.getByText("Pasta não encontrada")).toBeVisible();
+  await expect(page).toHaveURL(new RegExp(`/c/${DEMO}$`));
+});
+
+test("a one-folder company reads 1 pasta · 1 ambiente", async ({ page, context }) => {
+  const owner = await as(context, "owner@demo.vorn.test");
+  const company = await companyId(owner);
+  const tree0 = await api(owner, "GET", `/folder?enterprise_id=${company}`);
+  // Only the finance board in Administrativo remains: the root ones and the sub-folder go.
+  for (const f of tree0.folders.map((x: any) => x.folder)) for (const c of f.children) await api(owner, "DELETE", `/folder/${c.id}`);
+  for (const e of tree0.environments) await api(owner, "DELETE", `/environment/${e.id}`, { migrate_shared_cards: false, copy_custom_fields: false, copy_field_files: false });
+  await page.goto(`/c/${DEMO}/environments`);
+  await expect(page.locator('[data-slot="organiser-summary"]')).toHaveText("1 pasta · 1 ambiente");
+});

@@ -5,7 +5,7 @@ import type { BreadcrumbEntry, Environment } from "../environment";
 /** The folder a folder page shows, kept across reloads and shared by the device's tabs. */
 export interface SelectedFolder {
   id: number;
-  folder: { id: number; name: string; emoji: string; environments: Environment[] };
+  folder: { id: number; name: string; emoji: string; environments: Environment[]; parent_id?: number | null };
   environment: Environment | Record<string, never>;
   breadcrumb: BreadcrumbEntry[];
 }

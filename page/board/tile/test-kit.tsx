@@ -2,7 +2,7 @@
 // router around what a test renders, with the address kept readable.
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render } from "@testing-library/react";
-import type { ReactNode } from "react";
+import { useEffect, type ReactNode } from "react";
 import { MemoryRouter, useLocation } from "react-router";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
@@ -36,10 +36,9 @@ export interface Kit {
   wrap: (node: ReactNode) => ReactNode;
 }
 
-function LocationProbe({ into }: { into: Kit["location"] }) {
-  const location = useLocation();
-  into.pathname = location.pathname;
-  into.search = location.search;
+function LocationProbe({ onLocation }: { onLocation: (pathname: string, search: string) => void }) {
+  const { pathname, search } = useLocation();
+  useEffect(() => onLocation(pathname, search), [onLocation, pathname, search]);
   return null;
 }
 
@@ -62,6 +61,10 @@ export function boardKit(options: KitOptions = {}): Kit {
   };
   const enterprise = { enterprise: { id: 3, uuid: COMPANY_UUID, name: "Acme" } } as unknown as EnterpriseContextValue;
   const location = { pathname: "", search: "" };
+  const follow = (pathname: string, search: string) => {
+    location.pathname = pathname;
+    location.search = search;
+  };
   const path = options.path ?? `/c/${COMPANY_UUID}/e/${ENVIRONMENT_UUID}/k`;
   const kit: Kit = {
     location,
@@ -73,7 +76,7 @@ export function boardKit(options: KitOptions = {}): Kit {
           <EnterpriseContext.Provider value={enterprise}>
             <EnvironmentContext.Provider value={kit.environmentContext}>
               {node}
-              <LocationProbe into={location} />
+              <LocationProbe onLocation={follow} />
             </EnvironmentContext.Provider>
           </EnterpriseContext.Provider>
         </MemoryRouter>

@@ -36,6 +36,7 @@ describe("tile content", () => {
     const counters = screen.getAllByRole("button").filter((button) => button.dataset.slot === "tile-counter");
     expect(counters.map((counter) => counter.getAttribute("aria-label"))).toEqual(["Descrição", "1 Checklist", "2 Comentários", "1 Nota", "3 Subtarefas", "1 Anexo"]);
     await userEvent.click(screen.getByLabelText("3 Subtarefas"));
+    await waitFor(() => expect(kit.location.search).toContain("task_id"));
     expect(kit.location.pathname).toBe(`/c/${"c0a80000-0000-4000-8000-000000000001"}/e/${testEnvironment().uuid}/k`);
     expect(new URLSearchParams(kit.location.search).get("task_id")).toBe(CARD_UUID);
     expect(new URLSearchParams(kit.location.search).get("tab")).toBe("subtasks");
@@ -44,6 +45,7 @@ describe("tile content", () => {
   it("opens the card on the board address with task_id, keeping the other query parameters", async () => {
     const { kit } = renderInBoard(<CardTile entry={entry()} />, { path: `/c/c0a80000-0000-4000-8000-000000000001/e/${testEnvironment().uuid}/k?board_search=abc` });
     await userEvent.click(screen.getByText("Ligar para o cliente"));
+    await waitFor(() => expect(kit.location.search).toContain("task_id"));
     expect(kit.location.pathname).not.toContain("/t/");
     const query = new URLSearchParams(kit.location.search);
     expect([query.get("task_id"), query.get("board_search")]).toEqual([CARD_UUID, "abc"]);

@@ -36,6 +36,7 @@ import { trashDeleteConfirmCopy } from "./delete-copy";
 import { safeImageSrc, safeLinkHref } from "./safe-url";
 import { tileFieldValues } from "./tile-field-values";
 import {
+  cardOfEntry,
   formatTileDate,
   isTileFieldVisible,
   otherPlacements,
@@ -94,7 +95,7 @@ export function tileDragId(entry: BoardCardEntry): string {
 
 /** The drag data of a tile, read by the board when a drag starts and ends. */
 export function tileDragData(entry: BoardCardEntry, pipelineColor?: string | null) {
-  const firstLink = entry.card?.card_pivots?.[0]?.id;
+  const firstLink = cardOfEntry(entry).card_pivots?.[0]?.id;
   return {
     type: "card" as const,
     id: entry.card_id ?? entry.card?.id ?? entry.id,
@@ -145,7 +146,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid,
   const [confirmOpen, setConfirmOpen] = useState(false);
   const [coverBroken, setCoverBroken] = useState(false);
 
-  const card = entry.card ?? {};
+  const card = cardOfEntry(entry);
   const isOverlay = drag?.isOverlay === true;
   const title = (card.title ?? "").trim() === "" ? tr("untitled_task", "Tarefa sem título") : (card.title as string);
   const visible = (part: keyof typeof TILE_FIELDS) => isTileFieldVisible(environment, fieldVisibility, TILE_FIELDS[part][0], TILE_FIELDS[part][1]);

@@ -13,9 +13,13 @@ export interface BoardCardEntry {
   pipeline_id?: number | string | null;
   default_environment?: boolean | number | null;
   client_key?: string | null;
-  card?: Card | null;
+  /** The card as parsed from the wire, or the board's plain copy of it. */
+  card?: Card | Record<string, unknown> | null;
   [field: string]: unknown;
 }
+
+/** The entry's card, read through the card record's fields. */
+export const cardOfEntry = (entry: BoardCardEntry): Card => (entry.card ?? {}) as Card;
 
 export type FieldVisibilityMap = Record<string, boolean>;
 

@@ -2,7 +2,7 @@
 // reconciliation, so the entry is compared on what the tile shows: the people
 // and labels by their content, not only their number, so a swapped person or
 // a recoloured label shows at once.
-import type { BoardCardEntry } from "./tile-fields";
+import { cardOfEntry, type BoardCardEntry } from "./tile-fields";
 
 type Obj = Record<string, unknown>;
 const asObj = (value: unknown): Obj | null => (value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Obj) : null);
@@ -22,7 +22,7 @@ function label(value: unknown) {
 
 /** Everything of an entry that a tile draws. */
 export function tileSignature(entry: BoardCardEntry): string {
-  const card = entry.card ?? {};
+  const card = cardOfEntry(entry);
   return JSON.stringify([
     entry.card_id,
     entry.card_pivot_id,

@@ -1,0 +1,11 @@
+export { EnvironmentViewTabs } from "./EnvironmentViewTabs";
+export type { EnvironmentViewTabsProps } from "./EnvironmentViewTabs";
+export { EnvironmentChatLayout } from "./EnvironmentChatLayout";
+export type { EnvironmentChatLayoutProps } from "./EnvironmentChatLayout";
+export { EnvironmentBadge, useEnvironmentHeader } from "./EnvironmentHeader";
+export type { EnvironmentHeaderOptions, EnvironmentHeaderParts } from "./EnvironmentHeader";
+export { environmentMembersKey, getEnvironmentMembers, parseEnvironmentMembers, useEnvironmentMembers } from "./environment-members";
+export type { EnvironmentMember } from "./environment-members";
+export { VIEW_TABS, activeTab, filterMemoryKey, queryForTab, visibleTabs } from "./view-tabs";
+export type { ViewTab } from "./view-tabs";
+export { fetchViewRows, useViewRows, viewRowsKey } from "./view-rows";

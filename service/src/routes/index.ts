@@ -6,6 +6,7 @@ import { cardApiRoutes } from "./card-api.js";
 import { companyFrameRoutes } from "./company-frame.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
+import { environmentHeaderRoutes } from "./environment-header.js";
 import { fileRoutes } from "./files.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
@@ -33,6 +34,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(enterpriseRoutes);
   await app.register(companyFrameRoutes);
   await app.register(environmentRoutes);
+  await app.register(environmentHeaderRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);
   await app.register(presenceRoutes);

@@ -330,7 +330,8 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
   const type = (next: string) => {
     setName(next);
     clearTimeout(renameTimer.current);
-    renameTimer.current = setTimeout(() => void writes?.rename(column, next), RENAME_DELAY_MS);
+    // A refused rename is listed by the outbox; the next board answer brings the stored name back.
+    renameTimer.current = setTimeout(() => void Promise.resolve(writes?.rename(column, next)).catch(() => undefined), RENAME_DELAY_MS);
   };
 
   const hide = async () => {

@@ -12,7 +12,7 @@ export interface BoardCardEntry {
   card_pivot_id?: number | string | null;
   pipeline_id?: number | string | null;
   default_environment?: boolean | number | null;
-  client_key?: string | null;
+  client_key?: string | number | null;
   /** The card as parsed from the wire, or the board's plain copy of it. */
   card?: Card | Record<string, unknown> | null;
   [field: string]: unknown;

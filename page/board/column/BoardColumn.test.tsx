@@ -5,6 +5,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { BoardCardEntry } from "../tile";
 import { renderInBoard, testEnvironment } from "../tile/test-kit";
 import { BoardColumn, type BoardColumnProps, type BoardColumnRecord } from "./BoardColumn";
+import { NewColumnButton } from "./NewColumnButton";
 
 // jsdom lays nothing out; the menus' positioning only needs the observer to exist.
 if (typeof ResizeObserver === "undefined") {
@@ -213,5 +214,28 @@ describe("collapsed form", () => {
     renderInBoard(<BoardColumn {...props({ collapsed: true, dropZoneRef, columnDrag: { setNodeRef } })} />);
     expect(dropZoneRef).toHaveBeenCalledWith(expect.any(HTMLElement));
     expect(setNodeRef).toHaveBeenCalledWith(expect.any(HTMLElement));
+  });
+});
+
+describe("new column", () => {
+  it.each([
+    ["", "#2563eb", "Digite o nome da coluna!"],
+    ["Revisão", null, "Selecione uma cor ou um emoji!"],
+  ])("refuses name %j with colour %j: %s", async (name, color, message) => {
+    const { toast } = await import("../../core/ui");
+    const error = vi.spyOn(toast, "error").mockImplementation(() => "");
+    const queue = vi.spyOn((await import("../columns/page-pipelines")).pipelineStore.pipelineQueue, "queueCreatePipeline");
+    renderInBoard(<NewColumnButton />);
+    await userEvent.click(screen.getByRole("button", { name: "Nova Coluna" }));
+    if (name) await userEvent.type(screen.getByPlaceholderText("Nome da coluna.."), name);
+    if (color) await userEvent.click(screen.getByRole("radio", { name: "Blue" }));
+    await userEvent.click(screen.getByRole("button", { name: "Salvar" }));
+    expect(error).toHaveBeenCalledWith(message);
+    expect(queue).not.toHaveBeenCalled();
+  });
+
+  it("is offered from role complete_access only", () => {
+    renderInBoard(<NewColumnButton />, { environment: testEnvironment({}, "edit") });
+    expect(screen.queryByRole("button", { name: "Nova Coluna" })).toBeNull();
   });
 });

@@ -2,3 +2,5 @@ export { BoardColumn, shortColumnName, VIRTUAL_ABOVE, TILE_ESTIMATE_PX, TILE_GAP
 export type { BoardColumnProps, BoardColumnRecord, ColumnDragBindings, ColumnWrites, QuickAddRequest } from "./BoardColumn";
 export { nearEnd, useInfiniteColumn } from "./infinite-loading";
 export { useColumnWrites } from "./column-writes";
+export { NewColumnButton } from "./NewColumnButton";
+export type { NewColumnButtonProps } from "./NewColumnButton";

@@ -16,6 +16,7 @@ import {
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { CardTile, tileKey, trashDeleteConfirmCopy, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
+import { useColumnWrites } from "./column-writes";
 import { useInfiniteColumn } from "./infinite-loading";
 import { QuickAdd } from "./QuickAdd";
 
@@ -307,8 +308,10 @@ interface HeaderProps extends BoardColumnProps {
   onAddTop: () => void;
 }
 
-function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDragActive, writes, canAdd, canManage, editingName, setEditingName, onAddTop }: HeaderProps) {
+function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDragActive, writes: givenWrites, canAdd, canManage, editingName, setEditingName, onAddTop }: HeaderProps) {
   const { t } = useTranslation();
+  const outboxWrites = useColumnWrites();
+  const writes = givenWrites ?? outboxWrites;
   const [name, setName] = useColumnName(column);
   const [confirmOpen, setConfirmOpen] = useState(false);
   const [deleting, setDeleting] = useState(false);
@@ -331,12 +334,12 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
     setName(next);
     clearTimeout(renameTimer.current);
     // A refused rename is listed by the outbox; the next board answer brings the stored name back.
-    renameTimer.current = setTimeout(() => void Promise.resolve(writes?.rename(column, next)).catch(() => undefined), RENAME_DELAY_MS);
+    renameTimer.current = setTimeout(() => void Promise.resolve(writes.rename(column, next)).catch(() => undefined), RENAME_DELAY_MS);
   };
 
   const hide = async () => {
     try {
-      await writes?.hide(column);
+      await writes.hide(column);
       toast.success(t("pipeline_hidden_successfully", "Pipeline oculta com sucesso!"));
     } catch {
       // The outbox lists the failure; the next board answer shows the column again.
@@ -346,7 +349,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
   const remove = async () => {
     setDeleting(true);
     try {
-      await writes?.remove(column);
+      await writes.remove(column);
       setConfirmOpen(false);
     } catch {
       // The dialog stays open so the user can try again.
@@ -467,9 +470,9 @@ function ColumnCards({ cards, column, fieldVisibility, renderCard, renderGap, is
 
   if (cards.length > VIRTUAL_ABOVE) return <VirtualCards cards={cards} body={body} tile={tile} before={before} end={end} />;
   return (
-    <div data-slot="column-cards" className="flex flex-col gap-1.5">
+    <div data-slot="column-cards" className="relative flex flex-col gap-1.5">
       {cards.map((entry, index) => (
-        <div key={tileKey(entry)} className="flex flex-col gap-1.5">
+        <div key={tileKey(entry)} className="relative flex flex-col gap-1.5">
           {before(index)}
           {tile(entry, index)}
         </div>
@@ -499,7 +502,7 @@ function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
     getItemKey: (index) => tileKey(cards[index]!),
   });
   return (
-    <div data-slot="column-cards" data-virtual="true">
+    <div data-slot="column-cards" data-virtual="true" className="relative">
       <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
         {virtualizer.getVirtualItems().map((item) => (
           <div

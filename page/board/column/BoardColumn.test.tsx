@@ -7,18 +7,6 @@ import { renderInBoard, testEnvironment } from "../tile/test-kit";
 import { BoardColumn, type BoardColumnProps, type BoardColumnRecord } from "./BoardColumn";
 import { NewColumnButton } from "./NewColumnButton";
 
-// jsdom lays nothing out; the menus' positioning only needs the observer to exist.
-if (typeof ResizeObserver === "undefined") {
-  vi.stubGlobal(
-    "ResizeObserver",
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
-}
-
 const column: BoardColumnRecord = { id: 12, uuid: "p-uuid", name: "Em andamento", color: "#3b82f6", hide: 0, column_key: "12", total_cards: 30 };
 
 const cards = (count: number): BoardCardEntry[] =>

@@ -1,6 +1,8 @@
 export { EnvironmentViewTabs } from "./EnvironmentViewTabs";
 export type { EnvironmentViewTabsProps } from "./EnvironmentViewTabs";
 export { EnvironmentChatLayout } from "./EnvironmentChatLayout";
+export { EnvironmentViewFrame } from "./EnvironmentViewFrame";
+export type { EnvironmentViewFrameProps } from "./EnvironmentViewFrame";
 export type { EnvironmentChatLayoutProps } from "./EnvironmentChatLayout";
 export { EnvironmentBadge, useEnvironmentHeader } from "./EnvironmentHeader";
 export type { EnvironmentHeaderOptions, EnvironmentHeaderParts } from "./EnvironmentHeader";

@@ -21,6 +21,8 @@ import { memberAvatars, useEnvironmentMembers, type EnvironmentMember } from "./
 export interface EnvironmentHeaderOptions {
   layout: "default" | "workspace";
   defaultRightContent?: ReactNode;
+  /** Whether the view has the chat panel beside it; the chat toggle shows only then. */
+  withChat?: boolean;
 }
 
 export interface EnvironmentHeaderParts {
@@ -65,7 +67,7 @@ async function copyViewLink(t: (key: string, fallback: string) => string): Promi
 }
 
 /** The environment views' header: title block, and in the workspace layout the right block. */
-export function useEnvironmentHeader({ layout, defaultRightContent }: EnvironmentHeaderOptions): EnvironmentHeaderParts {
+export function useEnvironmentHeader({ layout, defaultRightContent, withChat = true }: EnvironmentHeaderOptions): EnvironmentHeaderParts {
   const { t } = useTranslation();
   const tr = (key: string, fallback: string) => t(key, { defaultValue: fallback });
   const { environment, isChatOpen, setChatOpen } = useEnvironmentContext();
@@ -114,6 +116,7 @@ export function useEnvironmentHeader({ layout, defaultRightContent }: Environmen
 
   const headerRightContent = (
     <div className="flex items-center gap-2" data-slot="environment-header-right">
+      {withChat && (
       <button
         type="button"
         aria-pressed={isChatOpen}
@@ -123,6 +126,7 @@ export function useEnvironmentHeader({ layout, defaultRightContent }: Environmen
         <MessagesSquare className="size-4" aria-hidden="true" />
         <span className="hidden lg:inline">{tr("chat_text", "Conversas")}</span>
       </button>
+      )}
       {shown.length > 0 && (
         <span className="flex items-center" data-slot="environment-members">
           {shown.map((member) => (

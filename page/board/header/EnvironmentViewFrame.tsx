@@ -15,7 +15,7 @@ export interface EnvironmentViewFrameProps {
 
 /** The frame every environment view shares: header, view tabs, the view, and the chat panel beside it. */
 export function EnvironmentViewFrame({ documentTitle, filterSection, contentRef, renderChatPanel, children }: EnvironmentViewFrameProps) {
-  const { headerTitle, headerRightContent, overlays } = useEnvironmentHeader({ layout: "workspace" });
+  const { headerTitle, headerRightContent, overlays } = useEnvironmentHeader({ layout: "workspace", withChat: renderChatPanel !== undefined });
   return (
     <EnvironmentChatLayout renderPanel={renderChatPanel}>
       <MainContentLayout

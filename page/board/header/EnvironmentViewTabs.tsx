@@ -23,12 +23,13 @@ export interface EnvironmentViewTabsProps {
   whatsappTied?: boolean;
 }
 
-/** Shows labels only while the strip's container is wide enough. */
+/** Shows labels only while the strip's container (the frame's tab bar, else the strip's parent) is wide enough. */
 function useWideEnough(minimum: number) {
   const box = useRef<HTMLDivElement>(null);
   const [wide, setWide] = useState(true);
   useLayoutEffect(() => {
-    const element = box.current;
+    const strip = box.current;
+    const element = strip?.closest<HTMLElement>('[data-slot="content-tabs-bar"]') ?? strip?.parentElement;
     if (!element || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(() => setWide(element.clientWidth >= minimum));
     observer.observe(element);

@@ -153,3 +153,10 @@ describe("environment header", () => {
     expect(setChatOpen).toHaveBeenCalledWith(true);
   });
 });
+
+describe("filter memory written as pairs", () => {
+  it("reads a memory kept as a list of name-value pairs", () => {
+    sessionStorage.setItem(filterMemoryKey("board_", ENVIRONMENT_UUID), JSON.stringify([["board_tags", "1"], ["board_tags", "2"]]));
+    expect(queryForTab("list", "board", "", ENVIRONMENT_UUID, sessionStorage).toString()).toBe("board_tags=1&board_tags=2");
+  });
+});

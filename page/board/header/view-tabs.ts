@@ -42,13 +42,14 @@ export function filterMemoryKey(prefix: string, environmentUuid: string | null |
   return `view-filters:${prefix}${environmentUuid || "unknown"}`;
 }
 
-function readMemory(storage: Storage, key: string): Record<string, string> | null {
+/** The stored parameters: an object of names and values (a list of name-value pairs is read too). */
+function readMemory(storage: Storage, key: string): Array<[string, string]> {
   try {
     const value: unknown = JSON.parse(storage.getItem(key) ?? "null");
-    if (value === null || typeof value !== "object" || Array.isArray(value)) return null;
-    return Object.fromEntries(Object.entries(value).filter((entry): entry is [string, string] => typeof entry[1] === "string"));
+    const entries = Array.isArray(value) ? value : value !== null && typeof value === "object" ? Object.entries(value) : [];
+    return entries.filter((entry): entry is [string, string] => Array.isArray(entry) && typeof entry[0] === "string" && typeof entry[1] === "string");
   } catch {
-    return null;
+    return [];
   }
 }
 
@@ -73,8 +74,7 @@ export function queryForTab(from: ViewTab, to: ViewTab, search: string, environm
   }
   const toPrefix = PREFIX[to];
   if (toPrefix) {
-    const stored = readMemory(storage, filterMemoryKey(toPrefix, environmentUuid));
-    for (const [name, value] of Object.entries(stored ?? {})) if (name.startsWith(toPrefix)) next.set(name, value);
+    for (const [name, value] of readMemory(storage, filterMemoryKey(toPrefix, environmentUuid))) if (name.startsWith(toPrefix)) next.append(name, value);
   }
   return next;
 }

@@ -3,6 +3,9 @@
 import type { Feature } from "../core/boot/feature";
 import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
+import { CardRequestsHost } from "./status/CardRequestsHost";
+import { replayQueuedChanges } from "./status/replay-queued";
+import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
 
@@ -60,7 +63,42 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 
-export const cardsFeature: Feature = { name: "cards", routes: cardsRoutes };
+export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
+export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";
+export { StatusIcon } from "./status/StatusIcon";
+export { isPendingItemsError, pendingItemsOf, type PendingGroup, type PendingItem, type PendingItems } from "./status/pending-items";
+export { pushToMultiMap, takeFromMultiMap, type QueuedCardChange } from "./status/pending-queue";
+export { useMinuteTick } from "./status/minute-tick";
+export { cardStatusOf, isTemporaryCardId, transitionTo, type CardStatusState } from "./status/status-transitions";
+export { requestCardStatus } from "./status/status-requests";
+export { DateTimePicker, type DateTimePickerProps } from "./due-dates/DateTimePicker";
+export { DateModalButton, type DateModalButtonProps } from "./due-dates/DateModalButton";
+export { useUpdateDueDateMutation } from "./due-dates/useUpdateDueDateMutation";
+export { useDueDateCascade } from "./due-dates/useDueDateCascade";
+export { CASCADE_CANCELLED, CascadeRefusal, cascadeSubtasksOf, isCascadeRefusal, type CascadeSubtask } from "./due-dates/cascade";
+export { reportDueDateRefusal } from "./due-dates/due-date-refusal";
+export { requestDueDate } from "./due-dates/due-date-requests";
+export {
+  dueDateColorClass,
+  formatDueDate,
+  hasTimeOfDay,
+  isOverdue,
+  parseFlexibleDate,
+  toServerDateTime,
+  withTimeOfDay,
+  type DueDateColor,
+  type DueDateLabel,
+} from "./due-dates/due-date-format";
+
+/** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
+export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
+  replayQueuedChanges({ queue: cardStore.cardQueue, sendDueDate }, temporaryId, card);
+
+export const cardsFeature: Feature = {
+  name: "cards",
+  routes: cardsRoutes,
+  providers: [{ slot: "card-requests", sibling: CardRequestsHost }],
+};
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {

@@ -28,6 +28,7 @@ export const PROVIDER_SLOTS = [
   "loading-boundary",
   "drag-and-drop",
   "member-lookup",
+  "card-requests",
 ] as const;
 
 export type ProviderSlot = (typeof PROVIDER_SLOTS)[number];

@@ -1,4 +1,5 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
+import type { Db } from "../db/database.js";
 import { z } from "zod";
 import { authOf, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { fieldErrors, wire } from "../wire.js";
@@ -13,6 +14,7 @@ import {
   openDescendants,
   pivotEntry,
   removeResponsables,
+  responsablesOf,
   setConclusion,
   setContent,
   setResponsables,
@@ -88,11 +90,17 @@ const pathCardEnvironments: EnvironmentLocator = (request) => {
   return environmentsOfCardTree(db, card.id);
 };
 
-/** A page of open children in the form the status control lists them. */
-function pendingPage(rows: (CardRow & { depth: number })[]) {
+/** A page of open children in the form the status control lists them; depth 0 is a direct child. */
+function pendingPage(db: Db, rows: (CardRow & { depth: number })[]) {
   const perPage = 20;
   return {
-    data: rows.slice(0, perPage).map((r) => ({ id: r.id, title: r.title, priority: r.priority, responsibles: [], depth: r.depth })),
+    data: rows.slice(0, perPage).map((r) => ({
+      id: r.id,
+      title: r.title,
+      priority: r.priority,
+      responsibles: responsablesOf(db, r.id).map((p) => ({ name: p.name })),
+      depth: r.depth - 1,
+    })),
     total: rows.length,
     page: 1,
     per_page: perPage,
@@ -170,7 +178,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
         return reply.code(422).send({
           message: "Há subtarefas ou itens de checklist pendentes.",
           error: "pending_items",
-          pending: { subtasks: pendingPage(subtasks), checklists: pendingPage(checklists) },
+          pending: { subtasks: pendingPage(db, subtasks), checklists: pendingPage(db, checklists) },
         });
       }
     }
@@ -207,10 +215,10 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const card = cardOf(request, pathId(request));
       const body = request.body;
       const due = body.due_date === undefined ? card.due_date : body.due_date;
-      const later = due ? subtreeIds(db, card.id).slice(1).map((id) => cardById(db, id)!).filter((c) => c.due_date && c.due_date > due) : [];
+      const later = due ? subtreeIds(db, card.id).slice(1).map((id) => cardById(db, id)!).filter((c) => !c.deleted_at && c.due_date && c.due_date > due) : [];
       if (later.length > 0 && !body.cascade_subtasks) {
         const subtasks = later.map((c) => ({ id: c.id, uuid: c.uuid, title: c.title, due_date: c.due_date }));
-        return reply.code(409).send({ message: "Há subtarefas com prazo posterior.", data: subtasks, subtasks });
+        return reply.code(409).send({ message: "Há subtarefas com prazo posterior.", data: { subtasks }, subtasks });
       }
       const stamp = nowStamp(app);
       const { user } = authOf(request);

@@ -2,6 +2,7 @@ import "@testing-library/jest-dom/vitest";
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { takeFromMultiMap } from "../../cards";
 import { CardTile, tileDragData, tileDragId } from "./CardTile";
 import { safeImageSrc, safeLinkHref } from "./safe-url";
 import { tileFieldValues } from "./tile-field-values";
@@ -60,8 +61,7 @@ describe("tile content", () => {
     };
     const { container } = renderInBoard(<CardTile entry={entry(card)} />);
     expect(container.querySelectorAll('[data-slot="tile-people"] [data-slot="user-avatar"]')).toHaveLength(2);
-    expect(container.querySelector('[data-slot="tile-due-date"]')).toHaveTextContent("10/03/2026 09:30");
-    expect(container.querySelector('[data-slot="tile-due-date"]')).toHaveClass("text-red-600");
+    expect(container.querySelector('[data-slot="tile-due-date"] [data-due-color]')).toHaveTextContent(/09:30/);
     expect(container.querySelector('[data-slot="tile-created-at"]')).toHaveTextContent(/\d\d\/0[1]\/2026/);
   });
 
@@ -242,17 +242,17 @@ describe("drag bindings", () => {
 });
 
 describe("deleting", () => {
-  it("drops a card still being created at once and leaves its delete to the board", async () => {
+  it("drops a card still being created at once and queues its delete for when it has ids", async () => {
     const deleted = vi.fn();
     window.addEventListener("card-deleted", deleted);
-    const onDeleteWhileCreating = vi.fn();
     const temporary = entry({ id: 1734400000000.25, uuid: "temp-1734400000000.25" }, { card_id: 1734400000000.25, card_pivot_id: 1734400000000.25 });
-    const { container } = renderInBoard(<CardTile entry={temporary} onDeleteWhileCreating={onDeleteWhileCreating} />);
+    const { container } = renderInBoard(<CardTile entry={temporary} />);
     fireEvent.contextMenu(container.querySelector('[data-slot="card-tile"]')!);
     await userEvent.click(await screen.findByRole("menuitem", { name: "Excluir" }));
     const dialog = await screen.findByRole("alertdialog");
     await userEvent.click(within(dialog).getByRole("button", { name: /excluir|confirmar/i }));
-    await waitFor(() => expect(onDeleteWhileCreating).toHaveBeenCalledWith(temporary));
+    await waitFor(() => expect(deleted).toHaveBeenCalled());
+    expect(takeFromMultiMap(1734400000000.25)).toEqual([{ type: "delete", destroy: true }]);
     expect((deleted.mock.calls[0]![0] as CustomEvent).detail).toEqual({ card_id: 1734400000000.25, pipeline_id: 9 });
     window.removeEventListener("card-deleted", deleted);
     await act(async () => undefined);

@@ -1,6 +1,5 @@
 import {
   AlignLeft,
-  CalendarClock,
   CheckSquare,
   MessageSquare,
   MoreHorizontal,
@@ -14,9 +13,9 @@ import {
 import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useSearchParams } from "react-router";
-import { cardStatus, serverIdOf, STATUS_COLORS, STATUS_LABELS, useDeleteCardMutation, cardCaches } from "../../cards";
+import { cardCaches, DateModalButton, pushToMultiMap, serverIdOf, TaskStatusControl, useDeleteCardMutation } from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
-import { Corfirm, TagBadge, UserAvatarStack, getLetterColor, hexToRgba } from "../../core/components";
+import { Corfirm, TagBadge, UserAvatarStack, getLetterColor } from "../../core/components";
 import {
   cn,
   ContextMenu,
@@ -29,6 +28,7 @@ import {
   DropdownMenuTrigger,
   Tooltip,
   TooltipContent,
+  toast,
   TooltipTrigger,
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission, type Environment } from "../../environments";
@@ -71,8 +71,6 @@ export interface CardTileProps {
   fieldVisibility?: FieldVisibilityMap;
   /** The card open in the task details, drawn selected; the address's `task_id` when not given. */
   openCardUuid?: string | null;
-  /** A card still being created cannot be deleted yet: the board keeps the delete until it has ids. */
-  onDeleteWhileCreating?: (entry: BoardCardEntry) => void;
 }
 
 export const CARD_DELETED_EVENT = "card-deleted";
@@ -131,7 +129,7 @@ function stop(event: MouseEvent | PointerEvent) {
   event.stopPropagation();
 }
 
-function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid, onDeleteWhileCreating }: CardTileProps) {
+function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid }: CardTileProps) {
   const { t } = useTranslation();
   const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
     key ? t(key, { defaultValue: fallback, ...values }) : fallback;
@@ -193,7 +191,9 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid,
     if (cardId === undefined || cardId === null) return;
     window.dispatchEvent(new CustomEvent(CARD_DELETED_EVENT, { detail: { card_id: cardId, pipeline_id: pipelineId } }));
     if (serverIdOf(cardId) === undefined) {
-      onDeleteWhileCreating?.(entry);
+      // Sent once the creation has answered, with the card's other queued changes.
+      pushToMultiMap(cardId, { type: "delete", destroy: true });
+      toast.success(tr("task_deleted_successfully", "Tarefa deletada com sucesso"));
       return;
     }
     try {
@@ -215,13 +215,10 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid,
   const listeners = canEdit && drag?.listeners ? guardListeners(drag.listeners) : undefined;
   const attributes = canEdit ? drag?.attributes : undefined;
 
-  const status = cardStatus(card);
-  const [statusKey, statusText] = STATUS_LABELS[status];
   const priority = visible("priority") ? priorityChipOf(card.priority) : null;
   const labels = visible("labels") ? tileLabels(card) : [];
   const values = tileFieldValues(card.inputs, fieldVisibility);
   const people = Array.isArray(card.responsable) ? card.responsable : [];
-  const dueDate = formatTileDate(card.due_date);
   const createdAt = visible("createdAt") ? formatTileDate(card.created_at) : "";
   const concludedAt = visible("concludedAt") ? formatTileDate(card.date_conclusion) : "";
   const description = visible("description") ? (card.description ?? "").trim() : "";
@@ -342,13 +339,17 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid,
             </DropdownMenu>
           )}
         </div>
-        <span
-          data-slot="tile-status"
-          className="inline-flex w-fit items-center gap-1 rounded-full px-2 py-0.5 text-[11px] font-medium"
-          style={{ backgroundColor: hexToRgba(STATUS_COLORS[status], 0.15), color: STATUS_COLORS[status] }}
-        >
-          <span className="size-1.5 rounded-full" style={{ backgroundColor: STATUS_COLORS[status] }} aria-hidden="true" />
-          {tr(statusKey, statusText)}
+        <span data-slot="tile-status" className="w-fit">
+          <TaskStatusControl
+            variant="tag"
+            isPageKanban
+            item_id={entry.card_id ?? card.id ?? ""}
+            item_uuid={card.uuid ?? null}
+            status={card.date_conclusion ?? null}
+            statusProgress={card.progress ?? null}
+            disabled={!canEdit}
+            tagClassName="h-6 text-[11px]"
+          />
         </span>
         {description && <p className="line-clamp-4 text-xs text-gray-600 dark:text-muted-foreground">{description}</p>}
         {(createdAt || concludedAt) && (
@@ -416,13 +417,15 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid,
                 <UserAvatarStack users={people} size="xs" max={3} />
               </span>
             )}
-            {visible("dueDate") && dueDate && (
-              <span
-                data-slot="tile-due-date"
-                className={cn("inline-flex items-center gap-1 text-[11px]", overdue && !card.date_conclusion ? "text-red-600" : "text-gray-500")}
-              >
-                <CalendarClock className="size-3.5" aria-hidden="true" />
-                {dueDate}
+            {visible("dueDate") && (
+              <span data-slot="tile-due-date" className={cn(!card.due_date && !isOverlay && "opacity-0 group-hover/tile:opacity-100 focus-within:opacity-100")}>
+                <DateModalButton
+                  cardId={entry.card_id ?? card.id ?? ""}
+                  date={card.due_date ?? null}
+                  overdueFromBackend={overdue}
+                  isOverlay={isOverlay}
+                  disabled={!canEdit}
+                />
               </span>
             )}
           </div>
@@ -515,7 +518,6 @@ function sameProps(previous: CardTileProps, next: CardTileProps): boolean {
     previous.columnColor === next.columnColor &&
     previous.fieldVisibility === next.fieldVisibility &&
     previous.openCardUuid === next.openCardUuid &&
-    previous.onDeleteWhileCreating === next.onDeleteWhileCreating &&
     previousDrag.isDragging === nextDrag.isDragging &&
     previousDrag.isOverlay === nextDrag.isOverlay &&
     previousDrag.style === nextDrag.style &&

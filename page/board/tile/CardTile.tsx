@@ -13,9 +13,21 @@ import {
 import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useSearchParams } from "react-router";
-import { cardCaches, DateModalButton, pushToMultiMap, serverIdOf, TaskStatusControl, useDeleteCardMutation } from "../../cards";
+import {
+  cardCaches,
+  DateModalButton,
+  drawablePlacements,
+  isPrivateTask,
+  LabelChips,
+  placementsOf,
+  pushToMultiMap,
+  ResponsableModalButton,
+  serverIdOf,
+  TaskStatusControl,
+  useDeleteCardMutation,
+} from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
-import { Corfirm, TagBadge, UserAvatarStack, getLetterColor } from "../../core/components";
+import { Corfirm, TagBadge, getLetterColor } from "../../core/components";
 import {
   cn,
   ContextMenu,
@@ -44,7 +56,6 @@ import {
   priorityChipOf,
   TILE_FIELDS,
   tileCounters,
-  tileLabels,
   type BoardCardEntry,
   type FieldVisibilityMap,
   type OtherPlacement,
@@ -123,6 +134,16 @@ function EnvironmentBadge({ placement }: { placement: OtherPlacement }) {
   if (src) return <img src={src} alt="" className="size-4 rounded-sm object-cover" />;
   if (photo && !looksLikeAddress) return <span aria-hidden="true">{photo}</span>;
   return <span aria-hidden="true" className="inline-block size-2.5 rounded-full" style={{ backgroundColor: placement.environmentColor || "#cbd5e1" }} />;
+}
+
+/** The environment whose people may be responsible: the card's home link, else the entry's, else the current one. */
+function homeEnvironmentId(entry: BoardCardEntry, currentId: number | undefined): number | null {
+  const home = cardOfEntry(entry).card_pivots?.find((pivot) => pivot.default_environment === true || pivot.default_environment === 1);
+  const fromHome = home ? Number((home.environment as { id?: unknown } | undefined)?.id ?? home.environment_id) : NaN;
+  if (Number.isFinite(fromHome) && fromHome > 0) return fromHome;
+  const fromEntry = Number(entry.environment_id);
+  if (Number.isFinite(fromEntry) && fromEntry > 0) return fromEntry;
+  return currentId ?? null;
 }
 
 function stop(event: MouseEvent | PointerEvent) {
@@ -216,7 +237,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid 
   const attributes = canEdit ? drag?.attributes : undefined;
 
   const priority = visible("priority") ? priorityChipOf(card.priority) : null;
-  const labels = visible("labels") ? tileLabels(card) : [];
+  const labels = visible("labels") ? drawablePlacements(placementsOf(card.label_cards_active ?? card.label_cards)).slice(0, 3) : [];
   const values = tileFieldValues(card.inputs, fieldVisibility);
   const people = Array.isArray(card.responsable) ? card.responsable : [];
   const createdAt = visible("createdAt") ? formatTileDate(card.created_at) : "";
@@ -404,17 +425,22 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid 
           </span>
         )}
         {labels.length > 0 && (
-          <div className="flex flex-wrap gap-1" data-slot="tile-labels">
-            {labels.map((label) => (
-              <TagBadge key={label.id || label.name} name={label.name} color={label.color} className="h-5 text-[11px]" />
-            ))}
+          <div data-slot="tile-labels">
+            <LabelChips placements={labels} />
           </div>
         )}
         <div className="flex min-h-6 items-center justify-between gap-2">
           <div className="flex min-w-0 items-center gap-2">
-            {visible("responsible") && people.length > 0 && (
-              <span data-slot="tile-people">
-                <UserAvatarStack users={people} size="xs" max={3} />
+            {visible("responsible") && (
+              <span data-slot="tile-people" className={cn(people.length === 0 && !isOverlay && "opacity-0 group-hover/tile:opacity-100 focus-within:opacity-100")}>
+                <ResponsableModalButton
+                  listResponsable={people}
+                  subtask_id={entry.card_id ?? card.id ?? ""}
+                  isPageKanban
+                  environmentId={homeEnvironmentId(entry, environment?.id)}
+                  isPrivate={isPrivateTask(card)}
+                  disabled={!canEdit}
+                />
               </span>
             )}
             {visible("dueDate") && (

@@ -7,15 +7,6 @@ import { MemoryRouter, useLocation } from "react-router";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
 
-// jsdom lays nothing out; the tooltips' and menus' positioning only needs the observer to exist.
-if (typeof ResizeObserver === "undefined") {
-  globalThis.ResizeObserver = class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  };
-}
-
 export const COMPANY_UUID = "c0a80000-0000-4000-8000-000000000001";
 export const ENVIRONMENT_UUID = "e0a80000-0000-4000-8000-000000000002";
 

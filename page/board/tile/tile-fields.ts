@@ -106,30 +106,6 @@ export function priorityChipOf(priority: unknown): PriorityChipLook | null {
   return stored ? PRIORITY_LOOK[stored] : null;
 }
 
-// ---- labels ------------------------------------------------------------------
-
-export interface TileLabel {
-  id: string;
-  name: string;
-  color: string;
-}
-
-/** The active labels with a label and a colour, at most three. */
-export function tileLabels(card: Card | null | undefined): TileLabel[] {
-  const list = card?.label_cards_active ?? (card?.label_cards as unknown[] | undefined) ?? [];
-  const labels: TileLabel[] = [];
-  for (const item of Array.isArray(list) ? list : []) {
-    const entry = asObj(item);
-    const label = asObj(entry?.label_card);
-    if (!label) continue;
-    const color = text(label.color).trim();
-    if (color === "") continue;
-    labels.push({ id: text(entry?.id ?? label.id), name: text(label.name), color });
-    if (labels.length === 3) break;
-  }
-  return labels;
-}
-
 // ---- counters ----------------------------------------------------------------
 
 export type TileTab = "inputs" | "checklists" | "notes" | "subtasks" | "attachments";

@@ -284,7 +284,6 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid 
         />
       )}
       <div className="relative flex flex-col gap-2 py-2.5 pr-2.5 pl-3.5">
-        <span aria-hidden="true" className="absolute inset-y-2 left-0 w-1 rounded-r" style={{ backgroundColor: stripe }} data-slot="tile-stripe" />
         {(parent || placements.length > 0) && (
           <div className="flex flex-wrap items-center gap-1.5">
             {parent && (
@@ -334,7 +333,8 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid 
             ))}
           </div>
         )}
-        <div className="flex items-start gap-2">
+        <div className="relative flex items-start gap-2">
+          <span aria-hidden="true" className="absolute inset-y-0.5 -left-3.5 w-1 rounded-r" style={{ backgroundColor: stripe }} data-slot="tile-stripe" />
           <p data-slot="tile-title" className="line-clamp-2 min-w-0 flex-1 text-sm font-medium break-words text-gray-900 dark:text-foreground">
             {title}
           </p>

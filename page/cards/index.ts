@@ -118,4 +118,6 @@ export const {
   useDeleteCardMutation,
 } = cardStore;
 export * from "./people";
+// The environment's people, as the responsible picker loads them (the board header draws them too).
+export { environmentMembersKey, getEnvironmentMembers } from "./people/people-api";
 export * from "./labels";

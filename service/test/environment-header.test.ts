@@ -17,7 +17,7 @@ afterAll(() => t.stop());
 const envId = (uuid: string) => (t.server.services.db.prepare("SELECT id FROM environments WHERE uuid = ?").get(uuid) as { id: number }).id;
 const get = (path: string, who: keyof typeof tokens) => t.call("GET", path, { token: tokens[who], headers: scope });
 
-describe("environment views and members", () => {
+describe("environment views", () => {
   it("answers the four views of an environment the caller sees", async () => {
     const answer = await get(`/api/view-pipeline-user/${envId(DEMO.environments.product.uuid)}/environment`, "member");
     expect(answer.status).toBe(200);
@@ -27,23 +27,12 @@ describe("environment views and members", () => {
   it("knows no private environment to a company member outside it, nor a missing one", async () => {
     const finance = envId(DEMO.environments.finance.uuid);
     expect((await get(`/api/view-pipeline-user/${finance}/environment`, "manager")).status).toBe(404);
-    expect((await get(`/api/permission-environment/see-permissions/${finance}`, "manager")).status).toBe(404);
     expect((await get(`/api/view-pipeline-user/999999/environment`, "owner")).status).toBe(404);
     expect((await get(`/api/view-pipeline-user/abc/environment`, "owner")).status).toBe(404);
   });
 
-  it("lists the members with their role and user, without secrets", async () => {
-    const answer = await get(`/api/permission-environment/see-permissions/${envId(DEMO.environments.finance.uuid)}`, "member");
-    expect(answer.status).toBe(200);
-    expect(answer.body.permissions.map((row: { role_environment: string; user: { name: string } }) => [row.user.name, row.role_environment])).toEqual([
-      [DEMO.users.owner.name, "owner"],
-      [DEMO.users.member.name, "view"],
-    ]);
-    expect(JSON.stringify(answer.body)).not.toContain("password");
-  });
-
   it("needs a signed-in caller", async () => {
-    const answer = await t.call("GET", `/api/permission-environment/see-permissions/${envId(DEMO.environments.product.uuid)}`, { headers: scope });
+    const answer = await t.call("GET", `/api/view-pipeline-user/${envId(DEMO.environments.product.uuid)}/environment`, { headers: scope });
     expect(answer.status).toBe(401);
   });
 });

@@ -16,7 +16,7 @@ import {
 } from "../../core/ui";
 import { useEnvironmentContext, type Environment } from "../../environments";
 import { safeImageSrc } from "../tile";
-import { memberAvatars, useEnvironmentMembers, type EnvironmentMember } from "./environment-members";
+import { memberAvatars, memberName, useEnvironmentMembers } from "./environment-members";
 
 export interface EnvironmentHeaderOptions {
   layout: "default" | "workspace";
@@ -49,10 +49,6 @@ export function EnvironmentBadge({ environment }: { environment: Pick<Environmen
       )}
     </span>
   );
-}
-
-function memberName(member: EnvironmentMember, fallback: string): string {
-  return member.user?.name?.trim() || member.user?.email?.trim() || fallback;
 }
 
 async function copyViewLink(t: (key: string, fallback: string) => string): Promise<boolean> {
@@ -129,9 +125,9 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
       )}
       {shown.length > 0 && (
         <span className="flex items-center" data-slot="environment-members">
-          {shown.map((member) => (
-            <span key={String(member.id)} className="-ml-1.5 rounded-full ring-2 ring-white first:ml-0">
-              <UserAvatar user={member.user} size="sm" />
+          {shown.map((person) => (
+            <span key={person.id} className="-ml-1.5 rounded-full ring-2 ring-white first:ml-0">
+              <UserAvatar user={person} size="sm" />
             </span>
           ))}
           {othersCount > 0 && (

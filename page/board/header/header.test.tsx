@@ -7,7 +7,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { ApiError, apiClient } from "../../core/api";
 import TaskIdRedirect from "../../core/routes/redirects/TaskIdRedirect";
 import { renderInBoard, testEnvironment, COMPANY_UUID, ENVIRONMENT_UUID } from "../tile/test-kit";
-import { environmentMembersKey } from "./environment-members";
+import { environmentMembersKey } from "../../cards";
 import { EnvironmentViewTabs } from "./EnvironmentViewTabs";
 import { useEnvironmentHeader } from "./EnvironmentHeader";
 import { activeTab, filterMemoryKey, queryForTab, visibleTabs } from "./view-tabs";
@@ -127,7 +127,7 @@ function HeaderProbe() {
 }
 
 describe("environment header", () => {
-  const members = (count: number) => Array.from({ length: count }, (_, i) => ({ id: i + 1, role_environment: "edit", user: { id: i + 1, name: `Pessoa ${i + 1}` } }));
+  const members = (count: number) => Array.from({ length: count }, (_, i) => ({ id: i + 1, name: `Pessoa ${i + 1}` }));
 
   it.each([
     [5, 3, "2+"],

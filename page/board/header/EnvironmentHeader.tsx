@@ -1,4 +1,4 @@
-import { Check, Link2, MessagesSquare, MoreHorizontal, Share2, Star } from "lucide-react";
+import { Check, Link2, MessagesSquare, MoreHorizontal, Pencil, Share2, Star, Trash2 } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { UserAvatar } from "../../core/components";
@@ -8,14 +8,21 @@ import {
   DropdownMenu,
   DropdownMenuContent,
   DropdownMenuItem,
+  DropdownMenuSeparator,
   DropdownMenuTrigger,
   toast,
   Tooltip,
   TooltipContent,
   TooltipTrigger,
 } from "../../core/ui";
-import { useEnvironmentContext, type Environment } from "../../environments";
-import { safeImageSrc } from "../tile";
+import {
+  DeleteEnvironmentConfirm,
+  UpdateEnvironmentModal,
+  useEnvironmentContext,
+  useEnvironmentPermission,
+  useFavoriteToggle,
+} from "../../environments";
+import { EnvironmentTitle } from "./EnvironmentTitle";
 import { memberAvatars, memberName, useEnvironmentMembers } from "./environment-members";
 
 export interface EnvironmentHeaderOptions {
@@ -32,24 +39,6 @@ export interface EnvironmentHeaderParts {
 }
 
 const COPIED_MARK_MS = 2000;
-
-/** The environment's badge: its emoji or picture, else a dot of its colour. */
-export function EnvironmentBadge({ environment }: { environment: Pick<Environment, "photo" | "color" | "name"> }) {
-  const photo = (environment.photo ?? "").trim();
-  const address = photo.includes("/") || /^https?:/i.test(photo);
-  const src = address ? safeImageSrc(photo) : null;
-  return (
-    <span data-slot="environment-badge" className="flex size-5 shrink-0 items-center justify-center overflow-hidden rounded-md">
-      {src ? (
-        <img src={src} alt="" className="size-full object-cover" />
-      ) : photo && !address ? (
-        <span className="text-base leading-none">{photo}</span>
-      ) : (
-        <span className="size-3 rounded-full" style={{ backgroundColor: environment.color || "#9ca3af" }} />
-      )}
-    </span>
-  );
-}
 
 async function copyViewLink(t: (key: string, fallback: string) => string): Promise<boolean> {
   try {
@@ -69,6 +58,10 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
   const { environment, isChatOpen, setChatOpen } = useEnvironmentContext();
   const workspace = layout === "workspace";
   const members = useEnvironmentMembers(environment?.id, workspace);
+  const { canManageEnvironment: isOwner } = useEnvironmentPermission();
+  const favorite = useFavoriteToggle(environment);
+  const [editing, setEditing] = useState(false);
+  const [deleting, setDeleting] = useState(false);
   const [copied, setCopied] = useState(false);
   const copiedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(copiedTimer.current), []);
@@ -88,27 +81,47 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
         </button>
       </DropdownMenuTrigger>
       <DropdownMenuContent align="end">
+        {isOwner && (
+          <DropdownMenuItem onSelect={() => setEditing(true)}>
+            <Pencil className="size-4" aria-hidden="true" />
+            {tr("edit_item", "Editar")}
+          </DropdownMenuItem>
+        )}
         <DropdownMenuItem onSelect={() => void copyLink()}>
           <Link2 className="size-4" aria-hidden="true" />
           {tr("copy_link", "Copiar link")}
         </DropdownMenuItem>
+        {isOwner && (
+          <>
+            <DropdownMenuSeparator />
+            <DropdownMenuItem variant="destructive" onSelect={() => setDeleting(true)}>
+              <Trash2 className="size-4" aria-hidden="true" />
+              {tr("exclude_item", "Excluir")}
+            </DropdownMenuItem>
+          </>
+        )}
       </DropdownMenuContent>
     </DropdownMenu>
   );
 
   const headerTitle = environment ? (
-    <span className="flex min-w-0 items-center gap-2" data-slot="environment-title">
-      <EnvironmentBadge environment={environment} />
-      <span className="truncate">{environment.name}</span>
+    <span className="flex min-w-0 items-center gap-1">
+      <EnvironmentTitle environment={environment} />
       {!workspace && actions}
     </span>
   ) : null;
 
-  if (!workspace) return { headerTitle, headerRightContent: defaultRightContent ?? null, overlays: null };
+  const overlays = environment ? (
+    <>
+      {editing && <UpdateEnvironmentModal environment={environment} openUpdate={editing} setOpenUpdate={setEditing} />}
+      {deleting && <DeleteEnvironmentConfirm environment={environment} open={deleting} onOpenChange={setDeleting} />}
+    </>
+  ) : null;
+
+  if (!workspace) return { headerTitle, headerRightContent: defaultRightContent ?? null, overlays };
 
   const { shown, others, othersCount } = memberAvatars(members.data ?? []);
   const memberFallback = tr("member_text", "Membro");
-  const favorite = environment?.is_favorite === true || environment?.is_favorite === 1;
 
   const headerRightContent = (
     <div className="flex items-center gap-2" data-slot="environment-header-right">
@@ -146,12 +159,18 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
         {copied ? <Check className="size-4 text-emerald-600" aria-hidden="true" /> : <Share2 className="size-4" aria-hidden="true" />}
         <span className="hidden lg:inline">{tr("share_text", "Compartilhar")}</span>
       </button>
-      <span aria-label={favorite ? "Favorito" : undefined} className="flex size-8 items-center justify-center">
-        <Star className={cn("size-4", favorite ? "fill-amber-400 text-amber-400" : "text-gray-400")} aria-hidden="true" />
-      </span>
+      <button
+        type="button"
+        aria-pressed={favorite.isFavorite}
+        aria-label={tr("favorite_text", "Favorito")}
+        onClick={() => void favorite.toggle()}
+        className={cn("flex size-8 items-center justify-center rounded-lg hover:bg-gray-100", favorite.popping && "scale-110")}
+      >
+        <Star className={cn("size-4", favorite.isFavorite ? "fill-amber-400 text-amber-400" : "text-gray-400")} aria-hidden="true" />
+      </button>
       {actions}
     </div>
   );
 
-  return { headerTitle, headerRightContent, overlays: null };
+  return { headerTitle, headerRightContent, overlays };
 }

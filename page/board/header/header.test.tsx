@@ -1,6 +1,6 @@
 import "@testing-library/jest-dom/vitest";
 import { QueryClient } from "@tanstack/react-query";
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { Route, Routes } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -8,16 +8,27 @@ import { ApiError, apiClient } from "../../core/api";
 import TaskIdRedirect from "../../core/routes/redirects/TaskIdRedirect";
 import { renderInBoard, testEnvironment, COMPANY_UUID, ENVIRONMENT_UUID } from "../tile/test-kit";
 import { environmentMembersKey } from "../../cards";
+import { foldersKey } from "../../environments";
 import { EnvironmentViewTabs } from "./EnvironmentViewTabs";
 import { useEnvironmentHeader } from "./EnvironmentHeader";
+import { switcherChoices } from "./EnvironmentTitle";
 import { activeTab, filterMemoryKey, queryForTab, visibleTabs } from "./view-tabs";
 import { viewRowsKey } from "./view-rows";
 
 const BASE = `/c/${COMPANY_UUID}/e/${ENVIRONMENT_UUID}`;
 
+const sibling = (id: number, name: string, photo: string | null = null) => ({ id, uuid: `e-${id}`, name, photo, color: "#2563eb", card_painel_size: "sidebar", annex_grid_size: null });
+const TREE = {
+  folders: [{ id: 40, name: "Vendas e CS", emoji: "", color: null, parent_id: null, environments: [sibling(7, "Vendas", "🚀"), sibling(8, "Sucesso")], children: [] }],
+  environments: [sibling(9, "Raiz")],
+  favorite_environments: [],
+  sidebar_style: {},
+};
+
 function clientWith(views?: number[]) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   if (views) client.setQueryData(viewRowsKey(7), views);
+  client.setQueryData(foldersKey("3", "1"), TREE);
   return client;
 }
 
@@ -143,14 +154,35 @@ describe("environment header", () => {
     else expect(more).toHaveTextContent(badge);
   });
 
-  it("shows the name and toggles the chat panel", async () => {
+  it("shows the name as a field for owners and as text below, and toggles the chat panel", async () => {
     const setChatOpen = vi.fn();
     const client = clientWith([1]);
     client.setQueryData(environmentMembersKey(7), []);
-    renderInBoard(<HeaderProbe />, { client, environment: testEnvironment({ photo: "🚀" }), environmentContext: { setChatOpen } });
-    expect(screen.getByRole("heading")).toHaveTextContent("🚀Vendas");
+    const owner = renderInBoard(<HeaderProbe />, { client, environment: testEnvironment({ photo: "🚀" }), environmentContext: { setChatOpen } });
+    expect(screen.getByLabelText("Nome do ambiente")).toHaveValue("Vendas");
     await userEvent.click(screen.getByRole("button", { name: /conversas/i }));
     expect(setChatOpen).toHaveBeenCalledWith(true);
+    owner.unmount();
+    renderInBoard(<HeaderProbe />, { client, environment: testEnvironment({}, "complete_access") });
+    expect(screen.queryByLabelText("Nome do ambiente")).toBeNull();
+    expect(screen.getByRole("heading")).toHaveTextContent("Vendas");
+  });
+
+  it("lists the environments of the top-level folder in the switcher, else the root ones", () => {
+    expect(switcherChoices(TREE as never, 7).environments.map((e) => e.name)).toEqual(["Vendas", "Sucesso"]);
+    expect(switcherChoices(TREE as never, 9).environments.map((e) => e.name)).toEqual(["Raiz"]);
+  });
+
+  it("offers edit and delete to owners only", async () => {
+    const client = clientWith([1]);
+    client.setQueryData(environmentMembersKey(7), []);
+    const owner = renderInBoard(<HeaderProbe />, { client });
+    await userEvent.click(within(document.querySelector<HTMLElement>('[data-slot="environment-header-right"]')!).getByLabelText("Opções"));
+    expect((await screen.findAllByRole("menuitem")).map((item) => item.textContent)).toEqual(["Editar", "Copiar link", "Excluir"]);
+    owner.unmount();
+    renderInBoard(<HeaderProbe />, { client, environment: testEnvironment({}, "complete_access") });
+    await userEvent.click(within(document.querySelector<HTMLElement>('[data-slot="environment-header-right"]')!).getByLabelText("Opções"));
+    expect((await screen.findAllByRole("menuitem")).map((item) => item.textContent)).toEqual(["Copiar link"]);
   });
 });
 

@@ -4,6 +4,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render } from "@testing-library/react";
 import { useEffect, type ReactNode } from "react";
 import { MemoryRouter, useLocation } from "react-router";
+import { AuthContext, authValueFor, type User } from "../../auth";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
 
@@ -59,6 +60,7 @@ export function boardKit(options: KitOptions = {}): Kit {
     setChatOpen: () => undefined,
     ...options.environmentContext,
   };
+  const auth = authValueFor({ id: 1, name: "Olívia Dono", email: "owner@demo.vorn.test" } as unknown as User);
   const enterprise = { enterprise: { id: 3, uuid: COMPANY_UUID, name: "Acme" } } as unknown as EnterpriseContextValue;
   const location = { pathname: "", search: "" };
   const follow = (pathname: string, search: string) => {
@@ -72,6 +74,7 @@ export function boardKit(options: KitOptions = {}): Kit {
     environmentContext,
     wrap: (node) => (
       <QueryClientProvider client={client}>
+        <AuthContext.Provider value={auth}>
         <MemoryRouter initialEntries={[path]}>
           <EnterpriseContext.Provider value={enterprise}>
             <EnvironmentContext.Provider value={kit.environmentContext}>
@@ -80,6 +83,7 @@ export function boardKit(options: KitOptions = {}): Kit {
             </EnvironmentContext.Provider>
           </EnterpriseContext.Provider>
         </MemoryRouter>
+        </AuthContext.Provider>
       </QueryClientProvider>
     ),
   };

@@ -7,6 +7,7 @@ import { companyFrameRoutes } from "./company-frame.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
 import { environmentHeaderRoutes } from "./environment-header.js";
+import { environmentOperationRoutes } from "./environment-operations.js";
 import { fileRoutes } from "./files.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
@@ -35,6 +36,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(companyFrameRoutes);
   await app.register(environmentRoutes);
   await app.register(environmentHeaderRoutes);
+  await app.register(environmentOperationRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);
   await app.register(presenceRoutes);

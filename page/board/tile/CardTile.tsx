@@ -16,6 +16,7 @@ import { useNavigate, useSearchParams } from "react-router";
 import {
   cardCaches,
   DateModalButton,
+  openMoveCard,
   drawablePlacements,
   isPrivateTask,
   LabelChips,
@@ -246,9 +247,12 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid 
   const counters = tileCounters(card);
   const overdue = card.is_overdue === true || card.is_overdue === 1;
 
-  const menuItems = (Item: typeof DropdownMenuItem | typeof ContextMenuItem, withDetails: boolean): ReactNode => (
+  const move = () => openMoveCard({ task: card as Record<string, unknown> });
+
+  const menuItems = (Item: typeof DropdownMenuItem | typeof ContextMenuItem, inContextMenu: boolean): ReactNode => (
     <>
-      {withDetails && <Item onSelect={() => open()}>{tr("task_details", "Detalhes da tarefas")}</Item>}
+      {inContextMenu && <Item onSelect={() => open()}>{tr("task_details", "Detalhes da tarefas")}</Item>}
+      <Item onSelect={move}>{inContextMenu ? tr("move_task", "Mover tarefa") : tr("move_text", "Mover")}</Item>
       <Item variant="destructive" onSelect={() => setConfirmOpen(true)}>
         {tr("exclude_item", "Excluir")}
       </Item>

@@ -1,6 +1,7 @@
 import { Check, Link2, MessagesSquare, MoreHorizontal, Pencil, Share2, Star, Trash2 } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
+import { ShareTaskPanel } from "../../cards";
 import { UserAvatar } from "../../core/components";
 import { currentViewShareLink } from "../../core/links";
 import {
@@ -10,6 +11,9 @@ import {
   DropdownMenuItem,
   DropdownMenuSeparator,
   DropdownMenuTrigger,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
   toast,
   Tooltip,
   TooltipContent,
@@ -155,10 +159,17 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
           )}
         </span>
       )}
-      <button type="button" onClick={() => void copyLink()} className="flex h-8 items-center gap-1.5 rounded-lg px-2 text-sm text-gray-700 hover:bg-gray-100">
-        {copied ? <Check className="size-4 text-emerald-600" aria-hidden="true" /> : <Share2 className="size-4" aria-hidden="true" />}
-        <span className="hidden lg:inline">{tr("share_text", "Compartilhar")}</span>
-      </button>
+      <Popover>
+        <PopoverTrigger asChild>
+          <button type="button" className="flex h-8 items-center gap-1.5 rounded-lg px-2 text-sm text-gray-700 hover:bg-gray-100">
+            {copied ? <Check className="size-4 text-emerald-600" aria-hidden="true" /> : <Share2 className="size-4" aria-hidden="true" />}
+            <span className="hidden lg:inline">{tr("share_text", "Compartilhar")}</span>
+          </button>
+        </PopoverTrigger>
+        <PopoverContent align="end" className="w-96">
+          <ShareTaskPanel taskUrl={currentViewShareLink()} copied={copied} onCopy={() => void copyLink()} />
+        </PopoverContent>
+      </Popover>
       <button
         type="button"
         aria-pressed={favorite.isFavorite}

@@ -77,6 +77,7 @@ export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 export { TaskDetailsHost } from "./details/TaskDetailsHost";
 export { TaskDetailsView } from "./details/TaskDetailsView";
 export {
+  TaskDetailsContext,
   useTaskDetails,
   useIsTaskDetailsModal,
   TASK_TABS,

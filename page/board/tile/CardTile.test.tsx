@@ -37,19 +37,23 @@ describe("tile content", () => {
     const counters = screen.getAllByRole("button").filter((button) => button.dataset.slot === "tile-counter");
     expect(counters.map((counter) => counter.getAttribute("aria-label"))).toEqual(["Descrição", "1 Checklist", "2 Comentários", "1 Nota", "3 Subtarefas", "1 Anexo"]);
     await userEvent.click(screen.getByLabelText("3 Subtarefas"));
-    await waitFor(() => expect(kit.location.search).toContain("task_id"));
-    expect(kit.location.pathname).toBe(`/c/${"c0a80000-0000-4000-8000-000000000001"}/e/${testEnvironment().uuid}/k`);
-    expect(new URLSearchParams(kit.location.search).get("task_id")).toBe(CARD_UUID);
-    expect(new URLSearchParams(kit.location.search).get("tab")).toBe("subtasks");
+    expect(kit.taskDetails.openTask).toHaveBeenCalledWith(CARD_UUID, "Ligar para o cliente", undefined, false, { tab: "subtasks" });
   });
 
-  it("opens the card on the board address with task_id, keeping the other query parameters", async () => {
-    const { kit } = renderInBoard(<CardTile entry={entry()} />, { path: `/c/c0a80000-0000-4000-8000-000000000001/e/${testEnvironment().uuid}/k?board_search=abc` });
+  it("opens the card in the task details from a click on the tile, and draws the open card selected", async () => {
+    const { kit, container, unmount } = renderInBoard(<CardTile entry={entry()} />);
     await userEvent.click(screen.getByText("Ligar para o cliente"));
-    await waitFor(() => expect(kit.location.search).toContain("task_id"));
-    expect(kit.location.pathname).not.toContain("/t/");
-    const query = new URLSearchParams(kit.location.search);
-    expect([query.get("task_id"), query.get("board_search")]).toEqual([CARD_UUID, "abc"]);
+    expect(kit.taskDetails.openTask).toHaveBeenCalledWith(CARD_UUID, "Ligar para o cliente", undefined, false, {});
+    expect(container.querySelector('[data-slot="card-tile"]')).not.toHaveAttribute("data-selected");
+    unmount();
+    const open = renderInBoard(<CardTile entry={entry()} />, { taskDetails: { cardUuid: CARD_UUID } });
+    expect(open.container.querySelector('[data-slot="card-tile"]')).toHaveAttribute("data-selected", "true");
+  });
+
+  it("opens nothing from the overlay copy", async () => {
+    const { kit } = renderInBoard(<CardTile entry={entry()} drag={{ isOverlay: true }} />);
+    fireEvent.click(screen.getByText("Ligar para o cliente"));
+    expect(kit.taskDetails.openTask).not.toHaveBeenCalled();
   });
 
   it("draws the people, the due date and the dates, the day alone at midnight", () => {

@@ -12,7 +12,7 @@ import {
 } from "lucide-react";
 import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { useNavigate, useSearchParams } from "react-router";
+import { useNavigate } from "react-router";
 import {
   cardCaches,
   DateModalButton,
@@ -26,6 +26,8 @@ import {
   serverIdOf,
   TaskStatusControl,
   useDeleteCardMutation,
+  useSelectedCard,
+  useTaskDetails,
 } from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { Corfirm, TagBadge, getLetterColor } from "../../core/components";
@@ -81,8 +83,6 @@ export interface CardTileProps {
   columnColor?: string | null;
   drag?: TileDragBindings;
   fieldVisibility?: FieldVisibilityMap;
-  /** The card open in the task details, drawn selected; the address's `task_id` when not given. */
-  openCardUuid?: string | null;
 }
 
 export const CARD_DELETED_EVENT = "card-deleted";
@@ -151,12 +151,13 @@ function stop(event: MouseEvent | PointerEvent) {
   event.stopPropagation();
 }
 
-function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid }: CardTileProps) {
+function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTileProps) {
   const { t } = useTranslation();
   const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
     key ? t(key, { defaultValue: fallback, ...values }) : fallback;
   const navigate = useNavigate();
-  const [searchParams] = useSearchParams();
+  const details = useTaskDetails();
+  const { setSelectedCard } = useSelectedCard();
   const company = useOptionalEnterpriseContext()?.enterprise ?? null;
   const { environment, handleEnvironmentChange } = useEnvironmentContext();
   const { hasMinPermission } = useEnvironmentPermission();
@@ -173,21 +174,17 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid 
   const cover = coverBroken ? null : safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
   const placements = otherPlacements(card, environment?.id);
   const parent = parentOf(card);
-  const selectedUuid = openCardUuid !== undefined ? openCardUuid : searchParams.get("task_id");
-  const selected = Boolean(card.uuid) && selectedUuid === card.uuid;
+  const selected = Boolean(card.uuid) && details.cardUuid === card.uuid;
   const stripe = columnColor || NO_COLUMN_COLOR;
   const companyUuid = company?.uuid ?? "";
 
   const boardPath = (environmentUuid: string) => `/c/${companyUuid}/e/${environmentUuid}/k`;
 
+  // The task details put the card (and the tab) into the board's address, or take the whole page in the "full" mode.
   const open = (tab?: TileTab) => {
-    if (isOverlay || !card.uuid || !environment) return;
-    const query = new URLSearchParams(searchParams);
-    query.set("task_id", card.uuid);
-    if (tab) query.set("tab", tab);
-    else query.delete("tab");
-    // The board address with the task in its query: the /t/{id}/k form would only be rewritten to this.
-    navigate(`${boardPath(environment.uuid)}?${query.toString()}`);
+    if (isOverlay || !card.uuid) return;
+    details.openTask(card.uuid, title, undefined, false, tab ? { tab } : {});
+    setSelectedCard(card);
   };
 
   const goToEnvironment = (placement: OtherPlacement) => {
@@ -247,7 +244,10 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility, openCardUuid 
   const counters = tileCounters(card);
   const overdue = card.is_overdue === true || card.is_overdue === 1;
 
-  const move = () => openMoveCard({ task: card as Record<string, unknown> });
+  const move = () => {
+    setSelectedCard(card);
+    openMoveCard({ task: card as Record<string, unknown> });
+  };
 
   const menuItems = (Item: typeof DropdownMenuItem | typeof ContextMenuItem, inContextMenu: boolean): ReactNode => (
     <>
@@ -547,7 +547,6 @@ function sameProps(previous: CardTileProps, next: CardTileProps): boolean {
     sameTileEntry(previous.entry, next.entry) &&
     previous.columnColor === next.columnColor &&
     previous.fieldVisibility === next.fieldVisibility &&
-    previous.openCardUuid === next.openCardUuid &&
     previousDrag.isDragging === nextDrag.isDragging &&
     previousDrag.isOverlay === nextDrag.isOverlay &&
     previousDrag.style === nextDrag.style &&

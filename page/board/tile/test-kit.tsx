@@ -5,6 +5,8 @@ import { render } from "@testing-library/react";
 import { useEffect, type ReactNode } from "react";
 import { MemoryRouter, useLocation } from "react-router";
 import { AuthContext, authValueFor, type User } from "../../auth";
+import { vi } from "vitest";
+import { SelectedCardProvider, TaskDetailsContext, type TaskDetailsValue } from "../../cards";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
 
@@ -28,10 +30,12 @@ export interface KitOptions {
   path?: string;
   environmentContext?: Partial<EnvironmentContextValue>;
   client?: QueryClient;
+  taskDetails?: Partial<TaskDetailsValue>;
 }
 
 export interface Kit {
   location: { pathname: string; search: string };
+  taskDetails: TaskDetailsValue;
   client: QueryClient;
   environmentContext: EnvironmentContextValue;
   wrap: (node: ReactNode) => ReactNode;
@@ -62,6 +66,30 @@ export function boardKit(options: KitOptions = {}): Kit {
   };
   const auth = authValueFor({ id: 1, name: "Olívia Dono", email: "owner@demo.vorn.test" } as unknown as User);
   const enterprise = { enterprise: { id: 3, uuid: COMPANY_UUID, name: "Acme" } } as unknown as EnterpriseContextValue;
+  const taskDetails = {
+    isOpen: false,
+    layoutMode: "sidebar",
+    cardUuid: null,
+    returnPath: null,
+    stack: [],
+    titles: {},
+    setTitles: vi.fn(),
+    isPanelOpen: false,
+    setIsPanelOpen: vi.fn(),
+    isReadOnly: false,
+    setReadOnly: vi.fn(),
+    hasPrevTask: false,
+    hasNextTask: false,
+    hasOpenedOnce: false,
+    openTask: vi.fn(),
+    loadTask: vi.fn(),
+    closeTask: vi.fn(),
+    popTask: vi.fn(),
+    registerTaskSiblings: vi.fn(),
+    goToAdjacentTask: vi.fn(),
+    replaceTaskUuid: vi.fn(),
+    ...options.taskDetails,
+  } satisfies TaskDetailsValue;
   const location = { pathname: "", search: "" };
   const follow = (pathname: string, search: string) => {
     location.pathname = pathname;
@@ -70,6 +98,7 @@ export function boardKit(options: KitOptions = {}): Kit {
   const path = options.path ?? `/c/${COMPANY_UUID}/e/${ENVIRONMENT_UUID}/k`;
   const kit: Kit = {
     location,
+    taskDetails,
     client,
     environmentContext,
     wrap: (node) => (
@@ -78,8 +107,12 @@ export function boardKit(options: KitOptions = {}): Kit {
         <MemoryRouter initialEntries={[path]}>
           <EnterpriseContext.Provider value={enterprise}>
             <EnvironmentContext.Provider value={kit.environmentContext}>
-              {node}
-              <LocationProbe onLocation={follow} />
+              <TaskDetailsContext.Provider value={taskDetails}>
+                <SelectedCardProvider>
+                  {node}
+                  <LocationProbe onLocation={follow} />
+                </SelectedCardProvider>
+              </TaskDetailsContext.Provider>
             </EnvironmentContext.Provider>
           </EnterpriseContext.Provider>
         </MemoryRouter>

@@ -227,3 +227,48 @@ describe("new column", () => {
     expect(screen.queryByRole("button", { name: "Nova Coluna" })).toBeNull();
   });
 });
+
+describe("new column creation", () => {
+  const boardKey = ["environment-board", 7, 1, 8, "", "asc", "sort", null, null, null];
+
+  async function create(outcome: "ok" | "refused") {
+    const { pipelineStore } = await import("../columns/page-pipelines");
+    const { toast } = await import("../../core/ui");
+    const toasts = { success: vi.spyOn(toast, "success").mockImplementation(() => ""), error: vi.spyOn(toast, "error").mockImplementation(() => "") };
+    const queue = vi.spyOn(pipelineStore.pipelineQueue, "queueCreatePipeline");
+    let finish: (value: unknown) => void = () => undefined;
+    let refuse: (error: unknown) => void = () => undefined;
+    queue.mockImplementation(() => new Promise((resolve, reject) => ((finish = resolve), (refuse = reject))));
+    const onCreated = vi.fn();
+    const { kit } = renderInBoard(<NewColumnButton onCreated={onCreated} />);
+    kit.client.setQueryData(boardKey, { pipelines: [{ id: 1, name: "A", sort: 0 }] });
+    await userEvent.click(screen.getByRole("button", { name: "Nova Coluna" }));
+    await userEvent.type(screen.getByPlaceholderText("Nome da coluna.."), "Revisão");
+    await userEvent.click(screen.getByRole("radio", { name: "Blue" }));
+    await userEvent.click(screen.getByRole("button", { name: "Salvar" }));
+    await waitFor(() => expect(queue).toHaveBeenCalled());
+    const pipelines = () => (kit.client.getQueryData(boardKey) as { pipelines: Record<string, unknown>[] }).pipelines;
+    expect(pipelines().map((p) => [p.name, p.is_optimistic ?? false])).toEqual([
+      ["A", false],
+      ["Revisão", true],
+    ]);
+    const [name, , environmentId, color, hide, emoji] = queue.mock.calls[0]!;
+    expect([name, environmentId, color, hide, emoji]).toEqual(["Revisão", 7, "#2563eb", 0, null]);
+    if (outcome === "ok") finish({ pipeline: { id: 77, sort: 5 } });
+    else refuse(new Error("no"));
+    return { pipelines, toasts, onCreated };
+  }
+
+  it("puts the column on the cached boards at once and gives it the service id", async () => {
+    const { pipelines, toasts, onCreated } = await create("ok");
+    await waitFor(() => expect(toasts.success).toHaveBeenCalledWith("Coluna cadastrada com sucesso!"));
+    expect(pipelines()[1]).toMatchObject({ id: 77, sort: 5, is_optimistic: false, name: "Revisão" });
+    expect(onCreated).toHaveBeenCalledWith(77, expect.any(Number));
+  });
+
+  it("takes the column off again when the creation is refused", async () => {
+    const { pipelines, toasts } = await create("refused");
+    await waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Erro ao criar coluna."));
+    expect(pipelines().map((p) => p.name)).toEqual(["A"]);
+  });
+});

@@ -4,6 +4,8 @@ import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
 import { companyFrameRoutes } from "./company-frame.js";
+import { companyMemberRoutes } from "./company-members.js";
+import { companySettingsRoutes } from "./company-settings.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
 import { fileRoutes } from "./files.js";
@@ -32,6 +34,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(preferenceRoutes);
   await app.register(enterpriseRoutes);
   await app.register(companyFrameRoutes);
+  await app.register(companySettingsRoutes);
+  await app.register(companyMemberRoutes);
   await app.register(environmentRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);

@@ -10,7 +10,13 @@ const profileEnterpriseRedirect = lazyPage(() => import("../core/routes/redirect
 export const manageEnterprisesLayout = pendingPage("ManageEnterprisesLayout");
 
 /** The company settings page, around the "settings-tabs" routes of every feature. */
-export const companySettingsLayout = pendingPage("profile-enterprise");
+export const companySettingsLayout = lazyPage(() => import("./settings/SettingsLayout"));
+
+const enterpriseInformation = lazyPage(() => import("./settings/EnterpriseInformation"));
+const workspaceSettingsPage = lazyPage(() => import("./settings/WorkspaceSettingsPage"));
+const dangerZonePage = lazyPage(() => import("./settings/DangerZonePage"));
+const membersPage = lazyPage(() => import("./members/MembersPage"));
+const userProfilePage = lazyPage(() => import("./member-profile/UserProfilePage"));
 
 export const companyRoutes: FeatureRoutes = {
   manage: () => (
@@ -30,16 +36,16 @@ export const companyRoutes: FeatureRoutes = {
   "company-settings": () => (
     <>
       <Route path="profile/profile-enterprise/*" element={profileEnterpriseRedirect} />
-      <Route path="member/:user_id" element={pendingPage("UserProfilePage")} />
+      <Route path="member/:user_id" element={userProfilePage} />
     </>
   ),
   "settings-tabs": ({ isOwner }) => (
     <>
       <Route index element={<Navigate to="information" replace />} />
-      <Route path="information" element={pendingPage("EnterpriseInformation")} />
-      {isOwner && <Route path="workspace" element={pendingPage("WorkspaceSettingsPage")} />}
-      <Route path="members" element={pendingPage("members")} />
-      {isOwner && <Route path="danger-zone" element={pendingPage("DangerZonePage")} />}
+      <Route path="information" element={enterpriseInformation} />
+      {isOwner && <Route path="workspace" element={workspaceSettingsPage} />}
+      <Route path="members" element={membersPage} />
+      {isOwner && <Route path="danger-zone" element={dangerZonePage} />}
     </>
   ),
 };

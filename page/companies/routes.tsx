@@ -39,13 +39,14 @@ export const companyRoutes: FeatureRoutes = {
       <Route path="member/:user_id" element={userProfilePage} />
     </>
   ),
-  "settings-tabs": ({ isOwner }) => (
+  // An owner-only address opened directly waits (blank) until the role is read, then exists only for the owner.
+  "settings-tabs": ({ isOwner, roleKnown }) => (
     <>
       <Route index element={<Navigate to="information" replace />} />
       <Route path="information" element={enterpriseInformation} />
-      {isOwner && <Route path="workspace" element={workspaceSettingsPage} />}
+      {(isOwner || !roleKnown) && <Route path="workspace" element={isOwner ? workspaceSettingsPage : null} />}
       <Route path="members" element={membersPage} />
-      {isOwner && <Route path="danger-zone" element={dangerZonePage} />}
+      {(isOwner || !roleKnown) && <Route path="danger-zone" element={isOwner ? dangerZonePage : null} />}
     </>
   ),
 };

@@ -41,7 +41,7 @@ describe("workspace settings", () => {
     const owner = await person("owner");
     const upload = async (bytes: Buffer, token = owner.token) => {
       const form = new FormData();
-      form.append("photo", new Blob([bytes], { type: "image/png" }), "logo.png");
+      form.append("photo", new Blob([new Uint8Array(bytes)], { type: "image/png" }), "logo.png");
       const answer = await fetch(`${t.url}/api/enterprise/add-image/${DEMO.enterprise.uuid}`, {
         method: "POST",
         headers: { Authorization: `Bearer ${token}` },

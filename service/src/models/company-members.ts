@@ -82,3 +82,10 @@ export function transferWork(db: Db, enterpriseId: number, fromUserId: number, t
   }
   return { leads, cards: cardIds.length };
 }
+
+export function insertLead(db: Db, enterpriseId: number, name: string, responsibleUserId: number, stamp: string): number {
+  return Number(
+    db.prepare("INSERT INTO leads (enterprise_id, name, responsible_user_id, created_at) VALUES (?, ?, ?, ?)").run(enterpriseId, name, responsibleUserId, stamp)
+      .lastInsertRowid,
+  );
+}

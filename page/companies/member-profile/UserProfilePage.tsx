@@ -121,17 +121,15 @@ export default function UserProfilePage() {
           </Button>
         </div>
       </div>
-      <div className="-mt-10 flex items-end gap-4 px-8">
-        <span className="rounded-full border-4 border-background">
+      <div className="relative z-10 -mt-10 flex flex-col gap-2 px-8">
+        <span className="w-fit rounded-full border-4 border-background bg-background">
           <UserAvatar user={{ name: person.name, profile_photo_path: person.photo, color_icon_enterprise: { letter, color } }} size="xl" disableTooltip skipIdentityLookup />
         </span>
-        <div className="pb-1">
-          <h1 className="flex items-center gap-2 font-display text-2xl font-semibold">
-            {person.name ? capitalised(person.name) : t("without_a_name", "Sem nome")}
-            {String(user?.id) === userId && <Badge variant="secondary">{t("you_text", "Você")}</Badge>}
-          </h1>
-          {pill}
-        </div>
+        <h1 className="flex items-center gap-2 font-display text-2xl font-semibold">
+          {person.name ? capitalised(person.name) : t("without_a_name", "Sem nome")}
+          {String(user?.id) === userId && <Badge variant="secondary">{t("you_text", "Você")}</Badge>}
+        </h1>
+        <div>{pill}</div>
       </div>
       {!person.active && (
         <p className="mx-8 mt-6 rounded-lg border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-900">Esta pessoa não faz mais parte da empresa.</p>

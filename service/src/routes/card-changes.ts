@@ -13,18 +13,15 @@ import {
   nextSortInColumn,
   openDescendants,
   pivotEntry,
-  removeResponsables,
   responsablesOf,
   setConclusion,
   setContent,
-  setResponsables,
   setSort,
   siblingsOf,
   subtreeIds,
   trashCards,
 } from "../models/card-writes.js";
 import { cardById, chainUpContains, pivotById, pivotsOfCard, placePivot, updateCard, type CardRow } from "../models/cards.js";
-import { companyMembers } from "../models/card-people.js";
 import { socketIdOf } from "../services.js";
 import { cardEnvironments } from "./card-access.js";
 import {
@@ -80,15 +77,7 @@ const SubtaskOrder = z.object({
   previous_card_id: wire.id().nullable().optional(),
   next_card_id: wire.id().nullable().optional(),
 });
-const Responsable = z.object({ card_id: wire.id(), user_id: wire.id(), enterprise_id: z.unknown().optional(), role: wire.text(40).optional() });
 
-/** The card of `:cardId` in the path. */
-const pathCardEnvironments: EnvironmentLocator = (request) => {
-  const { db } = request.server.services;
-  const card = cardById(db, pathId(request, "cardId"));
-  if (!card || card.deleted_at) throw notFound("Card não encontrado.");
-  return environmentsOfCardTree(db, card.id);
-};
 
 /** A page of open children in the form the status control lists them; depth 0 is a direct child. */
 function pendingPage(db: Db, rows: (CardRow & { depth: number })[]) {
@@ -305,6 +294,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const column = pipelineById(db, request.body.pipeline_id);
       if (!column || column.environment_id !== environment.id) throw notFound("Coluna não encontrada.");
       const before = environmentsOfCardTree(db, card.id);
+      // The boards it leaves are told the column it left, which the unlinking forgets.
+      const left = pivotsOfCard(db, card.id).filter((p) => p.environment_id !== environment.id);
       const stamp = nowStamp(app);
       const { seq, pivotId } = db.transaction(() => {
         unlinkCard(app, card);
@@ -313,7 +304,9 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
         logPivot(app, pivotById(db, pivotId)!, card.enterprise_id, "create");
         return { seq: logCard(app, card, "update", authOf(request).user.id, ["environment"]), pivotId };
       })();
-      const gone = before.filter((id) => id !== environment.id);
+      for (const pivot of left) announceCard(app, request, "card.deleted", card.enterprise_id, card.id, { pipeline_id: pivot.pipeline_id }, [pivot.environment_id]);
+      // a subtask lived on its task's boards without a column of its own
+      const gone = before.filter((id) => id !== environment.id && !left.some((p) => p.environment_id === id));
       if (gone.length) announceCard(app, request, "card.deleted", card.enterprise_id, card.id, {}, gone);
       announceCard(app, request, before.includes(environment.id) ? "card.moved" : "card.created", card.enterprise_id, card.id, {}, [environment.id]);
       return { card: pivotEntry(pivotById(db, pivotId)!, cardAnswer(db, card.id)!), seq };
@@ -359,31 +352,6 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       })();
       announceCard(app, request, "card.updated", card.enterprise_id, card.parent_card_id);
       return { position: at, seq };
-    },
-  );
-
-  app.post<{ Body: z.infer<typeof Responsable> }>("/responsablecard", { config: { access: edit(bodyCardEnvironments), body: Responsable } }, async (request) => {
-    const card = cardOf(request, request.body.card_id);
-    if (!companyMembers(db, card.enterprise_id).includes(request.body.user_id)) throw fieldErrors({ user_id: "Pessoa fora da empresa." });
-    const seq = db.transaction(() => {
-      setResponsables(db, card.id, [request.body.user_id]);
-      return logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
-    })();
-    announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-    return { card: cardAnswer(db, card.id), seq };
-  });
-
-  app.delete<{ Params: { cardId: string; userId: string } }>(
-    "/responsablecard/:cardId/user/:userId",
-    { config: { access: edit(pathCardEnvironments) } },
-    async (request) => {
-      const card = cardOf(request, pathId(request, "cardId"));
-      const seq = db.transaction(() => {
-        removeResponsables(db, card.id, [pathId(request, "userId")]);
-        return logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
-      })();
-      announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-      return { card: cardAnswer(db, card.id), seq };
     },
   );
 };

@@ -59,28 +59,11 @@ export function leadCountOf(db: Db, enterpriseId: number, userId: number): numbe
   return db.prepare("SELECT COUNT(*) FROM leads WHERE enterprise_id = ? AND responsible_user_id = ?").pluck().get(enterpriseId, userId) as number;
 }
 
-/**
- * Hands a person's leads and their responsibility on the company's cards to
- * another member. Returns how many leads and cards changed hands.
- */
-export function transferWork(db: Db, enterpriseId: number, fromUserId: number, toUserId: number): { leads: number; cards: number } {
-  const leads = db
+/** Hands a person's leads in the company to another member. */
+export function transferLeads(db: Db, enterpriseId: number, fromUserId: number, toUserId: number): number {
+  return db
     .prepare("UPDATE leads SET responsible_user_id = ? WHERE enterprise_id = ? AND responsible_user_id = ?")
     .run(toUserId, enterpriseId, fromUserId).changes;
-  const cardIds = db
-    .prepare(
-      `SELECT r.card_id FROM card_responsables r JOIN cards c ON c.id = r.card_id
-       WHERE r.user_id = ? AND c.enterprise_id = ? AND c.deleted_at IS NULL`,
-    )
-    .pluck()
-    .all(fromUserId, enterpriseId) as number[];
-  const add = db.prepare("INSERT OR IGNORE INTO card_responsables (card_id, user_id) VALUES (?, ?)");
-  const drop = db.prepare("DELETE FROM card_responsables WHERE card_id = ? AND user_id = ?");
-  for (const cardId of cardIds) {
-    add.run(cardId, toUserId);
-    drop.run(cardId, fromUserId);
-  }
-  return { leads, cards: cardIds.length };
 }
 
 export function insertLead(db: Db, enterpriseId: number, name: string, responsibleUserId: number, stamp: string): number {

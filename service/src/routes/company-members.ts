@@ -5,7 +5,7 @@ import { authOf, environmentRoleFor, membershipOfRequest, pathId, pathText } fro
 import { formatDate } from "../dates.js";
 import { forbidden, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
-import { formerMemberOf, formerMembersOf, membersOf, transferWork, type MemberRow } from "../models/company-members.js";
+import { formerMemberOf, formerMembersOf, membersOf, type MemberRow } from "../models/company-members.js";
 import { membershipOf, ROLE_RANK, type EnterpriseRow } from "../models/enterprises.js";
 import {
   extendInvitation,
@@ -31,8 +31,6 @@ const InviteBody = z.object({
   environment_ids: z.array(wire.id()).max(500).default([]),
   environment_role: z.enum(ENVIRONMENT_ROLES, "Nível de acesso inválido.").default("edit"),
 });
-
-const TransferBody = z.object({ to_users: z.array(wire.id()).min(1, "Escolha para quem transferir.").max(1, "Escolha uma pessoa.") });
 
 const PROFILE_LIST = 30;
 
@@ -70,11 +68,6 @@ export const companyMemberRoutes: FastifyPluginAsync = async (app) => {
       link,
     });
   };
-
-  app.get("/enterprise/all-users/:companyId", { config: { access: { company: "member", from: companyInPath } } }, async (request) => {
-    const { enterprise } = membershipOfRequest(request);
-    return { users: membersOf(db, enterprise.id).map((m) => ({ user: wireMember(m) })) };
-  });
 
   app.get("/enterprise/inactive-users/:companyId", { config: { access: { company: "manager", from: companyInPath } } }, async (request) => {
     const { enterprise } = membershipOfRequest(request);
@@ -178,31 +171,6 @@ export const companyMemberRoutes: FastifyPluginAsync = async (app) => {
     })();
     return { message: "Convite revogado.", seq };
   });
-
-  // Owners and managers hand anyone's work over; a member only their own, on the way out.
-  app.post<{ Params: { id: string }; Body: z.infer<typeof TransferBody> }>(
-    "/responsablecard/moveResponsability/:id",
-    { config: { access: { company: "member" }, body: TransferBody } },
-    async (request) => {
-      const { user } = authOf(request);
-      const { enterprise, role } = membershipOfRequest(request);
-      const from = pathId(request);
-      if (from !== user.id && ROLE_RANK[role] < ROLE_RANK.manager) throw forbidden("Você não tem permissão para esta ação.");
-      const to = request.body.to_users[0] as number;
-      if (to === from) throw fieldErrors({ to_users: "Escolha outra pessoa." });
-      if (!membershipOf(db, enterprise.id, to)) throw fieldErrors({ to_users: "Pessoa fora da empresa." });
-      const { moved, seq } = db.transaction(() => {
-        const moved = transferWork(db, enterprise.id, from, to);
-        const seq =
-          moved.leads + moved.cards > 0
-            ? app.services.recordChange("leads", from, "update", { from_user_id: from, to_user_id: to, ...moved }, { enterpriseId: enterprise.id })
-            : undefined;
-        return { moved, seq };
-      })();
-      if (moved.leads + moved.cards === 0) return { success: false, moved: 0 };
-      return { success: true, moved: moved.leads + moved.cards, ...(seq ? { seq } : {}) };
-    },
-  );
 
   app.get(
     "/enterprise/:companyId/member/:userId/profile",

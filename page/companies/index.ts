@@ -45,3 +45,5 @@ export type { SettingsMenuItem } from "./settings/settings-menu";
 export { useEnterpriseMembers, membersKey } from "./members/members-api";
 export type { EnterpriseMember, EnterpriseInvitation } from "./members/members-api";
 export { InviteMembers } from "./members/InviteMembers";
+export { useInviteActions } from "./members/invite-actions";
+export type { ReceivedInvite } from "./members/invite-actions";

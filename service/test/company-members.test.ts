@@ -147,3 +147,23 @@ describe("member profile", () => {
     expect((await t.call("GET", `/api/enterprise/${id}/member/999999/profile`, { token: owner.token })).status).toBe(404);
   });
 });
+
+describe("invitations received", () => {
+  it("the invited person lists, declines and accepts; another person's id is refused", async () => {
+    const manager = await person("manager");
+    const member = await person("member");
+    const branch = (await t.call("GET", `/api/enterprise/${DEMO.branch.uuid}/uuid`, { token: manager.token })).body.enterprise.id as number;
+    const invite = () =>
+      t.call("POST", "/api/enterprise/invite-user", { token: manager.token, body: { email: DEMO.users.member.email, enterprise_id: branch } });
+    expect((await invite()).status).toBe(200);
+    const listed = await t.call("GET", `/api/enterprise/invite-notification?user_id=${member.id}`, { token: member.token });
+    expect(listed.body.invites.map((i: any) => i.enterprise_id)).toEqual([branch]);
+    expect((await t.call("GET", `/api/enterprise/invite-notification?user_id=${manager.id}`, { token: member.token })).status).toBe(403);
+    expect((await t.call("POST", "/api/enterprise/decline-invite", { token: member.token, body: { enterprise_id: branch, user_id: member.id } })).status).toBe(200);
+    expect((await t.call("POST", "/api/enterprise/accept-invite", { token: member.token, body: { enterprise_id: branch } })).status).toBe(404);
+    expect((await invite()).status).toBe(200);
+    expect((await t.call("POST", "/api/enterprise/accept-invite", { token: member.token, body: { enterprise_id: branch, user_id: member.id } })).status).toBe(200);
+    const members = await t.call("GET", `/api/enterprise/all-users/${branch}`, { token: manager.token });
+    expect(members.body.users.map((u: any) => u.user.id)).toContain(member.id);
+  });
+});

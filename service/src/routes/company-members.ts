@@ -6,8 +6,10 @@ import { formatDate } from "../dates.js";
 import { forbidden, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
 import { formerMemberOf, formerMembersOf, membersOf, type MemberRow } from "../models/company-members.js";
-import { membershipOf, ROLE_RANK, type EnterpriseRow } from "../models/enterprises.js";
+import { enterpriseById, enterpriseRef, membershipOf, ROLE_RANK, type EnterpriseRow } from "../models/enterprises.js";
 import {
+  acceptInvitation,
+  closeInvitation,
   extendInvitation,
   INVITATION_DAYS,
   insertInvitation,
@@ -15,6 +17,7 @@ import {
   invitationsOfCompany,
   invitedEnvironmentNames,
   pendingInvitationOf,
+  pendingInvitationsFor,
   renewInvitation,
   revokeInvitation,
   setInvitedEnvironments,
@@ -33,6 +36,10 @@ const InviteBody = z.object({
 });
 
 const PROFILE_LIST = 30;
+
+// The acting user comes from the token; a user id sent along only has to agree with it.
+const ReceivedQuery = z.object({ user_id: wire.id().optional() });
+const ReceivedAnswer = z.object({ enterprise_id: wire.id(), user_id: wire.id().optional() });
 
 const wireMember = (m: MemberRow) => ({
   id: m.id,
@@ -171,6 +178,55 @@ export const companyMemberRoutes: FastifyPluginAsync = async (app) => {
     })();
     return { message: "Convite revogado.", seq };
   });
+
+  const sameUser = (request: FastifyRequest, userId: number | undefined) => {
+    if (userId !== undefined && userId !== authOf(request).user.id) throw forbidden("Você só pode responder os seus próprios convites.");
+  };
+  /** The signed-in user's open invitation to the company, or 404. */
+  const receivedInvitation = (request: FastifyRequest, enterpriseId: number) => {
+    const invitation = pendingInvitationsFor(db, authOf(request).user, clock.now()).find((i) => i.enterprise_id === enterpriseId);
+    if (!invitation) throw notFound("Convite não encontrado.");
+    return invitation;
+  };
+
+  app.get<{ Querystring: z.infer<typeof ReceivedQuery> }>(
+    "/enterprise/invite-notification",
+    { config: { access: "user", query: ReceivedQuery } },
+    async (request) => {
+      sameUser(request, request.query.user_id);
+      return {
+        invites: pendingInvitationsFor(db, authOf(request).user, clock.now()).flatMap((i) => {
+          const enterprise = enterpriseById(db, i.enterprise_id);
+          return enterprise ? [{ uuid: i.uuid, enterprise_id: i.enterprise_id, role: i.role, expires_at: i.expires_at, enterprise: enterpriseRef(enterprise) }] : [];
+        }),
+      };
+    },
+  );
+
+  app.post<{ Body: z.infer<typeof ReceivedAnswer> }>(
+    "/enterprise/accept-invite",
+    { config: { access: "user", body: ReceivedAnswer } },
+    async (request) => {
+      sameUser(request, request.body.user_id);
+      const invitation = receivedInvitation(request, request.body.enterprise_id);
+      const { seq } = acceptInvitation(app.services, invitation.uuid, authOf(request).user);
+      return { message: "Convite aceito.", seq };
+    },
+  );
+
+  app.post<{ Body: z.infer<typeof ReceivedAnswer> }>(
+    "/enterprise/decline-invite",
+    { config: { access: "user", body: ReceivedAnswer } },
+    async (request) => {
+      sameUser(request, request.body.user_id);
+      const invitation = receivedInvitation(request, request.body.enterprise_id);
+      const seq = db.transaction(() => {
+        closeInvitation(db, invitation.id, "rejected", formatDate(clock.now()));
+        return app.services.recordChange("invitations", invitation.id, "update", { status: "rejected" }, { enterpriseId: invitation.enterprise_id });
+      })();
+      return { message: "Convite recusado.", seq };
+    },
+  );
 
   app.get(
     "/enterprise/:companyId/member/:userId/profile",

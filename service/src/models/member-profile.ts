@@ -33,19 +33,15 @@ export function recentCardsOf(db: Db, enterpriseId: number, userId: number, limi
 export function collaboratorsOf(db: Db, enterpriseId: number, userId: number, limit: number) {
   return db
     .prepare(
-      `SELECT u.id AS user_id, u.name, u.profile_photo_path AS avatar, COUNT(*) AS shared
+      `SELECT u.id AS user_id, u.name, u.profile_photo_path AS avatar
        FROM card_responsables mine
        JOIN card_responsables other ON other.card_id = mine.card_id AND other.user_id <> mine.user_id
        JOIN cards c ON c.id = mine.card_id AND c.enterprise_id = ? AND c.deleted_at IS NULL
        JOIN enterprise_members m ON m.enterprise_id = c.enterprise_id AND m.user_id = other.user_id
        JOIN users u ON u.id = other.user_id
-       WHERE mine.user_id = ? GROUP BY u.id ORDER BY shared DESC, u.name LIMIT ?`,
+       WHERE mine.user_id = ? GROUP BY u.id ORDER BY COUNT(*) DESC, u.name LIMIT ?`,
     )
-    .all(enterpriseId, userId, limit)
-    .map((row) => {
-      const { shared: _shared, ...rest } = row as { user_id: number; name: string; avatar: string | null; shared: number };
-      return rest;
-    });
+    .all(enterpriseId, userId, limit) as { user_id: number; name: string; avatar: string | null }[];
 }
 
 /**

@@ -143,6 +143,17 @@ test("a manager reaches no workspace route and cannot invite an owner, on the pa
   });
   baseExpect(refused.status).toBe(403);
 
+  await page.locator('[data-settings-menu="information"]').click();
+  await expect(page.getByText("Atalhos para outras seções")).toBeVisible();
+  await expect(page.getByRole("button", { name: /Convide e gerencie permissões/ })).toBeVisible();
+  await expect(page.getByRole("button", { name: /Nome, descrição e marca visual/ })).toHaveCount(0);
+  await page.screenshot({ path: `${shots}/information-manager.png`, animations: "disabled" });
+  await page.setViewportSize({ width: 390, height: 800 });
+  await expect(page.locator('[data-slot="company-settings"]').getByRole("combobox", { name: "Menu" })).toBeVisible();
+  await expect(page.getByRole("button", { name: /Convide e gerencie permissões/ })).toBeVisible();
+  await page.screenshot({ path: `${shots}/information-phone.png`, animations: "disabled" });
+  await page.setViewportSize({ width: 1280, height: 720 });
+
   await page.goto(`/c/${DEMO}/settings/workspace`);
   await expect(page.getByRole("heading", { name: "Página não encontrada" })).toBeVisible();
   await expect(page.locator('[data-slot="workspace-form"]')).toHaveCount(0);

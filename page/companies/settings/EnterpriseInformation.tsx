@@ -1,5 +1,4 @@
 import { ArrowRight, Download, FileText, Settings, Upload, Users, type LucideIcon } from "lucide-react";
-import { motion } from "motion/react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { SettingsPageHero } from "../../core/components/SettingsPageHero";
@@ -36,14 +35,13 @@ export default function EnterpriseInformation() {
         <p className="text-sm text-muted-foreground">{t("explore_shortcuts_subtitle", "Atalhos para outras seções")}</p>
         <div className="mt-4 grid gap-3 sm:grid-cols-2 xl:grid-cols-3">
           {shortcuts.map((shortcut, index) => (
-            <motion.button
+            <button
               key={shortcut.key}
               type="button"
-              initial={{ opacity: 0, y: 6 }}
-              animate={{ opacity: 1, y: 0 }}
-              transition={{ delay: 0.2 + 0.04 * Math.min(index, 5) }}
+              // Tiles fade in one after another (CSS, so a page that is not animating still shows them).
+              style={{ animationDelay: `${0.2 + 0.04 * Math.min(index, 5)}s`, animationFillMode: "backwards" }}
               onClick={() => void navigate(`/c/${enterprise?.uuid ?? ""}/settings/${shortcut.key}`, { replace: true })}
-              className="group flex items-center gap-3 rounded-xl border bg-white p-4 text-left transition-colors hover:border-vorn/40"
+              className="group flex animate-fade-in items-center gap-3 rounded-xl border bg-white p-4 text-left transition-colors hover:border-vorn/40"
             >
               <span className="flex size-10 shrink-0 items-center justify-center rounded-lg bg-vorn/10 text-vorn">
                 <shortcut.icon className="size-5" />
@@ -53,7 +51,7 @@ export default function EnterpriseInformation() {
                 <span className="block truncate text-xs text-muted-foreground">{shortcut.description}</span>
               </span>
               <ArrowRight className="size-4 text-muted-foreground transition-transform group-hover:translate-x-0.5" />
-            </motion.button>
+            </button>
           ))}
         </div>
       </section>

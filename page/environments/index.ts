@@ -68,6 +68,30 @@ export { UpdateEnvironmentModal } from "./operations/UpdateEnvironmentModal";
 export { DeleteEnvironmentDialog, DeleteEnvironmentConfirm } from "./operations/DeleteEnvironmentDialog";
 export { EnvironmentIcon, EnvironmentIconPicker, EnvironmentIconPanel } from "./operations/EnvironmentIcon";
 
+export { FolderProvider, useFolderContext } from "./folders/FolderProvider";
+export type { SelectedFolder, FolderContextValue } from "./folders/FolderProvider";
+export { CreateFolderDialog } from "./folders/CreateFolderDialog";
+export { MoveToFolderDialog } from "./folders/MoveToFolderDialog";
+export { getFolder, updateFolder, deleteFolder, moveFolderToFolder, moveFolderItem, updateSidebarStyle } from "./folders/folder-api";
+export type { SidebarStyle, FolderEntry } from "./folders/sidebar-style";
+export {
+  environmentMembersKey,
+  environmentMembersQuery,
+  getEnvironmentMembers,
+  addUserToEnvironment,
+  updateUserEnvironmentPermission,
+  removeEnvironmentMember,
+  removeOtherEnvironmentMembers,
+  setEnvironmentVisibility,
+} from "./sharing/members-api";
+export type { EnvironmentMember } from "./sharing/members-api";
+export { ShareDialog, ShareDialogModal } from "./sharing/ShareDialog";
+export type { ShareDialogProps } from "./sharing/ShareDialog";
+export { PublicAccessNotice, DemoteSelfDialog, LeaveEnvironmentDialog } from "./sharing/share-dialogs";
+export type { ShareEntry, ShareUser, RoleOption } from "./sharing/share-entries";
+export { useEnvironmentShare } from "./sharing/use-environment-share";
+export { openEnvironmentShare } from "./sharing/share-request";
+
 // "Cadastrar pasta ou ambiente" is reachable from every company screen.
 registerFrameDialog("environment-creation", EnvironmentDialogsHost);
 registerSidebarEnvironments(() => createElement(SidebarFolderTree));

@@ -1,4 +1,4 @@
-import { useRef, useState, type ReactNode } from "react";
+import { useContext, useRef, useState, type ReactNode } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
@@ -13,7 +13,7 @@ import { useSidebar } from "../../core/sidebar";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Skeleton, toast } from "../../core/ui";
 import { lastEnvironmentRoute, layoutNavKey, readLayoutNav } from "../../layout";
 import type { Environment } from "../environment";
-import { useEnvironmentContext } from "../environment-context";
+import { EnvironmentContext } from "../environment-context";
 import { DeleteEnvironmentConfirm } from "../operations/DeleteEnvironmentDialog";
 import { openEnvironmentCreation } from "../operations/environment-dialogs";
 import { IconBadge } from "../operations/EnvironmentIcon";
@@ -84,7 +84,8 @@ function EnvironmentRow({ environment, topFolder, indent, props }: { environment
   const { pathname } = useLocation();
   const client = useQueryClient();
   const { enterprise } = useEnterpriseContext();
-  const { environment: current } = useEnvironmentContext();
+  // The frame may be drawn without a current-environment provider (its own tests).
+  const current = useContext(EnvironmentContext)?.environment ?? null;
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const active = pathname.includes(`/e/${environment.uuid}/`);
   const prefetch = () => {
@@ -243,7 +244,8 @@ export function SidebarFolderTree() {
   const { pathname } = useLocation();
   const { user } = useAuth();
   const { enterprise } = useEnterpriseContext();
-  const { handleEnvironmentChange } = useEnvironmentContext();
+  const environmentContext = useContext(EnvironmentContext);
+  const handleEnvironmentChange = (next: Environment) => environmentContext?.handleEnvironmentChange(next);
   const role = useEnterpriseRole(enterprise ? String(enterprise.id) : undefined);
   const canManage = role.data !== undefined && role.data !== null && !role.isMember;
   const { state: sidebarState } = useSidebar();

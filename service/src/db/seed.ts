@@ -52,6 +52,7 @@ const DATA_TABLES = [
   "onboardings",
   "enterprise_preferences",
   "invitations",
+  "enterprise_restore_tokens",
   "enterprise_members",
   "enterprises",
   "one_time_codes",

@@ -3,7 +3,9 @@ import { accountRecoveryRoutes } from "./account-recovery.js";
 import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
+import { accountRoutes } from "./account.js";
 import { companyFrameRoutes } from "./company-frame.js";
+import { companyManagementRoutes } from "./company-management.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
 import { fileRoutes } from "./files.js";
@@ -32,6 +34,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(preferenceRoutes);
   await app.register(enterpriseRoutes);
   await app.register(companyFrameRoutes);
+  await app.register(companyManagementRoutes);
+  await app.register(accountRoutes);
   await app.register(environmentRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);

@@ -199,7 +199,7 @@ export function InformationTab() {
       >
         <h2 className="font-medium text-foreground">{t("general_information", "Informações gerais")}</h2>
         <div className="flex flex-col gap-1.5">
-          <Label htmlFor="profile-name">{t("user_name", "Nome do usuário")}</Label>
+          <Label htmlFor="profile-name">{t("profile_user_name", "Nome do usuário")}</Label>
           <Input id="profile-name" value={fields.name} onChange={(event) => set({ name: event.target.value })} />
           <p className="text-xs text-muted-foreground">{t("user_name_hint", "Como você aparece no Vorn.")}</p>
         </div>

@@ -94,6 +94,8 @@ export default function ManageEnterprisesPage() {
   const [busyInvite, setBusyInvite] = useState<string | null>(null);
   const [rejecting, setRejecting] = useState<JoinInvitation | null>(null);
 
+  const roleLabel = (role: string) =>
+    ({ owner: t("role_owner", "Proprietário"), manager: t("role_manager", "Gerente"), member: t("role_member", "Membro") })[role.toLowerCase()] ?? role;
   const searchBox = (key: SearchKey) => (
     <SectionSearch value={typed[key]} busy={refetching} onChange={(value) => setTyped((current) => ({ ...current, [key]: value }))} />
   );
@@ -199,7 +201,7 @@ export default function ManageEnterprisesPage() {
             action=""
           >
             <p className="text-sm text-muted-foreground">
-              {t("invited_as", "Convidado como")} <span className="font-medium text-foreground">{invitation.role}</span>
+              {t("invited_as", "Convidado como")} <span className="font-medium text-foreground">{roleLabel(invitation.role)}</span>
             </p>
             <div className="flex gap-2">
               <Button size="sm" disabled={busyInvite !== null} onClick={() => void handleInvite(invitation, true)}>

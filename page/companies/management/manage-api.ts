@@ -123,8 +123,9 @@ export function useAllEnterprisesInfinite(filters: ManageFilters) {
   });
 }
 
-async function invalidate(queryClient: ReturnType<typeof useQueryClient>, families: string[]) {
-  await Promise.all(families.map((family) => queryClient.invalidateQueries({ queryKey: [family] })));
+/** Marks the lists stale and refetches them in the background; the action's outcome does not wait for them. */
+function invalidate(queryClient: ReturnType<typeof useQueryClient>, families: string[]): void {
+  for (const family of families) void queryClient.invalidateQueries({ queryKey: [family] });
 }
 
 export interface NewCompany {

@@ -8,6 +8,8 @@ import { replayQueuedChanges } from "./status/replay-queued";
 import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
+import { registerFrameDialog } from "../layout";
+import { MoveCardHost } from "./move-share/MoveCardHost";
 
 export * from "./card-record";
 export * from "./card-api";
@@ -62,6 +64,17 @@ export { detailsKey } from "./card-details";
 export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
+
+export { MoveCard } from "./move-share/MoveCard";
+export type { MoveCardProps } from "./move-share/MoveCard";
+export { openMoveCard } from "./move-share/move-dialogs";
+export type { MoveCardRequest } from "./move-share/move-dialogs";
+export { useMoveCardEnvironment, useMoveSubtaskEnvironment, CARD_MOVED_ENVIRONMENT_EVENT } from "./move-share/move-card";
+export type { MoveVariables, MoveOptions } from "./move-share/move-steps";
+export { ShareTaskPanel } from "./move-share/ShareTaskPanel";
+
+// Any company screen can move a card.
+registerFrameDialog("move-card", MoveCardHost);
 
 export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
 export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";

@@ -367,6 +367,17 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     });
   });
   for (const write of later) write();
+  // A folder holding the finance board, and a favourite of each demo account.
+  const folderId = Number(
+    db
+      .prepare("INSERT INTO folders (enterprise_id, user_id, name, emoji, created_at, updated_at) VALUES (?, ?, 'Administrativo', '🗂️', ?, ?)")
+      .run(enterpriseId, userIds.owner, at(-80), at(-80)).lastInsertRowid,
+  );
+  db.prepare("UPDATE environments SET folder_id = ? WHERE uuid = ?").run(folderId, DEMO.environments.finance.uuid);
+  const favorite = db.prepare("INSERT INTO environment_favorites (environment_id, user_id, created_at) SELECT id, ?, ? FROM environments WHERE uuid = ?");
+  favorite.run(userIds.owner, at(-80), DEMO.environments.product.uuid);
+  favorite.run(userIds.manager, at(-80), DEMO.environments.marketing.uuid);
+  favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
   writeLabelsSeed(db, at(-30), enterpriseId, userIds);
 }

@@ -8,6 +8,7 @@ import { companyFrameRoutes } from "./company-frame.js";
 import { companyManagementRoutes } from "./company-management.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
+import { environmentOperationRoutes } from "./environment-operations.js";
 import { fileRoutes } from "./files.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
@@ -37,6 +38,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(companyManagementRoutes);
   await app.register(accountRoutes);
   await app.register(environmentRoutes);
+  await app.register(environmentOperationRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);
   await app.register(presenceRoutes);

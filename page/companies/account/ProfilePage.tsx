@@ -1,6 +1,7 @@
 import { Suspense, useEffect, type ReactNode } from "react";
 import { useSearchParams } from "react-router";
 import { DownloadsTab, isDesktop } from "../../notifications";
+import { pendingPage } from "../../core/routes/lazy-page";
 import { useIsMobile } from "../../core/sidebar";
 import { useTranslation } from "../../core/translations";
 import { cn, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, Separator, Spinner } from "../../core/ui";
@@ -51,6 +52,9 @@ export default function ProfilePage() {
           },
         ]
       : []),
+    // built with the notification settings and the referral programme
+    { tab: "notifications", label: t("profile_tab_notifications", "Notificações"), content: pendingPage("NotificationPreferencesTab") },
+    { tab: "affiliates", label: t("affiliates_text", "Afiliados"), content: pendingPage("AffiliatesTab") },
     { tab: "danger_zone", label: t("danger_zone", "Zona de perigo"), content: <DangerZoneTab /> },
   ];
   const asked = profileTabOf(params.get("tab"));
@@ -76,7 +80,7 @@ export default function ProfilePage() {
   const choose = (tab: ProfileTab) => setParams({ tab });
 
   return (
-    <div className="flex h-full min-h-0 flex-col md:flex-row">
+    <div data-page="profile" className="flex h-full min-h-0 flex-col md:flex-row">
       {isMobile ? (
         <header className="border-b p-3">
           <Select value={current.tab} onValueChange={(value) => choose(value as ProfileTab)}>

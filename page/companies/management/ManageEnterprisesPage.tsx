@@ -176,7 +176,7 @@ export default function ManageEnterprisesPage() {
 
   if (!pages) {
     return (
-      <div className="flex flex-col gap-6 p-8" data-testid="manage-skeleton">
+      <div className="flex flex-col gap-6 p-8" data-page="ManageEnterprises" data-testid="manage-skeleton">
         <Skeleton className="h-8 w-72" />
         <div className={GRID}>
           {Array.from({ length: 6 }, (_, index) => (
@@ -300,7 +300,7 @@ export default function ManageEnterprisesPage() {
   const hasDeleted = toRestore.items.length > 0 || typed.search_restore !== "";
 
   return (
-    <div className="flex flex-col gap-8 p-8">
+    <div className="flex flex-col gap-8 p-8" data-page="ManageEnterprises">
       <header className="flex items-center gap-3">
         <span className="flex size-10 items-center justify-center rounded-full bg-muted text-vorn">{header.icon}</span>
         <div>

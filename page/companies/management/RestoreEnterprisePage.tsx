@@ -45,7 +45,7 @@ export default function RestoreEnterprisePage() {
   const cards = environments.reduce((sum, env) => sum + env.pipelines.reduce((inner, column) => inner + column.cards, 0), 0);
 
   return (
-    <div className="mx-auto flex max-w-4xl flex-col gap-6 p-8">
+    <div className="mx-auto flex max-w-4xl flex-col gap-6 p-8" data-page="RestoreEnterprisePage">
       <button type="button" onClick={back} className="flex items-center gap-1 self-start text-sm text-muted-foreground hover:text-foreground">
         <ArrowLeft className="size-4" />
         {t("back_to_deleted", "Voltar para excluídos")}

@@ -214,3 +214,38 @@ test("an account made with Google creates a password without a current one", asy
   await expect(page.getByRole("heading", { name: "Alterar senha" })).toBeVisible();
   baseExpect((await signIn(email, "Abcdefg!")).token).toBeTruthy();
 });
+
+test("account deletion: the owner hands a company over, then deletes with e-mail and password", async ({ page, context }) => {
+  const owner = await signIn("owner@demo.vorn.test");
+  await useSession(context, owner);
+  await page.goto(`/c/${DEMO}/profile/profile-user?tab=appearance`);
+  await expect(page.getByRole("radio", { name: /Escuro/ })).toBeVisible();
+  await shot(page, "profile-appearance");
+  await page.goto(`/c/${DEMO}/profile/profile-user?tab=idioma`);
+  await expect(page).toHaveURL(/tab=language/);
+  await shot(page, "profile-language");
+
+  await page.goto(`/c/${DEMO}/profile/profile-user?tab=danger_zone`);
+  await page.getByRole("button", { name: "Excluir minha conta" }).click();
+  const dialog = page.getByRole("dialog", { name: "Excluir conta" });
+  await expect(dialog.getByText("Você possui empresas vinculadas.", { exact: false })).toBeVisible();
+  const blocking = dialog.getByTestId("pendency").filter({ has: page.getByRole("button", { name: "Transferir propriedade" }) });
+  const count = await blocking.count();
+  baseExpect(count).toBeGreaterThan(0);
+  await shot(page, "profile-danger-pendencies");
+  for (let i = 0; i < count; i += 1) {
+    await blocking.first().getByRole("button", { name: "Transferir propriedade" }).click();
+    await page.getByPlaceholder("Buscar membro...").fill("Marcos");
+    await page.getByRole("button", { name: /Marcos Gerente/ }).click();
+    await expect(page.getByText(/Propriedade transferida para/).first()).toBeVisible();
+  }
+  await expect(dialog.getByText("Essa ação é irreversível.", { exact: false })).toBeVisible();
+  const remove = dialog.getByRole("button", { name: "Excluir conta" });
+  await dialog.getByLabel("Digite seu email para confirmar").fill(owner.user.email);
+  await expect(remove).toBeDisabled();
+  await dialog.getByLabel("Senha atual").fill(PASSWORD);
+  await shot(page, "profile-danger-confirm");
+  await remove.click();
+  await expect(page).toHaveURL(/\/login/);
+  baseExpect((await api(owner.token, "GET", "/auth/me")).status).toBe(401);
+});

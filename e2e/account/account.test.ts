@@ -93,7 +93,8 @@ test("companies: one created from the list, one invitation accepted and one reje
   await expect(page.getByText("Convite rejeitado")).toBeVisible();
   await expect(page.getByRole("article", { name: "Beta Logística" })).toHaveCount(0);
   const list = await api(member.token, "GET", "/users/all-enterprises");
-  baseExpect(list.body.data.pending_invites.total).toBe(0);
+  // only the seeded invitation into "Demo Filial" is left
+  baseExpect(list.body.data.pending_invites.data.map((i: any) => i.enterprise.name)).toEqual(["Demo Filial"]);
 
   await page.goto("/manage-enterprises?tab=foo");
   await expect(page.getByRole("link", { name: /Todos/ })).toHaveAttribute("aria-current", "page");

@@ -20,6 +20,8 @@ export const DEMO = {
   },
   /** Pending invitation into "Demo" for an address without an account. */
   invitation: { uuid: "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8b9", email: "invited@demo.vorn.test", role: "member" },
+  /** The manager invited the member into "Demo Filial": waiting on the member's company list. */
+  memberInvitation: { uuid: "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8c0", role: "member" },
   environments: {
     product: { uuid: "2b3c4d5e-0001-4b00-9b00-000000000001", name: "Produto" },
     marketing: { uuid: "2b3c4d5e-0002-4b00-9b00-000000000002", name: "Marketing" },
@@ -380,6 +382,10 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
   writeLabelsSeed(db, at(-30), enterpriseId, userIds);
+  db.prepare(
+    `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
+     SELECT ?, id, ?, ?, ?, 'pending', ?, ? FROM enterprises WHERE uuid = ?`,
+  ).run(DEMO.memberInvitation.uuid, DEMO.users.member.email, DEMO.memberInvitation.role, userIds.manager, at(30), at(-2), FRAME_DEMO.branch.uuid);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -17,6 +17,7 @@ export { findEnvironmentByUuid, findEnvironmentById, readLocalEnvironment } from
 export { provideEnvironmentCardEvents } from "./environment-events";
 export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";
 export { isCardHiddenFrom } from "./restricted-cards";
+export { routeScope } from "./route-scope";
 export type { CardVisibility } from "./restricted-cards";
 export {
   createPipeline,

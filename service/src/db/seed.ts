@@ -3,6 +3,7 @@ import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
+import { writeChatSeed } from "./seed-chats.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
@@ -39,6 +40,12 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "chat_reactions",
+  "chat_message_mentions",
+  "chat_medias",
+  "chat_messages",
+  "chat_members",
+  "chats",
   "idempotency_keys",
   "bulk_actions",
   "label_card_actives",
@@ -386,6 +393,10 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
      SELECT ?, id, ?, ?, ?, 'pending', ?, ? FROM enterprises WHERE uuid = ?`,
   ).run(DEMO.memberInvitation.uuid, DEMO.users.member.email, DEMO.memberInvitation.role, userIds.manager, at(30), at(-2), FRAME_DEMO.branch.uuid);
+  const chatBoards = db
+    .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
+    .all(enterpriseId) as { id: number; name: string; user_id: number }[];
+  writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

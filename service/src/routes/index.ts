@@ -4,6 +4,8 @@ import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
 import { accountRoutes } from "./account.js";
+import { chatMessageRoutes } from "./chat-messages.js";
+import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
 import { companyManagementRoutes } from "./company-management.js";
 import { enterpriseRoutes } from "./enterprises.js";
@@ -47,5 +49,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(fileRoutes);
   await app.register(cardApiRoutes);
   await app.register(syncRoutes);
+  await app.register(chatRoutes);
+  await app.register(chatMessageRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

@@ -141,3 +141,25 @@ describe("company management", () => {
     expect(all.some((e: any) => e.uuid === uuid)).toBe(true);
   });
 });
+
+describe("profile photo", () => {
+  const upload = (token: string, userId: number, bytes: Buffer) => {
+    const form = new FormData();
+    form.append("profile_picture", new Blob([new Uint8Array(bytes)], { type: "image/png" }), "me.png");
+    return fetch(`${t.url}/api/users/update-profile-picture/${userId}`, { method: "POST", headers: { Authorization: `Bearer ${token}` }, body: form });
+  };
+  const PNG = Buffer.from("89504e470d0a1a0a", "hex");
+
+  it("only one's own, only a real picture, replaced and removed", async () => {
+    const { token } = await t.signIn(DEMO.users.member.email);
+    const me = idOf(DEMO.users.member.email);
+    expect((await upload(token, idOf(DEMO.users.owner.email), PNG)).status).toBe(403);
+    expect((await upload(token, me, Buffer.from("not a picture"))).status).toBe(422);
+    const saved = (await (await upload(token, me, PNG)).json()) as any;
+    const picture = await fetch(saved.user.profile_photo_path);
+    expect([picture.status, picture.headers.get("content-type")]).toEqual([200, "image/png"]);
+    expect((await t.call("DELETE", `/api/users/remove-profile-picture/${me}`, { token })).status).toBe(200);
+    expect((await fetch(saved.user.profile_photo_path)).status).toBe(404);
+    expect((await t.call("GET", "/api/auth/me", { token })).body.profile_photo_path).toBeNull();
+  });
+});

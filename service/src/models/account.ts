@@ -89,3 +89,7 @@ export function markAccountDeleted(db: Db, userId: number, stamp: string): void 
   db.prepare("DELETE FROM user_sessions WHERE user_id = ?").run(userId);
   db.prepare("UPDATE users SET deleted_at = ?, current_enterprise_id = NULL, last_enterprise_id = NULL, updated_at = ? WHERE id = ?").run(stamp, stamp, userId);
 }
+
+export function setProfilePhoto(db: Db, userId: number, path: string | null, stamp: string): void {
+  db.prepare("UPDATE users SET profile_photo_path = ?, updated_at = ? WHERE id = ?").run(path, stamp, userId);
+}

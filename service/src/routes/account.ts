@@ -1,3 +1,4 @@
+import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, membershipOfRequest, pathId } from "../auth/access.js";
@@ -6,6 +7,7 @@ import { formatDate } from "../dates.js";
 import { conflict, forbidden, gone, HttpError, notFound, tooMany } from "../errors.js";
 import { LIMITS } from "../limiter.js";
 import {
+  setProfilePhoto,
   confirmEmail,
   confirmPhone,
   isEmailTaken,
@@ -21,6 +23,8 @@ import { checkUserCode, issueCode } from "../models/codes.js";
 import { deleteCompany, membershipOf, type EnterpriseRow } from "../models/enterprises.js";
 import { endOtherSessions } from "../models/tokens.js";
 import { setPasswordHash, toWireUser, userById, type UserRow } from "../models/users.js";
+import { pictureType } from "../images.js";
+import { deleteFile, insertFile } from "../models/files.js";
 import { fieldErrors, wire } from "../wire.js";
 
 const CODE_TTL_SECONDS = 30 * 60;
@@ -219,6 +223,55 @@ export const accountRoutes: FastifyPluginAsync = async (app) => {
       return { message: "Cor alterada.", seq };
     },
   );
+
+  // The origin is known only once the server listens.
+  const filesAt = () => `${app.services.publicOrigin}/api/files/`;
+  /** The file uuid of a picture this service stores, from its address. */
+  const storedFile = (photo: string | null) => (photo?.startsWith(filesAt()) ? photo.slice(filesAt().length) : undefined);
+  const ownAccount = (request: Parameters<typeof authOf>[0], name: string) => {
+    const { user: account } = authOf(request);
+    if (pathId(request, name) !== account.id) throw forbidden("Você só pode alterar a sua própria foto.");
+    return account;
+  };
+
+  app.post<{ Params: { userId: string } }>("/users/update-profile-picture/:userId", { config: user }, async (request) => {
+    const account = ownAccount(request, "userId");
+    if (!request.isMultipart()) throw fieldErrors({ profile_picture: "Envie a imagem no campo profile_picture." });
+    let picture: { mime: string; bytes: Buffer } | undefined;
+    for await (const part of request.parts()) {
+      if (part.type !== "file") continue;
+      const bytes = await (part as MultipartFile).toBuffer();
+      if (part.fieldname !== "profile_picture" || bytes.length === 0) continue;
+      // The bytes decide, not the type the upload claims.
+      const mime = pictureType(bytes);
+      if (!mime) throw fieldErrors({ profile_picture: "A imagem deve ser PNG, JPG, GIF ou WebP." });
+      picture = { mime, bytes };
+    }
+    if (!picture) throw fieldErrors({ profile_picture: "Escolha uma imagem." });
+    const chosen = picture;
+    const stamp = formatDate(clock.now());
+    const seq = db.transaction(() => {
+      const path = `${filesAt()}${insertFile(db, account.id, chosen.mime, chosen.bytes, stamp)}`;
+      const replaced = storedFile(account.profile_photo_path);
+      if (replaced) deleteFile(db, replaced);
+      setProfilePhoto(db, account.id, path, stamp);
+      return changed(account, { profile_photo_path: path });
+    })();
+    const fresh = toWireUser(db, userById(db, account.id) ?? account);
+    return { message: "Foto atualizada.", user: fresh, profile_photo_path: fresh.profile_photo_path, seq };
+  });
+
+  app.delete<{ Params: { userId: string } }>("/users/remove-profile-picture/:userId", { config: user }, async (request) => {
+    const account = ownAccount(request, "userId");
+    const stamp = formatDate(clock.now());
+    const seq = db.transaction(() => {
+      const replaced = storedFile(account.profile_photo_path);
+      if (replaced) deleteFile(db, replaced);
+      setProfilePhoto(db, account.id, null, stamp);
+      return changed(account, { profile_photo_path: null });
+    })();
+    return { message: "Foto removida.", seq };
+  });
 
   const logoOf = (e: EnterpriseRow) => e.photo ?? null;
 

@@ -250,3 +250,31 @@ test("account deletion: the owner hands a company over, then deletes with e-mail
   await expect(page).toHaveURL(/\/login/);
   baseExpect((await api(owner.token, "GET", "/auth/me")).status).toBe(401);
 });
+
+test("the avatar: a colour for this company, then a photo saved and removed", async ({ page, context }) => {
+  const member = await signIn("member@demo.vorn.test");
+  await useSession(context, member);
+  await page.goto(`/c/${DEMO}/profile/profile-user`);
+  await page.getByRole("button", { name: "Alterar" }).first().click();
+  const dialog = page.getByRole("dialog", { name: "Trocar a cor do avatar" });
+  await dialog.getByRole("button", { name: "Escolher cor #ea580c" }).click();
+  await expect(page.getByText("Cor alterada com sucesso!")).toBeVisible();
+  await expect(dialog).toBeHidden();
+
+  await page.getByRole("button", { name: "Alterar" }).first().click();
+  await dialog.getByRole("tab", { name: "Foto" }).click();
+  // a one-pixel PNG
+  const png = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==", "base64");
+  await dialog.getByTestId("avatar-file").setInputFiles({ name: "eu.png", mimeType: "image/png", buffer: png });
+  await shot(page, "profile-avatar-photo");
+  await dialog.getByRole("button", { name: "Salvar foto" }).click();
+  await expect(page.getByText("Foto atualizada")).toBeVisible();
+  await page.keyboard.press("Escape");
+  await expect(page.getByRole("img", { name: "Mariana Membro" })).toHaveAttribute("src", /\/api\/files\/.+\?v=1$/);
+  await shot(page, "profile-avatar-saved");
+  await page.getByRole("button", { name: "Remover foto" }).click();
+  await dialog.getByRole("tab", { name: "Foto" }).click();
+  await dialog.getByRole("button", { name: "Remover foto" }).click();
+  await expect(page.getByText("Foto removida")).toBeVisible();
+  baseExpect((await api(member.token, "GET", "/auth/me")).body.profile_photo_path).toBeNull();
+});

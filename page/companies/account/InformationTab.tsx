@@ -1,12 +1,12 @@
 import { BadgeCheck, Loader2 } from "lucide-react";
 import { lazy, Suspense, useEffect, useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { useAuth, type User } from "../../auth";
-import { colorOptions, UserAvatar } from "../../core/components";
+import { UserAvatar } from "../../core/components";
 import { useTranslation } from "../../core/translations";
-import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, Input, Label, toast } from "../../core/ui";
+import { Button, Input, Label, toast } from "../../core/ui";
 import { useOptionalEnterpriseContext } from "../enterprise-context";
-import { readUser, requestContactCode, setAvatarColor, updateUser, type ContactChannel } from "./account-api";
+import { readUser, requestContactCode, updateUser, type ContactChannel } from "./account-api";
+import { AvatarDialog } from "./AvatarDialog";
 import { TimezoneSelect } from "./TimezoneSelect";
 import { VerificationCodeDialog } from "./VerificationCodeDialog";
 
@@ -82,13 +82,15 @@ export function InformationTab() {
   const { t } = useTranslation();
   const { user, updateUserContext } = useAuth();
   const company = useOptionalEnterpriseContext()?.enterprise ?? null;
-  const queryClient = useQueryClient();
   const [fields, setFields] = useState<Fields | null>(user ? fieldsOf(user) : null);
   const [saved, setSaved] = useState<Fields | null>(fields);
   const [saving, setSaving] = useState(false);
   const [dialog, setDialog] = useState<{ channel: ContactChannel; target: string; value: string } | null>(null);
   const [avatarOpen, setAvatarOpen] = useState(false);
   const [avatarColor, setShownColor] = useState<string | null>(null);
+  // appended to the photo's address so a new photo is not served from cache
+  const [photoVersion, setPhotoVersion] = useState(0);
+  const photo = typeof user?.profile_photo_path === "string" && user.profile_photo_path !== "" ? `${user.profile_photo_path}?v=${photoVersion}` : null;
   const userId = user?.id;
 
   useEffect(() => {
@@ -160,18 +162,6 @@ export function InformationTab() {
     });
   };
 
-  const chooseColor = async (hex: string) => {
-    if (!company) return;
-    try {
-      await setAvatarColor(company.id, hex);
-      setShownColor(hex);
-      void queryClient.invalidateQueries({ queryKey: ["userStorage"] });
-      toast.success(t("color_changed_success", "Cor alterada com sucesso!"));
-      setAvatarOpen(false);
-    } catch {
-      // the colour stays as it was
-    }
-  };
 
   const emailChanged = fields.email.trim().toLowerCase() !== saved.email.trim().toLowerCase();
   const phoneChanged = digits(fields.phone) !== digits(saved.phone);
@@ -180,13 +170,24 @@ export function InformationTab() {
     <div className="flex max-w-2xl flex-col gap-8 p-6">
       <section className="flex items-center gap-4">
         <button type="button" onClick={() => setAvatarOpen(true)} aria-label={t("change", "Alterar")}>
-          <UserAvatar user={user} size="xl" color={avatarColor ?? undefined} disableTooltip />
+          {photo ? (
+            <img src={photo} alt={user.name} className="size-16 rounded-full object-cover" />
+          ) : (
+            <UserAvatar user={{ ...user, profile_photo_path: null, profile_picture: null }} size="xl" color={avatarColor ?? DEFAULT_COLOR} disableTooltip skipIdentityLookup />
+          )}
         </button>
         <div className="flex flex-col gap-2">
           <p className="text-sm text-muted-foreground">{t("avatar_hint", "Clique na foto para alterar a imagem ou a cor do seu avatar.")}</p>
-          <Button variant="outline" size="sm" className="self-start" onClick={() => setAvatarOpen(true)} disabled={!company}>
-            {t("change", "Alterar")}
-          </Button>
+          <div className="flex gap-2">
+            <Button variant="outline" size="sm" onClick={() => setAvatarOpen(true)}>
+              {t("change", "Alterar")}
+            </Button>
+            {photo && (
+              <Button variant="ghost" size="sm" onClick={() => setAvatarOpen(true)}>
+                {t("remove_photo", "Remover foto")}
+              </Button>
+            )}
+          </div>
         </div>
       </section>
 
@@ -241,25 +242,14 @@ export function InformationTab() {
 
       {dialog && <VerificationCodeDialog channel={dialog.channel} target={dialog.target} value={dialog.value} onClose={() => setDialog(null)} onVerified={verified} />}
 
-      <Dialog open={avatarOpen} onOpenChange={setAvatarOpen}>
-        <DialogContent className="sm:max-w-md">
-          <DialogHeader>
-            <DialogTitle>{t("change_avatar_color", "Trocar a cor do avatar")}</DialogTitle>
-          </DialogHeader>
-          <div className="grid grid-cols-6 gap-2">
-            {colorOptions.map((option) => (
-              <button
-                key={option.hex}
-                type="button"
-                aria-label={`${t("choose_color", "Escolher cor")} ${option.hex}`}
-                onClick={() => void chooseColor(option.hex)}
-                className="size-10 rounded-full ring-offset-2 hover:ring-2 hover:ring-ring"
-                style={{ backgroundColor: option.hex, outline: option.hex === (avatarColor ?? DEFAULT_COLOR) ? "2px solid currentColor" : undefined }}
-              />
-            ))}
-          </div>
-        </DialogContent>
-      </Dialog>
+      <AvatarDialog
+        open={avatarOpen}
+        onOpenChange={setAvatarOpen}
+        companyId={company?.id ?? null}
+        color={avatarColor ?? DEFAULT_COLOR}
+        onColor={setShownColor}
+        onPhotoChanged={() => setPhotoVersion((n) => n + 1)}
+      />
     </div>
   );
 }

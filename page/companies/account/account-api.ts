@@ -142,3 +142,18 @@ export function useDeleteAccount() {
     onSuccess: () => queryClient.invalidateQueries({ queryKey: CAN_DELETE_KEY }),
   });
 }
+
+/** The saved photo: the answer's user, else its `profile_photo_path`. */
+export async function uploadProfilePhoto(userId: number, file: File): Promise<{ user: User | null; path: string | null }> {
+  return call(async () => {
+    const form = new FormData();
+    form.append("profile_picture", file);
+    const answer = await apiClient.post<Record<string, unknown>>(`/users/update-profile-picture/${userId}`, form);
+    const path = typeof answer.data.profile_photo_path === "string" ? answer.data.profile_photo_path : null;
+    return { user: userOf(answer.data), path };
+  });
+}
+
+export async function removeProfilePhoto(userId: number): Promise<void> {
+  await call(() => apiClient.delete(`/users/remove-profile-picture/${userId}`));
+}

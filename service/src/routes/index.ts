@@ -8,6 +8,8 @@ import { chatMessageRoutes } from "./chat-messages.js";
 import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
 import { companyManagementRoutes } from "./company-management.js";
+import { companyMemberRoutes } from "./company-members.js";
+import { companySettingsRoutes } from "./company-settings.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
 import { environmentOperationRoutes } from "./environment-operations.js";
@@ -39,6 +41,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(companyFrameRoutes);
   await app.register(companyManagementRoutes);
   await app.register(accountRoutes);
+  await app.register(companySettingsRoutes);
+  await app.register(companyMemberRoutes);
   await app.register(environmentRoutes);
   await app.register(environmentOperationRoutes);
   await app.register(invitationRoutes);

@@ -1,5 +1,5 @@
 import { Navigate, Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
 const passwordRedirect = lazyPage(() => import("../core/routes/redirects/PasswordRedirect"));

@@ -96,6 +96,24 @@ describe("invitations", () => {
   });
 });
 
+describe("invitation levels on boards", () => {
+  it("hands out a board level only up to the inviter's own there", async () => {
+    const manager = await person("manager");
+    const db = t.server.app.services.db;
+    const product = db.prepare("SELECT id FROM environments WHERE uuid = ?").pluck().get(DEMO.environments.product.uuid) as number;
+    const invite = async (environment_role: string) =>
+      (
+        await t.call("POST", "/api/enterprise/invite-user", {
+          token: manager.token,
+          body: { email: "nova@demo.vorn.test", enterprise_id: await demoId(manager.token), environment_ids: [product], environment_role },
+        })
+      ).status;
+    // the manager holds complete_access on the product board
+    expect(await invite("owner")).toBe(403);
+    expect(await invite("complete_access")).toBe(200);
+  });
+});
+
 describe("leaving and handing work over", () => {
   it("a member with leads is stopped, hands them over, then leaves and is listed as inactive", async () => {
     const member = await person("member");

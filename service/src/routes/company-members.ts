@@ -24,7 +24,7 @@ import {
   setInvitedEnvironments,
 } from "../models/invitations.js";
 import { collaboratorsOf, recentActivityOf, recentCardsOf, sharedEnvironmentsOf } from "../models/member-profile.js";
-import { ENVIRONMENT_ROLES } from "../models/roles.js";
+import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES } from "../models/roles.js";
 import { userByEmail } from "../models/users.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
 import { cardRightsFor } from "./card-rights.js";
@@ -120,8 +120,11 @@ export const companyMemberRoutes: FastifyPluginAsync = async (app) => {
       for (const id of environmentIds) {
         const environment = environmentById(db, id);
         // Only environments of this company that the inviter can open.
-        if (!environment || environment.enterprise_id !== enterprise.id || !environmentRoleFor(db, environment, user.id)) {
-          throw fieldErrors({ environment_ids: "Ambiente não encontrado." });
+        const own = environment && environment.enterprise_id === enterprise.id ? environmentRoleFor(db, environment, user.id) : null;
+        if (!own) throw fieldErrors({ environment_ids: "Ambiente não encontrado." });
+        // Nor a level on a board above their own there.
+        if (ENVIRONMENT_ROLE_RANK[body.environment_role] > ENVIRONMENT_ROLE_RANK[own]) {
+          throw forbidden("Você não pode dar um nível de acesso acima do seu neste ambiente.");
         }
       }
       const now = clock.now();

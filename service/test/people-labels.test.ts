@@ -140,6 +140,23 @@ describe("labels", () => {
     expect(bulk.status).toBe(422);
   });
 
+  it("refuses a label of a board the caller cannot open, even on a card shared with it", async () => {
+    const product = envId(DEMO.environments.product.uuid);
+    const finance = envId(DEMO.environments.finance.uuid);
+    const task = firstTask(product);
+    // the product task is also on the private finance board, which the manager cannot open
+    const column = one<{ id: number }>("SELECT id FROM pipelines WHERE environment_id = ? ORDER BY sort LIMIT 1", finance).id;
+    db().prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id) VALUES (?, ?, ?)").run(task.id, column, finance);
+    const secret = labelOf(finance);
+    const single = await t.call("POST", "/api/label-card-active", as("manager", { label_card_id: secret, card_id: task.id }));
+    expect(single.status).toBe(422);
+    const bulk = await t.call("POST", "/api/card/bulk-labels", as("manager", { card_ids: [task.id], label_card_ids: [secret], mode: "merge" }));
+    expect(bulk.status).toBe(422);
+    expect(one("SELECT 1 FROM label_card_actives WHERE card_id = ? AND label_card_id = ?", task.id, secret)).toBeUndefined();
+    // the owner, who opens both boards, may
+    expect((await t.call("POST", "/api/label-card-active", as("owner", { label_card_id: secret, card_id: task.id }))).status).toBe(200);
+  });
+
   it("renaming and deleting are environment management, and a deleted label leaves every card", async () => {
     const env = envId(DEMO.environments.product.uuid);
     const label = labelOf(env);

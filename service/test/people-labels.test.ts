@@ -154,7 +154,11 @@ describe("labels", () => {
     expect(bulk.status).toBe(422);
     expect(one("SELECT 1 FROM label_card_actives WHERE card_id = ? AND label_card_id = ?", task.id, secret)).toBeUndefined();
     // the owner, who opens both boards, may
-    expect((await t.call("POST", "/api/label-card-active", as("owner", { label_card_id: secret, card_id: task.id }))).status).toBe(200);
+    const placed = await t.call("POST", "/api/label-card-active", as("owner", { label_card_id: secret, card_id: task.id }));
+    expect(placed.status).toBe(200);
+    // nor take it off
+    expect((await t.call("DELETE", `/api/label-card-active/${placed.body.data.id}`, as("manager"))).status).toBe(404);
+    expect((await t.call("DELETE", `/api/label-card-active/${placed.body.data.id}`, as("owner"))).status).toBe(200);
   });
 
   it("renaming and deleting are environment management, and a deleted label leaves every card", async () => {

@@ -150,7 +150,8 @@ export const labelRoutes: FastifyPluginAsync = async (app) => {
 
   app.delete<{ Params: { id: string } }>("/label-card-active/:id", { config: { access: { company: "member" } } }, async (request) => {
     const placement = placementById(db, pathId(request));
-    if (!placement) throw notFound("Etiqueta não encontrada na tarefa.");
+    const label = placement ? labelById(db, placement.label_card_id) : undefined;
+    if (!placement || !label || !seesEnvironment(request, label.environment_id)) throw notFound("Etiqueta não encontrada na tarefa.");
     const card = cardWithRight(request, placement.card_id, "edit");
     const seq = db.transaction(() => {
       deletePlacement(db, placement.id);

@@ -75,6 +75,9 @@ describe("responsible people on private tasks", () => {
     const task = firstTask(envId(DEMO.environments.product.uuid));
     const outsider = userId("unverified");
     expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: task.id, user_id: outsider }))).status).toBe(422);
+    // a company in the body other than the request's is refused, not ignored
+    const branch = one<{ id: number }>("SELECT id FROM enterprises WHERE uuid = ?", DEMO.branch.uuid).id;
+    expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: task.id, user_id: userId("member"), enterprise_id: branch }))).status).toBe(404);
     // the manager is not on the private finance board
     const finance = firstTask(envId(DEMO.environments.finance.uuid));
     expect((await t.call("POST", "/api/responsablecard", as("manager", { card_id: finance.id, user_id: userId("manager") }))).status).toBe(404);

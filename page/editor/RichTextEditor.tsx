@@ -24,9 +24,16 @@ export interface RichTextEditorProps {
 
 /** One editable editor: stored text in, serialised document out on every change. */
 export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, ...rest }: RichTextEditorProps) {
-  const editor = usePlateEditor({ plugins: editorKit, value: () => parseRichText(value) });
+  const editor = usePlateEditor({
+    plugins: editorKit,
+    // block ids on, also under tests (the framework turns them off there by default)
+    nodeId: true,
+    value: () => parseRichText(value),
+  });
   const onChangeRef = useRef(onChange);
-  onChangeRef.current = onChange;
+  useEffect(() => {
+    onChangeRef.current = onChange;
+  }, [onChange]);
 
   useEffect(() => {
     onEditor?.(editor);

@@ -17,13 +17,15 @@ import { IndentPlugin } from "@platejs/indent/react";
 import { LinkPlugin } from "@platejs/link/react";
 import { BulletedListRules, OrderedListRules, TaskListRules } from "@platejs/list";
 import { ListPlugin } from "@platejs/list/react";
-import { TablePlugin } from "@platejs/table/react";
+import { TableCellHeaderPlugin, TableCellPlugin, TablePlugin, TableRowPlugin } from "@platejs/table/react";
 import { TogglePlugin } from "@platejs/toggle/react";
 import { ExitBreakPlugin, KEYS, TrailingBlockPlugin } from "platejs";
 import { BlockPlaceholderPlugin, ParagraphPlugin } from "platejs/react";
 import { blockPlaceholderText } from "./block-placeholder";
 import { renderListItem } from "./list-blocks";
 import { markdownPlugin } from "./markdown";
+import { storedKindsKit } from "./stored-kinds";
+import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
 import { ToggleElement } from "./toggle-element";
 
 /** The block kinds that take `indent`, and so may be list items. */
@@ -47,11 +49,16 @@ export const editorKit = [
   BlockquotePlugin.configure({ inputRules: [BlockquoteRules.markdown()] }),
   HorizontalRulePlugin,
   // tables
-  TablePlugin,
+  TablePlugin.withComponent(TableElement),
+  TableRowPlugin.withComponent(TableRowElement),
+  TableCellPlugin.withComponent(TableCellElement),
+  TableCellHeaderPlugin.withComponent(TableHeaderCellElement),
   // indentation and toggles
   TogglePlugin.withComponent(ToggleElement),
   // links
   LinkPlugin,
+  // mentions, dates, formulas, media and previews keep their shape until their features plug in
+  ...storedKindsKit,
   // character marks
   BoldPlugin.configure({ inputRules: [BoldRules.markdown({ variant: "*" })] }),
   ItalicPlugin.configure({ inputRules: [ItalicRules.markdown({ variant: "_" })] }),

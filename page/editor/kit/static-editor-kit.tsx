@@ -15,12 +15,14 @@ import {
 import { BaseIndentPlugin } from "@platejs/indent";
 import { BaseLinkPlugin } from "@platejs/link";
 import { BaseListPlugin } from "@platejs/list";
-import { BaseTablePlugin } from "@platejs/table";
+import { BaseTableCellHeaderPlugin, BaseTableCellPlugin, BaseTablePlugin, BaseTableRowPlugin } from "@platejs/table";
 import { BaseTogglePlugin } from "@platejs/toggle";
 import { KEYS } from "platejs";
 import { INDENTABLE_KINDS } from "./editor-kit";
 import { renderListItem } from "./list-blocks";
 import { markdownPlugin } from "./markdown";
+import { storedKindsKit } from "./stored-kinds";
+import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
 
 // Images never take indentation in the read-only view.
 const STATIC_INDENTABLE = INDENTABLE_KINDS.filter((kind) => kind !== KEYS.img);
@@ -32,9 +34,13 @@ export const staticEditorKit = [
   BaseH3Plugin,
   BaseBlockquotePlugin,
   BaseHorizontalRulePlugin,
-  BaseTablePlugin,
+  BaseTablePlugin.withComponent(TableElement),
+  BaseTableRowPlugin.withComponent(TableRowElement),
+  BaseTableCellPlugin.withComponent(TableCellElement),
+  BaseTableCellHeaderPlugin.withComponent(TableHeaderCellElement),
   BaseTogglePlugin,
   BaseLinkPlugin,
+  ...storedKindsKit,
   BaseBoldPlugin,
   BaseItalicPlugin,
   BaseUnderlinePlugin,

@@ -3,6 +3,7 @@ import { accountRecoveryRoutes } from "./account-recovery.js";
 import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
+import { editorRoutes } from "./editor.js";
 import { companyFrameRoutes } from "./company-frame.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
@@ -40,6 +41,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);
   await app.register(cardApiRoutes);
+  await app.register(editorRoutes);
   await app.register(syncRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

@@ -109,6 +109,22 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     return found;
   }
 
+  /**
+   * The card for the calls that take either its id or its uuid: the id when
+   * known, else the uuid of a card this page never held (a private task named
+   * by its link), whose create, if it was made here, has already answered.
+   */
+  async function cardRefOf(action: PendingAction): Promise<number | string> {
+    try {
+      return await cardIdOf(action);
+    } catch (error) {
+      const p = action.payload as Obj;
+      const uuid = isUuid(p.cardId) ? p.cardId : isUuid(p.cardUuid) ? p.cardUuid : undefined;
+      if (uuid === undefined || action.dependsOn) throw error;
+      return uuid;
+    }
+  }
+
   /** A column made on the page is known by its uuid until the service has it. */
   async function columnIdOf(pipelineId: unknown): Promise<number | null> {
     if (pipelineId === undefined || pipelineId === null) return null;
@@ -242,15 +258,15 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     },
     async "responsable-add"(a, p, o) {
       return fields.addCardResponsible(
-        { cardId: await cardIdOf(a), userId: Number(p.userId), enterpriseId: Number(p.enterpriseId), ...(p.role ? { role: String(p.role) } : {}) },
+        { cardId: await cardRefOf(a), userId: Number(p.userId), enterpriseId: Number(p.enterpriseId), ...(p.role ? { role: String(p.role) } : {}) },
         o,
       );
     },
     async "responsable-remove"(a, p, o) {
-      return fields.removeCardResponsible(await cardIdOf(a), Number(p.userId), o);
+      return fields.removeCardResponsible(await cardRefOf(a), Number(p.userId), o);
     },
     async "label-add"(a, p, o) {
-      return fields.setCardLabelActive(Number(p.labelCardId), await cardIdOf(a), o);
+      return fields.setCardLabelActive(Number(p.labelCardId), await cardRefOf(a), o);
     },
     "label-remove": (_a, p, o) => tolerate(fields.removeCardLabel(Number(p.associationId), o), [404]),
     async "note-create"(a, p, o) {

@@ -117,3 +117,5 @@ export const {
   useCardDataV2,
   useDeleteCardMutation,
 } = cardStore;
+export * from "./people";
+export * from "./labels";

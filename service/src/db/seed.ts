@@ -3,6 +3,7 @@ import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
+import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -28,6 +29,7 @@ export const DEMO = {
   /** An identity known to the stand-in Google sign-in that has no account yet. */
   googleIdentity: { subject: "google-demo-0001", email: "google.user@demo.vorn.test", name: "Gabriela Google" },
   ...FRAME_DEMO,
+  ...LABELS_DEMO,
 } as const;
 
 let passwordHash: Promise<string> | undefined;
@@ -37,6 +39,8 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 const DATA_TABLES = [
   "idempotency_keys",
   "bulk_actions",
+  "label_card_actives",
+  "label_cards",
   "card_responsables",
   "card_pivots",
   "cards",
@@ -363,6 +367,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   });
   for (const write of later) write();
   writeFrameSeed(db, now, userIds, enterpriseId);
+  writeLabelsSeed(db, at(-30), enterpriseId, userIds);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

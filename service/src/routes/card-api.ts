@@ -4,9 +4,12 @@ import { boardReadRoutes } from "./board-reads.js";
 import { cardBulkRoutes } from "./card-bulk.js";
 import { cardChangeRoutes } from "./card-changes.js";
 import { cardCreateRoutes } from "./card-create.js";
+import { cardPeopleRoutes } from "./card-people.js";
 import { cardReadRoutes } from "./card-reads.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { cardRoutes } from "./cards.js";
+import { labelRoutes } from "./labels.js";
+import { memberListRoutes } from "./member-lists.js";
 import { pipelineRoutes } from "./pipelines.js";
 import { cardRequestLog, type LoggedRequest } from "./test-mode/card-requests.js";
 
@@ -39,5 +42,8 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardBulkRoutes);
   await app.register(cardRoutes);
   await app.register(pipelineRoutes);
+  await app.register(cardPeopleRoutes);
+  await app.register(labelRoutes);
+  await app.register(memberListRoutes);
   await app.register(boardReadRoutes);
 };

@@ -13,18 +13,15 @@ import {
   nextSortInColumn,
   openDescendants,
   pivotEntry,
-  removeResponsables,
   responsablesOf,
   setConclusion,
   setContent,
-  setResponsables,
   setSort,
   siblingsOf,
   subtreeIds,
   trashCards,
 } from "../models/card-writes.js";
 import { cardById, chainUpContains, pivotById, pivotsOfCard, placePivot, updateCard, type CardRow } from "../models/cards.js";
-import { companyMembers } from "../models/card-people.js";
 import { socketIdOf } from "../services.js";
 import { cardEnvironments } from "./card-access.js";
 import {
@@ -80,15 +77,7 @@ const SubtaskOrder = z.object({
   previous_card_id: wire.id().nullable().optional(),
   next_card_id: wire.id().nullable().optional(),
 });
-const Responsable = z.object({ card_id: wire.id(), user_id: wire.id(), enterprise_id: z.unknown().optional(), role: wire.text(40).optional() });
 
-/** The card of `:cardId` in the path. */
-const pathCardEnvironments: EnvironmentLocator = (request) => {
-  const { db } = request.server.services;
-  const card = cardById(db, pathId(request, "cardId"));
-  if (!card || card.deleted_at) throw notFound("Card não encontrado.");
-  return environmentsOfCardTree(db, card.id);
-};
 
 /** A page of open children in the form the status control lists them; depth 0 is a direct child. */
 function pendingPage(db: Db, rows: (CardRow & { depth: number })[]) {
@@ -359,31 +348,6 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       })();
       announceCard(app, request, "card.updated", card.enterprise_id, card.parent_card_id);
       return { position: at, seq };
-    },
-  );
-
-  app.post<{ Body: z.infer<typeof Responsable> }>("/responsablecard", { config: { access: edit(bodyCardEnvironments), body: Responsable } }, async (request) => {
-    const card = cardOf(request, request.body.card_id);
-    if (!companyMembers(db, card.enterprise_id).includes(request.body.user_id)) throw fieldErrors({ user_id: "Pessoa fora da empresa." });
-    const seq = db.transaction(() => {
-      setResponsables(db, card.id, [request.body.user_id]);
-      return logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
-    })();
-    announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-    return { card: cardAnswer(db, card.id), seq };
-  });
-
-  app.delete<{ Params: { cardId: string; userId: string } }>(
-    "/responsablecard/:cardId/user/:userId",
-    { config: { access: edit(pathCardEnvironments) } },
-    async (request) => {
-      const card = cardOf(request, pathId(request, "cardId"));
-      const seq = db.transaction(() => {
-        removeResponsables(db, card.id, [pathId(request, "userId")]);
-        return logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
-      })();
-      announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-      return { card: cardAnswer(db, card.id), seq };
     },
   );
 };

@@ -35,7 +35,6 @@ export function EditorContent({ className, variant, ...props }: ContentProps) {
       className={cn(editorContentVariants({ variant }), className)}
       onMouseDown={(event) => event.stopPropagation()}
       onClick={(event) => event.stopPropagation()}
-      disableDefaultStyles
       {...props}
     />
   );

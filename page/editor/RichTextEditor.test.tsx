@@ -105,3 +105,19 @@ describe("RichTextView", () => {
     expect(container.querySelector("[contenteditable='true']")).toBeNull();
   });
 });
+
+describe("toggles in the editor", () => {
+  it("hide the indented blocks after them until opened; the next unindented block always shows", async () => {
+    const stored = JSON.stringify([
+      { type: "toggle", id: "toggle0001", children: [{ text: "Detalhes" }] },
+      { type: "p", id: "inside0001", indent: 1, children: [{ text: "escondido" }] },
+      { type: "p", id: "outside001", children: [{ text: "sempre visível" }] },
+    ]);
+    const { content } = renderEditor(stored);
+    const hiddenTexts = () => [...content().querySelectorAll("[data-slot='toggle-hidden']")].map((node) => node.textContent);
+    expect(hiddenTexts()).toEqual(["escondido"]);
+    await act(async () => screen.getByRole("button", { name: "Alternar" }).click());
+    expect(hiddenTexts()).toEqual([]);
+    expect(screen.getByRole("button", { name: "Alternar" })).toHaveAttribute("aria-expanded", "true");
+  });
+});

@@ -28,6 +28,10 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
     nodeId: true,
+    // long documents: a keystroke re-renders one chunk of 100 blocks, not 1,000
+    chunking: { chunkSize: 100 },
+    // the jump highlight subscribes every block to every change; no host jumps to blocks yet
+    navigationFeedback: false,
     value: () => parseRichText(value),
   });
   const onChangeRef = useRef(onChange);

@@ -27,6 +27,7 @@ import { markdownPlugin } from "./markdown";
 import { storedKindsKit } from "./stored-kinds";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
 import { ToggleElement } from "./toggle-element";
+import { renderToggleVisibility, ToggleVisibilityPlugin } from "./toggle-visibility";
 
 /** The block kinds that take `indent`, and so may be list items. */
 export const INDENTABLE_KINDS = [KEYS.p, KEYS.h1, KEYS.h2, KEYS.h3, KEYS.blockquote, KEYS.codeBlock, KEYS.toggle, KEYS.img];
@@ -54,7 +55,8 @@ export const editorKit = [
   TableCellPlugin.withComponent(TableCellElement),
   TableCellHeaderPlugin.withComponent(TableHeaderCellElement),
   // indentation and toggles
-  TogglePlugin.withComponent(ToggleElement),
+  TogglePlugin.withComponent(ToggleElement).configure({ render: { aboveNodes: renderToggleVisibility } }),
+  ToggleVisibilityPlugin,
   // links
   LinkPlugin,
   // mentions, dates, formulas, media and previews keep their shape until their features plug in

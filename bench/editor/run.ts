@@ -1,0 +1,99 @@
+// Typing into the card-description editor holding a 2,000-block document:
+// main-thread time per keystroke (the host serialises the document on every
+// change) against one 60 Hz frame, and the serialisation alone.
+// Run: npx tsx bench/editor/run.ts   (or bench/run.sh)
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import react from "@vitejs/plugin-react";
+import { build } from "vite";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+const BLOCKS = 2000;
+const WARM_UP = "aquecendo ";
+const TYPED = "o rato roeu a roupa do rei de roma e a rainha com raiva resolveu remendar ".repeat(3);
+const FRAME_MS = 1000 / 60;
+
+async function bundle(): Promise<{ code: string; css: string }> {
+  const out = await build({
+    configFile: false,
+    logLevel: "error",
+    root: here,
+    plugins: [react()],
+    define: { "process.env.NODE_ENV": JSON.stringify("production") },
+    build: {
+      write: false,
+      minify: true,
+      cssCodeSplit: false,
+      lib: { entry: path.join(here, "bench-entry.tsx"), formats: ["iife"], name: "VornBench", fileName: () => "bench.js" },
+    },
+  });
+  const result = Array.isArray(out) ? out[0]! : out;
+  if (!("output" in result)) throw new Error("vite gave no bundle");
+  const chunk = result.output.find((o) => o.type === "chunk");
+  if (!chunk || chunk.type !== "chunk") throw new Error("vite gave no chunk");
+  const css = result.output.filter((o) => o.type === "asset" && o.fileName.endsWith(".css")).map((o) => (o.type === "asset" ? String(o.source) : "")).join("\n");
+  return { code: chunk.code, css };
+}
+
+const percentile = (values: number[], p: number) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))]!;
+};
+
+async function main() {
+  const { code, css } = await bundle();
+  const server = http.createServer((req, res) => {
+    if (req.url === "/bench.js") return void res.writeHead(200, { "Content-Type": "text/javascript; charset=utf-8" }).end(code);
+    if (req.url === "/bench.css") return void res.writeHead(200, { "Content-Type": "text/css; charset=utf-8" }).end(css);
+    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end('<!doctype html><html lang="pt-BR"><meta charset="utf-8"><link rel="stylesheet" href="/bench.css"><body><script src="/bench.js"></script></body></html>');
+  });
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const port = (server.address() as { port: number }).port;
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ARGS });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    const failures: string[] = [];
+    page.on("pageerror", (error) => failures.push(error.message));
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.waitForLoadState("load");
+    if (failures.length) throw new Error(`the bench page failed: ${failures.join("; ")}`);
+    await page.waitForFunction(() => "VornBench" in window);
+    const rendered = await page.evaluate((blocks) => (window as any).VornBench.mount(blocks), BLOCKS);
+    if (rendered < BLOCKS) throw new Error(`the editor shows ${rendered} blocks, expected ${BLOCKS}`);
+
+    await page.evaluate(() => (window as any).VornBench.placeCaret(1000));
+    await page.keyboard.type(WARM_UP);
+    await page.evaluate(() => (window as any).VornBench.startMeasuring());
+    // one key at a time, each measured alone: the next waits until the last one's work is done
+    for (let i = 0; i < TYPED.length; i++) {
+      await page.keyboard.type(TYPED[i]!);
+      await page.waitForFunction((count) => (window as any).VornBench.results().keystrokeMs.length >= count, i + 1, { polling: 5 });
+    }
+    const { keystrokeMs, changes, lastText } = await page.evaluate(() => (window as any).VornBench.results());
+    if (keystrokeMs.length !== TYPED.length) throw new Error(`measured ${keystrokeMs.length} keystrokes of ${TYPED.length}`);
+    if (changes !== TYPED.length) throw new Error(`${changes} serialised changes for ${TYPED.length} keystrokes`);
+    if (!String(lastText).includes((WARM_UP + TYPED).trim())) throw new Error("the typed text is missing from the saved document, or landed out of order");
+    const serialiseMs = await page.evaluate(() => (window as any).VornBench.serialiseCost(51));
+
+    const median = percentile(keystrokeMs, 50);
+    const p95 = percentile(keystrokeMs, 95);
+    const max = Math.max(...keystrokeMs);
+    console.log(`editor typing (${BLOCKS}-block document, ${TYPED.length} keystrokes in block 1,000, serialised on every change)`);
+    console.log(`  per keystroke, median: ${median.toFixed(2)} ms (target under ${FRAME_MS.toFixed(1)} ms, one 60 Hz frame)`);
+    console.log(`  per keystroke, p95:    ${p95.toFixed(2)} ms (target under ${FRAME_MS.toFixed(1)} ms)`);
+    console.log(`  per keystroke, max:    ${max.toFixed(2)} ms`);
+    console.log(`  serialisation alone:   ${serialiseMs.toFixed(2)} ms per change, ${(String(lastText).length / 1024).toFixed(0)} KiB of text (target under ${FRAME_MS.toFixed(1)} ms)`);
+    if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,4 +1,6 @@
 // Runs inside Chromium: the card-description editor over a 2,000-block document.
+// the product's styles, so layout and style work per keystroke are the real ones
+import "./bench.css";
 import { createRoot } from "react-dom/client";
 import { RichTextEditor, serializeRichText, type RichTextElement } from "../../page/editor";
 

@@ -1,10 +1,11 @@
 // Typing into the card-description editor holding a 2,000-block document:
 // main-thread time per keystroke (the host serialises the document on every
 // change) against one 60 Hz frame, and the serialisation alone.
-// Run: npx tsx bench/editor/run.ts   (or bench/run.sh)
+// Run: npx tsx bench/editor/run.ts   (or bench/run.sh); BENCH_SCREENSHOT=file.png also saves a picture of the editor after typing
 import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { build } from "vite";
 import { chromium } from "playwright-core";
@@ -21,7 +22,7 @@ async function bundle(): Promise<{ code: string; css: string }> {
     configFile: false,
     logLevel: "error",
     root: here,
-    plugins: [react()],
+    plugins: [react(), tailwindcss()],
     define: { "process.env.NODE_ENV": JSON.stringify("production") },
     build: {
       write: false,

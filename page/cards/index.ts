@@ -3,11 +3,15 @@
 import type { Feature } from "../core/boot/feature";
 import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
+import { LegacyUiStateProvider } from "./create/legacy-ui-state";
+import { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 import { CardRequestsHost } from "./status/CardRequestsHost";
 import { replayQueuedChanges } from "./status/replay-queued";
 import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
+import { registerFrameDialog } from "../layout";
+import { MoveCardHost } from "./move-share/MoveCardHost";
 
 export * from "./card-record";
 export * from "./card-api";
@@ -63,6 +67,47 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 
+export {
+  TaskDetailsProvider,
+  CLOSE_TASK_DETAILS_EVENT,
+  cardEnvironmentOf,
+  type TaskDetailsDeps,
+} from "./details/TaskDetailsProvider";
+export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
+export { TaskDetailsHost } from "./details/TaskDetailsHost";
+export { TaskDetailsView } from "./details/TaskDetailsView";
+export {
+  useTaskDetails,
+  useIsTaskDetailsModal,
+  TASK_TABS,
+  DEFAULT_TAB,
+  type TaskDetailsValue,
+  type OpenTaskOptions,
+  type TabIntent,
+  type TaskTab,
+} from "./details/task-details-context";
+export { rememberCardTab, readCardTab, LAST_TAB_KEY } from "./details/tab-memory";
+export { layoutStyleKeyForPath, fullPagePath, returnPathOf } from "./details/task-paths";
+export { EnterprisePreferencesProvider, useEnterprisePreferences, type EnterprisePreferences } from "./details/enterprise-preferences";
+export { SelectedCardProvider, useSelectedCard } from "./details/selected-card";
+export { useCreateCard, createCardOptimistically, cardsBeingCreated } from "./create/use-create-card";
+export { createCardCreator, type CreateCardRequest } from "./create/create-card";
+export { temporaryCardId, type RealIds } from "./create/optimistic-entry";
+export { quickAddRequest, type QuickAddColumn, type QuickAddTarget } from "./create/quick-add";
+export { CreateTaskModal, type CreateTaskModalProps, type CreatedTask } from "./create/CreateTaskModal";
+export { openCreateTaskDialog, closeCreateTaskDialog } from "./create/create-dialog-store";
+export { LegacyUiStateProvider, useEnterprise, legacyUiReducer, type LegacyUiState } from "./create/legacy-ui-state";
+export { MoveCard } from "./move-share/MoveCard";
+export type { MoveCardProps } from "./move-share/MoveCard";
+export { openMoveCard } from "./move-share/move-dialogs";
+export type { MoveCardRequest } from "./move-share/move-dialogs";
+export { useMoveCardEnvironment, useMoveSubtaskEnvironment, CARD_MOVED_ENVIRONMENT_EVENT } from "./move-share/move-card";
+export type { MoveVariables, MoveOptions } from "./move-share/move-steps";
+export { ShareTaskPanel } from "./move-share/ShareTaskPanel";
+
+// Any company screen can move a card.
+registerFrameDialog("move-card", MoveCardHost);
+
 export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
 export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";
 export { StatusIcon } from "./status/StatusIcon";
@@ -97,7 +142,11 @@ export const replayCardChanges = (temporaryId: string | number, card: { id: numb
 export const cardsFeature: Feature = {
   name: "cards",
   routes: cardsRoutes,
-  providers: [{ slot: "card-requests", sibling: CardRequestsHost }],
+  providers: [
+    { slot: "legacy-ui-state", provider: LegacyUiStateProvider },
+    { slot: "task-details", provider: TaskDetailsRoot },
+    { slot: "card-requests", sibling: CardRequestsHost },
+  ],
 };
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */

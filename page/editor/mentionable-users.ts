@@ -32,7 +32,7 @@ export async function getMentionableUsers(environmentId: number | string): Promi
 }
 
 /** The environment's mentionable people; an empty list while loading, on failure, or without an environment. */
-export function useMentionableUsers(environmentId: number | string | null | undefined) {
+export function useMentionableUsers(environmentId: number | string | null | undefined): MentionableUser[] {
   const enabled = environmentId !== null && environmentId !== undefined && environmentId !== "";
   const query = useQuery({
     queryKey: mentionableUsersKey(environmentId ?? ""),
@@ -40,5 +40,5 @@ export function useMentionableUsers(environmentId: number | string | null | unde
     enabled,
     staleTime: 60_000,
   });
-  return { ...query, users: query.data ?? NO_USERS };
+  return query.data ?? NO_USERS;
 }

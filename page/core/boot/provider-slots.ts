@@ -25,6 +25,7 @@ export const PROVIDER_SLOTS = [
   "folder",
   "environment",
   "upload-queue",
+  "task-details",
   "loading-boundary",
   "drag-and-drop",
   "member-lookup",

@@ -294,6 +294,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const column = pipelineById(db, request.body.pipeline_id);
       if (!column || column.environment_id !== environment.id) throw notFound("Coluna não encontrada.");
       const before = environmentsOfCardTree(db, card.id);
+      // The boards it leaves are told the column it left, which the unlinking forgets.
+      const left = pivotsOfCard(db, card.id).filter((p) => p.environment_id !== environment.id);
       const stamp = nowStamp(app);
       const { seq, pivotId } = db.transaction(() => {
         unlinkCard(app, card);
@@ -302,7 +304,9 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
         logPivot(app, pivotById(db, pivotId)!, card.enterprise_id, "create");
         return { seq: logCard(app, card, "update", authOf(request).user.id, ["environment"]), pivotId };
       })();
-      const gone = before.filter((id) => id !== environment.id);
+      for (const pivot of left) announceCard(app, request, "card.deleted", card.enterprise_id, card.id, { pipeline_id: pivot.pipeline_id }, [pivot.environment_id]);
+      // a subtask lived on its task's boards without a column of its own
+      const gone = before.filter((id) => id !== environment.id && !left.some((p) => p.environment_id === id));
       if (gone.length) announceCard(app, request, "card.deleted", card.enterprise_id, card.id, {}, gone);
       announceCard(app, request, before.includes(environment.id) ? "card.moved" : "card.created", card.enterprise_id, card.id, {}, [environment.id]);
       return { card: pivotEntry(pivotById(db, pivotId)!, cardAnswer(db, card.id)!), seq };

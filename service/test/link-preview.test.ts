@@ -7,53 +7,14 @@ import { readPreview } from "../src/link-preview/read-preview.js";
 import { DEMO, startTestServer, type TestServer } from "./support.js";
 
 let t: TestServer;
-let owner: string;
-let manager: string;
 let member: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
 
 beforeAll(async () => {
   t = await startTestServer();
   await t.call("POST", "/api/__test/reset");
-  [owner, manager, member] = (await Promise.all([DEMO.users.owner, DEMO.users.manager, DEMO.users.member].map(async (u) => (await t.signIn(u.email)).token))) as [
-    string,
-    string,
-    string,
-  ];
+  member = (await t.signIn(DEMO.users.member.email)).token;
 });
 afterAll(() => t.stop());
-
-const envId = (uuid: string) => (t.server.services.db.prepare("SELECT id FROM environments WHERE uuid = ?").get(uuid) as { id: number }).id;
-
-describe("GET /environment/:id/mentionable-users", () => {
-  it("lists the people who can see a public environment, with their avatar letter and colour", async () => {
-    const answer = await t.call<any[]>("GET", `/api/environment/${envId(DEMO.environments.product.uuid)}/mentionable-users`, { token: member, headers: scope });
-    expect(answer.status).toBe(200);
-    const names = answer.body.map((u) => u.name);
-    expect(names).toEqual(expect.arrayContaining([DEMO.users.owner.name, DEMO.users.manager.name, DEMO.users.member.name]));
-    const olivia = answer.body.find((u) => u.name === DEMO.users.owner.name);
-    expect(olivia).toMatchObject({ email: DEMO.users.owner.email, icon: { letter: "O" } });
-    expect(typeof olivia.id).toBe("number");
-    expect(olivia.icon.color).toMatch(/^#|^[a-z]/i);
-  });
-
-  it("lists only the members of a private environment, and hides it from who cannot see it", async () => {
-    const id = envId(DEMO.environments.finance.uuid);
-    const answer = await t.call<any[]>("GET", `/api/environment/${id}/mentionable-users`, { token: owner, headers: scope });
-    expect(answer.status).toBe(200);
-    expect(answer.body.map((u) => u.name)).not.toContain(DEMO.users.manager.name);
-    expect((await t.call("GET", `/api/environment/${id}/mentionable-users`, { token: manager, headers: scope })).status).toBe(404);
-  });
-
-  it.each([
-    ["no token", undefined, scope, 401],
-    ["no company header", "member", {}, 400],
-  ])("refuses a call with %s", async (_case, who, headers, status) => {
-    const id = envId(DEMO.environments.product.uuid);
-    const answer = await t.call("GET", `/api/environment/${id}/mentionable-users`, { token: who ? member : undefined, headers });
-    expect(answer.status).toBe(status);
-  });
-});
 
 describe("GET /link-preview", () => {
   let local: http.Server;

@@ -2,42 +2,18 @@
 // main-thread time per keystroke (the host serialises the document on every
 // change) against one 60 Hz frame, and the serialisation alone.
 // Run: npx tsx bench/editor/run.ts   (or bench/run.sh); BENCH_SCREENSHOT=file.png also saves a picture of the editor after typing
-import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import { build } from "vite";
 import { chromium } from "playwright-core";
+import { bundleForChromium, CHROMIUM_ARGS, serveBundle } from "../browser-bundle";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 const BLOCKS = 2000;
 const WARM_UP = "aquecendo ";
 const TYPED = "o rato roeu a roupa do rei de roma e a rainha com raiva resolveu remendar ".repeat(3);
 const FRAME_MS = 1000 / 60;
-
-async function bundle(): Promise<{ code: string; css: string }> {
-  const out = await build({
-    configFile: false,
-    logLevel: "error",
-    root: here,
-    plugins: [react(), tailwindcss()],
-    define: { "process.env.NODE_ENV": JSON.stringify("production") },
-    build: {
-      write: false,
-      minify: true,
-      cssCodeSplit: false,
-      lib: { entry: path.join(here, "bench-entry.tsx"), formats: ["iife"], name: "VornBench", fileName: () => "bench.js" },
-    },
-  });
-  const result = Array.isArray(out) ? out[0]! : out;
-  if (!("output" in result)) throw new Error("vite gave no bundle");
-  const chunk = result.output.find((o) => o.type === "chunk");
-  if (!chunk || chunk.type !== "chunk") throw new Error("vite gave no chunk");
-  const css = result.output.filter((o) => o.type === "asset" && o.fileName.endsWith(".css")).map((o) => (o.type === "asset" ? String(o.source) : "")).join("\n");
-  return { code: chunk.code, css };
-}
 
 const percentile = (values: number[], p: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -45,20 +21,13 @@ const percentile = (values: number[], p: number) => {
 };
 
 async function main() {
-  const { code, css } = await bundle();
-  const server = http.createServer((req, res) => {
-    if (req.url === "/bench.js") return void res.writeHead(200, { "Content-Type": "text/javascript; charset=utf-8" }).end(code);
-    if (req.url === "/bench.css") return void res.writeHead(200, { "Content-Type": "text/css; charset=utf-8" }).end(css);
-    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end('<!doctype html><html lang="pt-BR"><meta charset="utf-8"><link rel="stylesheet" href="/bench.css"><body><script src="/bench.js"></script></body></html>');
-  });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const port = (server.address() as { port: number }).port;
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ARGS });
+  const { server, url } = await serveBundle(await bundleForChromium(here, path.join(here, "bench-entry.tsx"), [react(), tailwindcss()]));
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: CHROMIUM_ARGS });
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
     const failures: string[] = [];
     page.on("pageerror", (error) => failures.push(error.message));
-    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.goto(url);
     await page.waitForLoadState("load");
     if (failures.length) throw new Error(`the bench page failed: ${failures.join("; ")}`);
     await page.waitForFunction(() => "VornBench" in window);

@@ -6,8 +6,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import { chromium } from "playwright-core";
-import { bundleForChromium, CHROMIUM_ARGS, serveBundle } from "../browser-bundle";
+import { bundleForChromium, runBench, withBenchPage } from "../browser-bundle";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const BLOCKS = 2000;
@@ -21,15 +20,8 @@ const percentile = (values: number[], p: number) => {
 };
 
 async function main() {
-  const { server, url } = await serveBundle(await bundleForChromium(here, path.join(here, "bench-entry.tsx"), [react(), tailwindcss()]));
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: CHROMIUM_ARGS });
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-    const failures: string[] = [];
-    page.on("pageerror", (error) => failures.push(error.message));
-    await page.goto(url);
-    await page.waitForLoadState("load");
-    if (failures.length) throw new Error(`the bench page failed: ${failures.join("; ")}`);
+  const bundle = await bundleForChromium(here, path.join(here, "bench-entry.tsx"), [react(), tailwindcss()]);
+  await withBenchPage(bundle, { width: 1280, height: 900 }, async (page) => {
     await page.waitForFunction(() => "VornBench" in window);
     const rendered = await page.evaluate((blocks) => (window as any).VornBench.mount(blocks), BLOCKS);
     if (rendered < BLOCKS) throw new Error(`the editor shows ${rendered} blocks, expected ${BLOCKS}`);
@@ -57,13 +49,7 @@ async function main() {
     console.log(`  per keystroke, max:    ${max.toFixed(2)} ms`);
     console.log(`  serialisation alone:   ${serialiseMs.toFixed(2)} ms per change, ${(String(lastText).length / 1024).toFixed(0)} KiB of text (target under ${FRAME_MS.toFixed(1)} ms)`);
     if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

@@ -2,18 +2,13 @@
 // Run: npx tsx bench/outbox/run.ts   (or bench/run.sh)
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
-import { bundleForChromium, CHROMIUM_ARGS, serveBundle } from "../browser-bundle";
+import { bundleForChromium, runBench, withBenchPage } from "../browser-bundle";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const ROUNDS = 5;
 
 async function main() {
-  const { server, url } = await serveBundle(await bundleForChromium(here, path.join(here, "bench-entry.ts")));
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: CHROMIUM_ARGS });
-  try {
-    const page = await browser.newPage();
-    await page.goto(url);
+  await withBenchPage(await bundleForChromium(here, path.join(here, "bench-entry.ts")), null, async (page) => {
     await page.waitForFunction(() => "VornBench" in window);
 
     const outbox = [];
@@ -45,13 +40,7 @@ async function main() {
     console.log("  plain bulkPut:     %s rows/s (%s ms)", Math.round(plainRate), plain.toFixed(0));
     console.log("  ratio: %sx of the plain bulk put (target 0.9x or better)", (syncRate / plainRate).toFixed(2));
     console.log("  median of the %d rounds' own ratios: %sx", ROUNDS, medianRatio.toFixed(2));
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

@@ -23,6 +23,7 @@ import { ExitBreakPlugin, KEYS, TrailingBlockPlugin } from "platejs";
 import { BlockPlaceholderPlugin, ParagraphPlugin } from "platejs/react";
 import { blockPlaceholderText } from "./block-placeholder";
 import { renderListItem } from "./list-blocks";
+import { LinkElement } from "./link-element";
 import { markdownPlugin } from "./markdown";
 import { storedKindsKit } from "./stored-kinds";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
@@ -58,7 +59,7 @@ export const editorKit = [
   TogglePlugin.withComponent(ToggleElement).configure({ render: { aboveNodes: renderToggleVisibility } }),
   ToggleVisibilityPlugin,
   // links
-  LinkPlugin,
+  LinkPlugin.withComponent(LinkElement),
   // mentions, dates, formulas, media and previews keep their shape until their features plug in
   ...storedKindsKit,
   // character marks

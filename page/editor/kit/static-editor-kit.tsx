@@ -20,6 +20,7 @@ import { BaseTogglePlugin } from "@platejs/toggle";
 import { KEYS } from "platejs";
 import { INDENTABLE_KINDS } from "./editor-kit";
 import { renderListItem } from "./list-blocks";
+import { LinkElement } from "./link-element";
 import { markdownPlugin } from "./markdown";
 import { storedKindsKit } from "./stored-kinds";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
@@ -39,7 +40,7 @@ export const staticEditorKit = [
   BaseTableCellPlugin.withComponent(TableCellElement),
   BaseTableCellHeaderPlugin.withComponent(TableHeaderCellElement),
   BaseTogglePlugin,
-  BaseLinkPlugin,
+  BaseLinkPlugin.withComponent(LinkElement),
   ...storedKindsKit,
   BaseBoldPlugin,
   BaseItalicPlugin,

@@ -4,6 +4,7 @@ import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
+import { writeDescriptionSeed } from "./seed-descriptions.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
@@ -386,6 +387,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
   writeLabelsSeed(db, at(-30), enterpriseId, userIds);
+  writeDescriptionSeed(db, userIds.owner);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];

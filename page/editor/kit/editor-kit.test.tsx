@@ -2,6 +2,7 @@ import { buildToggleIndex } from "@platejs/toggle/react";
 import { createPlateEditor } from "platejs/react";
 import { describe, expect, it } from "vitest";
 import type { RichTextElement } from "../rich-text";
+import { blockPlaceholderText } from "./block-placeholder";
 import { editorKit } from "./editor-kit";
 
 const editorWith = (value: RichTextElement[]) => {
@@ -146,5 +147,16 @@ describe("stored kinds of features not drawn yet", () => {
     ];
     const expected = structuredClone(value);
     expect(editorWith(value).children).toEqual(expected);
+  });
+});
+
+describe("the empty-paragraph hint", () => {
+  it.each([
+    ["pt-BR", "Digite algo..."],
+    ["pt", "Digite algo..."],
+    ["en", "Type something..."],
+    ["en-US", "Type something..."],
+  ])("in %s reads %s", (language, expected) => {
+    expect(blockPlaceholderText(language)).toBe(expected);
   });
 });

@@ -41,7 +41,7 @@ test("a card's formatted description shows in the editor of the task details", a
   await expect(editor.locator("h2 + *")).toHaveText("Levar o novo fluxo de cadastro para todos os clientes até o fim do trimestre. Dúvidas com Olívia Dono.");
   await expect(editor.locator('[data-kind="person-mention"]')).toHaveText("Olívia Dono");
   await expect(editor.locator("ol")).toHaveCount(3);
-  expect(await editor.locator("ol").evaluateAll((lists) => lists.map((l) => (l as HTMLOListElement).start))).toEqual([1, 2, 3]);
+  for (const [index, start] of ["1", "2", "3"].entries()) await expect(editor.locator("ol").nth(index)).toHaveAttribute("start", start);
   await expect(editor.locator('[data-slot="todo-item"][data-checked="true"]')).toContainText("Combinar a data com o suporte");
   await expect(editor.locator("table th")).toHaveText(["Etapa", "Responsável", "Prazo"]);
   await expect(editor.locator("table td")).toHaveCount(6);

@@ -10,6 +10,7 @@ import { companyMemberRoutes } from "./company-members.js";
 import { companySettingsRoutes } from "./company-settings.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
+import { environmentHeaderRoutes } from "./environment-header.js";
 import { environmentOperationRoutes } from "./environment-operations.js";
 import { fileRoutes } from "./files.js";
 import { healthRoutes } from "./health.js";
@@ -41,6 +42,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(companySettingsRoutes);
   await app.register(companyMemberRoutes);
   await app.register(environmentRoutes);
+  await app.register(environmentHeaderRoutes);
   await app.register(environmentOperationRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);

@@ -90,16 +90,21 @@ export async function moveCard(deps: MoveDeps, input: MoveCardInput): Promise<Ob
   for (const key of boardKeys) client.setQueryData(key, (d: unknown) => moveInBoardAnswer(d, move));
   const cached = columnKeys.map((k) => findInColumnCache(client.getQueryData(k), placement)).find((e) => e !== undefined);
   const entry: BoardEntry = { ...(cached ?? input.activeCardData), pipeline_id: input.toPipelineId as number };
-  for (const key of columnKeys) client.setQueryData(key, (d: unknown) => removeFromColumnCache(d, placement));
-  for (const key of columnKeys) {
-    if (targetKeys.has(JSON.stringify(key))) client.setQueryData(key, (d: unknown) => (d === undefined ? d : insertIntoColumnCache(d, entry, index)));
-  }
+  const placeInColumns = () => {
+    for (const key of columnKeys) client.setQueryData(key, (d: unknown) => removeFromColumnCache(d, placement));
+    for (const key of columnKeys) {
+      if (targetKeys.has(JSON.stringify(key))) client.setQueryData(key, (d: unknown) => (d === undefined ? d : insertIntoColumnCache(d, entry, index)));
+    }
+  };
+  placeInColumns();
   for (const key of detailsKeys) client.setQueryData(key, (d: unknown) => moveInDetails(d, input.cardPivotId, input.toPipelineId));
 
   try {
     const answer = await deps.sender.send(input, deps.view);
     const to = asObj(answer?.to);
     if (to) for (const key of boardKeys) client.setQueryData(key, (d: unknown) => settleInBoardAnswer(d, move, to));
+    // a column page fetched while the move was on its way still shows the old place
+    if (answer) placeInColumns();
     return answer;
   } catch (error) {
     for (const [key, data] of snapshot) client.setQueryData(key, data);

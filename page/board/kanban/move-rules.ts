@@ -5,7 +5,6 @@ import { columnOfPlacement, idText, placementId, type BoardEntry, type BoardStat
 
 // ---- drag ids ------------------------------------------------------------------------------
 
-export const tileDragId = (entry: BoardEntry) => `card-${placementId(entry)}`;
 export const columnDragId = (columnKey: string) => `col-${columnKey}`;
 export const gapDropId = (index: number, columnKey: string) => `drop-gap-${index}-${columnKey}`;
 export const emptyDropId = (columnKey: string) => `drop-empty-${columnKey}`;

@@ -1,0 +1,145 @@
+// The drag library's pieces on the board: tiles that can be dragged and
+// dropped on, the gaps between them, the drop areas of empty and collapsed
+// columns, the drop line, and the collision rule that picks one target.
+import {
+  pointerWithin,
+  rectIntersection,
+  useDraggable,
+  useDroppable,
+  type CollisionDetection,
+  type DroppableContainer,
+} from "@dnd-kit/core";
+import { useSortable } from "@dnd-kit/sortable";
+import { createContext, useCallback, useContext, type CSSProperties } from "react";
+import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
+import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
+
+export interface BoardDragView {
+  /** A card is being dragged (columns cannot be dragged meanwhile). */
+  cardDragging: boolean;
+  /** Custom sort: the line marking where the card will land. */
+  dropLine: { columnKey: string; index: number } | null;
+  /** Sorted board: the column the card would move to. */
+  sortedTarget: string | null;
+  /** Layout animations are off for a moment after a column drop. */
+  animationsOff: boolean;
+}
+
+export const BoardDragViewContext = createContext<BoardDragView>({ cardDragging: false, dropLine: null, sortedTarget: null, animationsOff: false });
+export const useBoardDragView = () => useContext(BoardDragViewContext);
+
+export type CardDropData = { type: "card-drop"; columnKey: string; placement: "gap"; insertIndex: number } | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
+
+/** A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself. */
+export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
+  const id = tileDragId(entry);
+  const data = { ...tileDragData(entry, pipelineColor), columnKey };
+  const draggable = useDraggable({ id, data });
+  const droppable = useDroppable({ id, data: { type: "card", columnKey } });
+  const { setNodeRef: setDragRef } = draggable;
+  const { setNodeRef: setDropRef } = droppable;
+  const setNodeRef = useCallback(
+    (element: HTMLElement | null) => {
+      setDragRef(element);
+      setDropRef(element);
+    },
+    [setDragRef, setDropRef],
+  );
+  return {
+    setNodeRef,
+    listeners: draggable.listeners as TileDragBindings["listeners"],
+    attributes: draggable.attributes,
+    isDragging: draggable.isDragging,
+    // tiles stay in place during a drag: only the overlay moves
+    style: draggable.isDragging ? { opacity: 0.4 } : undefined,
+  };
+}
+
+/** The gap before the tile at `index` (and after the last one), only while a card is dragged. */
+export function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
+  const data: CardDropData = { type: "card-drop", columnKey, placement: "gap", insertIndex: index };
+  const { setNodeRef } = useDroppable({ id: gapDropId(index, columnKey), data });
+  const { dropLine } = useBoardDragView();
+  const lit = dropLine?.columnKey === columnKey && dropLine.index === index;
+  return (
+    <div ref={setNodeRef} data-drop-gap={index} className="relative -my-1.5 h-3 shrink-0">
+      {lit && <DropLineIndicator />}
+    </div>
+  );
+}
+
+export function DropLineIndicator() {
+  return <div data-testid="drop-line" className="bg-vorn absolute inset-x-1 top-1/2 h-0.5 -translate-y-1/2 rounded-full" />;
+}
+
+/** The body of a column without cards, or a collapsed column, as a drop area. */
+export function useColumnDropArea(columnKey: string, placement: "empty" | "collapsed") {
+  const data: CardDropData = { type: "card-drop", columnKey, placement };
+  return useDroppable({ id: placement === "empty" ? emptyDropId(columnKey) : collapsedDropId(columnKey), data });
+}
+
+/** A column's own drag (by its header), off while a card is dragged. */
+export function useColumnSortable(columnKey: string, disabled: boolean) {
+  const sortable = useSortable({ id: columnDragId(columnKey), data: { type: "column", columnKey }, disabled });
+  const { transform, transition } = sortable;
+  const style: CSSProperties | undefined = transform ? { transform: `translate3d(${transform.x}px, 0, 0)`, transition: transition ?? undefined } : undefined;
+  return { ...sortable, style };
+}
+
+const kindOf = (container: DroppableContainer): Candidate["kind"] => {
+  const data = container.data.current as { type?: string; placement?: string } | undefined;
+  if (data?.type === "card-drop") return data.placement === "gap" ? "gap" : "drop";
+  if (data?.type === "card") return "tile";
+  if (data?.type === "column") return "column";
+  return "other";
+};
+
+const center = (r: { left: number; top: number; width: number; height: number }) => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
+
+/**
+ * One target per pointer move. Cards: tiles and drop zones only, under the
+ * pointer first, else intersecting, else the last one found. Columns: column
+ * targets only; a collapsed column picks the nearest centre.
+ */
+export function boardCollision(lastTarget: { current: string | null }, collapsedDrag: { current: boolean }): CollisionDetection {
+  return (args) => {
+    const type = (args.active.data.current as { type?: string } | undefined)?.type;
+    if (type === "column") {
+      const columns = args.droppableContainers.filter((c) => kindOf(c) === "column");
+      if (collapsedDrag.current) {
+        const from = center(args.collisionRect);
+        let best: { id: DroppableContainer["id"]; d: number } | null = null;
+        for (const c of columns) {
+          const rect = args.droppableRects.get(c.id);
+          if (!rect) continue;
+          const p = center(rect);
+          const d = Math.hypot(p.x - from.x, p.y - from.y);
+          if (!best || d < best.d) best = { id: c.id, d };
+        }
+        return best ? [{ id: best.id, data: { value: best.d } }] : [];
+      }
+      const under = pointerWithin({ ...args, droppableContainers: columns });
+      return under.length > 0 ? under : rectIntersection({ ...args, droppableContainers: columns });
+    }
+    const targets = args.droppableContainers.filter((c) => {
+      const kind = kindOf(c);
+      return kind === "gap" || kind === "tile" || kind === "drop";
+    });
+    const byId = new Map(targets.map((c) => [String(c.id), c]));
+    const asCandidates = (list: { id: DroppableContainer["id"]; data?: { value?: unknown } }[]) =>
+      list.map((c) => ({ id: String(c.id), kind: kindOf(byId.get(String(c.id))!), value: Number(c.data?.value ?? 0) }));
+    const under = asCandidates(pointerWithin({ ...args, droppableContainers: targets }));
+    const crossing = under.length > 0 ? [] : asCandidates(rectIntersection({ ...args, droppableContainers: targets }));
+    const chosen = chooseCardTarget(under, crossing, lastTarget.current);
+    if (chosen === null) return [];
+    lastTarget.current = chosen;
+    return [{ id: chosen }];
+  };
+}
+
+/** Auto-scroll only elements that really scroll. */
+export function canAutoScroll(element: Element): boolean {
+  const style = getComputedStyle(element);
+  const scrolls = (v: string) => v === "auto" || v === "scroll" || v === "overlay";
+  return (scrolls(style.overflowX) && element.scrollWidth > element.clientWidth) || (scrolls(style.overflowY) && element.scrollHeight > element.clientHeight);
+}

@@ -116,3 +116,16 @@ describe("route delays (test mode)", () => {
     expect((await t.call("GET", "/api/__test/route-delays")).body.data).toEqual([]);
   });
 });
+
+describe("large board (test mode)", () => {
+  it("spreads the cards over the columns in turn, each column numbered from 0, for the owner only", async () => {
+    const made = await t.call("POST", "/api/__test/large-board", { body: { columns: 3, cards: 10 } });
+    expect(made.status).toBe(201);
+    const counts = made.body.column_ids.map((id: number) => order(id).length);
+    expect(counts).toEqual([4, 3, 3]);
+    const sorts = all<{ sort_card: number }>("SELECT sort_card FROM card_pivots WHERE pipeline_id = ? ORDER BY sort_card", made.body.column_ids[1]).map((r) => r.sort_card);
+    expect(sorts).toEqual([0, 1, 2]);
+    const members = all<{ role_environment: string }>("SELECT role_environment FROM environment_members WHERE environment_id = ?", made.body.environment.id);
+    expect(members).toEqual([{ role_environment: "owner" }]);
+  });
+});

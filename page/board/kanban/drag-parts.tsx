@@ -55,21 +55,11 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
   };
 }
 
-/** The gap before the tile at `index` (and after the last one), only while a card is dragged. */
+/** The gap before the tile at `index` (and after the last one), only while a card is dragged; the column draws the line. */
 export function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
   const data: CardDropData = { type: "card-drop", columnKey, placement: "gap", insertIndex: index };
   const { setNodeRef } = useDroppable({ id: gapDropId(index, columnKey), data });
-  const { dropLine } = useBoardDragView();
-  const lit = dropLine?.columnKey === columnKey && dropLine.index === index;
-  return (
-    <div ref={setNodeRef} data-drop-gap={index} className="relative -my-1.5 h-3 shrink-0">
-      {lit && <DropLineIndicator />}
-    </div>
-  );
-}
-
-export function DropLineIndicator() {
-  return <div data-testid="drop-line" className="bg-vorn absolute inset-x-1 top-1/2 h-0.5 -translate-y-1/2 rounded-full" />;
+  return <div ref={setNodeRef} data-drop-gap={index} aria-hidden="true" className="relative z-10 -my-1.5 h-3 shrink-0" />;
 }
 
 /** The body of a column without cards, or a collapsed column, as a drop area. */

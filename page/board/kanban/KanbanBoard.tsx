@@ -1,0 +1,328 @@
+// The kanban board of an environment: one column per visible column of the
+// board answer, cards and columns movable by drag and drop, live changes of
+// other tabs applied in place, and the open card's details beside it.
+import { DndContext, DragOverlay, MeasuringStrategy, useDndContext } from "@dnd-kit/core";
+import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
+import { useQueryClient } from "@tanstack/react-query";
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useTaskDetails } from "../../cards";
+import { useEnterpriseContext } from "../../companies";
+import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { BoardColumn, type BoardColumnRecord } from "../column";
+import { pipelineStore } from "../columns";
+import {
+  findBoardQueryKeys,
+  findColumnQueryKeys,
+  flattenPagedCards,
+  mapPagedCards,
+  toBoardViewFilters,
+  useColumnCards,
+  useColumnVisibility,
+  useEnvironmentBoard,
+  type BoardView,
+  type PagedCards,
+} from "../data";
+import { KanbanSkeleton } from "../KanbanSkeleton";
+import { CardTile, type BoardCardEntry } from "../tile";
+import type { BoardEntry, Obj } from "./board-entry";
+import { columnKeyOf } from "./board-state";
+import { matchesSearch, sortKeyOf, useBoardView } from "./board-view";
+import { useCollapsedColumns } from "./collapsed-columns";
+import { BoardDragViewContext, canAutoScroll, DropGap, useBoardDragView, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { useMoveCardMutation, type MoveScope } from "./move-card";
+import { columnDragId } from "./move-rules";
+import { useReorderColumnMutation } from "./reorder-column";
+import { useBoardDrag } from "./use-board-drag";
+import { useKanbanState } from "./use-kanban-state";
+import { useBoardLiveChannel } from "./use-board-live-channel";
+import { usePendingCreates } from "./pending-creates";
+
+const AUTO_SCROLL = {
+  acceleration: 12,
+  interval: 16,
+  threshold: { x: 0.2, y: 0.25 },
+  layoutShiftCompensation: false,
+  canScroll: canAutoScroll,
+} as const;
+const DROP_ANIMATION = { duration: 180, easing: "cubic-bezier(0.2, 0, 0, 1)" };
+
+const SORT_LABELS: Record<string, [string, string]> = {
+  custom: ["sort_custom", "Personalizado"],
+  desc_created: ["created_at_date", "Data de criação"],
+  asc_created: ["created_at_date", "Data de criação"],
+};
+
+export default function EnvironmentKanbanView() {
+  const { environment, isRouteEnvironmentResolving, isDirty, setIsDirty } = useEnvironmentContext();
+  if (!environment || isRouteEnvironmentResolving) return <KanbanSkeleton seedKey={String(environment?.id ?? "kanban")} />;
+  return <KanbanBoard key={environment.id} isDirty={isDirty} clearDirty={() => setIsDirty(false)} />;
+}
+
+function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: () => void }) {
+  const { t } = useTranslation();
+  const client = useQueryClient();
+  const { environment } = useEnvironmentContext();
+  const { enterprise } = useEnterpriseContext();
+  const { hasMinPermission } = useEnvironmentPermission();
+  const environmentId = environment!.id;
+  const { view } = useBoardView(environment!.uuid);
+  const boardView: BoardView = useMemo(
+    () => ({ search: view.search, order: view.order, sortBy: view.sortBy, filters: { ...view.filters }, from: view.from, to: view.to }),
+    [view],
+  );
+  const board = useEnvironmentBoard(environmentId, boardView);
+  const [fieldVisibility] = useColumnVisibility("kanban", environment!.uuid);
+  const { collapsed, toggle: toggleCollapsed } = useCollapsedColumns(enterprise?.id, environmentId);
+
+  const allColumns = useMemo(() => [...(board.data?.pipelines ?? [])].sort((a, b) => Number(a.sort ?? 0) - Number(b.sort ?? 0)) as Obj[], [board.data]);
+  const visibleColumns = useMemo(() => allColumns.filter((c) => Number(c.hide ?? 0) !== 1), [allColumns]);
+  const [visibleOrder, setVisibleOrder] = useState<string[] | null>(null);
+  const shownColumns = useMemo(() => {
+    if (!visibleOrder) return visibleColumns;
+    const byKey = new Map(visibleColumns.map((c) => [columnKeyOf(c), c]));
+    return visibleOrder.flatMap((k) => (byKey.has(k) ? [byKey.get(k)!] : []));
+  }, [visibleColumns, visibleOrder]);
+
+  const envView = useMemo(() => ({ environmentId, ...boardView }), [environmentId, boardView]);
+  const writeColumn = useCallback(
+    (columnId: unknown, cards: BoardEntry[]) => {
+      for (const key of findColumnQueryKeys(client, envView, columnId as number)) {
+        client.setQueryData(key, (data: PagedCards<BoardEntry> | undefined) => mapPagedCards(data, () => cards) ?? data);
+      }
+    },
+    [client, envView],
+  );
+  const viewKey = JSON.stringify(boardView);
+  const kanban = useKanbanState({ environmentId, columns: visibleColumns, boardFetching: board.isFetching, writeColumn, viewKey });
+
+  const scope: MoveScope = useMemo(
+    () => ({
+      boardKeys: () => {
+        const keys = findBoardQueryKeys(client, envView);
+        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["environment-board", environmentId] }).map((q) => q.queryKey);
+      },
+      columnKeys: (columnId) => {
+        const keys = findColumnQueryKeys(client, envView, columnId);
+        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["pipeline-cards-by-column", environmentId, columnId] }).map((q) => q.queryKey);
+      },
+    }),
+    [client, envView, environmentId],
+  );
+  const moveView = useMemo(() => {
+    const { search, filters } = toBoardViewFilters(boardView);
+    return { sort_by: view.sortBy, order: view.order, search, filters };
+  }, [boardView, view.order, view.sortBy]);
+  const moveMutation = useMoveCardMutation(environmentId, moveView, scope);
+  const reorderMutation = useReorderColumnMutation(environmentId, enterprise?.id, ({ pipelineId, sort, enterpriseId, environmentId: env }) =>
+    pipelineStore.queue.queueReorderPipeline(pipelineId, sort, enterpriseId as number, env as number),
+  );
+  const pending = usePendingCreates({ state: kanban.state, commit: kanban.commit, columnIdOf: kanban.columnIdOf, move: moveMutation.mutateAsync });
+
+  const drag = useBoardDrag({
+    state: kanban.state,
+    commit: kanban.commit,
+    columnIdOf: kanban.columnIdOf,
+    sorted: view.sorted,
+    order: view.order,
+    move: moveMutation.mutateAsync,
+    pendingMoveCards: pending.pendingMoveCards,
+    canReorderColumns: hasMinPermission("complete_access"),
+    allColumns: allColumns.map((c) => ({ key: columnKeyOf(c), hidden: Number(c.hide ?? 0) === 1 })),
+    visibleOrder: shownColumns.map(columnKeyOf),
+    setVisibleOrder,
+    reorder: reorderMutation.mutateAsync,
+    pauseLive: kanban.pauseLive,
+    resumeLive: kanban.resumeLive,
+  });
+
+  useBoardLiveChannel(environmentId);
+  useBoardTitle(environment!.name);
+  useSiblings(kanban.state);
+
+  // the dirty mark of the environment ends once the board shows what it fetched
+  useEffect(() => {
+    if (isDirty && !board.isFetching) clearDirty();
+  }, [isDirty, board.isFetching, clearDirty, visibleColumns]);
+
+  const loading = (board.isPending && !board.data) || (isDirty && board.isFetching);
+  if (loading) return <KanbanSkeleton seedKey={String(environmentId)} />;
+  if (visibleColumns.length === 0) return <EmptyBoard canCreate={hasMinPermission("edit")} />;
+
+  const sortLabel = (() => {
+    const key = sortKeyOf(view.order, view.sortBy);
+    const [k, fallback] = SORT_LABELS[key]!;
+    const arrow = key === "desc_created" ? " ↓" : key === "asc_created" ? " ↑" : "";
+    return t(k, fallback) + arrow;
+  })();
+
+  return (
+    <BoardDragViewContext.Provider value={drag.view}>
+      <DndContext
+        sensors={drag.sensors}
+        collisionDetection={drag.collision}
+        measuring={{ droppable: { strategy: MeasuringStrategy.WhileDragging } }}
+        autoScroll={AUTO_SCROLL}
+        onDragStart={drag.onDragStart}
+        onDragOver={drag.onDragOver}
+        onDragEnd={drag.onDragEnd}
+        onDragCancel={drag.onDragCancel}
+      >
+        <div data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3">
+          <SortableContext items={shownColumns.map((c) => columnDragId(columnKeyOf(c)))} strategy={horizontalListSortingStrategy}>
+            {shownColumns.map((column) => {
+              const key = columnKeyOf(column);
+              return (
+                <KanbanColumn
+                  key={key}
+                  columnKey={key}
+                  column={column}
+                  state={kanban.state[key]}
+                  collapsed={collapsed.has(key)}
+                  onToggleCollapsed={toggleCollapsed}
+                  boardView={boardView}
+                  searchText={view.searchText}
+                  feedColumn={kanban.feedColumn}
+                  fieldVisibility={fieldVisibility}
+                  sortLabel={view.sorted ? sortLabel : null}
+                  onCreateCard={pending.createFromColumn}
+                />
+              );
+            })}
+          </SortableContext>
+        </div>
+        <DragOverlay dropAnimation={DROP_ANIMATION}>
+          {drag.overlay?.kind === "card" && (
+            <div className="w-[284px] cursor-grabbing">
+              <CardTile entry={drag.overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
+            </div>
+          )}
+          {drag.overlay?.kind === "column" && (
+            <div className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: drag.overlay.collapsed ? 35 : 300 }} />
+          )}
+        </DragOverlay>
+      </DndContext>
+    </BoardDragViewContext.Provider>
+  );
+}
+
+interface KanbanColumnProps {
+  columnKey: string;
+  column: Obj;
+  state: { cards: BoardEntry[]; page: { total: number } } | undefined;
+  collapsed: boolean;
+  onToggleCollapsed: (key: string) => void;
+  boardView: BoardView;
+  searchText: string;
+  feedColumn: (key: string, cards: BoardEntry[]) => void;
+  fieldVisibility: Record<string, boolean>;
+  sortLabel: string | null;
+  onCreateCard: (column: Obj, request: Parameters<NonNullable<Parameters<typeof BoardColumn>[0]["onCreateCard"]>>[0]) => unknown;
+}
+
+const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
+  const { environment } = useEnvironmentContext();
+  const dragView = useBoardDragView();
+  const { active } = useDndContext();
+  const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
+  const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
+  const { feedColumn, columnKey } = p;
+  useEffect(() => {
+    if (query.data) feedColumn(columnKey, loaded);
+  }, [query.data, loaded, feedColumn, columnKey]);
+
+  const cards = useMemo(() => (p.state?.cards ?? []).filter((e) => matchesSearch(String(e.card?.title ?? ""), p.searchText)), [p.state, p.searchText]);
+  const record: BoardColumnRecord = useMemo(
+    () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
+    [p.column, p.columnKey, p.state, cards.length],
+  );
+  const cardDragging = dragView.cardDragging;
+  const sortable = useColumnSortable(p.columnKey, cardDragging);
+  const dropArea = useColumnDropArea(p.columnKey, p.collapsed ? "collapsed" : "empty");
+  const isTarget = cardDragging && (dragView.dropLine?.columnKey === p.columnKey || dragView.sortedTarget === p.columnKey || dropArea.isOver);
+  const color = (p.column.color as string | null) ?? null;
+  const renderCard = useCallback(
+    (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
+    [p.columnKey, color, p.fieldVisibility],
+  );
+  const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={index} />, [p.columnKey]);
+  const columnDragActive = (active?.data.current as { type?: string } | undefined)?.type === "column";
+
+  return (
+    <BoardColumn
+      columnKey={p.columnKey}
+      column={record}
+      cards={p.collapsed ? [] : (cards as BoardCardEntry[])}
+      collapsed={p.collapsed}
+      onToggleCollapsed={() => p.onToggleCollapsed(p.columnKey)}
+      isCardDragActive={cardDragging}
+      isDropTarget={isTarget}
+      dropLineIndex={dragView.dropLine?.columnKey === p.columnKey ? dragView.dropLine.index : null}
+      sortedDropLabel={dragView.sortedTarget === p.columnKey ? p.sortLabel : null}
+      hasNextPage={query.hasNextPage}
+      isFetchingNextPage={query.isFetchingNextPage}
+      onLoadMore={() => void query.fetchNextPage()}
+      onCreateCard={(request) => p.onCreateCard(p.column, request)}
+      fieldVisibility={p.fieldVisibility}
+      renderCard={renderCard}
+      renderGap={renderGap}
+      columnDrag={{
+        setNodeRef: sortable.setNodeRef,
+        style: columnDragActive ? sortable.style : undefined,
+        listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
+        attributes: sortable.attributes,
+        isDragging: sortable.isDragging,
+      }}
+      dropZoneRef={dropArea.setNodeRef}
+    />
+  );
+});
+
+function DraggableTile({ entry, columnKey, color, fieldVisibility }: { entry: BoardCardEntry; columnKey: string; color: string | null; fieldVisibility: Record<string, boolean> }) {
+  const drag = useTileDrag(entry, columnKey, color);
+  return <CardTile entry={entry} columnColor={color} drag={drag} fieldVisibility={fieldVisibility} />;
+}
+
+function EmptyBoard({ canCreate }: { canCreate: boolean }) {
+  const { t } = useTranslation();
+  return (
+    <div data-slot="kanban-empty" className="flex flex-1 flex-col items-center justify-center gap-2 p-10 text-center">
+      <h2 className="text-lg font-semibold">{t("no_columns_in_this_environment_yet", "Nenhuma coluna nesse ambiente ainda")}</h2>
+      <p className="text-sm text-gray-500">
+        {canCreate
+          ? t("start_building_new_pipeline", "Comece criando uma nova coluna")
+          : t("no_permission_to_create_columns", "Você não tem permissão para criar colunas")}
+      </p>
+      {!canCreate && (
+        <p className="text-sm text-gray-500">
+          {t("wait_for_an_administrator_to_create_columns_in_this_environment", "Aguarde um administrador criar colunas neste ambiente.")}
+        </p>
+      )}
+    </div>
+  );
+}
+
+function useBoardTitle(name: string) {
+  const { cardUuid, titles } = useTaskDetails();
+  useEffect(() => {
+    const title = cardUuid ? (titles[cardUuid] ?? "").trim() || "Tarefa" : name.trim() || "Ambiente";
+    document.title = `${title} | Vorn`;
+  }, [name, cardUuid, titles]);
+}
+
+/** The shown cards are the open card's neighbours for previous and next. */
+function useSiblings(state: Record<string, { cards: BoardEntry[] }>) {
+  const { registerTaskSiblings } = useTaskDetails();
+  const uuids = useMemo(
+    () => Object.values(state).flatMap((c) => c.cards.map((e) => String(e.card?.uuid ?? "")).filter((u) => u !== "")),
+    [state],
+  );
+  const text = uuids.join(",");
+  const last = useRef("");
+  useEffect(() => {
+    if (last.current === text) return;
+    last.current = text;
+    registerTaskSiblings(text === "" ? [] : text.split(","));
+  }, [text, registerTaskSiblings]);
+  useEffect(() => () => registerTaskSiblings([]), [registerTaskSiblings]);
+}

@@ -115,6 +115,15 @@ describe("route delays (test mode)", () => {
     await t.call("DELETE", "/api/__test/route-delays");
     expect((await t.call("GET", "/api/__test/route-delays")).body.data).toEqual([]);
   });
+
+  it("refuses a route with the given status without running it", async () => {
+    await t.call("POST", "/api/__test/route-delays", { body: { method: "PUT", path: "/api/card/order", ms: 0, status: 422 } });
+    const { full } = columns();
+    const before = order(full);
+    const answer = await move({ card_pivots_id: before[0], pipeline_id: full, to_position: 2 });
+    expect(answer.status).toBe(422);
+    expect(order(full)).toEqual(before);
+  });
 });
 
 describe("large board (test mode)", () => {

@@ -59,7 +59,8 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
 export function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
   const data: CardDropData = { type: "card-drop", columnKey, placement: "gap", insertIndex: index };
   const { setNodeRef } = useDroppable({ id: gapDropId(index, columnKey), data });
-  return <div ref={setNodeRef} data-drop-gap={index} aria-hidden="true" className="relative z-10 -my-1.5 h-3 shrink-0" />;
+  // out of the flow, so the tiles around it do not shift: 12 px centred on the space between two tiles
+  return <div ref={setNodeRef} data-drop-gap={index} aria-hidden="true" className="absolute z-10 -mt-[9px] h-3 w-full" />;
 }
 
 /** The body of a column without cards, or a collapsed column, as a drop area. */

@@ -1,5 +1,6 @@
 import { installOutboxEffects, startOutbox } from "../outbox";
 import { cardOutboxHandlers, cardQueue } from "../cards";
+import { boardDebugEntries, pipelineOutboxHandlers } from "../board";
 import { queryClient } from "../core/query";
 import { cleanLegacyDatabases } from "../core/boot/legacy-db-cleanup";
 
@@ -10,7 +11,11 @@ import { cleanLegacyDatabases } from "../core/boot/legacy-db-cleanup";
  */
 export function runStartSteps(): () => void {
   void cleanLegacyDatabases().catch(() => undefined);
-  void startOutbox({ queryClient, handlers: cardOutboxHandlers, debugExtras: { cardQueue } }).catch((failure: unknown) => {
+  void startOutbox({
+    queryClient,
+    handlers: { ...cardOutboxHandlers, ...pipelineOutboxHandlers },
+    debugExtras: { cardQueue, ...boardDebugEntries },
+  }).catch((failure: unknown) => {
     console.warn("[boot] início do outbox falhou:", failure instanceof Error ? failure.message : String(failure));
   });
   return installOutboxEffects(queryClient);

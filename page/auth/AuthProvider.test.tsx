@@ -6,6 +6,7 @@ import { MemoryRouter, useLocation } from "react-router";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
 import { get, keys, set } from "idb-keyval";
+import { apiClient } from "../core/api";
 import { localDb, localSessionUser, toLocalRow, uploadTaskStore } from "../core/db";
 import { AuthProvider } from "./AuthProvider";
 import { useAuth, type AuthContextValue } from "./auth-context";
@@ -15,10 +16,12 @@ const OTHER_USER = { ...USER, id: 9, name: "Bia", email: "bia@demo.vorn.test" };
 
 let meStatus = 200;
 let meCalls = 0;
+let meGate: Promise<void> | null = null;
 const seen: Array<{ path: string; headers: Headers }> = [];
 const server = setupServer(
-  http.get("*/api/auth/me", () => {
+  http.get("*/api/auth/me", async () => {
     meCalls += 1;
+    if (meGate) await meGate;
     if (meStatus !== 200) return HttpResponse.json({ message: "no" }, { status: meStatus });
     return HttpResponse.json({
       ...USER,
@@ -29,6 +32,7 @@ const server = setupServer(
     });
   }),
   http.get("*/api/user-session", () => HttpResponse.json({ data: { id: 41 } })),
+  http.get("*/api/enterprise/refused", () => HttpResponse.json({ message: "Unauthenticated." }, { status: 401 })),
   http.post("*/api/auth/logout", ({ request }) => {
     seen.push({ path: "/auth/logout", headers: request.headers });
     return HttpResponse.json({ message: "Sessão encerrada." });
@@ -60,6 +64,7 @@ afterEach(() => {
   sessionStorage.clear();
   meStatus = 200;
   meCalls = 0;
+  meGate = null;
   seen.length = 0;
 });
 afterAll(() => server.close());
@@ -136,6 +141,22 @@ describe("session at start", () => {
     await waitFor(() => expect(probe.where).toBe("/login"));
     expect(probe.auth.isAuthenticated).toBe(false);
     await waitFor(() => expect(localStorage.length + sessionStorage.length).toBe(0));
+  });
+
+  it("stays ended when the service confirms the user after another call ended the session", async () => {
+    let release = () => {};
+    meGate = new Promise((resolve) => (release = resolve));
+    storeSession();
+    start();
+    await waitFor(() => expect(meCalls).toBe(1));
+    // Another call is refused while the confirmation is on its way.
+    await apiClient.get("enterprise/refused").catch(() => undefined);
+    await waitFor(() => expect(probe.where).toBe("/login"));
+    release();
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(probe.auth.isAuthenticated).toBe(false);
+    expect(probe.where).toBe("/login");
+    expect(localStorage.getItem("user")).toBeNull();
   });
 
   it("gets a device session id when none is stored", async () => {

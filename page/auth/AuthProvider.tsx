@@ -79,6 +79,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const navigate = useNavigate();
   const [state, setState] = useState<SessionState>(initialState);
   const refreshing = useRef<Promise<User | null> | null>(null);
+  // Moves on whenever a session starts or ends, so an answer about an earlier one is dropped.
+  const sessionEpoch = useRef(0);
 
   const [unsentToConfirm, setUnsentToConfirm] = useState<{ unsent: number; destination?: string } | null>(null);
 
@@ -97,6 +99,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       const token = expired ? null : readStoredToken();
       if (token) void authService.logout(token).catch(() => undefined);
       closeLocalSession();
+      sessionEpoch.current += 1;
       refreshing.current = null;
       // One render for both, so the sign-in gate never sees the old address without a session.
       startTransition(() => {
@@ -130,6 +133,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   }, [endSession]);
 
   const applyAuthSession = useCallback((session: AuthSession) => {
+    sessionEpoch.current += 1;
     setState((previous) => ({
       ...previous,
       user: session.user,
@@ -152,9 +156,12 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
   const refreshCurrentUser = useCallback((): Promise<User | null> => {
     if (refreshing.current) return refreshing.current;
+    const epoch = sessionEpoch.current;
     const run = (async (): Promise<User | null> => {
       try {
         const outcome = await askForSessionUser();
+        // The session ended (or another began) while the service answered: the answer is about a session gone.
+        if (epoch !== sessionEpoch.current) return null;
         if (outcome.kind === "ended") {
           expireSession();
           return null;
@@ -176,7 +183,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         if (preferences) storePreferences(preferences);
         return merged;
       } catch {
-        expireSession();
+        if (epoch === sessionEpoch.current) expireSession();
         return null;
       }
     })();

@@ -1,5 +1,62 @@
 import type { Feature } from "../core/boot/feature";
 import { boardRoutes } from "./routes";
+import { boardSeedDiagnostics } from "./data/seed-diagnostics";
+import { pipelineStore } from "./columns/page-pipelines";
+// The company channel's column events reach the board caches once the app loads this feature.
+import "./data/column-push-bindings";
 export { KanbanSkeleton, kanbanColumnCardCount } from "./KanbanSkeleton";
+
+// ---- board data ----
+export { BOARD_PAGE_SIZE } from "./data/board-types";
+export type {
+  BoardCardEntry,
+  BoardPipeline,
+  BoardView,
+  CardFilters,
+  ColumnCardPage,
+  ColumnPages,
+  EnvironmentBoard,
+  PagedList,
+  SortField,
+  SortOrder,
+} from "./data/board-types";
+export { useEnvironmentBoard, sentView, BOARD_STALE_MS, type EnvironmentBoardOptions } from "./data/use-environment-board";
+export { useColumnCards, canUseInitialCards, initialColumnPage, retryColumnPage, type ColumnCardsOptions } from "./data/use-column-cards";
+export { fetchEnvironmentBoard, fetchColumnCardsPage, boardColumnEntries } from "./data/board-api";
+export { boardQueryKey, columnQueryKey, findBoardQueryKeys, findColumnQueryKeys, COLUMN_FAMILY, type EnvironmentView } from "./data/query-keys";
+export { toBoardViewFilters, toColumnViewFilters } from "./data/view-filters";
+export { canSeedLocally } from "./data/seed-rule";
+export { useBoardLocalSeed, useColumnLocalSeed } from "./data/use-board-seed";
+export { seedBoardFromLocal, seedColumnFromLocal } from "./data/board-seeding";
+export { BoardSeedDiagnostics, boardSeedDiagnostics, type SeedLogEntry, type SeedOutcome, type SeedSource } from "./data/seed-diagnostics";
+export { readLocalColumns, readLocalCardPivots, countLocalCardPivots, writeLocalColumns, writeLocalCards } from "./data/local-board";
+export { isInfiniteData, flattenPagedCards, mapPagedCardItems, mapPagedCards, type PagedCards } from "./data/paged-cards";
+export {
+  getColumnVisibility,
+  saveColumnVisibility,
+  useColumnVisibility,
+  visibilityStorageKey,
+  type ColumnVisibilityMap,
+  type VisibilityView,
+} from "./data/column-visibility";
+export { addRestoredColumn, removeColumnFromBoards } from "./data/column-events";
+
+// ---- column writes through the outbox ----
+export { PipelineQueue, type ColumnRef, type PipelineOutboxPort } from "./columns/pipeline-queue";
+export { createPipelineActionHandler, PIPELINE_IN_TRASH, UNKNOWN_PIPELINE_OP } from "./columns/pipeline-outbox";
+export { ColumnIdentities, serviceColumnId } from "./columns/column-identities";
+export { createPipelineStore, pipelineStore } from "./columns/page-pipelines";
+
+export const { pipelineQueue, pipelineActionHandler } = pipelineStore;
+
+/** What the app registers at start: the outbox's column sender (no cache rollback). */
+export const pipelineOutboxHandlers = { pipelines: { handler: pipelineStore.pipelineActionHandler } };
+
+/** The board's entries of the debug handle. */
+export const boardDebugEntries = {
+  pipelineQueue: pipelineStore.pipelineQueue,
+  seedLog: () => boardSeedDiagnostics.seedLog(),
+  seedSummary: () => boardSeedDiagnostics.seedSummary(),
+};
 
 export const boardFeature: Feature = { name: "board", routes: boardRoutes };

@@ -68,7 +68,7 @@ async function tolerate(call: Promise<unknown>, statuses: number[]): Promise<unk
 }
 
 /** The scope headers of the company and environment a change was made in. */
-function scopeHeadersOf(action: PendingAction): Record<string, string> {
+export function scopeHeadersOf(action: PendingAction): Record<string, string> {
   const headers: Record<string, string> = {};
   if (action.scope?.enterpriseUuid) headers["X-Enterprise-Id"] = action.scope.enterpriseUuid;
   if (action.scope?.environmentUuid) headers["X-Environment-Id"] = action.scope.environmentUuid;

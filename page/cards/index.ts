@@ -52,6 +52,7 @@ export {
   PARENT_NOT_CREATED,
   UNKNOWN_BULK_ACTION,
   UNKNOWN_CARD_OP,
+  scopeHeadersOf,
 } from "./card-outbox";
 export { CardQueue, TEMPORARY_PARENT, type CardOutboxPort, type CardRef } from "./card-queue";
 export { detailsKey } from "./card-details";

@@ -60,6 +60,8 @@ export function CompanyRouteLoader() {
       } catch (failure) {
         if (dropped) return;
         const status = statusOf(failure);
+        // The service ended the session: its end leads to sign-in, and a move of ours would race it.
+        if (status === 401) return;
         const fallback = await pickReachableCompany({
           excludedEnterpriseUuids: [routeUuid],
           preferLastEnterprise: status === 403,

@@ -16,6 +16,25 @@ export { provideEnvironmentCardEvents } from "./environment-events";
 export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";
 export { isCardHiddenFrom } from "./restricted-cards";
 export type { CardVisibility } from "./restricted-cards";
+export {
+  createPipeline,
+  updatePipeline,
+  deletePipeline,
+  restorePipeline,
+  orderPipeline,
+  hidePipeline,
+  conflictingPipeline,
+} from "./columns/pipeline-api";
+export type {
+  CreatePipelineInput,
+  UpdatePipelineInput,
+  OrderPipelineInput,
+  PipelineWriteAnswer,
+  PipelineCreateAnswer,
+} from "./columns/pipeline-api";
+export { pipelineSchema, parsePipelines } from "./columns/pipeline-record";
+export type { Pipeline } from "./columns/pipeline-record";
+export { fetchPipelinesListQuery, getAllPipelines, getFirstPipeline, usePipelineColumns, usePipelinesList } from "./columns/pipeline-lists";
 
 export const environmentsFeature: Feature = {
   name: "environments",

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { useNavigate } from "react-router";
 import { isDesktop, listenShell, type Unlisten } from "./desktop-bridge";
-import { DEEP_LINK_EVENT, bringWindowForward, firstDeepLinkPath, takePendingDeepLink } from "./deep-links";
+import { DEEP_LINK_EVENT, bringWindowForward, firstDeepLinkPath, noteDeepLinkOpened, takePendingDeepLink } from "./deep-links";
 
 /**
  * Mounted once inside the router, on the desktop: the link the program was
@@ -21,6 +21,7 @@ export function DeepLinkListener(): null {
       if (active && path !== null) open(path);
     });
     listenShell(DEEP_LINK_EVENT, (payload) => {
+      noteDeepLinkOpened(payload);
       const path = firstDeepLinkPath(payload);
       if (active && path !== null) open(path);
     })

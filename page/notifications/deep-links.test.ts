@@ -139,6 +139,22 @@ describe("DeepLinkListener", () => {
     expect(s.listenerCount("deep-link://new-url")).toBe(0);
   });
 
+  it("never replays a handed-over link as the start link", async () => {
+    // The shell's current link becomes the handed-over one; the landing asks for the start link afterwards.
+    let current: string[] | null = null;
+    const s = installStubBridge({ "plugin:deep-link|get_current": () => current });
+    stub = s;
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const { takePendingDeepLink } = await mountListener();
+    await waitFor(() => expect(s.listenerCount("deep-link://new-url")).toBe(1));
+    current = ["vorn://app/auth/callback?code=once&state=s"];
+    act(() => s.emit("deep-link://new-url", current));
+    await waitFor(() => expect(where()).toBe("/auth/callback?code=once&state=s"));
+    const later = takePendingDeepLink();
+    await vi.advanceTimersByTimeAsync(500);
+    await expect(later).resolves.toBeNull();
+  });
+
   it("releases a subscription that completes after unmount", async () => {
     let finishListen: (id: number) => void = () => undefined;
     const s = installStubBridge({ "plugin:deep-link|get_current": () => null });

@@ -29,6 +29,15 @@ export function firstDeepLinkPath(payload: unknown): string | null {
 
 let delivered = false;
 let lookup: Promise<string | null> | null = null;
+// The shell's "current" link is the latest one it received, a later launch's
+// included; those already reached the page as events and must not open again
+// (a Google callback opened twice spends its code twice).
+const opened = new Set<string>();
+
+/** Records a link handed over by a later launch, so the start-link lookup never replays it. */
+export function noteDeepLinkOpened(payload: unknown): void {
+  if (Array.isArray(payload) && typeof payload[0] === "string") opened.add(payload[0]);
+}
 
 function pause(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
@@ -39,6 +48,7 @@ async function lookUpStartLink(): Promise<string | null> {
   try {
     for (let attempt = 1; attempt <= LOOKUP_TRIES; attempt += 1) {
       const urls = await invokeShell<unknown>("plugin:deep-link|get_current");
+      if (Array.isArray(urls) && opened.has(urls[0] as string)) return null;
       const path = firstDeepLinkPath(urls);
       if (path !== null) return path;
       if (attempt < LOOKUP_TRIES) await pause(LOOKUP_INTERVAL_MS);

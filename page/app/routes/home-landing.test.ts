@@ -1,3 +1,4 @@
+import { AxiosError, type AxiosResponse } from "axios";
 import { describe, expect, it } from "vitest";
 import type { Enterprise } from "../../companies";
 import { decideHomeLanding, minimumStayMs, type HomeLandingSources } from "./home-landing";
@@ -12,10 +13,13 @@ interface Scenario {
   signedIn?: boolean;
   userId?: number | null;
   stored?: string | null;
-  byUuid?: Record<string, Enterprise | null | "fail">;
+  byUuid?: Record<string, Enterprise | null | "fail" | "refused">;
   last?: Awaited<ReturnType<HomeLandingSources["getLastEnterprise"]>> | "throw";
-  list?: Enterprise[] | "fail";
+  list?: Enterprise[] | "fail" | "refused";
 }
+
+/** The service's answer to a call made with a session it has ended. */
+const refused = () => new AxiosError("Unauthenticated.", "ERR_BAD_REQUEST", undefined, undefined, { status: 401 } as AxiosResponse);
 
 function run(scenario: Scenario) {
   const calls: string[] = [];
@@ -33,6 +37,7 @@ function run(scenario: Scenario) {
       calls.push(`by-uuid ${uuid}`);
       const answer = scenario.byUuid?.[uuid];
       if (answer === "fail") throw new Error("403");
+      if (answer === "refused") throw refused();
       return answer ?? null;
     },
     getLastEnterprise: async () => {
@@ -43,6 +48,7 @@ function run(scenario: Scenario) {
     listUserEnterprises: async () => {
       calls.push("list");
       if (scenario.list === "fail") throw new Error("500");
+      if (scenario.list === "refused") throw refused();
       return scenario.list ?? [];
     },
     waitMinimum: async () => {
@@ -110,6 +116,16 @@ describe("HomeLoadScreen's landing", () => {
   ])("%s", async (_name, scenario, expected, order) => {
     const { landing, calls } = await run(scenario);
     expect(landing).toEqual(expected);
+    expect(calls).toEqual(order);
+  });
+
+  it.each<[string, Scenario, string[]]>([
+    ["the stored company", { stored: A, byUuid: { [A]: "refused" } }, ["deep-link", `by-uuid ${A}`]],
+    ["the list of companies", { list: "refused" }, ["deep-link", "last", "list"]],
+  ])("stays put when the service ends the session while asking for %s", async (_name, scenario, order) => {
+    // The session's own end leads to sign-in; onboarding or a sign-out of its own would race it.
+    const { landing, calls } = await run(scenario);
+    expect(landing).toEqual({ kind: "left" });
     expect(calls).toEqual(order);
   });
 

@@ -1,5 +1,6 @@
 import type { Enterprise } from "../../companies";
 import type { LastEnterprise } from "../../companies";
+import { failureStatus } from "../../auth";
 
 export interface HomeLandingSources {
   takePendingDeepLink: () => Promise<string | null>;
@@ -30,10 +31,17 @@ export function minimumStayMs(value: string | null): number {
 
 const LEFT: HomeLanding = { kind: "left" };
 
+/**
+ * A 401 means the service ended the session: the session's end takes the tab
+ * to sign-in, so the landing must not send it anywhere else meanwhile.
+ */
+const sessionRefused = (failure: unknown) => failureStatus(failure) === 401;
+
 async function companyOrNone<T>(request: () => Promise<T>): Promise<T | null> {
   try {
     return await request();
-  } catch {
+  } catch (failure) {
+    if (sessionRefused(failure)) throw failure;
     return null;
   }
 }
@@ -58,7 +66,8 @@ export async function decideHomeLanding(sources: HomeLandingSources): Promise<Ho
       let failed = false;
       try {
         company = await sources.getEnterpriseByUuid(stored);
-      } catch {
+      } catch (failure) {
+        if (sessionRefused(failure)) throw failure;
         failed = true;
       }
       if (sources.left()) return LEFT;
@@ -101,7 +110,7 @@ export async function decideHomeLanding(sources: HomeLandingSources): Promise<Ho
     await sources.waitMinimum();
     if (sources.left()) return LEFT;
     return { kind: "move", to: "/onboarding", announce: true };
-  } catch {
-    return sources.left() ? LEFT : { kind: "logout" };
+  } catch (failure) {
+    return sources.left() || sessionRefused(failure) ? LEFT : { kind: "logout" };
   }
 }

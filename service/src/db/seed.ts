@@ -139,6 +139,40 @@ const FINANCE_CARDS: [column: number, title: string, priority: string | null][] 
   [2, "Imposto trimestral", null],
 ];
 
+/**
+ * More tasks for the busiest columns, written after every board so the
+ * numbering (and the uuids) of the cards above stays the same. Backlog and
+ * Ideias then hold more than one page (8 cards) of the board.
+ */
+const MORE_CARDS: Record<string, [column: number, title: string, priority: string | null][]> = {
+  [DEMO.environments.product.uuid]: [
+    [0, "Documentar a API de integrações", "Média"],
+    [0, "Trocar ícones do menu lateral", "Baixa"],
+    [0, "Atalhos de teclado no quadro", null],
+    [0, "Filtro por responsável na lista", "Alta"],
+    [0, "Importar tarefas de planilha", "Média"],
+    [0, "Modo de apresentação do quadro", null],
+    [0, "Relatório semanal por e-mail", "Baixa"],
+    [1, "Busca global com prévia", "Alta"],
+    [1, "Arrastar colunas no quadro", "Média"],
+    [1, "Cache local do quadro", "Urgente"],
+    [1, "Anexos maiores que 50 MB", null],
+    [1, "Permissões por ambiente", "Alta"],
+    [2, "Etiquetas coloridas", "Média"],
+    [2, "Prazo com horário", null],
+  ],
+  [DEMO.environments.marketing.uuid]: [
+    [0, "Podcast com clientes", null],
+    [0, "Kit de imprensa", "Média"],
+    [0, "Calendário editorial do semestre", "Alta"],
+    [0, "Concurso nas redes sociais", "Baixa"],
+    [0, "Depoimentos em vídeo", null],
+    [0, "E-book de boas práticas", "Média"],
+    [1, "Campanha de indicação", "Alta"],
+    [1, "Banner da feira de tecnologia", null],
+  ],
+};
+
 /** Subtasks and checklist items of the first task of each board: [title, done]. */
 const SUBTASKS: [string, boolean][] = [
   ["Levantar requisitos", true],
@@ -262,6 +296,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   );
   const authors = [userIds.owner, userIds.manager, userIds.member];
   let cardNumber = 0;
+  const later: (() => void)[] = [];
   boards.forEach((board, boardIndex) => {
     const envId = Number(
       insertEnv.run(board.env.uuid, enterpriseId, board.env.name, board.photo, board.color, board.permission, userIds.owner, boardIndex, at(-85), at(-85))
@@ -315,7 +350,18 @@ function writeSeed(db: Db, now: Date, hash: string): void {
       SUBTASKS.forEach(([sub, subDone], i) => card(sub, i === 1 ? "Alta" : null, at(i + 3), subDone, false, cardId, 0, i));
       CHECKLIST.forEach(([item, itemDone], i) => card(item, null, null, itemDone, false, cardId, 1, i));
     });
+    later.push(() => {
+      for (const [column, title, priority] of MORE_CARDS[board.env.uuid] ?? []) {
+        const done = column === lastColumn;
+        const due = (cardNumber + 1) % 3 === 0 ? at(((cardNumber + 1) % 10) - 2) : null;
+        const cardId = card(title, priority, due, done, !done && column > 0, null, 0, 0);
+        const sort = sortInColumn.get(column) ?? 0;
+        sortInColumn.set(column, sort + 1);
+        insertPivot.run(cardId, columnIds[column], envId, sort);
+      }
+    });
   });
+  for (const write of later) write();
   writeFrameSeed(db, now, userIds, enterpriseId);
 }
 

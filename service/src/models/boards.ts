@@ -27,10 +27,17 @@ export interface PipelineRow {
   photo: string | null;
   hide: number;
   sort: number;
+  column_order: string | null;
+  only_responsable_card: number;
   deleted_at: string | null;
   created_at: string;
   updated_at: string;
+  /** The company of the column's environment (joined in). */
+  enterprise_id: number;
 }
+
+/** Columns with the company of their environment. */
+const PIPELINE_SELECT = "SELECT p.*, e.enterprise_id FROM pipelines p JOIN environments e ON e.id = p.environment_id";
 
 export function environmentById(db: Db, id: number): EnvironmentRow | undefined {
   return db.prepare("SELECT * FROM environments WHERE id = ?").get(id) as EnvironmentRow | undefined;
@@ -46,7 +53,16 @@ export function environmentMemberRole(db: Db, environmentId: number, userId: num
 
 /** A column that is not deleted. */
 export function pipelineById(db: Db, id: number): PipelineRow | undefined {
-  return db.prepare("SELECT * FROM pipelines WHERE id = ? AND deleted_at IS NULL").get(id) as PipelineRow | undefined;
+  return db.prepare(`${PIPELINE_SELECT} WHERE p.id = ? AND p.deleted_at IS NULL`).get(id) as PipelineRow | undefined;
+}
+
+/** A column, in the trash or not. */
+export function anyPipelineById(db: Db, id: number): PipelineRow | undefined {
+  return db.prepare(`${PIPELINE_SELECT} WHERE p.id = ?`).get(id) as PipelineRow | undefined;
+}
+
+export function pipelineByUuid(db: Db, uuid: string): PipelineRow | undefined {
+  return db.prepare(`${PIPELINE_SELECT} WHERE p.uuid = ?`).get(uuid) as PipelineRow | undefined;
 }
 
 export function updatePipeline(db: Db, p: PipelineRow): void {
@@ -60,9 +76,10 @@ export function updatePipeline(db: Db, p: PipelineRow): void {
   );
 }
 
+/** The live columns of an environment in board order, hidden ones included. */
 export function pipelinesOf(db: Db, environmentId: number): PipelineRow[] {
   return db
-    .prepare("SELECT * FROM pipelines WHERE environment_id = ? AND deleted_at IS NULL ORDER BY sort, id")
+    .prepare(`${PIPELINE_SELECT} WHERE p.environment_id = ? AND p.deleted_at IS NULL ORDER BY p.sort, p.id`)
     .all(environmentId) as PipelineRow[];
 }
 
@@ -89,6 +106,15 @@ export function toWireEnvironment(e: EnvironmentRow, roleEnvironment: string | n
   };
 }
 
+function parseColumnOrder(text: string | null): unknown {
+  if (text === null) return null;
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return null;
+  }
+}
+
 /** The `Pipeline` (board column) record. */
 export function toWirePipeline(p: PipelineRow) {
   return {
@@ -98,8 +124,11 @@ export function toWirePipeline(p: PipelineRow) {
     name: p.name,
     color: p.color,
     photo: p.photo,
-    hide: p.hide === 1,
+    enterprise_id: p.enterprise_id,
+    hide: p.hide === 1 ? 1 : 0,
     sort: p.sort,
+    column_order: parseColumnOrder(p.column_order),
+    only_responsable_card: p.only_responsable_card === 1 ? 1 : 0,
     deleted_at: p.deleted_at,
     created_at: p.created_at,
     updated_at: p.updated_at,

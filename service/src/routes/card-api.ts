@@ -1,5 +1,6 @@
 import type { FastifyPluginAsync } from "fastify";
 import { honourIdempotencyKeys } from "../idempotency.js";
+import { boardReadRoutes } from "./board-reads.js";
 import { cardBulkRoutes } from "./card-bulk.js";
 import { cardChangeRoutes } from "./card-changes.js";
 import { cardCreateRoutes } from "./card-create.js";
@@ -40,4 +41,5 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardBulkRoutes);
   await app.register(cardRoutes);
   await app.register(pipelineRoutes);
+  await app.register(boardReadRoutes);
 };

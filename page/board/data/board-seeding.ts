@@ -1,0 +1,107 @@
+// The local-first fill of the board caches: for the plain default view the
+// board answer and a column's first page are put into the cache from the
+// local database, stamped stale so the service request still runs and
+// replaces them. A seed never overwrites data already cached.
+import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import { localDb, type LocalDatabase } from "../../core/db";
+import { BOARD_PAGE_SIZE, type BoardView, type ColumnCardPage, type ColumnPages, type EnvironmentBoard } from "./board-types";
+import { boardSeedDiagnostics, type BoardSeedDiagnostics, type SeedOutcome, type SeedSource } from "./seed-diagnostics";
+import { canSeedLocally } from "./seed-rule";
+import { countLocalCardPivots, readLocalCardPivots, readLocalColumns } from "./local-board";
+
+export interface SeedParts {
+  client: QueryClient;
+  db?: LocalDatabase;
+  diagnostics?: BoardSeedDiagnostics;
+  /** Milliseconds on the diagnostics' clock. */
+  now?: () => number;
+}
+
+export interface SeedTarget {
+  key: QueryKey;
+  /** The environment (board) or column (column page) seeded; absent means nothing to seed. */
+  target: number | string | null | undefined;
+  environmentId?: number | string | null;
+  /** The view as it is sent: order and sort field as the key holds them. */
+  view: BoardView;
+}
+
+const clock = () => (typeof performance !== "undefined" ? performance.now() : Date.now());
+const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
+
+/**
+ * Runs one seeding step. `read` answers the data to cache and the log's
+ * detail, or null when the disk had nothing; the cache is checked before and
+ * after the read and a cancelled run is dropped without a trace.
+ */
+async function runSeed(
+  parts: SeedParts,
+  source: SeedSource,
+  seed: SeedTarget,
+  isCancelled: () => boolean,
+  read: () => Promise<{ data: unknown; detail: Record<string, unknown> } | null>,
+): Promise<SeedOutcome | undefined> {
+  const diagnostics = parts.diagnostics ?? boardSeedDiagnostics;
+  const now = parts.now ?? clock;
+  const alvo = seed.target ?? 0;
+  const log = (resultado: SeedOutcome, detalhe?: unknown, tempos?: Record<string, number>) => {
+    const entry = diagnostics.appendSeedLog({ fonte: source, alvo, resultado, ...(detalhe !== undefined ? { detalhe } : {}), ...(tempos ? { tempos } : {}) });
+    if (tempos) diagnostics.measureSeedPaint(entry);
+    return resultado;
+  };
+  if (seed.target === null || seed.target === undefined || seed.target === "") return log("sem-alvo");
+  if (!canSeedLocally(seed.view)) return log("bloqueado-por-visao", { visao: seed.view });
+  if (parts.client.getQueryData(seed.key) !== undefined) return log("cache-ocupado");
+  const started = now();
+  try {
+    const found = await read();
+    if (isCancelled()) return undefined;
+    if (!found) return log("disco-vazio");
+    if (parts.client.getQueryData(seed.key) !== undefined) return log("cache-ocupado", { depoisDoDisco: true });
+    // update time 0: stale at once, so the service request runs and replaces it
+    parts.client.setQueryData(seed.key, found.data, { updatedAt: 0 });
+    return log("semeado", found.detail, { efeitoEm: Math.round(started), leituraMs: Math.round(now() - started) });
+  } catch (error) {
+    if (isCancelled()) return undefined;
+    return log("erro", { erro: errorText(error) });
+  }
+}
+
+/** The board answer of an environment from its stored columns, each holding the first card page it last came with. */
+export function seedBoardFromLocal(parts: SeedParts, seed: SeedTarget, isCancelled: () => boolean = () => false) {
+  return runSeed(parts, "board", seed, isCancelled, async () => {
+    const pipelines = await readLocalColumns(seed.target, parts.db ?? localDb);
+    if (pipelines.length === 0) return null;
+    const board: EnvironmentBoard = { environment_id: seed.target as number, pipelines };
+    return { data: board, detail: { colunas: pipelines.length } };
+  });
+}
+
+/** A column's first page from its stored links and cards; off when the caller handed initial cards. */
+export function seedColumnFromLocal(
+  parts: SeedParts,
+  seed: SeedTarget & { hasInitialCards?: boolean },
+  isCancelled: () => boolean = () => false,
+) {
+  if (seed.hasInitialCards) {
+    const diagnostics = parts.diagnostics ?? boardSeedDiagnostics;
+    diagnostics.appendSeedLog({ fonte: "coluna", alvo: seed.target ?? 0, resultado: "cache-ocupado", detalhe: { semeadoPeloBoard: true } });
+    return Promise.resolve<SeedOutcome>("cache-ocupado");
+  }
+  return runSeed(parts, "coluna", seed, isCancelled, async () => {
+    const db = parts.db ?? localDb;
+    const [cards, counted] = await Promise.all([readLocalCardPivots(seed.target, BOARD_PAGE_SIZE, db), countLocalCardPivots(seed.target, db)]);
+    if (cards.length === 0) return null;
+    const total = Math.max(counted, cards.length);
+    const page: ColumnCardPage = {
+      cards,
+      currentPage: 1,
+      lastPage: Math.ceil(total / BOARD_PAGE_SIZE),
+      total,
+      nextCursor: null,
+      hasMore: cards.length < total,
+    };
+    const data: ColumnPages = { pages: [page], pageParams: [1] };
+    return { data, detail: { cards: cards.length, total } };
+  });
+}

@@ -1,0 +1,10 @@
+// Hands the board's handling of columns put in the trash and restored to the
+// company channel's owner, bound to the page's query cache.
+import { provideCompanyEventDelegates } from "../../companies";
+import { queryClient } from "../../core/query";
+import { addRestoredColumn, removeColumnFromBoards } from "./column-events";
+
+provideCompanyEventDelegates({
+  pipelineDeleted: (environmentId, pipelineId) => removeColumnFromBoards(queryClient, environmentId, pipelineId),
+  pipelineRestored: (pipeline) => addRestoredColumn(queryClient, pipeline),
+});

@@ -1,0 +1,93 @@
+// Reads of the local database that fill the board caches before the service
+// answers, and the write-back of every service page into it.
+import Dexie from "dexie";
+import { localDb, seedLocalCards, seedLocalColumns, stripLocalFields, type LocalDatabase, type LocalRow } from "../../core/db";
+import type { BoardCardEntry, BoardPipeline } from "./board-types";
+
+type Obj = Record<string, unknown>;
+type Id = number | string | null | undefined;
+
+/** Ids as the local indexes hold them: the service's numbers. */
+function indexId(id: Id): number | string | undefined {
+  if (id === null || id === undefined || id === "") return undefined;
+  const n = typeof id === "string" && /^\d+$/.test(id) ? Number(id) : id;
+  return n;
+}
+
+const live = (row: LocalRow) => row.deleted !== 1;
+
+/** The environment's columns in `sort` order, rows marked deleted left out, local fields stripped. */
+export async function readLocalColumns(environmentId: Id, db: LocalDatabase = localDb): Promise<BoardPipeline[]> {
+  const env = indexId(environmentId);
+  if (env === undefined) return [];
+  const rows = await db.pipelines.where("[environment_id+sort]").between([env, Dexie.minKey], [env, Dexie.maxKey]).toArray();
+  return rows.filter(live).map((row) => stripLocalFields(row) as unknown as BoardPipeline);
+}
+
+function columnRange(db: LocalDatabase, column: number | string) {
+  return db.cardPivots.where("[pipeline_id+sort_card]").between([column, Dexie.minKey], [column, Dexie.maxKey]).filter(live);
+}
+
+/**
+ * The column's entries in `sort_card` order (at most `limit` link rows), each
+ * with its stored card; a link whose card is missing or deleted is left out.
+ */
+export async function readLocalCardPivots(columnId: Id, limit?: number, db: LocalDatabase = localDb): Promise<BoardCardEntry[]> {
+  const column = indexId(columnId);
+  if (column === undefined) return [];
+  const range = columnRange(db, column);
+  const links = await (limit === undefined ? range : range.limit(limit)).toArray();
+  if (links.length === 0) return [];
+  const cardIds = [...new Set(links.map((l) => l.card_id as number))];
+  const cards = await db.cards.where("serverId").anyOf(cardIds).toArray();
+  const byId = new Map(cards.filter(live).map((c) => [c.serverId, c]));
+  return links.flatMap((link) => {
+    const card = byId.get(link.card_id as number);
+    if (!card) return [];
+    const entry: BoardCardEntry = {
+      card_pivot_id: (link.serverId ?? link.id) as number,
+      card_id: link.card_id as number,
+      pipeline_id: link.pipeline_id as number,
+      environment_id: link.environment_id as number,
+      default_environment: (link.default_environment as number | undefined) ?? 0,
+      sort_card: link.sort_card as number,
+      card: stripLocalFields(card) as Obj,
+    };
+    if (link.client_key !== undefined && link.client_key !== null) entry.client_key = link.client_key as string;
+    return [entry];
+  });
+}
+
+/** How many live link rows the column has. */
+export async function countLocalCardPivots(columnId: Id, db: LocalDatabase = localDb): Promise<number> {
+  const column = indexId(columnId);
+  return column === undefined ? 0 : columnRange(db, column).count();
+}
+
+/** Each column of a board answer, with its first card page, under the environment asked for. */
+export function writeLocalColumns(environmentId: number | string, columns: readonly unknown[], db: LocalDatabase = localDb): void {
+  const env = indexId(environmentId) ?? environmentId;
+  const rows = columns.filter((c): c is Obj => typeof c === "object" && c !== null).map((c) => ({ ...c, environment_id: env }));
+  seedLocalColumns(env as number, rows, db);
+}
+
+const isServiceId = (v: unknown) => typeof v === "number" && Number.isInteger(v) && v > 0;
+
+/**
+ * The cards and links of a page, for the column and environment asked for.
+ * An entry made on this page (no service link id yet) is not written.
+ */
+export function writeLocalCards(columnId: Id, environmentId: Id, entries: readonly unknown[], db: LocalDatabase = localDb): void {
+  const pipelineId = indexId(columnId);
+  const env = indexId(environmentId);
+  const confirmed = entries.filter((e) => {
+    const entry = e as Obj | null;
+    return entry !== null && typeof entry === "object" && isServiceId(entry.card_pivot_id) && isServiceId((entry.card as Obj | undefined)?.id);
+  });
+  if (confirmed.length === 0) return;
+  seedLocalCards(
+    { ...(typeof pipelineId === "number" ? { pipelineId } : {}), ...(typeof env === "number" ? { environmentId: env } : {}) },
+    confirmed,
+    db,
+  );
+}

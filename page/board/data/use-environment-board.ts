@@ -1,0 +1,37 @@
+// The board answer of an environment: every column with its first card page.
+import { useQuery, type QueryKey } from "@tanstack/react-query";
+import type { BoardView, EnvironmentBoard } from "./board-types";
+import { fetchEnvironmentBoard } from "./board-api";
+import { boardQueryKey, keyOrder, keySort } from "./query-keys";
+import { useBoardLocalSeed } from "./use-board-seed";
+
+export const BOARD_STALE_MS = 2 * 60 * 1000;
+
+export interface EnvironmentBoardOptions {
+  /** Only when the caller wants one; the kanban board asks for none. */
+  page?: number;
+  staleTime?: number;
+  refetchOnWindowFocus?: boolean;
+  refetchOnMount?: boolean | "always";
+  enabled?: boolean;
+}
+
+/** The view as the service receives it: order and sort field filled in as the key holds them. */
+export const sentView = (view: BoardView): BoardView => ({ ...view, order: keyOrder(view), sortBy: keySort(view) });
+
+export function useEnvironmentBoard(environmentId: number | string | null | undefined, view: BoardView = {}, options: EnvironmentBoardOptions = {}) {
+  const sent = sentView(view);
+  const key: QueryKey = boardQueryKey(environmentId ?? "", sent, options.page ?? 1);
+  useBoardLocalSeed(key, environmentId, sent);
+  return useQuery<EnvironmentBoard>({
+    queryKey: key,
+    queryFn: () => fetchEnvironmentBoard(environmentId!, sent, options.page),
+    staleTime: options.staleTime ?? BOARD_STALE_MS,
+    refetchOnWindowFocus: options.refetchOnWindowFocus ?? false,
+    ...(options.refetchOnMount !== undefined ? { refetchOnMount: options.refetchOnMount } : {}),
+    enabled: environmentId !== null && environmentId !== undefined && environmentId !== "" && (options.enabled ?? true),
+    // a new view of the same environment keeps the last board shown; another environment's never shows
+    placeholderData: (previous, previousQuery) =>
+      previousQuery && String(previousQuery.queryKey[1]) === String(environmentId) ? previous : undefined,
+  });
+}

@@ -10,19 +10,14 @@ import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { BoardColumn, type BoardColumnRecord } from "../column";
-import { pipelineStore } from "../columns";
-import {
-  findBoardQueryKeys,
-  findColumnQueryKeys,
-  flattenPagedCards,
-  mapPagedCards,
-  toBoardViewFilters,
-  useColumnCards,
-  useColumnVisibility,
-  useEnvironmentBoard,
-  type BoardView,
-  type PagedCards,
-} from "../data";
+import { pipelineStore } from "../columns/page-pipelines";
+import type { BoardView } from "../data/board-types";
+import { useColumnVisibility } from "../data/column-visibility";
+import { flattenPagedCards, mapPagedCards, type PagedCards } from "../data/paged-cards";
+import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
+import { useColumnCards } from "../data/use-column-cards";
+import { useEnvironmentBoard } from "../data/use-environment-board";
+import { toBoardViewFilters } from "../data/view-filters";
 import { KanbanSkeleton } from "../KanbanSkeleton";
 import { CardTile, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
@@ -72,7 +67,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
     [view],
   );
   const board = useEnvironmentBoard(environmentId, boardView);
-  const [fieldVisibility] = useColumnVisibility("kanban", environment!.uuid);
+  const { map: fieldVisibility } = useColumnVisibility("kanban", environment!.uuid);
   const { collapsed, toggle: toggleCollapsed } = useCollapsedColumns(enterprise?.id, environmentId);
 
   const allColumns = useMemo(() => [...(board.data?.pipelines ?? [])].sort((a, b) => Number(a.sort ?? 0) - Number(b.sort ?? 0)) as Obj[], [board.data]);
@@ -115,7 +110,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   }, [boardView, view.order, view.sortBy]);
   const moveMutation = useMoveCardMutation(environmentId, moveView, scope);
   const reorderMutation = useReorderColumnMutation(environmentId, enterprise?.id, ({ pipelineId, sort, enterpriseId, environmentId: env }) =>
-    pipelineStore.queue.queueReorderPipeline(pipelineId, sort, enterpriseId as number, env as number),
+    pipelineStore.pipelineQueue.queueReorderPipeline(pipelineId, sort, enterpriseId as number, env as number),
   );
   const pending = usePendingCreates({ state: kanban.state, commit: kanban.commit, columnIdOf: kanban.columnIdOf, move: moveMutation.mutateAsync });
 

@@ -87,17 +87,25 @@ const kindOf = (container: DroppableContainer): Candidate["kind"] => {
 
 const center = (r: { left: number; top: number; width: number; height: number }) => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
 
+export interface BoardCollision {
+  detect: CollisionDetection;
+  /** A new drag: no last target yet; whether the dragged column is collapsed. */
+  start(collapsedColumn: boolean): void;
+}
+
 /**
  * One target per pointer move. Cards: tiles and drop zones only, under the
  * pointer first, else intersecting, else the last one found. Columns: column
  * targets only; a collapsed column picks the nearest centre.
  */
-export function boardCollision(lastTarget: { current: string | null }, collapsedDrag: { current: boolean }): CollisionDetection {
-  return (args) => {
+export function createBoardCollision(): BoardCollision {
+  let lastTarget: string | null = null;
+  let collapsedDrag = false;
+  const detect: CollisionDetection = (args) => {
     const type = (args.active.data.current as { type?: string } | undefined)?.type;
     if (type === "column") {
       const columns = args.droppableContainers.filter((c) => kindOf(c) === "column");
-      if (collapsedDrag.current) {
+      if (collapsedDrag) {
         const from = center(args.collisionRect);
         let best: { id: DroppableContainer["id"]; d: number } | null = null;
         for (const c of columns) {
@@ -121,10 +129,17 @@ export function boardCollision(lastTarget: { current: string | null }, collapsed
       list.map((c) => ({ id: String(c.id), kind: kindOf(byId.get(String(c.id))!), value: Number(c.data?.value ?? 0) }));
     const under = asCandidates(pointerWithin({ ...args, droppableContainers: targets }));
     const crossing = under.length > 0 ? [] : asCandidates(rectIntersection({ ...args, droppableContainers: targets }));
-    const chosen = chooseCardTarget(under, crossing, lastTarget.current);
+    const chosen = chooseCardTarget(under, crossing, lastTarget);
     if (chosen === null) return [];
-    lastTarget.current = chosen;
+    lastTarget = chosen;
     return [{ id: chosen }];
+  };
+  return {
+    detect,
+    start(collapsedColumn) {
+      lastTarget = null;
+      collapsedDrag = collapsedColumn;
+    },
   };
 }
 

@@ -1,7 +1,7 @@
 // Cards created from a column: the creation shows them at once under a
 // temporary id; once the service gives ids the board's copies take them, and a
 // card dropped meanwhile is moved on the service to where it lies by then.
-import { useCallback, useRef } from "react";
+import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import { useAuth } from "../../auth";
 import { useCreateCard, type RealIds } from "../../cards";
 import type { QuickAddRequest } from "../column";
@@ -47,9 +47,11 @@ export function withRealIds(state: BoardState, tempId: number, ids: RealIds): Bo
 export function usePendingCreates(o: PendingCreateOptions) {
   const { user } = useAuth();
   const create = useCreateCard();
-  const pendingMoveCards = useRef(new Set<string>()).current;
+  const [pendingMoveCards] = useState(() => new Set<string>());
   const latest = useRef(o);
-  latest.current = o;
+  useLayoutEffect(() => {
+    latest.current = o;
+  });
 
   const finishPendingCreate = useCallback(
     (tempId: number, ids: RealIds, createdIn: unknown) => {

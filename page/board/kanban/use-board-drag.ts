@@ -2,13 +2,13 @@
 // target under the pointer, the drop line, and on drop the card move (or the
 // column reorder) with everything put back when it is cancelled or refused.
 import { PointerSensor, useSensor, useSensors, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
-import { boardCollision, type BoardDragView } from "./drag-parts";
+import { createBoardCollision, type BoardDragView } from "./drag-parts";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
@@ -61,13 +61,13 @@ export function useBoardDrag(o: BoardDragOptions) {
   const { t } = useTranslation();
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 3 } }));
   const session = useRef<DragSession | null>(null);
-  const lastTarget = useRef<string | null>(null);
-  const collapsedDrag = useRef(false);
-  const collision = useMemo(() => boardCollision(lastTarget, collapsedDrag), []);
+  const [collision] = useState(createBoardCollision);
   const [view, setView] = useState<BoardDragView>({ cardDragging: false, dropLine: null, sortedTarget: null, animationsOff: false });
   const [overlay, setOverlay] = useState<{ kind: "card"; entry: BoardEntry; columnKey: string } | { kind: "column"; columnKey: string; collapsed: boolean } | null>(null);
   const options = useRef(o);
-  options.current = o;
+  useLayoutEffect(() => {
+    options.current = o;
+  });
 
   const closeOverlay = useCallback(() => {
     setTimeout(() => setOverlay(null), OVERLAY_LINGER_MS);
@@ -75,7 +75,6 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback(() => {
     session.current = null;
-    lastTarget.current = null;
     setView((v) => ({ ...v, cardDragging: false, dropLine: null, sortedTarget: null }));
     options.current.resumeLive();
   }, []);
@@ -91,11 +90,12 @@ export function useBoardDrag(o: BoardDragOptions) {
     const data = event.active.data.current as Obj | undefined;
     const current = options.current;
     if (data?.type === "column") {
-      const rect = event.active.rect.current.initial;
-      collapsedDrag.current = (rect?.width ?? 300) < 100;
-      setOverlay({ kind: "column", columnKey: String(data.columnKey), collapsed: collapsedDrag.current });
+      const collapsed = (event.active.rect.current.initial?.width ?? 300) < 100;
+      collision.start(collapsed);
+      setOverlay({ kind: "column", columnKey: String(data.columnKey), collapsed });
       return;
     }
+    collision.start(false);
     const byDragId = new Map<string, string>();
     let entry: BoardEntry | undefined;
     for (const column of Object.values(current.state)) {
@@ -119,7 +119,7 @@ export function useBoardDrag(o: BoardDragOptions) {
     current.pauseLive();
     setView((v) => ({ ...v, cardDragging: true }));
     setOverlay({ kind: "card", entry, columnKey: sourceKey });
-  }, []);
+  }, [collision]);
 
   const onDragOver = useCallback((event: DragOverEvent) => {
     const s = session.current;
@@ -239,5 +239,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     else setOverlay(null);
   }, [cancel]);
 
-  return { sensors, collision, view, overlay, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, view, overlay, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

@@ -2,7 +2,7 @@
 // move or fetch is under way, fed by the column queries, changed by drags,
 // creations and live updates, and written back into the column caches.
 import { useIsMutating } from "@tanstack/react-query";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { CARD_UPDATED_EVENT } from "../../cards";
 import { asObj, idText, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { columnKeyOf, reconcileBoard, withColumnCards } from "./board-state";
@@ -26,41 +26,41 @@ export interface KanbanStateOptions {
 }
 
 export function useKanbanState(o: KanbanStateOptions) {
+  // the board is drawn anew for each environment, so it starts empty there
   const [state, setState] = useState<BoardState>({});
   const stateRef = useRef(state);
-  stateRef.current = state;
   const dragging = useRef(false);
   const appendOnly = useRef(new Set<string>());
+  const queueRef = useRef<LiveUpdateQueue | null>(null);
   const movesPending = useIsMutating({ mutationKey: moveCardKey(o.environmentId) }) > 0;
-  const columnsRef = useRef(o.columns);
-  columnsRef.current = o.columns;
-  const writeColumn = useRef(o.writeColumn);
-  writeColumn.current = o.writeColumn;
 
   const idOfKey = useMemo(() => new Map(o.columns.map((c) => [columnKeyOf(c), c.id as number | string])), [o.columns]);
   const keyOfId = useMemo(() => new Map(o.columns.map((c) => [idText(c.id) ?? "", columnKeyOf(c)])), [o.columns]);
-  const keyOfIdRef = useRef(keyOfId);
-  keyOfIdRef.current = keyOfId;
+  const latest = useRef({ columns: o.columns, writeColumn: o.writeColumn, keyOfId });
+  useLayoutEffect(() => {
+    latest.current = { columns: o.columns, writeColumn: o.writeColumn, keyOfId };
+  });
 
-  /** Every change the board makes: set, and written into the column caches of the columns it changed. */
-  const commit = useCallback((next: BoardState) => {
-    const before = stateRef.current;
-    if (next === before) return;
+  const show = useCallback((next: BoardState) => {
+    if (next === stateRef.current) return;
     stateRef.current = next;
     setState(next);
-    for (const [key, column] of Object.entries(next)) {
-      if (before[key]?.cards === column.cards) continue;
-      const id = columnsRef.current.find((c) => columnKeyOf(c) === key)?.id;
-      if (id !== undefined) writeColumn.current(id, column.cards);
-    }
   }, []);
 
-  // the environment changed: nothing of the previous board stays
-  useEffect(() => {
-    stateRef.current = {};
-    setState({});
-    appendOnly.current = new Set();
-  }, [o.environmentId]);
+  /** Every change the board makes: shown, and written into the column caches of the columns it changed. */
+  const commit = useCallback(
+    (next: BoardState) => {
+      const before = stateRef.current;
+      if (next === before) return;
+      show(next);
+      for (const [key, column] of Object.entries(next)) {
+        if (before[key]?.cards === column.cards) continue;
+        const id = latest.current.columns.find((c) => columnKeyOf(c) === key)?.id;
+        if (id !== undefined) latest.current.writeColumn(id, column.cards);
+      }
+    },
+    [show],
+  );
 
   useEffect(() => {
     appendOnly.current = new Set();
@@ -69,45 +69,32 @@ export function useKanbanState(o: KanbanStateOptions) {
   // the board answer, whenever no drag, move or fetch could make it stale
   useEffect(() => {
     if (dragging.current || movesPending || o.boardFetching) return;
-    const next = reconcileBoard(stateRef.current, o.columns, { appendOnly: appendOnly.current });
-    if (next !== stateRef.current) {
-      stateRef.current = next;
-      setState(next);
-    }
-  }, [o.columns, o.boardFetching, movesPending]);
+    show(reconcileBoard(stateRef.current, o.columns, { appendOnly: appendOnly.current }));
+  }, [o.columns, o.boardFetching, movesPending, show]);
 
   /** A column query's loaded cards become the column's list (not while a drag or a move could be overwritten). */
   const feedColumn = useCallback(
     (key: string, cards: BoardEntry[]) => {
       if (dragging.current || movesPending) return;
-      const next = withColumnCards(stateRef.current, key, cards);
-      if (next !== stateRef.current) {
-        stateRef.current = next;
-        setState(next);
-      }
+      show(withColumnCards(stateRef.current, key, cards));
     },
-    [movesPending],
+    [movesPending, show],
   );
-
-  const queue = useMemo(
-    () =>
-      new LiveUpdateQueue((events: LiveEvent[]) => {
-        let next = stateRef.current;
-        const ctx = { keyOfColumn: (id: unknown) => keyOfIdRef.current.get(idText(id) ?? "") };
-        for (const event of events) {
-          next = applyLiveEvent(next, event, ctx);
-          if (event.type === "moved-environment") {
-            const key = ctx.keyOfColumn(event.toPipelineId);
-            if (key) appendOnly.current.add(key);
-          }
-        }
-        commit(next);
-      }),
-    [commit],
-  );
-  useEffect(() => () => queue.dispose(), [queue]);
 
   useEffect(() => {
+    const queue = new LiveUpdateQueue((events: LiveEvent[]) => {
+      let next = stateRef.current;
+      const ctx = { keyOfColumn: (id: unknown) => latest.current.keyOfId.get(idText(id) ?? "") };
+      for (const event of events) {
+        next = applyLiveEvent(next, event, ctx);
+        if (event.type === "moved-environment") {
+          const key = ctx.keyOfColumn(event.toPipelineId);
+          if (key) appendOnly.current.add(key);
+        }
+      }
+      commit(next);
+    });
+    queueRef.current = queue;
     const detail = (e: Event) => (e as CustomEvent).detail as unknown;
     const onUpdated = (e: Event) => {
       const patch = asObj(detail(e));
@@ -141,25 +128,20 @@ export function useKanbanState(o: KanbanStateOptions) {
     for (const [name, fn] of pairs) window.addEventListener(name, fn);
     return () => {
       for (const [name, fn] of pairs) window.removeEventListener(name, fn);
+      queue.dispose();
+      queueRef.current = null;
     };
-  }, [queue]);
+  }, [commit]);
 
   const pauseLive = useCallback(() => {
     dragging.current = true;
-    queue.pause();
-  }, [queue]);
+    queueRef.current?.pause();
+  }, []);
   const resumeLive = useCallback(() => {
     dragging.current = false;
-    queue.resume();
-  }, [queue]);
+    queueRef.current?.resume();
+  }, []);
+  const columnIdOf = useCallback((key: string) => idOfKey.get(key), [idOfKey]);
 
-  return {
-    state,
-    commit,
-    feedColumn,
-    pauseLive,
-    resumeLive,
-    columnIdOf: (key: string) => idOfKey.get(key),
-    movesPending,
-  };
+  return { state, commit, feedColumn, pauseLive, resumeLive, columnIdOf, movesPending };
 }

@@ -1,4 +1,5 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { PushSocket } from "./push-socket.js";
 import { DEMO, startTestServer, type TestServer } from "./support.js";
 
 let t: TestServer;
@@ -12,6 +13,10 @@ beforeEach(async () => {
   await t.call("POST", "/api/__test/reset");
   await t.call("DELETE", "/api/__test/route-delays");
   owner = (await t.signIn(DEMO.users.owner.email)).token;
+});
+const sockets: PushSocket[] = [];
+afterEach(() => {
+  for (const s of sockets.splice(0)) s.close();
 });
 afterAll(() => t.stop());
 
@@ -30,6 +35,15 @@ function columns() {
   return { env, full, other };
 }
 const order = (pipelineId: number) => all<{ id: number }>("SELECT id FROM card_pivots WHERE pipeline_id = ? ORDER BY sort_card, id", pipelineId).map((r) => r.id);
+async function socketOn(token: string, channel: string) {
+  const s = await PushSocket.open(t.url);
+  sockets.push(s);
+  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
+  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
+  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
+  return s;
+}
+
 const move = (body: Record<string, unknown>) => t.call("PUT", "/api/card/order", { token: owner, headers: scope, body });
 
 describe("PUT /card/order", () => {
@@ -51,10 +65,14 @@ describe("PUT /card/order", () => {
       db().prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card) VALUES (?, ?, ?, 99)").run(card, other, env).lastInsertRowid,
     );
     const fullBefore = order(full);
+    const enterprise = one<{ enterprise_id: number }>("SELECT enterprise_id FROM environments WHERE id = ?", env).enterprise_id;
+    const listener = await socketOn(owner, `private-dev.enterprise.${enterprise}.environment.${env}`);
     const answer = await move({ card_pivots_id: second, pipeline_id: other, to_position: 0 });
     expect(answer.status).toBe(200);
     expect(order(other)[0]).toBe(second);
     expect(order(full)).toEqual(fullBefore);
+    // the board's other tabs hear of this link, not the card's first one
+    expect((await listener.next((m) => m.event === "card.moved")).data).toMatchObject({ card: { card_pivot_id: second }, pipeline_id: other });
     // the other link already stands in that column: refused, nothing changed
     const clash = await move({ card_pivots_id: second, pipeline_id: full, to_position: 0 });
     expect(clash.status).toBe(422);

@@ -18,7 +18,7 @@ import {
   type CardRow,
 } from "../models/cards.js";
 import { fieldErrors, wire } from "../wire.js";
-import { cardAnswer } from "../models/card-writes.js";
+import { cardAnswer, pivotEntry } from "../models/card-writes.js";
 import { announceCard, logCard } from "./card-support.js";
 import { cardEnvironments, pivotEnvironment } from "./card-access.js";
 
@@ -100,15 +100,20 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
         const view = sorted ? pivotIdsByCreation(db, pipelineId, request.body.order ?? "asc") : null;
         return { seq, at: view ? Math.max(0, view.indexOf(pivotId)) : at, total: ordered.length };
       })();
+      const answerCard = cardAnswer(db, pivot.card_id);
+      const movedPivot = pivotById(db, pivotId)!;
       const moved = {
+        // the placement that moved: a card linked twice into the board is announced by this link, not its first
+        ...(answerCard ? { card: pivotEntry(movedPivot, answerCard) } : {}),
         from: { pipeline_id: pivot.pipeline_id },
         to: { pipeline_id: pipelineId, position: result.at },
         old_pipeline_id: pivot.pipeline_id,
         new_pipeline_id: pipelineId,
-        card_pivot: toWirePivot(pivotById(db, pivotId)!),
+        card_pivot: toWirePivot(movedPivot),
+        pipeline_id: pipelineId,
       };
       announceCard(app, request, "card.moved", enterprise.id, pivot.card_id, moved, [env.id]);
-      return { card: cardAnswer(db, pivot.card_id), to: { view_position: result.at, view_total: result.total }, seq: result.seq };
+      return { card: answerCard, to: { view_position: result.at, view_total: result.total }, seq: result.seq };
     },
   );
 

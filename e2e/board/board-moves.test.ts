@@ -26,6 +26,9 @@ import {
   type Session,
 } from "./board-kit";
 
+// room for four tiles of a column and several columns without scrolling
+test.use({ viewport: { width: 1600, height: 1200 } });
+
 let session: Session;
 let environment: BoardRef;
 
@@ -130,7 +133,8 @@ test("a refused move puts the board back exactly and says so", async ({ page }, 
 
 test("three cards moved offline land in order after a reload, each once", async ({ page, context }) => {
   test.setTimeout(120_000);
-  const { full, other } = await columns(3);
+  const { full, all } = await columns(3);
+  const other = all.filter((c) => c.id !== full.id).sort((a, b) => a.titles.length - b.titles.length)[0]!;
   await board(page);
   await page.waitForLoadState("networkidle");
   const source = column(page, full.name);
@@ -139,9 +143,10 @@ test("three cards moved offline land in order after a reload, each once", async 
 
   await context.setOffline(true);
   for (let i = 0; i < 3; i++) {
-    await dragTo(page, tiles(source).first(), await afterLast(target));
-    await expect.poll(() => titlesIn(target)).toContain(moved[i]);
+    await dragTo(page, tiles(source).first(), await gapBefore(target, 0));
+    await expect.poll(async () => (await titlesIn(target))[0]).toBe(moved[i]);
   }
+  const landed = [...moved].reverse();
   const queued = await page.evaluate(() => (window as any).vornDb.queue() as Promise<{ status: string; payload: { op: string } }[]>);
   expect(queued.filter((a) => a.payload.op === "move" && a.status === "pending")).toHaveLength(3);
   expect(await moves()).toEqual([]);
@@ -161,9 +166,11 @@ test("three cards moved offline land in order after a reload, each once", async 
     .toBe(3);
   const applied = (await moves()).filter((r) => r.status === 200 && !r.replayed);
   expect(new Set(applied.map((r) => r.idempotency_key)).size).toBe(3);
+  expect(applied.map((r) => r.body?.to_position)).toEqual([0, 0, 0]);
   const after = (await serviceColumns(session.token, environment.id)).find((c) => c.id === other.id)!;
-  expect(after.titles.slice(-3)).toEqual(moved);
-  await expect.poll(async () => (await titlesIn(column(page, other.name))).slice(-3)).toEqual(moved);
+  expect(after.titles.slice(0, 3)).toEqual(landed);
+  await expect.poll(async () => (await titlesIn(column(page, other.name))).slice(0, 3)).toEqual(landed);
+  expect((await titlesIn(column(page, full.name))).some((t) => moved.includes(t))).toBe(false);
 });
 
 test("a column dropped on another sends its new place among all columns", async ({ page }) => {

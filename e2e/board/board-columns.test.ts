@@ -39,11 +39,15 @@ test("scrolling a long column loads its next page once", async ({ page }) => {
   const pageRequests = async (n: number) =>
     (await requests(`/api/pipeline/cards/${firstColumn}`)).filter((r) => new URL(r.path, baseUrl()).searchParams.get("nextPage") === String(n));
   const body = col.locator('[data-slot="column-body"]');
-  // a few scroll events past 60 % while the page loads: one request
+  // a few scroll events past 60 % while the page loads: one request for it
   for (let i = 0; i < 4; i++) await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
-  await expect.poll(async () => (await titlesIn(col)).length).toBeGreaterThanOrEqual(16);
+  await expect.poll(async () => (await pageRequests(2)).length).toBe(1);
+  await expect(col.locator('[data-slot="column-count"]').first()).toHaveText("30");
+  await page.waitForLoadState("networkidle");
+  for (let i = 0; i < 2; i++) await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight / 2 }));
   expect(await pageRequests(2)).toHaveLength(1);
-  expect((await titlesIn(col)).slice(0, 3)).toEqual(["Tarefa 1", "Tarefa 3", "Tarefa 5"]);
+  await body.evaluate((el) => el.scrollTo({ top: 0 }));
+  await expect.poll(async () => (await titlesIn(col)).slice(0, 3)).toEqual(["Tarefa 1", "Tarefa 3", "Tarefa 5"]);
 });
 
 test("a card added offline shows at once and takes its service ids once online", async ({ page, context }, info) => {
@@ -57,7 +61,7 @@ test("a card added offline shows at once and takes its service ids once online",
 
   await context.setOffline(true);
   await col.locator('[data-slot="column-header"]').getByRole("button", { name: "Adicionar novo" }).click();
-  const input = col.getByPlaceholder("Digite a tarefa");
+  const input = col.getByRole("textbox", { name: "Digite a tarefa" });
   await input.fill("Feita sem rede no quadro");
   await input.press("Enter");
   await expect(tiles(col).filter({ hasText: "Feita sem rede no quadro" })).toHaveCount(1);

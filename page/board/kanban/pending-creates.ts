@@ -3,7 +3,7 @@
 // card dropped meanwhile is moved on the service to where it lies by then.
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import { useAuth } from "../../auth";
-import { useCreateCard, type RealIds } from "../../cards";
+import { quickAddRequest, useCreateCard, type QuickAddColumn, type RealIds } from "../../cards";
 import type { QuickAddRequest } from "../column";
 import { columnOfPlacement, idText, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import type { MoveCardInput } from "./move-card";
@@ -90,15 +90,13 @@ export function usePendingCreates(o: PendingCreateOptions) {
   const createFromColumn = useCallback(
     (column: Obj, request: QuickAddRequest) =>
       create.mutateAsync({
-        nameTask: request.title,
-        descriptionTask: "",
-        user_id: (user?.id as number | undefined) ?? null,
-        pipeline_id_selected: request.pipelineId,
-        ...(request.pipelineUuid ? { pipelineUuid: request.pipelineUuid } : {}),
-        environment_id: request.environmentId ?? null,
-        environmentName: request.environmentName ?? "",
-        top: request.top,
-        pipelineMeta: { color: request.pipelineColor, name: request.pipelineName },
+        ...quickAddRequest({
+          title: request.title,
+          column: { ...(column as unknown as QuickAddColumn), ...(request.pipelineUuid ? { is_optimistic: true, uuid: request.pipelineUuid } : {}) },
+          environment: { id: Number(request.environmentId), name: request.environmentName ?? "" },
+          userId: (user?.id as number | undefined) ?? null,
+          top: request.top,
+        }),
         onOptimisticSuccess: (tempId, ids) => finishPendingCreate(tempId, ids, idText(column.id)),
         onOptimisticError: (tempId) => dropPendingCreate(tempId),
       }),

@@ -4,11 +4,12 @@
 import { DndContext, DragOverlay, MeasuringStrategy, useDndContext } from "@dnd-kit/core";
 import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { MainContentLayout } from "../../layout";
 import { BoardColumn, type BoardColumnRecord } from "../column";
 import { pipelineStore } from "../columns/page-pipelines";
 import type { BoardView } from "../data/board-types";
@@ -18,11 +19,13 @@ import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
 import { useColumnCards } from "../data/use-column-cards";
 import { useEnvironmentBoard } from "../data/use-environment-board";
 import { toBoardViewFilters } from "../data/view-filters";
+import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader } from "../header";
 import { KanbanSkeleton } from "../KanbanSkeleton";
 import { CardTile, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { columnKeyOf } from "./board-state";
-import { matchesSearch, sortKeyOf, useBoardView } from "./board-view";
+import { BoardToolbar } from "./BoardToolbar";
+import { matchesSearch, sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
 import { BoardDragViewContext, canAutoScroll, DropGap, useBoardDragView, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
 import { useMoveCardMutation, type MoveScope } from "./move-card";
@@ -61,7 +64,8 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   const { enterprise } = useEnterpriseContext();
   const { hasMinPermission } = useEnvironmentPermission();
   const environmentId = environment!.id;
-  const { view } = useBoardView(environment!.uuid);
+  const { view, setSort, setSearch } = useBoardView(environment!.uuid);
+  const header = useEnvironmentHeader({ layout: "default" });
   const boardView: BoardView = useMemo(
     () => ({ search: view.search, order: view.order, sortBy: view.sortBy, filters: { ...view.filters }, from: view.from, to: view.to }),
     [view],
@@ -140,18 +144,34 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
     if (isDirty && !board.isFetching) clearDirty();
   }, [isDirty, board.isFetching, clearDirty, visibleColumns]);
 
-  const loading = (board.isPending && !board.data) || (isDirty && board.isFetching);
-  if (loading) return <KanbanSkeleton seedKey={String(environmentId)} />;
-  if (visibleColumns.length === 0) return <EmptyBoard canCreate={hasMinPermission("edit")} />;
-
-  const sortLabel = (() => {
-    const key = sortKeyOf(view.order, view.sortBy);
+  const sortLabelOf = (key: BoardSortKey) => {
     const [k, fallback] = SORT_LABELS[key]!;
     const arrow = key === "desc_created" ? " ↓" : key === "asc_created" ? " ↑" : "";
     return t(k, fallback) + arrow;
-  })();
+  };
+  const sortLabel = sortLabelOf(sortKeyOf(view.order, view.sortBy));
+  const frame = (content: ReactNode) => (
+    <EnvironmentChatLayout>
+      <MainContentLayout
+        headerTitle={header.headerTitle}
+        headerRightContent={header.headerRightContent}
+        tabsContent={<EnvironmentViewTabs />}
+        filterSection={
+          <BoardToolbar searchText={view.searchText} order={view.order} sortBy={view.sortBy} sortLabel={sortLabelOf} onSearch={setSearch} onSort={setSort} />
+        }
+        disablePaddingX
+      >
+        {content}
+      </MainContentLayout>
+      {header.overlays}
+    </EnvironmentChatLayout>
+  );
 
-  return (
+  const loading = (board.isPending && !board.data) || (isDirty && board.isFetching);
+  if (loading) return frame(<KanbanSkeleton seedKey={String(environmentId)} />);
+  if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} />);
+
+  return frame(
     <BoardDragViewContext.Provider value={drag.view}>
       <DndContext
         sensors={drag.sensors}
@@ -197,7 +217,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
           )}
         </DragOverlay>
       </DndContext>
-    </BoardDragViewContext.Provider>
+    </BoardDragViewContext.Provider>,
   );
 }
 

@@ -1,7 +1,7 @@
 // The kanban board of an environment: one column per visible column of the
 // board answer, cards and columns movable by drag and drop, live changes of
 // other tabs applied in place, and the open card's details beside it.
-import { DndContext, DragOverlay, MeasuringStrategy, useDndContext } from "@dnd-kit/core";
+import { DndContext, DragOverlay, MeasuringStrategy } from "@dnd-kit/core";
 import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
@@ -238,7 +238,6 @@ interface KanbanColumnProps {
 const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const { environment } = useEnvironmentContext();
   const dragView = useBoardDragView();
-  const { active } = useDndContext();
   const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
   const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
   const { feedColumn, columnKey } = p;
@@ -261,7 +260,17 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     [p.columnKey, color, p.fieldVisibility],
   );
   const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={index} />, [p.columnKey]);
-  const columnDragActive = (active?.data.current as { type?: string } | undefined)?.type === "column";
+  const columnDragActive = dragView.columnDragging;
+  const columnDrag = useMemo(
+    () => ({
+      setNodeRef: sortable.setNodeRef,
+      style: columnDragActive ? sortable.style : undefined,
+      listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
+      attributes: sortable.attributes,
+      isDragging: sortable.isDragging,
+    }),
+    [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
+  );
 
   return (
     <BoardColumn
@@ -281,22 +290,24 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
       fieldVisibility={p.fieldVisibility}
       renderCard={renderCard}
       renderGap={renderGap}
-      columnDrag={{
-        setNodeRef: sortable.setNodeRef,
-        style: columnDragActive ? sortable.style : undefined,
-        listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
-        attributes: sortable.attributes,
-        isDragging: sortable.isDragging,
-      }}
+      columnDrag={columnDrag}
       dropZoneRef={dropArea.setNodeRef}
     />
   );
 });
 
-function DraggableTile({ entry, columnKey, color, fieldVisibility }: { entry: BoardCardEntry; columnKey: string; color: string | null; fieldVisibility: Record<string, boolean> }) {
+interface DraggableTileProps {
+  entry: BoardCardEntry;
+  columnKey: string;
+  color: string | null;
+  fieldVisibility: Record<string, boolean>;
+}
+
+// drawn again only when its entry, column or shown fields change, not on every pointer move
+const DraggableTile = memo(function DraggableTile({ entry, columnKey, color, fieldVisibility }: DraggableTileProps) {
   const drag = useTileDrag(entry, columnKey, color);
   return <CardTile entry={entry} columnColor={color} drag={drag} fieldVisibility={fieldVisibility} />;
-}
+});
 
 function EmptyBoard({ canCreate }: { canCreate: boolean }) {
   const { t } = useTranslation();

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_PAGE, type BoardEntry, type BoardState } from "./board-entry";
-import { pageInfoOf, reconcileBoard } from "./board-state";
+import { pageInfoOf, reconcileBoard, shapeBoard } from "./board-state";
 import { applyLiveEvent, LiveUpdateQueue, type LiveEvent } from "./live-updates";
 
 const entry = (pivot: number, card = pivot, extra: Record<string, unknown> = {}): BoardEntry => ({
@@ -34,6 +34,15 @@ describe("the board state from the board answer", () => {
     const held = reconcileBoard({}, [column(1, [entry(1, 1, input("ACME"))])]);
     const next = reconcileBoard(held, [column(1, [entry(1, 1, { ...input(null), title: "Novo título" })])]);
     expect(next["1"]!.cards[0]!.card).toMatchObject({ title: "Novo título", inputs: [{ value: "ACME", color: "#f00" }] });
+  });
+
+  it("follows the visible columns during a fetch without touching the lists it keeps", () => {
+    const held = reconcileBoard({}, [column(1, [entry(1)]), column(2, [entry(2)])]);
+    const next = shapeBoard(held, [column(2, [entry(9)]), column(3, [entry(3)])]);
+    expect(Object.keys(next)).toEqual(["2", "3"]);
+    expect(next["2"]).toBe(held["2"]);
+    expect(next["3"]!.cards).toEqual([]);
+    expect(shapeBoard(next, [column(2, []), column(3, [])])).toBe(next);
   });
 
   it.each([

@@ -131,6 +131,19 @@ export function reconcileBoard(state: BoardState, columns: Obj[], options: Recon
   return changed ? next : state;
 }
 
+/**
+ * The board's columns follow the visible columns at once, even while a fetch
+ * runs: columns no longer visible drop out, new ones start empty on page 1
+ * (their column query fills them); the lists of the others stay.
+ */
+export function shapeBoard(state: BoardState, columns: Obj[]): BoardState {
+  const keys = columns.map(columnKeyOf);
+  if (keys.length === Object.keys(state).length && keys.every((k) => state[k] !== undefined)) return state;
+  const next: BoardState = {};
+  for (const key of keys) next[key] = state[key] ?? { cards: [], page: { ...DEFAULT_PAGE } };
+  return next;
+}
+
 /** A column's list becomes exactly the cards its column query has loaded. */
 export function withColumnCards(state: BoardState, key: string, cards: BoardEntry[]): BoardState {
   const held = state[key];

@@ -10,7 +10,7 @@ import {
   type DroppableContainer,
 } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
-import { createContext, useCallback, useContext, type CSSProperties } from "react";
+import { createContext, useCallback, useContext, useMemo, type CSSProperties } from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
@@ -21,11 +21,19 @@ export interface BoardDragView {
   dropLine: { columnKey: string; index: number } | null;
   /** Sorted board: the column the card would move to. */
   sortedTarget: string | null;
+  /** A column is being dragged. */
+  columnDragging: boolean;
   /** Layout animations are off for a moment after a column drop. */
   animationsOff: boolean;
 }
 
-export const BoardDragViewContext = createContext<BoardDragView>({ cardDragging: false, dropLine: null, sortedTarget: null, animationsOff: false });
+export const BoardDragViewContext = createContext<BoardDragView>({
+  cardDragging: false,
+  columnDragging: false,
+  dropLine: null,
+  sortedTarget: null,
+  animationsOff: false,
+});
 export const useBoardDragView = () => useContext(BoardDragViewContext);
 
 export type CardDropData = { type: "card-drop"; columnKey: string; placement: "gap"; insertIndex: number } | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
@@ -33,11 +41,10 @@ export type CardDropData = { type: "card-drop"; columnKey: string; placement: "g
 /** A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself. */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
   const id = tileDragId(entry);
-  const data = { ...tileDragData(entry, pipelineColor), columnKey };
-  const draggable = useDraggable({ id, data });
-  const droppable = useDroppable({ id, data: { type: "card", columnKey } });
-  const { setNodeRef: setDragRef } = draggable;
-  const { setNodeRef: setDropRef } = droppable;
+  const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
+  const dropData = useMemo(() => ({ type: "card", columnKey }), [columnKey]);
+  const { setNodeRef: setDragRef, listeners, attributes, isDragging } = useDraggable({ id, data });
+  const { setNodeRef: setDropRef } = useDroppable({ id, data: dropData });
   const setNodeRef = useCallback(
     (element: HTMLElement | null) => {
       setDragRef(element);
@@ -45,14 +52,17 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
     },
     [setDragRef, setDropRef],
   );
-  return {
-    setNodeRef,
-    listeners: draggable.listeners as TileDragBindings["listeners"],
-    attributes: draggable.attributes,
-    isDragging: draggable.isDragging,
-    // tiles stay in place during a drag: only the overlay moves
-    style: draggable.isDragging ? { opacity: 0.4 } : undefined,
-  };
+  return useMemo(
+    () => ({
+      setNodeRef,
+      listeners: listeners as TileDragBindings["listeners"],
+      attributes,
+      isDragging,
+      // tiles stay in place during a drag: only the overlay moves
+      style: isDragging ? { opacity: 0.4 } : undefined,
+    }),
+    [setNodeRef, listeners, attributes, isDragging],
+  );
 }
 
 /** The gap before the tile at `index` (and after the last one), only while a card is dragged; the column draws the line. */

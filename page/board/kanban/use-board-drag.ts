@@ -62,7 +62,13 @@ export function useBoardDrag(o: BoardDragOptions) {
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 3 } }));
   const session = useRef<DragSession | null>(null);
   const [collision] = useState(createBoardCollision);
-  const [view, setView] = useState<BoardDragView>({ cardDragging: false, dropLine: null, sortedTarget: null, animationsOff: false });
+  const [view, setView] = useState<BoardDragView>({
+    cardDragging: false,
+    columnDragging: false,
+    dropLine: null,
+    sortedTarget: null,
+    animationsOff: false,
+  });
   const [overlay, setOverlay] = useState<{ kind: "card"; entry: BoardEntry; columnKey: string } | { kind: "column"; columnKey: string; collapsed: boolean } | null>(null);
   const options = useRef(o);
   useLayoutEffect(() => {
@@ -92,6 +98,7 @@ export function useBoardDrag(o: BoardDragOptions) {
     if (data?.type === "column") {
       const collapsed = (event.active.rect.current.initial?.width ?? 300) < 100;
       collision.start(collapsed);
+      setView((v) => ({ ...v, columnDragging: true }));
       setOverlay({ kind: "column", columnKey: String(data.columnKey), collapsed });
       return;
     }
@@ -148,7 +155,7 @@ export function useBoardDrag(o: BoardDragOptions) {
   const dropColumn = useCallback(
     (event: DragEndEvent) => {
       setOverlay(null);
-      setView((v) => ({ ...v, animationsOff: true }));
+      setView((v) => ({ ...v, columnDragging: false, animationsOff: true }));
       requestAnimationFrame(() => requestAnimationFrame(() => setView((v) => ({ ...v, animationsOff: false }))));
       const current = options.current;
       if (!current.canReorderColumns || !event.over) return;
@@ -236,7 +243,10 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const onDragCancel = useCallback(() => {
     if (session.current) cancel();
-    else setOverlay(null);
+    else {
+      setOverlay(null);
+      setView((v) => ({ ...v, columnDragging: false }));
+    }
   }, [cancel]);
 
   return { sensors, collision: collision.detect, view, overlay, onDragStart, onDragOver, onDragEnd, onDragCancel };

@@ -5,7 +5,7 @@ import { useIsMutating } from "@tanstack/react-query";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { CARD_UPDATED_EVENT } from "../../cards";
 import { asObj, idText, type BoardEntry, type BoardState, type Obj } from "./board-entry";
-import { columnKeyOf, reconcileBoard, withColumnCards } from "./board-state";
+import { columnKeyOf, reconcileBoard, shapeBoard, withColumnCards } from "./board-state";
 import { applyLiveEvent, LiveUpdateQueue, type LiveEvent } from "./live-updates";
 import { moveCardKey } from "./move-card";
 
@@ -66,10 +66,11 @@ export function useKanbanState(o: KanbanStateOptions) {
     appendOnly.current = new Set();
   }, [o.viewKey]);
 
-  // the board answer, whenever no drag, move or fetch could make it stale
+  // the board answer's lists, whenever no drag, move or fetch could make them stale; its columns at once
   useEffect(() => {
-    if (dragging.current || movesPending || o.boardFetching) return;
-    show(reconcileBoard(stateRef.current, o.columns, { appendOnly: appendOnly.current }));
+    if (dragging.current || movesPending) return;
+    if (o.boardFetching) show(shapeBoard(stateRef.current, o.columns));
+    else show(reconcileBoard(stateRef.current, o.columns, { appendOnly: appendOnly.current }));
   }, [o.columns, o.boardFetching, movesPending, show]);
 
   /** A column query's loaded cards become the column's list (not while a drag or a move could be overwritten). */

@@ -142,6 +142,12 @@ async function dragAcross(context: BrowserContext, url: string, from: string, to
   await page.mouse.down();
   await page.mouse.move(a.x + a.width / 2 + 5, a.y + 25, { steps: 2 });
   await page.evaluate(() => ((window as any).__moves = []));
+  const profiling = process.env.VORN_BENCH_PROFILE ? await context.newCDPSession(page) : null;
+  if (profiling) {
+    await profiling.send("Profiler.enable");
+    await profiling.send("Profiler.setSamplingInterval", { interval: 100 });
+    await profiling.send("Profiler.start");
+  }
   await page.mouse.move(b.x + b.width / 2, b.y - 3, { steps: 120 });
   await page.mouse.move(b.x + b.width / 2 + 1, b.y - 3, { steps: 2 });
   const moves = (await page.evaluate(() => (window as any).__moves)) as number[];
@@ -160,12 +166,20 @@ async function dragAcross(context: BrowserContext, url: string, from: string, to
     },
     [to, title] as const,
   );
+  if (profiling && process.env.VORN_BENCH_PROFILE_DROP) {
+    await profiling.send("Profiler.stop");
+    await profiling.send("Profiler.start");
+  }
   await page.mouse.up();
   const repaint = await page.waitForFunction(() => {
     const w = window as any;
     return w.__repaintAt !== undefined && w.__repaintAt - w.__upAt;
   });
   const dropToRepaint = (await repaint.jsonValue()) as number;
+  if (profiling) {
+    const { profile } = await profiling.send("Profiler.stop");
+    fs.writeFileSync(process.env.VORN_BENCH_PROFILE!, JSON.stringify(profile));
+  }
   await page.close();
   return { p95Move: percentile(moves, 95), moves: moves.length, dropToRepaint };
 }

@@ -10,7 +10,7 @@ import {
   type DroppableContainer,
 } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
-import { createContext, useCallback, useContext, useMemo, type CSSProperties } from "react";
+import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
@@ -38,6 +38,8 @@ export const useBoardDragView = () => useContext(BoardDragViewContext);
 
 export type CardDropData = { type: "card-drop"; columnKey: string; placement: "gap"; insertIndex: number } | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
 
+const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
+
 /** A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself. */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
   const id = tileDragId(entry);
@@ -52,16 +54,25 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
     },
     [setDragRef, setDropRef],
   );
+  // the library hands new listeners whenever its activators change; the tile keeps one stable set that calls the latest
+  const latestListeners = useRef(listeners);
+  useLayoutEffect(() => {
+    latestListeners.current = listeners;
+  });
+  const stableListeners = useMemo(
+    () => ({ onPointerDown: (event: never) => (latestListeners.current?.onPointerDown as ((e: never) => void) | undefined)?.(event) }),
+    [],
+  );
   return useMemo(
     () => ({
       setNodeRef,
-      listeners: listeners as TileDragBindings["listeners"],
+      listeners: stableListeners,
       attributes,
       isDragging,
       // tiles stay in place during a drag: only the overlay moves
-      style: isDragging ? { opacity: 0.4 } : undefined,
+      style: isDragging ? DRAGGED_STYLE : undefined,
     }),
-    [setNodeRef, listeners, attributes, isDragging],
+    [setNodeRef, stableListeners, attributes, isDragging],
   );
 }
 

@@ -21,10 +21,14 @@ const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const FRAME_MS = 1000 / 60;
 
 // Notes in the page when the first tile is in the document and the frame that shows it has been presented.
+// (the board's own row, drawn once the environment is resolved, splits the page's start from the board's part)
 const WATCH_TILES = `(() => {
   const seen = () => document.querySelector('[data-slot="card-tile"]');
   const mark = () => requestAnimationFrame(() => setTimeout(() => { if (window.__tilesMs === undefined) window.__tilesMs = performance.now(); }, 0));
-  const observer = new MutationObserver(() => { if (seen()) { observer.disconnect(); mark(); } });
+  const observer = new MutationObserver(() => {
+    if (window.__frameMs === undefined && document.querySelector('[data-slot="board-toolbar"]')) window.__frameMs = performance.now();
+    if (seen()) { observer.disconnect(); mark(); }
+  });
   observer.observe(document, { childList: true, subtree: true });
 })();`;
 
@@ -58,10 +62,13 @@ async function tilesPaintedMs(page: Page): Promise<number> {
   return (await handle.jsonValue()) as number;
 }
 
+const boardFrameMs = (page: Page) => page.evaluate(() => (window as unknown as { __frameMs?: number }).__frameMs ?? NaN);
+
 async function firstRender(context: BrowserContext, url: string) {
   const page = context.pages()[0] ?? (await context.newPage());
   await page.goto(url);
   const fromService = await tilesPaintedMs(page);
+  const frameFromService = await boardFrameMs(page);
   // the board's write-back into the local database has settled
   await page.waitForLoadState("networkidle");
   await page.waitForTimeout(1500);
@@ -71,9 +78,10 @@ async function firstRender(context: BrowserContext, url: string) {
   await page.route(/\/api\/pipeline\/cards\//, held);
   await page.reload({ waitUntil: "commit" });
   const fromLocal = await tilesPaintedMs(page);
+  const frameFromLocal = await boardFrameMs(page);
   await page.unrouteAll({ behavior: "ignoreErrors" });
   await page.close();
-  return { fromService, fromLocal };
+  return { fromService, fromLocal, frameFromService, frameFromLocal };
 }
 
 // Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
@@ -235,7 +243,7 @@ async function main() {
     const cardIds = ((pivots.card_pivot?.data ?? []) as { card_id: number }[]).map((e) => e.card_id);
 
     const a = await newContext(session);
-    let first: { fromService: number; fromLocal: number };
+    let first: Awaited<ReturnType<typeof firstRender>>;
     try {
       first = await firstRender(a.context, url(big.environment.uuid));
     } finally {
@@ -249,6 +257,11 @@ async function main() {
       console.log("kanban board in Chromium, 20 columns and 4,000 cards (one run; scroll on a column of 1,000 cards)");
       row("(a) first tiles painted, from the service", first.fromService, "< 1000 ms", "ms");
       row("(a) first tiles painted, from the local database", first.fromLocal, "< 300 ms", "ms");
+      console.log(
+        "  (a) of which the page's start until the board's own row: %s ms (service), %s ms (local database)",
+        first.frameFromService.toFixed(0),
+        first.frameFromLocal.toFixed(0),
+      );
       row("(b) scroll through the column: frame time p95", scroll.p95, `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
       row("(b) tile elements in the page (most at once)", scroll.maxTiles, "bounded by the viewport", "");
       row(`(c) drag: main-thread time per pointer move p95 (${drag.moves} moves)`, drag.p95Move, "< 4 ms", "ms");

@@ -9,8 +9,10 @@ import { useTranslation } from "react-i18next";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { MainContentLayout } from "../../layout";
-import { BoardColumn, type BoardColumnRecord } from "../column";
+import { clearLastAccess, MainContentLayout } from "../../layout";
+import { toApiError } from "../../core/api";
+import { useNavigate } from "react-router";
+import { BoardColumn, NewColumnButton, type BoardColumnRecord } from "../column";
 import { pipelineStore } from "../columns/page-pipelines";
 import type { BoardView } from "../data/board-types";
 import { useColumnVisibility } from "../data/column-visibility";
@@ -136,6 +138,12 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   });
 
   useBoardLiveChannel(environmentId);
+  useLeaveWhenRefused(board.error, enterprise?.uuid, environment!.uuid);
+  const boardRow = useRef<HTMLDivElement>(null);
+  // a column made here: once it has its service id the board scrolls to its right end
+  const onColumnCreated = useCallback(() => {
+    setTimeout(() => boardRow.current?.scrollTo({ left: boardRow.current.scrollWidth, behavior: "smooth" }), 100);
+  }, []);
   useBoardTitle(environment!.name);
   useSiblings(kanban.state);
 
@@ -169,7 +177,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
 
   const loading = (board.isPending && !board.data) || (isDirty && board.isFetching);
   if (loading) return frame(<KanbanSkeleton seedKey={String(environmentId)} />);
-  if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} />);
+  if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
 
   return frame(
     <BoardDragViewContext.Provider value={drag.view}>
@@ -183,7 +191,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
         onDragEnd={drag.onDragEnd}
         onDragCancel={drag.onDragCancel}
       >
-        <div data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3">
+        <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3">
           <SortableContext items={shownColumns.map((c) => columnDragId(columnKeyOf(c)))} strategy={horizontalListSortingStrategy}>
             {shownColumns.map((column) => {
               const key = columnKeyOf(column);
@@ -205,6 +213,9 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
               );
             })}
           </SortableContext>
+          <div className="shrink-0">
+            <NewColumnButton onCreated={onColumnCreated} />
+          </div>
         </div>
         <DragOverlay dropAnimation={DROP_ANIMATION}>
           {drag.overlay?.kind === "card" && (
@@ -309,7 +320,7 @@ const DraggableTile = memo(function DraggableTile({ entry, columnKey, color, fie
   return <CardTile entry={entry} columnColor={color} drag={drag} fieldVisibility={fieldVisibility} />;
 });
 
-function EmptyBoard({ canCreate }: { canCreate: boolean }) {
+function EmptyBoard({ canCreate, onColumnCreated }: { canCreate: boolean; onColumnCreated: () => void }) {
   const { t } = useTranslation();
   return (
     <div data-slot="kanban-empty" className="flex flex-1 flex-col items-center justify-center gap-2 p-10 text-center">
@@ -324,8 +335,26 @@ function EmptyBoard({ canCreate }: { canCreate: boolean }) {
           {t("wait_for_an_administrator_to_create_columns_in_this_environment", "Aguarde um administrador criar colunas neste ambiente.")}
         </p>
       )}
+      <NewColumnButton onCreated={onColumnCreated} />
     </div>
   );
+}
+
+/** A board the caller may no longer see: once per company, environment and status, back to the company. */
+function useLeaveWhenRefused(error: unknown, companyUuid: string | undefined, environmentUuid: string) {
+  const { setEnvironment } = useEnvironmentContext();
+  const navigate = useNavigate();
+  const handled = useRef<string | null>(null);
+  const status = error ? toApiError(error).status : undefined;
+  useEffect(() => {
+    if (status !== 403 || !companyUuid) return;
+    const once = `${companyUuid}/${environmentUuid}/${status}`;
+    if (handled.current === once) return;
+    handled.current = once;
+    setEnvironment(null);
+    clearLastAccess(companyUuid, `/e/${environmentUuid}`);
+    navigate(`/c/${companyUuid}`, { replace: true });
+  }, [status, companyUuid, environmentUuid, setEnvironment, navigate]);
 }
 
 function useBoardTitle(name: string) {

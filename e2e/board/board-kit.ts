@@ -41,12 +41,27 @@ export const requests = async (prefix: string) =>
   ((await call("GET", "/api/__test/card-requests")).data as LoggedRequest[]).filter((r) => r.path.startsWith(prefix));
 
 /** The columns of an environment with their cards' titles, in the order the service keeps them. */
-export async function serviceColumns(token: string, environmentId: number): Promise<{ id: number; name: string; titles: string[] }[]> {
+export interface ServiceColumn {
+  id: number;
+  name: string;
+  titles: string[];
+  links: { card_id: number; card_pivot_id: number; title: string }[];
+}
+
+export async function serviceColumns(token: string, environmentId: number): Promise<ServiceColumn[]> {
   const board = await call("GET", `/api/environment/${environmentId}/board?per_page=100&order=asc&sort_by=sort`, token);
   return (board.pipelines as any[])
     .filter((p) => !p.hide)
     .sort((a, b) => a.sort - b.sort)
-    .map((p) => ({ id: p.id, name: p.name, titles: ((p.cards?.data ?? []) as any[]).map((e) => e.card.title as string) }));
+    .map((p) => {
+      const entries = (p.cards?.data ?? []) as any[];
+      return {
+        id: p.id,
+        name: p.name,
+        titles: entries.map((e) => e.card.title as string),
+        links: entries.map((e) => ({ card_id: e.card_id as number, card_pivot_id: e.card_pivot_id as number, title: e.card.title as string })),
+      };
+    });
 }
 
 export interface BoardRef {

@@ -173,6 +173,30 @@ test("three cards moved offline land in order after a reload, each once", async 
   expect((await titlesIn(column(page, full.name))).some((t) => moved.includes(t))).toBe(false);
 });
 
+test("a card shown in two columns moves only the copy that was dragged", async ({ page }) => {
+  const { full, all } = await columns(1);
+  const [second, third] = all.filter((c) => c.id !== full.id);
+  const twice = full.links[0]!;
+  const { card_pivot_id: copy } = await call("POST", "/api/__test/card-links", undefined, { card_id: twice.card_id, pipeline_id: second!.id });
+  await board(page);
+  const inSecond = tiles(column(page, second!.name)).filter({ hasText: twice.title });
+  await expect(inSecond).toHaveCount(1);
+  await expect(tiles(column(page, full.name)).filter({ hasText: twice.title })).toHaveCount(1);
+
+  const target = column(page, third!.name);
+  await dragTo(page, inSecond, await gapBefore(target, 0));
+  await expect.poll(async () => (await titlesIn(target))[0]).toBe(twice.title);
+  await expect(tiles(column(page, second!.name)).filter({ hasText: twice.title })).toHaveCount(0);
+  await expect(tiles(column(page, full.name)).filter({ hasText: twice.title })).toHaveCount(1);
+  await expect.poll(async () => (await moves()).filter((r) => r.status === 200).length).toBe(1);
+  expect((await moves())[0]!.body).toMatchObject({ card_pivots_id: copy, pipeline_id: third!.id, to_position: 0 });
+
+  await page.reload();
+  await expect.poll(async () => (await titlesIn(column(page, third!.name)))[0]).toBe(twice.title);
+  await expect(tiles(column(page, full.name)).filter({ hasText: twice.title })).toHaveCount(1);
+  expect(await titlesIn(column(page, second!.name))).not.toContain(twice.title);
+});
+
 test("a column dropped on another sends its new place among all columns", async ({ page }) => {
   const { all } = await columns(1);
   await board(page);

@@ -45,3 +45,15 @@ export function createLargeBoard(db: Db, o: { enterpriseUuid: string; ownerEmail
     return { environmentId, uuid, columnIds };
   })();
 }
+
+/** A second link of a card, first in another column of a board it is on (tests of cards shown twice on one board). */
+export function addCardLink(db: Db, cardId: number, pipelineId: number): number | null {
+  const column = db.prepare("SELECT environment_id FROM pipelines WHERE id = ? AND deleted_at IS NULL").get(pipelineId) as { environment_id: number } | undefined;
+  if (!column) return null;
+  const first = db.prepare("SELECT COALESCE(MIN(sort_card), 0) AS n FROM card_pivots WHERE pipeline_id = ?").get(pipelineId) as { n: number };
+  return Number(
+    db
+      .prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card, default_environment) VALUES (?, ?, ?, ?, 0)")
+      .run(cardId, pipelineId, column.environment_id, first.n - 1).lastInsertRowid,
+  );
+}

@@ -15,6 +15,9 @@ let shell: WebDriverSession;
 
 test.beforeAll(async () => {
   home = makeShellHome();
+  // The test's network namespace has no default route, so GLib (and with it the web view) would call the
+  // machine offline and the page would hold its queries; GLib's plain monitor takes the network as there.
+  home.env.GIO_USE_NETWORK_MONITOR = "base";
   shell = await startShell(home);
   await shell.waitFor(() => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"), "the page to render", 60_000);
 });
@@ -53,7 +56,16 @@ test("the board opens in the shell window, a dragged card moves and the stand-in
     [session.token, JSON.stringify(session.user), boardPath(environment.uuid)],
   );
   const tileCss = (name: string) => `[data-slot="board-column"][aria-label="${name}"] [data-slot="card-tile"]`;
-  await shell.waitFor(() => boxOf(tileCss(source.name)), "the board's tiles", 60_000);
+  await shell.waitFor(() => boxOf(tileCss(source.name)), "the board's tiles", 60_000).catch(async (error: unknown) => {
+    fs.writeFileSync(info.outputPath("board-in-shell-waiting.png"), await shell.screenshot());
+    const probe = await shell.executeAsync<string>(
+      `const done = arguments[arguments.length - 1];
+       fetch("http://127.0.0.1:8787/api/environment/" + arguments[0] + "/board?per_page=8", { headers: { Authorization: "Bearer " + localStorage.getItem("token"), "X-Enterprise-Id": arguments[1] } })
+         .then((r) => done("online=" + navigator.onLine + " status=" + r.status), (e) => done("online=" + navigator.onLine + " failed " + e));`,
+      [environment.id, "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b"],
+    );
+    throw new Error(`${String(error)} at ${await shell.url()} (${probe})`);
+  });
   const moved = source.titles[0]!;
   const from = (await boxOf(tileCss(source.name)))!;
   const to = (await boxOf(`[data-slot="board-column"][aria-label="${target.name}"] [data-slot="column-header"]`))!;

@@ -20,6 +20,16 @@ if (typeof window !== "undefined" && typeof window.matchMedia !== "function") {
   })) as typeof window.matchMedia;
 }
 
+// jsdom has no layout: popovers and command lists observe their size and scroll their highlighted row into view.
+if (typeof window !== "undefined") {
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  };
+  Element.prototype.scrollIntoView ??= () => undefined;
+}
+
 // Unmount what a test rendered so portals and body styles do not leak into the next.
 afterEach(() => cleanup());
 

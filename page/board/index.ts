@@ -2,6 +2,8 @@ import type { Feature } from "../core/boot/feature";
 import { boardRoutes } from "./routes";
 import { boardSeedDiagnostics } from "./data/seed-diagnostics";
 import { pipelineStore } from "./columns/page-pipelines";
+import { boardDebugTools } from "./data/board-debug";
+import { queryClient } from "../core/query";
 // The company channel's column events reach the board caches once the app loads this feature.
 import "./data/column-push-bindings";
 export { KanbanSkeleton, kanbanColumnCardCount } from "./KanbanSkeleton";
@@ -57,6 +59,7 @@ export const boardDebugEntries = {
   pipelineQueue: pipelineStore.pipelineQueue,
   seedLog: () => boardSeedDiagnostics.seedLog(),
   seedSummary: () => boardSeedDiagnostics.seedSummary(),
+  boardData: boardDebugTools(queryClient),
 };
 
 export const boardFeature: Feature = { name: "board", routes: boardRoutes };

@@ -218,11 +218,12 @@ export async function setCardPriority(cardId: number, priority: string | null, p
   await apiClient.put("/card/priority", { card_id: cardId, priority, parent_card_id: parentCardId });
 }
 
+/** The dates to change; a field left out stays as the service has it. */
 export interface SubtaskDates {
-  start_date: string | null;
-  end_date: string | null;
-  date: string | null;
-  due_date: string | null;
+  start_date?: string | null;
+  end_date?: string | null;
+  date?: string | null;
+  due_date?: string | null;
 }
 
 export async function updateSubtaskDates(

@@ -62,7 +62,7 @@ describe("one chain per card", () => {
       ["PUT", "/card/42", { priority: "Alta" }],
       ["PUT", "/card/42", { description: "three" }],
       ["PUT", "/card/finish", { card_id: 42, date_conclusion: "2026-12-17 10:00:00", progress: null }],
-      ["POST", "/label-card-active", { label_card_id: 7, card_id: 42 }],
+      ["POST", "/label-card-active", { label_card_id: 7, card_id: 42, active: 1 }],
     ]);
     // each send carries its action's id, so the service can drop a repeat after a lost answer
     const keys = service.sent.map((r) => r.idempotencyKey);
@@ -71,6 +71,25 @@ describe("one chain per card", () => {
     expect(cachedValues("date_conclusion")).toEqual(Array(5).fill("2026-12-17 10:00:00"));
     expect(cachedValues("comments_count")).toEqual(Array(5).fill(5));
     expect(world.engine.serverSeq.ultimoSeqVisto).toBe(5);
+  });
+});
+
+describe("cards the page never held", () => {
+  it("responsible and label changes name a card known only by its uuid (a private task's link) by that uuid", async () => {
+    world = cardWorld();
+    const other = "5d2c1b0a-9e8f-4a7b-8c6d-5e4f3a2b1c0d";
+    service.use(
+      http.post(`${API}/responsablecard`, () => HttpResponse.json({ seq: 6 })),
+      http.post(`${API}/label-card-active`, () => HttpResponse.json({ seq: 7 })),
+    );
+    const q = world.store.cardQueue;
+    await q.cardFieldViaQueue({ op: "responsable-add", cardId: other, userId: 3, enterpriseId: 1, role: "comment" });
+    await q.cardFieldViaQueue({ op: "label-add", cardId: other, labelCardId: 9 });
+    await allDone();
+    expect((await service.settled()).map((r) => [r.method, r.path, r.body])).toEqual([
+      ["POST", "/responsablecard", { card_id: other, user_id: 3, enterprise_id: 1, role: "comment" }],
+      ["POST", "/label-card-active", { label_card_id: 9, card_id: other, active: 1 }],
+    ]);
   });
 });
 

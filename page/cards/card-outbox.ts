@@ -3,7 +3,7 @@
 // order they were made; ids the service gave are looked up when the action is
 // sent, never frozen at enqueue time while the card is still being created.
 import type { ApiRequestOptions } from "../core/api";
-import { StatusError, type PendingAction } from "../outbox";
+import { NeedsConfirmation, StatusError, type PendingAction } from "../outbox";
 import * as api from "./card-api";
 import { bulkOperationTable } from "./bulk-api";
 import * as fields from "./field-calls";
@@ -58,6 +58,26 @@ function conflictCard(body: unknown): Obj | null {
   return candidates.find((c) => c && c.id !== undefined) ?? null;
 }
 
+/** The service's questions: open items before finishing, later subtasks before a due date. */
+function isQuestion(error: unknown): boolean {
+  const body = asObj(errorData(error));
+  if (body?.error === "pending_items") return true;
+  if (errorStatus(error) !== 409) return false;
+  const data = body?.data;
+  const list = Array.isArray(data) ? data : (asObj(data)?.subtasks ?? body?.subtasks);
+  return Array.isArray(list) && list.length > 0;
+}
+
+/** Hands a question back as one, so the outbox settles the action without failing the card's later ones. */
+async function asking<T>(call: Promise<T>): Promise<T> {
+  try {
+    return await call;
+  } catch (error) {
+    if (isQuestion(error)) throw new NeedsConfirmation(error);
+    throw error;
+  }
+}
+
 async function tolerate(call: Promise<unknown>, statuses: number[]): Promise<unknown> {
   try {
     return await call;
@@ -87,6 +107,22 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     const found = uuid ? await identities.resolveId(uuid) : undefined;
     if (found === undefined) throw new Error(CARD_NOT_CREATED);
     return found;
+  }
+
+  /**
+   * The card for the calls that take either its id or its uuid: the id when
+   * known, else the uuid of a card this page never held (a private task named
+   * by its link), whose create, if it was made here, has already answered.
+   */
+  async function cardRefOf(action: PendingAction): Promise<number | string> {
+    try {
+      return await cardIdOf(action);
+    } catch (error) {
+      const p = action.payload as Obj;
+      const uuid = isUuid(p.cardId) ? p.cardId : isUuid(p.cardUuid) ? p.cardUuid : undefined;
+      if (uuid === undefined || action.dependsOn) throw error;
+      return uuid;
+    }
   }
 
   /** A column made on the page is known by its uuid until the service has it. */
@@ -205,7 +241,7 @@ export function createCardActionHandler(deps: CardSenderDeps) {
     },
     async status(a, p, o) {
       const status = { dateConclusion: (p.dateConclusion as string | null) ?? null, progress: (p.progress as string | null) ?? null };
-      const answer = await api.finishCard({ cardId: await cardIdOf(a), ...status }, o);
+      const answer = await asking(api.finishCard({ cardId: await cardIdOf(a), ...status }, o));
       deps.confirmed.confirm(a.entityId, { date_conclusion: status.dateConclusion, progress: status.progress });
       return answer;
     },
@@ -213,23 +249,24 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       return api.updateCardContent(await cardIdOf(a), String(p.content ?? ""), (p.mentions as number[] | undefined) ?? [], o);
     },
     async "due-date"(a, p, o) {
-      const dates = { start_date: null, end_date: null, date: null, due_date: (p.dueDate as string | null) ?? null };
-      return api.updateSubtaskDates(await cardIdOf(a), dates, p.cascadeSubtasks === true, o);
+      // only the due date: nulls for the other dates would erase a span set elsewhere
+      const dates = { due_date: (p.dueDate as string | null) ?? null };
+      return asking(api.updateSubtaskDates(await cardIdOf(a), dates, p.cascadeSubtasks === true, o));
     },
     async "input-value"(a, p, o) {
       return fields.addInputContent({ ...(p as unknown as fields.InputValue), cardId: await cardIdOf(a) }, o);
     },
     async "responsable-add"(a, p, o) {
       return fields.addCardResponsible(
-        { cardId: await cardIdOf(a), userId: Number(p.userId), enterpriseId: Number(p.enterpriseId), ...(p.role ? { role: String(p.role) } : {}) },
+        { cardId: await cardRefOf(a), userId: Number(p.userId), enterpriseId: Number(p.enterpriseId), ...(p.role ? { role: String(p.role) } : {}) },
         o,
       );
     },
     async "responsable-remove"(a, p, o) {
-      return fields.removeCardResponsible(await cardIdOf(a), Number(p.userId), o);
+      return fields.removeCardResponsible(await cardRefOf(a), Number(p.userId), o);
     },
     async "label-add"(a, p, o) {
-      return fields.setCardLabelActive(Number(p.labelCardId), await cardIdOf(a), o);
+      return fields.setCardLabelActive(Number(p.labelCardId), await cardRefOf(a), o);
     },
     "label-remove": (_a, p, o) => tolerate(fields.removeCardLabel(Number(p.associationId), o), [404]),
     async "note-create"(a, p, o) {

@@ -6,15 +6,17 @@ import { provideEnvironmentCardEvents } from "../environments";
 import { resolveBulkActionFromPush } from "./bulk-api";
 import { environmentCardEventMap } from "./environment-card-events";
 import { cardStore } from "./page-cards";
+import { labelEventMap } from "./labels/label-events";
 
-provideEnvironmentCardEvents((context) =>
-  environmentCardEventMap(
+provideEnvironmentCardEvents((context) => ({
+  ...environmentCardEventMap(
     {
       caches: cardStore.caches,
       storeLocal: (entry, where) => cardStore.rows.storeServerCard(entry, where),
     },
     context,
   ),
-);
+  ...labelEventMap(context.queryClient, context.environmentId),
+}));
 
 provideCompanyEventDelegates({ bulkActionCompleted: resolveBulkActionFromPush });

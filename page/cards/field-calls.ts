@@ -33,7 +33,7 @@ export async function addInputContent(v: InputValue, options?: ApiRequestOptions
 }
 
 export async function addCardResponsible(
-  r: { cardId: number; userId: number; enterpriseId: number; role?: string },
+  r: { cardId: number | string; userId: number; enterpriseId: number; role?: string },
   options?: ApiRequestOptions,
 ): Promise<Answer> {
   const payload: Answer = { card_id: r.cardId, user_id: r.userId, enterprise_id: r.enterpriseId };
@@ -41,12 +41,12 @@ export async function addCardResponsible(
   return body((await apiClient.post("/responsablecard", payload, options)).data);
 }
 
-export async function removeCardResponsible(cardId: number, userId: number, options?: ApiRequestOptions): Promise<Answer> {
+export async function removeCardResponsible(cardId: number | string, userId: number, options?: ApiRequestOptions): Promise<Answer> {
   return body((await apiClient.delete(`/responsablecard/${cardId}/user/${userId}`, options)).data);
 }
 
-export async function setCardLabelActive(labelCardId: number, cardId: number, options?: ApiRequestOptions): Promise<Answer> {
-  return body((await apiClient.post("/label-card-active", { label_card_id: labelCardId, card_id: cardId }, options)).data);
+export async function setCardLabelActive(labelCardId: number, cardId: number | string, options?: ApiRequestOptions): Promise<Answer> {
+  return body((await apiClient.post("/label-card-active", { label_card_id: labelCardId, card_id: cardId, active: 1 }, options)).data);
 }
 
 export async function removeCardLabel(associationId: number, options?: ApiRequestOptions): Promise<Answer> {

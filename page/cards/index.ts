@@ -3,8 +3,15 @@
 import type { Feature } from "../core/boot/feature";
 import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
+import { LegacyUiStateProvider } from "./create/legacy-ui-state";
+import { TaskDetailsRoot } from "./details/TaskDetailsRoot";
+import { CardRequestsHost } from "./status/CardRequestsHost";
+import { replayQueuedChanges } from "./status/replay-queued";
+import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
+import { registerFrameDialog } from "../layout";
+import { MoveCardHost } from "./move-share/MoveCardHost";
 
 export * from "./card-record";
 export * from "./card-api";
@@ -60,7 +67,87 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 
-export const cardsFeature: Feature = { name: "cards", routes: cardsRoutes };
+export {
+  TaskDetailsProvider,
+  CLOSE_TASK_DETAILS_EVENT,
+  cardEnvironmentOf,
+  type TaskDetailsDeps,
+} from "./details/TaskDetailsProvider";
+export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
+export { TaskDetailsHost } from "./details/TaskDetailsHost";
+export { TaskDetailsView } from "./details/TaskDetailsView";
+export {
+  useTaskDetails,
+  useIsTaskDetailsModal,
+  TASK_TABS,
+  DEFAULT_TAB,
+  type TaskDetailsValue,
+  type OpenTaskOptions,
+  type TabIntent,
+  type TaskTab,
+} from "./details/task-details-context";
+export { rememberCardTab, readCardTab, LAST_TAB_KEY } from "./details/tab-memory";
+export { layoutStyleKeyForPath, fullPagePath, returnPathOf } from "./details/task-paths";
+export { EnterprisePreferencesProvider, useEnterprisePreferences, type EnterprisePreferences } from "./details/enterprise-preferences";
+export { SelectedCardProvider, useSelectedCard } from "./details/selected-card";
+export { useCreateCard, createCardOptimistically, cardsBeingCreated } from "./create/use-create-card";
+export { createCardCreator, type CreateCardRequest } from "./create/create-card";
+export { temporaryCardId, type RealIds } from "./create/optimistic-entry";
+export { quickAddRequest, type QuickAddColumn, type QuickAddTarget } from "./create/quick-add";
+export { CreateTaskModal, type CreateTaskModalProps, type CreatedTask } from "./create/CreateTaskModal";
+export { openCreateTaskDialog, closeCreateTaskDialog } from "./create/create-dialog-store";
+export { LegacyUiStateProvider, useEnterprise, legacyUiReducer, type LegacyUiState } from "./create/legacy-ui-state";
+export { MoveCard } from "./move-share/MoveCard";
+export type { MoveCardProps } from "./move-share/MoveCard";
+export { openMoveCard } from "./move-share/move-dialogs";
+export type { MoveCardRequest } from "./move-share/move-dialogs";
+export { useMoveCardEnvironment, useMoveSubtaskEnvironment, CARD_MOVED_ENVIRONMENT_EVENT } from "./move-share/move-card";
+export type { MoveVariables, MoveOptions } from "./move-share/move-steps";
+export { ShareTaskPanel } from "./move-share/ShareTaskPanel";
+
+// Any company screen can move a card.
+registerFrameDialog("move-card", MoveCardHost);
+
+export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
+export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";
+export { StatusIcon } from "./status/StatusIcon";
+export { isPendingItemsError, pendingItemsOf, type PendingGroup, type PendingItem, type PendingItems } from "./status/pending-items";
+export { pushToMultiMap, takeFromMultiMap, type QueuedCardChange } from "./status/pending-queue";
+export { useMinuteTick } from "./status/minute-tick";
+export { cardStatusOf, isTemporaryCardId, transitionTo, type CardStatusState } from "./status/status-transitions";
+export { requestCardStatus } from "./status/status-requests";
+export { DateTimePicker, type DateTimePickerProps } from "./due-dates/DateTimePicker";
+export { DateModalButton, type DateModalButtonProps } from "./due-dates/DateModalButton";
+export { useUpdateDueDateMutation } from "./due-dates/useUpdateDueDateMutation";
+export { useDueDateCascade } from "./due-dates/useDueDateCascade";
+export { CASCADE_CANCELLED, CascadeRefusal, cascadeSubtasksOf, isCascadeRefusal, type CascadeSubtask } from "./due-dates/cascade";
+export { reportDueDateRefusal } from "./due-dates/due-date-refusal";
+export { requestDueDate } from "./due-dates/due-date-requests";
+export {
+  dueDateColorClass,
+  formatDueDate,
+  hasTimeOfDay,
+  isOverdue,
+  parseFlexibleDate,
+  toServerDateTime,
+  withTimeOfDay,
+  type DueDateColor,
+  type DueDateLabel,
+} from "./due-dates/due-date-format";
+
+/** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
+export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
+  replayQueuedChanges({ queue: cardStore.cardQueue, sendDueDate }, temporaryId, card);
+
+export const cardsFeature: Feature = {
+  name: "cards",
+  routes: cardsRoutes,
+  providers: [
+    { slot: "legacy-ui-state", provider: LegacyUiStateProvider },
+    { slot: "task-details", provider: TaskDetailsRoot },
+    { slot: "card-requests", sibling: CardRequestsHost },
+  ],
+};
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {
@@ -79,3 +166,5 @@ export const {
   useCardDataV2,
   useDeleteCardMutation,
 } = cardStore;
+export * from "./people";
+export * from "./labels";

@@ -3,7 +3,19 @@ import { ChatProvider } from "./ChatProvider";
 import { chatRoutes } from "./routes";
 export { ChatProvider } from "./ChatProvider";
 export { useChatContext } from "./chat-context";
-export type { ChatContextValue, ChatSummary } from "./chat-context";
+export type { ChatContextValue, ChatsMap, TypingMap } from "./chat-context";
+export { chatApi } from "./api/chat-api";
+export { chatService } from "./api/chat-service";
+export type { ChatService } from "./api/chat-service";
+export type { ChatDetail, ChatKind, ChatList, ChatMessage, ChatParticipant, ChatSummary, ScheduledMessage } from "./api/chat-records";
+export { useChatChannel, useChatLoader, useCurrentChatEvents } from "./useChatWS";
+export { ChatMessageText, InlineMarkdown, MessageLink, MentionLinkTrigger } from "./text/ChatMessageText";
+export { editorToText } from "./text/editor-text";
+export { textToEditorNodes, mentionElement } from "./text/editor-loader";
+export { htmlToMarkdown } from "./text/html-to-markdown";
+export { highlightAtCaret, highlightsInSelection, removeFormatting } from "./text/raw-highlight";
+export { useMentionableUsers } from "./text/mentionable-users";
+export type { MentionableUser } from "./text/mentionable-users";
 
 export const chatFeature: Feature = {
   name: "chat",

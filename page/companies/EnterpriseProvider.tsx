@@ -40,7 +40,7 @@ function clearEnvironment(): void {
 }
 
 function invalidateCompanyScope(id: number): void {
-  void queryClient.invalidateQueries({ queryKey: ["folders", id] });
+  void queryClient.invalidateQueries({ queryKey: ["folders", String(id)] });
   void queryClient.invalidateQueries({ queryKey: roleQueryKey(id) });
 }
 

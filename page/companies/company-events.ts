@@ -84,7 +84,8 @@ function trashKey(context: CompanyEventContext): unknown[] {
 /** The company channel `private-enterprise.{companyId}`. */
 export function companyChannelHandlers(context: CompanyEventContext): PushHandlerMap {
   const companyId = () => context.company()?.id;
-  const lists = () => [["folders", companyId()], ["environments", companyId()]];
+  // The folder trees are keyed by the company id as text.
+  const lists = () => [["folders", String(companyId())], ["environments", companyId()]];
   return {
     // Announced under its plain name only.
     "environment.updated": handler((payload) => {
@@ -199,7 +200,7 @@ export function companyUserChannelHandlers(context: CompanyEventContext): PushHa
       const data = record(payload.data);
       if (!data) return;
       const companyId = context.company()?.id;
-      invalidate(context, ["folders", companyId], ["environments", companyId], ["environments.members", id(data.environment_id)]);
+      invalidate(context, ["folders", String(companyId)], ["environments", companyId], ["environments.members", id(data.environment_id)]);
       context.dispatch("vorn:environment-model-applied", data);
     }),
     "note.share.changed": handler((payload) => delegates.noteShareChanged?.(payload)),

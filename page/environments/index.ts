@@ -2,6 +2,8 @@
 import type { Feature } from "../core/boot/feature";
 import { EnvironmentProvider } from "./EnvironmentProvider";
 import { environmentRoutes } from "./routes";
+import { registerFrameDialog } from "../layout";
+import { EnvironmentDialogsHost } from "./operations/EnvironmentDialogsHost";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
 export type { EnvironmentContextValue } from "./environment-context";
@@ -15,6 +17,7 @@ export { findEnvironmentByUuid, findEnvironmentById, readLocalEnvironment } from
 export { provideEnvironmentCardEvents } from "./environment-events";
 export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";
 export { isCardHiddenFrom } from "./restricted-cards";
+export { routeScope } from "./route-scope";
 export type { CardVisibility } from "./restricted-cards";
 export {
   createPipeline,
@@ -35,6 +38,34 @@ export type {
 export { pipelineSchema, parsePipelines } from "./columns/pipeline-record";
 export type { Pipeline } from "./columns/pipeline-record";
 export { fetchPipelinesListQuery, getAllPipelines, getFirstPipeline, usePipelineColumns, usePipelinesList } from "./columns/pipeline-lists";
+
+export {
+  listUserEnvironments,
+  createEnvironment,
+  updateEnvironment,
+  updateEnvironmentColorEmoji,
+  deleteEnvironment,
+  getSharedCardsPreview,
+  toggleFavorite,
+  environmentsByPermission,
+  environmentApi,
+  getEnvironmentTags,
+  parseEnvironmentList,
+  DEFAULT_DELETE_OPTIONS,
+} from "./operations/environment-api";
+export type { EnvironmentChange, DeleteEnvironmentOptions, SharedCardsPreview, EnvironmentTag } from "./operations/environment-api";
+export { useEnvironmentsQuery, useEnvironmentsByPermission, useEnvironmentTags, useFavoriteEnvironments, environmentsKey } from "./operations/environment-queries";
+export { useFoldersQuery, foldersKey, folderChoices } from "./operations/folder-tree";
+export type { Folder, FolderTree } from "./operations/folder-tree";
+export { useUpdateEnvironmentMutation, useDeleteEnvironmentMutation, useFavoriteToggle, deleteFailureOutcome, FAVORITE_CHANGED_EVENT } from "./operations/environment-mutations";
+export { openEnvironmentCreation } from "./operations/environment-dialogs";
+export { ModalFolders } from "./operations/ModalFolders";
+export { UpdateEnvironmentModal } from "./operations/UpdateEnvironmentModal";
+export { DeleteEnvironmentDialog, DeleteEnvironmentConfirm } from "./operations/DeleteEnvironmentDialog";
+export { EnvironmentIcon, EnvironmentIconPicker, EnvironmentIconPanel } from "./operations/EnvironmentIcon";
+
+// "Cadastrar pasta ou ambiente" is reachable from every company screen.
+registerFrameDialog("environment-creation", EnvironmentDialogsHost);
 
 export const environmentsFeature: Feature = {
   name: "environments",

@@ -8,6 +8,7 @@ import { companyGlance, useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
 import { fullLogoUrl } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
+import { EnvironmentsEntry } from "./EnvironmentsEntry";
 import { MoreOptions } from "./MoreOptions";
 import { SECTIONS, sidebarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
@@ -132,6 +133,7 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         <p data-slot="sidebar-section-title" className="px-3 pt-2 text-xs font-semibold tracking-wide text-muted-foreground uppercase group-data-[collapsible=icon]:hidden">
           {t(key, label)}
         </p>
+        {section === "home" && enterprise && <EnvironmentsEntry />}
         {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
       </SidebarContent>
       <SidebarFooter>

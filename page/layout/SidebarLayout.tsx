@@ -7,6 +7,7 @@ import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
 import { AppTopBar } from "./AppTopBar";
 import { frameShortcutOf, runFrameAction } from "./frame-actions";
+import { FrameDialogs } from "./frame-dialogs";
 import { layoutNavKey, recordMainRoute } from "./nav-memory";
 import { SidebarResizeHandle } from "./SidebarResizeHandle";
 import { readSidebarWidth } from "./sidebar-width";
@@ -49,6 +50,7 @@ export default function SidebarLayout() {
       style={{ "--sidebar-width": `${width}px` } as CSSProperties}
     >
       <FrameBehaviour />
+      <FrameDialogs />
       <AppTopBar />
       <div className="flex min-h-0 flex-1">
         <AppSidebar onHoverChange={setHovering} />

@@ -1,5 +1,5 @@
 /** The frame's keyboard commands; the features that own the dialogs register how to open them. */
-export type FrameAction = "toggle-search" | "create-task";
+export type FrameAction = "toggle-search" | "create-task" | "create-environment";
 
 const openers = new Map<FrameAction, () => void>();
 

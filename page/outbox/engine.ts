@@ -181,7 +181,7 @@ export class OutboxEngine {
     if (this.store.isStopped) return;
     const id = event.acao.id;
     if (event.tipo === "sucesso") this.waiters.resolve(id, event.resultado);
-    else if (event.tipo === "falha") this.waiters.reject(id, event.erro);
+    else if (event.tipo === "falha" || event.tipo === "confirmacao") this.waiters.reject(id, event.erro);
     else if (event.tipo === "cancelada") this.waiters.reject(id, new Error(event.acao.error));
     this.events.emit(event);
   }

@@ -41,6 +41,30 @@ export class StatusError extends Error {
   }
 }
 
+/**
+ * A refusal that is a question to the user (pull later subtasks along, finish
+ * the open items first): the action ends without failing its chain, and the
+ * caller gets the service's answer unchanged to ask and send the answer as a
+ * new action.
+ */
+export class NeedsConfirmation extends Error {
+  readonly response: { status?: number; data?: unknown };
+
+  constructor(question: unknown) {
+    const e = question as { message?: unknown; response?: { status?: number; data?: unknown } };
+    super(typeof e?.message === "string" ? e.message : "needs confirmation");
+    this.name = NEEDS_CONFIRMATION;
+    this.response = { status: e?.response?.status, data: e?.response?.data };
+  }
+}
+
+export const NEEDS_CONFIRMATION = "NeedsConfirmation";
+
+/** By name, so the error revived from another tab's outcome is recognised too. */
+export function needsConfirmation(error: unknown): boolean {
+  return (error as { name?: unknown } | null)?.name === NEEDS_CONFIRMATION;
+}
+
 export function errorText(error: unknown): string {
   return String(error);
 }

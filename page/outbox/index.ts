@@ -16,7 +16,7 @@ export { SyncEngine, type ApplyCounters, type SyncEvent, type SyncResult, type S
 export { parseSyncAnswer, type SyncPlan } from "./syncPlan";
 export { ServerSeqTracker } from "./serverSeq";
 export { SequenceClock } from "./clock";
-export { StatusError, isNetworkKind } from "./errors";
+export { NeedsConfirmation, StatusError, isNetworkKind, needsConfirmation } from "./errors";
 export {
   CANCELED_BY_CHAIN,
   CANCELED_BY_DEPENDENCY,

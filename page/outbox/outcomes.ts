@@ -4,7 +4,7 @@
 import type { LocalDatabase } from "../core/db";
 import type { ActionStore } from "./actionStore";
 import { bySeq } from "./actionStore";
-import { errorStatus, errorText, isNetworkKind, isRetryable } from "./errors";
+import { errorStatus, errorText, isNetworkKind, isRetryable, needsConfirmation } from "./errors";
 import { CANCELED_BY_CHAIN, CANCELED_BY_DEPENDENCY, outboxFailureText } from "./failureText";
 import { clearDirtyMark, localTableOf, rollbackLocalRow } from "./localRows";
 import type { OutcomeChannel } from "./tabChannel";
@@ -56,6 +56,10 @@ export class Outcomes {
 
   /** Settles a handler's error: deferral of the network kind or of an ended session, else failure. */
   async settleError(action: PendingAction, error: unknown): Promise<SendOutcome> {
+    if (needsConfirmation(error)) {
+      await this.ask(action, error);
+      return "done";
+    }
     const network = isNetworkKind(error);
     if (network || sessionEnded(error)) {
       await this.defer(action, error, network);
@@ -97,6 +101,25 @@ export class Outcomes {
       sendingTab: undefined,
     });
     this.announce({ tipo: "adiada", acao: action, erro: error });
+  }
+
+  /**
+   * The service asks the user first: the action ends (nothing of it was
+   * applied, so its local row goes back) while the rest of its chain goes on;
+   * the caller gets the question, and the answer is a new action.
+   */
+  private async ask(action: PendingAction, question: unknown): Promise<void> {
+    await this.store.update(action.id, { status: "done", error: undefined, sendingTab: undefined });
+    const table = localTableOf(this.parts.db, this.parts.resource(action.entity));
+    if (table) {
+      try {
+        await this.store.write(() => rollbackLocalRow(table, action, this.parts.now()), [table]);
+      } catch {
+        // the next sync brings the service's state
+      }
+    }
+    this.parts.waiters.reject(action.id, question);
+    this.announce({ tipo: "confirmacao", acao: action, erro: question });
   }
 
   async fail(action: PendingAction, error: unknown): Promise<void> {

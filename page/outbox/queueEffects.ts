@@ -29,6 +29,7 @@ export function installQueueEventEffects(engine: OutboxEngine, queryClient: Quer
       }
       case "falha":
       case "cancelada":
+      case "confirmacao":
         if (op === "move") invalidateBoardGroups(queryClient);
         else if (resource.rollbackCache) void Promise.resolve(resource.rollbackCache(event.acao)).catch(() => undefined);
         break;

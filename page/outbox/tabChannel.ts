@@ -12,7 +12,8 @@ type OutcomeMessage =
   | { tipo: "sucesso"; acao: PendingAction; resultado: unknown }
   | { tipo: "falha"; acao: PendingAction; erro: SerialisedError }
   | { tipo: "adiada"; acao: PendingAction; erro: SerialisedError }
-  | { tipo: "cancelada"; acao: PendingAction };
+  | { tipo: "cancelada"; acao: PendingAction }
+  | { tipo: "confirmacao"; acao: PendingAction; erro: SerialisedError };
 
 function serialiseError(error: unknown): SerialisedError {
   const e = error as { name?: unknown; message?: unknown; response?: { status?: unknown; data?: unknown } };
@@ -56,7 +57,7 @@ export class OutcomeChannel {
   }
 
   private static revive(message: OutcomeMessage): OutboxEvent {
-    if (message.tipo === "falha" || message.tipo === "adiada") {
+    if (message.tipo === "falha" || message.tipo === "adiada" || message.tipo === "confirmacao") {
       return { tipo: message.tipo, acao: message.acao, erro: reviveError(message.erro) };
     }
     return message;
@@ -65,7 +66,7 @@ export class OutcomeChannel {
   post(event: OutboxEvent): void {
     if (!this.channel || this.closed) return;
     const message: OutcomeMessage =
-      event.tipo === "falha" || event.tipo === "adiada"
+      event.tipo === "falha" || event.tipo === "adiada" || event.tipo === "confirmacao"
         ? { tipo: event.tipo, acao: event.acao, erro: serialiseError(event.erro) }
         : event;
     try {

@@ -61,6 +61,7 @@ export type OutboxEvent =
   | { tipo: "sucesso"; acao: PendingAction; resultado: unknown }
   | { tipo: "falha"; acao: PendingAction; erro: unknown }
   | { tipo: "adiada"; acao: PendingAction; erro: unknown }
-  | { tipo: "cancelada"; acao: PendingAction };
+  | { tipo: "cancelada"; acao: PendingAction }
+  | { tipo: "confirmacao"; acao: PendingAction; erro: unknown };
 
 export type QueueListener = (event: OutboxEvent) => void;

@@ -38,6 +38,7 @@ const PUBLIC = new Set([
   "GET /api/enterprise/enjoy-by-mail/:uuid",
   "GET /api/metrics/system-card-count",
   "GET /api/files/:uuid",
+  "GET /api/chats/medias/:uuid",
   "GET /app/:key",
   "GET /o/oauth2/v2/auth",
   "POST /o/oauth2/v2/auth",

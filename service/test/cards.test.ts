@@ -254,6 +254,55 @@ describe("card writes", () => {
   });
 });
 
+describe("status and due-date questions", () => {
+  it("lists open children with their depth below the card and their people's names", async () => {
+    const { card } = product();
+    const as = { token: owner, headers: scope };
+    const sub = one<{ id: number }>("SELECT id FROM cards WHERE parent_card_id = ? AND checklist = 0 AND date_conclusion IS NULL ORDER BY sort LIMIT 1", card.id);
+    const grandchild = Number(
+      db()
+        .prepare("INSERT INTO cards (uuid, enterprise_id, user_id, title, parent_card_id, checklist, sort, status_changed_at, created_at, updated_at) SELECT ?, enterprise_id, user_id, 'Neta', ?, 0, 0, created_at, created_at, updated_at FROM cards WHERE id = ?")
+        .run(randomUUID(), sub.id, sub.id).lastInsertRowid,
+    );
+    const refused = await t.call("PUT", "/api/card/finish", { ...as, body: { card_id: card.id, date_conclusion: "2026-01-02 10:00:00", progress: null } });
+    const items = refused.body.pending.subtasks.data as { id: number; depth: number; responsibles: { name: string }[] }[];
+    expect(items.find((i) => i.id === sub.id)).toMatchObject({ depth: 0, responsibles: [{ name: expect.any(String) }] });
+    expect(items.find((i) => i.id === grandchild)).toMatchObject({ depth: 1, responsibles: [] });
+  });
+
+  it("a due date before a subtask's asks first, and with cascade_subtasks pulls them along, keeping the other dates", async () => {
+    const { card } = product();
+    const as = { token: owner, headers: scope };
+    db().prepare("UPDATE cards SET start_date = '2026-01-01 08:00:00', end_date = '2026-01-03 18:00:00' WHERE id = ?").run(card.id);
+    const due = "2026-01-02 09:00:00";
+    const asked = await t.call("PUT", `/api/card/${card.id}/subtask/update-dates`, { ...as, body: { due_date: due } });
+    expect(asked.status).toBe(409);
+    const later = asked.body.data.subtasks as { id: number; due_date: string }[];
+    expect(later.length).toBeGreaterThan(0);
+    expect(one<{ due_date: string | null }>("SELECT due_date FROM cards WHERE id = ?", card.id).due_date).not.toBe(due);
+
+    const pulled = await t.call("PUT", `/api/card/${card.id}/subtask/update-dates`, { ...as, body: { due_date: due, cascade_subtasks: true } });
+    expect(pulled.status).toBe(200);
+    const row = one<{ due_date: string; start_date: string; end_date: string }>("SELECT due_date, start_date, end_date FROM cards WHERE id = ?", card.id);
+    expect(row).toEqual({ due_date: due, start_date: "2026-01-01 08:00:00", end_date: "2026-01-03 18:00:00" });
+    for (const s of later) expect(one<{ due_date: string }>("SELECT due_date FROM cards WHERE id = ?", s.id).due_date).toBe(due);
+  });
+
+  it("a viewer of the board may neither finish, conclude the pending items nor move the dates", async () => {
+    const { card } = finance();
+    const as = { token: member, headers: scope };
+    const calls: [string, string, unknown][] = [
+      ["PUT", "/api/card/finish", { card_id: card.id, date_conclusion: "2026-01-02 10:00:00", progress: null }],
+      ["POST", `/api/card/${card.id}/finish-all-pending`, undefined],
+      ["PUT", `/api/card/${card.id}/subtask/update-dates`, { due_date: "2026-01-02 09:00:00" }],
+    ];
+    for (const [method, path, body] of calls) {
+      expect((await t.call(method, path, { ...as, ...(body ? { body } : {}) })).status).toBe(403);
+    }
+    expect(one<{ date_conclusion: string | null }>("SELECT date_conclusion FROM cards WHERE id = ?", card.id).date_conclusion).toBeNull();
+  });
+});
+
 describe("a uuid the service knows", () => {
   it("answers 409 with the existing card to someone who may see it", async () => {
     const { card, column } = product();

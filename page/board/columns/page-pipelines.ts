@@ -13,12 +13,13 @@ export interface PipelineStoreParts {
   db: LocalDatabase;
   outbox: () => PipelineOutboxPort;
   observeServerSeq: (answer: unknown) => unknown;
+  isOffline?: () => boolean;
 }
 
 export function createPipelineStore(parts: PipelineStoreParts) {
   const identities = new ColumnIdentities(parts.db, parts.client);
   const pipelineActionHandler = createPipelineActionHandler({ identities, db: parts.db, observeServerSeq: parts.observeServerSeq });
-  const pipelineQueue = new PipelineQueue({ outbox: parts.outbox, identities });
+  const pipelineQueue = new PipelineQueue({ outbox: parts.outbox, identities, ...(parts.isOffline ? { isOffline: parts.isOffline } : {}) });
   // no cache rollback: a failed column action changes neither the cache nor the local table
   const pipelinesResource: OutboxResource = { name: "pipelines", table: "pipelines", syncResourceName: "pipelines", handler: pipelineActionHandler };
   return { identities, pipelineActionHandler, pipelineQueue, pipelinesResource };

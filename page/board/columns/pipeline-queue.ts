@@ -3,18 +3,24 @@
 // so an edit of a column still being created is sent after its create, with
 // the id the service gave it.
 import { generateUuid } from "../../core/db";
-import type { EnqueueInput, PendingAction } from "../../outbox";
+import type { EnqueueInput, PendingAction, QueueListener } from "../../outbox";
 import { COLUMN_NOT_CREATED, type CardOutboxPort } from "../../cards";
 import { isUuid, serviceColumnId, type ColumnIdentities } from "./column-identities";
 
 type Obj = Record<string, unknown>;
 
-export type PipelineOutboxPort = Pick<CardOutboxPort, "enqueueAction" | "waitForAction" | "queueRun">;
+export type PipelineOutboxPort = Pick<CardOutboxPort, "enqueueAction" | "waitForAction" | "queueRun"> & {
+  onQueueEvent(listener: QueueListener): () => void;
+};
 
 export interface PipelineQueueDeps {
   outbox: () => PipelineOutboxPort;
   identities: ColumnIdentities;
+  /** Whether the browser reports being offline; the default asks `navigator`. */
+  isOffline?: () => boolean;
 }
+
+const browserOffline = () => typeof navigator !== "undefined" && navigator.onLine === false;
 
 /** A column named by its id (a temporary one while it is being created) or by its uuid. */
 export type ColumnRef = number | string;
@@ -25,8 +31,35 @@ export class PipelineQueue {
   private async enqueue(input: Omit<EnqueueInput, "entity">): Promise<unknown> {
     const outbox = this.deps.outbox();
     const action: PendingAction = await outbox.enqueueAction({ entity: "pipelines", ...input });
+    const outcome = this.outcomeOf(outbox, action.id);
     void outbox.queueRun();
-    return outbox.waitForAction(action.id);
+    return outcome;
+  }
+
+  /**
+   * The outbox outcome of an action; while the browser reports offline, a
+   * send put off for the network answers nothing (undefined) at once and the
+   * action goes out later on its own.
+   */
+  private outcomeOf(outbox: PipelineOutboxPort, id: string): Promise<unknown> {
+    const offline = this.deps.isOffline ?? browserOffline;
+    return new Promise((resolve, reject) => {
+      const stop = outbox.onQueueEvent((event) => {
+        if (event.tipo !== "adiada" || event.acao.id !== id || !offline()) return;
+        stop();
+        resolve(undefined);
+      });
+      outbox.waitForAction(id).then(
+        (answer) => {
+          stop();
+          resolve(answer);
+        },
+        (error: unknown) => {
+          stop();
+          reject(error);
+        },
+      );
+    });
   }
 
   /**

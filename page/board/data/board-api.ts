@@ -7,6 +7,7 @@ import { BOARD_PAGE_SIZE, type BoardCardEntry, type BoardPipeline, type BoardVie
 import { keyOrder, keySort } from "./query-keys";
 import { toBoardViewFilters, toColumnViewFilters } from "./view-filters";
 import { writeLocalCards, writeLocalColumns } from "./local-board";
+import { canSeedLocally } from "./seed-rule";
 
 const seg = (value: string | number) => encodeURIComponent(String(value));
 const count = z.number().int().nonnegative();
@@ -31,6 +32,13 @@ export function boardColumnEntries(column: BoardPipeline): BoardCardEntry[] {
   return Array.isArray(data) ? (data as BoardCardEntry[]) : [];
 }
 
+/** A column without the card page and counts of the view it was read in. */
+function withoutCardPage(column: BoardPipeline): BoardPipeline {
+  const copy = { ...column };
+  for (const field of ["cards", "cards_count", "total_cards", "current_page", "last_page"] as const) delete copy[field];
+  return copy;
+}
+
 /** GET /environment/{id}/board; its columns and their first pages go to the local database. */
 export async function fetchEnvironmentBoard(environmentId: number | string, view: BoardView = {}, page?: number): Promise<EnvironmentBoard> {
   const { search, filters } = toBoardViewFilters(view);
@@ -38,7 +46,9 @@ export async function fetchEnvironmentBoard(environmentId: number | string, view
   if (page !== undefined) params.page = page;
   const body = (await apiClient.get(`/environment/${seg(environmentId)}/board`, { params })).data as Record<string, unknown> | null;
   const pipelines = parsePipelines(body?.pipelines) as BoardPipeline[];
-  writeLocalColumns(environmentId, pipelines);
+  // a stored column keeps the first page of the plain view, the one the local board shows
+  const plainFirstPage = canSeedLocally(view) && (page ?? 1) === 1;
+  writeLocalColumns(environmentId, plainFirstPage ? pipelines : pipelines.map(withoutCardPage));
   for (const column of pipelines) writeLocalCards(column.id, environmentId, boardColumnEntries(column));
   return { ...(body ?? {}), pipelines };
 }

@@ -13,8 +13,6 @@ export interface SeedParts {
   client: QueryClient;
   db?: LocalDatabase;
   diagnostics?: BoardSeedDiagnostics;
-  /** Milliseconds on the diagnostics' clock. */
-  now?: () => number;
 }
 
 export interface SeedTarget {
@@ -26,7 +24,6 @@ export interface SeedTarget {
   view: BoardView;
 }
 
-const clock = () => (typeof performance !== "undefined" ? performance.now() : Date.now());
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
 /**
@@ -42,7 +39,7 @@ async function runSeed(
   read: () => Promise<{ data: unknown; detail: Record<string, unknown> } | null>,
 ): Promise<SeedOutcome | undefined> {
   const diagnostics = parts.diagnostics ?? boardSeedDiagnostics;
-  const now = parts.now ?? clock;
+  const now = () => diagnostics.now();
   const alvo = seed.target ?? 0;
   const log = (resultado: SeedOutcome, detalhe?: unknown, tempos?: Record<string, number>) => {
     const entry = diagnostics.appendSeedLog({ fonte: source, alvo, resultado, ...(detalhe !== undefined ? { detalhe } : {}), ...(tempos ? { tempos } : {}) });

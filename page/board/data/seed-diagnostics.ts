@@ -31,6 +31,11 @@ export class BoardSeedDiagnostics {
     private readonly frame: ((run: () => void) => void) | null = typeof requestAnimationFrame === "function" ? (run) => requestAnimationFrame(run) : null,
   ) {}
 
+  /** Milliseconds since the page started, on the log's clock. */
+  now(): number {
+    return this.sinceStart();
+  }
+
   private count(name: string): void {
     this.counters.set(name, (this.counters.get(name) ?? 0) + 1);
   }

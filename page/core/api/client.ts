@@ -21,6 +21,8 @@ export interface ApiRequestOptions {
   withCredentials?: boolean;
   onUploadProgress?: (event: AxiosProgressEvent) => void;
   signal?: AbortSignal;
+  /** The JSON body of a DELETE. */
+  data?: unknown;
 }
 
 export type ApiResponse<T> = AxiosResponse<T>;

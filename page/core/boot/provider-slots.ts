@@ -25,9 +25,11 @@ export const PROVIDER_SLOTS = [
   "folder",
   "environment",
   "upload-queue",
+  "task-details",
   "loading-boundary",
   "drag-and-drop",
   "member-lookup",
+  "card-requests",
 ] as const;
 
 export type ProviderSlot = (typeof PROVIDER_SLOTS)[number];

@@ -1,5 +1,5 @@
 import { X } from "lucide-react";
-import { useRef, useState, type KeyboardEvent } from "react";
+import { useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import {
   AlertDialog,
@@ -31,6 +31,8 @@ export interface CorfirmProps {
   confirmVariant?: ButtonVariantProps["variant"];
   confirmLabel?: string;
   confirmLoadingLabel?: string;
+  /** More content under the question (what else the action takes along). */
+  children?: ReactNode;
 }
 
 /** The note ids handed to the confirm callback for the chosen folder option. */
@@ -56,6 +58,7 @@ export function Corfirm({
   confirmVariant = "destructive",
   confirmLabel,
   confirmLoadingLabel,
+  children,
 }: CorfirmProps) {
   const { t } = useTranslation();
   const [choice, setChoice] = useState<FolderChoice>("all");
@@ -127,6 +130,7 @@ export function Corfirm({
             )}
           </AlertDialogDescription>
         </AlertDialogHeader>
+        {children}
         {count > 0 && (
           <div className="flex flex-col gap-2">
             <p className="text-sm font-medium">{t("folder_has_notes_title", "Esta pasta possui notas. O que deseja fazer?")}</p>

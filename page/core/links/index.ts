@@ -18,7 +18,7 @@ export {
   chatShareLink,
   noteShareLink,
   memberShareLink,
-  currentPageShareLink,
+  currentLocationShareLink,
   currentViewShareLink,
   viewSharePath,
 } from "./share-links";

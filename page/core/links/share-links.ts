@@ -57,7 +57,8 @@ export function memberShareLink(company: string, user: string | number): string 
   return buildShareLink(`/c/${company}/member/${user}`);
 }
 
-export function currentPageShareLink(): string {
+/** The link of where the tab is: its path and query string. */
+export function currentLocationShareLink(): string {
   return buildShareLink(window.location.pathname + window.location.search);
 }
 

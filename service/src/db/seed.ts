@@ -3,6 +3,8 @@ import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
+import { writeChatSeed } from "./seed-chats.js";
+import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -28,6 +30,7 @@ export const DEMO = {
   /** An identity known to the stand-in Google sign-in that has no account yet. */
   googleIdentity: { subject: "google-demo-0001", email: "google.user@demo.vorn.test", name: "Gabriela Google" },
   ...FRAME_DEMO,
+  ...LABELS_DEMO,
 } as const;
 
 let passwordHash: Promise<string> | undefined;
@@ -35,8 +38,16 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "chat_reactions",
+  "chat_message_mentions",
+  "chat_medias",
+  "chat_messages",
+  "chat_members",
+  "chats",
   "idempotency_keys",
   "bulk_actions",
+  "label_card_actives",
+  "label_cards",
   "card_responsables",
   "card_pivots",
   "cards",
@@ -362,7 +373,23 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     });
   });
   for (const write of later) write();
+  // A folder holding the finance board, and a favourite of each demo account.
+  const folderId = Number(
+    db
+      .prepare("INSERT INTO folders (enterprise_id, user_id, name, emoji, created_at, updated_at) VALUES (?, ?, 'Administrativo', '🗂️', ?, ?)")
+      .run(enterpriseId, userIds.owner, at(-80), at(-80)).lastInsertRowid,
+  );
+  db.prepare("UPDATE environments SET folder_id = ? WHERE uuid = ?").run(folderId, DEMO.environments.finance.uuid);
+  const favorite = db.prepare("INSERT INTO environment_favorites (environment_id, user_id, created_at) SELECT id, ?, ? FROM environments WHERE uuid = ?");
+  favorite.run(userIds.owner, at(-80), DEMO.environments.product.uuid);
+  favorite.run(userIds.manager, at(-80), DEMO.environments.marketing.uuid);
+  favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
+  writeLabelsSeed(db, at(-30), enterpriseId, userIds);
+  const chatBoards = db
+    .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
+    .all(enterpriseId) as { id: number; name: string; user_id: number }[];
+  writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -1,5 +1,6 @@
 import type { Db } from "../db/database.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
+import { placementsOfCard } from "./labels.js";
 
 export interface NewCard {
   uuid: string;
@@ -225,10 +226,10 @@ export function removeResponsables(db: Db, cardId: number, userIds: number[]): v
 export function responsablesOf(db: Db, cardId: number) {
   return db
     .prepare(
-      `SELECT u.id, u.uuid, u.name, u.email, u.color FROM card_responsables r JOIN users u ON u.id = r.user_id
+      `SELECT u.id, u.id AS user_id, u.uuid, u.name, u.email, u.color, r.role FROM card_responsables r JOIN users u ON u.id = r.user_id
        WHERE r.card_id = ? ORDER BY u.name`,
     )
-    .all(cardId) as { id: number; uuid: string; name: string; email: string; color: string | null }[];
+    .all(cardId) as { id: number; user_id: number; uuid: string; name: string; email: string; color: string | null; role: string | null }[];
 }
 
 /** The card as the answers carry it: its record, placements, people and counters. */
@@ -246,6 +247,7 @@ export function cardAnswer(db: Db, id: number) {
     environment_id: home?.environment_id ?? null,
     card_pivots: pivots,
     responsable: responsablesOf(db, id),
+    label_cards_active: placementsOfCard(db, id),
     subtasks_count: subtasks.pending + subtasks.done,
     checklist_subtasks_count: checklist.pending + checklist.done,
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },

@@ -2,6 +2,7 @@ import type { Db } from "../db/database.js";
 import { environmentRoleFor } from "../auth/access.js";
 import { environmentById } from "../models/boards.js";
 import { membershipOf } from "../models/enterprises.js";
+import { chatById, chatMember } from "../models/chats.js";
 import { isSessionOf } from "../models/tokens.js";
 import type { UserRow } from "../models/users.js";
 
@@ -58,6 +59,15 @@ const seesEnvironment = (db: Db, user: UserRow, enterpriseId: string | undefined
   return env !== undefined && env.enterprise_id === Number(enterpriseId) && environmentRoleFor(db, env, user.id) !== null;
 };
 
+/** A chat's channel: its members, while they are in the chat's company (and board, for an environment's chat). */
+const seesChat = (db: Db, user: UserRow, chatId: string | undefined) => {
+  const chat = chatById(db, Number(chatId));
+  if (!chat || !chatMember(db, chat.id, user.id) || !memberOf(db, user, String(chat.enterprise_id))) return false;
+  if (chat.environment_id === null) return true;
+  const env = environmentById(db, chat.environment_id);
+  return env !== undefined && environmentRoleFor(db, env, user.id) !== null;
+};
+
 export const channelRules: ChannelRule[] = [
   { kind: "private", pattern: /^user\.(\d+)$/, allow: (_db, user, m) => Number(m[1]) === user.id },
   {
@@ -78,6 +88,7 @@ export const channelRules: ChannelRule[] = [
   },
   { kind: "private", pattern: /^enterprise\.(\d+)\.wp\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
   { kind: "presence", pattern: /^enterprise\.(\d+)\.note\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
+  { kind: "private", pattern: /^chat\.(\d+)$/, allow: (db, user, m) => seesChat(db, user, m[1]) },
 ];
 
 /** The rule a tagged channel name falls under, with its match. */

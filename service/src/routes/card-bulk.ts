@@ -22,6 +22,7 @@ import {
   setResponsables,
 } from "../models/card-writes.js";
 import { companyMembers } from "../models/card-people.js";
+import { labelById, placeLabel, unplaceLabel } from "../models/labels.js";
 import { cardById, chainUpContains, updateCard, type CardRow } from "../models/cards.js";
 import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches, removeCard, unlinkCard, type CardEvent } from "./card-support.js";
 
@@ -170,6 +171,34 @@ const ACTIONS = [
       if (body.mode === "merge") setResponsables(db, card.id, body.user_ids);
       else removeResponsables(db, card.id, body.user_ids);
       logCard(job.app, card, "update", job.userId, ["responsable"]);
+      return "card.updated";
+    },
+  }),
+  define({
+    method: "POST",
+    path: "/card/bulk-labels",
+    action: "mergeLabels",
+    body: Scope.extend({ label_card_ids: z.array(wire.id()).min(1).max(100), mode: Mode.default("merge") }),
+    prepare: (request, body) => {
+      const { db } = request.server.services;
+      const enterpriseId = membershipOfRequest(request).enterprise.id;
+      const foreign = body.label_card_ids.some((id) => {
+        const label = labelById(db, id);
+        return !label || environmentById(db, label.environment_id)?.enterprise_id !== enterpriseId;
+      });
+      if (foreign) throw fieldErrors({ label_card_ids: "Etiqueta de outra empresa." });
+    },
+    apply: (body) => (job, card) => {
+      const { db } = job.app.services;
+      // each card takes only the labels of the environments it is on
+      const environments = new Set(environmentsOfCardTree(db, card.id));
+      const labels = body.label_card_ids.filter((id) => environments.has(labelById(db, id)?.environment_id ?? 0));
+      if (labels.length === 0) throw new SkipCard("label_not_in_environment");
+      for (const id of labels) {
+        if (body.mode === "merge") placeLabel(db, card.id, id, job.stamp);
+        else unplaceLabel(db, card.id, id);
+      }
+      logCard(job.app, card, "update", job.userId, ["label_cards_active"]);
       return "card.updated";
     },
   }),

@@ -1,4 +1,5 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
+import type { Db } from "../db/database.js";
 import { z } from "zod";
 import { authOf, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { fieldErrors, wire } from "../wire.js";
@@ -12,17 +13,15 @@ import {
   nextSortInColumn,
   openDescendants,
   pivotEntry,
-  removeResponsables,
+  responsablesOf,
   setConclusion,
   setContent,
-  setResponsables,
   setSort,
   siblingsOf,
   subtreeIds,
   trashCards,
 } from "../models/card-writes.js";
 import { cardById, chainUpContains, pivotById, pivotsOfCard, placePivot, updateCard, type CardRow } from "../models/cards.js";
-import { companyMembers } from "../models/card-people.js";
 import { socketIdOf } from "../services.js";
 import { cardEnvironments } from "./card-access.js";
 import {
@@ -78,21 +77,19 @@ const SubtaskOrder = z.object({
   previous_card_id: wire.id().nullable().optional(),
   next_card_id: wire.id().nullable().optional(),
 });
-const Responsable = z.object({ card_id: wire.id(), user_id: wire.id(), enterprise_id: z.unknown().optional(), role: wire.text(40).optional() });
 
-/** The card of `:cardId` in the path. */
-const pathCardEnvironments: EnvironmentLocator = (request) => {
-  const { db } = request.server.services;
-  const card = cardById(db, pathId(request, "cardId"));
-  if (!card || card.deleted_at) throw notFound("Card não encontrado.");
-  return environmentsOfCardTree(db, card.id);
-};
 
-/** A page of open children in the form the status control lists them. */
-function pendingPage(rows: (CardRow & { depth: number })[]) {
+/** A page of open children in the form the status control lists them; depth 0 is a direct child. */
+function pendingPage(db: Db, rows: (CardRow & { depth: number })[]) {
   const perPage = 20;
   return {
-    data: rows.slice(0, perPage).map((r) => ({ id: r.id, title: r.title, priority: r.priority, responsibles: [], depth: r.depth })),
+    data: rows.slice(0, perPage).map((r) => ({
+      id: r.id,
+      title: r.title,
+      priority: r.priority,
+      responsibles: responsablesOf(db, r.id).map((p) => ({ name: p.name })),
+      depth: r.depth - 1,
+    })),
     total: rows.length,
     page: 1,
     per_page: perPage,
@@ -170,7 +167,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
         return reply.code(422).send({
           message: "Há subtarefas ou itens de checklist pendentes.",
           error: "pending_items",
-          pending: { subtasks: pendingPage(subtasks), checklists: pendingPage(checklists) },
+          pending: { subtasks: pendingPage(db, subtasks), checklists: pendingPage(db, checklists) },
         });
       }
     }
@@ -207,10 +204,10 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const card = cardOf(request, pathId(request));
       const body = request.body;
       const due = body.due_date === undefined ? card.due_date : body.due_date;
-      const later = due ? subtreeIds(db, card.id).slice(1).map((id) => cardById(db, id)!).filter((c) => c.due_date && c.due_date > due) : [];
+      const later = due ? subtreeIds(db, card.id).slice(1).map((id) => cardById(db, id)!).filter((c) => !c.deleted_at && c.due_date && c.due_date > due) : [];
       if (later.length > 0 && !body.cascade_subtasks) {
         const subtasks = later.map((c) => ({ id: c.id, uuid: c.uuid, title: c.title, due_date: c.due_date }));
-        return reply.code(409).send({ message: "Há subtarefas com prazo posterior.", data: subtasks, subtasks });
+        return reply.code(409).send({ message: "Há subtarefas com prazo posterior.", data: { subtasks }, subtasks });
       }
       const stamp = nowStamp(app);
       const { user } = authOf(request);
@@ -297,6 +294,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const column = pipelineById(db, request.body.pipeline_id);
       if (!column || column.environment_id !== environment.id) throw notFound("Coluna não encontrada.");
       const before = environmentsOfCardTree(db, card.id);
+      // The boards it leaves are told the column it left, which the unlinking forgets.
+      const left = pivotsOfCard(db, card.id).filter((p) => p.environment_id !== environment.id);
       const stamp = nowStamp(app);
       const { seq, pivotId } = db.transaction(() => {
         unlinkCard(app, card);
@@ -305,7 +304,9 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
         logPivot(app, pivotById(db, pivotId)!, card.enterprise_id, "create");
         return { seq: logCard(app, card, "update", authOf(request).user.id, ["environment"]), pivotId };
       })();
-      const gone = before.filter((id) => id !== environment.id);
+      for (const pivot of left) announceCard(app, request, "card.deleted", card.enterprise_id, card.id, { pipeline_id: pivot.pipeline_id }, [pivot.environment_id]);
+      // a subtask lived on its task's boards without a column of its own
+      const gone = before.filter((id) => id !== environment.id && !left.some((p) => p.environment_id === id));
       if (gone.length) announceCard(app, request, "card.deleted", card.enterprise_id, card.id, {}, gone);
       announceCard(app, request, before.includes(environment.id) ? "card.moved" : "card.created", card.enterprise_id, card.id, {}, [environment.id]);
       return { card: pivotEntry(pivotById(db, pivotId)!, cardAnswer(db, card.id)!), seq };
@@ -351,31 +352,6 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       })();
       announceCard(app, request, "card.updated", card.enterprise_id, card.parent_card_id);
       return { position: at, seq };
-    },
-  );
-
-  app.post<{ Body: z.infer<typeof Responsable> }>("/responsablecard", { config: { access: edit(bodyCardEnvironments), body: Responsable } }, async (request) => {
-    const card = cardOf(request, request.body.card_id);
-    if (!companyMembers(db, card.enterprise_id).includes(request.body.user_id)) throw fieldErrors({ user_id: "Pessoa fora da empresa." });
-    const seq = db.transaction(() => {
-      setResponsables(db, card.id, [request.body.user_id]);
-      return logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
-    })();
-    announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-    return { card: cardAnswer(db, card.id), seq };
-  });
-
-  app.delete<{ Params: { cardId: string; userId: string } }>(
-    "/responsablecard/:cardId/user/:userId",
-    { config: { access: edit(pathCardEnvironments) } },
-    async (request) => {
-      const card = cardOf(request, pathId(request, "cardId"));
-      const seq = db.transaction(() => {
-        removeResponsables(db, card.id, [pathId(request, "userId")]);
-        return logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
-      })();
-      announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-      return { card: cardAnswer(db, card.id), seq };
     },
   );
 };

@@ -1,7 +1,7 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
-import { pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
+import { environmentById, pipelineById, pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
 import { ancestorsOf, cardAnswer, cardByUuid, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
 import { historyOfCard } from "../models/card-history.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
@@ -108,7 +108,14 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
       const page = request.query.page ?? 1;
       const perPage = 20;
       const visible = companyCards(db, enterprise.id, request.query.search ?? "").filter((c) => reaches(cardRoleFor(db, c, user.id), "view"));
-      const data = visible.slice((page - 1) * perPage, page * perPage).map((c) => cardAnswer(db, c.id));
+      // the ids above each card (top down), so a picker can leave out a card's own subtree
+      const data = visible.slice((page - 1) * perPage, page * perPage).map((c) => {
+        const card = cardAnswer(db, c.id)!;
+        // where the picker says the card is
+        const environment = card.environment_id === null ? undefined : environmentById(db, card.environment_id);
+        const column = card.pipeline_id === null ? undefined : pipelineById(db, card.pipeline_id);
+        return { ...card, ancestor_ids: ancestorsOf(db, c.id).map((a) => a.id), environment_name: environment?.name ?? null, pipeline_name: column?.name ?? null };
+      });
       const more = page * perPage < visible.length;
       return { card: { data, current_page: page, next_page_url: more ? `${request.url.split("?")[0]}?${new URLSearchParams({ search: request.query.search ?? "", page: String(page + 1) })}` : null, total: visible.length } };
     },

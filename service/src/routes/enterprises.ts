@@ -45,7 +45,12 @@ const matches = (name: string, search: string | undefined) =>
 const LAYOUT_KEYS = ["card_painel_size", "my_tasks_style", "my_calendar_style", "my_notes_style", "chats_style"] as const;
 const DEFAULT_LAYOUT: Record<string, string> = Object.fromEntries(LAYOUT_KEYS.map((k) => [k, "sidebar"]));
 // Unknown values fall back to the default layout rather than failing the whole save.
-const LayoutValue = z.enum(["sidebar", "modal", "full"]).optional().catch(undefined);
+// The task details send each page family as {card_painel_size: mode}; older clients send the bare mode.
+const LayoutMode = z.enum(["sidebar", "modal", "full"]);
+const LayoutValue = z
+  .union([LayoutMode, z.object({ card_painel_size: LayoutMode }).transform((v) => v.card_painel_size)])
+  .optional()
+  .catch(undefined);
 const Layout = z.object(Object.fromEntries(LAYOUT_KEYS.map((k) => [k, LayoutValue])) as Record<(typeof LAYOUT_KEYS)[number], typeof LayoutValue>);
 const LayoutBody = z.union([z.object({ preferences: Layout }), Layout]);
 

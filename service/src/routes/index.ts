@@ -3,9 +3,12 @@ import { accountRecoveryRoutes } from "./account-recovery.js";
 import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
+import { chatMessageRoutes } from "./chat-messages.js";
+import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
+import { environmentOperationRoutes } from "./environment-operations.js";
 import { fileRoutes } from "./files.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
@@ -33,6 +36,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(enterpriseRoutes);
   await app.register(companyFrameRoutes);
   await app.register(environmentRoutes);
+  await app.register(environmentOperationRoutes);
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);
   await app.register(presenceRoutes);
@@ -41,5 +45,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(fileRoutes);
   await app.register(cardApiRoutes);
   await app.register(syncRoutes);
+  await app.register(chatRoutes);
+  await app.register(chatMessageRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

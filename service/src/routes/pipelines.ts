@@ -3,7 +3,7 @@ import { z } from "zod";
 import { environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { conflict, notFound } from "../errors.js";
-import { anyPipelineById, pipelineById, pipelineByUuid, toWirePipeline, updatePipeline, type PipelineRow } from "../models/boards.js";
+import { anyPipelineById, pipelineById, pipelineByUuid, pipelinesOf, toWirePipeline, updatePipeline, type PipelineRow } from "../models/boards.js";
 import {
   insertPagePipeline,
   movePipeline,
@@ -190,22 +190,13 @@ export const pipelineRoutes: FastifyPluginAsync = async (app) => {
       const column = pipelineById(db, pathId(request))!;
       checkOwner(request, column.environment_id, request.body);
       const stamp = stampNow();
-      const seq = db.transaction(() => {
-        let last = 0;
-        for (const id of movePipeline(db, column.environment_id, column.id, request.body.sort, stamp)) {
-          last = announce(request, pipelineById(db, id)!, "update", "pipeline.updated").seq;
-        }
-        return last;
-      })();
-      const pipelines = db
-        .prepare("SELECT id, sort FROM pipelines WHERE environment_id = ? AND deleted_at IS NULL ORDER BY sort, id")
-        .all(column.environment_id) as { id: number; sort: number }[];
-      app.services.trigger(
-        channels.environment(column.enterprise_id, column.environment_id),
-        "pipeline.ordered",
-        { environment_id: column.environment_id, pipelines },
-        socketIdOf(request),
-      );
+      const moved = db.transaction(() =>
+        movePipeline(db, column.environment_id, column.id, request.body.sort, stamp).map((id) => announce(request, pipelineById(db, id)!, "update", "pipeline.updated")),
+      )();
+      // every column whose place changed is told to the board, as an edit of it
+      for (const change of moved) change.push();
+      const seq = moved.at(-1)?.seq ?? 0;
+      const pipelines = pipelinesOf(db, column.environment_id).map((p) => ({ id: p.id, sort: p.sort }));
       return { pipelines, seq };
     },
   );

@@ -1,0 +1,199 @@
+// Task details and task creation in Chromium against the stand-in: a card
+// opened from the address, stepping to the next card with the arrow key on
+// the same tab, an unknown card, the modal layout, and the creation dialog's
+// "Criar e abrir" online and offline.
+import { expect as baseExpect, test, type Page } from "@playwright/test";
+
+const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
+const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
+const card = (n: number) => `3c4d5e6f-${String(n).padStart(4, "0")}-4c00-8c00-${String(n).padStart(12, "0")}`;
+const UNKNOWN = "3c4d5e6f-9999-4c00-8c00-000000009999";
+const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
+
+test.setTimeout(90_000);
+const expect = baseExpect.configure({ timeout: 20_000 });
+
+interface Session {
+  token: string;
+  user: { id: number };
+}
+
+async function api(method: string, path: string, token?: string, body?: unknown) {
+  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  if (body !== undefined) headers["Content-Type"] = "application/json";
+  const answer = await fetch(`${base()}/api${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
+}
+
+async function signedIn(page: Page): Promise<Session> {
+  const session = (await api("POST", "/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" })).body as Session;
+  await page.addInitScript((stored) => {
+    localStorage.setItem("token", stored.token);
+    localStorage.setItem("user", JSON.stringify(stored.user));
+    localStorage.setItem("vorn:debug", "1");
+  }, session);
+  return session;
+}
+
+const sheet = (page: Page) => page.locator('[data-slot="task-details-sheet"] [data-slot="task-details"]');
+const modal = (page: Page) => page.locator('[data-slot="task-details-modal"] [data-slot="task-details"]');
+/** The slide-in and fade transitions have ended, for the picture. */
+const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+const query = (page: Page, name: string) => new URL(page.url()).searchParams.get(name);
+
+test.beforeEach(async () => {
+  await api("POST", "/__test/reset");
+});
+
+test("a card opened by task_id, the next one by ArrowDown on the same tab, and an unknown one", async ({ page }) => {
+  const session = await signedIn(page);
+  const titles = await Promise.all([1, 2, 3].map(async (n) => (await api("GET", `/card/${card(n)}`, session.token)).body.card.title as string));
+
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${card(1)}`);
+  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(titles[0]!);
+  await expect(sheet(page)).toHaveAttribute("data-card-uuid", card(1));
+  await expect(sheet(page).locator('[data-slot="task-details-fields"]')).toContainText("Pendente");
+  await settled(page);
+  await page.screenshot({ path: "test-results/task-details-sheet.png" });
+
+  await sheet(page).getByRole("tab", { name: "Checklists" }).click();
+  await expect.poll(() => query(page, "tab")).toBe("checklists");
+
+  // the board registers the cards it shows; here the handle stands in for it
+  await page.waitForFunction(() => (window as any).vornDb?.taskDetails !== undefined);
+  await page.evaluate((uuids) => (window as any).vornDb.taskDetails.registerTaskSiblings(uuids), [card(1), card(2), card(3)]);
+  await expect(sheet(page).getByRole("button", { name: "Avançar" })).toBeEnabled();
+
+  await page.locator("body").press("ArrowDown");
+  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(titles[1]!);
+  await expect.poll(() => query(page, "task_id")).toBe(card(2));
+  expect(query(page, "tab")).toBe("checklists");
+  await expect(sheet(page).getByRole("tab", { name: "Checklists" })).toHaveAttribute("aria-selected", "true");
+
+  // typing keeps its arrow keys
+  await sheet(page).locator('[data-slot="task-details-title"]').click();
+  await sheet(page).getByRole("textbox", { name: "Nome da tarefa" }).press("ArrowDown");
+  await expect.poll(() => query(page, "task_id")).toBe(card(2));
+  await sheet(page).getByRole("textbox", { name: "Nome da tarefa" }).press("Escape");
+
+  // the remembered tab: card 1 was last shown on "Checklists"
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k`);
+  await page.waitForFunction(() => (window as any).vornDb?.taskDetails !== undefined);
+  await page.evaluate((uuid) => (window as any).vornDb.taskDetails.openTask(uuid), card(1));
+  await expect.poll(() => query(page, "tab")).toBe("checklists");
+
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${UNKNOWN}`);
+  await expect(page.getByText("Tarefa não encontrada.")).toBeVisible();
+  await expect.poll(() => query(page, "task_id")).toBeNull();
+  await expect(sheet(page)).toHaveCount(0);
+});
+
+test("the modal layout of the company preference", async ({ page }) => {
+  const session = await signedIn(page);
+  expect((await api("PUT", "/enterprise/preferences", session.token, { my_tasks_style: { card_painel_size: "modal" } })).status).toBe(200);
+  const title = (await api("GET", `/card/${card(2)}`, session.token)).body.card.title as string;
+  await page.goto(`/c/${COMPANY}/my-tasks/list?task_id=${card(2)}`);
+  await expect(modal(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
+  await expect(sheet(page)).toHaveCount(0);
+  await settled(page);
+  await page.screenshot({ path: "test-results/task-details-modal.png" });
+  await modal(page).getByRole("button", { name: "Fechar" }).click();
+  await expect.poll(() => query(page, "task_id")).toBeNull();
+  await expect(modal(page)).toHaveCount(0);
+});
+
+async function fillCreateDialog(page: Page, title: string) {
+  await page.keyboard.press("Control+n");
+  const dialog = page.locator('[data-slot="create-task-dialog"]');
+  await expect(dialog.getByRole("heading", { name: "Criar nova tarefa" })).toBeVisible();
+  await expect(dialog.locator('[data-slot="locked-environment"]')).toHaveText("Produto");
+  await expect(dialog.getByRole("combobox", { name: "Pipeline" })).toContainText("Backlog");
+  await dialog.getByRole("textbox", { name: "Nome da tarefa" }).fill(title);
+  return dialog;
+}
+
+test("Criar e abrir creates the card in the chosen column and opens it", async ({ page }) => {
+  const session = await signedIn(page);
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k`);
+  await page.waitForLoadState("networkidle");
+  const dialog = await fillCreateDialog(page, "Tarefa do diálogo");
+  await settled(page);
+  await page.screenshot({ path: "test-results/create-task-dialog.png" });
+  await dialog.getByRole("button", { name: "Criar e abrir" }).click();
+
+  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText("Tarefa do diálogo");
+  await expect(page.getByText("Tarefa criada com sucesso!")).toBeVisible();
+  const uuid = query(page, "task_id")!;
+  const created = (await api("GET", `/card/${uuid}`, session.token)).body.card;
+  expect(created).toMatchObject({ title: "Tarefa do diálogo", date_conclusion: null });
+  const boards = (await api("GET", "/environment/pipeline", session.token)).body.environment as { uuid: string; pipelines: { id: number; name: string }[] }[];
+  const backlog = boards.find((b) => b.uuid === PRODUCT)!.pipelines.find((p) => p.name === "Backlog")!;
+  expect(created.card_pivots.map((p: { pipeline_id: number }) => p.pipeline_id)).toEqual([backlog.id]);
+  await expect(sheet(page)).toHaveAttribute("data-card-id", String(created.id));
+});
+
+test("a card created offline opens at once and takes its real id once online", async ({ page, context }) => {
+  const session = await signedIn(page);
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k`);
+  await page.waitForLoadState("networkidle");
+  await page.waitForFunction(() => (window as any).vornDb !== undefined);
+
+  await context.setOffline(true);
+  const dialog = await fillCreateDialog(page, "Feita sem rede");
+  await dialog.getByRole("button", { name: "Criar e abrir" }).click();
+  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText("Feita sem rede");
+  const uuid = query(page, "task_id")!;
+  const temporary = Number(await sheet(page).getAttribute("data-card-id"));
+  expect(Number.isInteger(temporary)).toBe(false);
+  expect((await api("GET", `/card/${uuid}`, session.token)).status).toBe(404);
+
+  await context.setOffline(false);
+  await page.evaluate(() => window.dispatchEvent(new Event("online")));
+  await expect
+    .poll(async () => (await api("GET", `/card/${uuid}`, session.token)).body?.card?.id ?? null, { timeout: 30_000 })
+    .toEqual(expect.any(Number));
+  const real = (await api("GET", `/card/${uuid}`, session.token)).body.card.id as number;
+  await expect(sheet(page)).toHaveAttribute("data-card-id", String(real));
+  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText("Feita sem rede");
+  await expect(page.getByText("Tarefa não encontrada.")).toHaveCount(0);
+});
+
+test("the full layout: a page of its own under the card's environment, and back to the board on close", async ({ page }) => {
+  const session = await signedIn(page);
+  const title = (await api("GET", `/card/${card(1)}`, session.token)).body.card.title as string;
+  // a link without the environment moves under the card's environment
+  await page.goto(`/c/${COMPANY}/t/${card(1)}/card`);
+  await expect.poll(() => new URL(page.url()).pathname).toBe(`/c/${COMPANY}/e/${PRODUCT}/t/${card(1)}/card`);
+  await expect(page.locator('[data-slot="task-details-page"] [data-slot="task-details-title"]')).toHaveText(title);
+
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?board_search=x`);
+  await page.waitForFunction(() => (window as any).vornDb?.taskDetails !== undefined);
+  await page.evaluate((uuid) => (window as any).vornDb.taskDetails.openTask(uuid, undefined, "full"), card(1));
+  await expect.poll(() => new URL(page.url()).pathname).toBe(`/c/${COMPANY}/t/${card(1)}/card`);
+  const full = page.locator('[data-slot="task-details-page"]');
+  await expect(full.locator('[data-slot="task-details-title"]')).toHaveText(title);
+  await expect(sheet(page)).toHaveCount(0);
+  await full.getByRole("button", { name: "Fechar" }).click();
+  await expect.poll(() => `${new URL(page.url()).pathname}${new URL(page.url()).search}`).toBe(`/c/${COMPANY}/e/${PRODUCT}/k?board_search=x`);
+});
+
+test("off environments the dialog makes a subtask of a task picked by search", async ({ page }) => {
+  const session = await signedIn(page);
+  const parent = (await api("GET", `/card/${card(1)}`, session.token)).body.card as { id: number; title: string };
+  await page.goto(`/c/${COMPANY}/my-tasks/list`);
+  await page.waitForLoadState("networkidle");
+  await page.keyboard.press("Control+n");
+  const dialog = page.locator('[data-slot="create-task-dialog"]');
+  await dialog.getByRole("combobox", { name: "Selecione para onde você quer mover" }).click();
+  await page.getByPlaceholder("Pesquise...").fill(parent.title.slice(0, 12));
+  await page.getByRole("option", { name: parent.title }).click();
+  await dialog.getByRole("textbox", { name: "Nome da tarefa" }).fill("Subtarefa do diálogo");
+  await settled(page);
+  await page.screenshot({ path: "test-results/create-subtask-dialog.png" });
+  await dialog.getByRole("button", { name: "Adicionar Subtarefa" }).click();
+  await expect(page.getByText("Tarefa criada com sucesso!")).toBeVisible();
+  const found = (await api("GET", `/card/all-card/${(await api("GET", `/enterprise/${COMPANY}/uuid`, session.token)).body.enterprise.id}?search=${encodeURIComponent("Subtarefa do diálogo")}`, session.token)).body.card.data;
+  expect(found).toHaveLength(1);
+  expect(found[0]).toMatchObject({ parent_card_id: parent.id, title: "Subtarefa do diálogo" });
+});

@@ -1,0 +1,396 @@
+// The task creation dialog: a title, where the task goes, a description and a
+// due date; "Criar e abrir" opens the new card in its details.
+import { useEffect, useMemo, useState } from "react";
+import { useLocation } from "react-router";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { format } from "date-fns";
+import { Loader2 } from "lucide-react";
+import { generateUuid } from "../../core/db";
+import { i18n } from "../../core/translations/translations";
+import {
+  Button,
+  Dialog,
+  DialogContent,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+  DialogDescription,
+  Input,
+  Label,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  Textarea,
+} from "../../core/ui";
+import { toast } from "../../core/ui/toast";
+import { useAuth } from "../../auth";
+import { useOptionalEnterpriseContext } from "../../companies";
+import { hasMinRole, useEnvironmentContext } from "../../environments";
+import { fetchEnvironmentPipelines } from "../card-api";
+import type { Card } from "../card-record";
+import { useTaskDetails } from "../details/task-details-context";
+import { useEnterprise } from "./legacy-ui-state";
+import { useCreateCard } from "./use-create-card";
+import { TargetPicker, type CreateTarget } from "./TargetPicker";
+import { DateTimePicker } from "../due-dates/DateTimePicker";
+import { toServerDateTime } from "../due-dates/due-date-format";
+
+const t = (key: string, fallback: string) => i18n.t(key, fallback);
+
+interface PlaceColumn {
+  id: number;
+  name: string;
+  color?: string | null;
+}
+
+interface PlaceEnvironment {
+  id: number;
+  uuid: string;
+  name: string;
+  pipelines: PlaceColumn[];
+}
+
+function parsePlaces(list: unknown[]): PlaceEnvironment[] {
+  return list.flatMap((raw) => {
+    const e = raw as { id?: unknown; uuid?: unknown; name?: unknown; pipelines?: unknown; user_permission?: { role_environment?: unknown } | null };
+    if (typeof e.id !== "number" || typeof e.uuid !== "string") return [];
+    if (e.user_permission && !hasMinRole(e.user_permission.role_environment, "edit")) return [];
+    const pipelines = (Array.isArray(e.pipelines) ? e.pipelines : []).flatMap((p) => {
+      const c = p as { id?: unknown; name?: unknown; color?: unknown };
+      return typeof c.id === "number" ? [{ id: c.id, name: String(c.name ?? ""), color: typeof c.color === "string" ? c.color : null }] : [];
+    });
+    return [{ id: e.id, uuid: e.uuid, name: String(e.name ?? ""), pipelines }];
+  });
+}
+
+
+function dueLabel(date: Date | null): string {
+  if (!date) return t("without_due_date", "Sem prazo");
+  const day = i18n.language?.startsWith("pt") ? format(date, "dd/MM/yyyy") : format(date, "MMM d, yyyy");
+  return date.getHours() === 0 && date.getMinutes() === 0 ? day : `${day} ${format(date, "HH:mm")}`;
+}
+
+export interface CreatedTask {
+  cardId: number | null;
+  environmentId: number | null;
+  pipelineId: number | null;
+  deleteNote: boolean;
+}
+
+export interface CreateTaskModalProps {
+  isOpen: boolean;
+  onClose: () => void;
+  lockedDate?: Date | null;
+  onCreated?: (created: CreatedTask) => void;
+  initialTitle?: string;
+  initialDescription?: string;
+  onOptimisticCreate?: (draft: { title: string; date: Date | null }) => unknown;
+  onOptimisticSettle?: (token: unknown) => void;
+}
+
+type Pressed = "create" | "open" | null;
+
+export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initialTitle, initialDescription, onOptimisticCreate, onOptimisticSettle }: CreateTaskModalProps) {
+  const { pathname } = useLocation();
+  const { user } = useAuth();
+  const client = useQueryClient();
+  const { environment: current } = useEnvironmentContext();
+  const { openTask } = useTaskDetails();
+  const { state, dispatch } = useEnterprise();
+  const createCard = useCreateCard();
+  const insideEnvironment = pathname.includes("/e/");
+
+  const [title, setTitle] = useState("");
+  const [description, setDescription] = useState("");
+  const [descriptionOpen, setDescriptionOpen] = useState(false);
+  const [due, setDue] = useState<Date | null>(null);
+  const [environmentId, setEnvironmentId] = useState<number | null>(null);
+  const [parentTask, setParentTask] = useState<Card | null>(null);
+  const companyId = useOptionalEnterpriseContext()?.enterprise?.id ?? null;
+  const [columnId, setColumnId] = useState<number | null>(null);
+  const [pressed, setPressed] = useState<Pressed>(null);
+
+  const places = useQuery({
+    queryKey: ["environments-by-permission", "edit_content"],
+    queryFn: async () => parsePlaces(await fetchEnvironmentPipelines()),
+    // read ahead inside a company, so the dialog also works once the network is gone
+    enabled: pathname.startsWith("/c/"),
+    staleTime: 60_000,
+  });
+  const list = useMemo(() => places.data ?? [], [places.data]);
+  const chosen = list.find((e) => e.id === environmentId) ?? null;
+
+  // The dialog starts from what its caller hands it, inside an environment aimed at that environment.
+  useEffect(() => {
+    if (!isOpen) return;
+    // eslint-disable-next-line react-hooks/set-state-in-effect
+    setTitle(initialTitle ?? "");
+    setDescription(initialDescription ?? "");
+    setDescriptionOpen(Boolean(initialDescription));
+    setDue(lockedDate ?? null);
+    setPressed(null);
+    setEnvironmentId(insideEnvironment && current ? current.id : null);
+    setParentTask(null);
+    setColumnId(null);
+  }, [isOpen, initialTitle, initialDescription, lockedDate, insideEnvironment, current]);
+
+  // A column stays chosen while its environment lists it; else the first column is taken.
+  useEffect(() => {
+    if (!chosen) return;
+    if (columnId !== null && chosen.pipelines.some((p) => p.id === columnId)) return;
+    // eslint-disable-next-line react-hooks/set-state-in-effect
+    setColumnId(chosen.pipelines[0]?.id ?? null);
+  }, [chosen, columnId]);
+
+  const busy = state.loadingButton;
+  const ready = title.trim() !== "" && (parentTask !== null || (environmentId !== null && columnId !== null));
+
+  const reset = () => {
+    setTitle("");
+    setDescription("");
+    setDescriptionOpen(false);
+    setDue(null);
+    setEnvironmentId(null);
+    setParentTask(null);
+    setColumnId(null);
+    setPressed(null);
+    onClose();
+  };
+
+  const submit = async (andOpen: boolean) => {
+    if (busy) return;
+    const name = title.trim();
+    if (!name) return;
+    if (parentTask) {
+      await submitSubtask(name);
+      return;
+    }
+    if (environmentId === null || !chosen) {
+      toast.warning(t("select_an_environment", "Selecione um ambiente"));
+      return;
+    }
+    const column = chosen.pipelines.find((p) => p.id === columnId);
+    if (!column) {
+      toast.warning(t("select_a_pipeline", "Selecione uma pipeline"));
+      return;
+    }
+    setPressed(andOpen ? "open" : "create");
+    dispatch({ type: "SET_LOADING_BUTTON", payload: true });
+    const token = onOptimisticCreate?.({ title: name, date: due });
+    const uuid = generateUuid();
+    const dueDate = due ? toServerDateTime(due) : null;
+    const settle = () => {
+      onOptimisticSettle?.(token);
+      dispatch({ type: "SET_LOADING_BUTTON", payload: false });
+    };
+
+    const created = createCard
+      .mutateAsync({
+        nameTask: name,
+        descriptionTask: description,
+        user_id: user?.id ?? null,
+        pipeline_id_selected: column.id,
+        environment_id: chosen.id,
+        top: true,
+        responsables: [],
+        due_date: dueDate,
+        cardUuid: uuid,
+        environmentName: chosen.name,
+        pipelineMeta: { name: column.name, color: column.color ?? null },
+      })
+      .then((answer) => {
+        const root = (answer ?? {}) as { card?: { id?: unknown; card_id?: unknown; card?: { id?: unknown } }; card_id?: unknown };
+        const id = root.card?.card?.id ?? root.card?.card_id ?? root.card_id ?? root.card?.id;
+        toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
+        for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
+        onCreated?.({ cardId: typeof id === "number" ? id : null, environmentId: chosen.id, pipelineId: column.id, deleteNote: false });
+        return true;
+      })
+      .catch(() => {
+        toast.error(t("error_creating_task", "Erro ao criar tarefa"));
+        return false;
+      });
+
+    // Offline the outbox keeps the create until the network is back: the card is
+    // already on the board and in its details, so the dialog does not wait for it.
+    if (!navigator.onLine) {
+      settle();
+      reset();
+      if (andOpen) openTask(uuid, name);
+      void created;
+      return;
+    }
+    const ok = await created;
+    settle();
+    reset();
+    if (ok && andOpen) openTask(uuid, name);
+  };
+
+  const submitSubtask = async (name: string) => {
+    const parent = parentTask!;
+    setPressed("create");
+    dispatch({ type: "SET_LOADING_BUTTON", payload: true });
+    const token = onOptimisticCreate?.({ title: name, date: due });
+    const placement = (parent.card_pivots?.[0] ?? {}) as { environment_id?: unknown; environment?: { id?: unknown } };
+    const environment = placement.environment_id ?? placement.environment?.id ?? current?.id ?? null;
+    const created = createCard
+      .mutateAsync({
+        nameTask: name,
+        descriptionTask: description,
+        user_id: user?.id ?? null,
+        environment_id: environment as number | null,
+        parent_card_id: parent.id ?? null,
+        top: true,
+        responsables: [],
+        due_date: due ? toServerDateTime(due) : null,
+      })
+      .then(() => {
+        toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
+        for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
+        if (parent.id !== undefined) void client.invalidateQueries({ queryKey: ["subtask", parent.id] });
+      })
+      .catch(() => {
+        toast.error(t("error_creating_task", "Erro ao criar tarefa"));
+      });
+    // offline the outbox sends it later; the dialog does not wait for that
+    if (navigator.onLine) await created;
+    onOptimisticSettle?.(token);
+    dispatch({ type: "SET_LOADING_BUTTON", payload: false });
+    reset();
+  };
+
+  const chooseTarget = (target: CreateTarget) => {
+    if (target.kind === "task") {
+      setParentTask(target.card);
+      setEnvironmentId(null);
+    } else {
+      setParentTask(null);
+      setEnvironmentId(target.id);
+    }
+    setColumnId(null);
+  };
+
+  const spinner = (which: Pressed) =>
+    busy && pressed === which ? (
+      <>
+        <Loader2 className="size-4 animate-spin" />
+        {t("saving_text", "Salvando...")}
+      </>
+    ) : null;
+
+  return (
+    <Dialog open={isOpen} onOpenChange={(open) => !open && !busy && reset()}>
+      <DialogContent className="sm:max-w-xl" data-slot="create-task-dialog">
+        <DialogHeader>
+          <DialogTitle>{t("create_new_task", "Criar nova tarefa")}</DialogTitle>
+          <DialogDescription className="sr-only">{t("create_new_task", "Criar nova tarefa")}</DialogDescription>
+        </DialogHeader>
+        <form
+          className="flex flex-col gap-4"
+          onSubmit={(e) => {
+            e.preventDefault();
+            void submit(false);
+          }}
+        >
+          {insideEnvironment && current ? (
+            <div className="grid grid-cols-2 gap-3">
+              <div className="flex flex-col gap-1.5">
+                <Label>{t("create_task_locked_environment", "Ambiente")}</Label>
+                <div className="flex h-9 items-center rounded-md border bg-muted px-3 text-sm" data-slot="locked-environment">
+                  {current.name}
+                </div>
+              </div>
+              <div className="flex flex-col gap-1.5">
+                <Label htmlFor="create-task-column">{t("pipeline_word", "Pipeline")}</Label>
+                <ColumnPicker id="create-task-column" columns={chosen?.pipelines ?? []} value={columnId} onChange={setColumnId} />
+              </div>
+            </div>
+          ) : (
+            <div className="grid grid-cols-2 gap-3">
+              <TargetPicker
+                companyId={companyId}
+                environments={list}
+                value={parentTask ? { kind: "task", card: parentTask } : environmentId !== null ? { kind: "environment", id: environmentId } : null}
+                onChange={chooseTarget}
+              />
+              {chosen && <ColumnPicker id="create-task-column" columns={chosen.pipelines} value={columnId} onChange={setColumnId} placeholder={t("create_task_select_pipeline", "Selecionar pipeline")} />}
+            </div>
+          )}
+
+          <Input autoFocus aria-label={t("task_name", "Nome da tarefa")} placeholder={t("task_name", "Nome da tarefa")} value={title} onChange={(e) => setTitle(e.target.value)} maxLength={255} />
+
+          {descriptionOpen ? (
+            <Textarea
+              aria-label={t("add_description", "Adicionar descrição")}
+              placeholder={t("add_description_placeholder", "Adicionar descrição...")}
+              className="h-[165px] resize-none"
+              value={description}
+              onChange={(e) => setDescription(e.target.value)}
+            />
+          ) : (
+            <button type="button" className="self-start text-sm text-muted-foreground hover:text-foreground" onClick={() => setDescriptionOpen(true)}>
+              {t("add_description", "Adicionar descrição")}
+            </button>
+          )}
+
+          <div className="flex items-center gap-2">
+            <Popover>
+              <PopoverTrigger asChild>
+                <Button type="button" variant="outline" className="w-[130px] rounded-full" data-slot="due-date-button">
+                  <span className="truncate">{dueLabel(due)}</span>
+                </Button>
+              </PopoverTrigger>
+              <PopoverContent side="top" align="start" className="w-auto p-0">
+                <DateTimePicker value={due} onChange={setDue} {...(lockedDate ? {} : { onClear: () => setDue(null) })} />
+              </PopoverContent>
+            </Popover>
+            {due && !lockedDate && (
+              <Button type="button" variant="ghost" size="sm" onClick={() => setDue(null)}>
+                {t("remove_date", "Remover data")}
+              </Button>
+            )}
+          </div>
+
+          <DialogFooter>
+            {parentTask ? (
+              <Button type="submit" disabled={busy || !ready}>
+                {spinner("create") ?? t("create_task_add_subtask", "Adicionar Subtarefa")}
+              </Button>
+            ) : (
+              <>
+                <Button type="submit" variant="outline" disabled={busy || !ready}>
+                  {spinner("create") ?? t("create_task_only", "Criar")}
+                </Button>
+                <Button type="button" disabled={busy || !ready} onClick={() => void submit(true)}>
+                  {spinner("open") ?? t("create_task_and_open", "Criar e abrir")}
+                </Button>
+              </>
+            )}
+          </DialogFooter>
+        </form>
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function ColumnPicker({ id, columns, value, onChange, placeholder }: { id: string; columns: PlaceColumn[]; value: number | null; onChange: (id: number) => void; placeholder?: string }) {
+  return (
+    <Select value={value === null ? "" : String(value)} onValueChange={(v) => onChange(Number(v))}>
+      <SelectTrigger id={id} aria-label={placeholder ?? t("pipeline_word", "Pipeline")}>
+        <SelectValue placeholder={placeholder ?? t("create_task_select_pipeline", "Selecionar pipeline")} />
+      </SelectTrigger>
+      <SelectContent>
+        {columns.map((c) => (
+          <SelectItem key={c.id} value={String(c.id)}>
+            {c.name}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}

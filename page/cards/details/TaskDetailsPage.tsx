@@ -1,0 +1,54 @@
+// The details as a page of their own (the "full" layout), with a provider of
+// their own so the card here is not the one of the floating frames.
+import { useEffect } from "react";
+import { useLocation, useNavigate, useParams } from "react-router";
+import { MainContentLayout } from "../../layout";
+import { TooltipProvider } from "../../core/ui";
+import { routeScope } from "../../environments";
+import { cardStore } from "../page-cards";
+import { cardEnvironmentOf, TaskDetailsProvider } from "./TaskDetailsProvider";
+import { useTaskDetails } from "./task-details-context";
+import { TaskDetailsView } from "./TaskDetailsView";
+import { fullPagePath } from "./task-paths";
+
+function FullPageCard() {
+  const { task_id: taskId } = useParams();
+  const { pathname, state } = useLocation();
+  const navigate = useNavigate();
+  const { loadTask, setReadOnly } = useTaskDetails();
+  const routeState = (state ?? {}) as { taskReturnPath?: unknown; readOnly?: unknown };
+  const query = cardStore.useCardDataV2(taskId);
+
+  useEffect(() => {
+    if (!taskId) return;
+    loadTask(taskId);
+    if (routeState.readOnly === true) setReadOnly(true);
+  }, [taskId, loadTask, setReadOnly, routeState.readOnly]);
+
+  // A card reached without its environment moves under it, so the frame shows that environment.
+  const scope = routeScope(pathname);
+  const environmentUuid = cardEnvironmentOf(query.data)?.uuid;
+  useEffect(() => {
+    if (!taskId || scope.environmentUuid || typeof routeState.taskReturnPath === "string" || !scope.companyUuid) return;
+    if (typeof environmentUuid !== "string" || environmentUuid === "") return;
+    navigate(fullPagePath(scope.companyUuid, taskId, environmentUuid), { replace: true, state });
+  }, [taskId, scope.environmentUuid, scope.companyUuid, routeState.taskReturnPath, environmentUuid, navigate, state]);
+
+  return (
+    <div data-slot="task-details-page" className="h-full min-h-0">
+      <TaskDetailsView />
+    </div>
+  );
+}
+
+export default function TaskDetailsPage() {
+  return (
+    <MainContentLayout hideSearch disablePaddingX contentClassName="p-0">
+      <TaskDetailsProvider>
+        <TooltipProvider delayDuration={200}>
+          <FullPageCard />
+        </TooltipProvider>
+      </TaskDetailsProvider>
+    </MainContentLayout>
+  );
+}

@@ -1,0 +1,141 @@
+// The steps of moving a card to a column of another environment through the
+// outbox: every cached copy changed at once and put back when the service refuses.
+import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import { i18n } from "../../core/translations/translations";
+import { toast } from "../../core/ui/toast";
+import { BOARD_FAMILY, DETAILS_FAMILY, entryMatches, type CardCaches, type CardSnapshot } from "../card-caches";
+import type { CardQueue } from "../card-queue";
+
+type Obj = Record<string, unknown>;
+
+export const CARD_MOVED_ENVIRONMENT_EVENT = "card-moved-environment";
+
+export interface MoveOptions {
+  copy_data: boolean;
+  copy_files: boolean;
+}
+
+export interface MoveVariables {
+  cardId: number;
+  /** The destination column. */
+  pipelineId: number;
+  /** The destination environment. */
+  environmentId: number;
+  sourcePipelineId: number | null;
+  /** The environment the card leaves (its board loses the card at once). */
+  sourceEnvironmentId?: number | null;
+  options: MoveOptions;
+  /** A subtask's task, whose subtask pages lose it at once. */
+  parentCardId?: number | null;
+}
+
+export interface MovePorts {
+  client: QueryClient;
+  caches: CardCaches;
+  queue: CardQueue;
+  events?: EventTarget;
+}
+
+const asObj = (v: unknown): Obj | undefined => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Obj) : undefined);
+
+/** The text of a refused move: the answer's message, else its error, else the failure's own. */
+export function moveFailureText(error: unknown): string {
+  const data = asObj(asObj(asObj(error)?.response)?.data);
+  for (const candidate of [data?.message, data?.error, (error as Error | undefined)?.message]) {
+    if (typeof candidate === "string" && candidate.trim() !== "") return candidate;
+  }
+  return i18n.t("move_task_error_fallback", "Erro ao mover tarefa.");
+}
+
+/** The card a move answers with, wherever the answer puts it. */
+function movedCard(answer: unknown): Obj | undefined {
+  const root = asObj(answer);
+  const card = asObj(root?.card);
+  return asObj(card?.card) ?? card;
+}
+
+function withColumn(card: Obj, pipelineId: number): Obj {
+  const movePivots = (list: unknown) => (Array.isArray(list) ? list.map((p) => (asObj(p) ? { ...(p as Obj), pipeline_id: pipelineId } : p)) : list);
+  return { ...card, pipeline_id: pipelineId, card_pivots_filtered: movePivots(card.card_pivots_filtered), card_pivots: movePivots(card.card_pivots) };
+}
+
+const COLUMN_KEYS: QueryKey[] = [["pipeline-cards-by-column"], ["pipelines-cards"]];
+
+/** The subtask pages of a task: their entries and totals, in any of the paged shapes. */
+function withoutSubtask(data: unknown, cardId: number): unknown {
+  const root = asObj(data);
+  if (!root) return data;
+  const prune = (page: Obj) => {
+    for (const field of ["data", "subtasks", "cards"]) {
+      const holder = asObj(page[field]);
+      const list = Array.isArray(page[field]) ? (page[field] as unknown[]) : Array.isArray(holder?.data) ? (holder!.data as unknown[]) : null;
+      if (!list) continue;
+      const kept = list.filter((e) => !entryMatches(e, { cardId }));
+      if (kept.length === list.length) return page;
+      const total = (n: unknown) => Math.max(0, Number(n ?? kept.length + 1) - 1);
+      return holder
+        ? { ...page, [field]: { ...holder, data: kept, ...(holder.total !== undefined ? { total: total(holder.total) } : {}) } }
+        : { ...page, [field]: kept, ...(page.total !== undefined ? { total: total(page.total) } : {}) };
+    }
+    return page;
+  };
+  if (Array.isArray(root.pages)) return { ...root, pages: root.pages.map((p) => (asObj(p) ? prune(p as Obj) : p)) };
+  return prune(root);
+}
+
+/** The steps of a move, apart from the hooks, so they can be driven with any cache and queue. */
+export function createMoveSteps({ client, caches, queue, events = window }: MovePorts, kind: "card" | "subtask") {
+  const extra: QueryKey[] = kind === "subtask" ? [["subtask"]] : [];
+  return {
+    async before(v: MoveVariables): Promise<CardSnapshot> {
+      const keys = [...COLUMN_KEYS, [DETAILS_FAMILY], [BOARD_FAMILY], ...extra];
+      await Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey })));
+      const saved = keys.flatMap((queryKey) => client.getQueriesData({ queryKey }));
+      // Every copy of the card names its new column; the board it leaves no longer shows it.
+      caches.patchCardInCaches({ cardId: v.cardId }, (card) => withColumn(card, v.pipelineId));
+      if (v.sourceEnvironmentId !== undefined && v.sourceEnvironmentId !== null && v.sourcePipelineId !== null) {
+        caches.removeCardFromColumn(v.sourceEnvironmentId, v.sourcePipelineId, v.cardId);
+      }
+      if (kind === "subtask" && v.parentCardId) {
+        for (const [key, data] of client.getQueriesData({ queryKey: ["subtask", v.parentCardId] })) client.setQueryData(key, withoutSubtask(data, v.cardId));
+      }
+      return saved;
+    },
+    send(v: MoveVariables): Promise<unknown> {
+      return queue.cardFieldViaQueue({
+        op: kind === "subtask" ? "subtask-move-environment" : "move-environment",
+        cardId: v.cardId,
+        pipelineId: v.pipelineId,
+        destinationEnvironmentId: v.environmentId,
+        options: v.options,
+      });
+    },
+    success(answer: unknown, v: MoveVariables): void {
+      const card = movedCard(answer);
+      const whole = asObj(answer)?.card;
+      if (kind === "card" && whole) caches.applyServerCardToCaches(whole);
+      const uuid = typeof card?.uuid === "string" ? card.uuid : undefined;
+      if (uuid) void client.refetchQueries({ queryKey: [DETAILS_FAMILY, uuid], exact: true });
+      events.dispatchEvent(
+        new CustomEvent(CARD_MOVED_ENVIRONMENT_EVENT, {
+          detail: { cardId: String(v.cardId), fromPipelineId: v.sourcePipelineId === null ? null : String(v.sourcePipelineId), toPipelineId: String(v.pipelineId) },
+        }),
+      );
+      toast.success(i18n.t("task_moved_success", "Tarefa movida com sucesso!"));
+    },
+    failure(error: unknown, saved: CardSnapshot | undefined): void {
+      if (saved) caches.restoreSnapshots(saved);
+      toast.error(i18n.t("move_task_failed", "Falha ao mover tarefa"), { description: moveFailureText(error) });
+    },
+    settled(v: MoveVariables): void {
+      void client.invalidateQueries({ queryKey: [BOARD_FAMILY], refetchType: "active" });
+      void client.invalidateQueries({ queryKey: ["pipeline-cards-by-column"], refetchType: kind === "card" ? "active" : undefined });
+      void client.invalidateQueries({ queryKey: ["pipelines-cards"] });
+      if (kind === "card") void client.invalidateQueries({ queryKey: [DETAILS_FAMILY] });
+      else {
+        if (v.parentCardId) void client.invalidateQueries({ queryKey: ["subtask", v.parentCardId], refetchType: "all" });
+        void client.invalidateQueries({ queryKey: ["subtask"] });
+      }
+    },
+  };
+}

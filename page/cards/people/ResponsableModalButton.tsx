@@ -1,0 +1,149 @@
+import { UserPlus } from "lucide-react";
+import { useState, type MouseEvent } from "react";
+import { useOptionalEnterpriseContext } from "../../companies";
+import { useTranslation } from "../../core/translations";
+import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
+import { addCardResponsible, removeCardResponsible } from "../field-calls";
+import { cardStore } from "../page-cards";
+import { useCurrentEnvironment } from "./current-environment";
+import { MemberPickerList } from "./MemberPickerList";
+import { usePickerMembers } from "./members";
+import { isTemporaryCardId, queueResponsibleOp } from "./pending-ops";
+import type { PickerMember } from "./people-api";
+import { ResponsableAvatarStack } from "./ResponsableAvatarStack";
+import { entryFor, hasPerson, patchResponsables, responsablesOf, withoutPerson, withPerson, type Responsable } from "./responsible-entries";
+import { responsibleIdOf } from "./rights";
+
+export interface ResponsableModalButtonProps {
+  listResponsable: Responsable[] | Responsable | null | undefined;
+  subtask_id: number | string;
+  environmentId?: number | null;
+  isPageKanban?: boolean;
+  shouldInvalidate?: boolean;
+  disabled?: boolean;
+  isPrivate?: boolean;
+}
+
+/** The responsible picker of board tiles, list rows and subtask rows; it calls the service directly. */
+export function ResponsableModalButton({
+  listResponsable,
+  subtask_id,
+  environmentId,
+  isPageKanban = false,
+  shouldInvalidate = true,
+  disabled = false,
+  isPrivate = false,
+}: ResponsableModalButtonProps) {
+  const { t } = useTranslation();
+  const company = useOptionalEnterpriseContext()?.enterprise ?? null;
+  const current = useCurrentEnvironment();
+  const envId = environmentId ?? current.environmentId ?? null;
+  const [mounted, setMounted] = useState(false);
+  const [open, setOpen] = useState(false);
+  const [shown, setShown] = useState<Responsable[] | null>(null);
+  const list = shown ?? responsablesOf(listResponsable);
+  const { members, refetch } = usePickerMembers({ isPrivate, environmentId: envId, companyId: company?.id, enabled: mounted });
+
+  /** The popover waits for the first click; the tile under the picker never opens from it. */
+  const firstClick = (event: MouseEvent) => {
+    if (mounted && !disabled) return; // the popover's trigger takes it from here
+    event.stopPropagation();
+    event.preventDefault();
+    if (disabled) return;
+    setMounted(true);
+    setOpen(true);
+  };
+
+  const toggle = async (member: PickerMember) => {
+    setOpen(false);
+    const before = list;
+    const caches = cardStore.caches;
+    await caches.cancelCardQueries();
+    const snapshot = caches.snapshotCardQueries();
+    const undo = () => {
+      setShown(before);
+      caches.restoreSnapshots(snapshot);
+    };
+    const temporary = isTemporaryCardId(subtask_id);
+    if (hasPerson(list, member.id)) {
+      setShown(withoutPerson(member.id)(list));
+      patchResponsables(subtask_id, withoutPerson(member.id));
+      if (temporary) return queueResponsibleOp(subtask_id, { userId: member.id, action: "remove" });
+      try {
+        await removeCardResponsible(Number(subtask_id), member.id);
+        toast.success(t("responsible_successfully_removed", "Responsável removido com sucesso"));
+      } catch {
+        undo();
+        toast.error(t("error_removing_responsible", "Erro ao remover responsável."));
+      } finally {
+        if (shouldInvalidate) void caches.invalidateCardQueries([["recurrent-cards"]]);
+      }
+      return;
+    }
+    const entry = entryFor(member.id, member);
+    setShown(withPerson(entry)(list));
+    patchResponsables(subtask_id, withPerson(entry));
+    if (temporary) return queueResponsibleOp(subtask_id, { userId: member.id, action: "add" });
+    try {
+      await addCardResponsible({ cardId: Number(subtask_id), userId: member.id, enterpriseId: company?.id ?? 0 });
+      toast.success(t("responsible_allocated_successfully", "Responsável alocado a tarefa com sucesso!"));
+    } catch {
+      undo();
+      toast.error(t("error_allocating_responsible_task", "Erro ao alocar responsável na tarefa."));
+    } finally {
+      if (shouldInvalidate) void caches.invalidateCardQueries();
+    }
+  };
+
+  const ring = isPageKanban ? "ring-2 ring-white dark:ring-(--d2)" : "ring-2 ring-white";
+  const trigger =
+    list.length === 0 ? (
+      <Tooltip>
+        <TooltipTrigger asChild>
+          <button
+            type="button"
+            data-task-tab-trigger="true"
+            aria-label={t("responsable_text", "Responsável")}
+            onClick={firstClick}
+            className={cn(
+              "inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-gray-100",
+              disabled && "cursor-not-allowed opacity-80",
+            )}
+          >
+            <UserPlus className="size-3.5" aria-hidden="true" />
+          </button>
+        </TooltipTrigger>
+        <TooltipContent>{t("responsable_text", "Responsável")}</TooltipContent>
+      </Tooltip>
+    ) : (
+      <span
+        data-task-tab-trigger="true"
+        onClickCapture={firstClick}
+        className={cn("inline-flex", disabled && "pointer-events-none cursor-not-allowed opacity-80")}
+      >
+        <ResponsableAvatarStack users={list} asButtons disabled={disabled} ringClass={ring} />
+      </span>
+    );
+
+  if (!mounted || disabled) return trigger;
+  const selected = new Set(list.map((r) => responsibleIdOf(r)!));
+  return (
+    <Popover
+      open={open}
+      modal
+      onOpenChange={(next) => {
+        setOpen(next);
+        if (next) void refetch();
+      }}
+    >
+      <PopoverTrigger asChild>
+        <span className="inline-flex" onClick={(e) => e.stopPropagation()}>
+          {trigger}
+        </span>
+      </PopoverTrigger>
+      <PopoverContent className="w-[260px] p-0" side="bottom" align="start" onClick={(e) => e.stopPropagation()}>
+        <MemberPickerList members={members} selectedIds={selected} onPick={(m) => void toggle(m)} />
+      </PopoverContent>
+    </Popover>
+  );
+}

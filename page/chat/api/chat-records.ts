@@ -1,0 +1,147 @@
+import { z } from "zod";
+
+/** Chat and message ids travel as numbers or texts; the page compares them as text. */
+const textId = z.union([z.string(), z.number()]).transform((value) => String(value));
+/** User ids are compared as numbers. */
+const userId = z.union([z.number(), z.string()]).transform((value) => Number(value));
+const nullableText = z.string().nullish();
+
+export const chatKindSchema = z.enum(["direct", "channel", "environment", "enterprise", "connect"]);
+export type ChatKind = z.infer<typeof chatKindSchema>;
+export type NotificationLevel = "all" | "mentions" | "none";
+export type PresenceStatus = "online" | "absent" | "offline";
+
+export const chatAuthorSchema = z.looseObject({
+  id: userId,
+  name: z.string().default(""),
+  email: nullableText,
+  about: nullableText,
+  profile_picture: nullableText,
+  color_icon_enterprise: z.looseObject({ color: nullableText, letter: nullableText }).nullish(),
+});
+export type ChatAuthor = z.infer<typeof chatAuthorSchema>;
+
+export const chatMediaSchema = z.looseObject({
+  id: textId,
+  url: z.string(),
+  type: z.string().default("application/octet-stream"),
+  name: z.string().default(""),
+  size: z.number().default(0),
+});
+export type ChatMedia = z.infer<typeof chatMediaSchema>;
+
+export const reactionsSchema = z.record(z.string(), z.array(z.looseObject({ id: userId, name: z.string().default("") })));
+export type ChatReactions = z.infer<typeof reactionsSchema>;
+
+export const chatMessageSchema = z.looseObject({
+  id: textId,
+  chat_id: textId.nullish(),
+  content: z
+    .looseObject({
+      text: z.string().nullish().transform((text) => text ?? ""),
+      medias: z.array(chatMediaSchema).nullish().transform((list) => list ?? []),
+      audio: z.looseObject({ id: textId.nullish(), url: z.string(), duration: z.number().nullish(), size: z.number().nullish() }).nullish(),
+      webhook: z.looseObject({}).nullish(),
+      webhook_id: z.unknown().optional(),
+    })
+    .default({ text: "", medias: [] }),
+  author: chatAuthorSchema.nullish(),
+  parent: z.looseObject({ id: textId, text: nullableText, author: chatAuthorSchema.nullish(), deleted_at: nullableText }).nullish(),
+  sent_at: nullableText,
+  edited_at: nullableText,
+  deleted_at: nullableText,
+  reactions: z.preprocess((value) => (value && typeof value === "object" && !Array.isArray(value) ? value : {}), reactionsSchema),
+  forwarded_from: z.looseObject({}).nullish(),
+  linked_cards: z.array(z.looseObject({ uuid: z.string(), title: z.string().default("") })).nullish(),
+  scheduled_at: nullableText,
+  schedule_status: z.enum(["pending", "failed", "sent"]).nullish(),
+  system: z.looseObject({ kind: z.string().optional(), new_value: z.unknown().optional() }).nullish(),
+});
+export type ChatMessage = z.infer<typeof chatMessageSchema>;
+export type ScheduledMessage = ChatMessage;
+
+export const chatSummarySchema = z.looseObject({
+  id: textId,
+  kind: chatKindSchema.optional(),
+  name: z.string().optional(),
+  description: nullableText,
+  avatar: z.looseObject({ kind: z.string().optional(), photo: nullableText, color: nullableText }).nullish(),
+  unread_messages: z.number().optional(),
+  last_message: chatMessageSchema.nullish(),
+  ws_channel: z.looseObject({ name: z.string() }).nullish(),
+  is_favorite: z.boolean().optional(),
+  notification_level: z.enum(["all", "mentions", "none"]).optional(),
+  manually_unread: z.boolean().optional(),
+  status: z.enum(["online", "absent", "offline"]).catch("offline").optional(),
+  contact_user_id: userId.optional(),
+  environment_id: userId.optional(),
+  connection_uuid: z.string().optional(),
+  is_shared: z.boolean().optional(),
+  enterprises: z.array(z.unknown()).optional(),
+  is_external: z.boolean().optional(),
+  origin_enterprise: z.looseObject({ name: nullableText, photo: nullableText, color: nullableText }).nullish(),
+  external_with: z.unknown().optional(),
+  is_blocked: z.boolean().optional(),
+  members_count: z.number().optional(),
+  can_manage: z.boolean().optional(),
+});
+export type ChatSummary = z.infer<typeof chatSummarySchema>;
+
+export const chatParticipantSchema = z.looseObject({
+  user: z
+    .looseObject({ id: userId, name: z.string().default(""), email: nullableText, photo: nullableText, status: nullableText })
+    .nullish(),
+  role: z.enum(["owner", "admin", "member"]).catch("member").default("member"),
+  is_external: z.boolean().optional(),
+  origin_enterprise: z.looseObject({}).nullish(),
+  color: nullableText,
+  letter: nullableText,
+});
+export type ChatParticipant = z.infer<typeof chatParticipantSchema>;
+
+export const chatDetailSchema = chatSummarySchema.extend({
+  participants: z.array(chatParticipantSchema).default([]),
+  settings: z
+    .looseObject({ visibility: z.enum(["public", "private"]).catch("public").default("public"), only_admins_can_post: z.boolean().default(false) })
+    .default({ visibility: "public", only_admins_can_post: false }),
+});
+export type ChatDetail = z.infer<typeof chatDetailSchema>;
+
+/** A list of summaries; entries without an id are dropped, a non-list counts as empty. */
+const summaryList = z.preprocess(
+  (value) => (Array.isArray(value) ? value.filter((entry) => entry && typeof entry === "object" && "id" in entry && entry.id != null) : []),
+  z.array(chatSummarySchema),
+);
+
+// The object form is tried first: the list form accepts anything, reading a non-list as empty.
+export const favoritesSchema = z.union([
+  z.looseObject({ directs: summaryList, environments: summaryList, channel: summaryList, connections: summaryList.optional() }),
+  summaryList,
+]);
+
+export const chatListSchema = z.looseObject({
+  favorites: z.preprocess((value) => (value && typeof value === "object" ? value : []), favoritesSchema),
+  channel: summaryList,
+  environments: summaryList,
+  directs: summaryList,
+  connections: summaryList,
+  chats_style: z.looseObject({ sort: z.record(z.string(), z.record(z.string(), z.number())).optional() }).nullish(),
+});
+export type ChatList = z.infer<typeof chatListSchema>;
+export type DirectoryLists = Omit<ChatList, "chats_style">;
+
+export const messagePageSchema = z.looseObject({
+  data: z.looseObject({
+    paginate: z.looseObject({
+      data: z.array(chatMessageSchema),
+      current_page: z.number(),
+      last_page: z.number(),
+      has_more: z.boolean().optional(),
+      next_cursor: z.union([z.string(), z.number()]).nullish(),
+    }),
+  }),
+});
+export type MessagePage = z.infer<typeof messagePageSchema>;
+
+/** The service's wrapper of one record. */
+export const wrapped = <T extends z.ZodType>(schema: T) => z.looseObject({ data: schema });

@@ -1,0 +1,118 @@
+import type { FastifyPluginAsync, FastifyRequest } from "fastify";
+import { z } from "zod";
+import { authOf, membershipOfRequest, pathId, pathText } from "../auth/access.js";
+import { fieldErrors, isUuid, wire } from "../wire.js";
+import { notFound } from "../errors.js";
+import {
+  addResponsible,
+  cardsOfResponsible,
+  handOverResponsibilities,
+  isCompanyMember,
+  RESPONSIBLE_ROLES,
+  setResponsibleRole,
+} from "../models/card-people.js";
+import { cardAnswer, cardByUuid, removeResponsables } from "../models/card-writes.js";
+import type { CardRow } from "../models/cards.js";
+import { announceCard, logCard } from "./card-support.js";
+import { cardRightsFor, cardWithRight } from "./card-rights.js";
+
+/** A card by service id, or by uuid for changes that waited in an outbox for the card's creation. */
+const CardRef = z.union([wire.id(), wire.uuid()]);
+const Role = z.enum(RESPONSIBLE_ROLES, "Cargo inválido: use edit_content, comment ou view.");
+const AddResponsible = z.object({ card_id: CardRef, user_id: wire.id(), enterprise_id: z.unknown().optional(), role: Role.optional() });
+const RoleChange = z.object({ role: Role });
+const HandOver = z.object({ to_users: z.array(wire.id()).min(1, "Escolha ao menos uma pessoa.").max(100) });
+
+/** Responsible people of cards and their roles on private tasks; every write needs the right to edit the card. */
+export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
+  const { db } = app.services;
+  const member = { company: "member" as const };
+
+  const idOf = (ref: number | string): number => {
+    if (typeof ref === "number") return ref;
+    const card = isUuid(ref) ? cardByUuid(db, ref) : undefined;
+    if (!card) throw notFound("Card não encontrado.");
+    return card.id;
+  };
+  const pathCard = (request: FastifyRequest) => {
+    const text = pathText(request, "cardId");
+    return idOf(isUuid(text) ? text : pathId(request, "cardId"));
+  };
+  /** The person must belong to the company. */
+  const checkPerson = (enterpriseId: number, userId: number) => {
+    if (!isCompanyMember(db, enterpriseId, userId)) throw fieldErrors({ user_id: "Pessoa fora da empresa." });
+  };
+  /** The person must be able to see the card: in one of its environments, or in the company for a private task. */
+  const checkReach = (card: CardRow, userId: number) => {
+    checkPerson(card.enterprise_id, userId);
+    if (!cardRightsFor(db, card, userId)) throw fieldErrors({ user_id: "A pessoa não tem acesso a esta tarefa." });
+  };
+  const changed = (request: FastifyRequest, card: { id: number; enterprise_id: number }) => {
+    const seq = logCard(app, card, "update", authOf(request).user.id, ["responsable"]);
+    return seq;
+  };
+
+  app.post<{ Body: z.infer<typeof AddResponsible> }>("/responsablecard", { config: { access: member, body: AddResponsible } }, async (request) => {
+    const card = cardWithRight(request, idOf(request.body.card_id), "edit");
+    checkReach(card, request.body.user_id);
+    const seq = db.transaction(() => {
+      addResponsible(db, card.id, request.body.user_id, request.body.role ?? null);
+      return changed(request, card);
+    })();
+    announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    return { card: cardAnswer(db, card.id), seq };
+  });
+
+  app.patch<{ Params: { cardId: string; userId: string }; Body: z.infer<typeof RoleChange> }>(
+    "/responsablecard/:cardId/user/:userId",
+    { config: { access: member, body: RoleChange } },
+    async (request) => {
+      const card = cardWithRight(request, pathCard(request), "edit");
+      const seq = db.transaction(() => {
+        if (!setResponsibleRole(db, card.id, pathId(request, "userId"), request.body.role)) throw notFound("Responsável não encontrado na tarefa.");
+        return changed(request, card);
+      })();
+      announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+      return { card: cardAnswer(db, card.id), seq };
+    },
+  );
+
+  app.delete<{ Params: { cardId: string; userId: string } }>(
+    "/responsablecard/:cardId/user/:userId",
+    { config: { access: member } },
+    async (request) => {
+      const card = cardWithRight(request, pathCard(request), "edit");
+      const seq = db.transaction(() => {
+        removeResponsables(db, card.id, [pathId(request, "userId")]);
+        return changed(request, card);
+      })();
+      announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+      return { card: cardAnswer(db, card.id), seq };
+    },
+  );
+
+  // A person leaving hands every card of theirs to others: a company-wide change, so owners and managers only.
+  app.post<{ Params: { id: string }; Body: z.infer<typeof HandOver> }>(
+    "/responsablecard/moveResponsability/:id",
+    { config: { access: { company: "manager" }, body: HandOver } },
+    async (request) => {
+      const { enterprise } = membershipOfRequest(request);
+      // the person may have left the company already; only this company's cards are handed over
+      const from = pathId(request);
+      const to = [...new Set(request.body.to_users)].filter((id) => id !== from);
+      if (to.length === 0) throw fieldErrors({ to_users: "Escolha outra pessoa." });
+      for (const id of to) if (!isCompanyMember(db, enterprise.id, id)) throw fieldErrors({ to_users: "Pessoa fora da empresa." });
+      const cardIds = cardsOfResponsible(db, enterprise.id, from);
+      if (cardIds.length === 0) return { success: false, moved: 0 };
+      const user = authOf(request).user.id;
+      const seq = db.transaction(() => {
+        handOverResponsibilities(db, cardIds, from, to);
+        let seq = 0;
+        for (const id of cardIds) seq = logCard(app, { id, enterprise_id: enterprise.id }, "update", user, ["responsable"]);
+        return seq;
+      })();
+      for (const id of cardIds) announceCard(app, request, "card.updated", enterprise.id, id);
+      return { success: true, moved: cardIds.length, seq };
+    },
+  );
+};

@@ -1,0 +1,155 @@
+import type { FastifyPluginAsync, FastifyRequest } from "fastify";
+import { z } from "zod";
+import { authOf, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { fieldErrors, isUuid, wire } from "../wire.js";
+import { notFound } from "../errors.js";
+import { cardAnswer, cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
+import {
+  cardsWithLabel,
+  deleteLabel,
+  deletePlacement,
+  insertLabel,
+  labelById,
+  labelsOfEnvironment,
+  placeLabel,
+  placementById,
+  toWireLabel,
+  updateLabel,
+  type LabelRow,
+} from "../models/labels.js";
+import { socketIdOf } from "../services.js";
+import { announceCard, logCard, nowStamp } from "./card-support.js";
+import { cardWithRight } from "./card-rights.js";
+
+const Name = wire.text(255).min(1, "O nome da etiqueta não pode ficar vazio.");
+const NewLabel = z.object({ name: Name, color: wire.color(), environment_id: wire.id(), sort: wire.int().min(0).max(1_000_000).optional() });
+const LabelChange = z.object({ name: Name, color: wire.color(), environment_id: wire.id().optional() });
+const Placement = z.object({ label_card_id: wire.id(), card_id: z.union([wire.id(), wire.uuid()]), active: z.union([z.literal(1), z.literal(true)]).optional() });
+
+/** The environment of the path (`:id`). */
+const pathEnvironment: EnvironmentLocator = (request) => [pathId(request)];
+/** The environment named in the body. */
+const bodyEnvironment: EnvironmentLocator = (request) => [(request.body as { environment_id: number }).environment_id];
+/** The environment owning the label of the path. */
+const labelEnvironment: EnvironmentLocator = (request) => {
+  const label = labelById(request.server.services.db, pathId(request));
+  if (!label) throw notFound("Etiqueta não encontrada.");
+  return [label.environment_id];
+};
+
+export type LabelEvent = "label-card.created" | "label-card.updated" | "label-card.deleted";
+
+/** Each environment's labels and their placements on cards. */
+export const labelRoutes: FastifyPluginAsync = async (app) => {
+  const { db, channels } = app.services;
+
+  /** Logs a label change and tells the environment's boards, skipping the socket that made it. */
+  const announceLabel = (request: FastifyRequest, event: LabelEvent, label: LabelRow, op: "create" | "update" | "delete") => {
+    const { enterprise } = membershipOfRequest(request);
+    const tag = toWireLabel(label);
+    const seq = app.services.recordChange("label_cards", label.id, op, tag, { enterpriseId: enterprise.id, environmentId: label.environment_id });
+    app.services.trigger(channels.environment(enterprise.id, label.environment_id), event, { tag, environment_id: label.environment_id }, socketIdOf(request));
+    return seq;
+  };
+
+  /** Logs the change of the cards a label is on; answers the last `seq`, undefined for none. */
+  const logLabelledCards = (request: FastifyRequest, cards: number[]) => {
+    const enterpriseId = membershipOfRequest(request).enterprise.id;
+    let seq: number | undefined;
+    for (const id of cards) seq = logCard(app, { id, enterprise_id: enterpriseId }, "update", authOf(request).user.id, ["label_cards_active"]);
+    return seq;
+  };
+
+  app.get<{ Params: { id: string } }>("/labels-card/:id", { config: { access: { environment: "view", from: pathEnvironment } } }, async (request) => {
+    return { tags: labelsOfEnvironment(db, environmentOfRequest(request).environment.id).map(toWireLabel) };
+  });
+
+  // Pickers create labels from typed text, so anyone who edits cards may.
+  app.post<{ Body: z.infer<typeof NewLabel> }>(
+    "/label-card",
+    { config: { access: { environment: "edit", from: bodyEnvironment }, body: NewLabel } },
+    async (request) => {
+      const { environment } = environmentOfRequest(request);
+      const stamp = nowStamp(app);
+      const { label, seq } = db.transaction(() => {
+        const id = insertLabel(db, { environment_id: environment.id, name: request.body.name, color: request.body.color, sort: request.body.sort ?? 0, created_at: stamp });
+        const label = labelById(db, id)!;
+        return { label, seq: announceLabel(request, "label-card.created", label, "create") };
+      })();
+      return { tag: toWireLabel(label), seq };
+    },
+  );
+
+  // Renaming and removing labels is environment management (the settings dialog).
+  app.put<{ Params: { id: string }; Body: z.infer<typeof LabelChange> }>(
+    "/label-card/:id",
+    { config: { access: { environment: "complete_access", from: labelEnvironment }, body: LabelChange } },
+    async (request) => {
+      const label = labelById(db, pathId(request))!;
+      if (request.body.environment_id !== undefined && request.body.environment_id !== label.environment_id) {
+        throw fieldErrors({ environment_id: "A etiqueta pertence a outro ambiente." });
+      }
+      const next: LabelRow = { ...label, name: request.body.name, color: request.body.color, updated_at: nowStamp(app) };
+      const cards = cardsWithLabel(db, label.id);
+      const seq = db.transaction(() => {
+        updateLabel(db, next);
+        const seq = announceLabel(request, "label-card.updated", next, "update");
+        return logLabelledCards(request, cards) ?? seq;
+      })();
+      for (const id of cards) announceCard(app, request, "card.updated", membershipOfRequest(request).enterprise.id, id);
+      return { tag: toWireLabel(next), seq };
+    },
+  );
+
+  app.delete<{ Params: { id: string } }>(
+    "/label-card/:id",
+    { config: { access: { environment: "complete_access", from: labelEnvironment } } },
+    async (request) => {
+      const label = labelById(db, pathId(request))!;
+      const cards = cardsWithLabel(db, label.id);
+      const { enterprise } = membershipOfRequest(request);
+      const seq = db.transaction(() => {
+        deleteLabel(db, label.id);
+        const seq = announceLabel(request, "label-card.deleted", label, "delete");
+        return logLabelledCards(request, cards) ?? seq;
+      })();
+      for (const id of cards) announceCard(app, request, "card.updated", enterprise.id, id);
+      return { seq };
+    },
+  );
+
+  app.post<{ Body: z.infer<typeof Placement> }>(
+    "/label-card-active",
+    { config: { access: { company: "member" }, body: Placement } },
+    async (request) => {
+      const ref = request.body.card_id;
+      const found = typeof ref === "number" ? ref : isUuid(ref) ? cardByUuid(db, ref)?.id : undefined;
+      if (found === undefined) throw notFound("Card não encontrado.");
+      const card = cardWithRight(request, found, "edit");
+      const label = labelById(db, request.body.label_card_id);
+      // a label only goes on cards of the environment that owns it
+      if (!label || !environmentsOfCardTree(db, card.id).includes(label.environment_id)) {
+        throw fieldErrors({ label_card_id: "Etiqueta de outro ambiente." });
+      }
+      const { id, seq } = db.transaction(() => {
+        const id = placeLabel(db, card.id, label.id, nowStamp(app));
+        return { id, seq: logCard(app, card, "update", authOf(request).user.id, ["label_cards_active"]) };
+      })();
+      announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+      const answer = cardAnswer(db, card.id);
+      return { data: answer?.label_cards_active.find((p) => p.id === id), card: answer, seq };
+    },
+  );
+
+  app.delete<{ Params: { id: string } }>("/label-card-active/:id", { config: { access: { company: "member" } } }, async (request) => {
+    const placement = placementById(db, pathId(request));
+    if (!placement) throw notFound("Etiqueta não encontrada na tarefa.");
+    const card = cardWithRight(request, placement.card_id, "edit");
+    const seq = db.transaction(() => {
+      deletePlacement(db, placement.id);
+      return logCard(app, card, "update", authOf(request).user.id, ["label_cards_active"]);
+    })();
+    announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    return { card: cardAnswer(db, card.id), seq };
+  });
+};

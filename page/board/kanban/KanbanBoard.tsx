@@ -4,11 +4,11 @@
 import { DndContext, DragOverlay, MeasuringStrategy } from "@dnd-kit/core";
 import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
-import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { clearLastAccess, MainContentLayout } from "../../layout";
 import { toApiError } from "../../core/api";
 import { useNavigate } from "react-router";
@@ -54,9 +54,11 @@ const SORT_LABELS: Record<string, [string, string]> = {
 };
 
 export default function EnvironmentKanbanView() {
-  const { environment, isRouteEnvironmentResolving, isDirty, setIsDirty } = useEnvironmentContext();
-  if (!environment || isRouteEnvironmentResolving) return <KanbanSkeleton seedKey={String(environment?.id ?? "kanban")} />;
-  return <KanbanBoard key={environment.id} isDirty={isDirty} clearDirty={() => setIsDirty(false)} />;
+  // the skeleton until an environment provider has resolved the route's environment
+  const context = useContext(EnvironmentContext);
+  const environment = context?.environment;
+  if (!context || !environment || context.isRouteEnvironmentResolving) return <KanbanSkeleton seedKey={String(environment?.id ?? "kanban")} />;
+  return <KanbanBoard key={environment.id} isDirty={context.isDirty} clearDirty={() => context.setIsDirty(false)} />;
 }
 
 function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: () => void }) {

@@ -272,7 +272,21 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
     [p.columnKey, color, p.fieldVisibility],
   );
-  const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={index} />, [p.columnKey]);
+  // a two-word search shows part of the column: gaps and the drop line name places in the whole list
+  const stateCards = p.state?.cards;
+  const toStateIndex = useCallback(
+    (shown: number) => {
+      const all = stateCards ?? [];
+      if (cards.length === all.length) return shown;
+      if (shown < cards.length) return all.indexOf(cards[shown]!);
+      return cards.length === 0 ? all.length : all.indexOf(cards[cards.length - 1]!) + 1;
+    },
+    [cards, stateCards],
+  );
+  const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={toStateIndex(index)} />, [p.columnKey, toStateIndex]);
+  const lineAt = dragView.dropLine?.columnKey === p.columnKey ? dragView.dropLine.index : null;
+  const firstAfterLine = lineAt === null ? -1 : cards.findIndex((_, i) => toStateIndex(i) >= lineAt);
+  const shownLine = lineAt === null ? null : firstAfterLine === -1 ? cards.length : firstAfterLine;
   const columnDragActive = dragView.columnDragging;
   const columnDrag = useMemo(
     () => ({
@@ -294,7 +308,7 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
       onToggleCollapsed={() => p.onToggleCollapsed(p.columnKey)}
       isCardDragActive={cardDragging}
       isDropTarget={isTarget}
-      dropLineIndex={dragView.dropLine?.columnKey === p.columnKey ? dragView.dropLine.index : null}
+      dropLineIndex={shownLine}
       sortedDropLabel={dragView.sortedTarget === p.columnKey ? p.sortLabel : null}
       hasNextPage={query.hasNextPage}
       isFetchingNextPage={query.isFetchingNextPage}

@@ -122,7 +122,10 @@ export interface BoardCollision {
 export function createBoardCollision(): BoardCollision {
   let lastTarget: string | null = null;
   let collapsedDrag = false;
-  const detect: CollisionDetection = (args) => {
+  const detect: CollisionDetection = (input) => {
+    // the library's rect reads its scroll containers on every access: one plain copy per pointer move
+    const r = input.collisionRect;
+    const args = { ...input, collisionRect: { top: r.top, left: r.left, right: r.right, bottom: r.bottom, width: r.width, height: r.height } };
     const type = (args.active.data.current as { type?: string } | undefined)?.type;
     if (type === "column") {
       const columns = args.droppableContainers.filter((c) => kindOf(c) === "column");
@@ -141,9 +144,19 @@ export function createBoardCollision(): BoardCollision {
       const under = pointerWithin({ ...args, droppableContainers: columns });
       return under.length > 0 ? under : rectIntersection({ ...args, droppableContainers: columns });
     }
+    // only the columns the dragged card overlaps are looked into: each rect read costs scroll reads
+    const near = new Set<string>();
+    for (const c of args.droppableContainers) {
+      if (kindOf(c) !== "column") continue;
+      const rect = args.droppableRects.get(c.id);
+      if (!rect) continue;
+      const left = rect.left;
+      if (left <= args.collisionRect.right && left + rect.width >= args.collisionRect.left) near.add(String((c.data.current as { columnKey?: unknown }).columnKey));
+    }
     const targets = args.droppableContainers.filter((c) => {
       const kind = kindOf(c);
-      return kind === "gap" || kind === "tile" || kind === "drop";
+      if (kind !== "gap" && kind !== "tile" && kind !== "drop") return false;
+      return near.size === 0 || near.has(String((c.data.current as { columnKey?: unknown } | undefined)?.columnKey));
     });
     const byId = new Map(targets.map((c) => [String(c.id), c]));
     const asCandidates = (list: { id: DroppableContainer["id"]; data?: { value?: unknown } }[]) =>

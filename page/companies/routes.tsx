@@ -10,7 +10,13 @@ const profileEnterpriseRedirect = lazyPage(() => import("../core/routes/redirect
 export const manageEnterprisesLayout = pendingPage("ManageEnterprisesLayout");
 
 /** The company settings page, around the "settings-tabs" routes of every feature. */
-export const companySettingsLayout = pendingPage("profile-enterprise");
+export const companySettingsLayout = lazyPage(() => import("./settings/SettingsLayout"));
+
+const enterpriseInformation = lazyPage(() => import("./settings/EnterpriseInformation"));
+const workspaceSettingsPage = lazyPage(() => import("./settings/WorkspaceSettingsPage"));
+const dangerZonePage = lazyPage(() => import("./settings/DangerZonePage"));
+const membersPage = lazyPage(() => import("./members/MembersPage"));
+const userProfilePage = lazyPage(() => import("./member-profile/UserProfilePage"));
 
 export const companyRoutes: FeatureRoutes = {
   manage: () => (
@@ -30,16 +36,17 @@ export const companyRoutes: FeatureRoutes = {
   "company-settings": () => (
     <>
       <Route path="profile/profile-enterprise/*" element={profileEnterpriseRedirect} />
-      <Route path="member/:user_id" element={pendingPage("UserProfilePage")} />
+      <Route path="member/:user_id" element={userProfilePage} />
     </>
   ),
-  "settings-tabs": ({ isOwner }) => (
+  // An owner-only address opened directly waits (blank) until the role is read, then exists only for the owner.
+  "settings-tabs": ({ isOwner, roleKnown }) => (
     <>
       <Route index element={<Navigate to="information" replace />} />
-      <Route path="information" element={pendingPage("EnterpriseInformation")} />
-      {isOwner && <Route path="workspace" element={pendingPage("WorkspaceSettingsPage")} />}
-      <Route path="members" element={pendingPage("members")} />
-      {isOwner && <Route path="danger-zone" element={pendingPage("DangerZonePage")} />}
+      <Route path="information" element={enterpriseInformation} />
+      {(isOwner || !roleKnown) && <Route path="workspace" element={isOwner ? workspaceSettingsPage : null} />}
+      <Route path="members" element={membersPage} />
+      {(isOwner || !roleKnown) && <Route path="danger-zone" element={isOwner ? dangerZonePage : null} />}
     </>
   ),
 };

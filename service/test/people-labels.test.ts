@@ -84,12 +84,12 @@ describe("responsible people on private tasks", () => {
     expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: finance.id, user_id: userId("manager") }))).status).toBe(422);
   });
 
-  it("hands a person's cards to others, for owners and managers only", async () => {
+  it("hands a person's cards to others: owners and managers for anyone, a member only their own", async () => {
     const member = userId("member");
     const manager = userId("manager");
     const before = db().prepare("SELECT COUNT(*) FROM card_responsables WHERE user_id = ?").pluck().get(member) as number;
     expect(before).toBeGreaterThan(0);
-    expect((await t.call("POST", `/api/responsablecard/moveResponsability/${member}`, as("member", { to_users: [manager] }))).status).toBe(403);
+    expect((await t.call("POST", `/api/responsablecard/moveResponsability/${manager}`, as("member", { to_users: [member] }))).status).toBe(403);
     const moved = await t.call("POST", `/api/responsablecard/moveResponsability/${member}`, as("owner", { to_users: [manager] }));
     expect(moved.body).toMatchObject({ success: true, moved: before });
     expect(db().prepare("SELECT COUNT(*) FROM card_responsables WHERE user_id = ?").pluck().get(member)).toBe(0);

@@ -54,6 +54,9 @@ const DATA_TABLES = [
   "pipelines",
   "environment_field_visibility",
   "environment_members",
+  "invitation_environments",
+  "leads",
+  "former_members",
   "environments",
   "files",
   "onboardings",
@@ -248,6 +251,12 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
      VALUES (?, ?, ?, ?, ?, 'pending', ?, ?)`,
   ).run(DEMO.invitation.uuid, enterpriseId, DEMO.invitation.email, DEMO.invitation.role, userIds.owner, at(30), stamp);
+
+  // Leads the member answers for: leaving the company asks to hand them over first.
+  const insertLead = db.prepare("INSERT INTO leads (enterprise_id, name, phone, responsible_user_id, created_at) VALUES (?, ?, ?, ?, ?)");
+  insertLead.run(enterpriseId, "Clínica Sorriso", "+5511987650001", userIds.member, at(-20));
+  insertLead.run(enterpriseId, "Padaria Trigo Bom", "+5511987650002", userIds.member, at(-12));
+  insertLead.run(enterpriseId, "Studio Pilates Leve", "+5521987650003", userIds.owner, at(-5));
 
   db.prepare("INSERT INTO idp_identities (subject, email, name) VALUES (?, ?, ?)").run(
     DEMO.googleIdentity.subject,

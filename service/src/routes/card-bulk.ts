@@ -255,7 +255,9 @@ function runJob(job: Job, jobId: number, cardIds: number[], apply: Apply): void 
       }
     }
   } catch (error) {
-    job.request.log.error(error);
+    // Method, path and text only: never the error object itself.
+    const { method, url } = job.request;
+    job.request.log.error({ method, path: url.split("?")[0], status: 500, message: error instanceof Error ? error.message : String(error) }, "bulk action failed");
     status = "failed";
     errorMessage = "A ação em massa falhou.";
   }

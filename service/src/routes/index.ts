@@ -6,6 +6,8 @@ import { cardApiRoutes } from "./card-api.js";
 import { chatMessageRoutes } from "./chat-messages.js";
 import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
+import { companyMemberRoutes } from "./company-members.js";
+import { companySettingsRoutes } from "./company-settings.js";
 import { enterpriseRoutes } from "./enterprises.js";
 import { environmentRoutes } from "./environments.js";
 import { environmentOperationRoutes } from "./environment-operations.js";
@@ -35,6 +37,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(preferenceRoutes);
   await app.register(enterpriseRoutes);
   await app.register(companyFrameRoutes);
+  await app.register(companySettingsRoutes);
+  await app.register(companyMemberRoutes);
   await app.register(environmentRoutes);
   await app.register(environmentOperationRoutes);
   await app.register(invitationRoutes);

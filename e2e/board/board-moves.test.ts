@@ -147,8 +147,9 @@ test("three cards moved offline land in order after a reload, each once", async 
     await expect.poll(async () => (await titlesIn(target))[0]).toBe(moved[i]);
   }
   const landed = [...moved].reverse();
-  const queued = await page.evaluate(() => (window as any).vornDb.queue() as Promise<{ status: string; payload: { op: string } }[]>);
-  expect(queued.filter((a) => a.payload.op === "move" && a.status === "pending")).toHaveLength(3);
+  // a try that the missing network ends goes back to pending in its place
+  const queued = () => page.evaluate(() => (window as any).vornDb.queue() as Promise<{ status: string; payload: { op: string } }[]>);
+  await expect.poll(async () => (await queued()).filter((a) => a.payload.op === "move" && a.status === "pending").length).toBe(3);
   expect(await moves()).toEqual([]);
 
   await context.setOffline(false);

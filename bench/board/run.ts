@@ -8,7 +8,9 @@
 //       time from the drop to the repaint;
 //   (d) 200 pushed card.updated events in one second: main-thread time.
 // Run: npx tsx bench/board/run.ts (the page built in page/dist; under
-// scripts/sandboxed.sh so port 8787 is free).
+// scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_PROFILE=FILE saves a
+// CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
+// the drop only) for the DevTools performance panel.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";

@@ -1,5 +1,5 @@
 import { Navigate, Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
 const passwordRedirect = lazyPage(() => import("../core/routes/redirects/PasswordRedirect"));
@@ -7,7 +7,10 @@ const languageRedirect = lazyPage(() => import("../core/routes/redirects/Languag
 const profileEnterpriseRedirect = lazyPage(() => import("../core/routes/redirects/ProfileEnterpriseRedirect"));
 
 /** The layout of company management, around the "manage" routes of every feature. */
-export const manageEnterprisesLayout = pendingPage("ManageEnterprisesLayout");
+export const manageEnterprisesLayout = lazyPage(() => import("./management/ManageEnterprisesLayout"));
+const manageEnterprisesPage = lazyPage(() => import("./management/ManageEnterprisesPage"));
+const restoreEnterprisePage = lazyPage(() => import("./management/RestoreEnterprisePage"));
+const profilePage = lazyPage(() => import("./account/ProfilePage"));
 
 /** The company settings page, around the "settings-tabs" routes of every feature. */
 export const companySettingsLayout = lazyPage(() => import("./settings/SettingsLayout"));
@@ -21,14 +24,14 @@ const userProfilePage = lazyPage(() => import("./member-profile/UserProfilePage"
 export const companyRoutes: FeatureRoutes = {
   manage: () => (
     <>
-      <Route path="/manage-enterprises" element={pendingPage("ManageEnterprises")} />
-      <Route path="/manage-enterprises/recover/:uuid" element={pendingPage("RestoreEnterprisePage")} />
+      <Route path="/manage-enterprises" element={manageEnterprisesPage} />
+      <Route path="/manage-enterprises/recover/:uuid" element={restoreEnterprisePage} />
     </>
   ),
   company: () => (
     <>
       <Route path="profile/affiliates" element={<Navigate to="../profile-user?tab=affiliates" relative="path" replace />} />
-      <Route path="profile/profile-user" element={pendingPage("profile")} />
+      <Route path="profile/profile-user" element={profilePage} />
       <Route path="profile/password" element={passwordRedirect} />
       <Route path="language" element={languageRedirect} />
     </>

@@ -96,6 +96,24 @@ describe("invitations", () => {
   });
 });
 
+describe("invitation levels on boards", () => {
+  it("hands out a board level only up to the inviter's own there", async () => {
+    const manager = await person("manager");
+    const db = t.server.app.services.db;
+    const product = db.prepare("SELECT id FROM environments WHERE uuid = ?").pluck().get(DEMO.environments.product.uuid) as number;
+    const invite = async (environment_role: string) =>
+      (
+        await t.call("POST", "/api/enterprise/invite-user", {
+          token: manager.token,
+          body: { email: "nova@demo.vorn.test", enterprise_id: await demoId(manager.token), environment_ids: [product], environment_role },
+        })
+      ).status;
+    // the manager holds complete_access on the product board
+    expect(await invite("owner")).toBe(403);
+    expect(await invite("complete_access")).toBe(200);
+  });
+});
+
 describe("leaving and handing work over", () => {
   it("a member with leads is stopped, hands them over, then leaves and is listed as inactive", async () => {
     const member = await person("member");
@@ -165,5 +183,27 @@ describe("invitations received", () => {
     expect((await t.call("POST", "/api/enterprise/accept-invite", { token: member.token, body: { enterprise_id: branch, user_id: member.id } })).status).toBe(200);
     const members = await t.call("GET", `/api/enterprise/all-users/${branch}`, { token: manager.token });
     expect(members.body.users.map((u: any) => u.user.id)).toContain(member.id);
+  });
+});
+
+describe("member profile of a private board's work", () => {
+  it("shows the viewer only the cards they could open themselves", async () => {
+    const owner = await person("owner");
+    const manager = await person("manager");
+    const id = await demoId(owner.token);
+    const db = t.server.app.services.db;
+    const financeCard = db
+      .prepare("SELECT p.card_id FROM card_pivots p JOIN environments e ON e.id = p.environment_id WHERE e.uuid = ? ORDER BY p.id LIMIT 1")
+      .pluck()
+      .get(DEMO.environments.finance.uuid) as number;
+    db.prepare("UPDATE cards SET user_id = ? WHERE id = ?").run(owner.id, financeCard);
+    expect((await t.call("PUT", `/api/card/${financeCard}`, { token: owner.token, headers: scope, body: { title: "Salários de dezembro" } })).status).toBe(200);
+    const profile = async (token: string) => (await t.call("GET", `/api/enterprise/${id}/member/${owner.id}/profile`, { token })).body.data;
+    const titles = (data: any) => [...data.tasks.map((c: any) => c.title), ...data.recent_activity.map((a: any) => a.target_name)];
+    // the owner sees their own finance work; the manager, outside that private board, does not
+    expect(titles(await profile(owner.token))).toContain("Salários de dezembro");
+    const seen = await profile(manager.token);
+    expect(titles(seen)).not.toContain("Salários de dezembro");
+    expect(seen.tasks.map((c: any) => c.environment_name)).not.toContain(DEMO.environments.finance.name);
   });
 });

@@ -2,21 +2,31 @@ import type { Db } from "../db/database.js";
 
 const ACTIONS: Record<string, string> = { create: "created", update: "edited", delete: "deleted" };
 
-/** The person's latest card changes in the company, from the change log (card writes carry `changed_by`). */
-export function recentActivityOf(db: Db, enterpriseId: number, userId: number, limit: number) {
-  const rows = db
-    .prepare(
-      `SELECT l.op, l.created_at, c.title FROM change_log l JOIN cards c ON c.id = l.entity_id
-       WHERE l.entity = 'cards' AND l.enterprise_id = ? AND json_extract(l.payload, '$.changed_by') = ?
-       ORDER BY l.seq DESC LIMIT ?`,
-    )
-    .all(enterpriseId, userId, limit) as { op: string; created_at: string; title: string }[];
-  return rows.map((r) => ({ action: ACTIONS[r.op] ?? r.op, target_name: r.title, created_at: r.created_at }));
+/** The first `limit` rows whose card the viewer may see; the others are skipped, not counted. */
+function firstVisible<T>(rows: T[], cardOf: (row: T) => number, visible: (cardId: number) => boolean, limit: number): T[] {
+  const out: T[] = [];
+  for (const row of rows) {
+    if (out.length >= limit) break;
+    if (visible(cardOf(row))) out.push(row);
+  }
+  return out;
 }
 
-/** The cards the person answers for or created, most recently changed first, with their home environment. */
-export function recentCardsOf(db: Db, enterpriseId: number, userId: number, limit: number) {
-  return db
+/** The person's latest card changes in the company that the viewer may see, from the change log (card writes carry `changed_by`). */
+export function recentActivityOf(db: Db, enterpriseId: number, userId: number, limit: number, visible: (cardId: number) => boolean) {
+  const rows = db
+    .prepare(
+      `SELECT l.op, l.created_at, c.title, c.id AS card_id FROM change_log l JOIN cards c ON c.id = l.entity_id
+       WHERE l.entity = 'cards' AND l.enterprise_id = ? AND json_extract(l.payload, '$.changed_by') = ?
+       ORDER BY l.seq DESC`,
+    )
+    .all(enterpriseId, userId) as { op: string; created_at: string; title: string; card_id: number }[];
+  return firstVisible(rows, (r) => r.card_id, visible, limit).map((r) => ({ action: ACTIONS[r.op] ?? r.op, target_name: r.title, created_at: r.created_at }));
+}
+
+/** The cards the person answers for or created that the viewer may see, most recently changed first, with their home environment. */
+export function recentCardsOf(db: Db, enterpriseId: number, userId: number, limit: number, visible: (cardId: number) => boolean) {
+  const rows = db
     .prepare(
       `SELECT c.id, c.title, c.updated_at,
          (SELECT e.name FROM card_pivots p JOIN environments e ON e.id = p.environment_id
@@ -24,9 +34,10 @@ export function recentCardsOf(db: Db, enterpriseId: number, userId: number, limi
        FROM cards c
        WHERE c.enterprise_id = ? AND c.deleted_at IS NULL
          AND (c.user_id = ? OR EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = ?))
-       ORDER BY c.updated_at DESC, c.id DESC LIMIT ?`,
+       ORDER BY c.updated_at DESC, c.id DESC`,
     )
-    .all(enterpriseId, userId, userId, limit) as { id: number; title: string; updated_at: string; environment_name: string | null }[];
+    .all(enterpriseId, userId, userId) as { id: number; title: string; updated_at: string; environment_name: string | null }[];
+  return firstVisible(rows, (r) => r.id, visible, limit);
 }
 
 /** People who answer for the same cards as the person, most shared cards first. */

@@ -54,6 +54,9 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
   };
 
   app.post<{ Body: z.infer<typeof AddResponsible> }>("/responsablecard", { config: { access: member, body: AddResponsible } }, async (request) => {
+    // a company named along with the card must be the one of the request
+    const named = request.body.enterprise_id;
+    if (named !== undefined && named !== null && named !== "" && Number(named) !== membershipOfRequest(request).enterprise.id) throw notFound("Card não encontrado.");
     const card = cardWithRight(request, idOf(request.body.card_id), "edit");
     checkReach(card, request.body.user_id);
     const seq = db.transaction(() => {

@@ -5,6 +5,7 @@ import { authOf, environmentRoleFor, membershipOfRequest, pathId, pathText } fro
 import { formatDate } from "../dates.js";
 import { forbidden, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
+import { cardById } from "../models/cards.js";
 import { formerMemberOf, formerMembersOf, membersOf, type MemberRow } from "../models/company-members.js";
 import { enterpriseById, enterpriseRef, membershipOf, ROLE_RANK, type EnterpriseRow } from "../models/enterprises.js";
 import {
@@ -23,9 +24,10 @@ import {
   setInvitedEnvironments,
 } from "../models/invitations.js";
 import { collaboratorsOf, recentActivityOf, recentCardsOf, sharedEnvironmentsOf } from "../models/member-profile.js";
-import { ENVIRONMENT_ROLES } from "../models/roles.js";
+import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES } from "../models/roles.js";
 import { userByEmail } from "../models/users.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
+import { cardRightsFor } from "./card-rights.js";
 
 const InviteBody = z.object({
   email: wire.email("Digite um e-mail válido!"),
@@ -118,8 +120,11 @@ export const companyMemberRoutes: FastifyPluginAsync = async (app) => {
       for (const id of environmentIds) {
         const environment = environmentById(db, id);
         // Only environments of this company that the inviter can open.
-        if (!environment || environment.enterprise_id !== enterprise.id || !environmentRoleFor(db, environment, user.id)) {
-          throw fieldErrors({ environment_ids: "Ambiente não encontrado." });
+        const own = environment && environment.enterprise_id === enterprise.id ? environmentRoleFor(db, environment, user.id) : null;
+        if (!own) throw fieldErrors({ environment_ids: "Ambiente não encontrado." });
+        // Nor a level on a board above their own there.
+        if (ENVIRONMENT_ROLE_RANK[body.environment_role] > ENVIRONMENT_ROLE_RANK[own]) {
+          throw forbidden("Você não pode dar um nível de acesso acima do seu neste ambiente.");
         }
       }
       const now = clock.now();
@@ -241,11 +246,16 @@ export const companyMemberRoutes: FastifyPluginAsync = async (app) => {
       if (!person) throw notFound("Membro não encontrado.");
       const member = { name: person.name, email: person.email, role: person.role, avatar: person.photo, active: current !== undefined };
       if (!current) return { data: { member, recent_activity: [], tasks: [], collaborators: [], environments: [] } };
+      // Only cards the viewer could open themselves: a private board's titles stay on that board.
+      const visible = (cardId: number) => {
+        const card = cardById(db, cardId);
+        return card !== undefined && cardRightsFor(db, card, user.id) !== null;
+      };
       return {
         data: {
           member,
-          recent_activity: recentActivityOf(db, enterprise.id, userId, PROFILE_LIST),
-          tasks: recentCardsOf(db, enterprise.id, userId, PROFILE_LIST),
+          recent_activity: recentActivityOf(db, enterprise.id, userId, PROFILE_LIST, visible),
+          tasks: recentCardsOf(db, enterprise.id, userId, PROFILE_LIST, visible),
           collaborators: collaboratorsOf(db, enterprise.id, userId, 6),
           environments: sharedEnvironmentsOf(db, enterprise.id, user.id, userId),
         },

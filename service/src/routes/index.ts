@@ -17,6 +17,7 @@ import { environmentOperationRoutes } from "./environment-operations.js";
 import { fileRoutes } from "./files.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
+import { linkPreviewRoutes } from "./link-preview.js";
 import { metricsRoutes } from "./metrics.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { passwordResetRoutes } from "./password-reset.js";
@@ -54,6 +55,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);
   await app.register(cardApiRoutes);
+  await app.register(linkPreviewRoutes);
   await app.register(syncRoutes);
   await app.register(chatRoutes);
   await app.register(chatMessageRoutes);

@@ -1,7 +1,7 @@
 // What the environment channel and the push connection mean for the board:
 // batches of card changes reach the board as a window event, an environment
 // change or a recovered connection refetches the board families.
-import { useQueryClient } from "@tanstack/react-query";
+import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useEffect, useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../companies";
@@ -11,14 +11,16 @@ import { CARDS_BATCH_UPDATED_EVENT } from "./use-kanban-state";
 
 const BOARD_FAMILIES = ["environment-board", "pipeline-cards-by-column"] as const;
 
+function refetchBoardFamilies(client: QueryClient) {
+  for (const family of BOARD_FAMILIES) void client.invalidateQueries({ queryKey: [family] });
+}
+
 export function useBoardLiveChannel(environmentId: number | string) {
   const client = useQueryClient();
   const { t } = useTranslation();
   const { enterprise } = useEnterpriseContext();
   const handlers: PushHandlerMap = useMemo(() => {
-    const refetch = () => {
-      for (const family of BOARD_FAMILIES) void client.invalidateQueries({ queryKey: [family] });
-    };
+    const refetch = () => refetchBoardFamilies(client);
     return {
       "cards.batch-updated": (payload: unknown) => {
         window.dispatchEvent(new CustomEvent(CARDS_BATCH_UPDATED_EVENT, { detail: payload }));
@@ -33,9 +35,7 @@ export function useBoardLiveChannel(environmentId: number | string) {
   useEnvironmentChannel(enterprise?.id, environmentId, handlers);
 
   useEffect(() => {
-    const refetch = () => {
-      for (const family of BOARD_FAMILIES) void client.invalidateQueries({ queryKey: [family] });
-    };
+    const refetch = () => refetchBoardFamilies(client);
     window.addEventListener(WS_RECONNECTED_EVENT, refetch);
     return () => window.removeEventListener(WS_RECONNECTED_EVENT, refetch);
   }, [client]);

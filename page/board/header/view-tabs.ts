@@ -42,8 +42,17 @@ export function filterMemoryKey(prefix: string, environmentUuid: string | null |
   return `view-filters:${prefix}${environmentUuid || "unknown"}`;
 }
 
+/** Stores a view's parameters as an object of names and values. */
+export function writeFilterMemory(storage: Storage, key: string, entries: Array<[string, string]>): void {
+  try {
+    storage.setItem(key, JSON.stringify(Object.fromEntries(entries)));
+  } catch {
+    // A full or refused storage only loses the memory.
+  }
+}
+
 /** The stored parameters: an object of names and values (a list of name-value pairs is read too). */
-function readMemory(storage: Storage, key: string): Array<[string, string]> {
+export function readFilterMemory(storage: Storage, key: string): Array<[string, string]> {
   try {
     const value: unknown = JSON.parse(storage.getItem(key) ?? "null");
     const entries = Array.isArray(value) ? value : value !== null && typeof value === "object" ? Object.entries(value) : [];
@@ -62,11 +71,7 @@ export function queryForTab(from: ViewTab, to: ViewTab, search: string, environm
   const fromPrefix = PREFIX[from];
   if (fromPrefix) {
     const own = [...current.entries()].filter(([name]) => name.startsWith(fromPrefix));
-    try {
-      storage.setItem(filterMemoryKey(fromPrefix, environmentUuid), JSON.stringify(Object.fromEntries(own)));
-    } catch {
-      // A full or refused storage only loses the memory, not the change of tab.
-    }
+    writeFilterMemory(storage, filterMemoryKey(fromPrefix, environmentUuid), own);
   }
   const next = new URLSearchParams();
   for (const [name, value] of current.entries()) {
@@ -74,7 +79,7 @@ export function queryForTab(from: ViewTab, to: ViewTab, search: string, environm
   }
   const toPrefix = PREFIX[to];
   if (toPrefix) {
-    for (const [name, value] of readMemory(storage, filterMemoryKey(toPrefix, environmentUuid))) if (name.startsWith(toPrefix)) next.append(name, value);
+    for (const [name, value] of readFilterMemory(storage, filterMemoryKey(toPrefix, environmentUuid))) if (name.startsWith(toPrefix)) next.append(name, value);
   }
   return next;
 }

@@ -69,7 +69,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   const { hasMinPermission } = useEnvironmentPermission();
   const environmentId = environment!.id;
   const { view, setSort, setSearch } = useBoardView(environment!.uuid);
-  const header = useEnvironmentHeader({ layout: "default" });
+  const header = useEnvironmentHeader({ layout: "workspace" });
   const boardView: BoardView = useMemo(
     () => ({ search: view.search, order: view.order, sortBy: view.sortBy, filters: { ...view.filters }, from: view.from, to: view.to }),
     [view],

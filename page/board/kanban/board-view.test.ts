@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { isSortedView, matchesSearch, serviceSearchTerm, sortKeyOf } from "./board-view";
+import { queryForTab } from "../header/view-tabs";
+import { isSortedView, matchesSearch, recalledBoardFilters, rememberBoardFilters, serviceSearchTerm, sortKeyOf } from "./board-view";
 import { collapsedKey, readCollapsed, writeCollapsed } from "./collapsed-columns";
 
 describe("the board's search", () => {
@@ -31,6 +32,23 @@ describe("the sort", () => {
   ])("%s by %s: sorted %s, option %s", (order, sortBy, sorted, key) => {
     expect(isSortedView(order, sortBy)).toBe(sorted);
     expect(sortKeyOf(order, sortBy)).toBe(key);
+  });
+});
+
+describe("the board's remembered filters", () => {
+  afterEach(() => sessionStorage.clear());
+  const ENV = "0d6f6b8e-2f7e-4a55-9d3e-5b1c1d1e1f10";
+
+  it("are one memory for the view tabs and the board's change of environment", () => {
+    // Leaving the board by a tab stores them; the board entering the environment again reads them.
+    queryForTab("board", "list", "?board_search=login&board_priority=alta&task_id=x", ENV, sessionStorage);
+    expect(recalledBoardFilters(ENV)).toEqual([
+      ["board_search", "login"],
+      ["board_priority", "alta"],
+    ]);
+    // And what the board stores comes back with a tab.
+    rememberBoardFilters(ENV, [["board_order", "desc"]]);
+    expect(queryForTab("list", "board", "", ENV, sessionStorage).toString()).toBe("board_order=desc");
   });
 });
 

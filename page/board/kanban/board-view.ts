@@ -3,9 +3,9 @@
 // its filters back. Writes replace the history entry.
 import { parseAsArrayOf, parseAsString, parseAsStringLiteral, useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef } from "react";
+import { filterMemoryKey, readFilterMemory, writeFilterMemory } from "../header/view-tabs";
 
 export const BOARD_PREFIX = "board_";
-const MEMORY_PREFIX = "view-filters:board_";
 
 const list = parseAsArrayOf(parseAsString).withDefault([]);
 export const boardViewParsers = {
@@ -63,27 +63,20 @@ function boardParams(search: string): [string, string][] {
   return [...new URLSearchParams(search).entries()].filter(([k]) => k.startsWith(BOARD_PREFIX));
 }
 
-export function rememberBoardFilters(environmentUuid: string, search = window.location.search): void {
-  try {
-    sessionStorage.setItem(MEMORY_PREFIX + environmentUuid, JSON.stringify(boardParams(search)));
-  } catch {
-    // storage full or blocked: the filters are simply not remembered
-  }
+// The same memory the view tabs keep, so a trip through the tabs and a change of environment agree.
+const memoryKey = (environmentUuid: string) => filterMemoryKey(BOARD_PREFIX, environmentUuid);
+
+export function rememberBoardFilters(environmentUuid: string, params: [string, string][]): void {
+  writeFilterMemory(sessionStorage, memoryKey(environmentUuid), params);
 }
 
-export function recalledBoardFilters(environmentUuid: string): [string, string][] | null {
-  try {
-    const raw = sessionStorage.getItem(MEMORY_PREFIX + environmentUuid);
-    const parsed: unknown = raw ? JSON.parse(raw) : null;
-    return Array.isArray(parsed) ? parsed.filter((p): p is [string, string] => Array.isArray(p) && p.length === 2 && p.every((x) => typeof x === "string")) : null;
-  } catch {
-    return null;
-  }
+export function recalledBoardFilters(environmentUuid: string): [string, string][] {
+  return readFilterMemory(sessionStorage, memoryKey(environmentUuid)).filter(([name]) => name.startsWith(BOARD_PREFIX));
 }
 
 export function forgetBoardFilters(environmentUuid: string): void {
   try {
-    sessionStorage.removeItem(MEMORY_PREFIX + environmentUuid);
+    sessionStorage.removeItem(memoryKey(environmentUuid));
   } catch {
     // nothing kept
   }
@@ -161,7 +154,7 @@ export function useBoardView(environmentUuid: string | undefined) {
     if (environmentUuid) forgetBoardFilters(environmentUuid);
   }, [clearFilters, setParams, environmentUuid]);
 
-  useEnvironmentFilterMemory(environmentUuid, clearFilters);
+  useEnvironmentFilterMemory(environmentUuid, params, clearFilters);
 
   return { view, setSort, setSearch, resetFilters };
 }
@@ -170,7 +163,7 @@ export function useBoardView(environmentUuid: string | undefined) {
  * Keeps each environment's board parameters: saved when the board leaves an
  * environment, put back when it enters one whose address holds none.
  */
-function useEnvironmentFilterMemory(environmentUuid: string | undefined, clearFilters: () => void) {
+function useEnvironmentFilterMemory(environmentUuid: string | undefined, params: unknown, clearFilters: () => void) {
   const current = useRef<string | undefined>(undefined);
   useEffect(() => {
     if (!environmentUuid) return;
@@ -180,18 +173,25 @@ function useEnvironmentFilterMemory(environmentUuid: string | undefined, clearFi
     if (previous && previous !== environmentUuid) {
       // the address still holds the previous environment's parameters
       const recalled = recalledBoardFilters(environmentUuid);
-      if (recalled && recalled.length > 0) replaceBoardParams(recalled, true);
+      if (recalled.length > 0) replaceBoardParams(recalled, true);
       else clearFilters();
       return;
     }
     if (held.length > 0) return;
     const recalled = recalledBoardFilters(environmentUuid);
-    if (recalled && recalled.length > 0) replaceBoardParams(recalled, false);
+    if (recalled.length > 0) replaceBoardParams(recalled, false);
   }, [environmentUuid, clearFilters]);
+
+  // The board's parameters as the board last showed them: by the time the board
+  // unmounts, the address may already be another tab's, without them.
+  const shown = useRef<[string, string][]>([]);
+  useEffect(() => {
+    shown.current = boardParams(window.location.search);
+  }, [params]);
 
   useEffect(() => {
     if (!environmentUuid) return;
-    const save = () => rememberBoardFilters(environmentUuid);
+    const save = () => rememberBoardFilters(environmentUuid, shown.current);
     window.addEventListener("pagehide", save);
     return () => {
       window.removeEventListener("pagehide", save);

@@ -16,6 +16,11 @@ export { htmlToMarkdown } from "./text/html-to-markdown";
 export { highlightAtCaret, highlightsInSelection, removeFormatting } from "./text/raw-highlight";
 export { useMentionableUsers } from "./text/mentionable-users";
 export type { MentionableUser } from "./text/mentionable-users";
+export { ChatMessages } from "./timeline/ChatMessages";
+export type { ChatMessagesProps, PositionStore } from "./timeline/ChatMessages";
+export { useChatMessages, prefetchChatMessages } from "./timeline/useChatMessages";
+export { appendChatMessage, findChatMessage, patchChatMessage, chatMessagesKey } from "./timeline/message-cache";
+export type { MessageList } from "./timeline/message-cache";
 
 export const chatFeature: Feature = {
   name: "chat",

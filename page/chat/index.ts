@@ -21,6 +21,9 @@ export type { ChatMessagesProps, PositionStore } from "./timeline/ChatMessages";
 export { useChatMessages, prefetchChatMessages } from "./timeline/useChatMessages";
 export { appendChatMessage, findChatMessage, patchChatMessage, chatMessagesKey } from "./timeline/message-cache";
 export type { MessageList } from "./timeline/message-cache";
+export { useMessageSending, copyMessage, createTaskFromMessage } from "./sending/useMessageSending";
+export type { CreateTaskRequest, OpenCreateTask, SendRequest } from "./sending/useMessageSending";
+export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
 
 export const chatFeature: Feature = {
   name: "chat",

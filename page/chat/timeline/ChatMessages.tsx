@@ -93,6 +93,7 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
   const timers = useRef<ReturnType<typeof setTimeout>[]>([]);
   const refetchedFor = useRef<string | null>(null);
   const heightBeforeFetch = useRef<number | null>(null);
+  const sentinelInRange = useRef(false);
 
   const sendingContext = useMemo<SendingContext>(() => ({ queryClient, chatId, store: outgoingMessages, service: chatService }), [queryClient, chatId]);
 
@@ -200,6 +201,17 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     for (const ms of BOTTOM_RETRIES_MS) later(ms, () => (pinUntil.current > Date.now() || atBottomRef.current) && !interacted.current && scrollToBottom());
   }, [snapshot, pages?.length, fetched, jumpTo, positions, chatId, later, scrollToBottom]);
 
+  const loadOlder = useCallback(() => {
+    if (!query.hasNextPage || query.isFetchingNextPage) return;
+    heightBeforeFetch.current = scrollRef.current?.scrollHeight ?? null;
+    void query.fetchNextPage();
+  }, [query]);
+
+  const loadOlderRef = useRef(loadOlder);
+  useEffect(() => {
+    loadOlderRef.current = loadOlder;
+  });
+
   // Scrolling: the bottom flag, and the reading position at most every 200 ms.
   useEffect(() => {
     const area = scrollRef.current;
@@ -224,6 +236,8 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     const onScroll = () => {
       setBottom(area.scrollHeight - area.scrollTop - area.clientHeight < BOTTOM_SLACK_PX);
       if (positioned.current && positionTimer === null) positionTimer = setTimeout(storePosition, POSITION_EVERY_MS);
+      // the sentinel may have stayed in range since its last report
+      if (sentinelInRange.current && positioned.current) loadOlderRef.current();
     };
     const onUser = () => {
       pinUntil.current = 0;
@@ -251,12 +265,6 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     return () => observer.disconnect();
   }, []);
 
-  const loadOlder = useCallback(() => {
-    if (!query.hasNextPage || query.isFetchingNextPage) return;
-    heightBeforeFetch.current = scrollRef.current?.scrollHeight ?? null;
-    void query.fetchNextPage();
-  }, [query]);
-
   // An older page keeps the visible messages where they were.
   useLayoutEffect(() => {
     const area = scrollRef.current;
@@ -265,7 +273,9 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     heightBeforeFetch.current = null;
   }, [pages?.length]);
 
-  // The sentinel above the first message asks for the next page well before the top.
+  // The sentinel above the first message asks for the next page well before the top. Its
+  // first report comes before the first position is taken and only records where it is; while
+  // it stays in range, scrolling asks again (the observer reports changes only).
   useEffect(() => {
     const area = scrollRef.current;
     const sentinel = sentinelRef.current;
@@ -273,17 +283,18 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     let first = true;
     const observer = new IntersectionObserver(
       (entries) => {
+        sentinelInRange.current = entries.some((entry) => entry.isIntersecting);
         if (first) {
           first = false;
           return;
         }
-        if (entries.some((entry) => entry.isIntersecting)) loadOlder();
+        if (sentinelInRange.current) loadOlderRef.current();
       },
       { root: area, rootMargin: "1200px 0px 0px 0px" },
     );
     observer.observe(sentinel);
     return () => observer.disconnect();
-  }, [loadOlder]);
+  }, []);
 
   // A message named in the address: older pages until it is there, one refetch, then the toast.
   const removeJump = useCallback(

@@ -30,6 +30,12 @@ if (typeof window !== "undefined") {
   Element.prototype.scrollIntoView ??= () => undefined;
 }
 
+// jsdom has no CSS namespace: the workspace tabs find their active tab by an escaped key.
+if (typeof window !== "undefined") {
+  const css = (globalThis.CSS ??= {} as typeof CSS);
+  css.escape ??= (value: string) => value.replace(/[^\w-]/g, (character) => `\\${character}`);
+}
+
 // Unmount what a test rendered so portals and body styles do not leak into the next.
 afterEach(() => cleanup());
 

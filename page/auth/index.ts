@@ -28,6 +28,7 @@ export {
   buildGoogleExchange,
 } from "./google/google-auth";
 export { GoogleSignInButton } from "./google/GoogleSignInButton";
+export { GoogleMark } from "./google/GoogleMark";
 export type { User, AuthSession, AuthRole, AuthPreferences, InvitedEnterprise } from "./types";
 export { failureStatus, failureBody } from "./api/auth-api";
 export { parseUser, parseAuthSession } from "./types";

@@ -77,6 +77,7 @@ export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 export { TaskDetailsHost } from "./details/TaskDetailsHost";
 export { TaskDetailsView } from "./details/TaskDetailsView";
 export {
+  TaskDetailsContext,
   useTaskDetails,
   useIsTaskDetailsModal,
   TASK_TABS,
@@ -167,4 +168,6 @@ export const {
   useDeleteCardMutation,
 } = cardStore;
 export * from "./people";
+// The environment's people, as the responsible picker loads them (the board header draws them too).
+export { environmentMembersKey, getEnvironmentMembers } from "./people/people-api";
 export * from "./labels";

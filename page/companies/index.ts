@@ -39,3 +39,11 @@ export const companiesFeature: Feature = {
 };
 export { ALL_ENTERPRISES_KEY, getAllEnterprises, parseAllEnterprises, useAllEnterprises, useDeleteEnterprise } from "./all-enterprises";
 export type { AllEnterprises } from "./all-enterprises";
+export { showForbiddenToast, showForbiddenToastFor403 } from "./settings/forbidden-toast";
+export { useSettingsMenu } from "./settings/settings-menu";
+export type { SettingsMenuItem } from "./settings/settings-menu";
+export { useEnterpriseMembers, membersKey } from "./members/members-api";
+export type { EnterpriseMember, EnterpriseInvitation } from "./members/members-api";
+export { InviteMembers } from "./members/InviteMembers";
+export { useInviteActions } from "./members/invite-actions";
+export type { ReceivedInvite } from "./members/invite-actions";

@@ -1,5 +1,5 @@
 import { Navigate, Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
 const passwordRedirect = lazyPage(() => import("../core/routes/redirects/PasswordRedirect"));
@@ -7,22 +7,31 @@ const languageRedirect = lazyPage(() => import("../core/routes/redirects/Languag
 const profileEnterpriseRedirect = lazyPage(() => import("../core/routes/redirects/ProfileEnterpriseRedirect"));
 
 /** The layout of company management, around the "manage" routes of every feature. */
-export const manageEnterprisesLayout = pendingPage("ManageEnterprisesLayout");
+export const manageEnterprisesLayout = lazyPage(() => import("./management/ManageEnterprisesLayout"));
+const manageEnterprisesPage = lazyPage(() => import("./management/ManageEnterprisesPage"));
+const restoreEnterprisePage = lazyPage(() => import("./management/RestoreEnterprisePage"));
+const profilePage = lazyPage(() => import("./account/ProfilePage"));
 
 /** The company settings page, around the "settings-tabs" routes of every feature. */
-export const companySettingsLayout = pendingPage("profile-enterprise");
+export const companySettingsLayout = lazyPage(() => import("./settings/SettingsLayout"));
+
+const enterpriseInformation = lazyPage(() => import("./settings/EnterpriseInformation"));
+const workspaceSettingsPage = lazyPage(() => import("./settings/WorkspaceSettingsPage"));
+const dangerZonePage = lazyPage(() => import("./settings/DangerZonePage"));
+const membersPage = lazyPage(() => import("./members/MembersPage"));
+const userProfilePage = lazyPage(() => import("./member-profile/UserProfilePage"));
 
 export const companyRoutes: FeatureRoutes = {
   manage: () => (
     <>
-      <Route path="/manage-enterprises" element={pendingPage("ManageEnterprises")} />
-      <Route path="/manage-enterprises/recover/:uuid" element={pendingPage("RestoreEnterprisePage")} />
+      <Route path="/manage-enterprises" element={manageEnterprisesPage} />
+      <Route path="/manage-enterprises/recover/:uuid" element={restoreEnterprisePage} />
     </>
   ),
   company: () => (
     <>
       <Route path="profile/affiliates" element={<Navigate to="../profile-user?tab=affiliates" relative="path" replace />} />
-      <Route path="profile/profile-user" element={pendingPage("profile")} />
+      <Route path="profile/profile-user" element={profilePage} />
       <Route path="profile/password" element={passwordRedirect} />
       <Route path="language" element={languageRedirect} />
     </>
@@ -30,16 +39,17 @@ export const companyRoutes: FeatureRoutes = {
   "company-settings": () => (
     <>
       <Route path="profile/profile-enterprise/*" element={profileEnterpriseRedirect} />
-      <Route path="member/:user_id" element={pendingPage("UserProfilePage")} />
+      <Route path="member/:user_id" element={userProfilePage} />
     </>
   ),
-  "settings-tabs": ({ isOwner }) => (
+  // An owner-only address opened directly waits (blank) until the role is read, then exists only for the owner.
+  "settings-tabs": ({ isOwner, roleKnown }) => (
     <>
       <Route index element={<Navigate to="information" replace />} />
-      <Route path="information" element={pendingPage("EnterpriseInformation")} />
-      {isOwner && <Route path="workspace" element={pendingPage("WorkspaceSettingsPage")} />}
-      <Route path="members" element={pendingPage("members")} />
-      {isOwner && <Route path="danger-zone" element={pendingPage("DangerZonePage")} />}
+      <Route path="information" element={enterpriseInformation} />
+      {(isOwner || !roleKnown) && <Route path="workspace" element={isOwner ? workspaceSettingsPage : null} />}
+      <Route path="members" element={membersPage} />
+      {(isOwner || !roleKnown) && <Route path="danger-zone" element={isOwner ? dangerZonePage : null} />}
     </>
   ),
 };

@@ -33,9 +33,10 @@ export {
 export { PageTitle } from "./PageTitle";
 export { DefaultPageHeader } from "./DefaultPageHeader";
 export type { DefaultPageHeaderProps } from "./DefaultPageHeader";
-export { SettingsPageHero } from "./SettingsPageHero";
-export type { SettingsPageHeroProps } from "./SettingsPageHero";
-export { SettingsHeaderActionContext, SettingsHeaderActionProvider, useSettingsHeaderAction } from "./settings-header-action";
+// The settings head and its phone slot sit in the UI kit so the company settings pages (below the frame) can use them too.
+export { SettingsPageHero } from "../core/components/SettingsPageHero";
+export type { SettingsPageHeroProps } from "../core/components/SettingsPageHero";
+export { SettingsHeaderActionContext, SettingsHeaderActionProvider, useSettingsHeaderAction } from "../core/components/settings-header-action";
 export { MainContentLayout } from "./MainContentLayout";
 export type { MainContentLayoutProps, ContentTab } from "./MainContentLayout";
 export { PageShell } from "./PageShell";

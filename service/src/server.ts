@@ -75,7 +75,8 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     if (typeof err.statusCode === "number" && err.statusCode >= 400 && err.statusCode < 500) {
       return reply.code(err.statusCode).send({ message: err.message ?? "Requisição inválida." });
     }
-    request.log.error(error);
+    // Method, path, status and text only: the error object would carry the request's headers (its token) into the log.
+    request.log.error({ method: request.method, path: request.url.split("?")[0], status: 500, message: err.message ?? "" }, "request failed");
     return reply.code(500).send({ message: "Erro interno do servidor." });
   });
 

@@ -229,3 +229,24 @@ describe("chat channels", () => {
     expect((await auth("member")).status).toBe(403);
   });
 });
+
+describe("environment chat pushes", () => {
+  it("tells nothing of a board's chat to a member who lost the board", async () => {
+    const db = t.server.app.services.db;
+    const product = db.prepare("SELECT id FROM environments WHERE uuid = ?").pluck().get(DEMO.environments.product.uuid) as number;
+    const chat = (await as("owner", "GET", `/environment/${product}/chat`)).body.data;
+    expect((await as("member", "GET", `/environment/${product}/chat`)).status).toBe(200);
+    // the board turns private without the member
+    const memberId = Number(personalChannel("member").split(".").pop());
+    db.prepare("UPDATE environments SET permission = 'private' WHERE id = ?").run(product);
+    db.prepare("DELETE FROM environment_members WHERE environment_id = ? AND user_id = ?").run(product, memberId);
+    const personal = await listen("member", personalChannel("member"));
+    expect((await form("owner", `/chats/${chat.id}/messages`, [["content[text]", "plano secreto"]])).status).toBe(201);
+    // a later message elsewhere arrives after anything the first one pushed
+    const general = (await chatsOf("owner"))["Geral"];
+    await form("owner", `/chats/${general.id}/messages`, [["content[text]", "olá"]]);
+    await personal.next((m) => m.event === "chat.message.received" && m.data.data.id === general.id);
+    expect(personal.received("chat.message.received").map((m) => m.data.data.id)).not.toContain(chat.id);
+    personal.close();
+  });
+});

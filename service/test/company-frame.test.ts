@@ -145,7 +145,8 @@ describe("company members", () => {
     ["a member changing a role", "member", "manager", 403],
     ["a manager demoting the owner", "manager", "owner", 403],
     ["the owner demoting the manager", "owner", "manager", 200],
-    ["a manager demoting a member to member", "manager", "member", 200],
+    ["a manager changing a member's role (only the owner changes roles)", "manager", "member", 403],
+    ["the owner setting a member's role", "owner", "member", 200],
   ] as const)("%s", async (_name, who, targetKey, status) => {
     const caller = await person(who);
     const target = await person(targetKey);

@@ -75,6 +75,9 @@ describe("responsible people on private tasks", () => {
     const task = firstTask(envId(DEMO.environments.product.uuid));
     const outsider = userId("unverified");
     expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: task.id, user_id: outsider }))).status).toBe(422);
+    // a company in the body other than the request's is refused, not ignored
+    const branch = one<{ id: number }>("SELECT id FROM enterprises WHERE uuid = ?", DEMO.branch.uuid).id;
+    expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: task.id, user_id: userId("member"), enterprise_id: branch }))).status).toBe(404);
     // the manager is not on the private finance board
     const finance = firstTask(envId(DEMO.environments.finance.uuid));
     expect((await t.call("POST", "/api/responsablecard", as("manager", { card_id: finance.id, user_id: userId("manager") }))).status).toBe(404);
@@ -84,12 +87,12 @@ describe("responsible people on private tasks", () => {
     expect((await t.call("POST", "/api/responsablecard", as("owner", { card_id: finance.id, user_id: userId("manager") }))).status).toBe(422);
   });
 
-  it("hands a person's cards to others, for owners and managers only", async () => {
+  it("hands a person's cards to others: owners and managers for anyone, a member only their own", async () => {
     const member = userId("member");
     const manager = userId("manager");
     const before = db().prepare("SELECT COUNT(*) FROM card_responsables WHERE user_id = ?").pluck().get(member) as number;
     expect(before).toBeGreaterThan(0);
-    expect((await t.call("POST", `/api/responsablecard/moveResponsability/${member}`, as("member", { to_users: [manager] }))).status).toBe(403);
+    expect((await t.call("POST", `/api/responsablecard/moveResponsability/${manager}`, as("member", { to_users: [member] }))).status).toBe(403);
     const moved = await t.call("POST", `/api/responsablecard/moveResponsability/${member}`, as("owner", { to_users: [manager] }));
     expect(moved.body).toMatchObject({ success: true, moved: before });
     expect(db().prepare("SELECT COUNT(*) FROM card_responsables WHERE user_id = ?").pluck().get(member)).toBe(0);
@@ -138,6 +141,27 @@ describe("labels", () => {
     expect((await t.call("GET", `/api/labels-card/${finance}`, as("manager"))).status).toBe(404);
     const bulk = await t.call("POST", "/api/card/bulk-labels", as("owner", { card_ids: [task.id], label_card_ids: [999_999], mode: "merge" }));
     expect(bulk.status).toBe(422);
+  });
+
+  it("refuses a label of a board the caller cannot open, even on a card shared with it", async () => {
+    const product = envId(DEMO.environments.product.uuid);
+    const finance = envId(DEMO.environments.finance.uuid);
+    const task = firstTask(product);
+    // the product task is also on the private finance board, which the manager cannot open
+    const column = one<{ id: number }>("SELECT id FROM pipelines WHERE environment_id = ? ORDER BY sort LIMIT 1", finance).id;
+    db().prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id) VALUES (?, ?, ?)").run(task.id, column, finance);
+    const secret = labelOf(finance);
+    const single = await t.call("POST", "/api/label-card-active", as("manager", { label_card_id: secret, card_id: task.id }));
+    expect(single.status).toBe(422);
+    const bulk = await t.call("POST", "/api/card/bulk-labels", as("manager", { card_ids: [task.id], label_card_ids: [secret], mode: "merge" }));
+    expect(bulk.status).toBe(422);
+    expect(one("SELECT 1 FROM label_card_actives WHERE card_id = ? AND label_card_id = ?", task.id, secret)).toBeUndefined();
+    // the owner, who opens both boards, may
+    const placed = await t.call("POST", "/api/label-card-active", as("owner", { label_card_id: secret, card_id: task.id }));
+    expect(placed.status).toBe(200);
+    // nor take it off
+    expect((await t.call("DELETE", `/api/label-card-active/${placed.body.data.id}`, as("manager"))).status).toBe(404);
+    expect((await t.call("DELETE", `/api/label-card-active/${placed.body.data.id}`, as("owner"))).status).toBe(200);
   });
 
   it("renaming and deleting are environment management, and a deleted label leaves every card", async () => {

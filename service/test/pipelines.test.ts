@@ -221,6 +221,15 @@ describe("column writes", () => {
     const [column] = p.columns;
     const reorder = { sort: 0, enterprise_id: p.company, environment_id: p.env };
     expect((await t.call("POST", `/api/pipeline/order/${column}`, { token: member, headers: scope, body: reorder })).status).toBe(403);
+    // a rename carries a sort; from someone short of complete access it moves nothing
+    const sortOfColumn = () => one<{ sort: number }>("SELECT sort FROM pipelines WHERE id = ?", column).sort;
+    const current = sortOfColumn();
+    const edit = (token: string) => t.call("PUT", `/api/pipeline/${column}`, { token, headers: scope, body: { ...reorder, name: "Renomeada", sort: current + 3 } });
+    const renamed = await edit(member);
+    expect(renamed.status).toBe(200);
+    expect(renamed.body.pipeline).toMatchObject({ name: "Renomeada", sort: current });
+    expect(sortOfColumn()).toBe(current);
+    expect((await edit(manager)).body.pipeline.sort).toBe(current + 3);
     // the member who may only look at the private board changes none of its columns
     const f = finance();
     const as = { token: member, headers: scope };

@@ -25,8 +25,8 @@ function area(name: RouteArea, context: RouteContext): ReactNode {
 /** Every address the page answers, behind its gates, each page loaded on its first visit. */
 export function AppRoutes() {
   const { enterprise } = useEnterpriseContext();
-  const { isOwner } = useEnterpriseRole(enterprise ? String(enterprise.id) : undefined);
-  const context: RouteContext = { isOwner };
+  const { isOwner, role } = useEnterpriseRole(enterprise ? String(enterprise.id) : undefined);
+  const context: RouteContext = { isOwner, roleKnown: role !== undefined };
 
   return (
     <Suspense fallback={<RouteSpinner />}>

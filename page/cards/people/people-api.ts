@@ -49,4 +49,5 @@ export async function getEnterpriseMembers(companyId: number): Promise<PickerMem
 }
 
 export const environmentMembersKey = (environmentId: number | null | undefined) => ["environment-members", environmentId ? String(environmentId) : ""] as const;
-export const enterpriseMembersKey = (companyId: number | null | undefined) => ["enterprise-members", companyId] as const;
+// Under the members list's family (refreshed with it), in a key of its own: the picker keeps a flattened shape.
+export const enterpriseMembersKey = (companyId: number | null | undefined) => ["enterprise-members", companyId, "picker"] as const;

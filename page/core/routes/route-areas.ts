@@ -27,6 +27,8 @@ export type RouteArea =
 export interface RouteContext {
   /** the user owns the current company; false while the role is unknown */
   isOwner: boolean;
+  /** the user's role in the current company has been read; until then owner-only addresses wait instead of being unknown */
+  roleKnown: boolean;
 }
 
 /** `<Route>` elements (usually a fragment of them) for one area. */

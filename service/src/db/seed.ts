@@ -21,6 +21,8 @@ export const DEMO = {
   },
   /** Pending invitation into "Demo" for an address without an account. */
   invitation: { uuid: "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8b9", email: "invited@demo.vorn.test", role: "member" },
+  /** The manager invited the member into "Demo Filial": waiting on the member's company list. */
+  memberInvitation: { uuid: "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8c0", role: "member" },
   environments: {
     product: { uuid: "2b3c4d5e-0001-4b00-9b00-000000000001", name: "Produto" },
     marketing: { uuid: "2b3c4d5e-0002-4b00-9b00-000000000002", name: "Marketing" },
@@ -54,11 +56,15 @@ const DATA_TABLES = [
   "pipelines",
   "environment_field_visibility",
   "environment_members",
+  "invitation_environments",
+  "leads",
+  "former_members",
   "environments",
   "files",
   "onboardings",
   "enterprise_preferences",
   "invitations",
+  "enterprise_restore_tokens",
   "enterprise_members",
   "enterprises",
   "one_time_codes",
@@ -249,6 +255,12 @@ function writeSeed(db: Db, now: Date, hash: string): void {
      VALUES (?, ?, ?, ?, ?, 'pending', ?, ?)`,
   ).run(DEMO.invitation.uuid, enterpriseId, DEMO.invitation.email, DEMO.invitation.role, userIds.owner, at(30), stamp);
 
+  // Leads the member answers for: leaving the company asks to hand them over first.
+  const insertLead = db.prepare("INSERT INTO leads (enterprise_id, name, phone, responsible_user_id, created_at) VALUES (?, ?, ?, ?, ?)");
+  insertLead.run(enterpriseId, "Clínica Sorriso", "+5511987650001", userIds.member, at(-20));
+  insertLead.run(enterpriseId, "Padaria Trigo Bom", "+5511987650002", userIds.member, at(-12));
+  insertLead.run(enterpriseId, "Studio Pilates Leve", "+5521987650003", userIds.owner, at(-5));
+
   db.prepare("INSERT INTO idp_identities (subject, email, name) VALUES (?, ?, ?)").run(
     DEMO.googleIdentity.subject,
     DEMO.googleIdentity.email,
@@ -386,6 +398,10 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
   writeLabelsSeed(db, at(-30), enterpriseId, userIds);
+  db.prepare(
+    `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
+     SELECT ?, id, ?, ?, ?, 'pending', ?, ? FROM enterprises WHERE uuid = ?`,
+  ).run(DEMO.memberInvitation.uuid, DEMO.users.member.email, DEMO.memberInvitation.role, userIds.manager, at(30), at(-2), FRAME_DEMO.branch.uuid);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];

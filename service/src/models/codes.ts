@@ -9,7 +9,9 @@ export type CodePurpose =
   | "login_link" // the token of the link in the verification e-mail
   | "password_reset" // 6 characters, also carried by the reset link
   | "account_recovery" // 6 characters typed in the recovery dialog
-  | "recovery_link"; // the token of the recovery link
+  | "recovery_link" // the token of the recovery link
+  | "email_change" // 6 digits sent to a new address
+  | "phone_change"; // 6 digits sent to a new number
 
 export interface CodeRow {
   id: number;

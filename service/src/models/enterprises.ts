@@ -144,6 +144,8 @@ export function addMember(db: Db, enterpriseId: number, userId: number, role: En
     role,
     stamp,
   );
+  // Someone who joins again is no longer listed among the former members.
+  db.prepare("DELETE FROM former_members WHERE enterprise_id = ? AND user_id = ?").run(enterpriseId, userId);
 }
 
 export function setMemberRole(db: Db, enterpriseId: number, userId: number, role: EnterpriseRole): void {

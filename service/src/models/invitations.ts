@@ -12,6 +12,7 @@ import {
   type EnterpriseRole,
   type EnterpriseRow,
 } from "./enterprises.js";
+import type { EnvironmentRole } from "./roles.js";
 import type { UserRow } from "./users.js";
 
 export interface InvitationRow {
@@ -21,7 +22,8 @@ export interface InvitationRow {
   email: string;
   role: EnterpriseRole;
   invited_by: number | null;
-  status: "pending" | "accepted" | "rejected";
+  status: "pending" | "accepted" | "rejected" | "revoked";
+  environment_role: EnvironmentRole | null;
   expires_at: string;
   responded_at: string | null;
   created_at: string;
@@ -113,6 +115,7 @@ export function acceptInvitation(services: Services, uuid: string, user: UserRow
     } else if (ROLE_RANK[invitation.role] > ROLE_RANK[current]) {
       setMemberRole(db, enterprise.id, user.id, invitation.role);
     }
+    grantInvitedEnvironments(db, invitation, user.id);
     closeInvitation(db, invitation.id, "accepted", stamp);
     db.prepare("UPDATE users SET accepted_invite_enterprise_id = ?, updated_at = ? WHERE id = ?").run(
       enterprise.id,
@@ -133,4 +136,54 @@ export function acceptInvitation(services: Services, uuid: string, user: UserRow
 /** The answer shape that tells the page an invitation was accepted. */
 export function acceptedAnswer(enterprise: EnterpriseRow) {
   return { invite_accepted: true, invited_enterprise: enterpriseRef(enterprise) };
+}
+
+/** The environments an invitation opens, at its level; a place the person already has keeps its role. */
+function grantInvitedEnvironments(db: Db, invitation: InvitationRow, userId: number): void {
+  const ids = invitedEnvironmentIds(db, invitation.id);
+  const grant = db.prepare("INSERT OR IGNORE INTO environment_members (environment_id, user_id, role_environment) VALUES (?, ?, ?)");
+  for (const id of ids) grant.run(id, userId, invitation.environment_role ?? "edit");
+}
+
+export function invitedEnvironmentIds(db: Db, invitationId: number): number[] {
+  return db.prepare("SELECT environment_id FROM invitation_environments WHERE invitation_id = ?").pluck().all(invitationId) as number[];
+}
+
+/** Replaces the environments an invitation opens and their level. */
+export function setInvitedEnvironments(db: Db, invitationId: number, environmentIds: number[], level: EnvironmentRole | null): void {
+  db.prepare("DELETE FROM invitation_environments WHERE invitation_id = ?").run(invitationId);
+  const add = db.prepare("INSERT OR IGNORE INTO invitation_environments (invitation_id, environment_id) VALUES (?, ?)");
+  for (const id of environmentIds) add.run(invitationId, id);
+  db.prepare("UPDATE invitations SET environment_role = ? WHERE id = ?").run(level, invitationId);
+}
+
+export interface CompanyInvitation extends InvitationRow {
+  sender_name: string | null;
+}
+
+/** The company's invitations, newest first, with who sent them. */
+export function invitationsOfCompany(db: Db, enterpriseId: number): CompanyInvitation[] {
+  return db
+    .prepare(
+      `SELECT i.*, u.name AS sender_name FROM invitations i LEFT JOIN users u ON u.id = i.invited_by
+       WHERE i.enterprise_id = ? ORDER BY i.id DESC`,
+    )
+    .all(enterpriseId) as CompanyInvitation[];
+}
+
+export function invitedEnvironmentNames(db: Db, invitationId: number): { id: number; name: string }[] {
+  return db
+    .prepare(
+      `SELECT e.id, e.name FROM invitation_environments ie JOIN environments e ON e.id = ie.environment_id
+       WHERE ie.invitation_id = ? AND e.deleted_at IS NULL ORDER BY e.name`,
+    )
+    .all(invitationId) as { id: number; name: string }[];
+}
+
+export function revokeInvitation(db: Db, id: number, stamp: string): void {
+  db.prepare("UPDATE invitations SET status = 'revoked', responded_at = ? WHERE id = ?").run(stamp, id);
+}
+
+export function extendInvitation(db: Db, id: number, expiresAt: string): void {
+  db.prepare("UPDATE invitations SET expires_at = ? WHERE id = ?").run(expiresAt, id);
 }

@@ -22,6 +22,13 @@ export interface UserRow {
   current_enterprise_id: number | null;
   last_enterprise_id: number | null;
   accepted_invite_enterprise_id: number | null;
+  first_name: string | null;
+  last_name: string | null;
+  about: string;
+  url: string;
+  company: string;
+  pending_email: string | null;
+  pending_phone: string | null;
   deleted_at: string | null;
   created_at: string;
   updated_at: string;
@@ -54,8 +61,11 @@ export function toWireUser(db: Db, u: UserRow) {
     id: u.id,
     uuid: u.uuid,
     name: u.name,
-    first_name: u.name.split(/\s+/)[0] ?? u.name,
-    last_name: u.name.split(/\s+/).slice(1).join(" "),
+    first_name: u.first_name ?? u.name.split(/\s+/)[0] ?? u.name,
+    last_name: u.last_name ?? u.name.split(/\s+/).slice(1).join(" "),
+    about: u.about,
+    url: u.url,
+    company: u.company,
     email: u.email,
     // The page's gate reads this as "account activated", by the e-mail code or link or by the
     // WhatsApp code; only `email_verified_at` of the row proves the address itself.

@@ -23,6 +23,7 @@ import {
 } from "../models/card-writes.js";
 import { companyMembers } from "../models/card-people.js";
 import { labelById, placeLabel, unplaceLabel } from "../models/labels.js";
+import { seesEnvironment } from "./labels.js";
 import { cardById, chainUpContains, updateCard, type CardRow } from "../models/cards.js";
 import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches, removeCard, unlinkCard, type CardEvent } from "./card-support.js";
 
@@ -181,10 +182,10 @@ const ACTIONS = [
     body: Scope.extend({ label_card_ids: z.array(wire.id()).min(1).max(100), mode: Mode.default("merge") }),
     prepare: (request, body) => {
       const { db } = request.server.services;
-      const enterpriseId = membershipOfRequest(request).enterprise.id;
+      // only labels of environments the caller sees
       const foreign = body.label_card_ids.some((id) => {
         const label = labelById(db, id);
-        return !label || environmentById(db, label.environment_id)?.enterprise_id !== enterpriseId;
+        return !label || !seesEnvironment(request, label.environment_id);
       });
       if (foreign) throw fieldErrors({ label_card_ids: "Etiqueta de outra empresa." });
     },
@@ -255,7 +256,9 @@ function runJob(job: Job, jobId: number, cardIds: number[], apply: Apply): void 
       }
     }
   } catch (error) {
-    job.request.log.error(error);
+    // Method, path and text only: never the error object itself.
+    const { method, url } = job.request;
+    job.request.log.error({ method, path: url.split("?")[0], status: 500, message: error instanceof Error ? error.message : String(error) }, "bulk action failed");
     status = "failed";
     errorMessage = "A ação em massa falhou.";
   }

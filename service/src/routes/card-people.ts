@@ -2,7 +2,8 @@ import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { authOf, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
-import { notFound } from "../errors.js";
+import { forbidden, notFound } from "../errors.js";
+import { leadCountOf, transferLeads } from "../models/company-members.js";
 import {
   addResponsible,
   cardsOfResponsible,
@@ -53,6 +54,9 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
   };
 
   app.post<{ Body: z.infer<typeof AddResponsible> }>("/responsablecard", { config: { access: member, body: AddResponsible } }, async (request) => {
+    // a company named along with the card must be the one of the request
+    const named = request.body.enterprise_id;
+    if (named !== undefined && named !== null && named !== "" && Number(named) !== membershipOfRequest(request).enterprise.id) throw notFound("Card não encontrado.");
     const card = cardWithRight(request, idOf(request.body.card_id), "edit");
     checkReach(card, request.body.user_id);
     const seq = db.transaction(() => {
@@ -91,28 +95,35 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  // A person leaving hands every card of theirs to others: a company-wide change, so owners and managers only.
+  // A person leaving hands every card and lead of theirs to others: owners and managers for anyone, a member for themselves on the way out.
   app.post<{ Params: { id: string }; Body: z.infer<typeof HandOver> }>(
     "/responsablecard/moveResponsability/:id",
-    { config: { access: { company: "manager" }, body: HandOver } },
+    { config: { access: { company: "member" }, body: HandOver } },
     async (request) => {
-      const { enterprise } = membershipOfRequest(request);
+      const { enterprise, role } = membershipOfRequest(request);
       // the person may have left the company already; only this company's cards are handed over
       const from = pathId(request);
+      const user = authOf(request).user.id;
+      if (from !== user && role === "member") throw forbidden("Você não tem permissão para esta ação.");
       const to = [...new Set(request.body.to_users)].filter((id) => id !== from);
       if (to.length === 0) throw fieldErrors({ to_users: "Escolha outra pessoa." });
       for (const id of to) if (!isCompanyMember(db, enterprise.id, id)) throw fieldErrors({ to_users: "Pessoa fora da empresa." });
       const cardIds = cardsOfResponsible(db, enterprise.id, from);
-      if (cardIds.length === 0) return { success: false, moved: 0 };
-      const user = authOf(request).user.id;
+      const leads = leadCountOf(db, enterprise.id, from);
+      if (cardIds.length === 0 && leads === 0) return { success: false, moved: 0 };
       const seq = db.transaction(() => {
         handOverResponsibilities(db, cardIds, from, to);
         let seq = 0;
         for (const id of cardIds) seq = logCard(app, { id, enterprise_id: enterprise.id }, "update", user, ["responsable"]);
+        if (leads > 0) {
+          // Leads have one responsible person: the first one named.
+          transferLeads(db, enterprise.id, from, to[0] as number);
+          seq = app.services.recordChange("leads", from, "update", { from_user_id: from, to_user_id: to[0], leads }, { enterpriseId: enterprise.id });
+        }
         return seq;
       })();
       for (const id of cardIds) announceCard(app, request, "card.updated", enterprise.id, id);
-      return { success: true, moved: cardIds.length, seq };
+      return { success: true, moved: cardIds.length, leads, seq };
     },
   );
 };

@@ -1,6 +1,7 @@
 import type { FastifyInstance, FastifyRequest } from "fastify";
 import { chatMemberIds, chatMember, type ChatRow } from "../models/chats.js";
 import { socketIdOf } from "../services.js";
+import { belongsTo } from "./chat-access.js";
 import { chatChannelName, wireSummary } from "./chat-wire.js";
 import { tagChannel } from "../push/channels.js";
 
@@ -19,10 +20,10 @@ export function chatEvents(app: FastifyInstance) {
     toUser(request: FastifyRequest | undefined, chat: ChatRow, userId: number, event: string, data: unknown) {
       app.services.trigger(personal(chat, userId), event, { data }, request ? socketIdOf(request) : undefined);
     },
-    /** The same event to every member but one. */
+    /** The same event to every member but one; someone who lost the chat's board hears nothing of it. */
     toMembers(request: FastifyRequest, chat: ChatRow, exceptUserId: number, event: string, data: (userId: number) => unknown) {
       for (const userId of chatMemberIds(db, chat.id)) {
-        if (userId !== exceptUserId) app.services.trigger(personal(chat, userId), event, { data: data(userId) }, socketIdOf(request));
+        if (userId !== exceptUserId && belongsTo(db, chat, userId)) app.services.trigger(personal(chat, userId), event, { data: data(userId) }, socketIdOf(request));
       }
     },
     /** The chat as the person sees it in their list. */

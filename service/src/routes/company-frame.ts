@@ -1,11 +1,14 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, membershipOfRequest, pathId } from "../auth/access.js";
-import { forbidden, notFound } from "../errors.js";
-import { removeMember } from "../models/company-members.js";
+import { conflict, forbidden, notFound } from "../errors.js";
+import { leadCountOf, removeMember } from "../models/company-members.js";
+import { formatDate } from "../dates.js";
 import { enterprisesOfUser, membershipOf, ROLE_RANK, setMemberRole, toWireEnterprise } from "../models/enterprises.js";
 import { socketIdOf } from "../services.js";
 import { wire } from "../wire.js";
+
+const LEADS_TO_TRANSFER = "Este membro é responsável por alguns leads. É necessário realizar a transferência desses leads.";
 
 const RoleBody = z.object({
   role: z.enum(["owner", "manager", "member"], "Papel inválido."),
@@ -15,7 +18,7 @@ const RoleBody = z.object({
 
 /** The companies of the signed-in user, the memberships behind them, and the owner's and managers' say over members. */
 export const companyFrameRoutes: FastifyPluginAsync = async (app) => {
-  const { db, channels } = app.services;
+  const { db, channels, clock } = app.services;
 
   app.get("/user/access/enterprise/:userId", { config: { access: "user" } }, async (request) => {
     const { user } = authOf(request);
@@ -45,7 +48,8 @@ export const companyFrameRoutes: FastifyPluginAsync = async (app) => {
     "/enterprise/role/:userId",
     {
       config: {
-        access: { company: "manager", from: (request) => (request.body as z.infer<typeof RoleBody>).enterprise_id },
+        // Only the owner changes roles.
+        access: { company: "owner", from: (request) => (request.body as z.infer<typeof RoleBody>).enterprise_id },
         body: RoleBody,
       },
     },
@@ -66,15 +70,22 @@ export const companyFrameRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
+  // Owners and managers remove others; anyone but the owner may leave. Someone still answering for leads hands them over first.
   app.delete<{ Params: { userId: string } }>(
     "/enterprise/members-enterprise/:userId",
-    { config: { access: { company: "manager" } } },
+    { config: { access: { company: "member" } } },
     async (request) => {
       const userId = pathId(request, "userId");
-      const { enterprise } = targetOf(request, userId);
-      if (userId === authOf(request).user.id) throw forbidden("Use a opção de sair da empresa.");
+      const leaving = userId === authOf(request).user.id;
+      const { enterprise, role } = membershipOfRequest(request);
+      if (!leaving && ROLE_RANK[role] < ROLE_RANK.manager) throw forbidden("Você não tem permissão para esta ação.");
+      targetOf(request, userId);
+      if (leadCountOf(db, enterprise.id, userId) > 0) {
+        throw conflict(LEADS_TO_TRANSFER, { has_leads: true });
+      }
+      const stamp = formatDate(clock.now());
       const seq = db.transaction(() => {
-        removeMember(db, enterprise.id, userId);
+        removeMember(db, enterprise.id, userId, stamp);
         return app.services.recordChange("enterprise_members", userId, "delete", { user_id: userId }, { enterpriseId: enterprise.id });
       })();
       const next = enterprisesOfUser(db, userId)[0];
@@ -84,7 +95,7 @@ export const companyFrameRoutes: FastifyPluginAsync = async (app) => {
         { removed: true, suggested_enterprise: next ? toWireEnterprise(next.enterprise, next.role) : null },
         socketIdOf(request),
       );
-      return { message: "Membro removido.", seq };
+      return { message: leaving ? "Você saiu da empresa." : "Membro removido.", seq };
     },
   );
 };

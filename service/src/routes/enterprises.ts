@@ -22,6 +22,7 @@ import {
 import { pendingInvitationsFor } from "../models/invitations.js";
 import { DELETION_GRACE_DAYS, setCurrentCompany, setLastCompany, type UserRow } from "../models/users.js";
 import { socketIdOf } from "../services.js";
+import { sendRestoreLink } from "./company-management.js";
 import { isUuid, wire } from "../wire.js";
 
 const PER_PAGE = 12;
@@ -208,6 +209,7 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
       deleteCompany(db, id, stamp);
       return app.services.recordChange("enterprises", id, "delete", { id, uuid: enterprise.uuid }, { enterpriseId: id });
     })();
+    sendRestoreLink(app.services, enterprise);
     for (const memberId of memberIds) {
       const next = enterprisesOfUser(db, memberId)[0];
       app.services.trigger(

@@ -1,6 +1,7 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { environmentById } from "../models/boards.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
 import { notFound } from "../errors.js";
 import { cardAnswer, cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
@@ -36,6 +37,12 @@ const labelEnvironment: EnvironmentLocator = (request) => {
   if (!label) throw notFound("Etiqueta não encontrada.");
   return [label.environment_id];
 };
+
+/** Whether the caller may open the environment (of the caller's company). */
+export function seesEnvironment(request: FastifyRequest, environmentId: number): boolean {
+  const env = environmentById(request.server.services.db, environmentId);
+  return env !== undefined && env.enterprise_id === membershipOfRequest(request).enterprise.id && environmentRoleFor(request.server.services.db, env, authOf(request).user.id) !== null;
+}
 
 export type LabelEvent = "label-card.created" | "label-card.updated" | "label-card.deleted";
 
@@ -127,8 +134,8 @@ export const labelRoutes: FastifyPluginAsync = async (app) => {
       if (found === undefined) throw notFound("Card não encontrado.");
       const card = cardWithRight(request, found, "edit");
       const label = labelById(db, request.body.label_card_id);
-      // a label only goes on cards of the environment that owns it
-      if (!label || !environmentsOfCardTree(db, card.id).includes(label.environment_id)) {
+      // a label only goes on cards of the environment that owns it, and only from a caller who sees that environment
+      if (!label || !environmentsOfCardTree(db, card.id).includes(label.environment_id) || !seesEnvironment(request, label.environment_id)) {
         throw fieldErrors({ label_card_id: "Etiqueta de outro ambiente." });
       }
       const { id, seq } = db.transaction(() => {
@@ -143,7 +150,8 @@ export const labelRoutes: FastifyPluginAsync = async (app) => {
 
   app.delete<{ Params: { id: string } }>("/label-card-active/:id", { config: { access: { company: "member" } } }, async (request) => {
     const placement = placementById(db, pathId(request));
-    if (!placement) throw notFound("Etiqueta não encontrada na tarefa.");
+    const label = placement ? labelById(db, placement.label_card_id) : undefined;
+    if (!placement || !label || !seesEnvironment(request, label.environment_id)) throw notFound("Etiqueta não encontrada na tarefa.");
     const card = cardWithRight(request, placement.card_id, "edit");
     const seq = db.transaction(() => {
       deletePlacement(db, placement.id);

@@ -3,6 +3,7 @@ import { z } from "zod";
 import { environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { conflict, notFound } from "../errors.js";
+import { ENVIRONMENT_ROLE_RANK } from "../models/roles.js";
 import { anyPipelineById, pipelineById, pipelineByUuid, pipelinesOf, toWirePipeline, updatePipeline, type PipelineRow } from "../models/boards.js";
 import {
   insertPagePipeline,
@@ -131,6 +132,8 @@ export const pipelineRoutes: FastifyPluginAsync = async (app) => {
       const column = pipelineById(db, pathId(request))!;
       checkOwner(request, column.environment_id, request.body);
       const body = request.body;
+      // The page sends the column's sort (maybe stale) with every edit; moving it is reordering, which needs full access.
+      const reorders = ENVIRONMENT_ROLE_RANK[environmentOfRequest(request).role] >= ENVIRONMENT_ROLE_RANK.complete_access;
       const photo = body.photo === undefined ? column.photo : body.photo;
       const color = body.color === undefined ? column.color : body.color;
       const next: PipelineRow = {
@@ -139,7 +142,7 @@ export const pipelineRoutes: FastifyPluginAsync = async (app) => {
         // a new emoji clears the colour and a new colour the emoji
         color: body.photo ? null : color,
         photo: body.color ? null : photo,
-        sort: body.sort ?? column.sort,
+        sort: reorders ? (body.sort ?? column.sort) : column.sort,
         updated_at: stampNow(),
       };
       const result = db.transaction(() => {

@@ -3,7 +3,10 @@ import { z } from "zod";
 import { currentSeq } from "../../models/changes.js";
 import { DEMO, resetToSeed } from "../../db/seed.js";
 import { formatDate } from "../../dates.js";
+import { insertLead } from "../../models/company-members.js";
+import { enterpriseByUuid } from "../../models/enterprises.js";
 import { addIdentity } from "../../models/identity-provider.js";
+import { userByEmail } from "../../models/users.js";
 import { tagChannel } from "../../push/channels.js";
 import { wire } from "../../wire.js";
 
@@ -17,6 +20,7 @@ const Push = z.object({
 });
 const Channel = z.object({ channel: z.string("channel é obrigatório.").min(1, "channel é obrigatório.") });
 const Clock = z.object({ advance_seconds: wire.int().min(0, "advance_seconds deve ser um inteiro positivo.") });
+const Lead = z.object({ enterprise_uuid: wire.uuid(), email: wire.email(), name: wire.text(120).default("Lead de teste") });
 const Identity = z.object({ email: wire.email(), name: wire.text(120).optional() });
 
 /**
@@ -72,6 +76,14 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
   app.post<{ Body: z.infer<typeof Identity> }>("/idp/identities", { config: { ...open, body: Identity } }, async (request, reply) => {
     const identity = addIdentity(db, request.body.email, request.body.name ?? "");
     return reply.code(201).send({ identity });
+  });
+
+  // A lead the person answers for, so that leaving the company asks to hand it over first.
+  app.post<{ Body: z.infer<typeof Lead> }>("/leads", { config: { ...open, body: Lead } }, async (request, reply) => {
+    const enterprise = enterpriseByUuid(db, request.body.enterprise_uuid);
+    const person = userByEmail(db, request.body.email);
+    if (!enterprise || !person) return reply.code(404).send({ message: "Empresa ou pessoa não encontrada." });
+    return reply.code(201).send({ id: insertLead(db, enterprise.id, request.body.name, person.id, formatDate(clock.now())) });
   });
 
   // The documented demo data (accounts, company, invitation) for tests to refer to.

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { cn } from "../core/ui/cn";
-import { useIsMobile } from "../core/sidebar";
+import { cn } from "../ui/cn";
+import { useIsMobile } from "../sidebar";
 import { useSettingsHeaderAction } from "./settings-header-action";
 
 export interface SettingsPageHeroProps {

@@ -1,0 +1,187 @@
+import { Check, Link2, MessagesSquare, MoreHorizontal, Pencil, Share2, Star, Trash2 } from "lucide-react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import { ShareTaskPanel } from "../../cards";
+import { UserAvatar } from "../../core/components";
+import { currentViewShareLink } from "../../core/links";
+import {
+  cn,
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuSeparator,
+  DropdownMenuTrigger,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+  toast,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+} from "../../core/ui";
+import {
+  DeleteEnvironmentConfirm,
+  UpdateEnvironmentModal,
+  useEnvironmentContext,
+  useEnvironmentPermission,
+  useFavoriteToggle,
+} from "../../environments";
+import { EnvironmentTitle } from "./EnvironmentTitle";
+import { memberAvatars, memberName, useEnvironmentMembers } from "./environment-members";
+
+export interface EnvironmentHeaderOptions {
+  layout: "default" | "workspace";
+  defaultRightContent?: ReactNode;
+  /** Whether the view has the chat panel beside it; the chat toggle shows only then. */
+  withChat?: boolean;
+}
+
+export interface EnvironmentHeaderParts {
+  headerTitle: ReactNode;
+  headerRightContent: ReactNode;
+  overlays: ReactNode;
+}
+
+const COPIED_MARK_MS = 2000;
+
+async function copyViewLink(t: (key: string, fallback: string) => string): Promise<boolean> {
+  try {
+    await navigator.clipboard.writeText(currentViewShareLink());
+    toast.success(t("link_copied_successfully", "Link copiado com sucesso"));
+    return true;
+  } catch {
+    toast.error(t("error_copying", "Erro ao copiar"));
+    return false;
+  }
+}
+
+/** The environment views' header: title block, and in the workspace layout the right block. */
+export function useEnvironmentHeader({ layout, defaultRightContent, withChat = true }: EnvironmentHeaderOptions): EnvironmentHeaderParts {
+  const { t } = useTranslation();
+  const tr = (key: string, fallback: string) => t(key, { defaultValue: fallback });
+  const { environment, isChatOpen, setChatOpen } = useEnvironmentContext();
+  const workspace = layout === "workspace";
+  const members = useEnvironmentMembers(environment?.id, workspace);
+  const { canManageEnvironment: isOwner } = useEnvironmentPermission();
+  const favorite = useFavoriteToggle(environment);
+  const [editing, setEditing] = useState(false);
+  const [deleting, setDeleting] = useState(false);
+  const [copied, setCopied] = useState(false);
+  const copiedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(() => () => clearTimeout(copiedTimer.current), []);
+
+  const copyLink = async () => {
+    if (!(await copyViewLink(tr))) return;
+    setCopied(true);
+    clearTimeout(copiedTimer.current);
+    copiedTimer.current = setTimeout(() => setCopied(false), COPIED_MARK_MS);
+  };
+
+  const actions = (
+    <DropdownMenu>
+      <DropdownMenuTrigger asChild>
+        <button type="button" aria-label={tr("options_text", "Opções")} className="flex size-8 items-center justify-center rounded-lg text-gray-600 hover:bg-gray-100">
+          <MoreHorizontal className="size-4" aria-hidden="true" />
+        </button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="end">
+        {isOwner && (
+          <DropdownMenuItem onSelect={() => setEditing(true)}>
+            <Pencil className="size-4" aria-hidden="true" />
+            {tr("edit_item", "Editar")}
+          </DropdownMenuItem>
+        )}
+        <DropdownMenuItem onSelect={() => void copyLink()}>
+          <Link2 className="size-4" aria-hidden="true" />
+          {tr("copy_link", "Copiar link")}
+        </DropdownMenuItem>
+        {isOwner && (
+          <>
+            <DropdownMenuSeparator />
+            <DropdownMenuItem variant="destructive" onSelect={() => setDeleting(true)}>
+              <Trash2 className="size-4" aria-hidden="true" />
+              {tr("exclude_item", "Excluir")}
+            </DropdownMenuItem>
+          </>
+        )}
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+
+  const headerTitle = environment ? (
+    <span className="flex min-w-0 items-center gap-1">
+      <EnvironmentTitle environment={environment} />
+      {!workspace && actions}
+    </span>
+  ) : null;
+
+  const overlays = environment ? (
+    <>
+      {editing && <UpdateEnvironmentModal environment={environment} openUpdate={editing} setOpenUpdate={setEditing} />}
+      {deleting && <DeleteEnvironmentConfirm environment={environment} open={deleting} onOpenChange={setDeleting} />}
+    </>
+  ) : null;
+
+  if (!workspace) return { headerTitle, headerRightContent: defaultRightContent ?? null, overlays };
+
+  const { shown, others, othersCount } = memberAvatars(members.data ?? []);
+  const memberFallback = tr("member_text", "Membro");
+
+  const headerRightContent = (
+    <div className="flex items-center gap-2" data-slot="environment-header-right">
+      {withChat && (
+      <button
+        type="button"
+        aria-pressed={isChatOpen}
+        onClick={() => setChatOpen(!isChatOpen)}
+        className={cn("flex h-8 items-center gap-1.5 rounded-lg px-2 text-sm text-gray-700 hover:bg-gray-100", isChatOpen && "bg-gray-100")}
+      >
+        <MessagesSquare className="size-4" aria-hidden="true" />
+        <span className="hidden lg:inline">{tr("chat_text", "Conversas")}</span>
+      </button>
+      )}
+      {shown.length > 0 && (
+        <span className="flex items-center" data-slot="environment-members">
+          {shown.map((person) => (
+            <span key={person.id} className="-ml-1.5 rounded-full ring-2 ring-white first:ml-0">
+              <UserAvatar user={person} size="sm" />
+            </span>
+          ))}
+          {othersCount > 0 && (
+            <Tooltip>
+              <TooltipTrigger asChild>
+                <span data-slot="environment-members-more" className="-ml-1.5 flex size-6 items-center justify-center rounded-full bg-gray-200 text-[10px] font-semibold ring-2 ring-white">
+                  {othersCount}+
+                </span>
+              </TooltipTrigger>
+              <TooltipContent>{others.map((member) => memberName(member, memberFallback)).join(", ")}</TooltipContent>
+            </Tooltip>
+          )}
+        </span>
+      )}
+      <Popover>
+        <PopoverTrigger asChild>
+          <button type="button" className="flex h-8 items-center gap-1.5 rounded-lg px-2 text-sm text-gray-700 hover:bg-gray-100">
+            {copied ? <Check className="size-4 text-emerald-600" aria-hidden="true" /> : <Share2 className="size-4" aria-hidden="true" />}
+            <span className="hidden lg:inline">{tr("share_text", "Compartilhar")}</span>
+          </button>
+        </PopoverTrigger>
+        <PopoverContent align="end" className="w-96">
+          <ShareTaskPanel taskUrl={currentViewShareLink()} copied={copied} onCopy={() => void copyLink()} />
+        </PopoverContent>
+      </Popover>
+      <button
+        type="button"
+        aria-pressed={favorite.isFavorite}
+        aria-label={tr("favorite_text", "Favorito")}
+        onClick={() => void favorite.toggle()}
+        className={cn("flex size-8 items-center justify-center rounded-lg hover:bg-gray-100", favorite.popping && "scale-110")}
+      >
+        <Star className={cn("size-4", favorite.isFavorite ? "fill-amber-400 text-amber-400" : "text-gray-400")} aria-hidden="true" />
+      </button>
+      {actions}
+    </div>
+  );
+
+  return { headerTitle, headerRightContent, overlays };
+}

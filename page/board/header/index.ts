@@ -1,0 +1,13 @@
+export { EnvironmentViewTabs } from "./EnvironmentViewTabs";
+export type { EnvironmentViewTabsProps } from "./EnvironmentViewTabs";
+export { EnvironmentChatLayout } from "./EnvironmentChatLayout";
+export { EnvironmentViewFrame } from "./EnvironmentViewFrame";
+export type { EnvironmentViewFrameProps } from "./EnvironmentViewFrame";
+export type { EnvironmentChatLayoutProps } from "./EnvironmentChatLayout";
+export { useEnvironmentHeader } from "./EnvironmentHeader";
+export { EnvironmentTitle, switcherChoices } from "./EnvironmentTitle";
+export type { EnvironmentHeaderOptions, EnvironmentHeaderParts } from "./EnvironmentHeader";
+export { useEnvironmentMembers } from "./environment-members";
+export { VIEW_TABS, activeTab, filterMemoryKey, queryForTab, visibleTabs } from "./view-tabs";
+export type { ViewTab } from "./view-tabs";
+export { fetchViewRows, useViewRows, viewRowsKey } from "./view-rows";

@@ -1,0 +1,269 @@
+import "@testing-library/jest-dom/vitest";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { takeFromMultiMap } from "../../cards";
+import { CardTile, tileDragData, tileDragId } from "./CardTile";
+import { safeImageSrc, safeLinkHref } from "./safe-url";
+import { tileFieldValues } from "./tile-field-values";
+import { formatTileDate, type BoardCardEntry } from "./tile-fields";
+import { sameTileEntry } from "./tile-memo";
+import { renderInBoard, testEnvironment } from "./test-kit";
+
+const CARD_UUID = "a1b2c3d4-0000-4000-8000-00000000aaaa";
+
+function entry(card: Record<string, unknown> = {}, changes: Partial<BoardCardEntry> = {}): BoardCardEntry {
+  return { id: 501, card_id: 41, card_pivot_id: 501, pipeline_id: 9, card: { id: 41, uuid: CARD_UUID, title: "Ligar para o cliente", ...card }, ...changes };
+}
+
+const label = (id: number, name: string, color: string | null) => ({ id, label_card: color === null ? null : { name, color } });
+
+afterEach(() => {
+  localStorage.clear();
+  vi.restoreAllMocks();
+});
+
+describe("tile content", () => {
+  it("draws at most three labels, skipping labels without colour or record", () => {
+    const labels = [label(1, "Urgente", "#ef4444"), label(2, "Sem cor", ""), label(3, "x", null), label(4, "Cliente", "#22c55e"), label(5, "VIP", "#6366f1"), label(6, "Quarta", "#000000")];
+    const { container } = renderInBoard(<CardTile entry={entry({ label_cards_active: labels })} />);
+    const chips = container.querySelectorAll('[data-slot="tile-labels"] [data-slot="tag-badge"]');
+    expect([...chips].map((chip) => chip.textContent)).toEqual(["Urgente", "Cliente", "VIP"]);
+  });
+
+  it("shows the counters in order, each opening the card on its tab", async () => {
+    const card = { annotation: "texto", checklist_subtasks_count: 1, comments_count: 2, notes_count: 1, subtasks_count: 3, attachments_count: 1 };
+    const { kit } = renderInBoard(<CardTile entry={entry(card)} />);
+    const counters = screen.getAllByRole("button").filter((button) => button.dataset.slot === "tile-counter");
+    expect(counters.map((counter) => counter.getAttribute("aria-label"))).toEqual(["Descrição", "1 Checklist", "2 Comentários", "1 Nota", "3 Subtarefas", "1 Anexo"]);
+    await userEvent.click(screen.getByLabelText("3 Subtarefas"));
+    expect(kit.taskDetails.openTask).toHaveBeenCalledWith(CARD_UUID, "Ligar para o cliente", undefined, false, { tab: "subtasks" });
+  });
+
+  it("opens the card in the task details from a click on the tile, and draws the open card selected", async () => {
+    const { kit, container, unmount } = renderInBoard(<CardTile entry={entry()} />);
+    await userEvent.click(screen.getByText("Ligar para o cliente"));
+    expect(kit.taskDetails.openTask).toHaveBeenCalledWith(CARD_UUID, "Ligar para o cliente", undefined, false, {});
+    expect(container.querySelector('[data-slot="card-tile"]')).not.toHaveAttribute("data-selected");
+    unmount();
+    const open = renderInBoard(<CardTile entry={entry()} />, { taskDetails: { cardUuid: CARD_UUID } });
+    expect(open.container.querySelector('[data-slot="card-tile"]')).toHaveAttribute("data-selected", "true");
+  });
+
+  it("opens nothing from the overlay copy", async () => {
+    const { kit } = renderInBoard(<CardTile entry={entry()} drag={{ isOverlay: true }} />);
+    fireEvent.click(screen.getByText("Ligar para o cliente"));
+    expect(kit.taskDetails.openTask).not.toHaveBeenCalled();
+  });
+
+  it("draws the people, the due date and the dates, the day alone at midnight", () => {
+    const card = {
+      responsable: [{ user: { id: 1, name: "Ana Souza" } }, { user: { id: 2, name: "Bruno Lima" } }],
+      due_date: "2026-03-10 09:30:00",
+      is_overdue: true,
+      created_at: "2026-01-05T00:00:00.000000Z",
+    };
+    const { container } = renderInBoard(<CardTile entry={entry(card)} />);
+    expect(container.querySelectorAll('[data-slot="tile-people"] [data-slot="user-avatar"]')).toHaveLength(2);
+    expect(container.querySelector('[data-slot="tile-due-date"] [data-due-color]')).toHaveTextContent(/09:30/);
+    expect(container.querySelector('[data-slot="tile-created-at"]')).toHaveTextContent(/\d\d\/0[1]\/2026/);
+  });
+
+  it.each([
+    ["2026-01-05 00:00:00", "05/01/2026"],
+    ["2026-01-05 14:07:00", "05/01/2026 14:07"],
+    ["not a date", ""],
+    ["", ""],
+  ])("formats %j as %j", (value, shown) => {
+    expect(formatTileDate(value)).toBe(shown);
+  });
+
+  it.each([
+    ["MÉDIA", "Média"],
+    ["high", "Alta"],
+    ["Urgente", "Urgente"],
+    ["talvez", null],
+  ])("priority %s shows %s", (priority, chip) => {
+    const { container } = renderInBoard(<CardTile entry={entry({ priority })} />);
+    const shown = container.querySelector('[data-slot="tile-priority"]');
+    if (chip === null) expect(shown).toBeNull();
+    else expect(shown).toHaveTextContent(chip);
+  });
+
+  it("hides labels on every tile when the environment keeps them to the details, whatever the user's map says", () => {
+    const environment = testEnvironment({ fields: { native_fields: [{ key: "labels", label: "Etiquetas", view_option: "DETAIL" }], custom_fields: [] } });
+    const { container } = renderInBoard(<CardTile entry={entry({ label_cards_active: [label(1, "A", "#ef4444")] })} fieldVisibility={{ labels: true }} />, { environment });
+    expect(container.querySelector('[data-slot="tile-labels"]')).toBeNull();
+  });
+
+  it("follows the user's map, then the legacy local key", () => {
+    localStorage.setItem("visibilityy_7_priority", "hidden");
+    const { container, rerenderInBoard } = renderInBoard(<CardTile entry={entry({ priority: "Alta" })} />);
+    expect(container.querySelector('[data-slot="tile-priority"]')).toBeNull();
+    rerenderInBoard(<CardTile entry={entry({ priority: "Alta" })} fieldVisibility={{ priority: true }} />);
+    expect(container.querySelector('[data-slot="tile-priority"]')).not.toBeNull();
+  });
+
+  it("marks links in other environments, one bar each, and none for a card only here", () => {
+    const pivots = [
+      { id: 1, environment: { id: 7, uuid: "here", name: "Vendas" }, column: { name: "A", color: "#ff0000" } },
+      { id: 2, environment: { id: 8, uuid: "e2", name: "Suporte" }, column: { name: "Fila", color: "#ffffff" } },
+      { id: 3, environment: { id: 9, uuid: "e3", name: "Financeiro" }, column: { name: "B", color: "#00ff00" } },
+    ];
+    const { container, rerenderInBoard } = renderInBoard(<CardTile entry={entry({ card_pivots: pivots })} />);
+    expect(container.querySelectorAll('[data-slot="tile-shared-marker"]')).toHaveLength(2);
+    rerenderInBoard(<CardTile entry={entry({ card_pivots: [pivots[0]] })} />);
+    expect(container.querySelectorAll('[data-slot="tile-shared-marker"]')).toHaveLength(0);
+  });
+
+  it("shows a blank title as the untitled task", () => {
+    renderInBoard(<CardTile entry={entry({ title: "   " })} />);
+    expect(screen.getByText("Tarefa sem título")).toBeInTheDocument();
+  });
+});
+
+describe("addresses from card data", () => {
+  it.each([
+    ["https://files.example/a.png", "https://files.example/a.png"],
+    ["http://files.example/a.png", "http://files.example/a.png"],
+    ["/uploads/a.png", "/uploads/a.png"],
+    ["uploads/a.png", "uploads/a.png"],
+    ["javascript:alert(1)", null],
+    ["JaVaScRiPt:alert(1)", null],
+    ["data:image/svg+xml,<svg onload=alert(1)>", null],
+    ["//evil.example/a.png", null],
+    ["", null],
+  ])("image %j becomes %j", (value, src) => {
+    expect(safeImageSrc(value)).toBe(src);
+  });
+
+  it.each([
+    ["https://example.com/x", "https://example.com/x"],
+    ["javascript:alert(1)", null],
+    ["/relative", null],
+  ])("link %j becomes %j", (value, href) => {
+    expect(safeLinkHref(value)).toBe(href);
+  });
+
+  it("draws the cover only for a safe address and drops it when it fails to load", () => {
+    const { container, rerenderInBoard } = renderInBoard(<CardTile entry={entry({ last_annex: { url: "javascript:alert(1)" } })} />);
+    expect(container.querySelector('[data-slot="tile-cover"]')).toBeNull();
+    rerenderInBoard(<CardTile entry={entry({ last_annex: { url: "https://files.example/c.png" } })} />);
+    const cover = container.querySelector('[data-slot="tile-cover"]')!;
+    expect(cover).toHaveAttribute("src", "https://files.example/c.png");
+    expect(cover).toHaveAttribute("loading", "lazy");
+    fireEvent.error(cover);
+    expect(container.querySelector('[data-slot="tile-cover"]')).toBeNull();
+  });
+
+  it("links a custom link value only when it is a web address", () => {
+    const inputs = [
+      { id: 1, name: "Site", type: "link", value: "https://vorn.example" },
+      { id: 2, name: "Mau", type: "link", value: "javascript:alert(1)" },
+    ];
+    const { container } = renderInBoard(<CardTile entry={entry({ inputs })} />);
+    const links = container.querySelectorAll('[data-slot="tile-field-values"] a');
+    expect([...links].map((link) => link.getAttribute("href"))).toEqual(["https://vorn.example/"]);
+    expect(within(container.querySelector('[data-slot="tile-field-values"]') as HTMLElement).getByText("javascript:alert(1)").tagName).toBe("SPAN");
+  });
+});
+
+describe("custom-field values", () => {
+  it("folds a field present twice into the later value, in the earlier place", () => {
+    const values = tileFieldValues(
+      [
+        { id: 5, name: "Origem", type: "text", value: "antigo", sort: 1 },
+        { id: 6, name: "Valor", type: "number", value: "10", sort: 2 },
+        { id: 5, name: "Origem", type: "text", value: "novo", sort: 1 },
+      ],
+      {},
+    );
+    expect(values.map((value) => value.display)).toEqual(["novo", "10"]);
+  });
+
+  it("shows a select colour of three digits without hash as six lower-case digits", () => {
+    const [value] = tileFieldValues([{ id: 1, name: "Etapa", type: "select", value: "Quente", color: "F0a" }], {});
+    expect(value!.look).toEqual({ kind: "pill", color: "#ff00aa" });
+  });
+
+  it("leaves out hidden, empty, file and user-hidden values, and cuts long text", () => {
+    const values = tileFieldValues(
+      [
+        { id: 1, name: "A", type: "text", value: "x", hide: 1 },
+        { id: 2, name: "B", type: "text", value: "null" },
+        { id: 3, name: "C", type: "file", value: "a.pdf" },
+        { id: 4, name: "D", type: "text", value: "y" },
+        { id: 5, name: "E", type: "text", value: "0123456789012345678901234567890123" },
+      ],
+      { input_4: false },
+    );
+    expect(values.map((value) => value.display)).toEqual(["012345678901234567890123456789..."]);
+  });
+});
+
+describe("redraws", () => {
+  it("redraws when a label or a person changes, even when the counts stay", () => {
+    const first = entry({ label_cards_active: [label(1, "Frio", "#3b82f6")], responsable: [{ user: { id: 1, name: "Ana" } }] });
+    const { container, rerenderInBoard } = renderInBoard(<CardTile entry={first} />);
+    rerenderInBoard(<CardTile entry={entry({ label_cards_active: [label(1, "Quente", "#ef4444")], responsable: [{ user: { id: 1, name: "Ana" } }] })} />);
+    expect(container.querySelector('[data-slot="tile-labels"]')).toHaveTextContent("Quente");
+    expect(sameTileEntry(first, entry({ label_cards_active: first.card!.label_cards_active, responsable: [{ user: { id: 2, name: "Bia" } }] }))).toBe(false);
+  });
+
+  it("keeps a copy with the same content as the same tile", () => {
+    const card = { label_cards_active: [label(1, "Frio", "#3b82f6")], responsable: [{ user: { id: 1, name: "Ana" } }] };
+    expect(sameTileEntry(entry(card), entry(structuredClone(card)))).toBe(true);
+  });
+});
+
+describe("drag bindings", () => {
+  it("names a tile by its placement, so one card twice on a board gives two items", () => {
+    const a = entry({}, { card_pivot_id: 501 });
+    const b = entry({}, { card_pivot_id: 502, pipeline_id: 10 });
+    expect([tileDragId(a), tileDragId(b)]).toEqual(["card-501", "card-502"]);
+    expect(tileDragData(b, "#f00")).toEqual({ type: "card", id: 41, pivotId: 502, fromPipelineId: 10, pipelineColor: "#f00" });
+  });
+
+  it("gives no drag listeners below role edit and ignores presses from outside the tile's element", () => {
+    const onPointerDown = vi.fn();
+    const drag = { listeners: { onPointerDown }, attributes: { role: "button", tabIndex: 0 } };
+    const { container, unmount } = renderInBoard(<CardTile entry={entry()} drag={drag} />, { environment: testEnvironment({}, "comment") });
+    fireEvent.pointerDown(container.querySelector('[data-slot="card-tile"]')!);
+    expect(onPointerDown).not.toHaveBeenCalled();
+    unmount();
+    const view = renderInBoard(<CardTile entry={entry()} drag={drag} />);
+    const tile = view.container.querySelector('[data-slot="card-tile"]')!;
+    fireEvent.pointerDown(tile);
+    expect(onPointerDown).toHaveBeenCalledTimes(1);
+  });
+
+  it("draws the dragged tile faded and the overlay opaque and inert", () => {
+    const { container, rerenderInBoard } = renderInBoard(<CardTile entry={entry()} drag={{ isDragging: true }} />);
+    expect(container.querySelector('[data-slot="card-tile"]')).toHaveClass("opacity-40");
+    rerenderInBoard(<CardTile entry={entry()} drag={{ isDragging: true, isOverlay: true }} />);
+    expect(container.querySelector('[data-slot="card-tile"]')).toHaveClass("pointer-events-none", "opacity-100");
+  });
+});
+
+describe("deleting", () => {
+  it("drops a card still being created at once and queues its delete for when it has ids", async () => {
+    const deleted = vi.fn();
+    window.addEventListener("card-deleted", deleted);
+    const temporary = entry({ id: 1734400000000.25, uuid: "temp-1734400000000.25" }, { card_id: 1734400000000.25, card_pivot_id: 1734400000000.25 });
+    const { container } = renderInBoard(<CardTile entry={temporary} />);
+    fireEvent.contextMenu(container.querySelector('[data-slot="card-tile"]')!);
+    await userEvent.click(await screen.findByRole("menuitem", { name: "Excluir" }));
+    const dialog = await screen.findByRole("alertdialog");
+    await userEvent.click(within(dialog).getByRole("button", { name: /excluir|confirmar/i }));
+    await waitFor(() => expect(deleted).toHaveBeenCalled());
+    expect(takeFromMultiMap(1734400000000.25)).toEqual([{ type: "delete", destroy: true }]);
+    expect((deleted.mock.calls[0]![0] as CustomEvent).detail).toEqual({ card_id: 1734400000000.25, pipeline_id: 9 });
+    window.removeEventListener("card-deleted", deleted);
+    await act(async () => undefined);
+  });
+
+  it("offers no menu below role edit", () => {
+    renderInBoard(<CardTile entry={entry()} />, { environment: testEnvironment({}, "comment") });
+    expect(screen.queryByLabelText("Opções")).toBeNull();
+  });
+});

@@ -14,6 +14,14 @@ export { editorToText } from "./text/editor-text";
 export { textToEditorNodes, mentionElement } from "./text/editor-loader";
 export { htmlToMarkdown } from "./text/html-to-markdown";
 export { highlightAtCaret, highlightsInSelection, removeFormatting } from "./text/raw-highlight";
+export { ChatMessages } from "./timeline/ChatMessages";
+export type { ChatMessagesProps, PositionStore } from "./timeline/ChatMessages";
+export { useChatMessages, prefetchChatMessages } from "./timeline/useChatMessages";
+export { appendChatMessage, findChatMessage, patchChatMessage, chatMessagesKey } from "./timeline/message-cache";
+export type { MessageList } from "./timeline/message-cache";
+export { useMessageSending, copyMessage, createTaskFromMessage } from "./sending/useMessageSending";
+export type { CreateTaskRequest, OpenCreateTask, SendRequest } from "./sending/useMessageSending";
+export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
 
 export const chatFeature: Feature = {
   name: "chat",

@@ -207,6 +207,20 @@ describe("chat channels", () => {
     personal.close();
   });
 
+  it("echoes the sender's client id in the answer and on the chat's channel, and refuses a malformed one", async () => {
+    const general = (await chatsOf("owner"))["Geral"];
+    const onChat = await listen("member", `private-dev.chat.${general.id}`);
+    const sent = await form("owner", `/chats/${general.id}/messages`, [["content[text]", "olá"], ["client_id", "temp-1700000000000-abc12345"]]);
+    expect(sent.body.data.client_id).toBe("temp-1700000000000-abc12345");
+    const pushed = await onChat.next((m) => m.event === "chat.message.sent");
+    expect(pushed.data.data).toMatchObject({ id: sent.body.data.id, client_id: "temp-1700000000000-abc12345" });
+    const listed = await as("owner", "GET", `/chats/${general.id}/messages`);
+    expect(listed.body.data.paginate.data.at(-1).client_id).toBeUndefined();
+    const refused = await form("owner", `/chats/${general.id}/messages`, [["content[text]", "x"], ["client_id", "a b;drop"]]);
+    expect(refused.status).toBe(422);
+    onChat.close();
+  });
+
   it("authorises a chat's channel to its members only", async () => {
     const leadership = (await chatsOf("owner"))["Liderança"];
     const channel = `private-dev.chat.${leadership.id}`;

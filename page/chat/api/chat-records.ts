@@ -56,6 +56,8 @@ export const chatMessageSchema = z.looseObject({
   scheduled_at: nullableText,
   schedule_status: z.enum(["pending", "failed", "sent"]).nullish(),
   system: z.looseObject({ kind: z.string().optional(), new_value: z.unknown().optional() }).nullish(),
+  /** The sender's tag for its optimistic copy, echoed on the answer and the push of a new message. */
+  client_id: z.string().nullish(),
 });
 export type ChatMessage = z.infer<typeof chatMessageSchema>;
 export type ScheduledMessage = ChatMessage;

@@ -10,7 +10,7 @@ export interface OutgoingContent {
 
 export interface OutgoingMessage {
   params: { chat_id: string | number };
-  body: { content: OutgoingContent; parent_id?: string | number | null };
+  body: { content: OutgoingContent; parent_id?: string | number | null; client_id?: string };
 }
 
 export interface ScheduledEdit {
@@ -46,6 +46,7 @@ export function messageForm({ body }: OutgoingMessage): FormData {
   for (const mention of content.mentions ?? []) form.append("content[mentions][]", String(mention.user_id));
   if (content.scheduled_at) form.append("scheduled_at", content.scheduled_at);
   if (body.parent_id !== undefined && body.parent_id !== null && body.parent_id !== "") form.append("parent_id", String(body.parent_id));
+  if (body.client_id) form.append("client_id", body.client_id);
   return form;
 }
 

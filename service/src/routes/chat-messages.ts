@@ -44,6 +44,8 @@ const FilesQuery = z.object({
   per_page: wire.int().min(1).max(100).default(20),
   page: wire.int().min(1).max(100_000).default(1),
 });
+/** What a page may tag its optimistic copy with: short, plain characters. */
+const CLIENT_ID = /^[A-Za-z0-9_-]{1,64}$/;
 const MessageRef = z.object({ message_id: wire.id() });
 const TypingBody = z.object({ is_typing: z.boolean() });
 const ReactionBody = z.object({ emoji: z.string().trim().min(1, "Escolha um emoji.").max(32) });
@@ -59,6 +61,8 @@ interface MessageForm {
   parentId?: number;
   scheduledAt?: string;
   chatIds: number[];
+  /** The sender's own tag for its optimistic copy, echoed back and never stored. */
+  clientId?: string;
 }
 
 /** The multipart form of sending and forwarding, read whole before anything is stored. */
@@ -104,6 +108,10 @@ async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
         case "chat_ids[]":
           form.chatIds.push(number(value, "chat_ids"));
           break;
+        case "client_id":
+          if (!CLIENT_ID.test(value)) throw fieldErrors({ client_id: "Identificador inválido." });
+          form.clientId = value;
+          break;
       }
     }
   } catch (error) {
@@ -129,9 +137,10 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
   };
 
   /** Tells the chat and every other member (their list's count and last message). */
-  const announceNew = (request: FastifyRequest, chat: ChatRow, messageId: number) => {
+  const announceNew = (request: FastifyRequest, chat: ChatRow, messageId: number, clientId?: string) => {
     const { user } = authOf(request);
-    const message = wireMessage(db, origin(), messageById(db, messageId)!);
+    const stored = wireMessage(db, origin(), messageById(db, messageId)!);
+    const message = clientId ? { ...stored, client_id: clientId } : stored;
     events.toChat(request, chat, "chat.message.sent", message);
     events.toMembers(request, chat, user.id, "chat.message.received", (userId) => {
       const row = chatMember(db, chat.id, userId)!;
@@ -219,7 +228,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
       setReadUpTo(db, chat.id, own!.user_id, messageId, false);
       return messageId;
     })();
-    return reply.code(201).send({ data: announceNew(request, chat, id) });
+    return reply.code(201).send({ data: announceNew(request, chat, id, form.clientId) });
   });
 
   app.post<{ Body: z.infer<typeof MessageRef> }>("/chats/:chat_id/messages/read", { config: { access: member, body: MessageRef } }, async (request) => {

@@ -1,0 +1,125 @@
+// Runs inside Chromium: the chat timeline over 10,000 messages (200 pages).
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { createRoot } from "react-dom/client";
+import { MemoryRouter, Route, Routes } from "react-router";
+import { AuthContext, type AuthContextValue } from "../../page/auth";
+import type { ChatContextValue } from "../../page/chat";
+import { ChatContext } from "../../page/chat/chat-context";
+import { ChatMessages } from "../../page/chat/timeline/ChatMessages";
+import { outgoingMessages, type OutgoingMessage } from "../../page/chat/timeline/outgoing";
+import { confirmMessage } from "../../page/chat/sending/message-sending";
+import { chatMessageSchema } from "../../page/chat/api/chat-records";
+import { bench, TOTAL, wireMessage } from "./fakes";
+
+const frame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, refetchOnWindowFocus: false } } });
+
+function mount() {
+  const host = document.createElement("div");
+  host.style.height = "800px";
+  host.style.width = "900px";
+  host.style.display = "flex";
+  host.style.flexDirection = "column";
+  document.body.appendChild(host);
+  const chat = { id: "7", kind: "channel", name: "Produto", ws_channel: { name: "chat.7" }, participants: [], settings: { visibility: "public", only_admins_can_post: false } };
+  const context = {
+    chats: { "7": { id: "7", kind: "channel", name: "Produto", unread_messages: 30, last_message: bench.messages.at(-1) } },
+    currentChat: chat,
+    updateChat: () => undefined,
+    updateChats: () => undefined,
+    applyTyping: () => undefined,
+    typingByChatId: {},
+  } as unknown as ChatContextValue;
+  createRoot(host).render(
+    <QueryClientProvider client={queryClient}>
+      <MemoryRouter initialEntries={["/c/x/chat/7/messages"]}>
+        <AuthContext.Provider value={{ user: { id: 1, name: "Eu" } } as unknown as AuthContextValue}>
+          <ChatContext.Provider value={context}>
+            <Routes>
+              <Route path="/c/:enterprise_id/chat/:chat_id/messages" element={<ChatMessages />} />
+            </Routes>
+          </ChatContext.Provider>
+        </AuthContext.Provider>
+      </MemoryRouter>
+    </QueryClientProvider>,
+  );
+}
+
+/** From mounting to the first frame painted with the unread divider in view. */
+export async function firstPaint() {
+  const t0 = performance.now();
+  mount();
+  for (;;) {
+    await frame();
+    const divider = document.querySelector('[data-slot="chat-unread-divider"]');
+    const area = document.querySelector('[data-slot="chat-scroll-area"]');
+    if (divider && area) {
+      const box = divider.getBoundingClientRect();
+      const view = area.getBoundingClientRect();
+      if (box.top >= view.top && box.bottom <= view.bottom) break;
+    }
+    if (performance.now() - t0 > 30_000) throw new Error("divider never came into view");
+  }
+  const ms = performance.now() - t0;
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  return { ms, readMarks: [...bench.readMarks] };
+}
+
+/** Scrolls from the bottom to the oldest message, 600 px a frame, timing every frame. */
+export async function scrollToTop() {
+  const area = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
+  area.scrollTop = area.scrollHeight;
+  await frame();
+  const frames: number[] = [];
+  let last = await frame();
+  const t0 = last;
+  for (;;) {
+    area.scrollTop = Math.max(0, area.scrollTop - 600);
+    const now = await frame();
+    frames.push(now - last);
+    last = now;
+    const done = area.scrollTop === 0 && !document.querySelector('[data-slot="chat-messages"] button:not([aria-label])') && bench.pagesServed >= TOTAL / 50;
+    if (done) break;
+    if (now - t0 > 120_000) throw new Error(`the top was never reached: ${bench.pagesServed} pages, scrollTop ${area.scrollTop}, height ${area.scrollHeight}/${area.clientHeight}, button ${document.querySelector('[data-slot="chat-messages"] button:not([aria-label])')?.textContent}`);
+  }
+  const shown = document.querySelectorAll("[data-message-id]").length;
+  return { frames: frames.length, slow: frames.filter((ms) => ms > 50).length, worst: Math.max(...frames), totalMs: last - t0, pages: bench.pagesServed, shown };
+}
+
+/**
+ * 500 messages pushed over 5 s; every fifth is the user's own, shown first
+ * as an optimistic copy and confirmed by both the answer and the push, in
+ * alternating order.
+ */
+export async function pushes() {
+  const sent = bench.handlers["chat.message.sent"]!;
+  const t0 = performance.now();
+  for (let i = 0; i < 500; i++) {
+    const id = TOTAL + 1 + i;
+    if (i % 5 === 0) {
+      const temp = `temp-${id}-abcdefgh`;
+      const wire = wireMessage(id, 1, temp);
+      outgoingMessages.add("7", { ...chatMessageSchema.parse(wireMessage(id, 1)), id: temp, _pending: true } as OutgoingMessage);
+      const answer = () => confirmMessage({ queryClient, chatId: "7", store: outgoingMessages }, chatMessageSchema.parse(wire));
+      if (i % 10 === 0) {
+        answer();
+        sent({ data: wire });
+      } else {
+        sent({ data: wire });
+        answer();
+      }
+    } else {
+      sent({ data: wireMessage(id, 2) });
+    }
+    const due = t0 + ((i + 1) * 5000) / 500;
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, due - performance.now())));
+  }
+  const elapsed = performance.now() - t0;
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await frame();
+  const ids = [...document.querySelectorAll<HTMLElement>("[data-message-id]")].map((element) => element.dataset.messageId!);
+  const unique = new Set(ids);
+  let lost = 0;
+  for (let id = 1; id <= TOTAL + 500; id++) if (!unique.has(String(id))) lost++;
+  return { elapsed, lost, doubled: ids.length - unique.size, temporary: ids.filter((id) => id.startsWith("temp-")).length, readMarks: bench.readMarks.length };
+}

@@ -1,0 +1,82 @@
+// Chat timeline in real Chromium: 10,000 messages in 200 pages of 50.
+// Run: npx tsx bench/chat/run.ts   (or bench/run.sh)
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+const fakes = path.join(here, "fakes.tsx");
+// The utility classes the timeline's layout rests on (the page's stylesheet is not bundled here).
+const LAYOUT = [
+  ".relative{position:relative}.absolute{position:absolute}.flex{display:flex}.flex-col{flex-direction:column}",
+  ".flex-1{flex:1 1 0%}.min-h-0{min-height:0}.h-full{height:100%}.overflow-y-auto{overflow-y:auto}",
+  ".px-4{padding-left:1rem;padding-right:1rem}.py-1\\.5{padding-top:.375rem;padding-bottom:.375rem}.my-3{margin:.75rem 0}.gap-2{gap:.5rem}",
+].join("");
+
+async function bundle(): Promise<string> {
+  const out = await build({
+    configFile: false,
+    logLevel: "warn",
+    root: here,
+    define: { "process.env.NODE_ENV": JSON.stringify("production") },
+    esbuild: { jsx: "automatic" },
+    // The service calls, the push channel and the rich text give way to in-page stand-ins.
+    resolve: {
+      alias: [
+        { find: /^\.\.\/api\/chat-service$/, replacement: fakes },
+        { find: /^\.\.\/useChatWS$/, replacement: fakes },
+        { find: /^\.\.\/text\/ChatMessageText$/, replacement: fakes },
+      ],
+    },
+    build: {
+      write: false,
+      minify: true,
+      lib: { entry: path.join(here, "bench-entry.tsx"), formats: ["iife"], name: "VornBench", fileName: () => "bench.js" },
+    },
+  });
+  const result = Array.isArray(out) ? out[0]! : out;
+  if (!("output" in result)) throw new Error("vite gave no bundle");
+  const chunk = result.output.find((o) => o.type === "chunk");
+  if (!chunk || chunk.type !== "chunk") throw new Error("vite gave no chunk");
+  return chunk.code;
+}
+
+async function main() {
+  const code = await bundle();
+  const server = http.createServer((req, res) => {
+    if (req.url === "/bench.js") {
+      res.writeHead(200, { "Content-Type": "text/javascript" }).end(code);
+      return;
+    }
+    res.writeHead(200, { "Content-Type": "text/html" }).end(`<!doctype html><html><head><style>${LAYOUT}</style></head><body style="margin:0"><script src="/bench.js"></script></body></html>`);
+  });
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const port = (server.address() as { port: number }).port;
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ARGS });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1000, height: 900 } });
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.waitForFunction(() => "VornBench" in window);
+    const paint = await page.evaluate(() => (window as any).VornBench.firstPaint());
+    console.log("chat timeline (10,000 messages, 200 pages of 50, 30 unread)");
+    console.log("  first paint with the unread divider in view: %s ms (target 500 ms or less)", paint.ms.toFixed(0));
+    console.log("  read marks on entry: %d (target 1)", paint.readMarks.length);
+    const scroll = await page.evaluate(() => (window as any).VornBench.scrollToTop());
+    console.log("  scroll bottom to top: %d frames in %s s over %d pages, %d over 50 ms (target 0), worst %s ms", scroll.frames, (scroll.totalMs / 1000).toFixed(1), scroll.pages, scroll.slow, scroll.worst.toFixed(0));
+    console.log("  messages in the timeline at the top: %d (target 10,000)", scroll.shown);
+    const pushed = await page.evaluate(() => (window as any).VornBench.pushes());
+    console.log("  500 pushed messages in %s s (every fifth own, answer and push both): %d lost, %d doubled, %d temporary left (target 0 each)", (pushed.elapsed / 1000).toFixed(1), pushed.lost, pushed.doubled, pushed.temporary);
+    if (pushed.lost || pushed.doubled || pushed.temporary) process.exitCode = 1;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

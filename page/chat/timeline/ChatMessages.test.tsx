@@ -1,0 +1,159 @@
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { act, render, screen, waitFor } from "@testing-library/react";
+import { useEffect } from "react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { AuthContext, type AuthContextValue } from "../../auth";
+import type { ChatDetail, ChatMessage, ChatSummary } from "../api/chat-records";
+import { ChatContext, type ChatContextValue } from "../chat-context";
+import { ChatMessages } from "./ChatMessages";
+import { READ_MARK_DELAY_MS } from "./read-marker";
+
+const service = vi.hoisted(() => ({ listChatMessages: vi.fn(), markAsRead: vi.fn() }));
+const toasts = vi.hoisted(() => ({ error: vi.fn(), success: vi.fn() }));
+const pushed = vi.hoisted(() => ({ handlers: {} as Record<string, (payload: unknown) => void> }));
+vi.mock("../api/chat-service", () => ({ chatService: service }));
+vi.mock("../../core/ui/toast", () => ({ toast: toasts }));
+vi.mock("../useChatWS", () => ({
+  useChatChannel: (_name: unknown, handlers: Record<string, (payload: unknown) => void>) => {
+    pushed.handlers = handlers;
+  },
+}));
+// The text renderer reads the company's people; plain text is enough here.
+vi.mock("../text/ChatMessageText", () => ({ ChatMessageText: ({ text }: { text: string }) => <span>{text}</span> }));
+
+const ME = { id: 1, name: "Eu" };
+const OTHER = { id: 2, name: "Bia" };
+const PER_PAGE = 50;
+const START = Date.parse("2026-03-02T09:00:00Z");
+
+const message = (id: number, author = id % 3 === 0 ? ME : OTHER): ChatMessage => ({
+  id: String(id),
+  chat_id: "7",
+  content: { text: `mensagem ${id}`, medias: [] },
+  author,
+  sent_at: new Date(START + id * 60_000).toISOString(),
+  reactions: {},
+});
+
+/** The stand-in's cursor paging over `total` messages. */
+function seed(total: number) {
+  const all = Array.from({ length: total }, (_, i) => message(i + 1));
+  service.listChatMessages.mockImplementation(async ({ query }: { query: { before_id?: string; page?: number } }) => {
+    const before = query.before_id ? Number(query.before_id) : Infinity;
+    const older = all.filter((m) => Number(m.id) < before);
+    const data = older.slice(-PER_PAGE);
+    const hasMore = older.length > PER_PAGE;
+    return { data: { paginate: { data, current_page: 1, last_page: Math.ceil(total / PER_PAGE), has_more: hasMore, next_cursor: hasMore ? data[0]!.id : null } } };
+  });
+  return all;
+}
+
+let location = "";
+function Where() {
+  const here = useLocation();
+  useEffect(() => {
+    location = here.pathname + here.search;
+  });
+  return null;
+}
+
+function show(summary: Partial<ChatSummary>, path = "/c/x/chat/7/messages") {
+  const chat = { id: "7", kind: "channel", name: "Produto", ws_channel: { name: "chat.7" }, participants: [], settings: { visibility: "public", only_admins_can_post: false } } as unknown as ChatDetail;
+  const context = {
+    chats: { "7": { id: "7", kind: "channel", name: "Produto", ...summary } },
+    currentChat: chat,
+    updateChat: vi.fn(),
+    updateChats: vi.fn(),
+    applyTyping: vi.fn(),
+    typingByChatId: {},
+  } as unknown as ChatContextValue;
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(
+    <QueryClientProvider client={client}>
+      <MemoryRouter initialEntries={[path]}>
+        <AuthContext.Provider value={{ user: ME } as unknown as AuthContextValue}>
+          <ChatContext.Provider value={context}>
+            <Where />
+            <Routes>
+              <Route path="/c/:enterprise_id/chat/:chat_id/messages" element={<ChatMessages />} />
+            </Routes>
+          </ChatContext.Provider>
+        </AuthContext.Provider>
+      </MemoryRouter>
+    </QueryClientProvider>,
+  );
+}
+
+const cursorsAsked = () => service.listChatMessages.mock.calls.map(([call]) => call.query.before_id ?? "page 1");
+
+beforeEach(() => {
+  service.markAsRead.mockResolvedValue({ data: { chats: [] } });
+  Element.prototype.scrollIntoView = vi.fn();
+  vi.spyOn(document, "hasFocus").mockReturnValue(true);
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.clearAllMocks();
+});
+
+describe("message timeline", () => {
+  it("opens 300 messages with 30 unread at the divider and marks them read once, up to the last one", async () => {
+    seed(300);
+    show({ unread_messages: 30, last_message: message(300) });
+    const divider = await screen.findByText("30 mensagens não lidas");
+    // the divider sits right above the 30th message from the end
+    expect(divider.parentElement!.querySelector("[data-message-id]")!.getAttribute("data-message-id")).toBe("271");
+    await waitFor(() => expect(Element.prototype.scrollIntoView).toHaveBeenCalled());
+    const scrolled = vi.mocked(Element.prototype.scrollIntoView).mock.contexts as Element[];
+    expect(scrolled.some((element) => element.getAttribute("data-slot") === "chat-unread-divider")).toBe(true);
+    await waitFor(() => expect(service.markAsRead).toHaveBeenCalled());
+    expect(service.markAsRead.mock.calls).toEqual([[{ params: { chat_id: "7" }, body: { message_id: "300" } }]]);
+    expect(cursorsAsked()).toEqual(["page 1"]);
+  });
+
+  it("jumps to a message four pages back: loads pages 2 to 4, highlights it and leaves the address", async () => {
+    seed(300);
+    show({ unread_messages: 0 }, "/c/x/chat/7/messages?jumpTo=120");
+    await waitFor(() => expect(document.querySelector('[data-message-id="120"]')?.hasAttribute("data-highlighted")).toBe(true));
+    expect(cursorsAsked()).toEqual(["page 1", "251", "201", "151"]);
+    await waitFor(() => expect(location).toBe("/c/x/chat/7/messages"));
+    expect(toasts.error).not.toHaveBeenCalled();
+  });
+
+  it("a message missing from the whole history ends, after one refetch, in the toast", async () => {
+    seed(80);
+    show({ unread_messages: 0 }, "/c/x/chat/7/messages?jumpTo=9999");
+    await waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Mensagem não encontrada no histórico."));
+    // both pages, then both again for the refetch
+    expect(cursorsAsked()).toEqual(["page 1", "31", "page 1", "31"]);
+    await waitFor(() => expect(location).toBe("/c/x/chat/7/messages"));
+  });
+
+  it("three messages pushed while the window has focus give one read mark, for the last, after the quiet time", async () => {
+    seed(60);
+    show({ unread_messages: 0 });
+    await screen.findByText("mensagem 60");
+    vi.useFakeTimers();
+    act(() => {
+      for (const id of [61, 62, 63]) pushed.handlers["chat.message.sent"]!({ data: message(id, OTHER) });
+    });
+    await act(() => vi.advanceTimersByTimeAsync(READ_MARK_DELAY_MS - 1));
+    expect(screen.getByText("mensagem 63")).toBeTruthy();
+    expect(service.markAsRead).not.toHaveBeenCalled();
+    await act(() => vi.advanceTimersByTimeAsync(1));
+    expect(service.markAsRead.mock.calls).toEqual([[{ params: { chat_id: "7" }, body: { message_id: "63" } }]]);
+  });
+
+  it("a pushed message already on screen is not added again, and an edit keeps the files", async () => {
+    seed(10);
+    show({ unread_messages: 0 });
+    await screen.findByText("mensagem 10");
+    act(() => {
+      pushed.handlers["chat.message.sent"]!({ data: message(10) });
+      pushed.handlers["chat.message.updated"]!({ data: { id: "9", content: { text: "corrigida" } } });
+    });
+    expect(await screen.findByText("corrigida")).toBeTruthy();
+    expect(screen.getAllByText("mensagem 10")).toHaveLength(1);
+  });
+});

@@ -1,0 +1,507 @@
+import { useQueryClient } from "@tanstack/react-query";
+import { ArrowDown } from "lucide-react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useParams, useSearchParams } from "react-router";
+import { useAuth } from "../../auth";
+import type { PushHandlerMap } from "../../core/push";
+import { i18n } from "../../core/translations";
+import { cn } from "../../core/ui/cn";
+import { toast } from "../../core/ui/toast";
+import type { ChatMessage } from "../api/chat-records";
+import { chatService } from "../api/chat-service";
+import { useChatContext } from "../chat-context";
+import { useChatChannel } from "../useChatWS";
+import { deliver, discard, type SendingContext } from "../sending/message-sending";
+import { daySections, groupMessages, messageTime } from "./grouping";
+import { timelineSequence } from "./message-cache";
+import { useOutgoingMessages, outgoingMessages } from "./outgoing";
+import { ReadMarker, type ReadMark } from "./read-marker";
+import { TimelineGroup, type PendingActions } from "./TimelineGroup";
+import { applyMessageEvent, MESSAGE_EVENTS } from "./timeline-events";
+import { useChatMessages } from "./useChatMessages";
+
+/** The store of reading positions (the frame's navigation store), given by the host. */
+export interface PositionStore {
+  get: (key: string) => unknown;
+  set: (key: string, value: unknown) => void;
+  remove: (key: string) => void;
+}
+
+interface ReadingPosition {
+  id: string;
+  offset: number;
+}
+
+export interface ChatMessagesProps {
+  chatId?: string;
+  compact?: boolean;
+  /** The composer, drawn over the lower edge. */
+  composer?: ReactNode;
+  positions?: PositionStore;
+}
+
+const BOTTOM_SLACK_PX = 80;
+const PIN_MS = 600;
+const HIGHLIGHT_MS = 2_000;
+const POSITION_EVERY_MS = 200;
+const DIVIDER_RETRIES_MS = [0, 100, 300];
+const RESTORE_RETRIES_MS = [80, 200, 450, 900];
+const BOTTOM_RETRIES_MS = [150, 400, 800, 1_500];
+
+/** The element of a message; ids are compared as data, never put into a selector. */
+function messageElement(root: HTMLElement | null | undefined, id: string): HTMLElement | null {
+  for (const element of root?.querySelectorAll<HTMLElement>("[data-message-id]") ?? []) if (element.dataset.messageId === id) return element;
+  return null;
+}
+
+export const positionKey = (chatId: string) => `chatmsg:${chatId}`;
+
+const isPosition = (value: unknown): value is ReadingPosition =>
+  !!value && typeof value === "object" && typeof (value as ReadingPosition).id === "string" && typeof (value as ReadingPosition).offset === "number";
+
+/** The messages of one chat, newest at the bottom; per-chat state starts afresh with each chat. */
+export function ChatMessages({ chatId, compact = false, composer, positions }: ChatMessagesProps) {
+  const { chat_id: routeChatId } = useParams();
+  const id = String(chatId ?? routeChatId ?? "");
+  if (id === "") return null;
+  return <Timeline key={id} chatId={id} compact={compact} composer={composer} positions={positions} />;
+}
+
+function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMessagesProps, "chatId" | "compact">> & ChatMessagesProps & { chatId: string }) {
+  const queryClient = useQueryClient();
+  const { user } = useAuth();
+  const { chats, currentChat, updateChat, updateChats, applyTyping, typingByChatId } = useChatContext();
+  const [searchParams, setSearchParams] = useSearchParams();
+  const jumpTo = searchParams.get("jumpTo");
+  const query = useChatMessages(chatId);
+  const outgoing = useOutgoingMessages(chatId);
+  const summary = chats[chatId];
+
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const contentRef = useRef<HTMLDivElement>(null);
+  const sentinelRef = useRef<HTMLDivElement>(null);
+  const [snapshot, setSnapshot] = useState<number | null>(null);
+  const [unreadAnchor, setUnreadAnchor] = useState<string | null>(null);
+  const [atBottom, setAtBottom] = useState(false);
+  const [highlighted, setHighlighted] = useState<string | null>(null);
+  const atBottomRef = useRef(false);
+  const manualUnread = useRef(false);
+  const enteredRead = useRef(false);
+  const positioned = useRef(false);
+  const interacted = useRef(false);
+  const pinUntil = useRef(0);
+  const timers = useRef<ReturnType<typeof setTimeout>[]>([]);
+  const refetchedFor = useRef<string | null>(null);
+  const heightBeforeFetch = useRef<number | null>(null);
+  const sentinelInRange = useRef(false);
+
+  const sendingContext = useMemo<SendingContext>(() => ({ queryClient, chatId, store: outgoingMessages, service: chatService }), [queryClient, chatId]);
+
+  const markRead = useCallback(
+    (mark: ReadMark) => {
+      chatService
+        .markAsRead({ params: { chat_id: mark.chatId }, body: { message_id: mark.messageId } })
+        .then((answer) => {
+          updateChats(answer as Parameters<typeof updateChats>[0]);
+          void queryClient.invalidateQueries({ queryKey: ["notifications"] });
+        })
+        .catch(() => undefined);
+    },
+    [queryClient, updateChats],
+  );
+  const markerRef = useRef<ReadMarker | null>(null);
+  useEffect(() => {
+    markerRef.current ??= new ReadMarker();
+    markerRef.current.send = markRead;
+  });
+  // Leaving the chat sends a waiting mark at once rather than dropping it.
+  useEffect(() => () => markerRef.current?.flush(), []);
+
+  const pages = query.data?.pages;
+  const [now] = useState(() => Date.now());
+  const fetched = useMemo(() => timelineSequence(query.data, now), [query.data, now]);
+  const sequence = useMemo<ChatMessage[]>(() => [...fetched, ...outgoing], [fetched, outgoing]);
+  const sections = useMemo(() => daySections(groupMessages(sequence, unreadAnchor)), [sequence, unreadAnchor]);
+  const sequenceRef = useRef(sequence);
+  useEffect(() => {
+    sequenceRef.current = sequence;
+  });
+
+  const later = useCallback((ms: number, run: () => void) => {
+    timers.current.push(setTimeout(run, ms));
+  }, []);
+  useEffect(() => () => timers.current.forEach(clearTimeout), []);
+
+  const setBottom = (value: boolean) => {
+    atBottomRef.current = value;
+    setAtBottom(value);
+  };
+
+  const scrollToBottom = useCallback(() => {
+    setBottom(true);
+    pinUntil.current = Date.now() + PIN_MS;
+    const toEnd = () => {
+      const area = scrollRef.current;
+      if (area) area.scrollTop = area.scrollHeight;
+    };
+    requestAnimationFrame(() => {
+      toEnd();
+      requestAnimationFrame(toEnd);
+    });
+  }, []);
+
+  const requestMark = useCallback(
+    (messageId: string) => {
+      if (!manualUnread.current) markerRef.current?.request({ chatId, messageId });
+    },
+    [chatId],
+  );
+
+  // The unread count as it was on entry; a chat missing from the map counts 0 once page 1 is here.
+  const entryUnread = summary ? (summary.unread_messages ?? 0) : pages?.length ? 0 : null;
+  if (snapshot === null && entryUnread !== null) setSnapshot(entryUnread);
+
+  // Entering marks the chat read up to its last message at once.
+  useEffect(() => {
+    if (enteredRead.current || manualUnread.current || !summary) return;
+    const lastId = summary.last_message?.id;
+    if ((summary.unread_messages ?? 0) > 0 && lastId) {
+      enteredRead.current = true;
+      markRead({ chatId, messageId: lastId });
+    }
+  }, [summary, chatId, markRead]);
+
+  // First position: the jump, the unread divider, the stored reading position, or the bottom.
+  useLayoutEffect(() => {
+    if (positioned.current || snapshot === null || !pages?.length) return;
+    positioned.current = true;
+    if (jumpTo) return;
+    const count = fetched.length;
+    if (snapshot > 0 && count >= snapshot) {
+      // once per chat entry, before the first paint of the divider
+      // eslint-disable-next-line react-hooks/set-state-in-effect
+      setUnreadAnchor(fetched[count - snapshot]!.id);
+      for (const ms of DIVIDER_RETRIES_MS) later(ms, () => scrollRef.current?.querySelector('[data-slot="chat-unread-divider"]')?.scrollIntoView?.({ block: "start" }));
+      return;
+    }
+    const stored = positions?.get(positionKey(chatId));
+    if (isPosition(stored) && messageElement(scrollRef.current, stored.id)) {
+      const restore = () => {
+        const area = scrollRef.current;
+        const element = messageElement(area, stored.id);
+        if (!area || !element) return;
+        area.scrollTop += element.getBoundingClientRect().top - area.getBoundingClientRect().top - stored.offset;
+      };
+      restore();
+      setBottom(false);
+      for (const ms of RESTORE_RETRIES_MS) later(ms, () => !interacted.current && restore());
+      return;
+    }
+    scrollToBottom();
+    for (const ms of BOTTOM_RETRIES_MS) later(ms, () => (pinUntil.current > Date.now() || atBottomRef.current) && !interacted.current && scrollToBottom());
+  }, [snapshot, pages?.length, fetched, jumpTo, positions, chatId, later, scrollToBottom]);
+
+  const loadOlder = useCallback(() => {
+    if (!query.hasNextPage || query.isFetchingNextPage) return;
+    heightBeforeFetch.current = scrollRef.current?.scrollHeight ?? null;
+    void query.fetchNextPage();
+  }, [query]);
+
+  const loadOlderRef = useRef(loadOlder);
+  useEffect(() => {
+    loadOlderRef.current = loadOlder;
+  });
+
+  // Scrolling: the bottom flag, and the reading position at most every 200 ms.
+  useEffect(() => {
+    const area = scrollRef.current;
+    if (!area) return;
+    let positionTimer: ReturnType<typeof setTimeout> | null = null;
+    const storePosition = () => {
+      positionTimer = null;
+      if (!positions) return;
+      if (area.scrollHeight - area.scrollTop - area.clientHeight < BOTTOM_SLACK_PX) {
+        positions.remove(positionKey(chatId));
+        return;
+      }
+      const top = area.getBoundingClientRect().top;
+      for (const element of area.querySelectorAll<HTMLElement>("[data-message-id]")) {
+        const box = element.getBoundingClientRect();
+        if (box.bottom > top + 1) {
+          positions.set(positionKey(chatId), { id: element.dataset.messageId!, offset: box.top - top });
+          return;
+        }
+      }
+    };
+    const onScroll = () => {
+      setBottom(area.scrollHeight - area.scrollTop - area.clientHeight < BOTTOM_SLACK_PX);
+      if (positioned.current && positionTimer === null) positionTimer = setTimeout(storePosition, POSITION_EVERY_MS);
+      // the sentinel may have stayed in range since its last report
+      if (sentinelInRange.current && positioned.current) loadOlderRef.current();
+    };
+    const onUser = () => {
+      pinUntil.current = 0;
+      interacted.current = true;
+    };
+    area.addEventListener("scroll", onScroll, { passive: true });
+    for (const name of ["wheel", "touchstart", "mousedown"]) area.addEventListener(name, onUser, { passive: true });
+    return () => {
+      if (positionTimer !== null) clearTimeout(positionTimer);
+      area.removeEventListener("scroll", onScroll);
+      for (const name of ["wheel", "touchstart", "mousedown"]) area.removeEventListener(name, onUser);
+    };
+  }, [chatId, positions]);
+
+  // Growing content (pictures, previews) keeps the bottom in view while pinned or there.
+  useEffect(() => {
+    const area = scrollRef.current;
+    const content = contentRef.current;
+    if (!area || !content || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => {
+      if (pinUntil.current > Date.now() || atBottomRef.current) area.scrollTop = area.scrollHeight;
+    });
+    observer.observe(area);
+    observer.observe(content);
+    return () => observer.disconnect();
+  }, []);
+
+  // An older page keeps the visible messages where they were.
+  useLayoutEffect(() => {
+    const area = scrollRef.current;
+    if (!area || heightBeforeFetch.current === null) return;
+    area.scrollTop += area.scrollHeight - heightBeforeFetch.current;
+    heightBeforeFetch.current = null;
+  }, [pages?.length]);
+
+  // The sentinel above the first message asks for the next page well before the top. Its
+  // first report comes before the first position is taken and only records where it is; while
+  // it stays in range, scrolling asks again (the observer reports changes only).
+  useEffect(() => {
+    const area = scrollRef.current;
+    const sentinel = sentinelRef.current;
+    if (!area || !sentinel || typeof IntersectionObserver === "undefined") return;
+    let first = true;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        sentinelInRange.current = entries.some((entry) => entry.isIntersecting);
+        if (first) {
+          first = false;
+          return;
+        }
+        if (sentinelInRange.current) loadOlderRef.current();
+      },
+      { root: area, rootMargin: "1200px 0px 0px 0px" },
+    );
+    observer.observe(sentinel);
+    return () => observer.disconnect();
+  }, []);
+
+  // A message named in the address: older pages until it is there, one refetch, then the toast.
+  const removeJump = useCallback(
+    () =>
+      setSearchParams(
+        (params) => {
+          const next = new URLSearchParams(params);
+          next.delete("jumpTo");
+          return next;
+        },
+        { replace: true },
+      ),
+    [setSearchParams],
+  );
+  useEffect(() => {
+    if (!jumpTo || query.isFetching || !pages) return;
+    const element = messageElement(scrollRef.current, jumpTo);
+    if (element) {
+      requestAnimationFrame(() => {
+        const area = scrollRef.current;
+        if (!area) return;
+        const box = element.getBoundingClientRect();
+        const view = area.getBoundingClientRect();
+        if (box.top < view.top || box.bottom > view.bottom) element.scrollIntoView?.({ behavior: "smooth", block: "center" });
+      });
+      setBottom(false);
+      setHighlighted(jumpTo);
+      later(HIGHLIGHT_MS, () => setHighlighted((current) => (current === jumpTo ? null : current)));
+      removeJump();
+      return;
+    }
+    if (query.hasNextPage) {
+      // the jump moves away from the bottom; the older page is on its way
+      // eslint-disable-next-line react-hooks/set-state-in-effect
+      setBottom(false);
+      void query.fetchNextPage();
+      return;
+    }
+    if (refetchedFor.current !== jumpTo) {
+      refetchedFor.current = jumpTo;
+      void query.refetch();
+      return;
+    }
+    toast.error(i18n.t("chat_page.messages.message_not_found", "Mensagem não encontrada no histórico."));
+    removeJump();
+  }, [jumpTo, pages, query, later, removeJump]);
+
+  // The chat's own channel: new, changed, reacted and deleted messages, typing.
+  const handlers = useMemo(() => {
+    const map: Record<string, (payload: unknown) => void> = {};
+    for (const event of MESSAGE_EVENTS) {
+      map[event] = (payload) => {
+        const data = (payload as { data?: unknown } | null)?.data;
+        if (!data || typeof data !== "object") return;
+        if (event === "chat.user.typing") {
+          const typing = data as { user_id?: unknown; user_name?: string; is_typing?: boolean };
+          applyTyping(chatId, Number(typing.user_id), typing.user_name ?? "", !!typing.is_typing);
+          return;
+        }
+        const outcome = applyMessageEvent({ queryClient, chatId, store: outgoingMessages, currentChatId: currentChat?.id ?? null }, event, data as Record<string, unknown>);
+        if (!outcome) return;
+        if (outcome.message && event === "chat.message.sent") {
+          updateChat({ id: chatId, last_message: outcome.message });
+          if (outcome.message.scheduled_at) void queryClient.invalidateQueries({ queryKey: ["chat-scheduled-messages"] });
+        }
+        if (outcome.added && atBottomRef.current) scrollToBottom();
+        const fromOther = outcome.message?.author?.id !== undefined && outcome.message.author.id !== user?.id;
+        if (event === "chat.message.sent" && outcome.message && fromOther && document.hasFocus()) requestMark(outcome.message.id);
+      };
+    }
+    return map as unknown as PushHandlerMap;
+  }, [applyTyping, chatId, currentChat?.id, queryClient, requestMark, scrollToBottom, updateChat, user?.id]);
+  useChatChannel(currentChat && String(currentChat.id) === chatId ? currentChat.ws_channel?.name : null, handlers);
+
+  // Coming back to the window reads what arrived meanwhile.
+  useEffect(() => {
+    const onFocus = () => {
+      const last = sequenceRef.current.at(-1);
+      if (document.hasFocus() && last && !last.id.startsWith("temp-")) requestMark(last.id);
+    };
+    window.addEventListener("focus", onFocus);
+    document.addEventListener("visibilitychange", onFocus);
+    return () => {
+      window.removeEventListener("focus", onFocus);
+      document.removeEventListener("visibilitychange", onFocus);
+    };
+  }, [requestMark]);
+
+  const pending = useMemo<PendingActions>(
+    () => ({ retry: (id) => void deliver(sendingContext, id), discard: (id) => discard(sendingContext, id) }),
+    [sendingContext],
+  );
+
+  const unreadCount = Math.min(summary?.unread_messages ?? 0, snapshot ?? 0);
+  const typing = typingByChatId[chatId] ?? [];
+  const loading = query.isPending || (!currentChat && !query.data);
+
+  return (
+    <div data-slot="chat-messages" className="relative flex h-full min-h-0 flex-col">
+      <div ref={scrollRef} data-slot="chat-scroll-area" className="min-h-0 flex-1 overflow-y-auto">
+        <div ref={contentRef}>
+          <div ref={sentinelRef} data-slot="older-sentinel" />
+          {query.hasNextPage ? (
+            <div className="flex justify-center py-2">
+              <button type="button" className="text-muted-foreground text-sm underline" onClick={loadOlder} disabled={query.isFetchingNextPage}>
+                {query.isFetchingNextPage ? i18n.t("chat_page.loading", "Carregando...") : i18n.t("chat_page.messages.load_previous", "Carregar mensagens anteriores")}
+              </button>
+            </div>
+          ) : null}
+          {loading ? <Skeletons /> : null}
+          {!loading && sequence.length === 0 ? (
+            <div data-slot="chat-welcome" className="text-muted-foreground flex h-full items-center justify-center p-8 text-center">
+              <span>
+                👋 <strong>{currentChat?.name ?? summary?.name ?? ""}</strong>
+              </span>
+            </div>
+          ) : null}
+          {sections.map((section) => (
+            <section key={section.groups[0]!.id} data-slot="day-section">
+              <DateDivider date={section.date} />
+              {section.groups.map((group) => (
+                <div key={group.id}>
+                  {group.messages[0]!.id === unreadAnchor && unreadCount > 0 ? <UnreadDivider count={unreadCount} /> : null}
+                  <TimelineGroup group={group} highlightedId={highlighted} compact={compact} pending={pending} />
+                </div>
+              ))}
+            </section>
+          ))}
+          <div style={{ height: 50 }} />
+        </div>
+      </div>
+      {!atBottom && !loading ? (
+        <button
+          type="button"
+          aria-label="Scroll to bottom"
+          onClick={scrollToBottom}
+          className="bg-background absolute right-4 bottom-24 flex size-9 items-center justify-center rounded-full border shadow"
+        >
+          <ArrowDown className="size-4" />
+        </button>
+      ) : null}
+      <ComposerSlot chatId={chatId} composer={composer} userId={user?.id} compact={compact} />
+      {typing.length > 0 ? <TypingLine names={typing.map((entry) => entry.name)} /> : null}
+    </div>
+  );
+}
+
+function ComposerSlot({ chatId, composer, userId, compact }: { chatId: string; composer: ReactNode; userId: number | undefined; compact: boolean }) {
+  const { currentChat } = useChatContext();
+  const current = currentChat && String(currentChat.id) === chatId ? currentChat : null;
+  if (current?.is_blocked) {
+    return (
+      <p data-slot="chat-blocked" className="text-muted-foreground p-4 text-center text-sm">
+        {i18n.t("chat_page.messages.chat_blocked", "Esta conversa está bloqueada. A conexão foi encerrada e não é mais possível enviar mensagens.")}
+      </p>
+    );
+  }
+  const role = current?.participants.find((participant) => participant.user?.id === userId)?.role;
+  if (current?.settings.only_admins_can_post && (!role || role === "member")) {
+    return (
+      <p data-slot="chat-only-admins" className="text-muted-foreground p-4 text-center text-sm">
+        {i18n.t("chat_page.messages.only_admins", "Apenas admins podem enviar mensagens neste canal")}
+      </p>
+    );
+  }
+  return composer ? <div className={cn(compact ? "px-0" : "px-4")}>{composer}</div> : null;
+}
+
+function TypingLine({ names }: { names: string[] }) {
+  const text =
+    names.length === 1
+      ? `${names[0]} ${i18n.t("chat_page.typing.one", "está digitando")}`
+      : names.length === 2
+        ? `${names[0]} ${i18n.t("chat_page.typing.and", "e")} ${names[1]} ${i18n.t("chat_page.typing.two", "estão digitando")}`
+        : `${names.length} ${i18n.t("chat_page.typing.many", "pessoas estão digitando")}`;
+  return (
+    <p data-slot="typing-indicator" className="text-muted-foreground px-4 pb-1 text-xs">
+      {text}
+    </p>
+  );
+}
+
+function UnreadDivider({ count }: { count: number }) {
+  return (
+    <div data-slot="chat-unread-divider" role="separator" className="text-vorn-600 my-2 flex items-center gap-2 px-4 text-xs font-semibold">
+      <span className="bg-vorn-300 h-px flex-1" />
+      {i18n.t("chat_page.messages.unread", { count, defaultValue_one: "{{count}} mensagem não lida", defaultValue_other: "{{count}} mensagens não lidas" })}
+      <span className="bg-vorn-300 h-px flex-1" />
+    </div>
+  );
+}
+
+function DateDivider({ date }: { date: string | null | undefined }) {
+  const day = new Date(messageTime(date));
+  return (
+    <div data-slot="date-divider" className="text-muted-foreground my-3 text-center text-xs">
+      {Number.isNaN(day.getTime()) ? "" : day.toLocaleDateString(undefined, { day: "2-digit", month: "2-digit", year: "numeric" })}
+    </div>
+  );
+}
+
+function Skeletons() {
+  return (
+    <div data-slot="chat-messages-skeleton" className="flex flex-col gap-4 p-4">
+      {[0, 1, 2].map((index) => (
+        <div key={index} className="bg-muted h-12 animate-pulse rounded-md" />
+      ))}
+    </div>
+  );
+}

@@ -1,48 +1,14 @@
 // Outbox throughput and sync apply in real Chromium IndexedDB.
 // Run: npx tsx bench/outbox/run.ts   (or bench/run.sh)
-import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { build } from "vite";
-import { chromium } from "playwright-core";
+import { bundleForChromium, runBench, withBenchPage } from "../browser-bundle";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 const ROUNDS = 5;
 
-async function bundle(): Promise<string> {
-  const out = await build({
-    configFile: false,
-    logLevel: "warn",
-    root: here,
-    build: {
-      write: false,
-      minify: true,
-      lib: { entry: path.join(here, "bench-entry.ts"), formats: ["iife"], name: "VornBench", fileName: () => "bench.js" },
-    },
-  });
-  const result = Array.isArray(out) ? out[0]! : out;
-  if (!("output" in result)) throw new Error("vite gave no bundle");
-  const chunk = result.output.find((o) => o.type === "chunk");
-  if (!chunk || chunk.type !== "chunk") throw new Error("vite gave no chunk");
-  return chunk.code;
-}
-
 async function main() {
-  const code = await bundle();
-  const server = http.createServer((req, res) => {
-    if (req.url === "/bench.js") {
-      res.writeHead(200, { "Content-Type": "text/javascript" }).end(code);
-      return;
-    }
-    res.writeHead(200, { "Content-Type": "text/html" }).end('<!doctype html><script src="/bench.js"></script>');
-  });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const port = (server.address() as { port: number }).port;
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ARGS });
-  try {
-    const page = await browser.newPage();
-    await page.goto(`http://127.0.0.1:${port}/`);
+  await withBenchPage(await bundleForChromium(here, path.join(here, "bench-entry.ts")), null, async (page) => {
     await page.waitForFunction(() => "VornBench" in window);
 
     const outbox = [];
@@ -74,13 +40,7 @@ async function main() {
     console.log("  plain bulkPut:     %s rows/s (%s ms)", Math.round(plainRate), plain.toFixed(0));
     console.log("  ratio: %sx of the plain bulk put (target 0.9x or better)", (syncRate / plainRate).toFixed(2));
     console.log("  median of the %d rounds' own ratios: %sx", ROUNDS, medianRatio.toFixed(2));
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

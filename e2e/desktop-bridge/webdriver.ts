@@ -109,6 +109,27 @@ export class WebDriverSession {
     await wire(this.path(`/element/${id}/click`), "POST", {});
   }
 
+  /** A pointer drag with the mouse through the W3C actions: press at `from`, move through `path`, release at its end. */
+  async drag(from: { x: number; y: number }, path: { x: number; y: number }[], stepMs = 16): Promise<void> {
+    const moves = [from, ...path].map((p, i) => ({ type: "pointerMove", duration: i === 0 ? 0 : stepMs, x: Math.round(p.x), y: Math.round(p.y), origin: "viewport" }));
+    await wire(this.path("/actions"), "POST", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [moves[0], { type: "pointerDown", button: 0 }, ...moves.slice(1), { type: "pointerUp", button: 0 }],
+        },
+      ],
+    });
+    await wire(this.path("/actions"), "DELETE").catch(() => undefined);
+  }
+
+  /** The window's content as a PNG. */
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from(await wire<string>(this.path("/screenshot"), "GET"), "base64");
+  }
+
   /** Polls until the check passes or the limit runs out. */
   async waitFor<T>(check: () => Promise<T | null | undefined | false>, what: string, limitMs = 15_000): Promise<T> {
     const until = Date.now() + limitMs;

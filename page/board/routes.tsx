@@ -6,11 +6,12 @@ import { DashboardSkeleton } from "../my-tasks";
 import { KanbanSkeleton } from "./KanbanSkeleton";
 
 const taskIdRedirect = lazyPage(() => import("../core/routes/redirects/TaskIdRedirect"));
+const kanbanPage = lazyPage(() => import("./kanban/KanbanBoard"), <KanbanSkeleton seedKey="kanban" />);
 
 function boardWithTaskRedirect() {
   return (
     <>
-      {pendingPage("EnvironmentKanabaView", <KanbanSkeleton seedKey="kanban" />)}
+      {kanbanPage}
       {taskIdRedirect}
     </>
   );

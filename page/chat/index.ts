@@ -14,8 +14,6 @@ export { editorToText } from "./text/editor-text";
 export { textToEditorNodes, mentionElement } from "./text/editor-loader";
 export { htmlToMarkdown } from "./text/html-to-markdown";
 export { highlightAtCaret, highlightsInSelection, removeFormatting } from "./text/raw-highlight";
-export { useMentionableUsers } from "./text/mentionable-users";
-export type { MentionableUser } from "./text/mentionable-users";
 
 export const chatFeature: Feature = {
   name: "chat",

@@ -1,8 +1,12 @@
 // Environments, folders and environment templates.
+import { createElement } from "react";
 import type { Feature } from "../core/boot/feature";
 import { EnvironmentProvider } from "./EnvironmentProvider";
 import { environmentRoutes } from "./routes";
-import { registerFrameDialog } from "../layout";
+import { registerFrameDialog, registerSidebarEnvironments } from "../layout";
+import { FolderProvider } from "./folders/FolderProvider";
+import { SidebarFolderTree } from "./folders/SidebarFolderTree";
+import { EnvironmentShareHost } from "./sharing/EnvironmentShareHost";
 import { EnvironmentDialogsHost } from "./operations/EnvironmentDialogsHost";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
@@ -64,11 +68,40 @@ export { UpdateEnvironmentModal } from "./operations/UpdateEnvironmentModal";
 export { DeleteEnvironmentDialog, DeleteEnvironmentConfirm } from "./operations/DeleteEnvironmentDialog";
 export { EnvironmentIcon, EnvironmentIconPicker, EnvironmentIconPanel } from "./operations/EnvironmentIcon";
 
+export { FolderProvider, useFolderContext } from "./folders/FolderProvider";
+export type { SelectedFolder, FolderContextValue } from "./folders/FolderProvider";
+export { CreateFolderDialog } from "./folders/CreateFolderDialog";
+export { MoveToFolderDialog } from "./folders/MoveToFolderDialog";
+export { getFolder, updateFolder, deleteFolder, moveFolderToFolder, moveFolderItem, updateSidebarStyle } from "./folders/folder-api";
+export type { SidebarStyle, FolderEntry } from "./folders/sidebar-style";
+export {
+  environmentMembersKey,
+  environmentMembersQuery,
+  getEnvironmentMembers,
+  addUserToEnvironment,
+  updateUserEnvironmentPermission,
+  removeEnvironmentMember,
+  removeOtherEnvironmentMembers,
+  setEnvironmentVisibility,
+} from "./sharing/members-api";
+export type { EnvironmentMember } from "./sharing/members-api";
+export { ShareDialog, ShareDialogModal } from "./sharing/ShareDialog";
+export type { ShareDialogProps } from "./sharing/ShareDialog";
+export { PublicAccessNotice, DemoteSelfDialog, LeaveEnvironmentDialog } from "./sharing/share-dialogs";
+export type { ShareEntry, ShareUser, RoleOption } from "./sharing/share-entries";
+export { useEnvironmentShare } from "./sharing/use-environment-share";
+export { openEnvironmentShare } from "./sharing/share-request";
+
 // "Cadastrar pasta ou ambiente" is reachable from every company screen.
 registerFrameDialog("environment-creation", EnvironmentDialogsHost);
+registerSidebarEnvironments(() => createElement(SidebarFolderTree));
+registerFrameDialog("environment-share", EnvironmentShareHost);
 
 export const environmentsFeature: Feature = {
   name: "environments",
   routes: environmentRoutes,
-  providers: [{ slot: "environment", provider: EnvironmentProvider }],
+  providers: [
+    { slot: "folder", provider: FolderProvider },
+    { slot: "environment", provider: EnvironmentProvider },
+  ],
 };

@@ -3,17 +3,18 @@ import { Plus } from "lucide-react";
 import { EnterpriseStaffGuard } from "../companies";
 import { SidebarGroup, SidebarGroupLabel, useSidebar } from "../core/sidebar";
 import { runFrameAction } from "./frame-actions";
+import { sidebarEnvironments } from "./sidebar-slots";
 
-/** The sidebar's way to "Cadastrar pasta ou ambiente", for the company's owner and managers. */
+/** The sidebar's environments: the tree for everyone, "Cadastrar pasta ou ambiente" for the company's owner and managers. */
 export function EnvironmentsEntry() {
   const { t } = useTranslation();
   const { state } = useSidebar();
   const label = t("register_folder_or_environment", "Cadastrar pasta ou ambiente");
   return (
-    <EnterpriseStaffGuard>
-      <SidebarGroup data-slot="sidebar-environments">
-        <div className="flex items-center justify-between">
-          {state === "expanded" && <SidebarGroupLabel>{t("environment_text", "Ambientes")}</SidebarGroupLabel>}
+    <SidebarGroup data-slot="sidebar-environments">
+      <div className="flex items-center justify-between">
+        {state === "expanded" && <SidebarGroupLabel>{t("environment_text", "Ambientes")}</SidebarGroupLabel>}
+        <EnterpriseStaffGuard>
           <button
             type="button"
             onClick={() => runFrameAction("create-environment")}
@@ -23,8 +24,9 @@ export function EnvironmentsEntry() {
           >
             <Plus className="size-4" aria-hidden="true" />
           </button>
-        </div>
-      </SidebarGroup>
-    </EnterpriseStaffGuard>
+        </EnterpriseStaffGuard>
+      </div>
+      {sidebarEnvironments()}
+    </SidebarGroup>
   );
 }

@@ -9,6 +9,7 @@ import { i18n } from "../../core/translations/translations";
 import { Button, Tooltip, TooltipContent, TooltipTrigger, cn } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { useAuth } from "../../auth";
+import { hasRichText, RichTextEditor } from "../../editor";
 import type { Card, CardDetails } from "../card-record";
 import { cardStore } from "../page-cards";
 import { TaskStatusControl } from "../status/TaskStatusControl";
@@ -202,12 +203,25 @@ function CardFields({ card, readOnly }: { card: Card; readOnly: boolean }) {
           modal={isModal}
         />
       </Field>
-      {card.description ? (
-        <Field label={t("information_text", "Descrição")}>
-          <p className="whitespace-pre-wrap">{card.description}</p>
-        </Field>
-      ) : null}
+      <CardDescription card={card} />
     </div>
+  );
+}
+
+/**
+ * The card's description in the editor its description host will use; read
+ * only until that host saves edits. The current field first, then the older
+ * ones: plain text opens as one paragraph.
+ */
+function CardDescription({ card }: { card: Card }) {
+  const stored = [card.content, card.annotation, card.description].find((value) => hasRichText(value));
+  if (typeof stored !== "string") return null;
+  return (
+    <Field label={t("information_text", "Descrição")}>
+      <div data-slot="task-details-description">
+        <RichTextEditor key={stored} value={stored} readOnly variant="none" aria-label={t("information_text", "Descrição")} />
+      </div>
+    </Field>
   );
 }
 

@@ -10,7 +10,7 @@ import { copyText } from "./copy-text";
 import { parseInline, type InlineNode } from "./inline-markdown";
 import { isEmailText, LINK_SOURCE, hasHttpScheme, isBareDomain, safeHref, toLinkHref } from "./link-pattern";
 import { messageBlocks } from "./message-blocks";
-import { useMentionableUsers } from "./mentionable-users";
+import { useMentionableUsers } from "../../editor";
 
 export interface MentionUser {
   id: number;

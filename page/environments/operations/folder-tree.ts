@@ -1,5 +1,6 @@
 // The company's folder tree as one user sees it: folders with their
 // environments, the environments at the root and the user's favourites.
+import { useEffect } from "react";
 import { useQuery, type QueryClient } from "@tanstack/react-query";
 import { z } from "zod";
 import { apiClient } from "../../core/api";
@@ -50,6 +51,10 @@ const treeSchema = z.looseObject({
   sidebar_style: z.record(z.string(), z.unknown()).catch({}),
 });
 
+export function parseFolder(value: unknown): Folder {
+  return folderSchema.parse(value);
+}
+
 export function parseFolderTree(value: unknown): FolderTree {
   return treeSchema.parse(value ?? {});
 }
@@ -60,10 +65,15 @@ export async function listFolders(companyId: number, userId: number): Promise<Fo
   return parseFolderTree((await apiClient.get("/folder", { params: { enterprise_id: companyId, user_id: userId } })).data);
 }
 
+// A tree restored from the saved cache may predate changes made just before a
+// reload (the snapshot is written at most once a second): it is fetched again
+// on its first use in this page's life, then kept fresh for five minutes.
+const pageStartedAt = Date.now();
+
 const usable = (id: unknown) => id !== undefined && id !== null && String(id) !== "undefined";
 
 export function useFoldersQuery(companyId: number | undefined, userId: number | undefined) {
-  return useQuery({
+  const query = useQuery({
     queryKey: foldersKey(String(companyId), String(userId)),
     queryFn: async () => {
       try {
@@ -78,6 +88,11 @@ export function useFoldersQuery(companyId: number | undefined, userId: number | 
     refetchOnWindowFocus: false,
     refetchOnReconnect: false,
   });
+  const { dataUpdatedAt, isFetching, refetch } = query;
+  useEffect(() => {
+    if (dataUpdatedAt > 0 && dataUpdatedAt < pageStartedAt && !isFetching) void refetch();
+  }, [dataUpdatedAt, isFetching, refetch]);
+  return query;
 }
 
 /** One choice of the folder picker: the folder's path of names and its depth. */

@@ -4,6 +4,7 @@ import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
+import { writeDescriptionSeed } from "./seed-descriptions.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
@@ -392,6 +393,13 @@ function writeSeed(db: Db, now: Date, hash: string): void {
       .run(enterpriseId, userIds.owner, at(-80), at(-80)).lastInsertRowid,
   );
   db.prepare("UPDATE environments SET folder_id = ? WHERE uuid = ?").run(folderId, DEMO.environments.finance.uuid);
+  db.prepare("INSERT INTO folders (enterprise_id, user_id, name, emoji, parent_id, created_at, updated_at) VALUES (?, ?, 'Contratos', '', ?, ?, ?)").run(
+    enterpriseId,
+    userIds.owner,
+    folderId,
+    at(-79),
+    at(-79),
+  );
   const favorite = db.prepare("INSERT INTO environment_favorites (environment_id, user_id, created_at) SELECT id, ?, ? FROM environments WHERE uuid = ?");
   favorite.run(userIds.owner, at(-80), DEMO.environments.product.uuid);
   favorite.run(userIds.manager, at(-80), DEMO.environments.marketing.uuid);
@@ -402,6 +410,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
      SELECT ?, id, ?, ?, ?, 'pending', ?, ? FROM enterprises WHERE uuid = ?`,
   ).run(DEMO.memberInvitation.uuid, DEMO.users.member.email, DEMO.memberInvitation.role, userIds.manager, at(30), at(-2), FRAME_DEMO.branch.uuid);
+  writeDescriptionSeed(db, userIds.owner);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];

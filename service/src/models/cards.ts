@@ -61,6 +61,22 @@ export function pivotsOfColumn(db: Db, pipelineId: number, exceptPivotId: number
     .all(pipelineId, exceptPivotId) as CardPivotRow[];
 }
 
+export function pivotOfCardInColumn(db: Db, cardId: number, pipelineId: number): CardPivotRow | undefined {
+  return db.prepare("SELECT * FROM card_pivots WHERE card_id = ? AND pipeline_id = ?").get(cardId, pipelineId) as CardPivotRow | undefined;
+}
+
+/** The links of a column in a sorted view's order: card creation time, then link id. */
+export function pivotIdsByCreation(db: Db, pipelineId: number, order: "asc" | "desc"): number[] {
+  const direction = order === "desc" ? "DESC" : "ASC";
+  const rows = db
+    .prepare(
+      `SELECT p.id FROM card_pivots p JOIN cards c ON c.id = p.card_id
+       WHERE p.pipeline_id = ? AND c.deleted_at IS NULL ORDER BY c.created_at ${direction}, p.id ${direction}`,
+    )
+    .all(pipelineId) as { id: number }[];
+  return rows.map((r) => r.id);
+}
+
 export function placePivot(db: Db, pivotId: number, pipelineId: number, sort: number): void {
   db.prepare("UPDATE card_pivots SET pipeline_id = ?, sort_card = ? WHERE id = ?").run(pipelineId, sort, pivotId);
 }

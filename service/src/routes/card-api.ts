@@ -12,6 +12,7 @@ import { labelRoutes } from "./labels.js";
 import { memberListRoutes } from "./member-lists.js";
 import { pipelineRoutes } from "./pipelines.js";
 import { cardRequestLog, type LoggedRequest } from "./test-mode/card-requests.js";
+import { RouteDelays } from "./test-mode/route-delays.js";
 
 /** The boards' routes: cards, their links and columns, bulk jobs; writes honour Idempotency-Key. */
 export const cardApiRoutes: FastifyPluginAsync = async (app) => {
@@ -30,6 +31,7 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
       });
     });
     await app.register(cardRequestLog(log), { prefix: "/__test/card-requests" });
+    await new RouteDelays().install(app, "/__test/route-delays");
   }
   honourIdempotencyKeys(app);
   app.setErrorHandler((error, _request, reply) => {

@@ -8,6 +8,8 @@ import {
   cardById,
   chainUpContains,
   pivotById,
+  pivotIdsByCreation,
+  pivotOfCardInColumn,
   pivotsOfColumn,
   placePivot,
   toWirePivot,
@@ -16,7 +18,7 @@ import {
   type CardRow,
 } from "../models/cards.js";
 import { fieldErrors, wire } from "../wire.js";
-import { cardAnswer } from "../models/card-writes.js";
+import { cardAnswer, pivotEntry } from "../models/card-writes.js";
 import { announceCard, logCard } from "./card-support.js";
 import { cardEnvironments, pivotEnvironment } from "./card-access.js";
 
@@ -28,6 +30,11 @@ const CardOrder = z.object({
   card_pivots_id: wire.id(),
   pipeline_id: wire.id(),
   to_position: wire.int().min(0).max(1_000_000),
+  // the view the board shows: where the moved card lands in it is answered back
+  sort_by: z.enum(["sort", "created_at"]).nullish(),
+  order: z.enum(["asc", "desc"]).nullish(),
+  search: z.string().max(255).nullish(),
+  filters: z.unknown().optional(),
 });
 
 const CardPatch = z.object({
@@ -67,6 +74,12 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
       const pivot = pivotById(db, pivotId);
       const target = pipelineById(db, pipelineId);
       if (!pivot || !target || target.environment_id !== env.id) throw notFound("Coluna não encontrada.");
+      const card = cardById(db, pivot.card_id);
+      if (!card || card.deleted_at) throw notFound("Card não encontrado.");
+      // a card stands at most once in a column: its other link there would collide
+      if (pivot.pipeline_id !== pipelineId && pivotOfCardInColumn(db, pivot.card_id, pipelineId)) {
+        throw fieldErrors({ pipeline_id: "O card já está nessa coluna." });
+      }
       const now = formatDate(app.services.clock.now());
       const scope = { enterpriseId: enterprise.id, environmentId: env.id };
 
@@ -82,17 +95,25 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
         });
         touchCard(db, pivot.card_id, now);
         seq = app.services.recordChange("cards", pivot.card_id, "update", { id: pivot.card_id }, scope);
-        return { seq, at, total: ordered.length };
+        // a board sorted by creation shows the card by its creation time, not where it was dropped
+        const sorted = request.body.sort_by === "created_at" || request.body.order === "desc";
+        const view = sorted ? pivotIdsByCreation(db, pipelineId, request.body.order ?? "asc") : null;
+        return { seq, at: view ? Math.max(0, view.indexOf(pivotId)) : at, total: ordered.length };
       })();
+      const answerCard = cardAnswer(db, pivot.card_id);
+      const movedPivot = pivotById(db, pivotId)!;
       const moved = {
+        // the placement that moved: a card linked twice into the board is announced by this link, not its first
+        ...(answerCard ? { card: pivotEntry(movedPivot, answerCard) } : {}),
         from: { pipeline_id: pivot.pipeline_id },
         to: { pipeline_id: pipelineId, position: result.at },
         old_pipeline_id: pivot.pipeline_id,
         new_pipeline_id: pipelineId,
-        card_pivot: toWirePivot(pivotById(db, pivotId)!),
+        card_pivot: toWirePivot(movedPivot),
+        pipeline_id: pipelineId,
       };
       announceCard(app, request, "card.moved", enterprise.id, pivot.card_id, moved, [env.id]);
-      return { card: cardAnswer(db, pivot.card_id), to: { view_position: result.at, view_total: result.total }, seq: result.seq };
+      return { card: answerCard, to: { view_position: result.at, view_total: result.total }, seq: result.seq };
     },
   );
 

@@ -20,6 +20,7 @@ import {
   updateEnvironmentRow,
   type FolderRow,
 } from "../models/environment-operations.js";
+import { sidebarStyleOf } from "../models/folders.js";
 import { labelsOfEnvironment } from "../models/labels.js";
 import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES, type EnvironmentRole } from "../models/roles.js";
 import { socketIdOf } from "../services.js";
@@ -114,6 +115,15 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
     for (const own of ["role_environment", "user_permission", "is_favorite"]) delete record[own];
     return record;
   };
+
+  const folderRecord = (folder: FolderRow) => ({
+    id: folder.id,
+    name: folder.name,
+    emoji: folder.emoji,
+    color: folder.color,
+    parent_id: folder.parent_id,
+    enterprise_id: folder.enterprise_id,
+  });
 
   /** A folder of the company, else a 404 naming the field. */
   const companyFolder = (enterpriseId: number, id: number | null | undefined, field: string): number | null => {
@@ -315,12 +325,7 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
       const known = new Set(folders.map((f) => f.id));
       const inFolder = (id: number) => visible.filter((e) => e.folder_id === id);
       const build = (folder: FolderRow, depth: number): Record<string, unknown> => ({
-        id: folder.id,
-        name: folder.name,
-        emoji: folder.emoji,
-        color: folder.color,
-        parent_id: folder.parent_id,
-        enterprise_id: folder.enterprise_id,
+        ...folderRecord(folder),
         environments: inFolder(folder.id),
         children: depth > 20 ? [] : folders.filter((f) => f.parent_id === folder.id).map((f) => build(f, depth + 1)),
       });
@@ -328,8 +333,39 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
         folders: folders.filter((f) => f.parent_id === null || !known.has(f.parent_id)).map((f) => ({ folder: build(f, 0) })),
         environments: visible.filter((e) => e.folder_id === null || !known.has(e.folder_id)),
         favorite_environments: visible.filter((e) => e.is_favorite),
-        sidebar_style: {},
+        sidebar_style: sidebarStyleOf(db, enterprise.id, user.id),
       };
+    },
+  );
+
+  // One folder of the tree with its environments and sub-folders; its company comes from the folder itself.
+  app.get<{ Params: { id: string } }>(
+    "/folder/:id",
+    {
+      config: {
+        access: {
+          company: "member",
+          from: (request) => {
+            const folder = folderById(request.server.services.db, pathId(request));
+            if (!folder) throw notFound("Pasta não encontrada.");
+            return folder.enterprise_id;
+          },
+        },
+      },
+    },
+    async (request) => {
+      const { enterprise } = membershipOfRequest(request);
+      const { user } = authOf(request);
+      const favorites = favoriteIdsOf(db, user.id);
+      const visible = visibleEnvironments(enterprise.id, user.id).map(({ env, role }) => listEntry(env, role, favorites));
+      const folders = foldersOfCompany(db, enterprise.id);
+      const build = (folder: FolderRow, depth: number): Record<string, unknown> => ({
+        ...folderRecord(folder),
+        environments: visible.filter((e) => e.folder_id === folder.id),
+        children: depth > 20 ? [] : folders.filter((f) => f.parent_id === folder.id).map((f) => build(f, depth + 1)),
+      });
+      const folder = folders.find((f) => f.id === pathId(request))!;
+      return { folder: build(folder, 0) };
     },
   );
 

@@ -23,17 +23,22 @@ export const memberListRoutes: FastifyPluginAsync = async (app) => {
     }),
   );
 
-  // A public environment lets every company member in (with "edit" when they have no row of their own).
+  // A public environment lets every company member in (with "edit" when they have no row of their own);
+  // such rows say `implicit`, as there is no membership to remove.
   app.get<{ Params: { environmentId: string } }>(
     "/permission-environment/see-permissions/:environmentId",
     { config: { access: { environment: "view", from: (request) => [pathId(request, "environmentId")] } } },
     async (request) => {
       const { environment } = environmentOfRequest(request);
-      const rows = environmentPeople(db, environment.id).map((p) => ({ id: p.id, role_environment: p.role_environment, user: person(p) }));
+      const rows: { id: number; role_environment: string; user: ReturnType<typeof person>; implicit?: boolean }[] = environmentPeople(db, environment.id).map((p) => ({
+        id: p.id,
+        role_environment: p.role_environment,
+        user: person(p),
+      }));
       if (environment.permission === "public") {
         const listed = new Set(rows.map((r) => r.user.id));
         for (const p of companyPeople(db, environment.enterprise_id)) {
-          if (!listed.has(p.id)) rows.push({ id: p.id, role_environment: "edit", user: person(p) });
+          if (!listed.has(p.id)) rows.push({ id: p.id, role_environment: "edit", user: person(p), implicit: true });
         }
       }
       return { permissions: rows };

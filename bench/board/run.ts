@@ -1,0 +1,284 @@
+// The kanban board in Chromium against the stand-in on loopback, one run, on
+// an environment of 20 columns and 4,000 cards:
+//   (a) first render: time to the first tiles painted from the service (fresh
+//       profile) and from the local database (the service's board answers held);
+//   (b) one column scrolled through 1,000 loaded cards: p95 frame time and the
+//       largest number of tile elements in the page;
+//   (c) a drag across columns: p95 main-thread time per pointer move and the
+//       time from the drop to the repaint;
+//   (d) 200 pushed card.updated events in one second: main-thread time.
+// Run: npx tsx bench/board/run.ts (the page built in page/dist; under
+// scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_PROFILE=FILE saves a
+// CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
+// the drop only) for the DevTools performance panel.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { chromium, type BrowserContext, type Page } from "playwright-core";
+import { startStandIn } from "../../e2e/support/service.ts";
+import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
+
+const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
+const FRAME_MS = 1000 / 60;
+
+// Notes in the page when the first tile is in the document and the frame that shows it has been presented.
+// (the board's own row, drawn once the environment is resolved, splits the page's start from the board's part)
+const WATCH_TILES = `(() => {
+  const seen = () => document.querySelector('[data-slot="card-tile"]');
+  const mark = () => requestAnimationFrame(() => setTimeout(() => { if (window.__tilesMs === undefined) window.__tilesMs = performance.now(); }, 0));
+  const observer = new MutationObserver(() => {
+    if (window.__frameMs === undefined && document.querySelector('[data-slot="board-toolbar"]')) window.__frameMs = performance.now();
+    if (seen()) { observer.disconnect(); mark(); }
+  });
+  observer.observe(document, { childList: true, subtree: true });
+})();`;
+
+async function call(base: string, method: string, route: string, token?: string, body?: unknown) {
+  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  if (body !== undefined) headers["Content-Type"] = "application/json";
+  const answer = await fetch(`${base}${route}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+  if (!answer.ok) throw new Error(`${method} ${route} answered ${answer.status}`);
+  return (await answer.json()) as any;
+}
+
+const percentile = (values: number[], p: number) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
+};
+
+async function newContext(session: { token: string; user: unknown }) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-board-"));
+  const context = await chromium.launchPersistentContext(profile, { executablePath: "/usr/bin/chromium", args: ARGS, viewport: { width: 1440, height: 900 } });
+  await context.addInitScript((stored) => {
+    localStorage.setItem("token", stored.token);
+    localStorage.setItem("user", JSON.stringify(stored.user));
+  }, session);
+  await context.addInitScript(WATCH_TILES);
+  return { context, close: async () => (await context.close(), fs.rmSync(profile, { recursive: true, force: true })) };
+}
+
+async function tilesPaintedMs(page: Page): Promise<number> {
+  const handle = await page.waitForFunction(() => (window as unknown as { __tilesMs?: number }).__tilesMs, null, { timeout: 60_000 });
+  return (await handle.jsonValue()) as number;
+}
+
+const boardFrameMs = (page: Page) => page.evaluate(() => (window as unknown as { __frameMs?: number }).__frameMs ?? NaN);
+
+async function firstRender(context: BrowserContext, url: string) {
+  const page = context.pages()[0] ?? (await context.newPage());
+  await page.goto(url);
+  const fromService = await tilesPaintedMs(page);
+  const frameFromService = await boardFrameMs(page);
+  // the board's write-back into the local database has settled
+  await page.waitForLoadState("networkidle");
+  await page.waitForTimeout(1500);
+  // the service's board answers and column pages never come: only the local database can paint
+  const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
+  await page.route(/\/api\/environment\/\d+\/board/, held);
+  await page.route(/\/api\/pipeline\/cards\//, held);
+  await page.reload({ waitUntil: "commit" });
+  const fromLocal = await tilesPaintedMs(page);
+  const frameFromLocal = await boardFrameMs(page);
+  await page.unrouteAll({ behavior: "ignoreErrors" });
+  await page.close();
+  return { fromService, fromLocal, frameFromService, frameFromLocal };
+}
+
+// Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
+const SCROLL_THROUGH = `(el) => new Promise((resolve) => {
+  const frames = [];
+  let maxTiles = 0;
+  let last = performance.now();
+  let steps = 0;
+  const step = (now) => {
+    frames.push(now - last);
+    last = now;
+    maxTiles = Math.max(maxTiles, document.querySelectorAll('[data-slot="card-tile"]').length);
+    if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1 || steps > 20000) return resolve({ frames: frames.slice(1), maxTiles, steps });
+    el.scrollTop += 40;
+    steps++;
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);
+})`;
+
+async function scrollColumn(context: BrowserContext, base: string, url: string, columnId: number, columnName: string, pages: number) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await tilesPaintedMs(page);
+  const body = page.locator(`[data-slot="board-column"][aria-label="${columnName}"] [data-slot="column-body"]`);
+  const lastPageAsked = async () =>
+    ((await call(base, "GET", "/api/__test/card-requests")).data as { path: string }[]).some(
+      (r) => r.path.startsWith(`/api/pipeline/cards/${columnId}`) && new URL(r.path, base).searchParams.get("nextPage") === String(pages),
+    );
+  // load the whole column: to its end, page after page
+  for (let i = 0; i < pages * 4 && !(await lastPageAsked()); i++) {
+    await body.evaluate((el) => (el.scrollTop = el.scrollHeight));
+    await page.waitForTimeout(40);
+  }
+  await page.waitForLoadState("networkidle");
+  await body.evaluate((el) => (el.scrollTop = 0));
+  await page.waitForTimeout(500);
+  const measured = (await body.evaluate((el, script) => (0, eval)(script)(el), SCROLL_THROUGH)) as { frames: number[]; maxTiles: number; steps: number };
+  await page.close();
+  return { p95: percentile(measured.frames, 95), maxTiles: measured.maxTiles, steps: measured.steps, loaded: pages * 8 };
+}
+
+// Per pointer move: from the event (capture phase, first listener) to the moment the main thread is free again.
+const WATCH_MOVES = `(() => {
+  window.__moves = [];
+  window.addEventListener("pointermove", () => {
+    const t0 = performance.now();
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => window.__moves.push(performance.now() - t0);
+    channel.port2.postMessage(0);
+  }, { capture: true });
+  window.addEventListener("pointerup", () => { window.__upAt = performance.now(); }, { capture: true });
+})();`;
+
+async function dragAcross(context: BrowserContext, url: string, from: string, to: string) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await tilesPaintedMs(page);
+  await page.evaluate(WATCH_MOVES);
+  const source = page.locator(`[data-slot="board-column"][aria-label="${from}"] [data-slot="card-tile"]`).first();
+  const targetColumn = page.locator(`[data-slot="board-column"][aria-label="${to}"]`);
+  const title = await source.locator('[data-slot="tile-title"]').innerText();
+  const a = (await source.boundingBox())!;
+  const b = (await targetColumn.locator('[data-slot="card-tile"]').first().boundingBox())!;
+  await page.mouse.move(a.x + a.width / 2, a.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(a.x + a.width / 2 + 5, a.y + 25, { steps: 2 });
+  await page.evaluate(() => ((window as any).__moves = []));
+  const profiling = process.env.VORN_BENCH_PROFILE ? await context.newCDPSession(page) : null;
+  if (profiling) {
+    await profiling.send("Profiler.enable");
+    await profiling.send("Profiler.setSamplingInterval", { interval: 100 });
+    await profiling.send("Profiler.start");
+  }
+  await page.mouse.move(b.x + b.width / 2, b.y - 3, { steps: 120 });
+  await page.mouse.move(b.x + b.width / 2 + 1, b.y - 3, { steps: 2 });
+  const moves = (await page.evaluate(() => (window as any).__moves)) as number[];
+  // the drop: watch for the tile in the target column, then the frame that shows it
+  await page.evaluate(
+    ([name, text]) => {
+      const w = window as any;
+      const target = document.querySelector(`[data-slot="board-column"][aria-label="${name}"]`)!;
+      const observer = new MutationObserver(() => {
+        const there = [...target.querySelectorAll('[data-slot="tile-title"]')].some((el) => el.textContent === text);
+        if (!there) return;
+        observer.disconnect();
+        requestAnimationFrame(() => (w.__repaintAt = performance.now()));
+      });
+      observer.observe(target, { childList: true, subtree: true, characterData: true });
+    },
+    [to, title] as const,
+  );
+  if (profiling && process.env.VORN_BENCH_PROFILE_DROP) {
+    await profiling.send("Profiler.stop");
+    await profiling.send("Profiler.start");
+  }
+  await page.mouse.up();
+  const repaint = await page.waitForFunction(() => {
+    const w = window as any;
+    return w.__repaintAt !== undefined && w.__repaintAt - w.__upAt;
+  });
+  const dropToRepaint = (await repaint.jsonValue()) as number;
+  if (profiling) {
+    const { profile } = await profiling.send("Profiler.stop");
+    fs.writeFileSync(process.env.VORN_BENCH_PROFILE!, JSON.stringify(profile));
+  }
+  await page.close();
+  return { p95Move: percentile(moves, 95), moves: moves.length, dropToRepaint };
+}
+
+async function pushedUpdates(context: BrowserContext, base: string, url: string, board: { id: number; enterpriseId: number }, cardIds: number[]) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await tilesPaintedMs(page);
+  const channel = `private-enterprise.${board.enterpriseId}.environment.${board.id}`;
+  for (let i = 0; i < 100; i++) {
+    const subs = (await call(base, "GET", `/api/__test/push/subscribers?channel=${encodeURIComponent(channel)}`)).socket_ids.length;
+    if (subs > 0) break;
+    await page.waitForTimeout(100);
+  }
+  await page.waitForLoadState("networkidle");
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const busy = async () => {
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    return (metrics.find((m: { name: string }) => m.name === "TaskDuration")?.value ?? 0) * 1000;
+  };
+  const before = await busy();
+  const started = Date.now();
+  for (let i = 0; i < 200; i++) {
+    const cardId = cardIds[i % cardIds.length]!;
+    void call(base, "POST", "/api/__test/push", undefined, { channel, event: "card.updated", data: { card_id: cardId, card: { id: cardId, title: `Atualizada ${i}` } } });
+    const due = started + ((i + 1) * 1000) / 200;
+    const wait = due - Date.now();
+    if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+  }
+  await page.waitForTimeout(1000);
+  const mainThread = (await busy()) - before;
+  await page.close();
+  return { mainThread };
+}
+
+function row(label: string, figure: number, target: string, unit: string) {
+  console.log("  %s %s %s", label.padEnd(50), `${figure.toFixed(1)} ${unit}`.padStart(12), target.padStart(24));
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");
+  const standIn = await startStandIn({ port: STAND_IN_PORT });
+  const base = standIn.baseUrl;
+  try {
+    const big = await call(base, "POST", "/api/__test/large-board", undefined, { columns: 20, cards: 4000 });
+    const long = await call(base, "POST", "/api/__test/large-board", undefined, { columns: 1, cards: 1000 });
+    const session = await call(base, "POST", "/api/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" });
+    const boards = (await call(base, "GET", "/api/environment/pipeline", session.token)).environment as { id: number; enterprise_id: number; uuid: string }[];
+    const bigBoard = boards.find((b) => b.uuid === big.environment.uuid)!;
+    const url = (uuid: string) => `${base}/c/${COMPANY}/e/${uuid}/k`;
+    const pivots = await call(base, "GET", `/api/pipeline/cards/${big.column_ids[0]}?per_page=8&nextPage=1`, session.token);
+    const cardIds = ((pivots.card_pivot?.data ?? []) as { card_id: number }[]).map((e) => e.card_id);
+
+    const a = await newContext(session);
+    let first: Awaited<ReturnType<typeof firstRender>>;
+    try {
+      first = await firstRender(a.context, url(big.environment.uuid));
+    } finally {
+      await a.close();
+    }
+    const b = await newContext(session);
+    try {
+      const scroll = await scrollColumn(b.context, base, url(long.environment.uuid), long.column_ids[0], "Etapa 1", 125);
+      const drag = await dragAcross(b.context, url(big.environment.uuid), "Etapa 1", "Etapa 2");
+      const pushed = await pushedUpdates(b.context, base, url(big.environment.uuid), { id: bigBoard.id, enterpriseId: bigBoard.enterprise_id }, cardIds);
+      console.log("kanban board in Chromium, 20 columns and 4,000 cards (one run; scroll on a column of 1,000 cards)");
+      row("(a) first tiles painted, from the service", first.fromService, "< 1000 ms", "ms");
+      row("(a) first tiles painted, from the local database", first.fromLocal, "< 300 ms", "ms");
+      console.log(
+        "  (a) of which the page's start until the board's own row: %s ms (service), %s ms (local database)",
+        first.frameFromService.toFixed(0),
+        first.frameFromLocal.toFixed(0),
+      );
+      row("(b) scroll through the column: frame time p95", scroll.p95, `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
+      row("(b) tile elements in the page (most at once)", scroll.maxTiles, "bounded by the viewport", "");
+      row(`(c) drag: main-thread time per pointer move p95 (${drag.moves} moves)`, drag.p95Move, "< 4 ms", "ms");
+      row("(c) drop to repaint", drag.dropToRepaint, `<= ${(2 * FRAME_MS).toFixed(1)} ms`, "ms");
+      row("(d) 200 pushed card.updated in 1 s: main-thread time", pushed.mainThread, "-", "ms");
+      console.log("  (b) %d cards loaded, scrolled in %d frames", scroll.loaded, scroll.steps);
+    } finally {
+      await b.close();
+    }
+  } finally {
+    await standIn.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,399 @@
+// The kanban board of an environment: one column per visible column of the
+// board answer, cards and columns movable by drag and drop, live changes of
+// other tabs applied in place, and the open card's details beside it.
+import { DndContext, DragOverlay, MeasuringStrategy } from "@dnd-kit/core";
+import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
+import { useQueryClient } from "@tanstack/react-query";
+import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import { useTaskDetails } from "../../cards";
+import { useEnterpriseContext } from "../../companies";
+import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { clearLastAccess, MainContentLayout } from "../../layout";
+import { toApiError } from "../../core/api";
+import { useNavigate } from "react-router";
+import { BoardColumn, NewColumnButton, type BoardColumnRecord } from "../column";
+import { pipelineStore } from "../columns/page-pipelines";
+import type { BoardView } from "../data/board-types";
+import { useColumnVisibility } from "../data/column-visibility";
+import { flattenPagedCards, mapPagedCards, type PagedCards } from "../data/paged-cards";
+import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
+import { useColumnCards } from "../data/use-column-cards";
+import { useEnvironmentBoard } from "../data/use-environment-board";
+import { toBoardViewFilters } from "../data/view-filters";
+import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader } from "../header";
+import { KanbanSkeleton } from "../KanbanSkeleton";
+import { CardTile, type BoardCardEntry } from "../tile";
+import type { BoardEntry, Obj } from "./board-entry";
+import { columnKeyOf } from "./board-state";
+import { BoardToolbar } from "./BoardToolbar";
+import { matchesSearch, sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
+import { useCollapsedColumns } from "./collapsed-columns";
+import { BoardDragViewContext, canAutoScroll, DropGap, useBoardDragView, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { useMoveCardMutation, type MoveScope } from "./move-card";
+import { columnDragId } from "./move-rules";
+import { useReorderColumnMutation } from "./reorder-column";
+import { useBoardDrag } from "./use-board-drag";
+import { useKanbanState } from "./use-kanban-state";
+import { useBoardLiveChannel } from "./use-board-live-channel";
+import { usePendingCreates } from "./pending-creates";
+
+const AUTO_SCROLL = {
+  acceleration: 12,
+  interval: 16,
+  threshold: { x: 0.2, y: 0.25 },
+  layoutShiftCompensation: false,
+  canScroll: canAutoScroll,
+} as const;
+const DROP_ANIMATION = { duration: 180, easing: "cubic-bezier(0.2, 0, 0, 1)" };
+
+const SORT_LABELS: Record<string, [string, string]> = {
+  custom: ["sort_custom", "Personalizado"],
+  desc_created: ["created_at_date", "Data de criação"],
+  asc_created: ["created_at_date", "Data de criação"],
+};
+
+export default function EnvironmentKanbanView() {
+  // the skeleton until an environment provider has resolved the route's environment
+  const context = useContext(EnvironmentContext);
+  const environment = context?.environment;
+  if (!context || !environment || context.isRouteEnvironmentResolving) return <KanbanSkeleton seedKey={String(environment?.id ?? "kanban")} />;
+  return <KanbanBoard key={environment.id} isDirty={context.isDirty} clearDirty={() => context.setIsDirty(false)} />;
+}
+
+function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: () => void }) {
+  const { t } = useTranslation();
+  const client = useQueryClient();
+  const { environment } = useEnvironmentContext();
+  const { enterprise } = useEnterpriseContext();
+  const { hasMinPermission } = useEnvironmentPermission();
+  const environmentId = environment!.id;
+  const { view, setSort, setSearch } = useBoardView(environment!.uuid);
+  const header = useEnvironmentHeader({ layout: "default" });
+  const boardView: BoardView = useMemo(
+    () => ({ search: view.search, order: view.order, sortBy: view.sortBy, filters: { ...view.filters }, from: view.from, to: view.to }),
+    [view],
+  );
+  const board = useEnvironmentBoard(environmentId, boardView);
+  const { map: fieldVisibility } = useColumnVisibility("kanban", environment!.uuid);
+  const { collapsed, toggle: toggleCollapsed } = useCollapsedColumns(enterprise?.id, environmentId);
+
+  const allColumns = useMemo(() => [...(board.data?.pipelines ?? [])].sort((a, b) => Number(a.sort ?? 0) - Number(b.sort ?? 0)) as Obj[], [board.data]);
+  const visibleColumns = useMemo(() => allColumns.filter((c) => Number(c.hide ?? 0) !== 1), [allColumns]);
+  const [visibleOrder, setVisibleOrder] = useState<string[] | null>(null);
+  const shownColumns = useMemo(() => {
+    if (!visibleOrder) return visibleColumns;
+    const byKey = new Map(visibleColumns.map((c) => [columnKeyOf(c), c]));
+    return visibleOrder.flatMap((k) => (byKey.has(k) ? [byKey.get(k)!] : []));
+  }, [visibleColumns, visibleOrder]);
+
+  const envView = useMemo(() => ({ environmentId, ...boardView }), [environmentId, boardView]);
+  const writeColumn = useCallback(
+    (columnId: unknown, cards: BoardEntry[]) => {
+      for (const key of findColumnQueryKeys(client, envView, columnId as number)) {
+        client.setQueryData(key, (data: PagedCards<BoardEntry> | undefined) => mapPagedCards(data, () => cards) ?? data);
+      }
+    },
+    [client, envView],
+  );
+  const viewKey = JSON.stringify(boardView);
+  const kanban = useKanbanState({ environmentId, columns: visibleColumns, boardFetching: board.isFetching, writeColumn, viewKey });
+
+  const scope: MoveScope = useMemo(
+    () => ({
+      boardKeys: () => {
+        const keys = findBoardQueryKeys(client, envView);
+        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["environment-board", environmentId] }).map((q) => q.queryKey);
+      },
+      columnKeys: (columnId) => {
+        const keys = findColumnQueryKeys(client, envView, columnId);
+        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["pipeline-cards-by-column", environmentId, columnId] }).map((q) => q.queryKey);
+      },
+    }),
+    [client, envView, environmentId],
+  );
+  const moveView = useMemo(() => {
+    const { search, filters } = toBoardViewFilters(boardView);
+    return { sort_by: view.sortBy, order: view.order, search, filters };
+  }, [boardView, view.order, view.sortBy]);
+  const moveMutation = useMoveCardMutation(environmentId, moveView, scope);
+  const reorderMutation = useReorderColumnMutation(environmentId, enterprise?.id, ({ pipelineId, sort, enterpriseId, environmentId: env }) =>
+    pipelineStore.pipelineQueue.queueReorderPipeline(pipelineId, sort, enterpriseId as number, env as number),
+  );
+  const pending = usePendingCreates({ state: kanban.state, commit: kanban.commit, columnIdOf: kanban.columnIdOf, move: moveMutation.mutateAsync });
+
+  const drag = useBoardDrag({
+    state: kanban.state,
+    commit: kanban.commit,
+    columnIdOf: kanban.columnIdOf,
+    sorted: view.sorted,
+    order: view.order,
+    move: moveMutation.mutateAsync,
+    pendingMoveCards: pending.pendingMoveCards,
+    canReorderColumns: hasMinPermission("complete_access"),
+    allColumns: allColumns.map((c) => ({ key: columnKeyOf(c), hidden: Number(c.hide ?? 0) === 1 })),
+    visibleOrder: shownColumns.map(columnKeyOf),
+    setVisibleOrder,
+    reorder: reorderMutation.mutateAsync,
+    pauseLive: kanban.pauseLive,
+    resumeLive: kanban.resumeLive,
+  });
+
+  useBoardLiveChannel(environmentId);
+  useLeaveWhenRefused(board.error, enterprise?.uuid, environment!.uuid);
+  const boardRow = useRef<HTMLDivElement>(null);
+  // a column made here: once it has its service id the board scrolls to its right end
+  const onColumnCreated = useCallback(() => {
+    setTimeout(() => boardRow.current?.scrollTo({ left: boardRow.current.scrollWidth, behavior: "smooth" }), 100);
+  }, []);
+  useBoardTitle(environment!.name);
+  useSiblings(kanban.state);
+
+  // the dirty mark of the environment ends once the board shows what it fetched
+  useEffect(() => {
+    if (isDirty && !board.isFetching) clearDirty();
+  }, [isDirty, board.isFetching, clearDirty, visibleColumns]);
+
+  const sortLabelOf = (key: BoardSortKey) => {
+    const [k, fallback] = SORT_LABELS[key]!;
+    const arrow = key === "desc_created" ? " ↓" : key === "asc_created" ? " ↑" : "";
+    return t(k, fallback) + arrow;
+  };
+  const sortLabel = sortLabelOf(sortKeyOf(view.order, view.sortBy));
+  const frame = (content: ReactNode) => (
+    <EnvironmentChatLayout>
+      <MainContentLayout
+        headerTitle={header.headerTitle}
+        headerRightContent={header.headerRightContent}
+        tabsContent={<EnvironmentViewTabs />}
+        filterSection={
+          <BoardToolbar searchText={view.searchText} order={view.order} sortBy={view.sortBy} sortLabel={sortLabelOf} onSearch={setSearch} onSort={setSort} />
+        }
+        disablePaddingX
+      >
+        {content}
+      </MainContentLayout>
+      {header.overlays}
+    </EnvironmentChatLayout>
+  );
+
+  const loading = (board.isPending && !board.data) || (isDirty && board.isFetching);
+  if (loading) return frame(<KanbanSkeleton seedKey={String(environmentId)} />);
+  if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
+
+  return frame(
+    <BoardDragViewContext.Provider value={drag.view}>
+      <DndContext
+        sensors={drag.sensors}
+        collisionDetection={drag.collision}
+        measuring={{ droppable: { strategy: MeasuringStrategy.WhileDragging } }}
+        autoScroll={AUTO_SCROLL}
+        onDragStart={drag.onDragStart}
+        onDragOver={drag.onDragOver}
+        onDragEnd={drag.onDragEnd}
+        onDragCancel={drag.onDragCancel}
+      >
+        <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3">
+          <SortableContext items={shownColumns.map((c) => columnDragId(columnKeyOf(c)))} strategy={horizontalListSortingStrategy}>
+            {shownColumns.map((column) => {
+              const key = columnKeyOf(column);
+              return (
+                <KanbanColumn
+                  key={key}
+                  columnKey={key}
+                  column={column}
+                  state={kanban.state[key]}
+                  collapsed={collapsed.has(key)}
+                  onToggleCollapsed={toggleCollapsed}
+                  boardView={boardView}
+                  searchText={view.searchText}
+                  feedColumn={kanban.feedColumn}
+                  fieldVisibility={fieldVisibility}
+                  sortLabel={view.sorted ? sortLabel : null}
+                  onCreateCard={pending.createFromColumn}
+                />
+              );
+            })}
+          </SortableContext>
+          <div className="shrink-0">
+            <NewColumnButton onCreated={onColumnCreated} />
+          </div>
+        </div>
+        <DragOverlay dropAnimation={DROP_ANIMATION}>
+          {drag.overlay?.kind === "card" && (
+            <div className="w-[284px] cursor-grabbing">
+              <CardTile entry={drag.overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
+            </div>
+          )}
+          {drag.overlay?.kind === "column" && (
+            <div className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: drag.overlay.collapsed ? 35 : 300 }} />
+          )}
+        </DragOverlay>
+      </DndContext>
+    </BoardDragViewContext.Provider>,
+  );
+}
+
+interface KanbanColumnProps {
+  columnKey: string;
+  column: Obj;
+  state: { cards: BoardEntry[]; page: { total: number } } | undefined;
+  collapsed: boolean;
+  onToggleCollapsed: (key: string) => void;
+  boardView: BoardView;
+  searchText: string;
+  feedColumn: (key: string, cards: BoardEntry[]) => void;
+  fieldVisibility: Record<string, boolean>;
+  sortLabel: string | null;
+  onCreateCard: (column: Obj, request: Parameters<NonNullable<Parameters<typeof BoardColumn>[0]["onCreateCard"]>>[0]) => unknown;
+}
+
+const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
+  const { environment } = useEnvironmentContext();
+  const dragView = useBoardDragView();
+  const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
+  const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
+  const { feedColumn, columnKey } = p;
+  useEffect(() => {
+    if (query.data) feedColumn(columnKey, loaded);
+  }, [query.data, loaded, feedColumn, columnKey]);
+
+  const cards = useMemo(() => (p.state?.cards ?? []).filter((e) => matchesSearch(String(e.card?.title ?? ""), p.searchText)), [p.state, p.searchText]);
+  const record: BoardColumnRecord = useMemo(
+    () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
+    [p.column, p.columnKey, p.state, cards.length],
+  );
+  const cardDragging = dragView.cardDragging;
+  const sortable = useColumnSortable(p.columnKey, cardDragging);
+  const dropArea = useColumnDropArea(p.columnKey, p.collapsed ? "collapsed" : "empty");
+  const isTarget = cardDragging && (dragView.dropLine?.columnKey === p.columnKey || dragView.sortedTarget === p.columnKey || dropArea.isOver);
+  const color = (p.column.color as string | null) ?? null;
+  const renderCard = useCallback(
+    (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
+    [p.columnKey, color, p.fieldVisibility],
+  );
+  // a two-word search shows part of the column: gaps and the drop line name places in the whole list
+  const stateCards = p.state?.cards;
+  const toStateIndex = useCallback(
+    (shown: number) => {
+      const all = stateCards ?? [];
+      if (cards.length === all.length) return shown;
+      if (shown < cards.length) return all.indexOf(cards[shown]!);
+      return cards.length === 0 ? all.length : all.indexOf(cards[cards.length - 1]!) + 1;
+    },
+    [cards, stateCards],
+  );
+  const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={toStateIndex(index)} />, [p.columnKey, toStateIndex]);
+  const lineAt = dragView.dropLine?.columnKey === p.columnKey ? dragView.dropLine.index : null;
+  const firstAfterLine = lineAt === null ? -1 : cards.findIndex((_, i) => toStateIndex(i) >= lineAt);
+  const shownLine = lineAt === null ? null : firstAfterLine === -1 ? cards.length : firstAfterLine;
+  const columnDragActive = dragView.columnDragging;
+  const columnDrag = useMemo(
+    () => ({
+      setNodeRef: sortable.setNodeRef,
+      style: columnDragActive ? sortable.style : undefined,
+      listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
+      attributes: sortable.attributes,
+      isDragging: sortable.isDragging,
+    }),
+    [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
+  );
+
+  return (
+    <BoardColumn
+      columnKey={p.columnKey}
+      column={record}
+      cards={p.collapsed ? [] : (cards as BoardCardEntry[])}
+      collapsed={p.collapsed}
+      onToggleCollapsed={() => p.onToggleCollapsed(p.columnKey)}
+      isCardDragActive={cardDragging}
+      isDropTarget={isTarget}
+      dropLineIndex={shownLine}
+      sortedDropLabel={dragView.sortedTarget === p.columnKey ? p.sortLabel : null}
+      hasNextPage={query.hasNextPage}
+      isFetchingNextPage={query.isFetchingNextPage}
+      onLoadMore={() => void query.fetchNextPage()}
+      onCreateCard={(request) => p.onCreateCard(p.column, request)}
+      fieldVisibility={p.fieldVisibility}
+      renderCard={renderCard}
+      renderGap={renderGap}
+      columnDrag={columnDrag}
+      dropZoneRef={dropArea.setNodeRef}
+    />
+  );
+});
+
+interface DraggableTileProps {
+  entry: BoardCardEntry;
+  columnKey: string;
+  color: string | null;
+  fieldVisibility: Record<string, boolean>;
+}
+
+// drawn again only when its entry, column or shown fields change, not on every pointer move
+const DraggableTile = memo(function DraggableTile({ entry, columnKey, color, fieldVisibility }: DraggableTileProps) {
+  const drag = useTileDrag(entry, columnKey, color);
+  return <CardTile entry={entry} columnColor={color} drag={drag} fieldVisibility={fieldVisibility} />;
+});
+
+function EmptyBoard({ canCreate, onColumnCreated }: { canCreate: boolean; onColumnCreated: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <div data-slot="kanban-empty" className="flex flex-1 flex-col items-center justify-center gap-2 p-10 text-center">
+      <h2 className="text-lg font-semibold">{t("no_columns_in_this_environment_yet", "Nenhuma coluna nesse ambiente ainda")}</h2>
+      <p className="text-sm text-gray-500">
+        {canCreate
+          ? t("start_building_new_pipeline", "Comece criando uma nova coluna")
+          : t("no_permission_to_create_columns", "Você não tem permissão para criar colunas")}
+      </p>
+      {!canCreate && (
+        <p className="text-sm text-gray-500">
+          {t("wait_for_an_administrator_to_create_columns_in_this_environment", "Aguarde um administrador criar colunas neste ambiente.")}
+        </p>
+      )}
+      <NewColumnButton onCreated={onColumnCreated} />
+    </div>
+  );
+}
+
+/** A board the caller may no longer see: once per company, environment and status, back to the company. */
+function useLeaveWhenRefused(error: unknown, companyUuid: string | undefined, environmentUuid: string) {
+  const { setEnvironment } = useEnvironmentContext();
+  const navigate = useNavigate();
+  const handled = useRef<string | null>(null);
+  const status = error ? toApiError(error).status : undefined;
+  useEffect(() => {
+    if (status !== 403 || !companyUuid) return;
+    const once = `${companyUuid}/${environmentUuid}/${status}`;
+    if (handled.current === once) return;
+    handled.current = once;
+    setEnvironment(null);
+    clearLastAccess(companyUuid, `/e/${environmentUuid}`);
+    navigate(`/c/${companyUuid}`, { replace: true });
+  }, [status, companyUuid, environmentUuid, setEnvironment, navigate]);
+}
+
+function useBoardTitle(name: string) {
+  const { cardUuid, titles } = useTaskDetails();
+  useEffect(() => {
+    const title = cardUuid ? (titles[cardUuid] ?? "").trim() || "Tarefa" : name.trim() || "Ambiente";
+    document.title = `${title} | Vorn`;
+  }, [name, cardUuid, titles]);
+}
+
+/** The shown cards are the open card's neighbours for previous and next. */
+function useSiblings(state: Record<string, { cards: BoardEntry[] }>) {
+  const { registerTaskSiblings } = useTaskDetails();
+  const uuids = useMemo(
+    () => Object.values(state).flatMap((c) => c.cards.map((e) => String(e.card?.uuid ?? "")).filter((u) => u !== "")),
+    [state],
+  );
+  const text = uuids.join(",");
+  const last = useRef("");
+  useEffect(() => {
+    if (last.current === text) return;
+    last.current = text;
+    registerTaskSiblings(text === "" ? [] : text.split(","));
+  }, [text, registerTaskSiblings]);
+  useEffect(() => () => registerTaskSiblings([]), [registerTaskSiblings]);
+}

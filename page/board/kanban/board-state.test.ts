@@ -1,0 +1,99 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_PAGE, type BoardEntry, type BoardState } from "./board-entry";
+import { pageInfoOf, reconcileBoard, shapeBoard } from "./board-state";
+import { applyLiveEvent, LiveUpdateQueue, type LiveEvent } from "./live-updates";
+
+const entry = (pivot: number, card = pivot, extra: Record<string, unknown> = {}): BoardEntry => ({
+  card_pivot_id: pivot,
+  card_id: card,
+  card: { id: card, title: `Card ${card}`, ...extra },
+});
+const column = (id: number, cards: BoardEntry[], total = cards.length) => ({ id, sort: id, cards: { data: cards, total, current_page: 1, last_page: Math.ceil(total / 8) || 1 } });
+const ids = (state: BoardState, key: string) => state[key]!.cards.map((e) => e.card_pivot_id);
+
+describe("the board state from the board answer", () => {
+  it("keeps the same state object when the answer shows the same", () => {
+    const first = reconcileBoard({}, [column(1, [entry(1), entry(2)])]);
+    const again = reconcileBoard(first, [column(1, [entry(1), entry(2)])]);
+    expect(again).toBe(first);
+  });
+
+  it("keeps both placements of a card shown in two columns", () => {
+    const state = reconcileBoard({}, [column(1, [entry(1, 7)]), column(2, [entry(2, 7), entry(3)])]);
+    expect([ids(state, "1"), ids(state, "2")]).toEqual([[1], [2, 3]]);
+  });
+
+  it("leaves a placement where the board holds it when the answer still has it in another column", () => {
+    const held: BoardState = { "1": { cards: [], page: DEFAULT_PAGE }, "2": { cards: [entry(1)], page: DEFAULT_PAGE } };
+    const next = reconcileBoard(held, [column(1, [entry(1)]), column(2, [entry(1)])]);
+    expect([ids(next, "1"), ids(next, "2")]).toEqual([[], [1]]);
+  });
+
+  it("keeps a custom field's value the answer left empty", () => {
+    const input = (value: unknown) => ({ inputs: [{ name: "Cliente", type: "text", value, color: value ? "#f00" : null }] });
+    const held = reconcileBoard({}, [column(1, [entry(1, 1, input("ACME"))])]);
+    const next = reconcileBoard(held, [column(1, [entry(1, 1, { ...input(null), title: "Novo título" })])]);
+    expect(next["1"]!.cards[0]!.card).toMatchObject({ title: "Novo título", inputs: [{ value: "ACME", color: "#f00" }] });
+  });
+
+  it("follows the visible columns during a fetch without touching the lists it keeps", () => {
+    const held = reconcileBoard({}, [column(1, [entry(1)]), column(2, [entry(2)])]);
+    const next = shapeBoard(held, [column(2, [entry(9)]), column(3, [entry(3)])]);
+    expect(Object.keys(next)).toEqual(["2", "3"]);
+    expect(next["2"]).toBe(held["2"]);
+    expect(next["3"]!.cards).toEqual([]);
+    expect(shapeBoard(next, [column(2, []), column(3, [])])).toBe(next);
+  });
+
+  it.each([
+    ["a page of the answer", column(1, [entry(1)], 20), { total: 20, last_page: 3, has_more: true }],
+    ["cards_count when the page has no total", { id: 1, cards: [entry(1)], cards_count: 5 }, { total: 5, last_page: 1, has_more: false }],
+    ["an empty column", { id: 1, cards: { data: [] } }, { total: 0, last_page: 1, has_more: false }],
+  ])("page information: %s", (_name, answer, expected) => {
+    expect(pageInfoOf(answer)).toMatchObject(expected);
+  });
+});
+
+describe("live updates", () => {
+  const ctx = { keyOfColumn: (id: unknown) => (id === 1 || id === 2 ? String(id) : undefined) };
+  const state = (): BoardState => reconcileBoard({}, [column(1, [entry(1, 7), entry(2)]), column(2, [entry(3, 7)])]);
+
+  it("a patch reaches every placement of the card", () => {
+    const next = applyLiveEvent(state(), { type: "patch", patch: { card_id: 7, title: "Renomeado", priority: "" } }, ctx);
+    expect(next["1"]!.cards[0]!.card).toMatchObject({ title: "Renomeado", priority: null });
+    expect(next["2"]!.cards[0]!.card).toMatchObject({ title: "Renomeado" });
+  });
+
+  it("a deleted card leaves every column; the named column's total shrinks", () => {
+    const next = applyLiveEvent(state(), { type: "deleted", cardId: 7, pipelineId: 1 }, ctx);
+    expect([ids(next, "1"), ids(next, "2"), next["1"]!.page.total]).toEqual([[2], [], 1]);
+  });
+
+  describe("the queue", () => {
+    beforeEach(() => vi.useFakeTimers());
+    afterEach(() => vi.useRealTimers());
+
+    it("applies single patches 100 ms after the first, in one pass", () => {
+      const applied: LiveEvent[][] = [];
+      const queue = new LiveUpdateQueue((events) => applied.push(events));
+      queue.push({ type: "patch", patch: { card_id: 1 } });
+      queue.push({ type: "patch", patch: { card_id: 2 } });
+      vi.advanceTimersByTime(99);
+      expect(applied).toEqual([]);
+      vi.advanceTimersByTime(1);
+      expect(applied.map((e) => e.length)).toEqual([2]);
+    });
+
+    it("keeps everything that arrives during a drag and applies it after the drop", () => {
+      const applied: LiveEvent[][] = [];
+      const queue = new LiveUpdateQueue((events) => applied.push(events));
+      queue.pause();
+      queue.push({ type: "patch", patch: { card_id: 1 } });
+      queue.pushNow([{ type: "deleted", cardId: 2, pipelineId: 1 }]);
+      vi.advanceTimersByTime(1000);
+      expect(applied).toEqual([]);
+      queue.resume();
+      expect(applied.map((e) => e.map((x) => x.type))).toEqual([["patch", "deleted"]]);
+    });
+  });
+});

@@ -1,0 +1,214 @@
+// The board's view in the address (search, sort, filters), with a copy per
+// environment in session storage so that coming back to an environment puts
+// its filters back. Writes replace the history entry.
+import { parseAsArrayOf, parseAsString, parseAsStringLiteral, useQueryStates } from "nuqs";
+import { useCallback, useEffect, useMemo, useRef } from "react";
+
+export const BOARD_PREFIX = "board_";
+const MEMORY_PREFIX = "view-filters:board_";
+
+const list = parseAsArrayOf(parseAsString).withDefault([]);
+export const boardViewParsers = {
+  board_search: parseAsString.withDefault(""),
+  board_order: parseAsStringLiteral(["asc", "desc"] as const).withDefault("asc"),
+  board_sort_by: parseAsStringLiteral(["sort", "created_at"] as const).withDefault("sort"),
+  board_responsible: list,
+  board_priority: list,
+  board_status: list,
+  board_tags: list,
+  board_created_by: list,
+  board_from: parseAsString,
+  board_to: parseAsString,
+  board_created_from: parseAsString,
+  board_created_to: parseAsString,
+  board_conclusion_from: parseAsString,
+  board_conclusion_to: parseAsString,
+};
+
+export type BoardSortKey = "custom" | "desc_created" | "asc_created";
+
+export const SORT_OPTIONS: { key: BoardSortKey; order: "asc" | "desc"; sortBy: "sort" | "created_at" }[] = [
+  { key: "custom", order: "asc", sortBy: "sort" },
+  { key: "desc_created", order: "desc", sortBy: "created_at" },
+  { key: "asc_created", order: "asc", sortBy: "created_at" },
+];
+
+/** The board is sorted whenever its order or sort field is not the custom one. */
+export const isSortedView = (order: string, sortBy: string) => order !== "asc" || sortBy !== "sort";
+
+export function sortKeyOf(order: string, sortBy: string): BoardSortKey {
+  return SORT_OPTIONS.find((o) => o.order === order && o.sortBy === sortBy)?.key ?? "custom";
+}
+
+/** The one word the service searches for: the longest, with runs of a repeated character folded. */
+export function serviceSearchTerm(text: string): string {
+  const words = text.trim().split(/\s+/).filter(Boolean);
+  let longest = "";
+  for (const w of words) if (w.length > longest.length) longest = w;
+  return longest.replace(/(.)\1{2,}/g, "$1").replace(/(.)\1+$/, "$1");
+}
+
+const fold = (s: string) => s.toLowerCase().replace(/(.)\1+/g, "$1");
+
+/** With two or more words, a card shows only when its title holds every one. */
+export function matchesSearch(title: string, text: string): boolean {
+  const words = text.trim().split(/\s+/).filter(Boolean);
+  if (words.length < 2) return true;
+  const t = fold(title);
+  return words.every((w) => t.includes(fold(w)));
+}
+
+/** The address's board parameters as they are in the query string. */
+function boardParams(search: string): [string, string][] {
+  return [...new URLSearchParams(search).entries()].filter(([k]) => k.startsWith(BOARD_PREFIX));
+}
+
+export function rememberBoardFilters(environmentUuid: string, search = window.location.search): void {
+  try {
+    sessionStorage.setItem(MEMORY_PREFIX + environmentUuid, JSON.stringify(boardParams(search)));
+  } catch {
+    // storage full or blocked: the filters are simply not remembered
+  }
+}
+
+export function recalledBoardFilters(environmentUuid: string): [string, string][] | null {
+  try {
+    const raw = sessionStorage.getItem(MEMORY_PREFIX + environmentUuid);
+    const parsed: unknown = raw ? JSON.parse(raw) : null;
+    return Array.isArray(parsed) ? parsed.filter((p): p is [string, string] => Array.isArray(p) && p.length === 2 && p.every((x) => typeof x === "string")) : null;
+  } catch {
+    return null;
+  }
+}
+
+export function forgetBoardFilters(environmentUuid: string): void {
+  try {
+    sessionStorage.removeItem(MEMORY_PREFIX + environmentUuid);
+  } catch {
+    // nothing kept
+  }
+}
+
+export interface BoardViewFilters {
+  responsible: string[];
+  priority: string[];
+  status: string[];
+  tags: string[];
+  created_by: string[];
+  created_from: string | null;
+  created_to: string | null;
+  conclusion_from: string | null;
+  conclusion_to: string | null;
+}
+
+export function useBoardView(environmentUuid: string | undefined) {
+  const [params, setParams] = useQueryStates(boardViewParsers, { history: "replace" });
+  const view = useMemo(() => {
+    const filters: BoardViewFilters = {
+      responsible: params.board_responsible,
+      priority: params.board_priority,
+      status: params.board_status,
+      tags: params.board_tags,
+      created_by: params.board_created_by,
+      created_from: params.board_created_from,
+      created_to: params.board_created_to,
+      conclusion_from: params.board_conclusion_from,
+      conclusion_to: params.board_conclusion_to,
+    };
+    const from = params.board_from;
+    return {
+      searchText: params.board_search,
+      search: serviceSearchTerm(params.board_search),
+      order: params.board_order,
+      sortBy: params.board_sort_by,
+      sorted: isSortedView(params.board_order, params.board_sort_by),
+      filters,
+      from,
+      to: from ? (params.board_to ?? from) : null,
+    };
+  }, [params]);
+
+  const setSort = useCallback(
+    (key: BoardSortKey) => {
+      const option = SORT_OPTIONS.find((o) => o.key === key) ?? SORT_OPTIONS[0]!;
+      void setParams({ board_order: option.order === "asc" ? null : option.order, board_sort_by: option.sortBy === "sort" ? null : option.sortBy });
+    },
+    [setParams],
+  );
+
+  const setSearch = useCallback((text: string) => void setParams({ board_search: text.trim() === "" ? null : text }), [setParams]);
+
+  const clearFilters = useCallback(() => {
+    void setParams({
+      board_search: null,
+      board_responsible: null,
+      board_priority: null,
+      board_status: null,
+      board_tags: null,
+      board_created_by: null,
+      board_from: null,
+      board_to: null,
+      board_created_from: null,
+      board_created_to: null,
+      board_conclusion_from: null,
+      board_conclusion_to: null,
+    });
+  }, [setParams]);
+
+  const resetFilters = useCallback(() => {
+    clearFilters();
+    void setParams({ board_order: null, board_sort_by: null });
+    if (environmentUuid) forgetBoardFilters(environmentUuid);
+  }, [clearFilters, setParams, environmentUuid]);
+
+  useEnvironmentFilterMemory(environmentUuid, clearFilters);
+
+  return { view, setSort, setSearch, resetFilters };
+}
+
+/**
+ * Keeps each environment's board parameters: saved when the board leaves an
+ * environment, put back when it enters one whose address holds none.
+ */
+function useEnvironmentFilterMemory(environmentUuid: string | undefined, clearFilters: () => void) {
+  const current = useRef<string | undefined>(undefined);
+  useEffect(() => {
+    if (!environmentUuid) return;
+    const previous = current.current;
+    current.current = environmentUuid;
+    const held = boardParams(window.location.search);
+    if (previous && previous !== environmentUuid) {
+      // the address still holds the previous environment's parameters
+      const recalled = recalledBoardFilters(environmentUuid);
+      if (recalled && recalled.length > 0) replaceBoardParams(recalled, true);
+      else clearFilters();
+      return;
+    }
+    if (held.length > 0) return;
+    const recalled = recalledBoardFilters(environmentUuid);
+    if (recalled && recalled.length > 0) replaceBoardParams(recalled, false);
+  }, [environmentUuid, clearFilters]);
+
+  useEffect(() => {
+    if (!environmentUuid) return;
+    const save = () => rememberBoardFilters(environmentUuid);
+    window.addEventListener("pagehide", save);
+    return () => {
+      window.removeEventListener("pagehide", save);
+      save();
+    };
+  }, [environmentUuid]);
+}
+
+function replaceBoardParams(params: [string, string][], keepSort: boolean): void {
+  const url = new URL(window.location.href);
+  for (const key of [...url.searchParams.keys()]) {
+    if (!key.startsWith(BOARD_PREFIX)) continue;
+    if (keepSort && (key === "board_order" || key === "board_sort_by")) continue;
+    url.searchParams.delete(key);
+  }
+  for (const [k, v] of params) if (!(keepSort && (k === "board_order" || k === "board_sort_by"))) url.searchParams.append(k, v);
+  window.history.replaceState(window.history.state, "", url);
+  // nuqs listens to the history API; a pop lets the router read the new address too
+  window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
+}

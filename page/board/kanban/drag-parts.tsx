@@ -1,0 +1,185 @@
+// The drag library's pieces on the board: tiles that can be dragged and
+// dropped on, the gaps between them, the drop areas of empty and collapsed
+// columns, the drop line, and the collision rule that picks one target.
+import {
+  pointerWithin,
+  rectIntersection,
+  useDraggable,
+  useDroppable,
+  type CollisionDetection,
+  type DroppableContainer,
+} from "@dnd-kit/core";
+import { useSortable } from "@dnd-kit/sortable";
+import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
+import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
+import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
+
+export interface BoardDragView {
+  /** A card is being dragged (columns cannot be dragged meanwhile). */
+  cardDragging: boolean;
+  /** Custom sort: the line marking where the card will land. */
+  dropLine: { columnKey: string; index: number } | null;
+  /** Sorted board: the column the card would move to. */
+  sortedTarget: string | null;
+  /** A column is being dragged. */
+  columnDragging: boolean;
+  /** Layout animations are off for a moment after a column drop. */
+  animationsOff: boolean;
+}
+
+export const BoardDragViewContext = createContext<BoardDragView>({
+  cardDragging: false,
+  columnDragging: false,
+  dropLine: null,
+  sortedTarget: null,
+  animationsOff: false,
+});
+export const useBoardDragView = () => useContext(BoardDragViewContext);
+
+export type CardDropData = { type: "card-drop"; columnKey: string; placement: "gap"; insertIndex: number } | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
+
+const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
+
+/** A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself. */
+export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
+  const id = tileDragId(entry);
+  const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
+  const dropData = useMemo(() => ({ type: "card", columnKey }), [columnKey]);
+  const { setNodeRef: setDragRef, listeners, attributes, isDragging } = useDraggable({ id, data });
+  const { setNodeRef: setDropRef } = useDroppable({ id, data: dropData });
+  const setNodeRef = useCallback(
+    (element: HTMLElement | null) => {
+      setDragRef(element);
+      setDropRef(element);
+    },
+    [setDragRef, setDropRef],
+  );
+  // the library hands new listeners whenever its activators change; the tile keeps one stable set that calls the latest
+  const latestListeners = useRef(listeners);
+  useLayoutEffect(() => {
+    latestListeners.current = listeners;
+  });
+  const stableListeners = useMemo(
+    () => ({ onPointerDown: (event: never) => (latestListeners.current?.onPointerDown as ((e: never) => void) | undefined)?.(event) }),
+    [],
+  );
+  return useMemo(
+    () => ({
+      setNodeRef,
+      listeners: stableListeners,
+      attributes,
+      isDragging,
+      // tiles stay in place during a drag: only the overlay moves
+      style: isDragging ? DRAGGED_STYLE : undefined,
+    }),
+    [setNodeRef, stableListeners, attributes, isDragging],
+  );
+}
+
+/** The gap before the tile at `index` (and after the last one), only while a card is dragged; the column draws the line. */
+export function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
+  const data: CardDropData = { type: "card-drop", columnKey, placement: "gap", insertIndex: index };
+  const { setNodeRef } = useDroppable({ id: gapDropId(index, columnKey), data });
+  // out of the flow, so the tiles around it do not shift: 12 px centred on the space between two tiles
+  return <div ref={setNodeRef} data-drop-gap={index} aria-hidden="true" className="absolute z-10 -mt-[9px] h-3 w-full" />;
+}
+
+/** The body of a column without cards, or a collapsed column, as a drop area. */
+export function useColumnDropArea(columnKey: string, placement: "empty" | "collapsed") {
+  const data: CardDropData = { type: "card-drop", columnKey, placement };
+  return useDroppable({ id: placement === "empty" ? emptyDropId(columnKey) : collapsedDropId(columnKey), data });
+}
+
+/** A column's own drag (by its header), off while a card is dragged. */
+export function useColumnSortable(columnKey: string, disabled: boolean) {
+  const sortable = useSortable({ id: columnDragId(columnKey), data: { type: "column", columnKey }, disabled });
+  const { transform, transition } = sortable;
+  const style: CSSProperties | undefined = transform ? { transform: `translate3d(${transform.x}px, 0, 0)`, transition: transition ?? undefined } : undefined;
+  return { ...sortable, style };
+}
+
+const kindOf = (container: DroppableContainer): Candidate["kind"] => {
+  const data = container.data.current as { type?: string; placement?: string } | undefined;
+  if (data?.type === "card-drop") return data.placement === "gap" ? "gap" : "drop";
+  if (data?.type === "card") return "tile";
+  if (data?.type === "column") return "column";
+  return "other";
+};
+
+const center = (r: { left: number; top: number; width: number; height: number }) => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
+
+export interface BoardCollision {
+  detect: CollisionDetection;
+  /** A new drag: no last target yet; whether the dragged column is collapsed. */
+  start(collapsedColumn: boolean): void;
+}
+
+/**
+ * One target per pointer move. Cards: tiles and drop zones only, under the
+ * pointer first, else intersecting, else the last one found. Columns: column
+ * targets only; a collapsed column picks the nearest centre.
+ */
+export function createBoardCollision(): BoardCollision {
+  let lastTarget: string | null = null;
+  let collapsedDrag = false;
+  const detect: CollisionDetection = (input) => {
+    // the library's rect reads its scroll containers on every access: one plain copy per pointer move
+    const r = input.collisionRect;
+    const args = { ...input, collisionRect: { top: r.top, left: r.left, right: r.right, bottom: r.bottom, width: r.width, height: r.height } };
+    const type = (args.active.data.current as { type?: string } | undefined)?.type;
+    if (type === "column") {
+      const columns = args.droppableContainers.filter((c) => kindOf(c) === "column");
+      if (collapsedDrag) {
+        const from = center(args.collisionRect);
+        let best: { id: DroppableContainer["id"]; d: number } | null = null;
+        for (const c of columns) {
+          const rect = args.droppableRects.get(c.id);
+          if (!rect) continue;
+          const p = center(rect);
+          const d = Math.hypot(p.x - from.x, p.y - from.y);
+          if (!best || d < best.d) best = { id: c.id, d };
+        }
+        return best ? [{ id: best.id, data: { value: best.d } }] : [];
+      }
+      const under = pointerWithin({ ...args, droppableContainers: columns });
+      return under.length > 0 ? under : rectIntersection({ ...args, droppableContainers: columns });
+    }
+    // only the columns the dragged card overlaps are looked into: each rect read costs scroll reads
+    const near = new Set<string>();
+    for (const c of args.droppableContainers) {
+      if (kindOf(c) !== "column") continue;
+      const rect = args.droppableRects.get(c.id);
+      if (!rect) continue;
+      const left = rect.left;
+      if (left <= args.collisionRect.right && left + rect.width >= args.collisionRect.left) near.add(String((c.data.current as { columnKey?: unknown }).columnKey));
+    }
+    const targets = args.droppableContainers.filter((c) => {
+      const kind = kindOf(c);
+      if (kind !== "gap" && kind !== "tile" && kind !== "drop") return false;
+      return near.size === 0 || near.has(String((c.data.current as { columnKey?: unknown } | undefined)?.columnKey));
+    });
+    const byId = new Map(targets.map((c) => [String(c.id), c]));
+    const asCandidates = (list: { id: DroppableContainer["id"]; data?: { value?: unknown } }[]) =>
+      list.map((c) => ({ id: String(c.id), kind: kindOf(byId.get(String(c.id))!), value: Number(c.data?.value ?? 0) }));
+    const under = asCandidates(pointerWithin({ ...args, droppableContainers: targets }));
+    const crossing = under.length > 0 ? [] : asCandidates(rectIntersection({ ...args, droppableContainers: targets }));
+    const chosen = chooseCardTarget(under, crossing, lastTarget);
+    if (chosen === null) return [];
+    lastTarget = chosen;
+    return [{ id: chosen }];
+  };
+  return {
+    detect,
+    start(collapsedColumn) {
+      lastTarget = null;
+      collapsedDrag = collapsedColumn;
+    },
+  };
+}
+
+/** Auto-scroll only elements that really scroll. */
+export function canAutoScroll(element: Element): boolean {
+  const style = getComputedStyle(element);
+  const scrolls = (v: string) => v === "auto" || v === "scroll" || v === "overlay";
+  return (scrolls(style.overflowX) && element.scrollWidth > element.clientWidth) || (scrolls(style.overflowY) && element.scrollHeight > element.clientHeight);
+}

@@ -1,0 +1,48 @@
+// A column moved to a new place among all the environment's columns: every
+// cached board answer takes the new order at once and the reorder goes through
+// the outbox; a refusal puts the answers back.
+import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { useTranslation } from "react-i18next";
+import { BOARD_FAMILY } from "../../cards";
+import { toast } from "../../core/ui";
+import { asObj, type Obj } from "./board-entry";
+import { reorderColumns } from "./move-rules";
+
+export interface ReorderColumnInput {
+  fromId: number | string;
+  toIndex: number;
+}
+
+/** Sends the reorder (the column operation "reorder" through the outbox). */
+export type ReorderSender = (call: { pipelineId: number | string; sort: number; enterpriseId: unknown; environmentId: unknown }) => Promise<unknown>;
+
+export async function reorderColumn(client: QueryClient, environmentId: unknown, enterpriseId: unknown, send: ReorderSender, input: ReorderColumnInput) {
+  const family = [BOARD_FAMILY, environmentId];
+  await client.cancelQueries({ queryKey: family });
+  const snapshot = client.getQueriesData({ queryKey: family });
+  client.setQueriesData({ queryKey: family }, (data: unknown) => {
+    const root = asObj(data);
+    if (!root || !Array.isArray(root.pipelines)) return data;
+    return { ...root, pipelines: reorderColumns(root.pipelines as Obj[], input.fromId, input.toIndex) };
+  });
+  try {
+    return await send({ pipelineId: input.fromId, sort: input.toIndex, enterpriseId, environmentId });
+  } catch (error) {
+    for (const [key, data] of snapshot) client.setQueryData(key, data);
+    throw error;
+  }
+}
+
+export function useReorderColumnMutation(environmentId: unknown, enterpriseId: unknown, send: ReorderSender) {
+  const client = useQueryClient();
+  const { t } = useTranslation();
+  return useMutation({
+    networkMode: "always",
+    mutationFn: (input: ReorderColumnInput) => reorderColumn(client, environmentId, enterpriseId, send, input),
+    onSuccess: () => toast.success(t("column_reordered", "Coluna reordenada!")),
+    onError: (error) => {
+      console.error("Erro na mutation de ordem:", error);
+      toast.error(t("column_reorder_failed", "Falha ao atualizar a ordem. Mudança revertida."));
+    },
+  });
+}

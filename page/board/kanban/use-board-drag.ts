@@ -1,0 +1,253 @@
+// One drag on the board, from the first 3 px of movement to the drop: the
+// target under the pointer, the drop line, and on drop the card move (or the
+// column reorder) with everything put back when it is cancelled or refused.
+import { PointerSensor, useSensor, useSensors, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
+import { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { toast } from "../../core/ui";
+import { tileDragId } from "../tile";
+import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
+import { bumpTotal } from "./board-state";
+import { createBoardCollision, type BoardDragView } from "./drag-parts";
+import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
+import type { MoveCardInput } from "./move-card";
+
+export const OVERLAY_LINGER_MS = 180;
+
+interface DragSession {
+  sourceKey: string;
+  snapshot: BoardState;
+  entry: BoardEntry;
+  placement: string;
+  fromPipelineId: number | string | undefined;
+  byDragId: Map<string, string>;
+}
+
+export interface BoardDragOptions {
+  state: BoardState;
+  /** Sets the board state and writes the changed columns into the column caches. */
+  commit: (next: BoardState) => void;
+  columnIdOf: (key: string) => number | string | undefined;
+  sorted: boolean;
+  order: "asc" | "desc";
+  move: (input: MoveCardInput) => Promise<unknown>;
+  /** Card drops before the creation answered: sent once the card has ids. */
+  pendingMoveCards: Set<string>;
+  canReorderColumns: boolean;
+  /** Every column of the board answer in `sort` order, hidden ones included. */
+  allColumns: ColumnSlot[];
+  visibleOrder: string[];
+  setVisibleOrder: (keys: string[] | null) => void;
+  reorder: (input: { fromId: number | string; toIndex: number }) => Promise<unknown>;
+  pauseLive: () => void;
+  resumeLive: () => void;
+}
+
+function targetOf(data: Obj | undefined, id: string, session: DragSession): DropTarget | null {
+  if (!data) return null;
+  if (data.type === "card-drop") {
+    const columnKey = String(data.columnKey);
+    if (data.placement === "gap") return { kind: "gap", columnKey, index: Number(data.insertIndex) };
+    return { kind: data.placement === "collapsed" ? "collapsed" : "empty", columnKey };
+  }
+  if (data.type === "card") {
+    const placement = session.byDragId.get(id);
+    return placement ? { kind: "tile", placement } : null;
+  }
+  return null;
+}
+
+export function useBoardDrag(o: BoardDragOptions) {
+  const { t } = useTranslation();
+  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 3 } }));
+  const session = useRef<DragSession | null>(null);
+  const [collision] = useState(createBoardCollision);
+  const [view, setView] = useState<BoardDragView>({
+    cardDragging: false,
+    columnDragging: false,
+    dropLine: null,
+    sortedTarget: null,
+    animationsOff: false,
+  });
+  const [overlay, setOverlay] = useState<{ kind: "card"; entry: BoardEntry; columnKey: string } | { kind: "column"; columnKey: string; collapsed: boolean } | null>(null);
+  const options = useRef(o);
+  useLayoutEffect(() => {
+    options.current = o;
+  });
+
+  const closeOverlay = useCallback(() => {
+    setTimeout(() => setOverlay(null), OVERLAY_LINGER_MS);
+  }, []);
+
+  const endSession = useCallback(() => {
+    session.current = null;
+    setView((v) => ({ ...v, cardDragging: false, dropLine: null, sortedTarget: null }));
+    options.current.resumeLive();
+  }, []);
+
+  const cancel = useCallback(() => {
+    const s = session.current;
+    if (s) options.current.commit(s.snapshot);
+    closeOverlay();
+    endSession();
+  }, [closeOverlay, endSession]);
+
+  const onDragStart = useCallback((event: DragStartEvent) => {
+    const data = event.active.data.current as Obj | undefined;
+    const current = options.current;
+    if (data?.type === "column") {
+      const collapsed = (event.active.rect.current.initial?.width ?? 300) < 100;
+      collision.start(collapsed);
+      setView((v) => ({ ...v, columnDragging: true }));
+      setOverlay({ kind: "column", columnKey: String(data.columnKey), collapsed });
+      return;
+    }
+    collision.start(false);
+    const byDragId = new Map<string, string>();
+    let entry: BoardEntry | undefined;
+    for (const column of Object.values(current.state)) {
+      for (const e of column.cards) {
+        const id = tileDragId(e);
+        byDragId.set(id, placementId(e));
+        if (id === String(event.active.id)) entry = e;
+      }
+    }
+    if (!entry) return;
+    const placement = placementId(entry);
+    const sourceKey = columnOfPlacement(current.state, placement)!;
+    session.current = {
+      sourceKey,
+      snapshot: current.state,
+      entry,
+      placement,
+      fromPipelineId: current.columnIdOf(sourceKey) ?? (data?.fromPipelineId as number | undefined),
+      byDragId,
+    };
+    current.pauseLive();
+    setView((v) => ({ ...v, cardDragging: true }));
+    setOverlay({ kind: "card", entry, columnKey: sourceKey });
+  }, [collision]);
+
+  const onDragOver = useCallback((event: DragOverEvent) => {
+    const s = session.current;
+    if (!s || !event.over) return;
+    const current = options.current;
+    const target = targetOf(event.over.data.current as Obj | undefined, String(event.over.id), s);
+    if (!target) return;
+    const resolved = resolveDropTarget(current.state, s.snapshot, s, target);
+    setView((v) => {
+      if (current.sorted) {
+        const sortedTarget = resolved && resolved.columnKey !== s.sourceKey ? resolved.columnKey : null;
+        return v.sortedTarget === sortedTarget && v.dropLine === null ? v : { ...v, sortedTarget, dropLine: null };
+      }
+      if (!resolved || target.kind === "tile") return v.dropLine === null ? v : { ...v, dropLine: null };
+      // the line stands before the tile at the final index, in the list as it is shown
+      let lineIndex = resolved.index;
+      if (resolved.columnKey === s.sourceKey) {
+        const from = s.snapshot[s.sourceKey]!.cards.findIndex((e) => placementId(e) === s.placement);
+        if (from >= 0 && from < lineIndex + 1) lineIndex += 1;
+      }
+      const same = v.dropLine?.columnKey === resolved.columnKey && v.dropLine.index === lineIndex;
+      return same ? v : { ...v, dropLine: { columnKey: resolved.columnKey, index: lineIndex } };
+    });
+  }, []);
+
+  const dropColumn = useCallback(
+    (event: DragEndEvent) => {
+      setOverlay(null);
+      setView((v) => ({ ...v, columnDragging: false, animationsOff: true }));
+      requestAnimationFrame(() => requestAnimationFrame(() => setView((v) => ({ ...v, animationsOff: false }))));
+      const current = options.current;
+      if (!current.canReorderColumns || !event.over) return;
+      const dragged = String((event.active.data.current as Obj).columnKey);
+      const overData = event.over.data.current as Obj | undefined;
+      if (overData?.type !== "column") return;
+      const target = String(overData.columnKey);
+      const drop = columnDropIndex(current.allColumns, current.visibleOrder, dragged, target);
+      if (!drop) return;
+      current.setVisibleOrder(drop.visible);
+      const fromId = current.columnIdOf(dragged);
+      if (fromId === undefined) return;
+      current.reorder({ fromId, toIndex: drop.index }).then(
+        () => current.setVisibleOrder(null),
+        () => current.setVisibleOrder(null),
+      );
+    },
+    [],
+  );
+
+  const onDragEnd = useCallback(
+    (event: DragEndEvent) => {
+      if ((event.active.data.current as Obj | undefined)?.type === "column") {
+        dropColumn(event);
+        return;
+      }
+      const s = session.current;
+      const current = options.current;
+      if (!s) return;
+      const target = event.over ? targetOf(event.over.data.current as Obj | undefined, String(event.over.id), s) : null;
+      const resolved = target ? resolveDropTarget(current.state, s.snapshot, s, target) : null;
+      if (!resolved) return cancel();
+      const placed = placeCard(current.state, s.placement, resolved);
+      if (!placed) return cancel();
+      const toPipelineId = current.columnIdOf(placed.toKey);
+      if (s.fromPipelineId === undefined || toPipelineId === undefined) return cancel();
+      if (current.sorted && placed.toKey === s.sourceKey) {
+        cancel();
+        toast.info(t("reorder_needs_custom_sort", "Para reordenar dentro da coluna, use a ordenação Personalizado."));
+        return;
+      }
+      let next = placed.state;
+      let displayIndex: number | null = null;
+      if (current.sorted) {
+        const others = next[placed.toKey]!.cards.filter((e) => placementId(e) !== s.placement);
+        displayIndex = sortedDisplayIndex(others, s.entry, current.order);
+        if (displayIndex !== placed.index) next = placeCard(next, s.placement, { columnKey: placed.toKey, index: displayIndex })!.state;
+      }
+      const landed = next[placed.toKey]!.cards.find((e) => placementId(e) === s.placement);
+      if (!landed) {
+        console.error("Card not found in destination after drag");
+        return cancel();
+      }
+      const moved = placed.toKey !== s.sourceKey;
+      if (moved) next = bumpTotal(bumpTotal(next, s.sourceKey, -1), placed.toKey, 1);
+      const snapshot = s.snapshot;
+      current.commit(next);
+      closeOverlay();
+      endSession();
+      if (isBeingCreated(s.entry)) {
+        current.pendingMoveCards.add(s.placement);
+        return;
+      }
+      const pivot = pivotNumber(s.entry);
+      if (pivot === undefined) return;
+      current
+        .move({
+          cardId: (s.entry.card_id ?? s.entry.card?.id) as number,
+          fromPipelineId: s.fromPipelineId,
+          toPipelineId,
+          toIndex: current.sorted ? 0 : placed.index,
+          displayIndex,
+          cardPivotId: pivot,
+          activeCardData: s.entry,
+        })
+        .catch((error: unknown) => {
+          // the drag-start board and both totals come back exactly
+          options.current.commit(snapshot);
+          console.error("Failed to move card", error);
+          toast.error(t("card_move_failed", "Erro ao mover card"));
+        });
+    },
+    [cancel, closeOverlay, dropColumn, endSession, t],
+  );
+
+  const onDragCancel = useCallback(() => {
+    if (session.current) cancel();
+    else {
+      setOverlay(null);
+      setView((v) => ({ ...v, columnDragging: false }));
+    }
+  }, [cancel]);
+
+  return { sensors, collision: collision.detect, view, overlay, onDragStart, onDragOver, onDragEnd, onDragCancel };
+}

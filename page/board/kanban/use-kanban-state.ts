@@ -1,0 +1,148 @@
+// The board state of the page: reconciled with the board answer when no drag,
+// move or fetch is under way, fed by the column queries, changed by drags,
+// creations and live updates, and written back into the column caches.
+import { useIsMutating } from "@tanstack/react-query";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { CARD_UPDATED_EVENT } from "../../cards";
+import { asObj, idText, type BoardEntry, type BoardState, type Obj } from "./board-entry";
+import { columnKeyOf, reconcileBoard, shapeBoard, withColumnCards } from "./board-state";
+import { applyLiveEvent, LiveUpdateQueue, type LiveEvent } from "./live-updates";
+import { moveCardKey } from "./move-card";
+
+export const CARDS_BATCH_UPDATED_EVENT = "cards-batch-updated";
+export const CARD_MOVED_ENVIRONMENT_EVENT = "card-moved-environment";
+const CARD_DELETED = "card-deleted";
+const CARD_DELETE_FAILED = "card-deleted-failed";
+
+export interface KanbanStateOptions {
+  environmentId: unknown;
+  /** The visible columns of the board answer, in `sort` order. */
+  columns: Obj[];
+  boardFetching: boolean;
+  /** Writes a column's new list into its cached pages for the current view. */
+  writeColumn: (columnId: unknown, cards: BoardEntry[]) => void;
+  /** The view's identity: a change ends the append-only mode of columns fed from another environment. */
+  viewKey: string;
+}
+
+export function useKanbanState(o: KanbanStateOptions) {
+  // the board is drawn anew for each environment, so it starts empty there
+  const [state, setState] = useState<BoardState>({});
+  const stateRef = useRef(state);
+  const dragging = useRef(false);
+  const appendOnly = useRef(new Set<string>());
+  const queueRef = useRef<LiveUpdateQueue | null>(null);
+  const movesPending = useIsMutating({ mutationKey: moveCardKey(o.environmentId) }) > 0;
+
+  const idOfKey = useMemo(() => new Map(o.columns.map((c) => [columnKeyOf(c), c.id as number | string])), [o.columns]);
+  const keyOfId = useMemo(() => new Map(o.columns.map((c) => [idText(c.id) ?? "", columnKeyOf(c)])), [o.columns]);
+  const latest = useRef({ columns: o.columns, writeColumn: o.writeColumn, keyOfId });
+  useLayoutEffect(() => {
+    latest.current = { columns: o.columns, writeColumn: o.writeColumn, keyOfId };
+  });
+
+  const show = useCallback((next: BoardState) => {
+    if (next === stateRef.current) return;
+    stateRef.current = next;
+    setState(next);
+  }, []);
+
+  /** Every change the board makes: shown, and written into the column caches of the columns it changed. */
+  const commit = useCallback(
+    (next: BoardState) => {
+      const before = stateRef.current;
+      if (next === before) return;
+      show(next);
+      for (const [key, column] of Object.entries(next)) {
+        if (before[key]?.cards === column.cards) continue;
+        const id = latest.current.columns.find((c) => columnKeyOf(c) === key)?.id;
+        if (id !== undefined) latest.current.writeColumn(id, column.cards);
+      }
+    },
+    [show],
+  );
+
+  useEffect(() => {
+    appendOnly.current = new Set();
+  }, [o.viewKey]);
+
+  // the board answer's lists, whenever no drag, move or fetch could make them stale; its columns at once
+  useEffect(() => {
+    if (dragging.current || movesPending) return;
+    if (o.boardFetching) show(shapeBoard(stateRef.current, o.columns));
+    else show(reconcileBoard(stateRef.current, o.columns, { appendOnly: appendOnly.current }));
+  }, [o.columns, o.boardFetching, movesPending, show]);
+
+  /** A column query's loaded cards become the column's list (not while a drag or a move could be overwritten). */
+  const feedColumn = useCallback(
+    (key: string, cards: BoardEntry[]) => {
+      if (dragging.current || movesPending) return;
+      show(withColumnCards(stateRef.current, key, cards));
+    },
+    [movesPending, show],
+  );
+
+  useEffect(() => {
+    const queue = new LiveUpdateQueue((events: LiveEvent[]) => {
+      let next = stateRef.current;
+      const ctx = { keyOfColumn: (id: unknown) => latest.current.keyOfId.get(idText(id) ?? "") };
+      for (const event of events) {
+        next = applyLiveEvent(next, event, ctx);
+        if (event.type === "moved-environment") {
+          const key = ctx.keyOfColumn(event.toPipelineId);
+          if (key) appendOnly.current.add(key);
+        }
+      }
+      commit(next);
+    });
+    queueRef.current = queue;
+    const detail = (e: Event) => (e as CustomEvent).detail as unknown;
+    const onUpdated = (e: Event) => {
+      const patch = asObj(detail(e));
+      if (patch) queue.push({ type: "patch", patch });
+    };
+    const onBatch = (e: Event) => {
+      const d = detail(e);
+      const list = Array.isArray(d) ? d : asObj(d)?.updates;
+      if (Array.isArray(list)) queue.pushNow(list.flatMap((p) => (asObj(p) ? [{ type: "patch" as const, patch: p as Obj }] : [])));
+    };
+    const onDeleted = (e: Event) => {
+      const d = asObj(detail(e));
+      if (d) queue.pushNow([{ type: "deleted", cardId: d.card_id, pipelineId: d.pipeline_id }]);
+    };
+    const onDeleteFailed = (e: Event) => {
+      const d = asObj(detail(e));
+      const card = asObj(d?.card);
+      if (d && card) queue.pushNow([{ type: "deleted-failed", card, pipelineId: d.pipeline_id }]);
+    };
+    const onMovedEnvironment = (e: Event) => {
+      const d = asObj(detail(e));
+      if (d) queue.pushNow([{ type: "moved-environment", cardId: d.cardId, fromPipelineId: d.fromPipelineId, toPipelineId: d.toPipelineId }]);
+    };
+    const pairs: [string, (e: Event) => void][] = [
+      [CARD_UPDATED_EVENT, onUpdated],
+      [CARDS_BATCH_UPDATED_EVENT, onBatch],
+      [CARD_DELETED, onDeleted],
+      [CARD_DELETE_FAILED, onDeleteFailed],
+      [CARD_MOVED_ENVIRONMENT_EVENT, onMovedEnvironment],
+    ];
+    for (const [name, fn] of pairs) window.addEventListener(name, fn);
+    return () => {
+      for (const [name, fn] of pairs) window.removeEventListener(name, fn);
+      queue.dispose();
+      queueRef.current = null;
+    };
+  }, [commit]);
+
+  const pauseLive = useCallback(() => {
+    dragging.current = true;
+    queueRef.current?.pause();
+  }, []);
+  const resumeLive = useCallback(() => {
+    dragging.current = false;
+    queueRef.current?.resume();
+  }, []);
+  const columnIdOf = useCallback((key: string) => idOfKey.get(key), [idOfKey]);
+
+  return { state, commit, feedColumn, pauseLive, resumeLive, columnIdOf, movesPending };
+}

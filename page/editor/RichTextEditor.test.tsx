@@ -1,0 +1,123 @@
+import { act, render, screen, waitFor } from "@testing-library/react";
+import type { PlateEditor } from "platejs/react";
+import "@testing-library/jest-dom/vitest";
+import { describe, expect, it } from "vitest";
+import { hasRichText, serializeRichText, type RichTextElement } from "./rich-text";
+import { RichTextEditor } from "./RichTextEditor";
+import { RichTextView } from "./RichTextView";
+
+const DESCRIPTION_PLACEHOLDER = 'Escreva ou pressione "/" para usar comandos';
+
+function renderEditor(value: string | null) {
+  const saved: string[] = [];
+  let editor: PlateEditor | undefined;
+  const view = render(
+    <RichTextEditor value={value} placeholder={DESCRIPTION_PLACEHOLDER} aria-label="Descrição" onChange={(text) => saved.push(text)} onEditor={(e) => (editor = e)} />,
+  );
+  return {
+    view,
+    saved,
+    content: () => screen.getByRole("textbox", { name: "Descrição" }),
+    editor: () => editor!,
+    last: () => JSON.parse(saved.at(-1)!) as RichTextElement[],
+  };
+}
+
+// jsdom delivers no beforeinput to the editable area, so keystrokes go in
+// where the browser's would land: the editor's own text and break input.
+async function typeInto(editor: PlateEditor, keys: string) {
+  await act(async () => {
+    if (!editor.selection) editor.tf.select(editor.api.end([])!);
+    for (const key of keys) {
+      if (key === "\n") editor.tf.insertBreak();
+      else editor.tf.insertText(key);
+    }
+  });
+}
+
+async function pasteText(editor: PlateEditor, text: string) {
+  await act(async () => {
+    editor.tf.select(editor.api.end([])!);
+    editor.tf.insertData({ getData: (type: string) => (type === "text/plain" ? text : ""), types: ["text/plain"], files: [] } as unknown as DataTransfer);
+  });
+}
+
+describe("RichTextEditor", () => {
+  it("shows the host's placeholder on an empty document", () => {
+    const { content } = renderEditor("");
+    expect(content()).toHaveAttribute("aria-placeholder", DESCRIPTION_PLACEHOLDER);
+  });
+
+  it("types a heading, a list and bold text, and the stored text loads back as the same document", async () => {
+    const { editor, last, saved } = renderEditor(null);
+    await typeInto(editor(), "# Título\n- primeiro\nsegundo\n\n**forte** fim");
+    const document = last();
+    expect(document[0]).toMatchObject({ type: "h1", children: [{ text: "Título" }] });
+    expect(document.slice(1, 3)).toMatchObject([
+      { type: "p", listStyleType: "disc", indent: 1, children: [{ text: "primeiro" }] },
+      { type: "p", listStyleType: "disc", indent: 1, children: [{ text: "segundo" }] },
+    ]);
+    const leaves = document[3]!.children;
+    expect(leaves).toEqual(expect.arrayContaining([expect.objectContaining({ text: "forte", bold: true })]));
+    expect(document.every((block) => typeof block.id === "string" && block.id.length === 10)).toBe(true);
+
+    const stored = saved.at(-1)!;
+    const { editor: reloaded, view } = renderEditor(stored);
+    expect(serializeRichText(reloaded().children)).toBe(stored);
+    view.unmount();
+  });
+
+  it("clearing everything leaves a document without content", async () => {
+    const { editor, last } = renderEditor(JSON.stringify([{ type: "p", id: "aaaaaaaaaa", children: [{ text: "apagar" }] }]));
+    await act(async () => {
+      editor().tf.select([]);
+      editor().tf.deleteFragment();
+    });
+    expect(hasRichText(serializeRichText(last()))).toBe(false);
+  });
+
+  it("shows an older plain-text description as one paragraph", () => {
+    const { content } = renderEditor("Descrição antiga\nsegunda linha");
+    const paragraphs = content().querySelectorAll("[data-slate-node='element']");
+    expect(paragraphs).toHaveLength(1);
+    expect(paragraphs[0]!.textContent).toBe("Descrição antiga\nsegunda linha");
+  });
+
+  it("turns a pasted Markdown table into a table", async () => {
+    const { editor, content } = renderEditor(null);
+    await pasteText(editor(), "| Nome | Idade |\n| --- | --- |\n| Ana | 30 |");
+    await waitFor(() => expect(content().querySelector("table")).not.toBeNull());
+    const cells = [...content().querySelectorAll("th, td")].map((cell) => cell.textContent);
+    expect(cells).toEqual(["Nome", "Idade", "Ana", "30"]);
+  });
+});
+
+describe("RichTextView", () => {
+  it("renders a stored document read-only with numbered list items", () => {
+    const stored = JSON.stringify([
+      { type: "h2", children: [{ text: "Passos" }] },
+      { type: "p", indent: 1, listStyleType: "decimal", children: [{ text: "um" }] },
+      { type: "p", indent: 1, listStyleType: "decimal", listStart: 2, children: [{ text: "dois" }] },
+    ]);
+    const { container } = render(<RichTextView value={stored} />);
+    expect(container.querySelector("h2")).toHaveTextContent("Passos");
+    expect([...container.querySelectorAll("ol")].map((list) => list.getAttribute("start"))).toEqual(["1", "2"]);
+    expect(container.querySelector("[contenteditable='true']")).toBeNull();
+  });
+});
+
+describe("toggles in the editor", () => {
+  it("hide the indented blocks after them until opened; the next unindented block always shows", async () => {
+    const stored = JSON.stringify([
+      { type: "toggle", id: "toggle0001", children: [{ text: "Detalhes" }] },
+      { type: "p", id: "inside0001", indent: 1, children: [{ text: "escondido" }] },
+      { type: "p", id: "outside001", children: [{ text: "sempre visível" }] },
+    ]);
+    const { content } = renderEditor(stored);
+    const hiddenTexts = () => [...content().querySelectorAll("[data-slot='toggle-hidden']")].map((node) => node.textContent);
+    expect(hiddenTexts()).toEqual(["escondido"]);
+    await act(async () => screen.getByRole("button", { name: "Alternar" }).click());
+    expect(hiddenTexts()).toEqual([]);
+    expect(screen.getByRole("button", { name: "Alternar" })).toHaveAttribute("aria-expanded", "true");
+  });
+});

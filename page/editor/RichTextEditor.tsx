@@ -1,0 +1,54 @@
+import { Plate, usePlateEditor, type PlateEditor } from "platejs/react";
+import { useEffect, useRef } from "react";
+import { EditorContainer } from "./EditorContainer";
+import { EditorContent, type EditorVariant } from "./EditorContent";
+import { EditorContextProvider, type EditorContextValue } from "./editor-context";
+import { editorKit } from "./kit/editor-kit";
+import { parseRichText, serializeRichText } from "./rich-text";
+
+export interface RichTextEditorProps {
+  /** The stored text; read once: hosts that reload from outside re-create the editor under a new key. */
+  value: string | null | undefined;
+  /** Every change, as the serialised document. */
+  onChange?: (text: string) => void;
+  variant?: EditorVariant;
+  placeholder?: string;
+  readOnly?: boolean;
+  /** The record the document belongs to, when the host has one. */
+  context?: EditorContextValue;
+  /** Tells the host the editor once it exists (focus, inserts from outside). */
+  onEditor?: (editor: PlateEditor) => void;
+  className?: string;
+  "aria-label"?: string;
+}
+
+/** One editable editor: stored text in, serialised document out on every change. */
+export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, ...rest }: RichTextEditorProps) {
+  const editor = usePlateEditor({
+    plugins: editorKit,
+    // block ids on, also under tests (the framework turns them off there by default)
+    nodeId: true,
+    // long documents: a keystroke re-renders one chunk of 100 blocks, not 1,000
+    chunking: { chunkSize: 100 },
+    // the jump highlight subscribes every block to every change; no host jumps to blocks yet
+    navigationFeedback: false,
+    value: () => parseRichText(value),
+  });
+  const onChangeRef = useRef(onChange);
+  useEffect(() => {
+    onChangeRef.current = onChange;
+  }, [onChange]);
+
+  useEffect(() => {
+    onEditor?.(editor);
+  }, [editor, onEditor]);
+
+  const body = (
+    <Plate editor={editor} readOnly={readOnly} onValueChange={({ value: next }) => onChangeRef.current?.(serializeRichText(next))}>
+      <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
+        <EditorContent variant={variant} placeholder={placeholder} className={className} aria-label={rest["aria-label"]} />
+      </EditorContainer>
+    </Plate>
+  );
+  return context ? <EditorContextProvider value={context}>{body}</EditorContextProvider> : body;
+}

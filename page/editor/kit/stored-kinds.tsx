@@ -1,0 +1,51 @@
+import { createSlatePlugin, type TElement } from "platejs";
+import type { ReactNode } from "react";
+
+// Plain element props, so one component serves the editable and the read-only kit.
+interface ElementProps {
+  attributes: Record<string, unknown>;
+  element: TElement;
+  children?: ReactNode;
+}
+
+/**
+ * The node shape of stored kinds whose own features plug in later (mentions,
+ * dates, formulas, media, previews, suggestion typing boxes). Without it the
+ * editor would take an inline chip for a block and drop it while
+ * normalising, losing content of documents written elsewhere. Each feature
+ * replaces its entry here with its full plugin under the same key.
+ */
+const INLINE_VOID = ["mention", "date", "inline_equation"];
+const INLINE = ["mention_input", "slash_input", "emoji_input"];
+const BLOCK_VOID = ["equation", "toc", "img", "video", "audio", "file", "media_embed", "placeholder", "link-preview"];
+
+/** What a chip shows until its feature draws it. */
+function chipText(element: TElement): string {
+  const { type, value, date, texExpression } = element as TElement & { value?: string; date?: string; texExpression?: string };
+  if (type === "mention") return `@${value ?? ""}`;
+  if (type === "date") return date ?? "";
+  return texExpression ?? "";
+}
+
+function InlineChip({ attributes, element, children }: ElementProps) {
+  return (
+    <span {...attributes} data-kind={element.type} className="mx-0.5 inline-block rounded bg-muted px-1 align-baseline text-[0.95em] font-medium">
+      <span contentEditable={false}>{chipText(element)}</span>
+      {children}
+    </span>
+  );
+}
+
+function PendingBlock({ attributes, element, children }: ElementProps) {
+  return (
+    <div {...attributes} data-kind={element.type}>
+      {children}
+    </div>
+  );
+}
+
+export const storedKindsKit = [
+  ...INLINE_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true, isVoid: true, component: InlineChip } })),
+  ...INLINE.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true }, render: { as: "span" } })),
+  ...BLOCK_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isVoid: true, component: PendingBlock } })),
+];

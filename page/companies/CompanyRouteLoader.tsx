@@ -48,8 +48,12 @@ export function CompanyRouteLoader() {
       if (previous && previous.uuid !== company.uuid) triggerEnterpriseSwitchSplash(previous, company);
     };
 
+    // A run dropped after its notice (the context changed under it) is redone for the same
+    // address: the notice keeps one id so the redo replaces it instead of showing it twice.
     const unavailableToast = () =>
-      toast.error(i18n.t("invalid_enterprise_url_unavailable", "O link da empresa é inválido e não está disponível."));
+      toast.error(i18n.t("invalid_enterprise_url_unavailable", "O link da empresa é inválido e não está disponível."), {
+        id: "invalid_enterprise_url_unavailable",
+      });
 
     void (async () => {
       try {

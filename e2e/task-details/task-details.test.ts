@@ -42,16 +42,29 @@ const modal = (page: Page) => page.locator('[data-slot="task-details-modal"] [da
 const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 const query = (page: Page, name: string) => new URL(page.url()).searchParams.get(name);
 
+/** The card shown right below `uuid` on the product board: its column's next card, in the board's first pages. */
+async function cardBelow(token: string, uuid: string): Promise<{ uuid: string; title: string }> {
+  const environment = (await api("GET", `/environment/${PRODUCT}/uuid`, token)).body.environment as { id: number };
+  const board = (await api("GET", `/environment/${environment.id}/board?per_page=8&order=asc&sort_by=sort`, token)).body as {
+    pipelines: { sort: number; hide: number; cards: { data: { card: { uuid: string; title: string } }[] } }[];
+  };
+  const shown = [...board.pipelines].filter((column) => Number(column.hide) !== 1).sort((a, b) => a.sort - b.sort);
+  const order = shown.flatMap((column) => column.cards.data.map((entry) => entry.card));
+  const below = order[order.findIndex((entry) => entry.uuid === uuid) + 1];
+  if (!below) throw new Error(`no card below ${uuid} on the board`);
+  return below;
+}
+
 test.beforeEach(async () => {
   await api("POST", "/__test/reset");
 });
 
 test("a card opened by task_id, the next one by ArrowDown on the same tab, and an unknown one", async ({ page }) => {
   const session = await signedIn(page);
-  const titles = await Promise.all([1, 2, 3].map(async (n) => (await api("GET", `/card/${card(n)}`, session.token)).body.card.title as string));
+  const title = (await api("GET", `/card/${card(1)}`, session.token)).body.card.title as string;
 
   await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${card(1)}`);
-  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(titles[0]!);
+  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
   await expect(sheet(page)).toHaveAttribute("data-card-uuid", card(1));
   await expect(sheet(page).locator('[data-slot="task-details-fields"]')).toContainText("Pendente");
   await settled(page);
@@ -60,21 +73,21 @@ test("a card opened by task_id, the next one by ArrowDown on the same tab, and a
   await sheet(page).getByRole("tab", { name: "Checklists" }).click();
   await expect.poll(() => query(page, "tab")).toBe("checklists");
 
-  // the board registers the cards it shows; here the handle stands in for it
-  await page.waitForFunction(() => (window as any).vornDb?.taskDetails !== undefined);
-  await page.evaluate((uuids) => (window as any).vornDb.taskDetails.registerTaskSiblings(uuids), [card(1), card(2), card(3)]);
+  // the next card is the one below it on the board, which registers the cards it shows
+  const next = await cardBelow(session.token, card(1));
+  await expect(page.locator(`[data-card-uuid="${next.uuid}"]`).first()).toBeVisible();
   await expect(sheet(page).getByRole("button", { name: "Avançar" })).toBeEnabled();
 
   await page.locator("body").press("ArrowDown");
-  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(titles[1]!);
-  await expect.poll(() => query(page, "task_id")).toBe(card(2));
+  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(next.title);
+  await expect.poll(() => query(page, "task_id")).toBe(next.uuid);
   expect(query(page, "tab")).toBe("checklists");
   await expect(sheet(page).getByRole("tab", { name: "Checklists" })).toHaveAttribute("aria-selected", "true");
 
   // typing keeps its arrow keys
   await sheet(page).locator('[data-slot="task-details-title"]').click();
   await sheet(page).getByRole("textbox", { name: "Nome da tarefa" }).press("ArrowDown");
-  await expect.poll(() => query(page, "task_id")).toBe(card(2));
+  await expect.poll(() => query(page, "task_id")).toBe(next.uuid);
   await sheet(page).getByRole("textbox", { name: "Nome da tarefa" }).press("Escape");
 
   // the remembered tab: card 1 was last shown on "Checklists"

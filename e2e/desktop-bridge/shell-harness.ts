@@ -174,8 +174,8 @@ export async function pageBridgeScript(): Promise<string> {
   const result = await build({
     stdin: {
       contents: `
-        export { isDesktop, hasShellBridge } from "./notifications/desktop-bridge";
-        export { downloadFile, getDownloadFolder, setDownloadFolder } from "./notifications/downloads";
+        export { isDesktop, hasShellBridge } from "./desktop-bridge/desktop-bridge";
+        export { downloadFile, getDownloadFolder, setDownloadFolder } from "./desktop-bridge/downloads";
       `,
       resolveDir: path.join(root, "page"),
       loader: "ts",

@@ -4,7 +4,7 @@ import { useAuth } from "../auth";
 import { useEnterpriseContext } from "../companies";
 import { TooltipProvider } from "../core/ui/tooltip";
 import { Toaster } from "../core/ui/toaster";
-import { TitleBarColorSync } from "../notifications";
+import { TitleBarColorSync } from "../desktop-bridge";
 import { EnterpriseSwitchSplash } from "../companies";
 import { AppRoutes } from "./routes/AppRoutes";
 

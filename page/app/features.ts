@@ -5,6 +5,7 @@ export { invitationsFeature } from "../invitations";
 export { onboardingFeature } from "../onboarding";
 export { companiesFeature } from "../companies";
 export { chatFeature } from "../chat";
+export { desktopBridgeFeature } from "../desktop-bridge";
 export { notificationsFeature } from "../notifications";
 export { adminFeature } from "../admin";
 export { outboxFeature } from "../outbox";

@@ -1,6 +1,6 @@
 import { StrictMode, Suspense } from "react";
 import { createRoot } from "react-dom/client";
-import { installWindowOpenReplacement, isDesktop } from "../notifications";
+import { installWindowOpenReplacement, isDesktop } from "../desktop-bridge";
 import { setShellCheck } from "../core/links";
 import { installModuleReloadGuard } from "../core/boot/module-reload-guard";
 import { Root } from "./Root";

@@ -1,4 +1,4 @@
-import { isDesktop } from "../notifications";
+import { isDesktop } from "../desktop-bridge";
 
 export type AppPlatform = "desktop" | "web";
 

@@ -4,7 +4,7 @@ import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LifeBuoy, MessageCircle, NotebookPen, Search, type LucideIcon } from "lucide-react";
 import { useChatContext } from "../chat";
 import { useEnterpriseContext } from "../companies";
-import { TITLEBAR_DRAG_REGION } from "../notifications";
+import { TITLEBAR_DRAG_REGION } from "../desktop-bridge";
 import { VornLogoAnimated } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { runFrameAction } from "./frame-actions";

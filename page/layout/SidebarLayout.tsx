@@ -2,7 +2,7 @@ import { Suspense, useEffect, useState, type CSSProperties } from "react";
 import { Outlet, useLocation } from "react-router";
 import { useAuth } from "../auth";
 import { CompanyLoadingSkeleton, useEnterpriseContext } from "../companies";
-import { useTitleBarBridge } from "../notifications";
+import { useTitleBarBridge } from "../desktop-bridge";
 import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
 import { AppTopBar } from "./AppTopBar";

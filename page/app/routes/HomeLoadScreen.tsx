@@ -6,7 +6,7 @@ import { i18n } from "../../core/translations/translations";
 import { useAuth } from "../../auth";
 import { getEnterpriseByUuid, getLastEnterprise, listUserEnterprises } from "../../companies";
 import { clearSelectedEnterprise, readSelectedEnterprise, storeSelectedEnterprise } from "../../companies";
-import { takePendingDeepLink } from "../../notifications";
+import { takePendingDeepLink } from "../../desktop-bridge";
 import { toast } from "../../core/ui/toast";
 import { PulsingAppIcon } from "../../core/boot/SplashScreen";
 import { decideHomeLanding, minimumStayMs } from "./home-landing";

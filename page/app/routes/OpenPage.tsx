@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useTranslation } from "react-i18next";
-import { isDesktop } from "../../notifications";
+import { isDesktop } from "../../desktop-bridge";
 import { VornLogoAnimated } from "../../core/ui";
 import { launchDeepLink, watchDesktopOpen, type OpenState } from "./open-attempt";
 import { deepLinkFor, sanitizeInternalPath } from "../../core/links";

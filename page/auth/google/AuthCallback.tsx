@@ -3,7 +3,7 @@ import { useNavigate, useSearchParams } from "react-router";
 import { useTranslation } from "react-i18next";
 import { CircleAlert, LoaderCircle } from "lucide-react";
 import { toast } from "../../core/ui/toast";
-import { isDesktop } from "../../notifications";
+import { isDesktop } from "../../desktop-bridge";
 import { authService } from "../api/auth-api";
 import { useAuth } from "../auth-context";
 import { buildGoogleExchange, takeAuthIntent, type AuthIntent } from "./google-auth";

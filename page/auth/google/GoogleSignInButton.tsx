@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui/cn";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
-import { isDesktop, shellOpen } from "../../notifications";
+import { isDesktop, shellOpen } from "../../desktop-bridge";
 import { rememberAuthReturn, startGoogleSignIn } from "./google-auth";
 import { GoogleMark } from "./GoogleMark";
 

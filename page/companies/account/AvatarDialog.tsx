@@ -5,7 +5,7 @@ import { useAuth } from "../../auth";
 import { colorOptions } from "../../core/components";
 import { useTranslation } from "../../core/translations";
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, Tabs, TabsContent, TabsList, TabsTrigger, toast } from "../../core/ui";
-import { useNativeFilePicker } from "../../notifications";
+import { useNativeFilePicker } from "../../desktop-bridge";
 import { removeProfilePhoto, setAvatarColor, uploadProfilePhoto } from "./account-api";
 
 const PICTURE_TYPES = "image/jpeg, image/png, image/jpg, image/webp";

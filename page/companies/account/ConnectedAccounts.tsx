@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { appPlatform, authService, GoogleMark, rememberAuthReturn, startGoogleSignIn, useAuth } from "../../auth";
-import { openExternal } from "../../notifications";
+import { openExternal } from "../../desktop-bridge";
 import { useTranslation } from "../../core/translations";
 import {
   AlertDialog,

@@ -1,6 +1,6 @@
 import { Suspense, useEffect, type ReactNode } from "react";
 import { useSearchParams } from "react-router";
-import { DownloadsTab, isDesktop } from "../../notifications";
+import { DownloadsTab, isDesktop } from "../../desktop-bridge";
 import { pendingPage } from "../../core/routes/lazy-page";
 import { useIsMobile } from "../../core/sidebar";
 import { useTranslation } from "../../core/translations";

@@ -2,7 +2,7 @@ import { ImagePlus } from "lucide-react";
 import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../companies";
-import { useNativeFilePicker } from "../../notifications";
+import { useNativeFilePicker } from "../../desktop-bridge";
 import { useOnboardingContext, useOnboardingNav } from "../onboarding-context";
 import { useUpdateOnboardingEnterprise } from "../onboarding-api";
 import { setPendingConnection } from "../pending-connection";

@@ -13,6 +13,7 @@ const fakes = path.join(here, "fakes.tsx");
 const LAYOUT = [
   ".relative{position:relative}.absolute{position:absolute}.flex{display:flex}.flex-col{flex-direction:column}",
   ".flex-1{flex:1 1 0%}.min-h-0{min-height:0}.h-full{height:100%}.overflow-y-auto{overflow-y:auto}",
+  ".top-0{top:0}.left-0{left:0}.w-full{width:100%}.items-center{align-items:center}.justify-center{justify-content:center}",
   ".px-4{padding-left:1rem;padding-right:1rem}.py-1\\.5{padding-top:.375rem;padding-bottom:.375rem}.my-3{margin:.75rem 0}.gap-2{gap:.5rem}",
 ].join("");
 
@@ -66,7 +67,7 @@ async function main() {
     console.log("  read marks on entry: %d (target 1)", paint.readMarks.length);
     const scroll = await page.evaluate(() => (window as any).VornBench.scrollToTop());
     console.log("  scroll bottom to top: %d frames in %s s over %d pages, %d over 50 ms (target 0), worst %s ms", scroll.frames, (scroll.totalMs / 1000).toFixed(1), scroll.pages, scroll.slow, scroll.worst.toFixed(0));
-    console.log("  messages in the timeline at the top: %d (target 10,000)", scroll.shown);
+    console.log("  messages drawn on the way to the top: %d (target 10,000)", scroll.shown);
     const pushed = await page.evaluate(() => (window as any).VornBench.pushes());
     console.log("  500 pushed messages in %s s (every fifth own, answer and push both): %d lost, %d doubled, %d temporary left (target 0 each)", (pushed.elapsed / 1000).toFixed(1), pushed.lost, pushed.doubled, pushed.temporary);
     if (pushed.lost || pushed.doubled || pushed.temporary) process.exitCode = 1;

@@ -103,7 +103,7 @@ export async function scrollToTop() {
     if (done) break;
     if (now - t0 > 120_000) throw new Error(`the top was never reached: ${bench.pagesServed} pages, scrollTop ${area.scrollTop}, height ${area.scrollHeight}/${area.clientHeight}, button ${document.querySelector('[data-slot="chat-messages"] button:not([aria-label])')?.textContent}`);
   }
-  return { frames: frames.length, slow: frames.filter((ms) => ms > 50).length, worst: Math.max(...frames), totalMs: last - t0, pages: bench.pagesServed, shown: seen.size, missing: Array.from({ length: TOTAL }, (_, i) => String(i + 1)).filter((id) => !seen.has(id)).slice(0, 20) };
+  return { frames: frames.length, slow: frames.filter((ms) => ms > 50).length, worst: Math.max(...frames), totalMs: last - t0, pages: bench.pagesServed, shown: seen.size };
 }
 
 /**

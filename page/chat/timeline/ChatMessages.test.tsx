@@ -195,4 +195,29 @@ describe("message timeline", () => {
     expect(await screen.findByText("corrigida")).toBeTruthy();
     expect(screen.getAllByText("mensagem 10")).toHaveLength(1);
   });
+
+  describe("drawn as a virtual list", () => {
+    const area = () => document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
+    const atEnd = () => area().scrollTop === area().scrollHeight - VIEW_PX;
+    const drawn = () => [...document.querySelectorAll<HTMLElement>("[data-message-id]")].map((element) => element.dataset.messageId);
+
+    it("draws only the rows near the view and follows a pushed message while at the bottom", async () => {
+      seed(60);
+      show({ unread_messages: 0 });
+      await screen.findByText("mensagem 60");
+      await waitFor(() => expect(atEnd()).toBe(true));
+      expect(drawn().length).toBeLessThan(60);
+      expect(drawn()).not.toContain("1");
+      act(() => pushed.handlers["chat.message.sent"]!({ data: message(61, OTHER) }));
+      await screen.findByText("mensagem 61");
+      await waitFor(() => expect(atEnd()).toBe(true));
+    });
+
+    it("brings a jumped-to message far outside the drawn rows into them", async () => {
+      seed(300);
+      show({ unread_messages: 0 }, "/c/x/chat/7/messages?jumpTo=260");
+      await waitFor(() => expect(document.querySelector('[data-message-id="260"]')?.hasAttribute("data-highlighted")).toBe(true));
+      expect(cursorsAsked()).toEqual(["page 1"]);
+    });
+  });
 });

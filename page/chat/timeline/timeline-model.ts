@@ -25,8 +25,9 @@ export class TimelineModel {
 
   build(list: MessageList | undefined, now: number, outgoing: readonly ChatMessage[], unreadAnchor: string | null): TimelineView {
     const fetched = nextTimelineSequence(this.fetched, list, now);
-    if (this.view && fetched === this.fetched && outgoing === this.outgoing && unreadAnchor === this.grouping?.unreadAnchor) return this.view;
-    if (!this.view || fetched !== this.fetched || outgoing !== this.outgoing) {
+    const sameOutgoing = outgoing === this.outgoing || (outgoing.length === 0 && this.outgoing.length === 0);
+    if (this.view && fetched === this.fetched && sameOutgoing && unreadAnchor === this.grouping?.unreadAnchor) return this.view;
+    if (!this.view || fetched !== this.fetched || !sameOutgoing) {
       this.sequence = outgoing.length === 0 ? fetched.sequence : fetched.sequence.concat(outgoing);
     }
     this.fetched = fetched;

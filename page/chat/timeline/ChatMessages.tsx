@@ -245,9 +245,14 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
   }, [snapshot, pages?.length, fetched, jumpTo, positions, chatId, later, scrollToBottom, rowOf, virtualizer]);
 
   // An older page keeps the visible messages where they were: the rows are anchored to the end.
+  // The flag covers the gap before the query reports the fetch: a second call would cancel and repeat it.
+  const loadingOlder = useRef(false);
   const loadOlder = useCallback(() => {
-    if (!query.hasNextPage || query.isFetchingNextPage) return;
-    void query.fetchNextPage();
+    if (!query.hasNextPage || query.isFetchingNextPage || loadingOlder.current) return;
+    loadingOlder.current = true;
+    void query.fetchNextPage().finally(() => {
+      loadingOlder.current = false;
+    });
   }, [query]);
 
   const loadOlderRef = useRef(loadOlder);

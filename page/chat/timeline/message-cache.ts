@@ -135,15 +135,33 @@ function appendedToFirstPage(previous: TimelineSequence, list: MessageList): Cha
   return added;
 }
 
+/** The messages of one older page added after the others, when that is the only change and it holds no id already held; else null. */
+function olderPageAdded(previous: TimelineSequence, list: MessageList): readonly ChatMessage[] | null {
+  const before = previous.list;
+  if (!before || list.pages.length !== before.pages.length + 1) return null;
+  for (let p = 0; p < before.pages.length; p++) if (before.pages[p] !== list.pages[p]) return null;
+  const messages = messagesOf(list.pages.at(-1)!);
+  const ids = idsOf(messages);
+  if (ids.size !== messages.length) return null;
+  for (const page of before.pages) for (const id of idsOf(messagesOf(page))) if (ids.has(id)) return null;
+  return messages;
+}
+
 /**
  * The sequence of a list, built on the previous one: a message appended to
- * page 1 (a push, a confirmed send) costs its own check rather than a walk of
- * the whole history; any other change walks it again.
+ * page 1 (a push, a confirmed send) costs its own check, and an older page
+ * its own messages, rather than a walk of the whole history; any other change
+ * walks it again.
  */
 export function nextTimelineSequence(previous: TimelineSequence | null, list: MessageList | undefined, now: number): TimelineSequence {
   if (previous && previous.list === list && previous.now === now) return previous;
-  const added = previous && list && previous.now === now ? appendedToFirstPage(previous, list) : null;
-  if (previous && added) return { list, now, sequence: previous.sequence.concat(added.filter((message) => isDue(message, now))) };
+  if (previous && list && previous.now === now) {
+    const due = (messages: readonly ChatMessage[]) => messages.filter((message) => isDue(message, now));
+    const added = appendedToFirstPage(previous, list);
+    if (added) return { list, now, sequence: previous.sequence.concat(due(added)) };
+    const older = olderPageAdded(previous, list);
+    if (older) return { list, now, sequence: due(older).concat(previous.sequence) };
+  }
   return { list, now, sequence: walkPages(list, now) };
 }
 

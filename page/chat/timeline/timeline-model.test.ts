@@ -34,6 +34,7 @@ describe("the timeline built on its previous state", () => {
     ["a pushed id already held (nothing changes)", (cached) => appendChatMessage(cached, message(12)), []],
     ["a pushed message not yet due", (cached) => appendChatMessage(cached, message(41, { scheduled_at: "2099-01-01 00:00:00" })), []],
     ["an older page", older, []],
+    ["an older page overlapping the oldest held one", (cached) => ({ pages: [...cached.pages, page([message(3), message(4), message(5, { content: { text: "old copy", medias: [] } })])], pageParams: [...cached.pageParams, "5"] }), []],
     ["an edit in the middle", (cached) => patchChatMessage(cached, "17", { content: { text: "nova", medias: [] } }), []],
     ["a page 1 refetched around a message held by page 2", (cached) => ({ ...cached, pages: [page([message(30), ...cached.pages[0]!.data.paginate.data]), ...cached.pages.slice(1)] }), []],
     [

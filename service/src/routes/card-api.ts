@@ -9,6 +9,7 @@ import { cardReadRoutes } from "./card-reads.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { cardRoutes } from "./cards.js";
 import { cardTrashRoutes } from "./card-trash.js";
+import { cardLayoutRoutes } from "./card-layout.js";
 import { labelRoutes } from "./labels.js";
 import { memberListRoutes } from "./member-lists.js";
 import { pipelineRoutes } from "./pipelines.js";
@@ -45,6 +46,7 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardBulkRoutes);
   await app.register(cardRoutes);
   await app.register(cardTrashRoutes);
+  await app.register(cardLayoutRoutes);
   await app.register(pipelineRoutes);
   await app.register(cardPeopleRoutes);
   await app.register(labelRoutes);

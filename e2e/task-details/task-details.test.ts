@@ -66,7 +66,7 @@ test("a card opened by task_id, the next one by ArrowDown on the same tab, and a
   await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${card(1)}`);
   await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
   await expect(sheet(page)).toHaveAttribute("data-card-uuid", card(1));
-  await expect(sheet(page).locator('[data-slot="task-details-fields"]')).toContainText("Pendente");
+  await expect(sheet(page).locator('[data-slot="card-body"]')).toContainText("Pendente");
   await settled(page);
   await page.screenshot({ path: "test-results/task-details-sheet.png" });
 

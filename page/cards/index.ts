@@ -171,3 +171,4 @@ export * from "./people";
 // The environment's people, as the responsible picker loads them (the board header draws them too).
 export { environmentMembersKey, getEnvironmentMembers } from "./people/people-api";
 export * from "./labels";
+export * from "./attachments";

@@ -52,3 +52,4 @@ export { SyncToastOf } from "./SyncToast";
 export { ConnectionStateProvider, useConnectionState } from "./ConnectionStateProvider";
 
 export const outboxFeature: Feature = { name: "outbox", routes: outboxRoutes };
+export * from "./uploads";

@@ -28,7 +28,7 @@ const cardOf = (envUuid: string) =>
   );
 
 const post = (token: string, path: string, body: unknown) => t.call("POST", `/api${path}`, { token, body, headers: scope });
-const put = (url: string, bytes: Buffer) => fetch(url, { method: "PUT", body: bytes });
+const put = (url: string, bytes: Buffer) => fetch(url, { method: "PUT", body: new Uint8Array(bytes) });
 const bytes = (size: number, fill = 7) => Buffer.alloc(size, fill);
 
 async function presignedUpload(token: string, name: string, content: Buffer) {
@@ -177,7 +177,7 @@ describe("uploads in parts", () => {
 describe("card annexes", () => {
   const form = (name: string, content: Buffer) => {
     const data = new FormData();
-    data.append("file", new Blob([content]), name);
+    data.append("file", new Blob([new Uint8Array(content)]), name);
     return data;
   };
   const postForm = (token: string, cardUuid: string, data: FormData) =>

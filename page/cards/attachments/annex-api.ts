@@ -10,6 +10,8 @@ export interface AnnexUploadAnswer {
   annex: Annex | null;
   hasCover: boolean;
   lastAnnex: unknown;
+  /** The card's attachment count after the upload, when the service sent it. */
+  attachmentsCount?: number;
 }
 
 function uploadAnswer(body: unknown): AnnexUploadAnswer {
@@ -18,6 +20,7 @@ function uploadAnswer(body: unknown): AnnexUploadAnswer {
     annex: parseAnnex(answer.data) ?? parseAnnex(answer.annex),
     hasCover: "last_annex" in answer,
     lastAnnex: answer.last_annex,
+    ...(typeof answer.attachments_count === "number" ? { attachmentsCount: answer.attachments_count } : {}),
   };
 }
 

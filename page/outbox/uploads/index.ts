@@ -25,3 +25,23 @@ export {
   type UploadProgress,
   type Uploader,
 } from "./upload-file";
+export {
+  UploadQueueProvider,
+  UploadQueueView,
+  isActiveUpload,
+  pageUploadQueue,
+  useUploadQueue,
+  type UploadQueueValue,
+} from "./queue/UploadQueueProvider";
+export { FILE_UNAVAILABLE, MAYBE_FINISHED, UploadQueue, type UploadQueueDeps } from "./queue/upload-queue";
+export { UPLOADS_DATABASE, UploadTaskStore, hasRoomForBlob } from "./queue/task-store";
+export { webTaskLocks, type TaskLocks } from "./queue/task-locks";
+export { registerUploadTarget, type TargetUploadOptions, type UploadTargetHandler } from "./queue/upload-targets";
+export {
+  activeUploadStatuses,
+  isMultipartCompletable,
+  sessionProgress,
+  type UploadStatus,
+  type UploadTarget,
+  type UploadTask,
+} from "./queue/upload-task";

@@ -1,5 +1,5 @@
 // Chat timeline in real Chromium: 10,000 messages in 200 pages of 50.
-// Run: npx tsx bench/chat/run.ts   (or bench/run.sh)
+// Run: npx tsx bench/chat/run.ts   (or bench/run.sh); BENCH_SCREENSHOT=file.png also saves a picture of the timeline at the unread divider
 import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -49,10 +49,10 @@ async function main() {
   const code = await bundle();
   const server = http.createServer((req, res) => {
     if (req.url === "/bench.js") {
-      res.writeHead(200, { "Content-Type": "text/javascript" }).end(code);
+      res.writeHead(200, { "Content-Type": "text/javascript; charset=utf-8" }).end(code);
       return;
     }
-    res.writeHead(200, { "Content-Type": "text/html" }).end(`<!doctype html><html><head><style>${LAYOUT}</style></head><body style="margin:0"><script src="/bench.js"></script></body></html>`);
+    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(`<!doctype html><html><head><style>${LAYOUT}</style></head><body style="margin:0"><script src="/bench.js"></script></body></html>`);
   });
   await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
   const port = (server.address() as { port: number }).port;
@@ -65,6 +65,7 @@ async function main() {
     console.log("chat timeline (10,000 messages, 200 pages of 50, 30 unread)");
     console.log("  first paint with the unread divider in view: %s ms (target 500 ms or less)", paint.ms.toFixed(0));
     console.log("  read marks on entry: %d (target 1)", paint.readMarks.length);
+    if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
     const scroll = await page.evaluate(() => (window as any).VornBench.scrollToTop());
     console.log("  scroll bottom to top: %d frames in %s s over %d pages, %d over 50 ms (target 0), worst %s ms", scroll.frames, (scroll.totalMs / 1000).toFixed(1), scroll.pages, scroll.slow, scroll.worst.toFixed(0));
     console.log("  messages drawn on the way to the top: %d (target 10,000)", scroll.shown);

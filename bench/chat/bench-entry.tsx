@@ -83,6 +83,44 @@ function noteShown(seen: Sightings) {
   }
 }
 
+/** The first message whose box reaches below the top edge of the scroll area, and where its top is. */
+function topMessage(area: HTMLElement) {
+  const top = area.getBoundingClientRect().top;
+  for (const element of area.querySelectorAll<HTMLElement>("[data-message-id]")) {
+    const box = element.getBoundingClientRect();
+    if (box.bottom > top + 1) return { id: element.dataset.messageId!, y: box.top };
+  }
+  throw new Error("no message in view");
+}
+
+/**
+ * Older pages arriving above the view, five times: how far the message at the
+ * top of the view moves each time (it should not move at all).
+ */
+export async function olderPagesKeepPlace() {
+  const area = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
+  // past the entry's last move to the unread divider (300 ms); a press ends the pin to the bottom, as a person reading would
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  area.dispatchEvent(new MouseEvent("mousedown"));
+  const moves: number[] = [];
+  for (let round = 0; round < 5; round++) {
+    const pages = bench.pagesServed;
+    area.scrollTop = Math.min(area.scrollTop, 900);
+    await frame();
+    await frame();
+    const before = topMessage(area);
+    const t0 = performance.now();
+    while (bench.pagesServed === pages) {
+      if (performance.now() - t0 > 10_000) throw new Error("no older page came");
+      await frame();
+    }
+    for (let i = 0; i < 10; i++) await frame();
+    const again = [...area.querySelectorAll<HTMLElement>("[data-message-id]")].find((element) => element.dataset.messageId === before.id);
+    moves.push(again ? Math.abs(again.getBoundingClientRect().top - before.y) : Infinity);
+  }
+  return { moves };
+}
+
 /** Scrolls from the bottom to the oldest message, 600 px a frame, timing every frame. */
 export async function scrollToTop() {
   const area = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;

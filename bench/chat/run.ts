@@ -66,6 +66,9 @@ async function main() {
     console.log("  first paint with the unread divider in view: %s ms (target 500 ms or less)", paint.ms.toFixed(0));
     console.log("  read marks on entry: %d (target 1)", paint.readMarks.length);
     if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
+    const kept = await page.evaluate(() => (window as any).VornBench.olderPagesKeepPlace());
+    console.log("  older pages arriving above the view, 5 times: the top message moved %s px (target 0 each)", kept.moves.map((px: number) => px.toFixed(0)).join(", "));
+    if (kept.moves.some((px: number) => px > 1)) process.exitCode = 1;
     const scroll = await page.evaluate(() => (window as any).VornBench.scrollToTop());
     console.log("  scroll bottom to top: %d frames in %s s over %d pages, %d over 50 ms (target 0), worst %s ms", scroll.frames, (scroll.totalMs / 1000).toFixed(1), scroll.pages, scroll.slow, scroll.worst.toFixed(0));
     console.log("  messages drawn on the way to the top: %d (target 10,000)", scroll.shown);

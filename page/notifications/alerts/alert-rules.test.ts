@@ -87,7 +87,7 @@ describe("chat alert decision", () => {
     ["level none ignores @todos", message({ content: { text: "@todos veja" } }, { notification_level: "none" }), {}, "level-none"],
     ["level mentions lets @todos through", message({ content: { text: "@todos veja" } }, { notification_level: "mentions" }), {}, "alert"],
     ["level mentions holds a plain message", message({}, { notification_level: "mentions" }), {}, "level-mentions"],
-    ["the cached level applies when the payload has none", message(), { cachedLevel: "none" }, "level-none"],
+    ["the cached level applies when the payload has none", message(), { cachedLevel: "none" as const }, "level-none"],
     ["a reply in the user's thread alerts in a muted chat", message({ parent: { id: 1, author: { id: 7 } } }, { notification_level: "none" }), {}, "alert"],
     ["a reply where the user took part alerts in a muted chat", message({ parent: { id: 1, author: { id: 9 } } }, { notification_level: "none", thread_participants: ["7"] }), {}, "alert"],
     ["a mention by id beside the text", message({ mentions: [{ user_id: 7 }] }, { notification_level: "mentions" }), {}, "alert"],
@@ -96,7 +96,7 @@ describe("chat alert decision", () => {
     ["active on mobile with the window in the background", message({}, { active_on_mobile: true }), { windowActive: false }, "other-device"],
     ["active on mobile with the window focused", message({}, { active_on_mobile: true }), {}, "alert"],
     ["the service alerts instead", message(), { escalated: true }, "escalated"],
-  ])("%s", (_name, event, state, expected) => {
+  ] as [string, ReturnType<typeof message>, Partial<ChatAlertState>, string][])("%s", (_name, event, state, expected) => {
     expect(decideChatAlert(event, { ...base, ...state })).toBe(expected);
   });
 

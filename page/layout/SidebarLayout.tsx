@@ -5,7 +5,7 @@ import { CompanyLoadingSkeleton, useEnterpriseContext } from "../companies";
 import { useTitleBarBridge } from "../desktop-bridge";
 import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
-import { InboxPanelProvider } from "../notifications";
+import { InboxPanel, InboxPanelProvider } from "../notifications";
 import { AppTopBar } from "./AppTopBar";
 import { frameShortcutOf, runFrameAction } from "./frame-actions";
 import { FrameDialogs } from "./frame-dialogs";
@@ -54,6 +54,7 @@ export default function SidebarLayout() {
         <FrameBehaviour />
         <FrameDialogs />
         <AppTopBar />
+        <InboxPanel />
         <div className="flex min-h-0 flex-1">
           <AppSidebar onHoverChange={setHovering} />
           <SidebarInset className="min-w-0 overflow-hidden md:rounded-t-xl">

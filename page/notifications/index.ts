@@ -50,7 +50,7 @@ export {
 } from "./preferences/preferences-api";
 export type { DndSchedule, NotificationLevel, NotificationPreferences } from "./preferences/preference-records";
 export { useDndToggle } from "./preferences/useDndToggle";
-export { PresenceDot } from "./presence/PresenceDot";
+export { ownPresence, PresenceDot, presenceOf } from "./presence/PresenceDot";
 export type { PresenceStatus } from "./presence/PresenceDot";
 
 export const notificationsFeature: Feature = {

@@ -15,6 +15,10 @@ export interface PresenceDotProps {
 
 export const presenceOf = (status: string | null | undefined): PresenceStatus => (status === "online" || status === "absent" ? status : "offline");
 
+/** The user's own presence as shown on their avatar: offline in do-not-disturb. */
+export const ownPresence = (user: { dnd?: boolean | null; status?: string | null } | null | undefined): PresenceStatus =>
+  user?.dnd ? "offline" : user?.status ? presenceOf(user.status) : "online";
+
 const FILL: Record<PresenceStatus, string> = { online: "#10b981", absent: "#f59e0b", offline: "transparent" };
 
 /** The presence mark on an avatar: a dot, or a small triangle for someone of a connected company. */

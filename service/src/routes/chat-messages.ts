@@ -149,6 +149,8 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
       return {
         id: chat.id,
         chat_id: chat.id,
+        kind: chat.kind,
+        chat_name: chat.name,
         enterprise_uuid: membershipOfRequest(request).enterprise.uuid,
         unread_messages: unreadCountOf(db, chat.id, userId, row.last_read_message_id),
         last_message: message,

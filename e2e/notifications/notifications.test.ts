@@ -221,3 +221,39 @@ test("the notifications page lists the pending invitations", async ({ page, cont
   await expect(page).toHaveTitle("Minhas notificações | Vorn");
   await page.screenshot({ path: "test-results/notifications-page.png" });
 });
+
+test("the settings tab: a schedule covering now holds the switch on and asks before turning it off; quick toggles save twice", async ({ page, context }) => {
+  const owner = await asOwner(context);
+  await api(owner, "POST", "/user-preferences", { notifications: { dnd: { enabled: true, start: "00:00", end: "23:59", days: [0, 1, 2, 3, 4, 5, 6], timezone: "UTC" } } });
+  await page.goto(`/c/${DEMO}/profile/profile-user?tab=notifications`);
+  const dndSwitch = page.getByRole("switch", { name: "Não Perturbe", exact: true });
+  await expect(dndSwitch).toBeChecked();
+  await expect(page.locator('[data-slot="dnd-summary"]')).toHaveText("Suas notificações ficam silenciadas das 00:00 às 23:59, todos os dias.");
+  await expect(page.getByRole("region", { name: "Exceções aos padrões" })).toBeVisible();
+  await page.screenshot({ path: "test-results/notifications-settings.png", fullPage: true });
+  await dndSwitch.click();
+  await expect(page.getByRole("alertdialog", { name: "Não Perturbe agendado" })).toBeVisible();
+  await page.getByRole("button", { name: "Cancelar" }).click();
+  await expect(dndSwitch).toBeChecked();
+
+  const saves: unknown[] = [];
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route("**/api/user-preferences", async (route) => {
+    if (route.request().method() !== "POST") return route.fallback();
+    saves.push(route.request().postDataJSON());
+    if (saves.length === 1) await held;
+    await route.fallback();
+  });
+  const desktop = page.getByRole("switch", { name: "Notificações no desktop" });
+  await desktop.click();
+  await desktop.click();
+  await desktop.click();
+  await expect(desktop).not.toBeChecked();
+  release();
+  await expect.poll(() => saves.length).toBe(2);
+  expect(saves[1]).toEqual({ notifications: { deliver_desktop: false, deliver_mobile: true, notify_whatsapp_leads: true } });
+  await page.waitForTimeout(500);
+  expect(saves).toHaveLength(2);
+  expect((await api(owner, "GET", "/user-preferences")).body.data.notifications.deliver_desktop).toBe(false);
+});

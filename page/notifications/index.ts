@@ -1,4 +1,6 @@
 // The notification inbox, preferences and do-not-disturb, presence and the alerts of this tab.
+import { lazy } from "react";
+import { registerProfileTab } from "../companies";
 import type { Feature } from "../core/boot/feature";
 import { NotificationProvider } from "./alerts/NotificationProvider";
 import { notificationRoutes } from "./routes";
@@ -52,6 +54,13 @@ export type { DndSchedule, NotificationLevel, NotificationPreferences } from "./
 export { useDndToggle } from "./preferences/useDndToggle";
 export { ownPresence, PresenceDot, presenceOf } from "./presence/PresenceDot";
 export type { PresenceStatus } from "./presence/PresenceDot";
+
+export { NotificationLevelBell } from "./preferences/NotificationLevelBell";
+export { DndScheduledConfirmDialog } from "./preferences/DndScheduledConfirmDialog";
+
+// The profile's notifications tab loads with the profile screen.
+export const NotificationSettingsTab = lazy(() => import("./preferences/NotificationSettingsTab").then((m) => ({ default: m.NotificationSettingsTab })));
+registerProfileTab("notifications", NotificationSettingsTab);
 
 export const notificationsFeature: Feature = {
   name: "notifications",

@@ -257,3 +257,27 @@ test("the settings tab: a schedule covering now holds the switch on and asks bef
   expect(saves).toHaveLength(2);
   expect((await api(owner, "GET", "/user-preferences")).body.data.notifications.deliver_desktop).toBe(false);
 });
+
+test("the service's own alert shows only in the last focused tab, with the coalesced count", async ({ page, context }) => {
+  const owner = await asOwner(context);
+  await openDemo(page);
+  const second = await context.newPage();
+  await openDemo(second);
+  await second.bringToFront();
+  await second.evaluate(() => window.dispatchEvent(new Event("focus")));
+  await expect.poll(() => second.evaluate(() => localStorage.getItem("vorn_active_tab_id"))).not.toBeNull();
+  await expect.poll(async () => (await api(owner, "GET", "/user-session")).status).toBe(200);
+  const sessionId = (await api(owner, "GET", "/user-session")).body.data.id as number;
+  const channel = `private-user.${owner.user.id}.session.${sessionId}`;
+  await expect.poll(() => subscribed(channel)).toBe(2);
+  await push(channel, "notification.push", {
+    title: "Novo comentário",
+    body: "Marcos comentou no card Roteiro",
+    route: `/c/${DEMO}/k?task=1`,
+    coalesced_count: 3,
+    data: { type: "card_comment", notification_id: 77 },
+  });
+  await expect.poll(() => alertsOf(second)).toEqual([{ title: "Novo comentário (+3)", body: "Marcos comentou no card Roteiro" }]);
+  await page.waitForTimeout(500);
+  expect(await alertsOf(page)).toEqual([]);
+});

@@ -4,7 +4,7 @@ import { useLocation, useNavigate } from "react-router";
 import { useAuth } from "../auth";
 import { useEnterpriseContext } from "../companies";
 import { useCompanyChannel, useCompanyUserChannel, useUserChannel, WS_RECONNECTED_EVENT, type PushHandlerMap } from "../core/push";
-import { useChatMessageAlerts } from "../notifications";
+import { invalidateNotificationsSoon, useChatMessageAlerts } from "../notifications";
 import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
@@ -273,7 +273,35 @@ export function ChatProvider({ children }: { children: ReactNode }) {
       if (last.success) queryClient.setQueryData<MessageList>(chatMessagesKey(event.chatId), (list) => appendChatMessage(list, last.data));
     },
   });
-  const userHandlers = useMemo(() => ({ "chat.message.received": onMessageReceived }) as unknown as PushHandlerMap, [onMessageReceived]);
+  // Read marks of the user's chats: someone else reading changes nothing here but the count the service sends.
+  const onChatRead = useCallback(
+    (payload: unknown) => {
+      const data = dataOf(payload);
+      const chatId = idText(data?.chat_id);
+      if (chatId === "" || Number(data?.user_id) === Number(latest.current.userId)) return;
+      if (typeof data?.unread_messages === "number") updateChat({ id: chatId, unread_messages: data.unread_messages });
+      invalidateNotificationsSoon(queryClient);
+    },
+    [queryClient, updateChat],
+  );
+  const onUnreadUpdated = useCallback(
+    (payload: unknown) => {
+      const data = dataOf(payload);
+      const chatId = idText(data?.chat_id);
+      if (chatId === "") return;
+      updateChat({
+        id: chatId,
+        ...(typeof data?.unread_messages === "number" ? { unread_messages: data.unread_messages } : {}),
+        ...(typeof data?.manually_unread === "boolean" ? { manually_unread: data.manually_unread } : {}),
+      });
+      invalidateNotificationsSoon(queryClient);
+    },
+    [queryClient, updateChat],
+  );
+  const userHandlers = useMemo(
+    () => ({ "chat.message.received": onMessageReceived, "chat.user.readed": onChatRead, "chat.unread.updated": onUnreadUpdated }) as unknown as PushHandlerMap,
+    [onMessageReceived, onChatRead, onUnreadUpdated],
+  );
   useUserChannel(userId, userHandlers);
 
   const companyUserHandlers = useMemo(

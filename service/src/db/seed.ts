@@ -5,6 +5,7 @@ import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
 import { writeDescriptionSeed } from "./seed-descriptions.js";
+import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
@@ -415,6 +416,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
   writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
+  writeNotesSeed(db, now, userIds, enterpriseId);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -21,6 +21,8 @@ import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
 import { linkPreviewRoutes } from "./link-preview.js";
 import { metricsRoutes } from "./metrics.js";
+import { noteFolderRoutes } from "./note-folders.js";
+import { noteRoutes } from "./notes.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { passwordResetRoutes } from "./password-reset.js";
 import { preferenceRoutes } from "./preferences.js";
@@ -58,6 +60,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(metricsRoutes);
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);
+  await app.register(noteRoutes);
+  await app.register(noteFolderRoutes);
   await app.register(cardApiRoutes);
   await app.register(linkPreviewRoutes);
   await app.register(syncRoutes);

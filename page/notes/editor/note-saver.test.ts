@@ -30,12 +30,13 @@ function setup(options: { answer?: (call: Call) => Promise<{ version: number }>;
     saveTitle: (_id, title, _info, base) => track({ kind: "title", at: Date.now(), value: title, base }),
     saveBody: (_id, body, base) => track({ kind: "body", at: Date.now(), value: body, base }),
     onSaved: vi.fn(),
-    onConflict: vi.fn(),
     onError: vi.fn(),
     onStateChange: vi.fn(),
   };
   const saver = new NoteSaver(deps, { id: options.id ?? 7, title: "", info: "", body: "[]", version: 1 });
-  return { saver, deps, calls, overlap: () => overlap };
+  const onConflict = vi.fn();
+  saver.onConflict(onConflict);
+  return { saver, deps, onConflict, calls, overlap: () => overlap };
 }
 
 beforeEach(() => {
@@ -92,10 +93,10 @@ describe("the autosave queue", () => {
 
   it("a stale save is reported, stops saving and is never retried", async () => {
     const conflict = { error: "version_conflict" as const, current_version: 9, title: "Da Mariana", description: "[]", updated_by: { name: "Mariana" } };
-    const { saver, deps, calls } = setup({ answer: () => Promise.reject(new NoteVersionConflictError(conflict)) });
+    const { saver, onConflict, calls } = setup({ answer: () => Promise.reject(new NoteVersionConflictError(conflict)) });
     saver.editTitle("meu");
     await vi.advanceTimersByTimeAsync(500);
-    expect(deps.onConflict).toHaveBeenCalledWith(conflict);
+    expect(onConflict).toHaveBeenCalledWith(conflict);
     expect(saver.version).toBe(9);
     saver.editTitle("meu texto");
     saver.editBody("[2]");

@@ -11,7 +11,6 @@ export interface SaverDeps {
   saveBody(id: number, description: string, baseVersion: number | undefined): Promise<{ version: number }>;
   /** A save went through with these fields. */
   onSaved(kind: SaveKind, id: number, fields: { title?: string; info?: string; description?: string }): void;
-  onConflict(conflict: NoteVersionConflict): void;
   onError(kind: SaveKind): void;
   onStateChange(state: { dirty: boolean; saving: boolean }): void;
 }
@@ -43,6 +42,7 @@ export class NoteSaver {
   private disabled = false;
   private timers: Partial<Record<SaveKind, ReturnType<typeof setTimeout>>> = {};
   private chain: Promise<void> = Promise.resolve();
+  private conflictListener: ((conflict: NoteVersionConflict) => void) | null = null;
 
   constructor(
     private readonly deps: SaverDeps,
@@ -56,6 +56,14 @@ export class NoteSaver {
     this.marks = { title: !!start.titleDirty, body: !!start.bodyDirty };
   }
 
+  /** Who hears of a refused stale save; returns the removal. */
+  onConflict(listener: (conflict: NoteVersionConflict) => void): () => void {
+    this.conflictListener = listener;
+    return () => {
+      if (this.conflictListener === listener) this.conflictListener = null;
+    };
+  }
+
   get dirty(): boolean {
     return this.marks.title || this.marks.body;
   }
@@ -64,6 +72,11 @@ export class NoteSaver {
   }
   marked(kind: SaveKind): boolean {
     return this.marks[kind];
+  }
+
+  /** The body as the editor opened it (its own serialisation), accepted without saving. */
+  acceptOpened(body: string): void {
+    this.body = body;
   }
 
   editTitle(title: string): void {
@@ -157,7 +170,7 @@ export class NoteSaver {
         this.cancel();
         this.version = failure.conflict.current_version;
         this.saving = false;
-        this.deps.onConflict(failure.conflict);
+        this.conflictListener?.(failure.conflict);
       } else {
         this.saving = false;
         if (!quiet) this.deps.onError(kind);

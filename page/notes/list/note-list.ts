@@ -146,6 +146,12 @@ export function temporaryNote({ userId, folderId, now = Date.now() }: { userId: 
 export function mergePages(pages: readonly { notes: Note[] }[]): Note[] {
   const seen = new Set<number>();
   const out: Note[] = [];
-  for (const page of pages) for (const note of page.notes) if (!seen.has(note.id)) seen.add(note.id), out.push(note);
+  for (const page of pages) {
+    for (const note of page.notes) {
+      if (seen.has(note.id)) continue;
+      seen.add(note.id);
+      out.push(note);
+    }
+  }
   return out;
 }

@@ -82,8 +82,13 @@ export function NoteEditor(props: NoteEditorProps) {
 
   // the real id arrived for a note typed into while it was being created
   useEffect(() => {
-    if (note.id > 0 && saver.id !== note.id) saver.setId(note.id);
+    if (note.id > 0 && saver.id !== note.id) saver.setId(note.id, note.version);
+    // the version only matters at this moment; later ones come from the saves themselves
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [note.id, saver]);
+
+  // edits handed over from the time the note had no id yet are saved once it has one
+  useEffect(() => saver.resume(), [saver]);
 
   useEffect(() => {
     saver.setDisabled(disabled, lockedByOther ? "lock" : "other");

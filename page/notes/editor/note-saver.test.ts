@@ -124,7 +124,7 @@ describe("the autosave queue", () => {
     saver.editTitle("rascunho");
     await vi.advanceTimersByTimeAsync(2000);
     expect(calls).toHaveLength(0);
-    saver.setId(12);
+    saver.setId(12, 1);
     await vi.advanceTimersByTimeAsync(500);
     expect(calls.map((c) => c.value)).toEqual(["rascunho"]);
   });

@@ -89,9 +89,15 @@ export class NoteSaver {
     this.mark("body");
   }
 
-  /** The note got its real id: what was typed meanwhile is saved. */
-  setId(id: number): void {
+  /** The note got its real id (and the version it was created with): what was typed meanwhile is saved. */
+  setId(id: number, version: number): void {
     this.id = id;
+    this.version = version;
+    this.resume();
+  }
+
+  /** Schedules the saves of whatever is marked (edits restored from before the note had an id). */
+  resume(): void {
     for (const kind of ["title", "body"] as const) if (this.marks[kind]) this.schedule(kind);
   }
 
@@ -158,7 +164,7 @@ export class NoteSaver {
     const sent = kind === "title" ? { title: this.title, info: this.info } : { description: this.body };
     try {
       const answer =
-        kind === "title" ? await this.deps.saveTitle(id, sent.title!, sent.info!, this.version) : await this.deps.saveBody(id, sent.description!, this.version);
+        kind === "title" ? await this.deps.saveTitle(id, sent.title!, sent.info!, this.baseVersion()) : await this.deps.saveBody(id, sent.description!, this.baseVersion());
       if (typeof answer?.version === "number") this.version = answer.version;
       const unchanged = kind === "title" ? this.title === sent.title && this.info === sent.info : this.body === sent.description;
       if (unchanged) this.marks[kind] = false;
@@ -177,6 +183,11 @@ export class NoteSaver {
       }
     }
     this.report();
+  }
+
+  /** Every save says what it was based on, so the service refuses a stale one (the same owner in two tabs too). */
+  private baseVersion(): number | undefined {
+    return this.version > 0 ? this.version : undefined;
   }
 
   private report(): void {

@@ -184,7 +184,7 @@ export function useNotesPage() {
       open(temp);
       try {
         const created = await notesApi.createNote(companyId!, folderId);
-        const swap = (n: Note) => (n.clientId === temp.clientId ? { ...n, id: created.id, user_id: created.user_id, uuid: created.uuid || "-1" } : n);
+        const swap = (n: Note) => (n.clientId === temp.clientId ? { ...n, id: created.id, user_id: created.user_id, uuid: created.uuid || "-1", version: created.version } : n);
         setDisplayed((list) => list.map(swap));
         // the new note sits in the cached list at once, so the next recomputation keeps it
         moveNoteBetweenLists(queryClient, swap(temp), null, "");

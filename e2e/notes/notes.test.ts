@@ -1,0 +1,204 @@
+// The notes page in Chromium against the stand-in: a note written without a
+// save button, the tabs a note moves through, the search, and a stale save of
+// a shared note refused and reported while the other person's text wins.
+import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
+
+const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
+const SHARED = "4d5e6f70-0002-4d00-8d00-000000000002";
+const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
+
+test.setTimeout(90_000);
+const expect = baseExpect.configure({ timeout: 20_000 });
+
+interface Session {
+  token: string;
+  user: { id: number; name: string };
+}
+
+async function signIn(email: string): Promise<Session> {
+  const answer = await fetch(`${base()}/api/auth`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ email, password: "Demo1234" }) });
+  baseExpect(answer.status).toBe(200);
+  return (await answer.json()) as Session;
+}
+
+async function api(session: Session, method: string, path: string, body?: unknown) {
+  const answer = await fetch(`${base()}/api${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${session.token}`, "X-Enterprise-Id": COMPANY, ...(body === undefined ? {} : { "Content-Type": "application/json" }) },
+    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
+  });
+  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
+}
+
+async function as(context: BrowserContext, who: "owner" | "member"): Promise<Session> {
+  const session = await signIn(`${who}@demo.vorn.test`);
+  await context.addInitScript((stored) => {
+    if (sessionStorage.getItem("e2e:signed-in")) return;
+    sessionStorage.setItem("e2e:signed-in", "1");
+    localStorage.setItem("token", stored.token);
+    localStorage.setItem("user", JSON.stringify(stored.user));
+  }, session);
+  return session;
+}
+
+const notesUrl = (query = "") => `/c/${COMPANY}/notes${query}`;
+const cards = (page: Page) => page.locator('[data-slot="note-card"]');
+const card = (page: Page, title: string) => cards(page).filter({ has: page.locator('[data-slot="note-card-title"]', { hasText: title }) });
+const title = (page: Page) => page.locator('[data-slot="note-title"]');
+const body = (page: Page) => page.locator('[data-slot="note-editor"] [data-slot="editor-content"]');
+const editor = (page: Page) => page.locator('[data-slot="note-editor"]');
+const tab = (page: Page, name: string) => page.locator('[data-slot="notes-tabs"] button', { hasText: name });
+const toast = (page: Page, text: string) => page.locator("[data-sonner-toast]", { hasText: text });
+
+async function menuAction(page: Page, noteTitle: string, action: string) {
+  await card(page, noteTitle).click({ button: "right" });
+  await page.locator('[data-slot="note-menu"]').getByRole("menuitem", { name: action }).click();
+}
+
+test.beforeEach(async () => {
+  await fetch(`${base()}/api/__test/reset`, { method: "POST" });
+});
+
+test("a new note typed into before the service answers is saved by itself and is there after a reload", async ({ page, context }) => {
+  await as(context, "owner");
+  // the creation answers late, so the typing starts on the temporary note
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route("**/api/note", async (route) => {
+    if (route.request().method() !== "POST") return route.continue();
+    await held;
+    await route.continue();
+  });
+  await page.goto(notesUrl());
+  await expect(card(page, "Plano de ação da equipe")).toBeVisible();
+  await page.locator('[data-slot="notes-new"]').click();
+  await expect(title(page)).toBeFocused();
+  await title(page).pressSequentially("Lista de compras");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("Café, pão e leite");
+  release();
+  await expect(toast(page, "Nota adicionada com sucesso!")).toBeVisible();
+  await expect(editor(page)).toHaveAttribute("data-dirty", "false");
+  await expect(page).toHaveURL(/note=[0-9a-f-]{36}/);
+  await page.screenshot({ path: "test-results/notes-page.png" });
+
+  await page.reload();
+  await expect(title(page)).toHaveValue("Lista de compras");
+  await expect(body(page)).toContainText("Café, pão e leite");
+  await expect(card(page, "Lista de compras")).toBeVisible();
+});
+
+test("pin, archive, trash, restore and delete for good move a note between the tabs", async ({ page, context }) => {
+  await as(context, "owner");
+  await page.goto(notesUrl());
+  const note = "Planejamento do trimestre";
+  await expect(card(page, note)).toBeVisible();
+
+  await menuAction(page, note, "Fixar no topo");
+  await expect(toast(page, "Nota fixada no topo")).toBeVisible();
+  await tab(page, "Notas fixadas").click();
+  await expect(card(page, note)).toBeVisible();
+  await tab(page, "Notas").first().click();
+
+  await menuAction(page, note, "Arquivar");
+  await expect(toast(page, "Nota arquivada com sucesso!")).toBeVisible();
+  await expect(card(page, note)).toHaveCount(0);
+  await tab(page, "Arquivadas").click();
+  await expect(card(page, note)).toBeVisible();
+  await expect(editor(page).locator('[data-slot="note-title"]')).toBeDisabled();
+  await menuAction(page, note, "Desarquivar");
+  await expect(toast(page, "Nota desarquivada com sucesso!")).toBeVisible();
+  await expect(card(page, note)).toHaveCount(0);
+
+  await tab(page, "Notas").first().click();
+  await menuAction(page, note, "Excluir");
+  await page.getByRole("alertdialog").getByRole("button", { name: /excluir|confirmar|apagar/i }).click();
+  await expect(toast(page, "Nota deletada com sucesso!")).toBeVisible();
+  await tab(page, "Excluído").click();
+  await expect(card(page, note)).toBeVisible();
+  await menuAction(page, note, "Restaurar");
+  await expect(toast(page, "Nota restaurada com sucesso!")).toBeVisible();
+  await tab(page, "Notas").first().click();
+  await expect(card(page, note)).toBeVisible();
+
+  await menuAction(page, note, "Excluir");
+  await page.getByRole("alertdialog").getByRole("button", { name: /excluir|confirmar|apagar/i }).click();
+  await tab(page, "Excluído").click();
+  await menuAction(page, note, "Excluir");
+  await page.getByRole("alertdialog").getByRole("button", { name: /excluir|confirmar|apagar/i }).click();
+  await expect(toast(page, "Nota excluída permanentemente!")).toBeVisible();
+  await expect(card(page, note)).toHaveCount(0);
+  await expect(page.locator('[data-slot="notes-empty"]')).toContainText("Nenhuma Nota Excluida");
+});
+
+test("a search without accents finds an accented title, and an unknown note link says so", async ({ page, context }) => {
+  await as(context, "owner");
+  await page.goto(notesUrl());
+  await expect(cards(page)).toHaveCount(2);
+  await page.locator('[data-slot="notes-search"]').fill("acao");
+  await expect(cards(page)).toHaveCount(1);
+  await expect(card(page, "Plano de ação da equipe")).toBeVisible();
+  await expect(card(page, "Plano de ação da equipe").locator("mark")).toHaveCount(0);
+  await page.screenshot({ path: "test-results/notes-search.png" });
+
+  await page.goto(notesUrl("?note=00000000-0000-4000-8000-000000000000"));
+  await expect(toast(page, "Nota não encontrada.")).toBeVisible();
+  await expect(page).not.toHaveURL(/note=00000000/);
+});
+
+test("a note shared with the member shows in their Compartilhadas", async ({ page, context }) => {
+  const owner = await signIn("owner@demo.vorn.test");
+  const created = await api(owner, "POST", "/note", { title: null, info: "", description: null, enterprise_id: "1" });
+  await api(owner, "PATCH", `/note/${created.body.note.id}/title`, { title: "Ata da reunião" });
+  const member = await as(context, "member");
+  await api(owner, "POST", `/note/${created.body.note.id}/user`, { user_id: member.user.id });
+  await page.goto(notesUrl("?status=shared"));
+  await expect(card(page, "Ata da reunião")).toBeVisible();
+  await expect(card(page, "Plano de ação da equipe")).toBeVisible();
+  await expect(card(page, "Minhas anotações")).toHaveCount(0);
+});
+
+test("on a shared note the owner's stale save is refused and reported; Recarregar shows the member's text and the next edit saves", async ({ browser }) => {
+  const ownerContext = await browser.newContext();
+  const memberContext = await browser.newContext();
+  await as(ownerContext, "owner");
+  await as(memberContext, "member");
+  const owner = await ownerContext.newPage();
+  const member = await memberContext.newPage();
+  await owner.goto(notesUrl(`?note=${SHARED}`));
+  await member.goto(notesUrl(`?note=${SHARED}`));
+  await expect(title(owner)).toHaveValue("Plano de ação da equipe");
+  await expect(title(member)).toHaveValue("Plano de ação da equipe");
+
+  // the owner's first save waits on the way, so the member's lands first
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  const refused = owner.waitForResponse((r) => r.url().includes("/title") && r.status() === 409);
+  await owner.route("**/api/note/*/title", async (route) => {
+    await held;
+    await route.continue();
+  });
+  await title(owner).fill("Plano da Olívia");
+
+  await title(member).fill("Plano da Mariana");
+  await expect(editor(member)).toHaveAttribute("data-dirty", "false");
+  release();
+  await refused;
+
+  const banner = owner.locator('[data-slot="note-banner"]');
+  await expect(banner).toContainText("Mariana Membro editou esta nota. Recarregue para ver a versão mais recente.");
+  await expect(title(owner)).toBeDisabled();
+  await expect(body(owner)).toHaveAttribute("contenteditable", "false");
+  await owner.screenshot({ path: "test-results/notes-conflict.png" });
+
+  await owner.unroute("**/api/note/*/title");
+  await banner.getByRole("button", { name: "Recarregar" }).click();
+  await expect(banner).toHaveCount(0);
+  await expect(title(owner)).toHaveValue("Plano da Mariana");
+  await title(owner).fill("Plano de todos");
+  await expect(editor(owner)).toHaveAttribute("data-dirty", "false");
+  const saved = await api(await signIn("member@demo.vorn.test"), "GET", `/note/${SHARED}`);
+  baseExpect(saved.body.data.note.title).toBe("Plano de todos");
+  await ownerContext.close();
+  await memberContext.close();
+});

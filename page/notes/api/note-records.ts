@@ -4,7 +4,7 @@ import { z } from "zod";
 const text = z.union([z.string(), z.number()]).nullish().transform((v) => (v === null || v === undefined ? "" : String(v)));
 const optionalText = z.string().nullish().transform((v) => v ?? null);
 /** A body that may arrive already parsed (push events): the page keeps the JSON string. */
-export const storedBody = z.unknown().transform((v) => (typeof v === "string" ? v : v === null || v === undefined ? "" : JSON.stringify(v)));
+export const storedBody = z.unknown().optional().transform((v) => (typeof v === "string" ? v : v === null || v === undefined ? "" : JSON.stringify(v)));
 
 export const NotePerson = z
   .object({ id: z.coerce.number(), name: text, email: text, profile_photo_path: optionalText })

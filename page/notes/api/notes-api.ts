@@ -58,10 +58,10 @@ export const notesApi = {
     parseNotesListPage(await data(apiClient.get(`/notes/user/${segment(userId)}/enterprise/${segment(enterpriseId)}`, { params: listParams(query, true) }))),
   fetchFolderNotes: async (folderId: Id, query: NotesListQuery = {}) =>
     parseNotesListPage(await data(apiClient.get(`/notes/folder/${segment(folderId)}`, { params: listParams(query, false) }))),
-  toggleNoteArchive: (id: Id) => data(apiClient.put(`/note/${segment(id)}/archive`, {})),
-  moveNoteToTrash: (id: Id) => data(apiClient.put(`/note/${segment(id)}/excluded`, {})),
-  toggleNotePin: (id: Id) => data(apiClient.put(`/note/${segment(id)}/pin`, {})),
-  claimNote: (id: Id) => data(apiClient.post(`/note/${segment(id)}/claim`)),
+  toggleNoteArchive: async (id: Id) => data(apiClient.put(`/note/${segment(id)}/archive`, {})),
+  moveNoteToTrash: async (id: Id) => data(apiClient.put(`/note/${segment(id)}/excluded`, {})),
+  toggleNotePin: async (id: Id) => data(apiClient.put(`/note/${segment(id)}/pin`, {})),
+  claimNote: async (id: Id) => data(apiClient.post(`/note/${segment(id)}/claim`)),
   fetchNoteUsers: async (id: Id) => {
     try {
       return parseNotePeople(await data(apiClient.get(`/note/${segment(id)}/users`)));
@@ -70,46 +70,46 @@ export const notesApi = {
       throw new Error(`houve um erro ao buscar os usuários${own}`, { cause: failure });
     }
   },
-  shareNoteWithUser: (id: Id, userId: number, enterpriseId: Id) => data(apiClient.post(`/note/${segment(id)}/user`, { user_id: userId, enterprise_id: enterpriseId })),
-  unshareNoteWithUser: (id: Id, userId: number, enterpriseId: Id) =>
+  shareNoteWithUser: async (id: Id, userId: number, enterpriseId: Id) => data(apiClient.post(`/note/${segment(id)}/user`, { user_id: userId, enterprise_id: enterpriseId })),
+  unshareNoteWithUser: async (id: Id, userId: number, enterpriseId: Id) =>
     data(apiClient.delete(`/note/${segment(id)}/user/${segment(userId)}`, { params: { enterprise_id: enterpriseId } })),
-  deleteNoteForever: (id: Id) => data(apiClient.delete(`/note/force-delete/${segment(id)}`)),
-  restoreNotes: (ids: number[]) => data(apiClient.post("/trash/notes/restore", { items: ids.map((id) => Number(segment(id))) })),
+  deleteNoteForever: async (id: Id) => data(apiClient.delete(`/note/force-delete/${segment(id)}`)),
+  restoreNotes: async (ids: number[]) => data(apiClient.post("/trash/notes/restore", { items: ids.map((id) => Number(segment(id))) })),
   saveNotesStyle: async (style: NotesStyle) => {
     const answer = (await data(apiClient.put("/notes/my-notes-style", { my_notes_style: style }))) as { my_notes_style?: unknown; data?: { my_notes_style?: unknown } };
     return NotesStyle.parse(answer?.my_notes_style ?? answer?.data?.my_notes_style ?? style);
   },
-  moveNotesItem: (body: { item_type: "note" | "folder"; item_id: number; target_folder_id: number | null; position: number }) => data(apiClient.post("/notes/move-item", body)),
+  moveNotesItem: async (body: { item_type: "note" | "folder"; item_id: number; target_folder_id: number | null; position: number }) => data(apiClient.post("/notes/move-item", body)),
   acquireNoteLock: async (id: Id) => parseNoteLock(await withConflict(data(apiClient.post(`/note/${segment(id)}/lock`)), "note_locked")),
-  releaseNoteLock: (id: Id) => data(apiClient.delete(`/note/${segment(id)}/lock`)),
+  releaseNoteLock: async (id: Id) => data(apiClient.delete(`/note/${segment(id)}/lock`)),
   transferNoteLock: async (id: Id, toUserId: number) =>
     parseNoteLock(await withConflict(data(apiClient.post(`/note/${segment(id)}/lock/transfer`, { to_user_id: toUserId })), "lock_not_owned")),
-  requestNoteLock: (id: Id) => data(apiClient.post(`/note/${segment(id)}/lock/request`)),
+  requestNoteLock: async (id: Id) => data(apiClient.post(`/note/${segment(id)}/lock/request`)),
   createCardNote: async (fields: CardNoteFields) => {
     const { mentions, ...rest } = fields;
     return parseNoteAnswer(await data(apiClient.post("/note/card", present({ ...rest, tag: null, mentions: mentions?.length ? mentions : undefined }))));
   },
   fetchCardNotes: async (cardId: Id) => parseCardNotes(await data(apiClient.get("/note/card", { params: { card_id: segment(cardId) } }))),
-  updateCardNote: (id: Id, fields: Omit<CardNoteFields, "folder_note_id" | "enterprise_id">) => {
+  updateCardNote: async (id: Id, fields: Omit<CardNoteFields, "folder_note_id" | "enterprise_id">) => {
     const { mentions, ...rest } = fields;
     return withConflict(
       data<{ version: number }>(apiClient.post(`/note/${segment(id)}/update/card`, present({ ...rest, tag: null, mentions: mentions?.length ? mentions : undefined }))),
       "version_conflict",
     );
   },
-  deleteNote: (id: Id) => data(apiClient.delete(`/note/${segment(id)}`)),
-  createFolderNote: (body: { name: string; emoji: string; color?: string | null; parent_id: number | null; card_id?: string }) => data(apiClient.post("/folder-note", present(body))),
-  updateFolderNote: (id: Id, body: { name: string; emoji: string; color?: string | null }) => data(apiClient.put(`/folder-note/${segment(id)}`, body)),
-  deleteFolderNote: (id: Id) => data(apiClient.delete(`/folder-note/${segment(id)}`)),
-  moveFolderNote: (folderId: number, toFolderId: number | null) => data(apiClient.post("/folder-note/move", { folder_id: folderId, folder_to_id: toFolderId })),
-  moveNoteToFolder: (noteId: number, folderId: number | null) => data(apiClient.post("/folder-note/move-note", { note_id: Number(segment(noteId)), folder_note_id: folderId })),
+  deleteNote: async (id: Id) => data(apiClient.delete(`/note/${segment(id)}`)),
+  createFolderNote: async (body: { name: string; emoji: string; color?: string | null; parent_id: number | null; card_id?: string }) => data(apiClient.post("/folder-note", present(body))),
+  updateFolderNote: async (id: Id, body: { name: string; emoji: string; color?: string | null }) => data(apiClient.put(`/folder-note/${segment(id)}`, body)),
+  deleteFolderNote: async (id: Id) => data(apiClient.delete(`/folder-note/${segment(id)}`)),
+  moveFolderNote: async (folderId: number, toFolderId: number | null) => data(apiClient.post("/folder-note/move", { folder_id: folderId, folder_to_id: toFolderId })),
+  moveNoteToFolder: async (noteId: number, folderId: number | null) => data(apiClient.post("/folder-note/move-note", { note_id: Number(segment(noteId)), folder_note_id: folderId })),
   fetchNoteDiscussions: async (noteId: Id) => parseDiscussions(await data(apiClient.get(`/notes/${segment(noteId)}/discussions`))),
   createNoteDiscussion: async (noteId: Id, body: { id: string; content_rich: string; document_content: string | null }) =>
     parseDiscussions({ data: [((await data(apiClient.post(`/notes/${segment(noteId)}/discussions`, body))) as { data?: unknown })?.data] })[0],
-  addDiscussionComment: (discussionId: string, body: { id: string; content_rich: string }) => data(apiClient.post(`/notes/discussions/${pageIdSegment(discussionId)}/comments`, body)),
-  editDiscussionComment: (commentId: string, contentRich: string) => data(apiClient.put(`/notes/comments/${pageIdSegment(commentId)}`, { content_rich: contentRich })),
-  deleteDiscussionComment: (commentId: string) => data(apiClient.delete(`/notes/comments/${pageIdSegment(commentId)}`)),
-  resolveDiscussion: (discussionId: string) => data(apiClient.put(`/notes/discussions/${pageIdSegment(discussionId)}/resolve`, {})),
-  deleteDiscussion: (discussionId: string) => data(apiClient.delete(`/notes/discussions/${pageIdSegment(discussionId)}`)),
+  addDiscussionComment: async (discussionId: string, body: { id: string; content_rich: string }) => data(apiClient.post(`/notes/discussions/${pageIdSegment(discussionId)}/comments`, body)),
+  editDiscussionComment: async (commentId: string, contentRich: string) => data(apiClient.put(`/notes/comments/${pageIdSegment(commentId)}`, { content_rich: contentRich })),
+  deleteDiscussionComment: async (commentId: string) => data(apiClient.delete(`/notes/comments/${pageIdSegment(commentId)}`)),
+  resolveDiscussion: async (discussionId: string) => data(apiClient.put(`/notes/discussions/${pageIdSegment(discussionId)}/resolve`, {})),
+  deleteDiscussion: async (discussionId: string) => data(apiClient.delete(`/notes/discussions/${pageIdSegment(discussionId)}`)),
 };
 export type NotesApi = typeof notesApi;

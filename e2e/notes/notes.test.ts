@@ -88,6 +88,31 @@ test("a new note typed into before the service answers is saved by itself and is
   await expect(card(page, "Lista de compras")).toBeVisible();
 });
 
+test("a new note left for another before the service answers keeps what was typed and saves it once it exists", async ({ page, context }) => {
+  await as(context, "owner");
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route("**/api/note", async (route) => {
+    if (route.request().method() !== "POST") return route.continue();
+    await held;
+    await route.continue();
+  });
+  await page.goto(notesUrl());
+  await expect(card(page, "Planejamento do trimestre")).toBeVisible();
+  await page.keyboard.press("Control+n");
+  await expect(title(page)).toBeFocused();
+  await title(page).pressSequentially("Rascunho rápido");
+  await card(page, "Planejamento do trimestre").click();
+  await expect(title(page)).toHaveValue("Planejamento do trimestre");
+  const savedTitle = page.waitForResponse((r) => r.url().includes("/title") && r.request().method() === "PATCH" && r.ok());
+  release();
+  await expect(toast(page, "Nota adicionada com sucesso!")).toBeVisible();
+  await savedTitle;
+  await page.reload();
+  await card(page, "Rascunho rápido").click();
+  await expect(title(page)).toHaveValue("Rascunho rápido");
+});
+
 test("pin, archive, trash, restore and delete for good move a note between the tabs", async ({ page, context }) => {
   await as(context, "owner");
   await page.goto(notesUrl());
@@ -140,6 +165,10 @@ test("a search without accents finds an accented title, and an unknown note link
   await expect(card(page, "Plano de ação da equipe")).toBeVisible();
   await expect(card(page, "Plano de ação da equipe").locator("mark")).toHaveCount(0);
   await page.screenshot({ path: "test-results/notes-search.png" });
+  // the search text is marked inside the open note's body too
+  await page.locator('[data-slot="notes-search"]').fill("semanal");
+  await expect(card(page, "Plano de ação da equipe")).toBeVisible();
+  await expect.poll(() => page.evaluate(() => CSS.highlights.get("notes-search")?.size ?? 0)).toBe(1);
 
   await page.goto(notesUrl("?note=00000000-0000-4000-8000-000000000000"));
   await expect(toast(page, "Nota não encontrada.")).toBeVisible();

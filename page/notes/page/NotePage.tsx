@@ -13,7 +13,7 @@ import {
   Input,
   cn,
 } from "../../core/ui";
-import { PageTitle } from "../../layout";
+import { PageTitle, useScrollRestore } from "../../layout";
 import type { Note, NoteSortMode } from "../api/note-records";
 import type { NoteEventPayload } from "../data/note-realtime";
 import type { NoteTab } from "../list/note-list";
@@ -54,6 +54,7 @@ export default function NotePage() {
   const [deleting, setDeleting] = useState<Note | null>(null);
   const listRef = useRef<HTMLDivElement | null>(null);
   const sentinel = useRef<HTMLDivElement | null>(null);
+  useScrollRestore(page.companyUuid ? `noteslist:${page.companyUuid}` : null, listRef);
 
   // the next page loads as the end of the list comes near
   const { loadMore, hasMore } = page;
@@ -182,6 +183,7 @@ export default function NotePage() {
         ) : openNote ? (
           <NotePane
             note={openNote}
+            search={page.search}
             tab={tab}
             userId={page.userId}
             generation={page.generation}

@@ -1,15 +1,19 @@
 import { format } from "date-fns";
 import { MoreHorizontal, Redo2, Undo2, UserCheck } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { Button } from "../../core/ui";
+import { useScrollRestore } from "../../layout";
 import type { Note, NoteVersionConflict } from "../api/note-records";
 import { NoteEditor, type NoteHistoryState } from "../editor/NoteEditor";
 import type { NoteTab } from "../list/note-list";
 import { parseStamp } from "../list/note-preview";
 import { NoteMenu, type NoteMenuHandlers } from "./NoteMenu";
+import { useSearchHighlight } from "./use-search-highlight";
 
 interface NotePaneProps {
   note: Note;
+  /** The debounced search text, marked in the body. */
+  search: string;
   tab: NoteTab;
   userId: number | undefined;
   generation: number;
@@ -36,8 +40,11 @@ function Banner({ text, action, onAction }: { text: string; action: string; onAc
 }
 
 /** The open note: at most one banner, the header actions, the editor. */
-export function NotePane({ note, tab, userId, generation, deleted, conflict, handlers, onRecover, onReload, onEdit, onDirtyChange, onVersionConflict, onContentDrift }: NotePaneProps) {
+export function NotePane({ note, search, tab, userId, generation, deleted, conflict, handlers, onRecover, onReload, onEdit, onDirtyChange, onVersionConflict, onContentDrift }: NotePaneProps) {
   const [history, setHistory] = useState<NoteHistoryState | null>(null);
+  const pane = useRef<HTMLDivElement | null>(null);
+  useSearchHighlight(pane, search);
+  useScrollRestore(note.id > 0 ? `noteeditor:${note.id}` : null, pane);
   const owned = note.is_owner ?? note.user_id === userId;
   const banner = deleted || !!conflict;
   const disabled = tab === "archived" || tab === "excluded" || banner;
@@ -45,7 +52,7 @@ export function NotePane({ note, tab, userId, generation, deleted, conflict, han
   const conflictName = conflict?.updated_by?.name;
 
   return (
-    <div data-slot="note-pane" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
+    <div ref={pane} data-slot="note-pane" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
       {deleted ? (
         <Banner text="Esta nota foi deletada." action="Recuperar nota" onAction={onRecover} />
       ) : conflict ? (

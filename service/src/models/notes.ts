@@ -128,11 +128,10 @@ export function writeNoteContent(
   userId: number,
   stamp: string,
 ): number | null {
-  const sets: string[] = [];
-  const values: unknown[] = [];
-  if (fields.title !== undefined) sets.push("title = ?"), values.push(fields.title);
-  if (fields.info !== undefined) sets.push("info = ?"), values.push(fields.info);
-  if (fields.description !== undefined) sets.push("description = ?"), values.push(fields.description);
+  // only these three columns, named here; the values travel as parameters
+  const columns = (["title", "info", "description"] as const).filter((column) => fields[column] !== undefined);
+  const sets = columns.map((column) => `${column} = ?`);
+  const values = columns.map((column) => fields[column]);
   const result = db
     .prepare(`UPDATE notes SET ${[...sets, "version = version + 1", "updated_by = ?", "updated_at = ?"].join(", ")} WHERE id = ? AND (? IS NULL OR version = ?)`)
     .run(...values, userId, stamp, noteId, baseVersion ?? null, baseVersion ?? null);

@@ -175,16 +175,34 @@ test("a search without accents finds an accented title, and an unknown note link
   await expect(page).not.toHaveURL(/note=00000000/);
 });
 
-test("a note shared with the member shows in their Compartilhadas", async ({ page, context }) => {
-  const owner = await signIn("owner@demo.vorn.test");
-  const created = await api(owner, "POST", "/note", { title: null, info: "", description: null, enterprise_id: "1" });
-  await api(owner, "PATCH", `/note/${created.body.note.id}/title`, { title: "Ata da reunião" });
-  const member = await as(context, "member");
-  await api(owner, "POST", `/note/${created.body.note.id}/user`, { user_id: member.user.id });
-  await page.goto(notesUrl("?status=shared"));
-  await expect(card(page, "Ata da reunião")).toBeVisible();
-  await expect(card(page, "Plano de ação da equipe")).toBeVisible();
-  await expect(card(page, "Minhas anotações")).toHaveCount(0);
+test("shared with the demo member through the share dialog, the note shows in the member's Compartilhadas", async ({ page, context, browser }) => {
+  await as(context, "owner");
+  await page.goto(notesUrl());
+  const note = "Planejamento do trimestre";
+  await menuAction(page, note, "Compartilhar nota");
+  const dialog = page.locator('[data-slot="share-modal"]');
+  await expect(dialog).toContainText("Compartilhar nota");
+  await expect(dialog).toContainText("Adicione pessoas da empresa para colaborar nesta nota.");
+  await dialog.getByPlaceholder("Adicionar pessoas").fill("Mariana");
+  await dialog.locator('[data-slot="share-candidates"] button', { hasText: "Mariana Membro" }).click();
+  await dialog.getByRole("button", { name: "Adicionar 1 pessoa" }).click();
+  await expect(toast(page, "Nota compartilhada")).toBeVisible();
+  await expect(dialog.locator('[data-slot="share-member"]', { hasText: "Mariana Membro" })).toBeVisible();
+  await page.screenshot({ path: "test-results/notes-share.png" });
+  await page.keyboard.press("Escape");
+
+  const memberContext = await browser.newContext();
+  await as(memberContext, "member");
+  const member = await memberContext.newPage();
+  await member.goto(notesUrl("?status=shared"));
+  await expect(card(member, note)).toBeVisible();
+  await expect(card(member, "Plano de ação da equipe")).toBeVisible();
+  // the member's own note, shared with nobody, is not on that tab
+  await expect(card(member, "Minhas anotações")).toHaveCount(0);
+  // a note the member does not own offers the claim
+  await card(member, note).click();
+  await expect(member.getByRole("button", { name: "Reivindicar como minha" })).toBeVisible();
+  await memberContext.close();
 });
 
 test("on a shared note the owner's stale save is refused and reported; Recarregar shows the member's text and the next edit saves", async ({ browser }) => {

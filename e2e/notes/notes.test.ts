@@ -168,7 +168,7 @@ test("a search without accents finds an accented title, and an unknown note link
   // the search text is marked inside the open note's body too
   await page.locator('[data-slot="notes-search"]').fill("semanal");
   await expect(card(page, "Plano de ação da equipe")).toBeVisible();
-  await expect.poll(() => page.evaluate(() => CSS.highlights.get("notes-search")?.size ?? 0)).toBe(1);
+  await expect.poll(() => page.evaluate(() => (CSS.highlights as unknown as Map<string, Set<Range>>).get("notes-search")?.size ?? 0)).toBe(1);
 
   await page.goto(notesUrl("?note=00000000-0000-4000-8000-000000000000"));
   await expect(toast(page, "Nota não encontrada.")).toBeVisible();

@@ -156,6 +156,28 @@ test("pin, archive, trash, restore and delete for good move a note between the t
   await expect(page.locator('[data-slot="notes-empty"]')).toContainText("Nenhuma Nota Excluida");
 });
 
+test("in the manual order a card dragged onto another stays where it was dropped; in the recent order it does not move", async ({ page, context }) => {
+  const owner = await as(context, "owner");
+  const made = await api(owner, "POST", "/note", {});
+  await api(owner, "PATCH", `/note/${made.body.note.id}/title`, { title: "Ideias soltas" });
+  await page.goto(notesUrl());
+  const titles = page.locator('[data-slot="note-card-title"]');
+  await expect(titles).toHaveText(["Plano de ação da equipe", "Ideias soltas", "Planejamento do trimestre"]);
+
+  // "Mais recentes": dropping an unpinned card on another changes nothing
+  await card(page, "Ideias soltas").dragTo(card(page, "Planejamento do trimestre"), { targetPosition: { x: 20, y: 60 } });
+  await expect(titles).toHaveText(["Plano de ação da equipe", "Ideias soltas", "Planejamento do trimestre"]);
+
+  await page.getByRole("button", { name: "Ordenar / filtrar notas" }).click();
+  await page.getByRole("menuitem", { name: "Personalizada" }).click();
+  const moved = page.waitForResponse((r) => r.url().includes("/notes/move-item") && r.ok());
+  await card(page, "Planejamento do trimestre").dragTo(card(page, "Ideias soltas"), { targetPosition: { x: 20, y: 4 } });
+  await expect(titles).toHaveText(["Plano de ação da equipe", "Planejamento do trimestre", "Ideias soltas"]);
+  await moved;
+  await page.reload();
+  await expect(titles).toHaveText(["Plano de ação da equipe", "Planejamento do trimestre", "Ideias soltas"]);
+});
+
 test("a search without accents finds an accented title, and an unknown note link says so", async ({ page, context }) => {
   await as(context, "owner");
   await page.goto(notesUrl());

@@ -128,6 +128,17 @@ describe("note lists", () => {
     expect((await as("member", "GET", `/notes/user/${ids.owner}/enterprise/${await noteCompany()}`)).status).toBe(403);
   });
 
+  it("the manual order: a note moved to an index of the list shown stays there, pinned notes first", async () => {
+    const made = (await as("owner", "POST", "/note", {})).body.note;
+    const order = async () => (await list("owner")).notes.map((n: any) => n.title ?? made.id);
+    expect(await order()).toEqual(["Plano de ação da equipe", made.id, "Planejamento do trimestre"]);
+    const plan = await noteOf("owner", NOTES_DEMO.plan);
+    expect((await as("owner", "POST", "/notes/move-item", { item_type: "note", item_id: plan.id, target_folder_id: plan.folder_note_id, position: 1 })).status).toBe(200);
+    expect(await order()).toEqual(["Plano de ação da equipe", "Planejamento do trimestre", made.id]);
+    // someone else's folder is no target
+    expect((await as("member", "POST", "/notes/move-item", { item_type: "note", item_id: plan.id, target_folder_id: plan.folder_note_id, position: 0 })).status).toBe(404);
+  });
+
   it("trash, restore and delete for good", async () => {
     const plan = await noteOf("owner", NOTES_DEMO.plan);
     expect((await as("owner", "DELETE", `/note/force-delete/${plan.id}`)).status).toBe(409);

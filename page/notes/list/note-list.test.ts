@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Note } from "../api/note-records";
-import { displayedNotes, matchesSearch, mergePages, normalizeSearch, sortNotes, temporaryNote } from "./note-list";
+import { displayedNotes, matchesSearch, mayDropOn, mergePages, normalizeSearch, reorderNotes, sortNotes, temporaryNote } from "./note-list";
 
 const note = (id: number, fields: Partial<Note> = {}): Note => ({
   id,
@@ -102,4 +102,26 @@ it("two notes made in the same millisecond get different negative ids", () => {
 
 it("merging pages skips a note already seen", () => {
   expect(mergePages([{ notes: [note(1), note(2)] }, { notes: [note(2), note(3)] }]).map((n) => n.id)).toEqual([1, 2, 3]);
+});
+
+describe("manual order by dragging", () => {
+  const plain = (id: number) => note(id);
+  const pinned = (id: number) => note(id, { pinned_at: "2026-01-01T00:00:00Z" });
+
+  it.each([
+    ["recent", plain(1), plain(2), false],
+    ["manual", plain(1), plain(2), true],
+    ["recent", pinned(1), pinned(2), true],
+    ["manual", pinned(1), plain(2), false],
+    ["manual", plain(1), plain(1), false],
+  ])("in %s mode, %#: dropping is %s", (mode, dragged, target, allowed) => {
+    expect(mayDropOn(dragged as Note, target as Note, mode as string)).toBe(allowed);
+  });
+
+  it("puts the note before or after the target", () => {
+    const list = [plain(1), plain(2), plain(3)];
+    expect(reorderNotes(list, 3, 1, false).map((n) => n.id)).toEqual([3, 1, 2]);
+    expect(reorderNotes(list, 1, 3, true).map((n) => n.id)).toEqual([2, 3, 1]);
+    expect(reorderNotes(list, 1, 9, true).map((n) => n.id)).toEqual([1, 2, 3]);
+  });
 });

@@ -155,3 +155,20 @@ export function mergePages(pages: readonly { notes: Note[] }[]): Note[] {
   }
   return out;
 }
+
+/** Dragging one card onto another: only between cards of the same pinned state, and unpinned ones only in the manual order. */
+export function mayDropOn(dragged: Note, target: Note, sortMode: NoteSortMode | string): boolean {
+  if (dragged.id === target.id || !!dragged.pinned_at !== !!target.pinned_at) return false;
+  return sortMode === "manual" || !!dragged.pinned_at;
+}
+
+/** The list with the dragged note taken out and put before or after the target. */
+export function reorderNotes(list: readonly Note[], draggedId: number, targetId: number, after: boolean): Note[] {
+  const dragged = list.find((n) => n.id === draggedId);
+  if (!dragged) return [...list];
+  const rest = list.filter((n) => n.id !== draggedId);
+  const at = rest.findIndex((n) => n.id === targetId);
+  if (at === -1) return [...list];
+  rest.splice(after ? at + 1 : at, 0, dragged);
+  return rest;
+}

@@ -45,10 +45,29 @@ interface NoteCardProps {
   handlers: NoteMenuHandlers;
   onOpen: () => void;
   onStep: (direction: 1 | -1) => void;
+  /** Dragging cards: the card being dragged, whether this card takes it, and the drop before or after this card. */
+  drag: {
+    start: (note: Note) => void;
+    end: () => void;
+    accepts: (target: Note) => boolean;
+    drop: (target: Note, after: boolean) => void;
+  };
 }
 
-export function NoteCard({ note, selected, tab, search, userId, folders, folderListed, handlers, onOpen, onStep }: NoteCardProps) {
+/** The round drag image of a card, made once. */
+let dragImage: HTMLElement | null = null;
+function roundDragImage(): HTMLElement {
+  if (dragImage) return dragImage;
+  dragImage = document.createElement("div");
+  dragImage.style.cssText = "position:fixed;top:-100px;left:-100px;width:36px;height:36px;border-radius:50%;background:#5a1880;";
+  document.body.appendChild(dragImage);
+  return dragImage;
+}
+
+export function NoteCard({ note, selected, tab, search, userId, folders, folderListed, handlers, onOpen, onStep, drag }: NoteCardProps) {
   const [menuOpen, setMenuOpen] = useState(false);
+  const [dropAt, setDropAt] = useState<"before" | "after" | null>(null);
+  const [dragging, setDragging] = useState(false);
   const [thumbFailed, setThumbFailed] = useState(false);
   const preview = notePreview(note.description, search);
   const thumb = firstImage(note.description);
@@ -72,6 +91,32 @@ export function NoteCard({ note, selected, tab, search, userId, folders, folderL
       data-selected={selected}
       onClick={onOpen}
       onKeyDown={onKey}
+      draggable={note.id > 0}
+      onDragStart={(event) => {
+        event.dataTransfer.effectAllowed = "move";
+        event.dataTransfer.setData("application/x-vorn-note", String(note.id));
+        event.dataTransfer.setData("text/plain", String(note.id));
+        event.dataTransfer.setDragImage(roundDragImage(), 18, 18);
+        setDragging(true);
+        drag.start(note);
+      }}
+      onDragEnd={() => {
+        setDragging(false);
+        drag.end();
+      }}
+      onDragOver={(event) => {
+        if (!drag.accepts(note)) return;
+        event.preventDefault();
+        const box = event.currentTarget.getBoundingClientRect();
+        setDropAt(event.clientY < box.top + box.height / 2 ? "before" : "after");
+      }}
+      onDragLeave={() => setDropAt(null)}
+      onDrop={(event) => {
+        if (!drag.accepts(note) || !dropAt) return;
+        event.preventDefault();
+        drag.drop(note, dropAt === "after");
+        setDropAt(null);
+      }}
       onContextMenu={(event) => {
         event.preventDefault();
         onOpen();
@@ -80,6 +125,9 @@ export function NoteCard({ note, selected, tab, search, userId, folders, folderL
       className={cn(
         "group flex cursor-pointer gap-2 rounded-lg border border-transparent px-3 py-2.5 outline-none hover:bg-gray-50 focus-visible:ring-2 focus-visible:ring-vorn/40 dark:hover:bg-white/5",
         selected && "border-vorn/30 bg-vorn/5 hover:bg-vorn/5",
+        dragging && "opacity-40",
+        dropAt === "before" && "shadow-[inset_0_2px_0_0_var(--color-vorn)]",
+        dropAt === "after" && "shadow-[inset_0_-2px_0_0_var(--color-vorn)]",
       )}
     >
       <div className="min-w-0 flex-1">

@@ -16,7 +16,7 @@ import {
 import { PageTitle, useScrollRestore } from "../../layout";
 import type { Note, NoteSortMode } from "../api/note-records";
 import type { NoteEventPayload } from "../data/note-realtime";
-import type { NoteTab } from "../list/note-list";
+import { mayDropOn, type NoteTab } from "../list/note-list";
 import { NoteCard } from "./NoteCard";
 import type { NoteMenuHandlers } from "./NoteMenu";
 import { NotePane } from "./NotePane";
@@ -52,6 +52,16 @@ export default function NotePage() {
   const { openNote, tab, displayed } = page;
   const [sharing, setSharing] = useState<Note | null>(null);
   const [deleting, setDeleting] = useState<Note | null>(null);
+  const [dragged, setDragged] = useState<Note | null>(null);
+  const drag = {
+    start: setDragged,
+    end: () => setDragged(null),
+    accepts: (target: Note) => !!dragged && mayDropOn(dragged, target, page.sortMode),
+    drop: (target: Note, after: boolean) => {
+      if (dragged) page.actions.reorder(dragged.id, target.id, after);
+      setDragged(null);
+    },
+  };
   const listRef = useRef<HTMLDivElement | null>(null);
   const sentinel = useRef<HTMLDivElement | null>(null);
   useScrollRestore(page.companyUuid ? `noteslist:${page.companyUuid}` : null, listRef);
@@ -172,6 +182,7 @@ export default function NotePage() {
               handlers={handlers}
               onOpen={() => page.open(note)}
               onStep={(direction) => step(index, direction)}
+              drag={drag}
             />
           ))}
           <div ref={sentinel} aria-hidden="true" />

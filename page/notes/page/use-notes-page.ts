@@ -13,7 +13,7 @@ import { registerCreateNoteHandler } from "../data/create-note-bus";
 import { useFolderNotesInfinite, useNotesInfinite, useNotesList } from "../data/note-queries";
 import { dropNoteHistory } from "../editor/note-history";
 import { takePendingEdits } from "../editor/pending-edits";
-import { displayedNotes, mergePages, parseTab, sameList, sameNote, sortNotes, tabFilter, tabScope, temporaryNote, type NoteTab } from "../list/note-list";
+import { displayedNotes, mergePages, parseTab, reorderNotes, sameList, sameNote, sortNotes, tabFilter, tabScope, temporaryNote, type NoteTab } from "../list/note-list";
 
 export interface RemoteContent {
   title?: string | null;
@@ -328,6 +328,20 @@ export function useNotesPage() {
         patchBoth(note.id, before);
         toast.error("Não foi possível reivindicar a nota.");
       }
+    },
+    /** The manual order: the note is shown at once where it was dropped, then the service is told its new index. */
+    reorder(draggedId: number, targetId: number, after: boolean) {
+      const next = reorderNotes(displayedRef.current, draggedId, targetId, after);
+      const index = next.findIndex((n) => n.id === draggedId);
+      if (index === -1 || draggedId <= 0) return;
+      setDisplayed(next);
+      notesApi
+        .moveNotesItem({ item_type: "note", item_id: draggedId, target_folder_id: next[index]!.folder_note_id ?? null, position: index })
+        .then(() => invalidateNotesLists(queryClient))
+        .catch(() => {
+          toast.error("Erro ao reordenar a nota");
+          void queryClient.invalidateQueries({ queryKey: ["notes", "infinite"] });
+        });
     },
     async recoverDeleted(note: Note) {
       try {

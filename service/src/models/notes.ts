@@ -88,7 +88,7 @@ export function notesVisibleTo(db: Db, enterpriseId: number, userId: number): No
     .prepare(
       `SELECT * FROM notes WHERE enterprise_id = ? AND card_id IS NULL
          AND (user_id = ? OR id IN (SELECT note_id FROM note_users WHERE user_id = ?))
-       ORDER BY position, id DESC`,
+       ORDER BY pinned_at IS NULL, position, id DESC`,
     )
     .all(enterpriseId, userId, userId) as NoteRow[];
 }

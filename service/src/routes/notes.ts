@@ -340,7 +340,8 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     if (!note || note.enterprise_id !== enterprise.id || !mayAccessNote(db, note, user.id)) throw notFound("Nota não encontrada.");
     db.transaction(() => {
       if (note.user_id === user.id) setNoteFolder(db, note.id, body.target_folder_id);
-      const siblings = notesVisibleTo(db, enterprise.id, user.id).filter((n) => n.id !== note.id && n.folder_note_id === body.target_folder_id);
+      // the position is an index in the list the page shows: the person's notes in this order
+      const siblings = notesVisibleTo(db, enterprise.id, user.id).filter((n) => n.id !== note.id && n.status === note.status);
       const ids = siblings.map((n) => n.id);
       ids.splice(Math.min(body.position, ids.length), 0, note.id);
       orderNotes(db, ids);

@@ -264,6 +264,12 @@ export function useNotesPage() {
     }
   };
 
+  /** A note back from the trash; the company's trash lists follow. */
+  const restoreFromTrash = async (noteId: number) => {
+    await notesApi.restoreNotes([noteId]);
+    void queryClient.invalidateQueries({ queryKey: ["trash"] });
+  };
+
   const refuseTemporary = (note: Note, message: string) => {
     if (positive(note)) return false;
     toast.error(message);
@@ -306,7 +312,7 @@ export function useNotesPage() {
     },
     restore(note: Note) {
       if (refuseTemporary(note, "Aguarde a nota ser salva antes de restaurá-la.")) return;
-      void leave(note, { to: "", call: () => notesApi.restoreNotes([note.id]), done: "Nota restaurada com sucesso!", failed: "Não foi possível restaurar a nota.", openAfter: "first" });
+      void leave(note, { to: "", call: () => restoreFromTrash(note.id), done: "Nota restaurada com sucesso!", failed: "Não foi possível restaurar a nota.", openAfter: "first" });
     },
     remove(note: Note) {
       if (refuseTemporary(note, "Aguarde a nota ser salva antes de excluí-la.")) return;
@@ -345,7 +351,7 @@ export function useNotesPage() {
     },
     async recoverDeleted(note: Note) {
       try {
-        await notesApi.restoreNotes([note.id]);
+        await restoreFromTrash(note.id);
         setDeletedNoteId(null);
         void invalidateNotesLists(queryClient);
         toast.success("Nota recuperada com sucesso!");

@@ -6,6 +6,7 @@ import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
 import { writeNotificationSeed } from "./seed-notifications.js";
 import { writeDescriptionSeed } from "./seed-descriptions.js";
+import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
 /** The documented demo data (README): loopback use only. */
@@ -423,6 +424,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
   writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
   writeNotificationSeed(db, now, userIds, enterpriseId);
+  writeNotesSeed(db, now, userIds, enterpriseId);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

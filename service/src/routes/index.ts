@@ -24,6 +24,8 @@ import { linkPreviewRoutes } from "./link-preview.js";
 import { metricsRoutes } from "./metrics.js";
 import { notificationPreferenceRoutes } from "./notification-preferences.js";
 import { notificationRoutes } from "./notifications.js";
+import { noteFolderRoutes } from "./note-folders.js";
+import { noteRoutes } from "./notes.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { passwordResetRoutes } from "./password-reset.js";
 import { preferenceRoutes } from "./preferences.js";
@@ -64,6 +66,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(metricsRoutes);
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);
+  await app.register(noteRoutes);
+  await app.register(noteFolderRoutes);
   await app.register(cardApiRoutes);
   await app.register(linkPreviewRoutes);
   await app.register(syncRoutes);

@@ -2,7 +2,8 @@
 // picture attached through the annex upload becomes the board tile's cover; a
 // large file goes through the background queue in 5 MiB parts, three at a
 // time, survives a pause and a reload and sends only the parts it lacked; a
-// storage that hides ETags from a service without ListParts gets one PUT.
+// storage that hides ETags from a service without ListParts gets one PUT; a
+// task left by one tab is taken up by another only once the first is gone.
 import { expect, test, type Page, type Request } from "@playwright/test";
 import { call, column, environmentOf, openBoard, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, tiles, type Session } from "../board/board-kit";
 
@@ -157,4 +158,34 @@ test("with ETags hidden and no ListParts the large file goes in one presigned PU
   // the first parts went out together before the first answer showed no ETag
   expect(storage.sent.length).toBeLessThanOrEqual(3);
   expect(await annexesOf(session.token, card.uuid)).toEqual([expect.objectContaining({ name: "gravação.mp4", size: 60 * MiB })]);
+});
+
+test("a task left in one tab is restored by another only once the first tab is gone", async ({ page, context }) => {
+  test.setTimeout(180_000);
+  const card = await firstCard(session.token);
+  await context.route(/\/api\/storage\/object\?.*part=/, async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 250));
+    await route.continue();
+  });
+  await signInTab(page, session);
+  await openBoard(page, card.environment.uuid);
+  const id = await enqueueLarge(page, card.uuid, 60 * MiB);
+  await expect.poll(async () => (await taskOf(page, id))?.multipart?.parts.length ?? 0, { timeout: 60_000 }).toBeGreaterThanOrEqual(2);
+  await page.evaluate((taskId) => (window as any).vornDb.uploadQueue.pause(taskId), id);
+  await expect.poll(async () => (await taskOf(page, id))?.status, { timeout: 30_000 }).toBe("paused");
+
+  const second = await context.newPage();
+  await openBoard(second, card.environment.uuid);
+  await second.waitForFunction(() => (window as any).vornDb?.uploadQueue !== undefined);
+  // its start has read the stored tasks: the first tab's task is not among them
+  await second.evaluate(() => (window as any).vornDb.uploadQueue.start());
+  expect(await taskOf(second, id)).toBeUndefined();
+
+  await page.close();
+  await second.reload();
+  await second.waitForFunction(() => (window as any).vornDb?.uploadQueue !== undefined);
+  await expect.poll(async () => (await taskOf(second, id))?.status, { timeout: 30_000 }).toBe("paused");
+  await second.evaluate((taskId) => (window as any).vornDb.uploadQueue.resume(taskId), id);
+  await expect.poll(async () => (await taskOf(second, id))?.status, { timeout: 120_000 }).toBe("done");
+  expect(await annexesOf(session.token, card.uuid)).toEqual([expect.objectContaining({ size: 60 * MiB })]);
 });

@@ -77,7 +77,18 @@ export {
 } from "./details/TaskDetailsProvider";
 export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 export { TaskDetailsHost } from "./details/TaskDetailsHost";
-export { TaskDetailsView } from "./details/TaskDetailsView";
+export { TaskDetailsView, TaskDetailsTabContent } from "./details/TaskDetailsView";
+export { TaskDetailsHeader } from "./details/TaskDetailsHeader";
+export { DeletedCardBanner } from "./details/DeletedCardBanner";
+export { TASK_TAB_TABLE, TabPlaceholder, type TaskTabEntry, type TaskTabProps } from "./details/task-tabs";
+export { OVERVIEW_SECTIONS, type OverviewSection } from "./details/OverviewTab";
+export { TaskDetailsPanel, type TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
+export {
+  useUpdateCardMutation,
+  NOTHING_CHANGED,
+  type CardUpdateOptions,
+  type CardUpdateVariables,
+} from "./update";
 export {
   TaskDetailsContext,
   useTaskDetails,

@@ -4,7 +4,7 @@
 // time, survives a pause and a reload and sends only the parts it lacked; a
 // storage that hides ETags from a service without ListParts gets one PUT; a
 // task left by one tab is taken up by another only once the first is gone.
-import { expect, test, type Page, type Request } from "@playwright/test";
+import { expect, test, type BrowserContext, type Page, type Request } from "@playwright/test";
 import { call, column, environmentOf, openBoard, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, tiles, type Session } from "../board/board-kit";
 
 const MiB = 1_048_576;
@@ -64,6 +64,13 @@ function watchStorage(page: Page) {
   return { sent, whole, most: () => most, reset: () => sent.splice(0) };
 }
 
+/** Each part takes a moment on loopback, so a test can pause in the middle of an upload. */
+const slowParts = (target: Page | BrowserContext) =>
+  target.route(/\/api\/storage\/object\?.*part=/, async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 250));
+    await route.continue();
+  });
+
 async function firstCard(token: string) {
   const environment = await environmentOf(token, PRODUCT);
   const [first] = await serviceColumns(token, environment.id);
@@ -103,11 +110,7 @@ test("a picture attached to a card becomes the cover of its board tile", async (
 test("a large file goes in parts, three at a time, and after a pause and a reload sends only what it lacked", async ({ page }, info) => {
   test.setTimeout(180_000);
   const card = await firstCard(session.token);
-  // each part takes a moment on loopback, so the test can pause in the middle
-  await page.route(/\/api\/storage\/object\?.*part=/, async (route) => {
-    await new Promise((resolve) => setTimeout(resolve, 250));
-    await route.continue();
-  });
+  await slowParts(page);
   const storage = watchStorage(page);
   let completeBody: { parts: unknown[]; expected_parts: number } | undefined;
   page.on("request", (r) => {
@@ -163,10 +166,7 @@ test("with ETags hidden and no ListParts the large file goes in one presigned PU
 test("a task left in one tab is restored by another only once the first tab is gone", async ({ page, context }) => {
   test.setTimeout(180_000);
   const card = await firstCard(session.token);
-  await context.route(/\/api\/storage\/object\?.*part=/, async (route) => {
-    await new Promise((resolve) => setTimeout(resolve, 250));
-    await route.continue();
-  });
+  await slowParts(context);
   await signInTab(page, session);
   await openBoard(page, card.environment.uuid);
   const id = await enqueueLarge(page, card.uuid, 60 * MiB);

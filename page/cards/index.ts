@@ -10,6 +10,8 @@ import { replayQueuedChanges } from "./status/replay-queued";
 import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
+// The upload queue sends card attachments once the app loads this feature.
+import "./attachments/annex-queue-target";
 import { registerFrameDialog } from "../layout";
 import { MoveCardHost } from "./move-share/MoveCardHost";
 
@@ -182,3 +184,4 @@ export * from "./people";
 // The environment's people, as the responsible picker loads them (the board header draws them too).
 export { environmentMembersKey, getEnvironmentMembers } from "./people/people-api";
 export * from "./labels";
+export * from "./attachments";

@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { annexCountOf, annexCoverOf } from "./annexes.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { placementsOfCard } from "./labels.js";
 
@@ -264,6 +265,8 @@ export function cardAnswer(db: Db, id: number) {
     subtasks_count: subtasks.pending + subtasks.done,
     checklist_subtasks_count: checklist.pending + checklist.done,
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
+    attachments_count: annexCountOf(db, id),
+    last_annex: annexCoverOf(db, id),
   };
 }
 

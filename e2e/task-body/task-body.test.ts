@@ -12,7 +12,6 @@ const expect = baseExpect.configure({ timeout: 20_000 });
 const details = (page: Page) => page.locator('[data-slot="task-details"]');
 const panel = (page: Page) => details(page).locator('[data-slot="card-body"]');
 const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
-const allSent = (page: Page) => page.waitForFunction(async () => ((await (window as any).vornDb.queueApi.listOpenActions()) as unknown[]).length === 0);
 
 test.beforeEach(async () => {
   await resetStandIn();
@@ -42,18 +41,22 @@ test("the title is renamed in place; cleared, it comes back and nothing is sent"
   await box.fill("Jornada de cadastro revista");
   await box.press("Enter");
   await expect(title).toHaveText("Jornada de cadastro revista");
-  await allSent(page);
-  expect((await call("GET", `/api/card/get-with-relatition/${cardId}`, session.token)).card.title).toBe("Jornada de cadastro revista");
-  const puts = await requests(`/api/card/${cardId}`);
-  expect(puts.filter((r) => r.method === "PUT").map((r) => r.body)).toEqual([{ title: "Jornada de cadastro revista" }]);
+  const savedTitle = async () => (await call("GET", `/api/card/get-with-relatition/${cardId}`, session.token)).card.title;
+  await expect.poll(savedTitle).toBe("Jornada de cadastro revista");
+  const puts = async () => (await requests(`/api/card/${cardId}`)).filter((r) => r.method === "PUT").map((r) => r.body);
+  expect(await puts()).toEqual([{ title: "Jornada de cadastro revista" }]);
 
   await call("DELETE", "/api/__test/card-requests");
   await title.click();
   await box.fill("   ");
   await box.blur();
   await expect(title).toHaveText("Jornada de cadastro revista");
-  await allSent(page);
-  expect((await requests("/api/card/")).filter((r) => r.method === "PUT")).toEqual([]);
+  // the next rename travels on the same chain as anything the cleared title could have sent
+  await title.click();
+  await box.fill("Jornada final");
+  await box.blur();
+  await expect.poll(savedTitle).toBe("Jornada final");
+  expect(await puts()).toEqual([{ title: "Jornada final" }]);
 });
 
 test("priority and due date set in the panel reach the tile and stay after a reload", async ({ page }) => {
@@ -88,7 +91,7 @@ test("a deleted card opens read only under its banner, and Desfazer exclusão br
   await page.getByRole("alertdialog").getByRole("button", { name: "Excluir" }).click();
   await expect(details(page)).toHaveCount(0);
   await expect(page.locator('[data-slot="card-tile"]').filter({ hasText: title })).toHaveCount(0);
-  await allSent(page);
+  await expect.poll(async () => (await call("GET", `/api/card/${uuid}`, session.token)).card.deleted_at).not.toBeNull();
 
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}?task_id=${uuid}`);
   const banner = details(page).locator('[data-slot="deleted-card-banner"]');

@@ -2,6 +2,7 @@ import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { environmentById, pipelineById, pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
+import { fieldsOf } from "../models/environments.js";
 import { ancestorsOf, cardAnswer, cardByUuid, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
 import { historyOfCard } from "../models/card-history.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
@@ -50,7 +51,8 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
       const history = historyOfCard(db, row.id, request.query.history_limit ?? 5);
       return {
         card: cardAnswer(db, row.id),
-        environment: toWireEnvironment(environment, role),
+        // with its field settings, so that a card shown elsewhere reads where its fields show
+        environment: { ...toWireEnvironment(environment, role), ...fieldsOf(db, environment.id) },
         environment_inputs: [],
         content_inputs: [],
         files: [],

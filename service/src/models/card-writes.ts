@@ -141,6 +141,27 @@ export interface ChildFilter {
   checklist: 0 | 1;
   search?: string;
   status?: "pending" | "completed";
+  /** A column and direction the caller sorts by; the siblings' own order otherwise. */
+  order?: { by: ChildSort; direction: "asc" | "desc" };
+}
+
+export type ChildSort = "sort_card" | "created_at" | "date_conclusion" | "priority" | "start_date" | "title";
+
+// Priorities rank from the most urgent; cards without one come last.
+const PRIORITY_RANK = `CASE lower(priority) WHEN 'urgente' THEN 0 WHEN 'alta' THEN 1 WHEN 'média' THEN 2 WHEN 'media' THEN 2 WHEN 'baixa' THEN 3 ELSE 4 END`;
+const SORT_COLUMNS: Record<ChildSort, string> = {
+  sort_card: "sort",
+  created_at: "created_at",
+  date_conclusion: "date_conclusion",
+  priority: PRIORITY_RANK,
+  start_date: "due_date",
+  title: "title COLLATE NOCASE",
+};
+
+function childOrder(f: ChildFilter): string {
+  if (!f.order) return "sort, id";
+  const direction = f.order.direction === "desc" ? "DESC" : "ASC";
+  return `${SORT_COLUMNS[f.order.by]} ${direction}, sort, id`;
 }
 
 function childWhere(f: ChildFilter): { sql: string; args: unknown[] } {
@@ -160,7 +181,7 @@ export function childrenPage(db: Db, f: ChildFilter, page: number, perPage: numb
   const { sql, args } = childWhere(f);
   const total = db.prepare(`SELECT COUNT(*) FROM cards WHERE ${sql}`).pluck().get(...args) as number;
   const rows = db
-    .prepare(`SELECT * FROM cards WHERE ${sql} ORDER BY sort, id LIMIT ? OFFSET ?`)
+    .prepare(`SELECT * FROM cards WHERE ${sql} ORDER BY ${childOrder(f)} LIMIT ? OFFSET ?`)
     .all(...args, perPage, (page - 1) * perPage) as CardRow[];
   return { rows, total };
 }

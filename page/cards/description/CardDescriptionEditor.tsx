@@ -76,8 +76,10 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
 
   // a change of the cached card made elsewhere
   useEffect(() => {
+    // the editor reads its text once: a new text from outside rebuilds it
+    // eslint-disable-next-line react-hooks/set-state-in-effect
     if (sync.outside(content, !idle()) === "replace") setShown((now) => ({ text: content ?? "", version: now.version + 1 }));
-  }, [content, sync]); // eslint-disable-line react-hooks/exhaustive-deps -- idle reads refs only
+  }, [content, sync]);
 
   // leaving the card sends what is still waiting
   useEffect(() => () => void (timer.current ? save() : undefined), [save]);

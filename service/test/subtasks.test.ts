@@ -45,11 +45,12 @@ describe("subtask and checklist lists", () => {
 
     const list = async (query: string) => (await t.call("GET", `/api/card/${id}/subtask?${query}`, as(owner))).body;
     const pending = await list("step=pending&page=1");
-    expect(titles(pending.subtasks)).toEqual(["Bravo", "Charlie"]);
+    // each created "at the top"
+    expect(titles(pending.subtasks)).toEqual(["Charlie", "Bravo"]);
     expect(pending.total).toBe(3);
     expect(titles((await list("step=finish&page=1")).subtasks)).toEqual(["Alfa"]);
     expect(titles((await list("step=pending&sortBy=priority&sort=asc")).subtasks)).toEqual(["Charlie", "Bravo"]);
-    expect(titles((await list("step=pending&sortBy=title&sort=desc")).subtasks)).toEqual(["Charlie", "Bravo"]);
+    expect(titles((await list("step=pending&sortBy=title&sort=asc")).subtasks)).toEqual(["Bravo", "Charlie"]);
     expect((await t.call("GET", `/api/card/${id}/subtask?sortBy=sort;drop`, as(owner))).status).toBe(422);
 
     const item = await child(id, env, "Item", 1);

@@ -196,6 +196,11 @@ export function childCounts(db: Db, parentId: number, checklist: 0 | 1): { pendi
   return row;
 }
 
+/** A place before every child of the same kind (a checklist item created "at the top"). */
+export function firstChildSort(db: Db, parentId: number, checklist: 0 | 1): number {
+  return db.prepare("SELECT COALESCE(MIN(sort) - 1, 0) FROM cards WHERE parent_card_id = ? AND checklist = ? AND deleted_at IS NULL").pluck().get(parentId, checklist) as number;
+}
+
 export function nextChildSort(db: Db, parentId: number): number {
   return db.prepare("SELECT COALESCE(MAX(sort) + 1, 0) FROM cards WHERE parent_card_id = ?").pluck().get(parentId) as number;
 }

@@ -274,8 +274,9 @@ export function cardAnswer(db: Db, id: number) {
     card_pivots: pivots,
     responsable: responsablesOf(db, id),
     label_cards_active: placementsOfCard(db, id),
-    subtasks_count: subtasks.pending + subtasks.done,
-    checklist_subtasks_count: checklist.pending + checklist.done,
+    // the tile counts what is still open: completing a child lowers it
+    subtasks_count: subtasks.pending,
+    checklist_subtasks_count: checklist.pending,
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
   };
 }

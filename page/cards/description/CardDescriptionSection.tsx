@@ -1,28 +1,28 @@
 // The top of the overview tab: the card's description editor inside its
 // failure boundary, then a divider.
 import { useTranslation } from "../../core/translations";
-import type { Card } from "../card-record";
-import { useCardPermissions } from "../people/use-card-permissions";
+import { useTaskDetails } from "../details/task-details-context";
+import type { TaskTabProps } from "../details/task-tab-props";
 import { CardDescriptionEditor } from "./CardDescriptionEditor";
 import { CardEditorBoundary } from "./CardEditorBoundary";
 
-export function CardDescriptionSection({ card, openUuid, readOnly }: { card: Card; openUuid: string | null; readOnly: boolean }) {
+export function CardDescriptionSection({ card, card_uuid, canEditContent }: TaskTabProps) {
   const { t } = useTranslation();
-  const { canEditContent } = useCardPermissions(card);
-  const id = card.id ?? openUuid ?? "";
+  const { isReadOnly } = useTaskDetails();
+  const id = card.id ?? card_uuid;
   return (
-    <section data-slot="task-details-description" className="flex flex-col">
+    <section data-slot="task-details-description" aria-label={t("information_text", "Descrição")} className="flex flex-col">
       <CardEditorBoundary resetKey={id} fallbackText={card.description ?? null}>
         <CardDescriptionEditor
           key={id}
           card_id={id}
-          card_uuid={card.uuid ?? openUuid}
+          card_uuid={card.uuid ?? card_uuid}
           content={card.content ?? null}
-          disabled={!canEditContent || readOnly}
+          disabled={!canEditContent || isReadOnly}
           placeholder={t("description_placeholder", 'Escreva ou pressione "/" para usar comandos')}
         />
       </CardEditorBoundary>
-      <div aria-hidden className="h-px bg-border" />
+      <div aria-hidden className="mt-2 h-px bg-border" />
     </section>
   );
 }

@@ -20,7 +20,7 @@ import { useChildCounters } from "./child-counters";
 import { rowKeyOf, shownRows, typingChildTitle, type ChildRow, type ChildScreen } from "./child-rows";
 import { decideDrop, mayHover } from "./drop-rules";
 import { ScreenLinks, SearchToggle } from "./SearchToggle";
-import { SUBTASK_GRID, SubtaskItem } from "./SubtaskItem";
+import { SubtaskItem, subtaskGrid } from "./SubtaskItem";
 import { SubtaskProgress } from "./SubtaskProgress";
 import { useSubtaskOperations } from "./subtask-operations";
 import { DEFAULT_SORT, subtaskKey, useSubtaskPages, type SubtaskSort } from "./subtask-queries";
@@ -280,7 +280,7 @@ function InfinityTaskComponentInner({ card_id, parentDueDate, default_environmen
         </div>
       </div>
 
-      <div className={cn(SUBTASK_GRID, "border-b px-1 pb-1 text-xs text-muted-foreground")}>
+      <div className={cn(subtaskGrid(screen), "border-b px-1 pb-1 text-xs text-muted-foreground")}>
         <span className="pl-6">{t("title_text", "Titulo")}</span>
         <span className="flex justify-center" title={t("due_date", "Prazo de entrega")}>
           <Calendar className="size-3.5" />

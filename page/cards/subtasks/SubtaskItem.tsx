@@ -19,7 +19,9 @@ import { PriorityCell } from "./PriorityCell";
 import { useChildTitleMutation } from "./title-mutation";
 import { typedTitles } from "./typed-titles";
 
-export const SUBTASK_GRID = "grid grid-cols-[minmax(0,1fr)_50px_45px_35px_30px] items-center gap-1";
+// the done screen's date column holds a completion time ("dd/MM/yyyy HH:mm")
+export const subtaskGrid = (screen: ChildScreen) =>
+  cn("grid items-center gap-1", screen === "finish" ? "grid-cols-[minmax(0,1fr)_110px_45px_35px_30px]" : "grid-cols-[minmax(0,1fr)_50px_45px_35px_30px]");
 const SAVE_DELAY_MS = 500;
 
 export interface SubtaskItemProps {
@@ -88,7 +90,7 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
   return (
     <ContextMenu>
       <ContextMenuTrigger asChild>
-        <div data-subtask-id={row.uuid ?? ""} data-slot="subtask-row" data-done={done ? "true" : "false"} className={cn(SUBTASK_GRID, "group rounded-md border-b px-1 py-1 hover:bg-muted/50")}>
+        <div data-subtask-id={row.uuid ?? ""} data-slot="subtask-row" data-done={done ? "true" : "false"} className={cn(subtaskGrid(slug), "group rounded-md border-b px-1 py-1 hover:bg-muted/50")}>
           <div className="flex min-w-0 items-center gap-1.5">
             <button
               type="button"
@@ -147,7 +149,7 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
           </div>
           <div className="flex justify-center text-xs text-muted-foreground">
             {slug === "finish" ? (
-              <span>{row.date_conclusion ? formatShort(row.date_conclusion) : ""}</span>
+              <span className="whitespace-nowrap">{row.date_conclusion ? formatShort(row.date_conclusion) : ""}</span>
             ) : id === undefined ? null : (
               <DateModalButton cardId={id} date={row.due_date ?? null} overdueFromBackend={(row as { is_overdue?: boolean }).is_overdue === true} maxDate={parentDue} parentCardId={serverIdOf(row.parent_card_id) ?? card_id} disabled={locked} shouldInvalidate={!isRecentlyCreated} />
             )}

@@ -187,13 +187,14 @@ test("subtasks: three created in a burst keep their order and titles after a rel
   await page.screenshot({ path: "test-results/subtasks-empty.png" });
 
   await tab.getByRole("button", { name: "Adicionar subtarefa" }).click();
+  const titles = tab.locator('[data-slot="subtask-row"] input');
+  await expect(titles.first()).toBeFocused();
   await page.keyboard.type("Primeira");
   await page.keyboard.press("Enter");
   const novo = tab.getByRole("button", { name: "Novo" });
   await novo.click();
   await novo.click();
   await novo.click();
-  const titles = tab.locator('[data-slot="subtask-row"] input');
   await expect(titles).toHaveCount(4);
   for (const [index, title] of ["Terceira", "Segunda", "Primeira nova"].entries()) {
     await titles.nth(index).fill(title);
@@ -231,9 +232,11 @@ test("checklist items added, checked and deleted survive a reload, and the tile'
   await expect(tab.getByText("Nenhum item na checklist")).toBeVisible();
 
   await tab.getByRole("button", { name: "Adicionar item" }).click();
+  const items = tab.locator('[data-slot="checklist-row"] input');
+  // the new item's field takes the focus once it is drawn
+  await expect(items.first()).toBeFocused();
   await page.keyboard.type("Comprar café");
   await page.keyboard.press("Enter");
-  const items = tab.locator('[data-slot="checklist-row"] input');
   await expect.poll(() => valuesOf(items)).toEqual(["Comprar café"]);
   for (const title of ["Lavar xícaras", "Servir"]) {
     await tab.getByRole("button", { name: "Novo" }).click();

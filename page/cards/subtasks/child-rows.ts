@@ -26,11 +26,16 @@ export function temporaryRowId(now: number = Date.now(), random: () => number = 
 export const isTemporaryRow = (row: { id?: unknown; uuid?: unknown }) =>
   String(row.id ?? "").startsWith("temp-") || !row.uuid || String(row.uuid).startsWith("temp-");
 
-/** The row's identity on screen: its client id while it has one, else its id. */
-export const rowKeyOf = (row: ChildRow): string => row.__clientId ?? String(row.id ?? "");
+// The client ids of rows made on this page, by their service id: a copy
+// fetched from the service later keeps the row's identity on screen, so its
+// field is not drawn anew under the person typing into it.
+const clientIds = new Map<string, string>();
+
+/** The row's identity on screen: its client id while it has one (or had one on this page), else its id. */
+export const rowKeyOf = (row: ChildRow): string => row.__clientId ?? clientIds.get(String(row.id ?? "")) ?? String(row.id ?? "");
 
 export const rowMatches = (row: ChildRow, key: string | number): boolean =>
-  String(row.id) === String(key) || (row.__clientId !== undefined && row.__clientId === String(key));
+  String(row.id) === String(key) || rowKeyOf(row) === String(key);
 
 const rewritePages = (data: ChildPages, map: (page: ChildPage, index: number) => ChildPage): ChildPages => ({
   ...data,
@@ -51,6 +56,7 @@ export function insertRow(data: ChildPages | undefined, row: ChildRow, where: "t
 
 /** The service's ids for a row made here; a copy of the same card fetched meanwhile goes (and `total` with it). */
 export function adoptServiceIds(data: ChildPages | undefined, clientId: string, id: number, uuid: string | undefined): ChildPages | undefined {
+  clientIds.set(String(id), clientId);
   if (!data) return data;
   let seen = false;
   let dropped = 0;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { adoptServiceIds, insertRow, moveRow, removeRow, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "./child-rows";
+import { adoptServiceIds, insertRow, moveRow, removeRow, rowKeyOf, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "./child-rows";
 import { decideDrop, mayHover } from "./drop-rules";
 import { normalisePriority } from "./priority";
 import { DEFAULT_SORT } from "./subtask-queries";
@@ -87,5 +87,14 @@ describe("priority words", () => {
     [null, null],
   ])("%s shows as %s", (stored, shown) => {
     expect(normalisePriority(stored)).toBe(shown);
+  });
+});
+
+describe("a row made on this page", () => {
+  it("keeps its identity when the service's copy without a client id replaces it", () => {
+    const data = pages([{ ...row("temp-77"), __clientId: "temp-77" }]);
+    adoptServiceIds(data, "temp-77", 77, "u-77");
+    expect(rowKeyOf(row(77))).toBe("temp-77");
+    expect(ids(removeRow(pages([row(77)]), "temp-77"))).toEqual([[]]);
   });
 });

@@ -47,3 +47,5 @@ export { registerSidebarEnvironments } from "./sidebar-slots";
 export { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 export type { FrameAction } from "./frame-actions";
 export type { SidebarSection } from "./sections";
+export { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
+export { STATUS_LABELS, isCompletable, isFailed, percentOf, type ShownUploadTask, type UploadControls, type UploadStatus } from "./pending-work/upload-tasks";

@@ -6,7 +6,7 @@ import { resolveActionNames } from "./action-names";
 import { failureDescription, failureTitle } from "./failure-texts";
 import { summarise } from "./outbox-summary";
 
-function action(entity: string, op: string, fields: Partial<PendingAction> & { payload?: Record<string, unknown> } = {}): PendingAction {
+function action(entity: string, op: string, fields: Omit<Partial<PendingAction>, "payload"> & { payload?: Record<string, unknown> } = {}): PendingAction {
   return {
     id: generateUuid(),
     entity,

@@ -1,5 +1,4 @@
 import type { Feature } from "../core/boot/feature";
-import { outboxRoutes } from "./routes";
 export type {
   ActionHandler,
   ActionPayload,
@@ -51,4 +50,4 @@ export { SyncToast } from "./PageSyncToast";
 export { SyncToastOf } from "./SyncToast";
 export { ConnectionStateProvider, useConnectionState } from "./ConnectionStateProvider";
 
-export const outboxFeature: Feature = { name: "outbox", routes: outboxRoutes };
+export const outboxFeature: Feature = { name: "outbox" };

@@ -1,5 +1,6 @@
 // The sidebar's pending work: uploads in progress and the oldest refused
 // change. Both hide with the sidebar; the failure dialog stays mounted.
+import { SidebarUploads } from "./SidebarUploads";
 import { OutboxFailureCard, OutboxFailureDialog } from "./OutboxFailureCard";
 import { useOutboxSummary } from "./outbox-summary";
 import { useOutboxFailures } from "./use-outbox-failures";
@@ -10,6 +11,7 @@ export function SidebarPendingWork({ expanded }: { expanded: boolean }) {
   const shown = failures.shown;
   return (
     <div data-slot="sidebar-pending-work" className="flex flex-col gap-2 py-2 empty:hidden">
+      {expanded && <SidebarUploads />}
       {expanded && shown && (
         <OutboxFailureCard failure={shown} resolved={summary.resolved} total={summary.total} canceling={failures.canceling} onRetry={failures.retry} onCancel={failures.cancel} />
       )}

@@ -1,4 +1,5 @@
 import type { Feature } from "../core/boot/feature";
+import { UploadQueueProvider } from "./uploads/queue/UploadQueueProvider";
 export type {
   ActionHandler,
   ActionPayload,
@@ -50,4 +51,9 @@ export { SyncToast } from "./PageSyncToast";
 export { SyncToastOf } from "./SyncToast";
 export { ConnectionStateProvider, useConnectionState } from "./ConnectionStateProvider";
 
-export const outboxFeature: Feature = { name: "outbox" };
+// The uploads page is drawn by the frame (page/layout), which shows the queue.
+export const outboxFeature: Feature = {
+  name: "outbox",
+  providers: [{ slot: "upload-queue", provider: UploadQueueProvider }],
+};
+export * from "./uploads";

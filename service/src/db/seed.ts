@@ -41,6 +41,9 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "annexes",
+  "upload_parts",
+  "uploads",
   "chat_reactions",
   "chat_message_mentions",
   "chat_medias",

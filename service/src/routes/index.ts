@@ -4,6 +4,7 @@ import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
 import { accountRoutes } from "./account.js";
+import { annexRoutes } from "./annexes.js";
 import { chatMessageRoutes } from "./chat-messages.js";
 import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
@@ -28,6 +29,7 @@ import { presenceRoutes } from "./presence.js";
 import { socialRoutes } from "./social.js";
 import { syncRoutes } from "./sync.js";
 import { testModeRoutes } from "./test-mode/index.js";
+import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
 import { verificationRoutes } from "./verification.js";
 
@@ -63,5 +65,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(syncRoutes);
   await app.register(chatRoutes);
   await app.register(chatMessageRoutes);
+  await app.register(uploadRoutes);
+  await app.register(annexRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

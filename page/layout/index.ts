@@ -50,7 +50,7 @@ export { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 export type { FrameAction } from "./frame-actions";
 export type { SidebarSection } from "./sections";
 export { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
-export { STATUS_LABELS, isCompletable, isFailed, percentOf, type ShownUploadTask, type UploadControls, type UploadStatus } from "./pending-work/upload-tasks";
+export { STATUS_LABELS, isCompletable, isFailed, percentOf, type ShownUploadTask, type UploadControls } from "./pending-work/upload-tasks";
 
 /** The frame's own screen: the uploads page. */
 export const layoutFeature: Feature = { name: "layout", routes: pendingWorkRoutes };

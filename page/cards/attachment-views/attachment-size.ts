@@ -30,3 +30,9 @@ export function pastedFileName(file: Pick<File, "name" | "type">, now: number = 
   const subtype = file.type.split("/")[1]?.split(";")[0]?.trim();
   return `pasted-${now}.${subtype || "png"}`;
 }
+
+/** The card's service id from the text task details hand over; null for one not on the service. */
+export const numericCardId = (id: string | number | null | undefined): number | null => {
+  const n = Number(id);
+  return Number.isFinite(n) && n > 0 ? n : null;
+};

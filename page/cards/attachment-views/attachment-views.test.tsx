@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { Annex } from "../attachments";
 import type { ShownUploadTask } from "../../layout";
+import type { MultipartSession } from "../../outbox";
 
 const world = vi.hoisted(() => ({
   list: [] as Annex[],
@@ -184,7 +185,7 @@ describe("attachments tab", () => {
   it("shows the card's background uploads with the controls of their state", () => {
     world.list = [annex(1)];
     world.tasks = [
-      { id: "t1", fileName: "filme.mp4", size: 120 * MiB, progress: 30, status: "uploading", resumable: true, multipart: { completable: true } },
+      { id: "t1", fileName: "filme.mp4", size: 120 * MiB, progress: 30, status: "uploading", resumable: true, multipart: { completable: true } as MultipartSession },
       { id: "t2", fileName: "perdido.zip", size: 30 * MiB, progress: 0, status: "interrupted", resumable: false, error: "O arquivo não está mais disponível. Selecione-o de novo." },
       { id: "t3", fileName: "quebrado.zip", size: 30 * MiB, progress: 10, status: "error", resumable: true },
       { id: "t4", fileName: "pausado.mov", size: 60 * MiB, progress: 45, status: "paused", resumable: true },

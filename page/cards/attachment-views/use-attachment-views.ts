@@ -7,8 +7,8 @@ import { useTranslation } from "react-i18next";
 import { previewKind } from "../../core/files";
 import { toast } from "../../core/ui/toast";
 import { cardStore } from "../page-cards";
-import { downloadAnnex, firstImageUrl, isImageAnnex, isVideoAnnex, useDeleteAnnex, useReorderAnnexes, type Annex, type AnnexCardIds } from "../attachments";
-import { downloadWithToast } from "../../desktop-bridge";
+import { firstImageUrl, isImageAnnex, isVideoAnnex, useDeleteAnnex, useReorderAnnexes, type Annex, type AnnexCardIds } from "../attachments";
+import { downloadAnnexWithToast } from "../previews/annex-download";
 import type { MediaItem } from "./MediaViewer";
 
 const viewable = (annex: Annex) => (isImageAnnex(annex) && Boolean(annex.urls?.["1500"])) || (isVideoAnnex(annex) && Boolean(annex.urls?.original));
@@ -27,13 +27,7 @@ function mediaOf(list: readonly Annex[]): { items: MediaItem[]; uuids: string[] 
   };
 }
 
-/** Saves the file under its name with the download toasts; a failure is told by the toast alone. */
-export function downloadAttachment(annex: Annex): Promise<void> {
-  return downloadWithToast(downloadAnnex(annex), annex.name).then(
-    () => undefined,
-    () => undefined,
-  );
-}
+export const downloadAttachment = downloadAnnexWithToast;
 
 export function useAttachmentViews(ids: AnnexCardIds | null, list: readonly Annex[]) {
   const { t } = useTranslation();

@@ -1,6 +1,6 @@
-// A document shown over the whole window: a PDF in the web view's own viewer,
-// an HTML file as code or rendered in an isolated frame, any other text file
-// as wrapped monospaced text.
+// A document shown over the whole window: a PDF's pages, an HTML file as code
+// or rendered in an isolated frame, any other text file as wrapped
+// monospaced text.
 import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { Download, ExternalLink, Loader2, X } from "lucide-react";
@@ -9,6 +9,7 @@ import { previewKind, type PreviewKind } from "../../core/files";
 import { Button, cn } from "../../core/ui";
 import { openExternal } from "../../desktop-bridge";
 import { downloadAnnexWithToast } from "./annex-download";
+import { PdfPages } from "./PdfPages";
 import { safeMediaSrc, type PreviewableFile } from "./previewable";
 
 export interface AnnexDocumentPreviewProps {
@@ -16,18 +17,7 @@ export interface AnnexDocumentPreviewProps {
   onClose: () => void;
 }
 
-type Body = { state: "loading" } | { state: "failed" } | { state: "text"; text: string } | { state: "pdf"; url: string };
-
-/**
- * Stored files are served as downloads, so the viewer gets the bytes as a PDF
- * of the page's own: whatever the file claims to be, the frame only ever
- * opens it as a PDF.
- */
-async function pdfObjectUrl(url: string, signal: AbortSignal): Promise<string> {
-  const answer = await fetch(url, { signal });
-  if (!answer.ok) throw new Error(`HTTP ${answer.status}`);
-  return URL.createObjectURL(new Blob([await answer.arrayBuffer()], { type: "application/pdf" }));
-}
+type Body = { state: "loading" } | { state: "failed" } | { state: "text"; text: string };
 
 async function fileText(url: string, signal: AbortSignal): Promise<string> {
   const answer = await fetch(url, { signal });
@@ -35,23 +25,19 @@ async function fileText(url: string, signal: AbortSignal): Promise<string> {
   return answer.text();
 }
 
-function useDocumentBody(kind: PreviewKind | null, url: string | null, key: string): Body {
+/** The whole text of a text or HTML file; a newer file replaces the request and a stale answer is dropped. */
+function useDocumentText(kind: PreviewKind, url: string | null, key: string): Body {
   const [body, setBody] = useState<{ key: string; body: Body } | null>(null);
+  const wanted = kind !== "pdf" && url !== null;
   useEffect(() => {
-    if (!kind || !url) return;
+    if (!wanted || !url) return;
     const abort = new AbortController();
-    let objectUrl: string | null = null;
-    const load = kind === "pdf" ? pdfObjectUrl(url, abort.signal).then((u): Body => ((objectUrl = u), { state: "pdf", url: u })) : fileText(url, abort.signal).then((text): Body => ({ state: "text", text }));
-    load.then(
-      // a newer file replaced this one: its answer is dropped with the abort
-      (next) => !abort.signal.aborted && setBody({ key, body: next }),
+    fileText(url, abort.signal).then(
+      (text) => !abort.signal.aborted && setBody({ key, body: { state: "text", text } }),
       () => !abort.signal.aborted && setBody({ key, body: { state: "failed" } }),
     );
-    return () => {
-      abort.abort();
-      if (objectUrl) URL.revokeObjectURL(objectUrl);
-    };
-  }, [kind, url, key]);
+    return () => abort.abort();
+  }, [wanted, url, key]);
   if (!url) return { state: "failed" };
   return body?.key === key ? body.body : { state: "loading" };
 }
@@ -71,7 +57,7 @@ function ShownDocument({ annex, kind, onClose }: { annex: PreviewableFile; kind:
   const { t } = useTranslation();
   const url = safeMediaSrc(annex.urls?.original);
   const key = `${annex.uuid ?? ""}|${url ?? ""}`;
-  const body = useDocumentBody(kind, url, key);
+  const body = useDocumentText(kind, url, key);
   const [mode, setMode] = useState<{ key: string; view: "code" | "preview" }>({ key, view: "code" });
   const view = mode.key === key ? mode.view : "code";
 
@@ -128,24 +114,27 @@ function ShownDocument({ annex, kind, onClose }: { annex: PreviewableFile; kind:
         </Button>
       </div>
       <div className="flex min-h-0 flex-1 p-4" onClick={(event) => event.target === event.currentTarget && onClose()}>
-        {body.state === "loading" && (
+        {kind === "pdf" && url && (
+          <PdfPages
+            url={url}
+            fallback={
+              <div className="m-auto flex flex-col items-center gap-3 rounded-lg bg-background p-6 text-sm">
+                <p>{annex.name}</p>
+                <DownloadButton annex={annex} variant="default" />
+              </div>
+            }
+          />
+        )}
+        {kind !== "pdf" && body.state === "loading" && (
           <div className="m-auto" role="status" aria-label={t("loading_text", "Carregando")}>
             <Loader2 className="size-8 animate-spin text-white" aria-hidden="true" />
           </div>
         )}
-        {body.state === "failed" && (
+        {(kind === "pdf" ? !url : body.state === "failed") && (
           <div className="m-auto flex flex-col items-center gap-3 rounded-lg bg-background p-6 text-sm">
             <p>{t("something_went_wrong", "Algo deu errado. Tente novamente mais tarde.")}</p>
             <DownloadButton annex={annex} variant="default" />
           </div>
-        )}
-        {body.state === "pdf" && (
-          <object data={body.url} type="application/pdf" aria-label={annex.name} className="mx-auto size-full max-w-5xl rounded-md bg-white">
-            <div className="flex size-full flex-col items-center justify-center gap-3 text-sm">
-              <p>{annex.name}</p>
-              <DownloadButton annex={annex} variant="default" />
-            </div>
-          </object>
         )}
         {body.state === "text" && kind === "html" && view === "preview" && (
           // its own opaque origin: scripts run, but reach neither the page, its storage nor the top window

@@ -6,7 +6,7 @@ import { cn } from "../../core/ui/cn";
 import { FileTypeIcon, fileTypeTextClass, previewKind } from "../../core/files";
 import { AnnexExtensionBadge } from "./AnnexExtensionBadge";
 import { finishedPdfThumbnail, renderPdfThumbnail } from "./pdf-thumbnail";
-import { extensionLabel, isVideoFile, safeMediaSrc, type PreviewableFile } from "./previewable";
+import { extensionLabel, isVideoAnnex, safeMediaSrc, type PreviewableFile } from "./previewable";
 import { fetchTextPreview, finishedTextPreview } from "./text-preview";
 import { useNearView } from "./use-near-view";
 
@@ -32,7 +32,7 @@ export function AnnexFileThumbnail({ attachment, iconClassName = "size-8", label
   const extension = attachment.extension ?? "";
   const kind = previewKind(extension);
   const url = safeMediaSrc(attachment.urls?.original);
-  const video = isVideoFile(attachment) && url !== null;
+  const video = isVideoAnnex(attachment) && url !== null;
   const box = useRef<HTMLDivElement>(null);
   const near = useNearView(box, !video && kind !== null && url !== null);
   const [loaded, setLoaded] = useState<{ url: string; preview: Preview } | null>(null);

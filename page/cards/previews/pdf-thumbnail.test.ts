@@ -42,7 +42,7 @@ describe("first page of a PDF", () => {
 
   it("releases the document when the page cannot be drawn", async () => {
     const destroy = vi.fn(async () => undefined);
-    const document: PdfDocumentLike = { getPage: async () => Promise.reject(new Error("broken")), destroy };
+    const document: PdfDocumentLike = { numPages: 1, getPage: async () => Promise.reject(new Error("broken")), destroy };
     await expect(drawFirstPage(document, nodeCanvas)).rejects.toThrow("broken");
     expect(destroy).toHaveBeenCalledOnce();
   });

@@ -20,6 +20,7 @@ export interface PdfPageLike {
 
 /** The parts of a pdf.js document the picture needs. */
 export interface PdfDocumentLike {
+  numPages: number;
   getPage(number: number): Promise<PdfPageLike>;
   destroy(): Promise<unknown>;
 }

@@ -3,7 +3,7 @@
 import { Link } from "react-router";
 import { Pause, Play, RotateCw, TriangleAlert, X } from "lucide-react";
 import { cn } from "../../core/ui";
-import { formatUploadSize } from "./upload-size";
+import { formatUploadSize } from "../../outbox";
 import { TaskButton, TaskProgressBar } from "./UploadControlsButtons";
 import { STATUS_LABELS, isCompletable, isFailed, offersPauseResume, offersRetry, panelOrder, percentOf, type ShownUploadTask, type UploadControls } from "./upload-tasks";
 

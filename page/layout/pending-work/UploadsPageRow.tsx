@@ -1,7 +1,7 @@
 import { CircleCheck, Loader2, Pause, Play, RotateCw, TriangleAlert, X } from "lucide-react";
 import { FileTypeIcon, extensionOfName } from "../../core/files";
 import { cn } from "../../core/ui";
-import { formatUploadSize } from "./upload-size";
+import { formatUploadSize } from "../../outbox";
 import { TaskButton, TaskProgressBar } from "./UploadControlsButtons";
 import { STATUS_LABELS, isCompletable, isFailed, offersPauseResume, offersRetry, percentOf, type ShownUploadTask, type UploadControls } from "./upload-tasks";
 

@@ -40,7 +40,7 @@ export function UploadsPageView({ tasks, controls, clearFinished }: UploadsPageV
         )
       }
     >
-      <div data-slot="uploads-page" className="mx-auto flex w-full max-w-3xl flex-col gap-6 px-4 pb-8 lg:px-6">
+      <div data-slot="uploads-page" className="flex w-full max-w-3xl flex-col gap-6 px-4 pb-8 lg:px-6">
         <p className="text-sm text-muted-foreground">Envios desta sessão. Fechar o app interrompe o que estiver em andamento — arquivos grandes continuam de onde pararam ao voltar.</p>
         {tasks.length === 0 ? (
           <div data-slot="uploads-page-empty" className="flex flex-col items-center gap-2 rounded-xl border border-dashed p-10 text-center">

@@ -11,7 +11,8 @@ import { UploadPanel } from "./UploadPanel";
 import { UploadsPageView } from "./UploadsPageView";
 import { useOutboxSummary } from "./outbox-summary";
 import { useOutboxFailures, type OutboxOperations } from "./use-outbox-failures";
-import type { ShownUploadTask, UploadControls, UploadStatus } from "./upload-tasks";
+import type { MultipartSession, UploadStatus } from "../../outbox";
+import type { ShownUploadTask, UploadControls } from "./upload-tasks";
 
 const controls = (): UploadControls => ({ cancel: vi.fn(), pause: vi.fn(), resume: vi.fn(), retry: vi.fn(), dismiss: vi.fn() });
 
@@ -45,7 +46,7 @@ describe("sidebar upload panel", () => {
   it("offers each task the controls of its state", () => {
     const actions = controls();
     const tasks = [
-      task("uploading", { fileName: "grande.mp4", multipart: { completable: true }, progress: 62.4 }),
+      task("uploading", { fileName: "grande.mp4", multipart: { completable: true } as MultipartSession, progress: 62.4 }),
       task("pausing", { fileName: "pausando.mp4" }),
       task("error", { fileName: "quebrado.zip", error: "O storage recusou o upload (HTTP 400)." }),
       task("interrupted", { fileName: "perdido.zip", resumable: false }),

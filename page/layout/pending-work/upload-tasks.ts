@@ -1,29 +1,12 @@
 // What the sidebar and the uploads page read of the upload queue's tasks, and
 // the words and order they show them in.
-
-export type UploadStatus = "queued" | "uploading" | "finalizing" | "pausing" | "paused" | "interrupted" | "error" | "done" | "canceled";
+import { isMultipartCompletable, type UploadQueueValue, type UploadStatus, type UploadTask } from "../../outbox";
 
 /** The fields of a queued upload these views read. */
-export interface ShownUploadTask {
-  id: string;
-  fileName: string;
-  size: number;
-  progress: number;
-  status: UploadStatus;
-  resumable: boolean;
-  multipart?: { completable?: boolean } | null;
-  error?: string;
-  restarted?: boolean;
-}
+export type ShownUploadTask = Pick<UploadTask, "id" | "fileName" | "size" | "progress" | "status" | "resumable" | "multipart" | "error" | "restarted">;
 
 /** The queue's controls these views use. */
-export interface UploadControls {
-  cancel: (id: string) => void;
-  pause: (id: string) => void;
-  resume: (id: string) => void;
-  retry: (id: string) => void;
-  dismiss: (id: string) => void;
-}
+export type UploadControls = Pick<UploadQueueValue, "cancel" | "pause" | "resume" | "retry" | "dismiss">;
 
 export const STATUS_LABELS: Record<UploadStatus, string> = {
   queued: "Na fila",
@@ -51,7 +34,7 @@ const PANEL_RANK: Record<UploadStatus, number> = {
 
 export const isFinished = (task: Pick<ShownUploadTask, "status">) => task.status === "done" || task.status === "canceled";
 export const isFailed = (task: Pick<ShownUploadTask, "status">) => task.status === "error" || task.status === "interrupted";
-export const isCompletable = (task: Pick<ShownUploadTask, "multipart">) => task.multipart?.completable === true;
+export const isCompletable = isMultipartCompletable;
 
 /** The tasks in the panel's order; equal ranks keep the queue's order. */
 export function panelOrder<T extends ShownUploadTask>(tasks: readonly T[]): T[] {

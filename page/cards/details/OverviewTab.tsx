@@ -3,6 +3,7 @@
 import type { ComponentType } from "react";
 import { i18n } from "../../core/translations/translations";
 import { hasRichText, RichTextEditor } from "../../editor";
+import { AttachmentsStripSection } from "../attachment-views/AttachmentsStripSection";
 import type { TaskTabProps } from "./task-tab-props";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
@@ -30,7 +31,10 @@ export interface OverviewSection {
   Content: ComponentType<TaskTabProps>;
 }
 
-export const OVERVIEW_SECTIONS: readonly OverviewSection[] = [{ key: "description", Content: StoredDescription }];
+export const OVERVIEW_SECTIONS: readonly OverviewSection[] = [
+  { key: "description", Content: StoredDescription },
+  { key: "attachments", Content: AttachmentsStripSection },
+];
 
 export function OverviewTab(props: TaskTabProps) {
   return (

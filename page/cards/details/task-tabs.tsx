@@ -1,7 +1,7 @@
 // The tabs of task details as one table: each entry names its slug, its label
 // and the component drawn while it is the active tab. A feature that adds a
 // tab adds one entry here; the strip and the content area read only this.
-import { Suspense, type ComponentType } from "react";
+import { Suspense, lazy, type ComponentType } from "react";
 import { OverviewTab } from "./OverviewTab";
 import type { TaskTabProps } from "./task-tab-props";
 
@@ -17,8 +17,11 @@ export interface TaskTabEntry {
   waitsForFreshCard?: boolean;
 }
 
+const AttachmentsTab = lazy(() => import("../attachment-views/AttachmentsTab"));
+
 export const TASK_TAB_TABLE: readonly TaskTabEntry[] = [
   { slug: "inputs", label: ["overview_text", "Visão geral"], Content: OverviewTab, waitsForFreshCard: true },
+  { slug: "attachments", label: ["attachments_text", "Anexos"], Content: AttachmentsTab },
 ];
 
 export const taskTabEntry = (slug: string): TaskTabEntry | undefined => TASK_TAB_TABLE.find((entry) => entry.slug === slug);

@@ -175,14 +175,16 @@ test("large files go to the background queue: six of them show four rows and +2 
   await panel.scrollIntoViewIfNeeded();
   await page.screenshot({ path: test.info().outputPath("sidebar-upload-panel.png") });
 
+  // failed uploads wait for a retry: the connection coming back (the uploads page's code loads with it) sends nothing by itself
+  await context.setOffline(false);
   await panel.getByRole("link", { name: "+2 outros envios" }).click();
   await expect(page).toHaveURL(new RegExp(`/c/${COMPANY}/uploads$`));
   const running = page.getByRole("region", { name: "Em andamento" });
   await expect(running).toContainText("Em andamento (6)");
   await page.screenshot({ path: test.info().outputPath("uploads-page.png") });
 
-  // back online, one of them is sent again from the page and lands on the card
-  await context.setOffline(false);
+  // one of them is sent again from the page and lands on the card
+  expect(await serviceNames(token)).toEqual([]);
   await running.getByRole("button", { name: "Enviar video-3.mp4 novamente" }).click();
   await expect(page.getByRole("region", { name: "Finalizados" })).toContainText("Concluído", { timeout: 60_000 });
   await expect.poll(() => serviceNames(token)).toEqual(["video-3.mp4"]);

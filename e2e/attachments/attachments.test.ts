@@ -191,3 +191,23 @@ test("large files go to the background queue: six of them show four rows and +2 
   await expect(running).toContainText("Em andamento (5)");
   await page.screenshot({ path: test.info().outputPath("uploads-page-done.png") });
 });
+
+test("an HTML file previews in a frame whose script cannot read the page's storage", async ({ page }) => {
+  await signedIn(page);
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${CARD}&tab=attachments`);
+  await expect(tab(page).getByText("Adicione o primeiro anexo")).toBeVisible();
+  const html = `<p id="out">não rodou</p><script>
+    const out = document.getElementById("out");
+    try { out.textContent = "leu: " + localStorage.getItem("token"); } catch (error) { out.textContent = "bloqueado"; }
+  </script>`;
+  await tab(page).locator('[data-slot="attachments-tab-input"]').setInputFiles([{ name: "pagina.html", mimeType: "text/html", buffer: Buffer.from(html, "utf8") }]);
+  const tile = tab(page).locator('[data-slot="attachment-tile"][aria-label="pagina.html"]');
+  await expect(tile.locator('[data-preview="text"]')).toContainText("localStorage");
+  await tile.click();
+  const preview = page.locator('[data-slot="annex-document-preview"]');
+  // the code first, as text
+  await expect(preview.locator('[data-slot="annex-text-body"]')).toContainText('<p id="out">');
+  await preview.getByRole("radio", { name: "Visualizar" }).click();
+  await expect(page.frameLocator('[data-slot="annex-html-frame"]').locator("#out")).toHaveText("bloqueado");
+  await page.screenshot({ path: test.info().outputPath("preview-html.png") });
+});

@@ -46,4 +46,5 @@ export { useEnterpriseMembers, membersKey } from "./members/members-api";
 export type { EnterpriseMember, EnterpriseInvitation } from "./members/members-api";
 export { InviteMembers } from "./members/InviteMembers";
 export { useInviteActions } from "./members/invite-actions";
+export { registerProfileTab } from "./account/profile-tab-slots";
 export type { ReceivedInvite } from "./members/invite-actions";

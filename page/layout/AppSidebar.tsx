@@ -3,6 +3,7 @@ import { Link, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
 import { useAuth } from "../auth";
+import { ownPresence, PresenceDot } from "../notifications";
 import { useChatContext } from "../chat";
 import { companyGlance, useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
@@ -63,11 +64,14 @@ function CompanyFooter() {
   const expanded = state === "expanded";
   return (
     <div data-slot="sidebar-company" className="flex items-center gap-2 rounded-lg p-1.5">
-      <span
-        className="flex size-8 shrink-0 items-center justify-center overflow-hidden rounded-lg text-sm font-bold text-white"
-        style={{ backgroundColor: glance.color }}
-      >
-        {glance.photo ? <img src={glance.photo} alt="" className="size-full object-cover" /> : glance.letter}
+      <span className="relative shrink-0">
+        <span
+          className="flex size-8 items-center justify-center overflow-hidden rounded-lg text-sm font-bold text-white"
+          style={{ backgroundColor: glance.color }}
+        >
+          {glance.photo ? <img src={glance.photo} alt="" className="size-full object-cover" /> : glance.letter}
+        </span>
+        <PresenceDot status={ownPresence(user)} className="absolute -right-0.5 -bottom-0.5" />
       </span>
       {expanded && (
         <span className="flex min-w-0 flex-1 flex-col">

@@ -5,6 +5,7 @@ import { CalendarDays, CheckSquare, Home, LifeBuoy, MessageCircle, NotebookPen, 
 import { useChatContext } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { TITLEBAR_DRAG_REGION } from "../desktop-bridge";
+import { InboxBellButton } from "../notifications";
 import { VornLogoAnimated } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { runFrameAction } from "./frame-actions";
@@ -85,6 +86,7 @@ export function AppTopBar() {
         <LifeBuoy className="size-4" aria-hidden="true" />
         <span className="hidden min-[850px]:inline">{t("support_text", "Suporte")}</span>
       </Link>
+      <InboxBellButton className="relative flex size-8 items-center justify-center rounded-full text-white/85 transition hover:bg-white/15 hover:text-white" />
     </header>
   );
 }

@@ -9,6 +9,7 @@ export { desktopBridgeFeature } from "../desktop-bridge";
 export { notificationsFeature } from "../notifications";
 export { adminFeature } from "../admin";
 export { outboxFeature } from "../outbox";
+export { layoutFeature } from "../layout";
 export { environmentsFeature } from "../environments";
 export { boardFeature } from "../board";
 export { cardsFeature } from "../cards";

@@ -11,6 +11,7 @@ import { fullLogoUrl } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { EnvironmentsEntry } from "./EnvironmentsEntry";
 import { MoreOptions } from "./MoreOptions";
+import { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
 import { SECTIONS, sidebarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
 import { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
@@ -99,7 +100,7 @@ function CompanyFooter() {
 export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boolean) => void }) {
   const { t } = useTranslation();
   const { enterprise } = useEnterpriseContext();
-  const { isMobile } = useSidebar();
+  const { isMobile, state } = useSidebar();
   const { pathname } = useLocation();
   const section = sidebarSectionOf(pathname);
   const { key, label } = SECTION_LABELS[section];
@@ -139,6 +140,7 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         </p>
         {section === "home" && enterprise && <EnvironmentsEntry />}
         {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
+        <SidebarPendingWork expanded={section === "home" && state === "expanded"} />
       </SidebarContent>
       <SidebarFooter>
         <CompanyFooter />

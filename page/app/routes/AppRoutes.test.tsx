@@ -12,6 +12,7 @@ import { EnterpriseContext, type EnterpriseContextValue } from "../../companies"
 import type { Enterprise } from "../../companies";
 import type { User } from "../../auth";
 import { queryClient } from "../../core/query";
+import { UploadQueueProvider } from "../../outbox";
 import { AppRoutes } from "./AppRoutes";
 
 const C = "cccccccc-cccc-4ccc-8ccc-cccccccccccc";
@@ -81,8 +82,10 @@ function renderAt(path: string, session: Session, current: Enterprise | null = c
         <AuthContext.Provider value={authValue(session)}>
           <EnterpriseContext.Provider value={enterpriseValue(session === "signed-out" ? null : current)}>
             <ChatProvider>
-              <AppRoutes />
-              <Where />
+              <UploadQueueProvider>
+                <AppRoutes />
+                <Where />
+              </UploadQueueProvider>
             </ChatProvider>
           </EnterpriseContext.Provider>
         </AuthContext.Provider>

@@ -1,6 +1,7 @@
 // The overview tab: the card's sections one under the other in one scrolling
 // area. A feature that adds a section adds one entry to the table.
 import type { ComponentType } from "react";
+import { AttachmentsStripSection } from "../attachment-views/AttachmentsStripSection";
 import { CardDescriptionSection } from "../description/CardDescriptionSection";
 import type { TaskTabProps } from "./task-tab-props";
 
@@ -9,7 +10,10 @@ export interface OverviewSection {
   Content: ComponentType<TaskTabProps>;
 }
 
-export const OVERVIEW_SECTIONS: readonly OverviewSection[] = [{ key: "description", Content: CardDescriptionSection }];
+export const OVERVIEW_SECTIONS: readonly OverviewSection[] = [
+  { key: "description", Content: CardDescriptionSection },
+  { key: "attachments", Content: AttachmentsStripSection },
+];
 
 export function OverviewTab(props: TaskTabProps) {
   return (

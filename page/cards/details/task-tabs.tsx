@@ -19,11 +19,13 @@ export interface TaskTabEntry {
 
 const SubtasksTab = lazy(() => import("../subtasks/SubtasksTab").then((m) => ({ default: m.SubtasksTab })));
 const ChecklistsTab = lazy(() => import("../checklists/ChecklistsTab").then((m) => ({ default: m.ChecklistsTab })));
+const AttachmentsTab = lazy(() => import("../attachment-views/AttachmentsTab"));
 
 export const TASK_TAB_TABLE: readonly TaskTabEntry[] = [
   { slug: "inputs", label: ["overview_text", "Visão geral"], Content: OverviewTab, waitsForFreshCard: true },
   { slug: "subtasks", label: ["sub_tasks", "Subtarefas"], Content: SubtasksTab },
   { slug: "checklists", label: ["checklists_text", "Checklists"], Content: ChecklistsTab },
+  { slug: "attachments", label: ["attachments_text", "Anexos"], Content: AttachmentsTab },
 ];
 
 export const taskTabEntry = (slug: string): TaskTabEntry | undefined => TASK_TAB_TABLE.find((entry) => entry.slug === slug);

@@ -18,3 +18,4 @@ export { notesFeature } from "../notes";
 export { whatsappFeature } from "../whatsapp";
 export { formsFeature } from "../forms";
 export { connectionsFeature } from "../connections";
+export { searchFeature } from "../search";

@@ -47,3 +47,5 @@ export type { EnterpriseMember, EnterpriseInvitation } from "./members/members-a
 export { InviteMembers } from "./members/InviteMembers";
 export { useInviteActions } from "./members/invite-actions";
 export type { ReceivedInvite } from "./members/invite-actions";
+export { useCreateEnterprise } from "./management/manage-api";
+export type { NewCompany } from "./management/manage-api";

@@ -4,6 +4,7 @@ import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LifeBuoy, MessageCircle, NotebookPen, Search, type LucideIcon } from "lucide-react";
 import { useChatContext } from "../chat";
 import { useEnterpriseContext } from "../companies";
+import { useSidebar } from "../core/sidebar";
 import { TITLEBAR_DRAG_REGION } from "../desktop-bridge";
 import { VornLogoAnimated } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
@@ -11,6 +12,7 @@ import { runFrameAction } from "./frame-actions";
 import { setLastAccess } from "./nav-positions";
 import { topBarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
+import { UserCompanyMenu } from "./switcher/UserCompanyMenu";
 
 const BUTTONS: ReadonlyArray<{ section: SidebarSection; icon: LucideIcon; key: string; label: string }> = [
   { section: "home", icon: Home, key: "home_button", label: "Home" },
@@ -27,6 +29,7 @@ export function AppTopBar() {
   const { unreadTotal } = useChatContext();
   const { pathname, search } = useLocation();
   const openSection = useOpenSection();
+  const { isMobile } = useSidebar();
   const active = topBarSectionOf(pathname);
   const base = enterprise ? `/c/${enterprise.uuid}` : "/";
 
@@ -85,6 +88,7 @@ export function AppTopBar() {
         <LifeBuoy className="size-4" aria-hidden="true" />
         <span className="hidden min-[850px]:inline">{t("support_text", "Suporte")}</span>
       </Link>
+      {isMobile && <UserCompanyMenu compact />}
     </header>
   );
 }

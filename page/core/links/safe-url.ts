@@ -1,4 +1,4 @@
-// Card data comes from other people's input: only web addresses and the
+// Records come from other people's input: only web addresses and the
 // page's own paths may become an image source or a link.
 
 const WEB_SCHEMES = new Set(["http:", "https:"]);

@@ -236,6 +236,19 @@ function ResultList({ results, kind, blank, actions, close }: ResultListProps) {
 /** The Ctrl+K dialog: one box that searches the company's cards, chats, messages, notes and files. */
 export function GlobalSearchDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open: boolean) => void }) {
   const { t } = useTranslation();
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent data-slot="global-search" className="top-[12vh] translate-y-0 gap-0 overflow-hidden p-0 sm:max-w-2xl" showCloseButton={false}>
+        <DialogTitle className="sr-only">{t("search_text", "Pesquisar")}</DialogTitle>
+        <DialogDescription className="sr-only">{t("global_search_description", "Busque cards, chats, conversas, notas e documentos.")}</DialogDescription>
+        <SearchPanel close={() => onOpenChange(false)} />
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+/** The dialog's content; it lives only while the dialog is open, so closing resets the text, the kind and the chips. */
+function SearchPanel({ close }: { close: () => void }) {
   const [text, setText] = useState("");
   const [kind, setKind] = useState<SearchKind>("tudo");
   const [assignedToMe, setAssignedToMe] = useState(false);
@@ -243,16 +256,8 @@ export function GlobalSearchDialog({ open, onOpenChange }: { open: boolean; onOp
   const settled = useDebounce(text, SEARCH_DEBOUNCE_MS);
   const blank = settled.trim() === "";
   const params = searchParams(settled, kind, assignedToMe, createdByMe);
-  const search = useGlobalSearch(params, open);
-
-  const close = () => {
-    onOpenChange(false);
-    setText("");
-    setKind("tudo");
-    setAssignedToMe(false);
-    setCreatedByMe(false);
-  };
-  const actions = useOpenSearchHit(open, close);
+  const search = useGlobalSearch(params);
+  const actions = useOpenSearchHit(close);
 
   const typed = (value: string) => {
     setText(value);
@@ -267,10 +272,6 @@ export function GlobalSearchDialog({ open, onOpenChange }: { open: boolean; onOp
   ].filter((chip): chip is { label: string; on: boolean; toggle: () => void } => Boolean(chip));
 
   return (
-    <Dialog open={open} onOpenChange={(next) => (next ? onOpenChange(true) : close())}>
-      <DialogContent data-slot="global-search" className="top-[12vh] translate-y-0 gap-0 overflow-hidden p-0 sm:max-w-2xl" showCloseButton={false}>
-        <DialogTitle className="sr-only">{t("search_text", "Pesquisar")}</DialogTitle>
-        <DialogDescription className="sr-only">{t("global_search_description", "Busque cards, chats, conversas, notas e documentos.")}</DialogDescription>
         <Command shouldFilter={false} className="rounded-none">
           <div className="flex items-center gap-2 border-b px-3">
             <CommandPrimitive.Input
@@ -328,7 +329,5 @@ export function GlobalSearchDialog({ open, onOpenChange }: { open: boolean; onOp
             )}
           </CommandList>
         </Command>
-      </DialogContent>
-    </Dialog>
   );
 }

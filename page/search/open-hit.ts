@@ -46,13 +46,13 @@ export function notePath(companySegment: string, note: Pick<NoteHit, "id" | "num
   return key === null || key === undefined ? base : `${base}?note=${encodeURIComponent(String(key))}`;
 }
 
-/** The actions behind the dialog's rows; every one closes the dialog first. */
-export function useOpenSearchHit(open: boolean, close: () => void) {
+/** The actions behind the dialog's rows (mounted while it is open); every one closes the dialog first. */
+export function useOpenSearchHit(close: () => void) {
   const navigate = useNavigate();
   const { enterprise } = useEnterpriseContext();
   const { environment, handleEnvironmentChange } = useEnvironmentContext();
   const { openTask, closeTask } = useTaskDetails();
-  const environments = useEnvironmentsQuery(enterprise?.id, { enabled: open && enterprise !== null });
+  const environments = useEnvironmentsQuery(enterprise?.id, { enabled: enterprise !== null });
   const companySegment = enterprise ? enterprise.uuid || String(enterprise.id) : "";
 
   const openCard = useCallback(

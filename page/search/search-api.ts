@@ -102,8 +102,8 @@ export async function searchGlobal(params: SearchParams): Promise<SearchResults>
   return parseSearchAnswer(answer.data);
 }
 
-/** One request per settled parameter set, reused for 30 s; the previous list stays while the next loads. */
-export function useGlobalSearch(params: SearchParams, enabled: boolean) {
+/** One request per settled parameter set, reused for 30 s; the previous list stays while the next loads. Mounted only while the dialog is open. */
+export function useGlobalSearch(params: SearchParams) {
   return useQuery({
     queryKey: ["globalSearch", params],
     queryFn: async () => {
@@ -114,7 +114,6 @@ export function useGlobalSearch(params: SearchParams, enabled: boolean) {
         return EMPTY_RESULTS;
       }
     },
-    enabled,
     staleTime: 30_000,
     placeholderData: keepPreviousData,
   });

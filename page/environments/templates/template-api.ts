@@ -20,6 +20,7 @@ export interface TemplateCategoryRecord {
   name: string;
   slug?: string;
   color?: string | null;
+  created_at?: string | null;
 }
 
 const record = (value: unknown): Record<string, unknown> => (value && typeof value === "object" ? (value as Record<string, unknown>) : {});
@@ -30,7 +31,7 @@ export function parseCategoryList(answer: unknown): TemplateCategoryRecord[] {
   const list = Array.isArray(data) ? data : Array.isArray(record(data).data) ? (record(data).data as unknown[]) : [];
   return list.flatMap((entry) => {
     const r = record(entry);
-    return typeof r.name === "string" && r.name ? [{ id: typeof r.id === "number" ? r.id : undefined, name: r.name, slug: typeof r.slug === "string" ? r.slug : undefined, color: typeof r.color === "string" ? r.color : null }] : [];
+    return typeof r.name === "string" && r.name ? [{ id: typeof r.id === "number" ? r.id : undefined, name: r.name, slug: typeof r.slug === "string" ? r.slug : undefined, color: typeof r.color === "string" ? r.color : null, created_at: typeof r.created_at === "string" ? r.created_at : null }] : [];
   });
 }
 

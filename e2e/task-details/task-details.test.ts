@@ -66,7 +66,7 @@ test("a card opened by task_id, the next one by ArrowDown on the same tab, and a
   await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${card(1)}`);
   await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
   await expect(sheet(page)).toHaveAttribute("data-card-uuid", card(1));
-  await expect(sheet(page).locator('[data-slot="task-details-fields"]')).toContainText("Pendente");
+  await expect(sheet(page).locator('[data-slot="card-body"]')).toContainText("Pendente");
   await settled(page);
   await page.screenshot({ path: "test-results/task-details-sheet.png" });
 
@@ -116,7 +116,18 @@ test("the modal layout of the company preference", async ({ page }) => {
   await expect(modal(page)).toHaveCount(0);
 });
 
+/**
+ * The frame listens for its shortcuts once it is on screen, which can be after
+ * the network goes quiet (the local database still loading): wait for it as a
+ * person would before pressing a key.
+ */
+async function frameShown(page: Page, content: string) {
+  await expect(page.locator('[data-slot="app-top-bar"]')).toBeVisible();
+  await expect(page.locator(content).first()).toBeVisible();
+}
+
 async function fillCreateDialog(page: Page, title: string) {
+  await frameShown(page, '[data-slot="board-column"]');
   await page.keyboard.press("Control+n");
   const dialog = page.locator('[data-slot="create-task-dialog"]');
   await expect(dialog.getByRole("heading", { name: "Criar nova tarefa" })).toBeVisible();
@@ -151,6 +162,11 @@ test("a card created offline opens at once and takes its real id once online", a
   await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k`);
   await page.waitForLoadState("networkidle");
   await page.waitForFunction(() => (window as any).vornDb !== undefined);
+  // Installed for offline use: the service worker answers the page's modules from its next load on.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.reload();
+  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller !== null)).toBe(true);
+  await frameShown(page, '[data-slot="board-column"]');
 
   await context.setOffline(true);
   const dialog = await fillCreateDialog(page, "Feita sem rede");
@@ -196,6 +212,7 @@ test("off environments the dialog makes a subtask of a task picked by search", a
   const parent = (await api("GET", `/card/${card(1)}`, session.token)).body.card as { id: number; title: string };
   await page.goto(`/c/${COMPANY}/my-tasks/list`);
   await page.waitForLoadState("networkidle");
+  await frameShown(page, '[data-slot="sidebar-layout"] main');
   await page.keyboard.press("Control+n");
   const dialog = page.locator('[data-slot="create-task-dialog"]');
   await dialog.getByRole("combobox", { name: "Selecione para onde você quer mover" }).click();

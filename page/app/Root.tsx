@@ -8,6 +8,7 @@ import { ServiceWorkerUpdatePrompt } from "../core/service-worker";
 import { ConnectivityProvider } from "../core/boot/ConnectivityProvider";
 import { DialogProvider } from "../core/boot/DialogProvider";
 import { SplashScreen } from "../core/boot/SplashScreen";
+import { ScreenFailureBoundary } from "../core/boot/ScreenFailureBoundary";
 import { AppShell } from "./AppShell";
 import { features } from "./feature-list";
 import { LanguageGate } from "./LanguageGate";
@@ -43,5 +44,5 @@ export function Root() {
     runStartSteps();
   }, []);
 
-  return tree;
+  return <ScreenFailureBoundary>{tree}</ScreenFailureBoundary>;
 }

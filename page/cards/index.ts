@@ -10,6 +10,8 @@ import { replayQueuedChanges } from "./status/replay-queued";
 import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
+// The upload queue sends card attachments once the app loads this feature.
+import "./attachments/annex-queue-target";
 import { registerFrameDialog } from "../layout";
 import { MoveCardHost } from "./move-share/MoveCardHost";
 
@@ -75,7 +77,18 @@ export {
 } from "./details/TaskDetailsProvider";
 export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 export { TaskDetailsHost } from "./details/TaskDetailsHost";
-export { TaskDetailsView } from "./details/TaskDetailsView";
+export { TaskDetailsView, TaskDetailsTabContent } from "./details/TaskDetailsView";
+export { TaskDetailsHeader } from "./details/TaskDetailsHeader";
+export { DeletedCardBanner } from "./details/DeletedCardBanner";
+export { TASK_TAB_TABLE, TabPlaceholder, type TaskTabEntry, type TaskTabProps } from "./details/task-tabs";
+export { OVERVIEW_SECTIONS, type OverviewSection } from "./details/OverviewTab";
+export { TaskDetailsPanel, type TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
+export {
+  useUpdateCardMutation,
+  NOTHING_CHANGED,
+  type CardUpdateOptions,
+  type CardUpdateVariables,
+} from "./update";
 export {
   TaskDetailsContext,
   useTaskDetails,
@@ -171,3 +184,4 @@ export * from "./people";
 // The environment's people, as the responsible picker loads them (the board header draws them too).
 export { environmentMembersKey, getEnvironmentMembers } from "./people/people-api";
 export * from "./labels";
+export * from "./attachments";

@@ -1,5 +1,6 @@
 import type { Feature } from "../core/boot/feature";
 import { outboxRoutes } from "./routes";
+import { UploadQueueProvider } from "./uploads/queue/UploadQueueProvider";
 export type {
   ActionHandler,
   ActionPayload,
@@ -51,4 +52,9 @@ export { SyncToast } from "./PageSyncToast";
 export { SyncToastOf } from "./SyncToast";
 export { ConnectionStateProvider, useConnectionState } from "./ConnectionStateProvider";
 
-export const outboxFeature: Feature = { name: "outbox", routes: outboxRoutes };
+export const outboxFeature: Feature = {
+  name: "outbox",
+  routes: outboxRoutes,
+  providers: [{ slot: "upload-queue", provider: UploadQueueProvider }],
+};
+export * from "./uploads";

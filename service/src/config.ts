@@ -22,6 +22,8 @@ export interface Settings {
   /** 0 picks a free port. */
   port: number;
   dbPath: string;
+  /** Where stored files live; next to the database unless set. */
+  storageDir?: string;
   /** Adds the /api/__test controls; only ever set by the --test-mode flag. */
   testMode: boolean;
   pushAppId: string;
@@ -62,6 +64,7 @@ export function defaultSettings(): Settings {
 const USAGE = `Usage: npm run start -w service -- [options]
   --port N             listen port on 127.0.0.1 (VORN_PORT, default 8787; 0 = any free port)
   --db PATH            SQLite file (VORN_DB, default service/data/vorn.sqlite)
+  --storage DIR        stored files (VORN_STORAGE, default "storage" next to the database)
   --page-dist DIR      built page to serve at / (VORN_PAGE_DIST, default page/dist)
   --push-app-id ID     push application id (VORN_PUSH_APP_ID)
   --push-key KEY       push application key (VORN_PUSH_KEY)
@@ -88,6 +91,7 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
   const s = defaultSettings();
   if (env.VORN_PORT) s.port = positiveInt("VORN_PORT", env.VORN_PORT, true);
   if (env.VORN_DB) s.dbPath = path.resolve(env.VORN_DB);
+  if (env.VORN_STORAGE) s.storageDir = path.resolve(env.VORN_STORAGE);
   if (env.VORN_PAGE_DIST) s.pageDist = path.resolve(env.VORN_PAGE_DIST);
   if (env.VORN_PUSH_APP_ID) s.pushAppId = env.VORN_PUSH_APP_ID;
   if (env.VORN_PUSH_KEY) s.pushKey = env.VORN_PUSH_KEY;
@@ -107,6 +111,7 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
     switch (flag) {
       case "--port": s.port = positiveInt("--port", value(), true); break;
       case "--db": s.dbPath = path.resolve(value()); break;
+      case "--storage": s.storageDir = path.resolve(value()); break;
       case "--page-dist": s.pageDist = path.resolve(value()); break;
       case "--push-app-id": s.pushAppId = value(); break;
       case "--push-key": s.pushKey = value(); break;

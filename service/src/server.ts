@@ -19,6 +19,7 @@ import { identityProviderRoutes } from "./routes/identity-provider.js";
 import { apiRoutes } from "./routes/index.js";
 import { pageRoutes } from "./page.js";
 import { createServices, type Services } from "./services.js";
+import { Storage, bindStorage } from "./storage/index.js";
 
 /** The origins allowed to call the API from elsewhere: the shell's page and the dev server. */
 export const CORS_ORIGINS = ["app://localhost", "http://127.0.0.1:5174"];
@@ -52,13 +53,17 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     acceptsClientEvents: (channel) => acceptsClientEvents(settings.deploymentTag, channel),
     now: () => clock.nowMs(),
   });
-  const services = createServices({
+  const storageRoot = settings.storageDir ?? path.join(path.dirname(settings.dbPath), "storage");
+  const storage = new Storage(storageRoot, () => services.publicOrigin, () => Math.floor(clock.nowMs() / 1000));
+  bindStorage(db, storage);
+  const services: Services = createServices({
     settings,
     db,
     clock,
     push,
     mail: new Mailer(settings.testMode, (line) => app.log.info(line)),
     limiter: new RateLimiter(clock),
+    storage,
     publicOrigin: `http://127.0.0.1:${settings.port}`,
   });
   app.decorate("services", services);
@@ -84,6 +89,8 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     origin: (origin, cb) => cb(null, origin !== undefined && CORS_ORIGINS.includes(origin)),
     credentials: true,
     methods: ["GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"],
+    // Uploads in parts read each part's ETag from the storage answer.
+    exposedHeaders: ["ETag"],
     allowedHeaders: [
       "Authorization",
       "Content-Type",

@@ -7,6 +7,7 @@ import type { RateLimiter } from "./limiter.js";
 import type { Mailer } from "./mail.js";
 import { channelNames } from "./push/channels.js";
 import type { PushServer } from "./push/server.js";
+import type { Storage } from "./storage/index.js";
 
 /** Everything a route needs, built once per server and reached as `app.services`. */
 export interface Services {
@@ -16,6 +17,8 @@ export interface Services {
   push: PushServer;
   mail: Mailer;
   limiter: RateLimiter;
+  /** Object storage on disk with its signed addresses. */
+  storage: Storage;
   /** Origin of the links in e-mails: the served page's own address. */
   publicOrigin: string;
   /** Tagged channel names of this deployment. */

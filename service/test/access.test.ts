@@ -39,6 +39,8 @@ const PUBLIC = new Set([
   "GET /api/metrics/system-card-count",
   "GET /api/files/:uuid",
   "GET /api/chats/medias/:uuid",
+  "PUT /api/storage/object",
+  "GET /api/storage/object",
   "GET /app/:key",
   "GET /o/oauth2/v2/auth",
   "POST /o/oauth2/v2/auth",

@@ -44,6 +44,9 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 const DATA_TABLES = [
   "environment_models",
   "environment_model_categories",
+  "annexes",
+  "upload_parts",
+  "uploads",
   "chat_reactions",
   "chat_message_mentions",
   "chat_medias",

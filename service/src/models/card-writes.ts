@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { annexCountOf, annexCoverOf } from "./annexes.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { placementsOfCard } from "./labels.js";
 
@@ -203,9 +204,22 @@ export function setContent(db: Db, id: number, content: string, stamp: string): 
   db.prepare("UPDATE cards SET content = ?, updated_at = ? WHERE id = ?").run(content, stamp, id);
 }
 
+/** Puts cards in the trash; one already there keeps the time it went, so restoring a later deletion leaves it there. */
 export function trashCards(db: Db, ids: number[], stamp: string): void {
-  const run = db.prepare("UPDATE cards SET deleted_at = ?, updated_at = ? WHERE id = ?");
+  const run = db.prepare("UPDATE cards SET deleted_at = ?, updated_at = ? WHERE id = ? AND deleted_at IS NULL");
   for (const id of ids) run.run(stamp, stamp, id);
+}
+
+/** The card and those below it that went to the trash in the same deletion (same stamp). */
+export function trashedWith(db: Db, cardId: number, stamp: string): number[] {
+  const ids = subtreeIds(db, cardId);
+  const read = db.prepare("SELECT deleted_at FROM cards WHERE id = ?").pluck();
+  return ids.filter((id) => read.get(id) === stamp);
+}
+
+export function restoreCards(db: Db, ids: number[], stamp: string): void {
+  const run = db.prepare("UPDATE cards SET deleted_at = NULL, updated_at = ? WHERE id = ?");
+  for (const id of ids) run.run(stamp, id);
 }
 
 /** Removes a card for good; its subtasks, links and responsible people go with it. */
@@ -251,6 +265,8 @@ export function cardAnswer(db: Db, id: number) {
     subtasks_count: subtasks.pending + subtasks.done,
     checklist_subtasks_count: checklist.pending + checklist.done,
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
+    attachments_count: annexCountOf(db, id),
+    last_annex: annexCoverOf(db, id),
   };
 }
 

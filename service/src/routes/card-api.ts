@@ -8,6 +8,8 @@ import { cardPeopleRoutes } from "./card-people.js";
 import { cardReadRoutes } from "./card-reads.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { cardRoutes } from "./cards.js";
+import { cardTrashRoutes } from "./card-trash.js";
+import { cardLayoutRoutes } from "./card-layout.js";
 import { labelRoutes } from "./labels.js";
 import { memberListRoutes } from "./member-lists.js";
 import { pipelineRoutes } from "./pipelines.js";
@@ -43,6 +45,8 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardChangeRoutes);
   await app.register(cardBulkRoutes);
   await app.register(cardRoutes);
+  await app.register(cardTrashRoutes);
+  await app.register(cardLayoutRoutes);
   await app.register(pipelineRoutes);
   await app.register(cardPeopleRoutes);
   await app.register(labelRoutes);

@@ -1,6 +1,7 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { environmentOfRequest, pathText, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, environmentOfRequest, pathText, type EnvironmentLocator } from "../auth/access.js";
+import { cardLayoutOf } from "../models/environment-card-layouts.js";
 import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
 import { toWireEnvironment, type EnvironmentRow } from "../models/boards.js";
@@ -27,19 +28,22 @@ export const environmentRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, channels } = app.services;
 
   /** The environment as the caller sees it: their role, the field choices and the breadcrumb. */
-  const environmentAnswer = (env: EnvironmentRow, role: string) => ({
+  const environmentAnswer = (env: EnvironmentRow, role: string, userId: number) => {
+    const layout = cardLayoutOf(db, env.id, userId);
+    return {
     ...toWireEnvironment(env, role),
-    user_preferences: {},
+    user_preferences: layout ? { card_painel_size: layout } : {},
     ...fieldsOf(db, env.id),
     breadcrumb: [{ id: env.id, name: env.name, type: "environment" }],
-  });
+    };
+  };
 
   app.get<{ Params: { uuid: string } }>(
     "/environment/:uuid/uuid",
     { config: { access: { environment: "view", from: environmentOfPath } } },
     async (request) => {
       const { environment, role } = environmentOfRequest(request);
-      const record = environmentAnswer(environment, role);
+      const record = environmentAnswer(environment, role, authOf(request).user.id);
       return { environment: record, breadcrumb: record.breadcrumb };
     },
   );
@@ -59,7 +63,7 @@ export const environmentRoutes: FastifyPluginAsync = async (app) => {
           environmentId: environment.id,
         });
       })();
-      const fresh = environmentAnswer({ ...environment, updated_at: stamp }, role);
+      const fresh = environmentAnswer({ ...environment, updated_at: stamp }, role, authOf(request).user.id);
       // Everyone in the company hears of it, so the caller's own role stays out.
       const shared: Record<string, unknown> = { ...fresh };
       for (const own of ["role_environment", "user_permission", "user_preferences"]) delete shared[own];

@@ -4,6 +4,7 @@ import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
 import { accountRoutes } from "./account.js";
+import { annexRoutes } from "./annexes.js";
 import { chatMessageRoutes } from "./chat-messages.js";
 import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
@@ -30,6 +31,7 @@ import { searchRoutes } from "./search.js";
 import { syncRoutes } from "./sync.js";
 import { templateRoutes } from "./templates.js";
 import { testModeRoutes } from "./test-mode/index.js";
+import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
 import { verificationRoutes } from "./verification.js";
 
@@ -67,5 +69,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(chatMessageRoutes);
   await app.register(searchRoutes);
   await app.register(templateRoutes);
+  await app.register(uploadRoutes);
+  await app.register(annexRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

@@ -63,6 +63,7 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     await resetToSeed(db, clock.now());
     mail.clear();
     limiter.clear();
+    app.services.storage.resetSwitches();
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
   });
 

@@ -1,0 +1,96 @@
+// The red strip over a card in the trash; people who may manage the
+// environment can bring the card back or delete it for good from here.
+import { useState } from "react";
+import { i18n } from "../../core/translations/translations";
+import {
+  AlertDialog,
+  AlertDialogAction,
+  AlertDialogCancel,
+  AlertDialogContent,
+  AlertDialogDescription,
+  AlertDialogFooter,
+  AlertDialogHeader,
+  AlertDialogTitle,
+  Button,
+} from "../../core/ui";
+import { toast } from "../../core/ui/toast";
+import { showForbiddenToast } from "../../companies";
+import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
+import { serverIdOf } from "../card-record";
+import { useDeleteTrashForever, useRestoreTrashItems } from "./trash-calls";
+import { useOpenCard } from "./open-card";
+import { useTaskDetails } from "./task-details-context";
+
+const t = (key: string, fallback: string) => i18n.t(key, fallback);
+
+export function DeletedCardBanner() {
+  const { isReadOnly, closeTask } = useTaskDetails();
+  const { card } = useOpenCard();
+  const { hasMinPermission } = useEnvironmentPermission();
+  const restore = useRestoreTrashItems();
+  const destroy = useDeleteTrashForever();
+  const [confirming, setConfirming] = useState(false);
+  if (!isReadOnly) return null;
+
+  const cardId = serverIdOf(card?.id);
+  const busy = restore.isPending || destroy.isPending;
+  const undo = () => {
+    if (cardId === undefined) return;
+    restore.mutate(
+      { itemType: "card", items: [cardId] },
+      {
+        onSuccess: () => {
+          toast.success(t("task_restored_successfully", "Tarefa restaurada com sucesso"));
+          closeTask();
+        },
+        onError: (error) => {
+          if (!showForbiddenToast(error)) toast.error(t("error_restoring_task", "Erro ao restaurar tarefa"));
+        },
+      },
+    );
+  };
+  const deleteForever = () => {
+    setConfirming(false);
+    if (cardId === undefined) return;
+    destroy.mutate(
+      { itemType: "card", items: [cardId] },
+      {
+        onSuccess: () => {
+          toast.success(t("task_deleted_permanently", "Tarefa excluída permanentemente"));
+          closeTask();
+        },
+        onError: () => toast.error(t("error_deleting_task", "Erro ao excluir tarefa")),
+      },
+    );
+  };
+
+  return (
+    <div role="status" data-slot="deleted-card-banner" className="flex flex-wrap items-center gap-3 bg-red-600 px-4 py-2 text-sm text-white">
+      <span className="min-w-0 flex-1">{t("task_deleted_banner", "Esta tarefa foi excluída.")}</span>
+      {hasMinPermission(ENVIRONMENT_ROLES.EDIT) && (
+        <div className="flex gap-2">
+          <Button type="button" size="sm" variant="secondary" disabled={busy} onClick={undo}>
+            {t("undo_delete", "Desfazer exclusão")}
+          </Button>
+          <Button type="button" size="sm" variant="destructive" className="border border-white/60" disabled={busy} onClick={() => setConfirming(true)}>
+            {t("delete_permanently", "Excluir permanentemente")}
+          </Button>
+        </div>
+      )}
+      <AlertDialog open={confirming} onOpenChange={setConfirming}>
+        <AlertDialogContent>
+          <AlertDialogHeader>
+            <AlertDialogTitle>{t("confirm_permanent_delete_title", "Excluir permanentemente?")}</AlertDialogTitle>
+            <AlertDialogDescription>
+              {t("confirm_permanent_delete_desc", "Esta ação não pode ser desfeita. A tarefa será excluída permanentemente.")}
+            </AlertDialogDescription>
+          </AlertDialogHeader>
+          <AlertDialogFooter>
+            <AlertDialogCancel>{t("cancel_text", "Cancelar")}</AlertDialogCancel>
+            <AlertDialogAction onClick={deleteForever}>{t("delete_permanently", "Excluir permanentemente")}</AlertDialogAction>
+          </AlertDialogFooter>
+        </AlertDialogContent>
+      </AlertDialog>
+    </div>
+  );
+}

@@ -1,0 +1,164 @@
+// The top of task details: the toolbar (part "toolbar") and, in the main
+// column, the title with the tab strip (part "body").
+import { useEffect, type ReactNode } from "react";
+import { useSearchParams } from "react-router";
+import { ArrowLeft, ChevronDown, ChevronUp, PanelRightClose, PanelRightOpen, X } from "lucide-react";
+import { WorkspaceTabs } from "../../core/components";
+import { useIsMobile } from "../../core/sidebar";
+import { i18n } from "../../core/translations/translations";
+import { Button, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
+import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
+import type { CardDetails } from "../card-record";
+import { rememberCardTab } from "./tab-memory";
+import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
+import { TASK_TAB_TABLE } from "./task-tabs";
+import { TaskTitle } from "./task-title";
+import { useOpenCard } from "./open-card";
+
+const t = (key: string, fallback: string) => i18n.t(key, fallback);
+
+export function ToolbarButton({ label, onClick, disabled, children }: { label: string; onClick?: () => void; disabled?: boolean; children: ReactNode }) {
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>
+        <Button type="button" variant="ghost" size="icon" aria-label={label} disabled={disabled} onClick={onClick} className="size-8 rounded-full">
+          {children}
+        </Button>
+      </TooltipTrigger>
+      <TooltipContent>{label}</TooltipContent>
+    </Tooltip>
+  );
+}
+
+interface ParentLink {
+  uuid: string | null;
+  title: string | null;
+}
+
+/** The card one step up: the one below in the stack, else the card's own parent. */
+export function parentOf(details: CardDetails | undefined, stack: string[], titles: Record<string, string>): ParentLink | null {
+  const card = details?.card;
+  if (stack.length > 1) {
+    const uuid = stack[stack.length - 2]!;
+    return { uuid, title: titles[uuid] ?? (uuid === card?.uuid ? (card?.title ?? null) : null) ?? t("untitled", "(Sem título)") };
+  }
+  if (!card?.parent_card_id) return null;
+  const own = (card as { parent_card?: { uuid?: string; title?: string } }).parent_card;
+  if (own?.uuid) return { uuid: own.uuid, title: own.title ?? null };
+  const crumb = details?.breadcrumb?.find((b) => String(b.id) === String(card.parent_card_id));
+  return crumb?.uuid ? { uuid: crumb.uuid, title: crumb.title ?? null } : null;
+}
+
+/** Flips the properties panel. */
+export function PanelToggle() {
+  const { isPanelOpen, setIsPanelOpen } = useTaskDetails();
+  return (
+    <ToolbarButton label={isPanelOpen ? t("hide_panel", "Ocultar painel") : t("show_panel", "Mostrar painel")} onClick={() => setIsPanelOpen(!isPanelOpen)}>
+      {isPanelOpen ? <PanelRightClose className="size-4" /> : <PanelRightOpen className="size-4" />}
+    </ToolbarButton>
+  );
+}
+
+/** Whether the toolbar's own edits are allowed: editing in the current environment, and the card not in the trash. */
+export function useToolbarCanEdit(): boolean {
+  const { isReadOnly } = useTaskDetails();
+  const { hasMinPermission } = useEnvironmentPermission();
+  return hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT) && !isReadOnly;
+}
+
+function Toolbar() {
+  const { stack, titles, openTask, popTask, goToAdjacentTask, hasPrevTask, hasNextTask, closeTask } = useTaskDetails();
+  const { details, loading } = useOpenCard();
+  const mobile = useIsMobile();
+  const parent = parentOf(details, stack, titles);
+  return (
+    <div data-slot="task-details-toolbar" className="flex items-center gap-1 border-b px-3 py-2">
+      {parent ? (
+        <Button
+          type="button"
+          variant="ghost"
+          size="sm"
+          className="max-w-[200px] gap-1 rounded-full"
+          onClick={() => (parent.uuid ? openTask(parent.uuid, parent.title ?? undefined, undefined, false, { replaceStack: true }) : popTask())}
+        >
+          <ArrowLeft className="size-4 shrink-0" />
+          <span className="max-w-[160px] truncate">{parent.title || t("back_text", "Voltar")}</span>
+        </Button>
+      ) : (
+        <>
+          <ToolbarButton label={t("previous_card", "Tarefa anterior")} disabled={!hasPrevTask} onClick={() => goToAdjacentTask(-1)}>
+            <ChevronUp className="size-4" />
+          </ToolbarButton>
+          <ToolbarButton label={t("next_text", "Avançar")} disabled={!hasNextTask} onClick={() => goToAdjacentTask(1)}>
+            <ChevronDown className="size-4" />
+          </ToolbarButton>
+        </>
+      )}
+      {loading && <div aria-hidden className="h-4 w-24 animate-pulse rounded bg-muted" />}
+      <div className="ml-auto flex items-center gap-1">
+        {mobile && <PanelToggle />}
+        <ToolbarButton label={t("close_text", "Fechar")} onClick={closeTask}>
+          <X className="size-4" />
+        </ToolbarButton>
+      </div>
+    </div>
+  );
+}
+
+function Body() {
+  const { cardUuid, isOpen, setTitles } = useTaskDetails();
+  const { card, details, loading } = useOpenCard();
+  const canEdit = useToolbarCanEdit();
+  const mobile = useIsMobile();
+  const [params, setParams] = useSearchParams();
+  const tab = params.get("tab") ?? DEFAULT_TAB;
+
+  // The open card's title, and its ancestors', name them in the back button of a card opened over it.
+  const openTitle = card?.title ?? null;
+  const crumbs = details?.breadcrumb;
+  useEffect(() => {
+    if (!isOpen || !cardUuid) return;
+    const named: Record<string, string> = {};
+    if (openTitle) named[cardUuid] = openTitle;
+    for (const crumb of (crumbs ?? []).slice(1)) if (crumb.uuid && crumb.title) named[crumb.uuid] = crumb.title;
+    setTitles((now) => (Object.entries(named).every(([uuid, title]) => now[uuid] === title) ? now : { ...now, ...named }));
+  }, [isOpen, cardUuid, openTitle, crumbs, setTitles]);
+
+  const chooseTab = (key: string) => {
+    if (cardUuid) rememberCardTab(cardUuid, key);
+    setParams(
+      (now) => {
+        const next = new URLSearchParams(now);
+        if (key === DEFAULT_TAB) next.delete("tab");
+        else next.set("tab", key);
+        return next;
+      },
+      { replace: true },
+    );
+  };
+
+  return (
+    <div data-slot="task-details-body-header" className="flex flex-col gap-3">
+      {cardUuid && <TaskTitle card={card} cardUuid={cardUuid} loading={loading} canEdit={canEdit} />}
+      <div className="flex items-center gap-2">
+        <WorkspaceTabs
+          items={TASK_TAB_TABLE.map((x) => ({ key: x.slug, label: t(x.label[0], x.label[1]) }))}
+          activeKey={tab}
+          onSelect={chooseTab}
+          ariaLabel={t("task_tabs", "Abas da tarefa")}
+          className="min-w-0 flex-1"
+        />
+        {!mobile && <PanelToggle />}
+      </div>
+    </div>
+  );
+}
+
+export function TaskDetailsHeader({ part = "all" }: { part?: "toolbar" | "body" | "all" }) {
+  return (
+    <>
+      {part !== "body" && <Toolbar />}
+      {part !== "toolbar" && <Body />}
+    </>
+  );
+}

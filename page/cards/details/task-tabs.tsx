@@ -1,0 +1,63 @@
+// The tabs of task details as one table: each entry names its slug, its label
+// and the component drawn while it is the active tab. A feature that adds a
+// tab adds one entry here; the strip and the content area read only this.
+import { Suspense, type ComponentType } from "react";
+import { OverviewTab } from "./OverviewTab";
+import type { TaskTabProps } from "./task-tab-props";
+
+export type { TaskTabProps } from "./task-tab-props";
+
+export interface TaskTabEntry {
+  slug: string;
+  /** Translation key and its Portuguese default. */
+  label: readonly [string, string];
+  /** May be lazy: the placeholder shows while its code loads. */
+  Content: ComponentType<TaskTabProps>;
+  /** Shows the placeholder while the card is refetched behind placeholder data (the overview's own rule). */
+  waitsForFreshCard?: boolean;
+}
+
+export const TASK_TAB_TABLE: readonly TaskTabEntry[] = [
+  { slug: "inputs", label: ["overview_text", "Visão geral"], Content: OverviewTab, waitsForFreshCard: true },
+];
+
+export const taskTabEntry = (slug: string): TaskTabEntry | undefined => TASK_TAB_TABLE.find((entry) => entry.slug === slug);
+
+/** Five grey bars: a tab whose card or code is still loading. */
+export function TabPlaceholder() {
+  return (
+    <div aria-hidden data-slot="task-tab-placeholder" className="flex flex-col gap-2 p-1">
+      {[0, 1, 2, 3, 4].map((i) => (
+        <div key={i} className="h-4 animate-pulse rounded bg-muted" style={{ width: `${90 - i * 12}%` }} />
+      ))}
+    </div>
+  );
+}
+
+export interface TabContentProps {
+  tab: string;
+  /** The open card's uuid; one beginning "temp-" is not on the service yet. */
+  cardUuid: string | null;
+  props: TaskTabProps | null;
+  loading: boolean;
+  refetchingPlaceholder: boolean;
+}
+
+/** The content of the active tab; an unknown slug shows an empty area. */
+export function TabContent({ tab, cardUuid, props, loading, refetchingPlaceholder }: TabContentProps) {
+  const entry = taskTabEntry(tab);
+  if (!entry) return <div data-slot="task-details-tab" data-tab={tab} />;
+  const waiting = cardUuid?.startsWith("temp-") || !props || loading || (entry.waitsForFreshCard === true && refetchingPlaceholder);
+  const { Content } = entry;
+  return (
+    <div data-slot="task-details-tab" data-tab={tab} className="min-h-0 flex-1">
+      {waiting || !props ? (
+        <TabPlaceholder />
+      ) : (
+        <Suspense fallback={<TabPlaceholder />}>
+          <Content {...props} />
+        </Suspense>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,56 @@
+// The properties panel beside the main column of task details; its width
+// follows the panel toggle, and on narrow screens it takes the whole width.
+import { useIsMobile } from "../../core/sidebar";
+import { cn } from "../../core/ui";
+import { useTaskDetails } from "../details/task-details-context";
+import { useOpenCard } from "../details/open-card";
+import { CardBody } from "./CardBody";
+
+export interface TaskDetailsPanelProps {
+  cardUuid?: string | null;
+  isOpen?: boolean;
+  isPanelOpen?: boolean;
+  isReadOnly?: boolean;
+  /** The scrolling form alone, without the animated frame. */
+  bare?: boolean;
+  hideHeader?: boolean;
+  hideBorders?: boolean;
+  hideName?: boolean;
+  showSkeleton?: boolean;
+}
+
+export function TaskDetailsPanel(props: TaskDetailsPanelProps) {
+  const details = useTaskDetails();
+  const mobile = useIsMobile();
+  const open = useOpenCard();
+  const isPanelOpen = props.isPanelOpen ?? details.isPanelOpen;
+  const readOnly = props.isReadOnly ?? details.isReadOnly;
+  const form = (
+    <div data-slot="task-details-panel-form" className="h-full overflow-y-auto p-4">
+      <CardBody
+        details={open.details}
+        readOnly={readOnly}
+        hideHeader={props.hideHeader ?? false}
+        hideBorders={props.hideBorders ?? false}
+        hideName={props.hideName ?? false}
+        showSkeleton={props.showSkeleton ?? (!open.details && open.loading)}
+      />
+    </div>
+  );
+  if (props.bare) return form;
+  return (
+    <aside
+      data-slot="task-details-panel"
+      data-open={isPanelOpen ? "true" : "false"}
+      aria-hidden={!isPanelOpen}
+      className={cn(
+        "h-full shrink-0 overflow-hidden bg-muted/30 transition-[width,opacity] duration-200 ease-in-out",
+        isPanelOpen ? "opacity-100" : "pointer-events-none opacity-0",
+        !props.hideBorders && isPanelOpen && "border-l",
+      )}
+      style={{ width: isPanelOpen ? (mobile ? "100%" : "22rem") : 0 }}
+    >
+      {form}
+    </aside>
+  );
+}

@@ -1,0 +1,58 @@
+import { Component, type ErrorInfo, type ReactNode } from "react";
+import { i18n } from "../translations";
+
+/**
+ * A module that could not be fetched (the network dropped while the page was
+ * still loading its screens). Browsers remember a failed dynamic import for
+ * the life of the document, so only a reload can try it again.
+ */
+export function isModuleLoadFailure(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : String(error);
+  return /dynamically imported module|Importing a module script failed|error loading dynamically imported module/i.test(message);
+}
+
+interface State {
+  error: unknown;
+}
+
+/**
+ * Stands in for the whole page when rendering it fails, so a failure never
+ * leaves an empty window: a screen that could not load offline comes back on
+ * its own once the network does; anything else offers a reload.
+ */
+export class ScreenFailureBoundary extends Component<{ children: ReactNode; reload?: () => void }, State> {
+  state: State = { error: null };
+
+  static getDerivedStateFromError(error: unknown): State {
+    return { error };
+  }
+
+  componentDidCatch(error: unknown, info: ErrorInfo): void {
+    console.error("The page could not be shown", error, info.componentStack);
+    if (isModuleLoadFailure(error)) window.addEventListener("online", this.reload);
+  }
+
+  componentWillUnmount(): void {
+    window.removeEventListener("online", this.reload);
+  }
+
+  private reload = () => {
+    (this.props.reload ?? (() => window.location.reload()))();
+  };
+
+  render(): ReactNode {
+    const { error } = this.state;
+    if (error === null) return this.props.children;
+    const offline = isModuleLoadFailure(error);
+    return (
+      <div data-slot="screen-failure" role="alert" className="fixed inset-0 flex flex-col items-center justify-center gap-4 bg-background p-6 text-center">
+        <p className="max-w-md text-sm text-muted-foreground">
+          {i18n.t(offline ? "screen_load_failed_offline" : "screen_load_failed")}
+        </p>
+        <button type="button" onClick={this.reload} className="rounded-md border px-4 py-2 text-sm font-medium hover:bg-muted">
+          {i18n.t("reload_page")}
+        </button>
+      </div>
+    );
+  }
+}

@@ -1,0 +1,57 @@
+// The stand-in's object storage: the files on disk, the signed addresses to
+// them, and the switches tests use to play a storage or service that lacks a
+// feature the page must work around.
+import type { Db } from "../db/database.js";
+import { ObjectStore } from "./object-store.js";
+import { UrlSigner } from "./signing.js";
+
+export { ObjectStore, TooLarge, UPLOAD_FOLDERS, cleanFileName, isObjectPath, newObjectPath, type UploadFolder } from "./object-store.js";
+export { UrlSigner, type SignedTarget } from "./signing.js";
+
+export interface StorageSwitches {
+  /** Part answers carry no ETag, as a storage whose CORS rules do not expose it. */
+  etagHidden: boolean;
+  /** The service cannot list the stored parts of a session. */
+  listPartsMissing: boolean;
+  /** The service has no multipart calls at all. */
+  multipartMissing: boolean;
+}
+
+export const DOWNLOAD_TTL_SECONDS = 24 * 3600;
+
+export class Storage {
+  readonly objects: ObjectStore;
+  readonly signer = new UrlSigner();
+  readonly switches: StorageSwitches = { etagHidden: false, listPartsMissing: false, multipartMissing: false };
+
+  constructor(
+    root: string,
+    /** The service's public origin, read when an address is made (it is known only once the server listens). */
+    private readonly origin: () => string,
+    private readonly nowSeconds: () => number,
+  ) {
+    this.objects = new ObjectStore(root);
+  }
+
+  resetSwitches(): void {
+    Object.assign(this.switches, { etagHidden: false, listPartsMissing: false, multipartMissing: false });
+  }
+
+  /** Where the page PUTs a whole object or one part. */
+  uploadUrl(path: string, upload: string, part: number, ttlSeconds: number): string {
+    const query = this.signer.query({ method: "PUT", path, upload, part, expires: this.nowSeconds() + ttlSeconds });
+    return `${this.origin()}/api/storage/object?${query}`;
+  }
+
+  /** A download address, the same for a whole day so pictures stay cached. */
+  downloadUrl(path: string): string {
+    const day = 24 * 3600;
+    const expires = Math.ceil(this.nowSeconds() / day) * day + DOWNLOAD_TTL_SECONDS;
+    return `${this.origin()}/api/storage/object?${this.signer.query({ method: "GET", path, upload: "", part: 0, expires })}`;
+  }
+}
+
+// The card answers of the models draw the cover's address through the storage of their database.
+const storages = new WeakMap<Db, Storage>();
+export const bindStorage = (db: Db, storage: Storage): void => void storages.set(db, storage);
+export const storageOf = (db: Db): Storage | undefined => storages.get(db);

@@ -138,8 +138,11 @@ export function templateIcon(model: Pick<EnvironmentModel, "icon" | "emoji" | "c
   const fallback: TemplateIcon = { kind: "color", color: model.color || "#5A1980" };
   if (value === "") return fallback;
   if (value.includes("/") || value.includes("http")) {
-    const absolute = /^(https?:|data:)/i.test(value) ? value : `${serviceHost()}/${value.replace(/^\/+/, "")}`;
-    const src = /^data:image\//i.test(absolute) ? absolute : safeImageSrc(absolute);
+    if (/^data:image\//i.test(value)) return { kind: "image", src: value };
+    // Another scheme (javascript:, file: …) is never loaded.
+    const hasScheme = /^[a-z][a-z0-9+.-]*:/i.test(value);
+    const absolute = hasScheme ? value : `${serviceHost()}/${value.replace(/^\/+/, "")}`;
+    const src = safeImageSrc(absolute);
     return src ? { kind: "image", src } : fallback;
   }
   if (/^(#|rgb|hsl)/i.test(value)) return { kind: "color", color: value };

@@ -32,7 +32,8 @@ export function isStaleCopy(pushed: Obj, cached: Obj): boolean {
   return Number.isFinite(p) && Number.isFinite(c) && p < c;
 }
 
-const TILE_FIELDS = [
+/** The card fields a pushed update carries to every copy of the card a tile shows. */
+export const CARD_TILE_FIELDS = [
   "title",
   "description",
   "annotation",
@@ -148,7 +149,7 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
       if (uuid) void caches.refreshCardDetails(uuid);
       const source = asObj(entry.card) ?? entry;
       const detail: Obj = { card_id: cardId };
-      for (const field of TILE_FIELDS) if (source[field] !== undefined) detail[field] = source[field];
+      for (const field of CARD_TILE_FIELDS) if (source[field] !== undefined) detail[field] = source[field];
       raise(CARD_UPDATED_EVENT, detail);
     },
 

@@ -67,7 +67,7 @@ export { CardQueue, TEMPORARY_PARENT, type CardOutboxPort, type CardRef } from "
 export { detailsKey } from "./card-details";
 export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
-export { environmentCardEventMap, isStaleCopy } from "./environment-card-events";
+export { CARD_TILE_FIELDS, environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 
 export {
   TaskDetailsProvider,

@@ -3,6 +3,7 @@
 // they wait, and are applied once the drop is settled, so none is lost.
 import { asObj, cardIdOf, idText, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
+import { CARD_TILE_FIELDS } from "../../cards";
 
 export type LiveEvent =
   | { type: "patch"; patch: Obj }
@@ -10,27 +11,8 @@ export type LiveEvent =
   | { type: "deleted-failed"; card: Obj; pipelineId: unknown }
   | { type: "moved-environment"; cardId: unknown; fromPipelineId: unknown; toPipelineId: unknown };
 
-/** Card fields a pushed patch may overwrite on the board. */
-const PATCH_FIELDS = [
-  "title",
-  "description",
-  "annotation",
-  "content",
-  "priority",
-  "date",
-  "date_conclusion",
-  "due_date",
-  "progress",
-  "subtasks_count",
-  "checklist_subtasks_count",
-  "notes_count",
-  "comments_count",
-  "inputs",
-  "responsable",
-  "label_cards_active",
-  "last_annex",
-  "attachments_count",
-] as const;
+/** Card fields a pushed patch may overwrite on the board: the tile's, the body and the cover. */
+const PATCH_FIELDS = [...CARD_TILE_FIELDS, "content", "last_annex", "attachments_count"] as const;
 
 const EMPTY_IS_NULL = new Set(["priority", "due_date"]);
 

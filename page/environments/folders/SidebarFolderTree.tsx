@@ -2,7 +2,6 @@ import { useContext, useRef, useState, type ReactNode } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { DndContext } from "@dnd-kit/core";
 import { SortableContext, useSortable, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
 import { ChevronRight, Folder as FolderClosed, FolderOpen, MoreHorizontal, Plus } from "lucide-react";
@@ -24,7 +23,8 @@ import { TemplatePendingRows } from "../templates/TemplatePendingRows";
 import { openEnvironmentShare } from "../sharing/share-request";
 import { FolderActionDialogs, type FolderAction } from "./folder-actions";
 import { environmentKey, folderKey } from "./sidebar-style";
-import { favoritesOf, measuring, useFolderTree, verticalOnly, type FolderTreeState } from "./use-folder-tree";
+import { favoritesOf, useFolderTree, type FolderTreeState } from "./use-folder-tree";
+import { FolderDragContext } from "./FolderDragContext";
 
 const ROOT_ZONE = "root-folders-dropzone";
 /** Below a top-level folder, four levels are shown. */
@@ -313,16 +313,7 @@ export function SidebarFolderTree() {
           ))}
         </section>
       )}
-      <DndContext
-        sensors={state.sensors}
-        collisionDetection={state.collisionDetectionStrategy}
-        measuring={measuring}
-        modifiers={[verticalOnly]}
-        onDragStart={state.handleDragStart}
-        onDragOver={state.handleDragOver}
-        onDragEnd={state.handleDragEnd}
-        onDragCancel={state.clearDragState}
-      >
+      <FolderDragContext state={state}>
         <RootZone active={state.activeDragId !== null}>
           <SortableContext items={state.sortedFolders.map((f) => folderKey(f.id))} strategy={verticalListSortingStrategy}>
             {state.sortedFolders.map((folder) => (
@@ -335,7 +326,7 @@ export function SidebarFolderTree() {
             ))}
           </SortableContext>
         </RootZone>
-      </DndContext>
+      </FolderDragContext>
       <TemplatePendingRows />
       <FolderActionDialogs action={folderAction} onClose={() => setFolderAction(null)} tree={state.listFolders} userId={user?.id} texts={SIDEBAR_TEXTS} />
       {environmentAction?.kind === "edit" && (

@@ -1,7 +1,7 @@
 import { useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
-import { DndContext, useDroppable } from "@dnd-kit/core";
+import { useDroppable } from "@dnd-kit/core";
 import { SortableContext, useSortable, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
 import { ChevronRight, Folder as FolderClosed, FolderOpen, GripVertical, MoreHorizontal } from "lucide-react";
@@ -20,7 +20,8 @@ import { UpdateEnvironmentModal } from "../operations/UpdateEnvironmentModal";
 import { FolderActionDialogs, type FolderAction } from "../folders/folder-actions";
 import { useFolderContext } from "../folders/FolderProvider";
 import { environmentKey, folderKey } from "../folders/sidebar-style";
-import { measuring, useFolderTree, verticalOnly, type FolderTreeState } from "../folders/use-folder-tree";
+import { useFolderTree, type FolderTreeState } from "../folders/use-folder-tree";
+import { FolderDragContext } from "../folders/FolderDragContext";
 import { folderEntryOf } from "./folder-entry";
 
 const ROOT_ZONE = "root-environments-dropzone";
@@ -263,16 +264,7 @@ export default function EnvironmentOrganizerPage() {
                 </span>
               )}
             </div>
-            <DndContext
-              sensors={state.sensors}
-              collisionDetection={state.collisionDetectionStrategy}
-              measuring={measuring}
-              modifiers={[verticalOnly]}
-              onDragStart={state.handleDragStart}
-              onDragOver={state.handleDragOver}
-              onDragEnd={state.handleDragEnd}
-              onDragCancel={state.clearDragState}
-            >
+            <FolderDragContext state={state}>
               <SortableContext items={state.sortedFolders.map((f) => folderKey(f.id))} strategy={verticalListSortingStrategy}>
                 {state.sortedFolders.map((folder) => (
                   <FolderLine key={folder.id} folder={folder} depth={0} ctx={ctx} />
@@ -286,7 +278,7 @@ export default function EnvironmentOrganizerPage() {
                   ))}
                 </SortableContext>
               </RootEnvironments>
-            </DndContext>
+            </FolderDragContext>
           </>
         )}
       </div>

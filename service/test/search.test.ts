@@ -94,6 +94,18 @@ describe("global search", () => {
     for (const m of messages.body.data.conversas as { chat: { id: number } }[]) expect(mine).toContain(m.chat.id);
   });
 
+  it("finds files on cards the person may open only", async () => {
+    const annex = (cardId: number, name: string) =>
+      db()
+        .prepare("INSERT INTO annexes (uuid, card_id, name, extension, mime, size_bytes, path, created_at) VALUES (lower(hex(randomblob(16))), ?, ?, 'pdf', 'application/pdf', 10, ?, '2026-12-17 10:00:00')")
+        .run(cardId, name, `x/${name}`);
+    annex(cardOn(DEMO.environments.product.uuid, "Com anexo"), "contrato_produto.pdf");
+    annex(cardOn(DEMO.environments.finance.uuid, "Com anexo secreto"), "contrato_financeiro.pdf");
+    const files = (token: string) => search(token, "q=contrato_&type=documentos").then((a) => a.body.data.documentos.anexos.map((f: { name: string }) => f.name).sort());
+    expect(await files(manager)).toEqual(["contrato_produto.pdf"]);
+    expect(await files(member)).toEqual(["contrato_financeiro.pdf", "contrato_produto.pdf"]);
+  });
+
   it("refuses a company the caller is not in", async () => {
     const answer = await t.call("GET", "/api/card/global-search?q=a", { token: member, headers: { "X-Enterprise-Id": DEMO.branch.uuid } });
     expect(answer.status).toBe(403);

@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import type { AnnexRow } from "./annexes.js";
 
 /** A LIKE pattern that finds `text` anywhere, its own wildcards taken literally (used with ESCAPE '\'). */
 export function containsPattern(text: string): string {
@@ -20,6 +21,12 @@ const VISIBLE_ENVIRONMENTS = `
      AND (e.permission = 'public'
           OR EXISTS (SELECT 1 FROM environment_members m WHERE m.environment_id = e.id AND m.user_id = @userId))`;
 
+// A live task of the company on a board the person sees, or a private task (on no board) they made or are responsible for.
+const VISIBLE_TASK = `c.enterprise_id = @enterpriseId AND c.deleted_at IS NULL AND c.parent_card_id IS NULL AND c.checklist = 0
+  AND (EXISTS (SELECT 1 FROM card_pivots p WHERE p.card_id = c.id AND p.environment_id IN visible)
+       OR (c.private = 1 AND NOT EXISTS (SELECT 1 FROM card_pivots p WHERE p.card_id = c.id)
+           AND (c.user_id = @userId OR EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = @userId))))`;
+
 export interface CardHit {
   id: number;
   uuid: string;
@@ -40,13 +47,7 @@ export interface CardHit {
  */
 export function searchCards(db: Db, scope: SearchScope, filters: { assignedToMe: boolean; createdByMe: boolean }): CardHit[] {
   const clauses = [
-    "c.enterprise_id = @enterpriseId",
-    "c.deleted_at IS NULL",
-    "c.parent_card_id IS NULL",
-    "c.checklist = 0",
-    `(EXISTS (SELECT 1 FROM card_pivots p WHERE p.card_id = c.id AND p.environment_id IN visible)
-      OR (c.private = 1 AND NOT EXISTS (SELECT 1 FROM card_pivots p WHERE p.card_id = c.id)
-          AND (c.user_id = @userId OR EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = @userId))))`,
+    VISIBLE_TASK,
   ];
   if (scope.q !== "") clauses.push("c.title LIKE @pattern ESCAPE '\\'");
   if (filters.assignedToMe) clauses.push("EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = @userId)");
@@ -145,4 +146,20 @@ export function searchMessages(db: Db, scope: SearchScope): MessageHit[] {
         LIMIT @limit`,
     )
     .all({ ...scope, pattern: containsPattern(scope.q) }) as MessageHit[];
+}
+
+export type AnnexHit = AnnexRow & { card_uuid: string; card_title: string };
+
+/** Files attached to tasks the person can open whose name holds the text, newest first. */
+export function searchAnnexes(db: Db, scope: SearchScope): AnnexHit[] {
+  return db
+    .prepare(
+      `WITH visible AS (${VISIBLE_ENVIRONMENTS})
+       SELECT a.*, c.uuid AS card_uuid, c.title AS card_title
+         FROM annexes a JOIN cards c ON c.id = a.card_id
+        WHERE ${VISIBLE_TASK} ${scope.q === "" ? "" : "AND a.name LIKE @pattern ESCAPE '\\'"}
+        ORDER BY a.id DESC
+        LIMIT @limit`,
+    )
+    .all({ ...scope, pattern: containsPattern(scope.q) }) as AnnexHit[];
 }

@@ -1,7 +1,8 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, membershipOfRequest } from "../auth/access.js";
-import { searchCards, searchChats, searchMessages, type CardHit, type ChatHit, type MessageHit, type SearchScope } from "../models/search.js";
+import { toWireAnnex } from "../models/annexes.js";
+import { searchAnnexes, searchCards, searchChats, searchMessages, type CardHit, type ChatHit, type MessageHit, type SearchScope } from "../models/search.js";
 import { wire } from "../wire.js";
 
 const KINDS = ["cards", "chats", "conversas", "notas", "documentos"] as const;
@@ -77,8 +78,15 @@ export const searchRoutes: FastifyPluginAsync = async (app) => {
           cards: wanted("cards") ? searchCards(db, scope, { assignedToMe: assigned_to_me, createdByMe: created_by_me }).map(cardEntry) : [],
           chats: wanted("chats") ? searchChats(db, scope).map(chatEntry) : [],
           conversas: wanted("conversas") ? searchMessages(db, scope).map(messageEntry) : [],
+          // Notes are not kept by this stand-in yet.
           notas: [],
-          documentos: { anexos: [], inputs: [] },
+          documentos: {
+            anexos: wanted("documentos")
+              ? searchAnnexes(db, scope).map((a) => ({ ...toWireAnnex(db, a), kind: null, card: { id: a.card_id, uuid: a.card_uuid, title: a.card_title } }))
+              : [],
+            // Files in custom fields are not kept by this stand-in.
+            inputs: [],
+          },
         },
       };
     },

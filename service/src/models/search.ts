@@ -46,27 +46,28 @@ export interface CardHit {
  * or a private task (on no board) they made or are responsible for.
  */
 export function searchCards(db: Db, scope: SearchScope, filters: { assignedToMe: boolean; createdByMe: boolean }): CardHit[] {
-  const clauses = [
-    VISIBLE_TASK,
-  ];
+  // The cheap tests first: most rows fail the text before the visibility is looked at.
+  const clauses: string[] = [];
   if (scope.q !== "") clauses.push("c.title LIKE @pattern ESCAPE '\\'");
-  if (filters.assignedToMe) clauses.push("EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = @userId)");
   if (filters.createdByMe) clauses.push("c.user_id = @userId");
+  if (filters.assignedToMe) clauses.push("EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = @userId)");
+  clauses.push(VISIBLE_TASK);
+  // The newest matching tasks first (walking the company's recent-cards index), then their board and column.
   return db
     .prepare(
-      `WITH visible AS (${VISIBLE_ENVIRONMENTS})
+      `WITH visible AS (${VISIBLE_ENVIRONMENTS}),
+       hits AS (SELECT c.id FROM cards c WHERE ${clauses.join(" AND ")} ORDER BY c.updated_at DESC, c.id DESC LIMIT @limit)
        SELECT c.id, c.uuid, c.title, c.private, c.updated_at,
               e.id AS environment_id, e.uuid AS environment_uuid, e.name AS environment_name,
               e.color AS environment_color, e.photo AS environment_photo, pl.name AS pipeline_name
-         FROM cards c
+         FROM hits h
+         JOIN cards c ON c.id = h.id
          LEFT JOIN card_pivots p ON p.id = (
            SELECT p2.id FROM card_pivots p2 WHERE p2.card_id = c.id AND p2.environment_id IN visible
             ORDER BY p2.default_environment DESC, p2.id LIMIT 1)
          LEFT JOIN environments e ON e.id = p.environment_id
          LEFT JOIN pipelines pl ON pl.id = p.pipeline_id
-        WHERE ${clauses.join(" AND ")}
-        ORDER BY c.updated_at DESC, c.id DESC
-        LIMIT @limit`,
+        ORDER BY c.updated_at DESC, c.id DESC`,
     )
     .all({ ...scope, pattern: containsPattern(scope.q) }) as CardHit[];
 }

@@ -43,3 +43,6 @@ CREATE TABLE environment_models (
 );
 CREATE INDEX environment_models_enterprise ON environment_models(enterprise_id);
 CREATE INDEX environment_models_catalogue ON environment_models(public, review);
+
+-- The global search lists a company's most recently changed cards first.
+CREATE INDEX cards_recent ON cards(enterprise_id, updated_at, id, title);

@@ -1,7 +1,8 @@
 import { useRef } from "react";
 import { Link, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
-import { CalendarDays, CheckSquare, Home, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
+import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
+import { useAuth } from "../auth";
 import { useChatContext } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
@@ -53,6 +54,31 @@ function SidebarSegments({ active }: { active: SidebarSection }) {
   );
 }
 
+/** The account menu, with a one-click sign-out beside it while the sidebar is expanded. */
+function SidebarAccount() {
+  const { t } = useTranslation();
+  const { logoutContext } = useAuth();
+  const { state, isMobile } = useSidebar();
+  return (
+    <div data-slot="sidebar-company" className="flex min-w-0 items-center gap-1">
+      <div className="min-w-0 flex-1">
+        <UserCompanyMenu />
+      </div>
+      {state === "expanded" && !isMobile && (
+        <button
+          type="button"
+          onClick={() => logoutContext()}
+          aria-label={t("logut_account", "Sair")}
+          title={t("logut_account", "Sair")}
+          className="flex size-8 shrink-0 items-center justify-center rounded-md text-muted-foreground transition hover:bg-accent hover:text-foreground"
+        >
+          <LogOut className="size-4" aria-hidden="true" />
+        </button>
+      )}
+    </div>
+  );
+}
+
 /** The sidebar of the company frame: the section's content, the company's other pages and the account. */
 export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boolean) => void }) {
   const { t } = useTranslation();
@@ -99,7 +125,7 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
       </SidebarContent>
       <SidebarFooter>
-        <UserCompanyMenu />
+        <SidebarAccount />
       </SidebarFooter>
     </Sidebar>
   );

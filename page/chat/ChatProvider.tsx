@@ -3,11 +3,13 @@ import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type
 import { useLocation, useNavigate } from "react-router";
 import { useAuth } from "../auth";
 import { useEnterpriseContext } from "../companies";
-import { useCompanyChannel, useCompanyUserChannel, WS_RECONNECTED_EVENT, type PushHandlerMap } from "../core/push";
+import { useCompanyChannel, useCompanyUserChannel, useUserChannel, WS_RECONNECTED_EVENT, type PushHandlerMap } from "../core/push";
+import { invalidateNotificationsSoon, useChatMessageAlerts } from "../notifications";
 import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
-import { chatSummarySchema, type ChatDetail, type ChatList, type ChatSummary } from "./api/chat-records";
+import { chatMessageSchema, chatSummarySchema, type ChatDetail, type ChatList, type ChatSummary } from "./api/chat-records";
+import { appendChatMessage, chatMessagesKey, type MessageList } from "./timeline/message-cache";
 import { ChatContext, type ChatContextValue, type ChatsMap, type MarkReadAnswer, type TypingMap } from "./chat-context";
 import {
   applySnapshot,
@@ -250,6 +252,58 @@ export function ChatProvider({ children }: { children: ReactNode }) {
     [commit],
   );
 
+  // Messages of other chats: the list's count and last message, the user's own from another device, and the alert.
+  const onMessageReceived = useChatMessageAlerts({
+    chatOf: (chatId) => latest.current.state.chats[chatId],
+    updateChat: (event, enterpriseUuid) => {
+      const last = chatMessageSchema.safeParse(event.lastMessage);
+      const level = event.level ?? latest.current.state.chats[event.chatId]?.notification_level;
+      updateChat(
+        {
+          id: event.chatId,
+          ...(event.unread === undefined ? {} : { unread_messages: event.unread }),
+          ...(last.success ? { last_message: last.data } : {}),
+          ...(level ? { notification_level: level } : {}),
+        },
+        enterpriseUuid,
+      );
+    },
+    appendOwnMessage: (event) => {
+      const last = chatMessageSchema.safeParse(event.lastMessage);
+      if (last.success) queryClient.setQueryData<MessageList>(chatMessagesKey(event.chatId), (list) => appendChatMessage(list, last.data));
+    },
+  });
+  // Read marks of the user's chats: someone else reading changes nothing here but the count the service sends.
+  const onChatRead = useCallback(
+    (payload: unknown) => {
+      const data = dataOf(payload);
+      const chatId = idText(data?.chat_id);
+      if (chatId === "" || Number(data?.user_id) === Number(latest.current.userId)) return;
+      if (typeof data?.unread_messages === "number") updateChat({ id: chatId, unread_messages: data.unread_messages });
+      invalidateNotificationsSoon(queryClient);
+    },
+    [queryClient, updateChat],
+  );
+  const onUnreadUpdated = useCallback(
+    (payload: unknown) => {
+      const data = dataOf(payload);
+      const chatId = idText(data?.chat_id);
+      if (chatId === "") return;
+      updateChat({
+        id: chatId,
+        ...(typeof data?.unread_messages === "number" ? { unread_messages: data.unread_messages } : {}),
+        ...(typeof data?.manually_unread === "boolean" ? { manually_unread: data.manually_unread } : {}),
+      });
+      invalidateNotificationsSoon(queryClient);
+    },
+    [queryClient, updateChat],
+  );
+  const userHandlers = useMemo(
+    () => ({ "chat.message.received": onMessageReceived, "chat.user.readed": onChatRead, "chat.unread.updated": onUnreadUpdated }) as unknown as PushHandlerMap,
+    [onMessageReceived, onChatRead, onUnreadUpdated],
+  );
+  useUserChannel(userId, userHandlers);
+
   const companyUserHandlers = useMemo(
     () =>
       ({
@@ -258,6 +312,7 @@ export function ChatProvider({ children }: { children: ReactNode }) {
         if (data && idText(data.chat_id) !== "") applyTyping(idText(data.chat_id), data.user_id, String(data.user_name ?? ""), data.is_typing === true);
       }),
       "chat.created": ((payload: unknown) => void addFromEvent(payload)),
+      "chat.message.received": onMessageReceived,
       "chat.membership.added": ((payload: unknown) => {
         const chat = addFromEvent(payload);
         if (chat && !dnd) toast.info(i18n.t("chat_page.membership.added", { defaultValue: "Você foi adicionado a {{name}}", name: chat.name ?? "" }));
@@ -295,7 +350,7 @@ export function ChatProvider({ children }: { children: ReactNode }) {
         commit((s) => (s.current && idText(s.current.id) === chatId ? { ...s, current: { ...s.current, is_favorite: favorite } } : s));
       }),
     }) satisfies Record<string, Listener> as unknown as PushHandlerMap,
-    [addFromEvent, applyTyping, commit, dnd, navigate, pathname, removeChat, setChatFavorite, state.chats],
+    [addFromEvent, applyTyping, commit, dnd, navigate, onMessageReceived, pathname, removeChat, setChatFavorite, state.chats],
   );
   const companyHandlers = useMemo(
     () => withDotted({ "toggle.user.status": applyPresence, "connect.presence.updated": applyPresence }) as unknown as PushHandlerMap,

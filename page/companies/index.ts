@@ -46,6 +46,7 @@ export { useEnterpriseMembers, membersKey } from "./members/members-api";
 export type { EnterpriseMember, EnterpriseInvitation } from "./members/members-api";
 export { InviteMembers } from "./members/InviteMembers";
 export { useInviteActions } from "./members/invite-actions";
+export { registerProfileTab } from "./account/profile-tab-slots";
 export type { ReceivedInvite } from "./members/invite-actions";
 export { useCreateEnterprise } from "./management/manage-api";
 export type { NewCompany } from "./management/manage-api";

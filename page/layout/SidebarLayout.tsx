@@ -5,6 +5,7 @@ import { CompanyLoadingSkeleton, useEnterpriseContext } from "../companies";
 import { useTitleBarBridge } from "../desktop-bridge";
 import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
+import { InboxPanel, InboxPanelProvider } from "../notifications";
 import { AppTopBar } from "./AppTopBar";
 import { frameShortcutOf, runFrameAction } from "./frame-actions";
 import { FrameDialogs } from "./frame-dialogs";
@@ -44,25 +45,28 @@ export default function SidebarLayout() {
   const [hovering, setHovering] = useState(false);
 
   return (
-    <SidebarProvider
-      data-slot="sidebar-layout"
-      className="min-h-0 flex-1 flex-col"
-      style={{ "--sidebar-width": `${width}px` } as CSSProperties}
-    >
-      <FrameBehaviour />
-      <FrameDialogs />
-      <AppTopBar />
-      <div className="flex min-h-0 flex-1">
-        <AppSidebar onHoverChange={setHovering} />
-        <SidebarInset className="min-w-0 overflow-hidden md:rounded-t-xl">
-          <div data-slot="sidebar-content" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
-            <Suspense fallback={<CompanyLoadingSkeleton />}>
-              <Outlet />
-            </Suspense>
-          </div>
-        </SidebarInset>
-        <SidebarResizeHandle width={width} onWidth={setWidth} hovering={hovering} />
-      </div>
-    </SidebarProvider>
+    <InboxPanelProvider>
+      <SidebarProvider
+        data-slot="sidebar-layout"
+        className="min-h-0 flex-1 flex-col"
+        style={{ "--sidebar-width": `${width}px` } as CSSProperties}
+      >
+        <FrameBehaviour />
+        <FrameDialogs />
+        <AppTopBar />
+        <InboxPanel />
+        <div className="flex min-h-0 flex-1">
+          <AppSidebar onHoverChange={setHovering} />
+          <SidebarInset className="min-w-0 overflow-hidden md:rounded-t-xl">
+            <div data-slot="sidebar-content" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
+              <Suspense fallback={<CompanyLoadingSkeleton />}>
+                <Outlet />
+              </Suspense>
+            </div>
+          </SidebarInset>
+          <SidebarResizeHandle width={width} onWidth={setWidth} hovering={hovering} />
+        </div>
+      </SidebarProvider>
+    </InboxPanelProvider>
   );
 }

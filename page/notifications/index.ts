@@ -1,8 +1,69 @@
-// The notification inbox and page: what the people of a company are told.
+// The notification inbox, preferences and do-not-disturb, presence and the alerts of this tab.
+import { lazy } from "react";
+import { registerProfileTab } from "../companies";
 import type { Feature } from "../core/boot/feature";
+import { NotificationProvider } from "./alerts/NotificationProvider";
 import { notificationRoutes } from "./routes";
+
+export { NotificationProvider, useNotificationContext } from "./alerts/NotificationProvider";
+export type { NotificationContextValue } from "./alerts/NotificationProvider";
+export { useChatMessageAlerts } from "./alerts/useChatMessageAlerts";
+export type { ChatAlertBindings, KnownChat } from "./alerts/useChatMessageAlerts";
+export type { ChatMessageEvent } from "./alerts/chat-alert";
+export {
+  closeDeliveredForCard,
+  closeDeliveredForCompany,
+  closeDeliveredNotification,
+  navigateFromNotification,
+  playNotificationSound,
+  requestWindowAttention,
+  sendDesktopNotification,
+} from "./alerts/delivery";
+export { extractMentions, mentionsUser } from "./alerts/mentions";
+export type { Mention } from "./alerts/mentions";
+export { InboxPanelProvider } from "./inbox/InboxPanelProvider";
+export { useInboxPanel } from "./inbox/inbox-panel-context";
+export { InboxPanel } from "./inbox/InboxPanel";
+export { InboxBellButton } from "./inbox/InboxBellButton";
+export { chatMessagePath, notificationBody, notificationTitle, whatsappLeadTitle, whatsappRoute } from "./inbox/texts";
+export { notificationClass, isChatSide } from "./inbox/records";
+export type { NotificationRecord, NotificationClass } from "./inbox/records";
+export { notificationKeys, notificationService } from "./inbox/notification-api";
+export { invalidateNotificationsSoon } from "./inbox/notification-cache";
+export {
+  useArchiveAllNotifications,
+  useArchiveNotification,
+  useNotificationsInfinite,
+  useNotificationsPage,
+  useUnarchiveAllNotifications,
+  useUnarchiveNotification,
+  useUnreadNotificationsCount,
+  useVerifyAllNotifications,
+  useVerifyNotification,
+} from "./inbox/notification-queries";
+export { isInDndSchedule } from "./preferences/dnd-schedule";
+export { applyManualDndOverride, setManualDndOverride } from "./preferences/manual-dnd";
+export {
+  snoozeNotificationReminder,
+  useChatNotificationLevel,
+  useNotificationChannels,
+  useNotificationPreferences,
+  useUpdateNotificationPreferences,
+} from "./preferences/preferences-api";
+export type { DndSchedule, NotificationLevel, NotificationPreferences } from "./preferences/preference-records";
+export { useDndToggle } from "./preferences/useDndToggle";
+export { ownPresence, PresenceDot, presenceOf } from "./presence/PresenceDot";
+export type { PresenceStatus } from "./presence/PresenceDot";
+
+export { NotificationLevelBell } from "./preferences/NotificationLevelBell";
+export { DndScheduledConfirmDialog } from "./preferences/DndScheduledConfirmDialog";
+
+// The profile's notifications tab loads with the profile screen.
+export const NotificationSettingsTab = lazy(() => import("./preferences/NotificationSettingsTab").then((m) => ({ default: m.NotificationSettingsTab })));
+registerProfileTab("notifications", NotificationSettingsTab);
 
 export const notificationsFeature: Feature = {
   name: "notifications",
   routes: notificationRoutes,
+  providers: [{ slot: "notifications", provider: NotificationProvider }],
 };

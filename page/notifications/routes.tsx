@@ -1,7 +1,9 @@
 import { Route } from "react-router";
-import { pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
+const notificationsPage = lazyPage(() => import("./inbox/NotificationsPage"));
+
 export const notificationRoutes: FeatureRoutes = {
-  company: () => <Route path="notification" element={pendingPage("NotificationsPage")} />,
+  company: () => <Route path="notification" element={notificationsPage} />,
 };

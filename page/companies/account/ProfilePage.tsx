@@ -11,12 +11,23 @@ import { DangerZoneTab } from "./DangerZoneTab";
 import { InformationTab } from "./InformationTab";
 import { LanguageTab } from "./LanguageTab";
 import { PasswordForm } from "./PasswordForm";
+import { profileTabContent } from "./profile-tab-slots";
 import { profileTabOf, type ProfileTab } from "./profile-tabs";
 
 interface TabEntry {
   tab: ProfileTab;
   label: string;
   content: ReactNode;
+}
+
+/** A tab drawn by a feature that registered it, inside a loading boundary. */
+function registered(tab: ProfileTab): ReactNode | undefined {
+  const Content = profileTabContent(tab);
+  return Content ? (
+    <Suspense fallback={<Spinner />}>
+      <Content />
+    </Suspense>
+  ) : undefined;
 }
 
 function SecurityTab() {
@@ -53,7 +64,7 @@ export default function ProfilePage() {
         ]
       : []),
     // built with the notification settings and the referral programme
-    { tab: "notifications", label: t("profile_tab_notifications", "Notificações"), content: pendingPage("NotificationPreferencesTab") },
+    { tab: "notifications", label: t("profile_tab_notifications", "Notificações"), content: registered("notifications") ?? pendingPage("NotificationPreferencesTab") },
     { tab: "affiliates", label: t("affiliates_text", "Afiliados"), content: pendingPage("AffiliatesTab") },
     { tab: "danger_zone", label: t("danger_zone", "Zona de perigo"), content: <DangerZoneTab /> },
   ];

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
-import { Check, ChevronDown, ChevronsUpDown, Languages, LogOut, Palette, Settings, UserPlus, UserRound } from "lucide-react";
+import { BellOff, Check, ChevronDown, ChevronsUpDown, Languages, LogOut, Palette, Settings, UserPlus, UserRound } from "lucide-react";
 import { useAuth } from "../../auth";
 import {
   EnterpriseStaffGuard,
@@ -17,7 +17,6 @@ import { useSidebar } from "../../core/sidebar";
 import { changeTheme, isThemeChoice, useTheme, withViewTransition, type ThemeChoice } from "../../core/theme";
 import { changeLanguage, currentLanguage } from "../../core/translations";
 import {
-  cn,
   DropdownMenu,
   DropdownMenuContent,
   DropdownMenuItem,
@@ -26,11 +25,13 @@ import {
   DropdownMenuSubContent,
   DropdownMenuSubTrigger,
   DropdownMenuTrigger,
+  Switch,
   Tooltip,
   TooltipContent,
   TooltipTrigger,
 } from "../../core/ui";
-import { companyOfPivot, languageName, presenceOf, type Presence } from "./company-list";
+import { DndScheduledConfirmDialog, ownPresence, PresenceDot as Presence, useDndToggle } from "../../notifications";
+import { companyOfPivot, languageName } from "./company-list";
 import { CompanySubmenu } from "./CompanySubmenu";
 import { useCompanySwitch } from "./use-company-switch";
 
@@ -44,14 +45,8 @@ const THEMES: { choice: ThemeChoice; key: string; label: string }[] = [
 ];
 const LANGUAGES = ["pt-BR", "en"];
 
-const PRESENCE_DOT: Record<Presence, string> = {
-  online: "bg-green-500",
-  absent: "bg-amber-400",
-  offline: "border-2 border-gray-400 bg-white",
-};
-
-function PresenceDot({ presence }: { presence: Presence }) {
-  return <span data-presence={presence} className={cn("absolute -right-0.5 -bottom-0.5 size-2.5 rounded-full ring-2 ring-background", PRESENCE_DOT[presence])} />;
+function PresenceDot({ user }: { user: { dnd?: boolean | null; status?: string | null } | null }) {
+  return <Presence status={ownPresence(user)} className="absolute -right-0.5 -bottom-0.5" />;
 }
 
 type Submenu = "theme" | "language" | "companies";
@@ -75,6 +70,8 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
   const [open, setOpen] = useState(false);
   const [submenu, setSubmenu] = useState<Submenu | null>(null);
   const [inviting, setInviting] = useState(false);
+  const dnd = useDndToggle();
+  const [confirmDndOff, setConfirmDndOff] = useState(false);
   const timers = useRef<ReturnType<typeof setTimeout>[]>([]);
   useEffect(() => () => timers.current.forEach(clearTimeout), []);
 
@@ -123,7 +120,7 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
     <button type="button" data-slot="user-menu-trigger" disabled={switching || placeholder} className="flex items-center gap-1 rounded-full p-0.5 text-white disabled:opacity-60">
       <span className="relative">
         <UserAvatar user={user} size="sm" disableTooltip />
-        <PresenceDot presence={presenceOf(user)} />
+        <PresenceDot user={user} />
       </span>
       <ChevronDown className="size-3.5" aria-hidden="true" />
     </button>
@@ -137,7 +134,7 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
     >
       <span className="relative shrink-0">
         {placeholder ? <span className="block size-8 animate-pulse rounded-full bg-muted" /> : <UserAvatar user={user} size="md" disableTooltip />}
-        <PresenceDot presence={presenceOf(user)} />
+        <PresenceDot user={user} />
       </span>
       {expanded && (
         <>
@@ -178,12 +175,24 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
           <DropdownMenuItem onSelect={() => go(`/c/${uuid}/profile/profile-user`)} className="gap-3 py-2">
             <span className="relative shrink-0">
               <UserAvatar user={user} size="lg" disableTooltip />
-              <PresenceDot presence={presenceOf(user)} />
+              <PresenceDot user={user} />
             </span>
             <span className="flex min-w-0 flex-col">
               <span className="truncate font-semibold">{user?.name}</span>
               <span className="truncate text-xs text-muted-foreground">{user?.email}</span>
             </span>
+          </DropdownMenuItem>
+          <DropdownMenuItem
+            onSelect={(event) => {
+              event.preventDefault();
+              // Turning it off inside a scheduled period asks first.
+              if (dnd.effectiveDnd && dnd.isScheduledActive) setConfirmDndOff(true);
+              else void dnd.toggle(!dnd.effectiveDnd);
+            }}
+          >
+            <BellOff aria-hidden="true" />
+            <span className="flex-1">{t("dnd_mode", "Modo não perturbe")}</span>
+            <Switch checked={dnd.effectiveDnd} tabIndex={-1} aria-hidden="true" className="pointer-events-none data-[state=checked]:bg-red-500" />
           </DropdownMenuItem>
           <DropdownMenuItem onSelect={() => go(`/c/${uuid}/profile/profile-user`)}>
             <UserRound aria-hidden="true" />
@@ -268,6 +277,14 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
         </DropdownMenuContent>
       </DropdownMenu>
       {inviting && <InviteMembers open={inviting} onOpenChange={setInviting} />}
+      <DndScheduledConfirmDialog
+        open={confirmDndOff}
+        onOpenChange={setConfirmDndOff}
+        onConfirm={() => {
+          setConfirmDndOff(false);
+          void dnd.toggle(false);
+        }}
+      />
     </>
   );
 }

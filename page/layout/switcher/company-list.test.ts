@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Enterprise } from "../../companies";
-import { COMPANY_SEARCH_THRESHOLD, companiesMatching, isPrintableKey, isSameCompany, languageName, presenceOf, typeAtCaret } from "./company-list";
+import { COMPANY_SEARCH_THRESHOLD, companiesMatching, isPrintableKey, isSameCompany, languageName, typeAtCaret } from "./company-list";
 
 const company = (id: number, name: string): Enterprise => ({ id, uuid: `u-${id}`, name });
 
@@ -34,15 +34,6 @@ describe("company switcher", () => {
     [{ key: "k", ctrlKey: true, metaKey: false, altKey: false }, false],
   ])("%j types a character: %s", (event, printable) => {
     expect(isPrintableKey(event)).toBe(printable);
-  });
-
-  it.each([
-    [{ dnd: true, status: "online" }, "offline"],
-    [{ status: "absent" }, "absent"],
-    [{}, "online"],
-    [{ status: "busy" }, "offline"],
-  ])("presence of %j is %s", (user, presence) => {
-    expect(presenceOf(user)).toBe(presence);
   });
 
   it.each([

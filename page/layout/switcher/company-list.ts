@@ -30,14 +30,6 @@ export function isPrintableKey(event: Pick<KeyboardEvent, "key" | "ctrlKey" | "m
   return event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey;
 }
 
-export type Presence = "online" | "absent" | "offline";
-
-export function presenceOf(user: { dnd?: boolean | null; status?: string | null } | null): Presence {
-  if (user?.dnd) return "offline";
-  const status = user?.status ?? "online";
-  return status === "online" || status === "absent" ? status : "offline";
-}
-
 const LANGUAGE_NAMES: Record<string, string> = { "pt-BR": "Português (BR)", pt: "Português (BR)", en: "English", "en-US": "English" };
 
 export function languageName(code: string): string {

@@ -4,6 +4,7 @@ import type { Db } from "./database.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
+import { writeNotificationSeed } from "./seed-notifications.js";
 import { writeDescriptionSeed } from "./seed-descriptions.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 import { writeTemplateSeed } from "./seed-templates.js";
@@ -44,6 +45,9 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 const DATA_TABLES = [
   "environment_models",
   "environment_model_categories",
+  "presence_connections",
+  "notification_preferences",
+  "notifications",
   "annexes",
   "upload_parts",
   "uploads",
@@ -422,6 +426,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
   writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
+  writeNotificationSeed(db, now, userIds, enterpriseId);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -18,6 +18,7 @@ import {
   unreadCountOf,
   updateMessageText,
   lastMessageOf,
+  mentionsOf,
   type NewMedia,
 } from "../models/chat-messages.js";
 import { chatById, chatMember, setReadUpTo, type ChatRow } from "../models/chats.js";
@@ -26,6 +27,7 @@ import { fieldErrors, wire } from "../wire.js";
 import { belongsTo, checkCanPost, chatOfRequest } from "./chat-access.js";
 import { chatEvents } from "./chat-events.js";
 import { mediaUrl, wireMessage, wireMessages } from "./chat-wire.js";
+import { deliverNotification } from "./notifications.js";
 
 const member = { company: "member" as const };
 const MAX_FILE_BYTES = 50 * 1024 * 1024;
@@ -147,13 +149,38 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
       return {
         id: chat.id,
         chat_id: chat.id,
+        kind: chat.kind,
+        chat_name: chat.name,
         enterprise_uuid: membershipOfRequest(request).enterprise.uuid,
         unread_messages: unreadCountOf(db, chat.id, userId, row.last_read_message_id),
         last_message: message,
         notification_level: row.notification_level,
       };
     });
+    recordMentions(request, chat, messageId);
     return message;
+  };
+
+  /** Each mentioned member gets a chat-side record: the inbox hides it, their other devices learn of it. */
+  const recordMentions = (request: FastifyRequest, chat: ChatRow, messageId: number) => {
+    const { user } = authOf(request);
+    const { enterprise } = membershipOfRequest(request);
+    for (const userId of mentionsOf(db, messageId)) {
+      if (userId === user.id || !belongsTo(db, chat, userId)) continue;
+      deliverNotification(app.services, {
+        userId,
+        enterpriseId: enterprise.id,
+        type: "chat",
+        chatId: chat.id,
+        context: {
+          type: "chat_mention",
+          actor: { name: user.name },
+          local: { name: chat.name },
+          route: `chat/${chat.id}/messages?jumpTo=${messageId}`,
+          message_id: String(messageId),
+        },
+      });
+    }
   };
 
   /** The message of the path in a chat the caller belongs to. */

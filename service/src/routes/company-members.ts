@@ -25,7 +25,7 @@ import {
 } from "../models/invitations.js";
 import { collaboratorsOf, recentActivityOf, recentCardsOf, sharedEnvironmentsOf } from "../models/member-profile.js";
 import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES } from "../models/roles.js";
-import { userByEmail } from "../models/users.js";
+import { userByEmail, userById } from "../models/users.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
 import { cardRightsFor } from "./card-rights.js";
 
@@ -202,7 +202,10 @@ export const companyMemberRoutes: FastifyPluginAsync = async (app) => {
       return {
         invites: pendingInvitationsFor(db, authOf(request).user, clock.now()).flatMap((i) => {
           const enterprise = enterpriseById(db, i.enterprise_id);
-          return enterprise ? [{ uuid: i.uuid, enterprise_id: i.enterprise_id, role: i.role, expires_at: i.expires_at, enterprise: enterpriseRef(enterprise) }] : [];
+          const inviter = i.invited_by === null ? undefined : userById(db, i.invited_by);
+          return enterprise
+            ? [{ uuid: i.uuid, enterprise_id: i.enterprise_id, role: i.role, expires_at: i.expires_at, created_at: i.created_at, invited_by: { name: inviter?.name ?? null }, enterprise: enterpriseRef(enterprise) }]
+            : [];
         }),
       };
     },

@@ -22,6 +22,8 @@ import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
 import { linkPreviewRoutes } from "./link-preview.js";
 import { metricsRoutes } from "./metrics.js";
+import { notificationPreferenceRoutes } from "./notification-preferences.js";
+import { notificationRoutes } from "./notifications.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { passwordResetRoutes } from "./password-reset.js";
 import { preferenceRoutes } from "./preferences.js";
@@ -59,6 +61,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(invitationRoutes);
   await app.register(onboardingRoutes);
   await app.register(presenceRoutes);
+  await app.register(notificationRoutes);
+  await app.register(notificationPreferenceRoutes);
   await app.register(metricsRoutes);
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);

@@ -9,6 +9,7 @@ import { addIdentity } from "../../models/identity-provider.js";
 import { userByEmail } from "../../models/users.js";
 import { tagChannel } from "../../push/channels.js";
 import { wire } from "../../wire.js";
+import { deliverNotification } from "../notifications.js";
 
 const open = { access: "public" } as const;
 const Mailbox = z.object({ to: z.string().optional() });
@@ -21,6 +22,16 @@ const Push = z.object({
 const Channel = z.object({ channel: z.string("channel é obrigatório.").min(1, "channel é obrigatório.") });
 const Clock = z.object({ advance_seconds: wire.int().min(0, "advance_seconds deve ser um inteiro positivo.") });
 const Lead = z.object({ enterprise_uuid: wire.uuid(), email: wire.email(), name: wire.text(120).default("Lead de teste") });
+const Notice = z.object({
+  email: wire.email(),
+  enterprise_uuid: wire.uuid().optional(),
+  notification_type: z.string().min(1),
+  card_id: z.number().int().optional(),
+  environment_id: z.number().int().optional(),
+  chat_id: z.number().int().optional(),
+  is_invite: z.boolean().optional(),
+  context: z.record(z.string(), z.unknown()).default({}),
+});
 const Identity = z.object({ email: wire.email(), name: wire.text(120).optional() });
 
 /**
@@ -46,6 +57,25 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     const channel = tagChannel(settings.deploymentTag, name);
     push.trigger(channel, event, data ?? {}, except);
     return { channel, delivered_to: push.subscribers(channel).filter((s) => s !== except).length };
+  });
+
+  // A notification for someone, stored and pushed as the service's own events would.
+  app.post<{ Body: z.infer<typeof Notice> }>("/notifications", { config: { ...open, body: Notice } }, async (request, reply) => {
+    const body = request.body;
+    const person = userByEmail(db, body.email);
+    const company = body.enterprise_uuid ? enterpriseByUuid(db, body.enterprise_uuid) : undefined;
+    if (!person) return reply.code(404).send({ message: "Usuário não encontrado." });
+    const id = deliverNotification(app.services, {
+      userId: person.id,
+      enterpriseId: company?.id ?? null,
+      type: body.notification_type,
+      cardId: body.card_id,
+      environmentId: body.environment_id,
+      chatId: body.chat_id,
+      isInvite: body.is_invite,
+      context: body.context,
+    });
+    return reply.code(201).send({ id });
   });
 
   // Which sockets hold a channel, so a test can wait until the page has subscribed.

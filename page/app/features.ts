@@ -19,3 +19,4 @@ export { notesFeature } from "../notes";
 export { whatsappFeature } from "../whatsapp";
 export { formsFeature } from "../forms";
 export { connectionsFeature } from "../connections";
+export { searchFeature } from "../search";

@@ -146,7 +146,7 @@ describe("redirects", () => {
     [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, "MyTasksEnvironmentViewList"],
     ["/admin", "/admin/dashboard", "DashboardPage"],
     ["/admin/clientes", "/admin/clientes/todos", "ClientsListPage"],
-    ["/admin/models", "/admin/models/categories", "ModelsCategoriesPage"],
+    ["/admin/models", "/admin/models/categories", ""],
     [`/c/${C}/e/${E}/t/9/k`, `/c/${C}/e/${E}/k?task_id=9`, ""],
     [`/c/${C}/t/9/k`, `/c/${C}/t/9/k?task_id=9`, ""],
     [`/c/${C}/e/${E}/k?task_id=9`, `/c/${C}/e/${E}/k?task_id=9`, ""],

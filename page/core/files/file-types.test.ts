@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { extensionOfName, fileIconKind, fileTypeTextClass, previewKind } from "./file-types";
 import { fileTypeIcon } from "./FileTypeIcon";
 import { File, FileSpreadsheet, FileText } from "lucide-react";
-import { safeMediaSrc } from "../links/media-src";
+import { safeMediaSrc } from "../links/safe-url";
 
 describe("file types by extension", () => {
   it.each([

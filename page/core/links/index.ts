@@ -22,4 +22,4 @@ export {
   currentViewShareLink,
   viewSharePath,
 } from "./share-links";
-export { safeMediaSrc } from "./media-src";
+export { safeImageSrc, safeLinkHref, safeMediaSrc } from "./safe-url";

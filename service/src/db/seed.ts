@@ -8,6 +8,7 @@ import { writeNotificationSeed } from "./seed-notifications.js";
 import { writeDescriptionSeed } from "./seed-descriptions.js";
 import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
+import { writeTemplateSeed } from "./seed-templates.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -43,6 +44,8 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "environment_models",
+  "environment_model_categories",
   "presence_connections",
   "notification_preferences",
   "notifications",
@@ -419,6 +422,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
      SELECT ?, id, ?, ?, ?, 'pending', ?, ? FROM enterprises WHERE uuid = ?`,
   ).run(DEMO.memberInvitation.uuid, DEMO.users.member.email, DEMO.memberInvitation.role, userIds.manager, at(30), at(-2), FRAME_DEMO.branch.uuid);
   writeDescriptionSeed(db, userIds.owner);
+  writeTemplateSeed(db, at(-20), enterpriseId, userIds);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];

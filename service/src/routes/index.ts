@@ -31,7 +31,9 @@ import { passwordResetRoutes } from "./password-reset.js";
 import { preferenceRoutes } from "./preferences.js";
 import { presenceRoutes } from "./presence.js";
 import { socialRoutes } from "./social.js";
+import { searchRoutes } from "./search.js";
 import { syncRoutes } from "./sync.js";
+import { templateRoutes } from "./templates.js";
 import { testModeRoutes } from "./test-mode/index.js";
 import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
@@ -73,6 +75,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(syncRoutes);
   await app.register(chatRoutes);
   await app.register(chatMessageRoutes);
+  await app.register(searchRoutes);
+  await app.register(templateRoutes);
   await app.register(uploadRoutes);
   await app.register(annexRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });

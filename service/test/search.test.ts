@@ -106,6 +106,15 @@ describe("global search", () => {
     expect(await files(member)).toEqual(["contrato_financeiro.pdf", "contrato_produto.pdf"]);
   });
 
+  it("finds the notes a person owns or shares, by title only, and none of others'", async () => {
+    const notes = (token: string, q: string) => search(token, `q=${encodeURIComponent(q)}&type=notas`).then((a) => a.body.data.notas.map((n: { title: string }) => n.title));
+    expect(await notes(owner, "Plano de ação")).toEqual(["Plano de ação da equipe"]);
+    expect(await notes(member, "Plano de ação")).toEqual(["Plano de ação da equipe"]);
+    expect(await notes(manager, "Plano de ação")).toEqual([]);
+    // the body is a document whose markup must not match
+    expect(await notes(owner, "children")).toEqual([]);
+  });
+
   it("refuses a company the caller is not in", async () => {
     const answer = await t.call("GET", "/api/card/global-search?q=a", { token: member, headers: { "X-Enterprise-Id": DEMO.branch.uuid } });
     expect(answer.status).toBe(403);

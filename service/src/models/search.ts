@@ -164,3 +164,32 @@ export function searchAnnexes(db: Db, scope: SearchScope): AnnexHit[] {
     )
     .all({ ...scope, pattern: containsPattern(scope.q) }) as AnnexHit[];
 }
+
+export interface NoteHit {
+  id: number;
+  uuid: string;
+  title: string | null;
+  status: string;
+  folder_name: string | null;
+  folder_emoji: string | null;
+}
+
+/**
+ * Notes of the company the person owns or that are shared with them, not in
+ * the trash, whose title holds the text (the body is a rich-text document,
+ * whose markup would match too), most recently changed first.
+ */
+export function searchNotes(db: Db, scope: SearchScope): NoteHit[] {
+  return db
+    .prepare(
+      `SELECT n.id, n.uuid, n.title, n.status, f.name AS folder_name, f.emoji AS folder_emoji
+         FROM notes n
+         LEFT JOIN note_folders f ON f.id = n.folder_note_id
+        WHERE n.enterprise_id = @enterpriseId AND n.card_id IS NULL AND n.status <> 'Excluida'
+          AND (n.user_id = @userId OR EXISTS (SELECT 1 FROM note_users u WHERE u.note_id = n.id AND u.user_id = @userId))
+          ${scope.q === "" ? "" : "AND n.title LIKE @pattern ESCAPE '\\'"}
+        ORDER BY n.updated_at DESC, n.id DESC
+        LIMIT @limit`,
+    )
+    .all({ ...scope, pattern: containsPattern(scope.q) }) as NoteHit[];
+}

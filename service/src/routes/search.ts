@@ -2,7 +2,7 @@ import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, membershipOfRequest } from "../auth/access.js";
 import { toWireAnnex } from "../models/annexes.js";
-import { searchAnnexes, searchCards, searchChats, searchMessages, type CardHit, type ChatHit, type MessageHit, type SearchScope } from "../models/search.js";
+import { searchAnnexes, searchCards, searchChats, searchMessages, searchNotes, type CardHit, type ChatHit, type MessageHit, type NoteHit, type SearchScope } from "../models/search.js";
 import { wire } from "../wire.js";
 
 const KINDS = ["cards", "chats", "conversas", "notas", "documentos"] as const;
@@ -44,6 +44,15 @@ const chatEntry = (c: ChatHit) => ({
   environment: c.environment_name === null ? null : { name: c.environment_name, color: c.environment_color, icon: c.environment_photo || null },
 });
 
+const noteEntry = (n: NoteHit) => ({
+  id: n.uuid,
+  numeric_id: n.id,
+  title: n.title ?? "",
+  type: n.status === "Arquivada" ? "Arquivada" : null,
+  card: null,
+  folder: n.folder_name === null ? null : { name: n.folder_name, icon: n.folder_emoji || null },
+});
+
 const messageEntry = (m: MessageHit) => ({
   message_id: m.id,
   chat: { id: m.chat_id, name: m.chat_name, chat_type: m.chat_kind, environment: m.environment_name === null ? null : { name: m.environment_name } },
@@ -78,8 +87,7 @@ export const searchRoutes: FastifyPluginAsync = async (app) => {
           cards: wanted("cards") ? searchCards(db, scope, { assignedToMe: assigned_to_me, createdByMe: created_by_me }).map(cardEntry) : [],
           chats: wanted("chats") ? searchChats(db, scope).map(chatEntry) : [],
           conversas: wanted("conversas") ? searchMessages(db, scope).map(messageEntry) : [],
-          // Notes are not kept by this stand-in yet.
-          notas: [],
+          notas: wanted("notas") ? searchNotes(db, scope).map(noteEntry) : [],
           documentos: {
             anexos: wanted("documentos")
               ? searchAnnexes(db, scope).map((a) => ({ ...toWireAnnex(db, a), kind: null, card: { id: a.card_id, uuid: a.card_uuid, title: a.card_title } }))

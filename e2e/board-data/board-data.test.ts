@@ -3,6 +3,7 @@
 // reload, come back from the local database; a column made offline and
 // renamed twice reaches the service as one create and two renames, in order.
 import { expect, test, type Page } from "@playwright/test";
+import { companyPageShown } from "../support/page-shown";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -55,6 +56,7 @@ async function open(page: Page, session: { token: string; user: unknown }) {
   }, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/k`);
   await waitForHandle(page);
+  await companyPageShown(page);
   await page.waitForLoadState("networkidle");
 }
 

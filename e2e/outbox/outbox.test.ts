@@ -2,6 +2,7 @@
 // test resource that writes to the stand-in's test store: offline and back,
 // a reload in the middle of a send, a refusal with rollback and cancellation.
 import { expect, test, type Page } from "@playwright/test";
+import { companyPageShown } from "../support/page-shown";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
@@ -85,6 +86,7 @@ async function prepare(page: Page) {
   }, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}`);
   await page.waitForFunction(() => (window as { vornDb?: unknown }).vornDb !== undefined);
+  await companyPageShown(page);
 }
 
 async function enqueue(page: Page, entityId: string, n: number, previousState?: Record<string, unknown>) {

@@ -134,7 +134,7 @@ test("the page boots, opens its database, joins the user's channel and announces
   expect(watched.sockets.length).toBe(2);
 });
 
-test("a screen whose module could not load offline says so and opens by itself when the network is back", async ({ page, context }) => {
+test("a screen whose module could not load says the network was the cause, and the page comes back on reload", async ({ page }) => {
   await prepare(page, await signIn());
   // The frame's module is the one the network drops on.
   await page.route(/\/assets\/SidebarLayout-[^/]+\.js$/, (route) => route.abort("internetdisconnected"));
@@ -142,9 +142,7 @@ test("a screen whose module could not load offline says so and opens by itself w
   await expect(page.getByRole("alert")).toContainText("Sem conexão para carregar esta tela");
 
   await page.unrouteAll();
-  // The browser's own "online" event, as when the network comes back.
-  await context.setOffline(true);
-  await context.setOffline(false);
-  await expect(page.locator('[data-slot="app-top-bar"]')).toBeVisible({ timeout: 20_000 });
+  await page.getByRole("button", { name: "Recarregar" }).click();
+  await expect(page.locator('[data-slot="app-top-bar"]')).toBeVisible();
   await expect(page.getByRole("alert").filter({ hasText: "Sem conexão" })).toHaveCount(0);
 });

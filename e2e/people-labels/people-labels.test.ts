@@ -4,6 +4,7 @@
 // label placed offline is sent once the page is back, and a responsible's
 // role on a private task decides what that person's page may change.
 import { expect, test, type Page } from "@playwright/test";
+import { companyPageShown } from "../support/page-shown";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -33,6 +34,7 @@ async function open(page: Page, session: Session) {
   }, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}`);
   await page.waitForFunction(() => (window as any).vornDb?.cardQueue !== undefined);
+  await companyPageShown(page);
   await page.waitForLoadState("networkidle");
 }
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { ScreenFailureBoundary, isModuleLoadFailure } from "./ScreenFailureBoundary";
 
 function Failing({ error }: { error: Error }): never {
@@ -17,7 +17,7 @@ describe("a page that fails to render", () => {
     expect(isModuleLoadFailure(new TypeError(message))).toBe(expected);
   });
 
-  it("shows a screen that reloads by itself once back online when a module could not load", () => {
+  it("says the network kept a module from loading, and reloads only when asked", () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     const reload = vi.fn();
     render(
@@ -26,12 +26,13 @@ describe("a page that fails to render", () => {
       </ScreenFailureBoundary>,
     );
     expect(screen.getByRole("alert").textContent).toContain("Sem conexão para carregar esta tela");
+    window.dispatchEvent(new Event("online"));
     expect(reload).not.toHaveBeenCalled();
-    act(() => void window.dispatchEvent(new Event("online")));
+    fireEvent.click(screen.getByRole("button", { name: "Recarregar" }));
     expect(reload).toHaveBeenCalledTimes(1);
   });
 
-  it("offers a reload for any other failure and does not reload on its own", () => {
+  it("offers a reload for any other failure", () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     const reload = vi.fn();
     render(
@@ -40,8 +41,6 @@ describe("a page that fails to render", () => {
       </ScreenFailureBoundary>,
     );
     expect(screen.getByRole("alert").textContent).toContain("Não foi possível mostrar esta tela.");
-    window.dispatchEvent(new Event("online"));
-    expect(reload).not.toHaveBeenCalled();
     fireEvent.click(screen.getByRole("button", { name: "Recarregar" }));
     expect(reload).toHaveBeenCalledTimes(1);
   });

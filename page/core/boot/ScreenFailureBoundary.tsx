@@ -17,8 +17,9 @@ interface State {
 
 /**
  * Stands in for the whole page when rendering it fails, so a failure never
- * leaves an empty window: a screen that could not load offline comes back on
- * its own once the network does; anything else offers a reload.
+ * leaves an empty window: it says whether the network was the cause and
+ * offers a reload. It never reloads by itself: work still running in the
+ * page (the outbox sending what was made offline) is not cut short.
  */
 export class ScreenFailureBoundary extends Component<{ children: ReactNode; reload?: () => void }, State> {
   state: State = { error: null };
@@ -29,11 +30,6 @@ export class ScreenFailureBoundary extends Component<{ children: ReactNode; relo
 
   componentDidCatch(error: unknown, info: ErrorInfo): void {
     console.error("The page could not be shown", error, info.componentStack);
-    if (isModuleLoadFailure(error)) window.addEventListener("online", this.reload);
-  }
-
-  componentWillUnmount(): void {
-    window.removeEventListener("online", this.reload);
   }
 
   private reload = () => {

@@ -5,6 +5,7 @@ import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
 import { writeNotificationSeed } from "./seed-notifications.js";
+import { writeWhatsappSeed } from "./seed-whatsapp.js";
 import { writeDescriptionSeed } from "./seed-descriptions.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 
@@ -42,6 +43,10 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "wp_messages",
+  "wp_conversations",
+  "wp_contacts",
+  "wp_numbers",
   "presence_connections",
   "notification_preferences",
   "notifications",
@@ -423,6 +428,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
   writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
   writeNotificationSeed(db, now, userIds, enterpriseId);
+  writeWhatsappSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

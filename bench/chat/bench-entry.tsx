@@ -65,25 +65,83 @@ export async function firstPaint() {
   return { ms, readMarks: [...bench.readMarks] };
 }
 
+/**
+ * Where every message was drawn: message id to the places (row, then order in
+ * the row) that showed it. Only rows near the view exist, so the timeline is
+ * read as it is scrolled through.
+ */
+type Sightings = Map<string, Set<string>>;
+
+function noteShown(seen: Sightings) {
+  for (const row of document.querySelectorAll<HTMLElement>('[data-slot="timeline-rows"] > [data-index]')) {
+    row.querySelectorAll<HTMLElement>("[data-message-id]").forEach((element, order) => {
+      const id = element.dataset.messageId!;
+      const places = seen.get(id) ?? new Set<string>();
+      places.add(`${row.dataset.index}:${order}`);
+      seen.set(id, places);
+    });
+  }
+}
+
+/** The first message whose box reaches below the top edge of the scroll area, and where its top is. */
+function topMessage(area: HTMLElement) {
+  const top = area.getBoundingClientRect().top;
+  for (const element of area.querySelectorAll<HTMLElement>("[data-message-id]")) {
+    const box = element.getBoundingClientRect();
+    if (box.bottom > top + 1) return { id: element.dataset.messageId!, y: box.top };
+  }
+  throw new Error("no message in view");
+}
+
+/**
+ * Older pages arriving above the view, five times: how far the message at the
+ * top of the view moves each time (it should not move at all).
+ */
+export async function olderPagesKeepPlace() {
+  const area = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
+  // past the entry's last move to the unread divider (300 ms); a press ends the pin to the bottom, as a person reading would
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  area.dispatchEvent(new MouseEvent("mousedown"));
+  const moves: number[] = [];
+  for (let round = 0; round < 5; round++) {
+    const pages = bench.pagesServed;
+    area.scrollTop = Math.min(area.scrollTop, 900);
+    await frame();
+    await frame();
+    const before = topMessage(area);
+    const t0 = performance.now();
+    while (bench.pagesServed === pages) {
+      if (performance.now() - t0 > 10_000) throw new Error("no older page came");
+      await frame();
+    }
+    for (let i = 0; i < 10; i++) await frame();
+    const again = [...area.querySelectorAll<HTMLElement>("[data-message-id]")].find((element) => element.dataset.messageId === before.id);
+    moves.push(again ? Math.abs(again.getBoundingClientRect().top - before.y) : Infinity);
+  }
+  return { moves };
+}
+
 /** Scrolls from the bottom to the oldest message, 600 px a frame, timing every frame. */
 export async function scrollToTop() {
   const area = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
   area.scrollTop = area.scrollHeight;
   await frame();
   const frames: number[] = [];
+  const seen: Sightings = new Map();
   let last = await frame();
+  noteShown(seen);
   const t0 = last;
   for (;;) {
     area.scrollTop = Math.max(0, area.scrollTop - 600);
     const now = await frame();
     frames.push(now - last);
     last = now;
+    noteShown(seen);
     const done = area.scrollTop === 0 && !document.querySelector('[data-slot="chat-messages"] button:not([aria-label])') && bench.pagesServed >= TOTAL / 50;
     if (done) break;
     if (now - t0 > 120_000) throw new Error(`the top was never reached: ${bench.pagesServed} pages, scrollTop ${area.scrollTop}, height ${area.scrollHeight}/${area.clientHeight}, button ${document.querySelector('[data-slot="chat-messages"] button:not([aria-label])')?.textContent}`);
   }
-  const shown = document.querySelectorAll("[data-message-id]").length;
-  return { frames: frames.length, slow: frames.filter((ms) => ms > 50).length, worst: Math.max(...frames), totalMs: last - t0, pages: bench.pagesServed, shown };
+  return { frames: frames.length, slow: frames.filter((ms) => ms > 50).length, worst: Math.max(...frames), totalMs: last - t0, pages: bench.pagesServed, shown: seen.size };
 }
 
 /**
@@ -116,10 +174,21 @@ export async function pushes() {
   }
   const elapsed = performance.now() - t0;
   await new Promise((resolve) => setTimeout(resolve, 1000));
+  // read the whole timeline back, top to bottom
+  const area = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
+  const seen: Sightings = new Map();
+  area.scrollTop = 0;
   await frame();
-  const ids = [...document.querySelectorAll<HTMLElement>("[data-message-id]")].map((element) => element.dataset.messageId!);
-  const unique = new Set(ids);
+  for (;;) {
+    noteShown(seen);
+    if (area.scrollTop + area.clientHeight >= area.scrollHeight - 1) break;
+    area.scrollTop += 600;
+    await frame();
+  }
   let lost = 0;
-  for (let id = 1; id <= TOTAL + 500; id++) if (!unique.has(String(id))) lost++;
-  return { elapsed, lost, doubled: ids.length - unique.size, temporary: ids.filter((id) => id.startsWith("temp-")).length, readMarks: bench.readMarks.length };
+  for (let id = 1; id <= TOTAL + 500; id++) if (!seen.has(String(id))) lost++;
+  let doubled = 0;
+  for (const places of seen.values()) doubled += places.size - 1;
+  const temporary = [...seen.keys()].filter((id) => id.startsWith("temp-")).length;
+  return { elapsed, lost, doubled, temporary, readMarks: bench.readMarks.length };
 }

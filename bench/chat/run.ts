@@ -1,5 +1,5 @@
 // Chat timeline in real Chromium: 10,000 messages in 200 pages of 50.
-// Run: npx tsx bench/chat/run.ts   (or bench/run.sh)
+// Run: npx tsx bench/chat/run.ts   (or bench/run.sh); BENCH_SCREENSHOT=file.png also saves a picture of the timeline at the unread divider
 import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -13,6 +13,7 @@ const fakes = path.join(here, "fakes.tsx");
 const LAYOUT = [
   ".relative{position:relative}.absolute{position:absolute}.flex{display:flex}.flex-col{flex-direction:column}",
   ".flex-1{flex:1 1 0%}.min-h-0{min-height:0}.h-full{height:100%}.overflow-y-auto{overflow-y:auto}",
+  ".top-0{top:0}.left-0{left:0}.w-full{width:100%}.items-center{align-items:center}.justify-center{justify-content:center}",
   ".px-4{padding-left:1rem;padding-right:1rem}.py-1\\.5{padding-top:.375rem;padding-bottom:.375rem}.my-3{margin:.75rem 0}.gap-2{gap:.5rem}",
 ].join("");
 
@@ -48,10 +49,10 @@ async function main() {
   const code = await bundle();
   const server = http.createServer((req, res) => {
     if (req.url === "/bench.js") {
-      res.writeHead(200, { "Content-Type": "text/javascript" }).end(code);
+      res.writeHead(200, { "Content-Type": "text/javascript; charset=utf-8" }).end(code);
       return;
     }
-    res.writeHead(200, { "Content-Type": "text/html" }).end(`<!doctype html><html><head><style>${LAYOUT}</style></head><body style="margin:0"><script src="/bench.js"></script></body></html>`);
+    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(`<!doctype html><html><head><style>${LAYOUT}</style></head><body style="margin:0"><script src="/bench.js"></script></body></html>`);
   });
   await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
   const port = (server.address() as { port: number }).port;
@@ -64,9 +65,13 @@ async function main() {
     console.log("chat timeline (10,000 messages, 200 pages of 50, 30 unread)");
     console.log("  first paint with the unread divider in view: %s ms (target 500 ms or less)", paint.ms.toFixed(0));
     console.log("  read marks on entry: %d (target 1)", paint.readMarks.length);
+    if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
+    const kept = await page.evaluate(() => (window as any).VornBench.olderPagesKeepPlace());
+    console.log("  older pages arriving above the view, 5 times: the top message moved %s px (target 0 each)", kept.moves.map((px: number) => px.toFixed(0)).join(", "));
+    if (kept.moves.some((px: number) => px > 1)) process.exitCode = 1;
     const scroll = await page.evaluate(() => (window as any).VornBench.scrollToTop());
     console.log("  scroll bottom to top: %d frames in %s s over %d pages, %d over 50 ms (target 0), worst %s ms", scroll.frames, (scroll.totalMs / 1000).toFixed(1), scroll.pages, scroll.slow, scroll.worst.toFixed(0));
-    console.log("  messages in the timeline at the top: %d (target 10,000)", scroll.shown);
+    console.log("  messages drawn on the way to the top: %d (target 10,000)", scroll.shown);
     const pushed = await page.evaluate(() => (window as any).VornBench.pushes());
     console.log("  500 pushed messages in %s s (every fifth own, answer and push both): %d lost, %d doubled, %d temporary left (target 0 each)", (pushed.elapsed / 1000).toFixed(1), pushed.lost, pushed.doubled, pushed.temporary);
     if (pushed.lost || pushed.doubled || pushed.temporary) process.exitCode = 1;

@@ -1,6 +1,6 @@
 // The rich-text editor in Chromium against the stand-in: a card's formatted
 // description opens in the task details with its headings, mention, lists,
-// to-do items and table, read-only until the description host saves.
+// to-do items and table, editable by the board's owner.
 import { expect as baseExpect, test } from "@playwright/test";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
@@ -33,7 +33,7 @@ test("a card's formatted description shows in the editor of the task details", a
   const description = page.locator('[data-slot="task-details"] [data-slot="task-details-description"]');
   const editor = description.locator('[data-slot="editor-content"]');
   await expect(editor).toBeVisible();
-  await expect(editor).toHaveAttribute("contenteditable", "false");
+  await expect(editor).toHaveAttribute("contenteditable", "true");
   await expect(editor.locator("h2")).toHaveText("Objetivo");
   await expect(editor.locator("h3")).toHaveText("Etapas");
   await expect(editor.locator("strong")).toHaveText("todos os clientes");

@@ -1,6 +1,12 @@
 import { Navigate, Route } from "react-router";
-import { pendingPage } from "../core/routes/lazy-page";
+import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
+
+// The template moderation pages stand outside the rest of the back office, whose own sign-in is not built yet.
+const staffTemplatesLayout = lazyPage(() => import("./templates/StaffTemplatesLayout"));
+const modelsCategoriesPage = lazyPage(() => import("./templates/ModelsCategoriesPage"));
+const modelsCatalogPage = lazyPage(() => import("./templates/ModelsCatalogPage"));
+const modelDetailPage = lazyPage(() => import("./templates/ModelDetailPage"));
 
 export const adminRoutes: FeatureRoutes = {
   staff: () => (
@@ -15,14 +21,14 @@ export const adminRoutes: FeatureRoutes = {
           <Route path="espacos" element={pendingPage("WorkspacesListPage")} />
           <Route path="espacos/:uuid" element={pendingPage("WorkspaceDetailPage")} />
           <Route path="releases" element={pendingPage("ReleasesListPage")} />
-          <Route path="models">
-            <Route index element={<Navigate to="/admin/models/categories" replace />} />
-            <Route path="categories" element={pendingPage("ModelsCategoriesPage")} />
-            <Route path="catalog">
-              <Route index element={pendingPage("ModelsCatalogPage")} />
-              <Route path=":model_id" element={pendingPage("ModelDetailPage")} />
-            </Route>
-          </Route>
+        </Route>
+      </Route>
+      <Route path="/admin/models" element={staffTemplatesLayout}>
+        <Route index element={<Navigate to="/admin/models/categories" replace />} />
+        <Route path="categories" element={modelsCategoriesPage} />
+        <Route path="catalog">
+          <Route index element={modelsCatalogPage} />
+          <Route path=":model_id" element={modelDetailPage} />
         </Route>
       </Route>
     </>

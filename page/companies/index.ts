@@ -48,3 +48,5 @@ export { InviteMembers } from "./members/InviteMembers";
 export { useInviteActions } from "./members/invite-actions";
 export { registerProfileTab } from "./account/profile-tab-slots";
 export type { ReceivedInvite } from "./members/invite-actions";
+export { useCreateEnterprise } from "./management/manage-api";
+export type { NewCompany } from "./management/manage-api";

@@ -3,6 +3,7 @@ import { PlateContent } from "platejs/react";
 import type { ComponentProps } from "react";
 import { cn } from "../core/ui";
 import "./rich-text.css";
+import { spareSelectionWalk } from "./selection-walk";
 
 export const editorContentVariants = cva(
   "vorn-rich-text relative w-full overflow-x-hidden break-words whitespace-pre-wrap focus-visible:outline-none [&_[data-slate-placeholder]]:!opacity-100 [&_[data-slate-placeholder]]:text-muted-foreground [&_strong]:font-bold",
@@ -35,6 +36,7 @@ export function EditorContent({ className, variant, ...props }: ContentProps) {
       className={cn(editorContentVariants({ variant }), className)}
       onMouseDown={(event) => event.stopPropagation()}
       onClick={(event) => event.stopPropagation()}
+      ref={spareSelectionWalk}
       {...props}
     />
   );

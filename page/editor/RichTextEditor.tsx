@@ -4,7 +4,8 @@ import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
 import { EditorContextProvider, type EditorContextValue } from "./editor-context";
 import { editorKit } from "./kit/editor-kit";
-import { parseRichText, serializeRichText } from "./rich-text";
+import { editorValueText } from "./editor-value-text";
+import { parseRichText } from "./rich-text";
 
 export interface RichTextEditorProps {
   /** The stored text; read once: hosts that reload from outside re-create the editor under a new key. */
@@ -44,7 +45,7 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
   }, [editor, onEditor]);
 
   const body = (
-    <Plate editor={editor} readOnly={readOnly} onValueChange={({ value: next }) => onChangeRef.current?.(serializeRichText(next))}>
+    <Plate editor={editor} readOnly={readOnly} onValueChange={({ value: next }) => onChangeRef.current?.(editorValueText(next))}>
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
         <EditorContent variant={variant} placeholder={placeholder} className={className} aria-label={rest["aria-label"]} />
       </EditorContainer>

@@ -8,6 +8,7 @@ import { FolderProvider } from "./folders/FolderProvider";
 import { SidebarFolderTree } from "./folders/SidebarFolderTree";
 import { EnvironmentShareHost } from "./sharing/EnvironmentShareHost";
 import { EnvironmentDialogsHost } from "./operations/EnvironmentDialogsHost";
+import { TemplateApplyToast } from "./templates/TemplatePendingRows";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
 export type { EnvironmentContextValue } from "./environment-context";
@@ -91,11 +92,19 @@ export { PublicAccessNotice, DemoteSelfDialog, LeaveEnvironmentDialog } from "./
 export type { ShareEntry, ShareUser, RoleOption } from "./sharing/share-entries";
 export { useEnvironmentShare } from "./sharing/use-environment-share";
 export { openEnvironmentShare } from "./sharing/share-request";
+export { CreateTemplateDialog } from "./templates/CreateTemplateDialog";
+export { TemplateCard, TemplateCover, CategoryBadge } from "./templates/TemplateCard";
+export { parseEnvironmentModel, parseEnvironmentModels, parseTemplateCategories, modelCategories } from "./templates/template-record";
+export type { EnvironmentModel, TemplateCategory } from "./templates/template-record";
+export { parseCategoryList } from "./templates/template-api";
+export type { TemplateCategoryRecord } from "./templates/template-api";
 
 // "Cadastrar pasta ou ambiente" is reachable from every company screen.
 registerFrameDialog("environment-creation", EnvironmentDialogsHost);
 registerSidebarEnvironments(() => createElement(SidebarFolderTree));
 registerFrameDialog("environment-share", EnvironmentShareHost);
+// The loading toast of an environment being built from a template follows the person across screens.
+registerFrameDialog("template-apply", TemplateApplyToast);
 
 export const environmentsFeature: Feature = {
   name: "environments",

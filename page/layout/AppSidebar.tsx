@@ -3,17 +3,18 @@ import { Link, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
 import { useAuth } from "../auth";
-import { ownPresence, PresenceDot } from "../notifications";
 import { useChatContext } from "../chat";
-import { companyGlance, useEnterpriseContext } from "../companies";
+import { useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
 import { fullLogoUrl } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { EnvironmentsEntry } from "./EnvironmentsEntry";
 import { MoreOptions } from "./MoreOptions";
+import { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
 import { SECTIONS, sidebarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
 import { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
+import { UserCompanyMenu } from "./switcher/UserCompanyMenu";
 
 const SECTION_LABELS: Record<SidebarSection, { icon: LucideIcon; key: string; label: string }> = {
   home: { icon: Home, key: "home_button", label: "Home" },
@@ -54,39 +55,23 @@ function SidebarSegments({ active }: { active: SidebarSection }) {
   );
 }
 
-function CompanyFooter() {
+/** The account menu, with a one-click sign-out beside it while the sidebar is expanded. */
+function SidebarAccount() {
   const { t } = useTranslation();
-  const { enterprise } = useEnterpriseContext();
-  const { user, logoutContext } = useAuth();
-  const { state } = useSidebar();
-  const glance = companyGlance(enterprise);
-  const expanded = state === "expanded";
+  const { logoutContext } = useAuth();
+  const { state, isMobile } = useSidebar();
   return (
-    <div data-slot="sidebar-company" className="flex items-center gap-2 rounded-lg p-1.5">
-      <span className="relative shrink-0">
-        <span
-          className="flex size-8 items-center justify-center overflow-hidden rounded-lg text-sm font-bold text-white"
-          style={{ backgroundColor: glance.color }}
-        >
-          {glance.photo ? <img src={glance.photo} alt="" className="size-full object-cover" /> : glance.letter}
-        </span>
-        <PresenceDot status={ownPresence(user)} className="absolute -right-0.5 -bottom-0.5" />
-      </span>
-      {expanded && (
-        <span className="flex min-w-0 flex-1 flex-col">
-          <span data-slot="sidebar-company-name" className="truncate text-sm font-semibold text-foreground">
-            {glance.name}
-          </span>
-          <span className="truncate text-xs text-muted-foreground">{user?.email}</span>
-        </span>
-      )}
-      {expanded && (
+    <div data-slot="sidebar-company" className="flex min-w-0 items-center gap-1">
+      <div className="min-w-0 flex-1">
+        <UserCompanyMenu />
+      </div>
+      {state === "expanded" && !isMobile && (
         <button
           type="button"
           onClick={() => logoutContext()}
           aria-label={t("logut_account", "Sair")}
           title={t("logut_account", "Sair")}
-          className="flex size-8 items-center justify-center rounded-md text-muted-foreground transition hover:bg-accent hover:text-foreground"
+          className="flex size-8 shrink-0 items-center justify-center rounded-md text-muted-foreground transition hover:bg-accent hover:text-foreground"
         >
           <LogOut className="size-4" aria-hidden="true" />
         </button>
@@ -99,7 +84,7 @@ function CompanyFooter() {
 export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boolean) => void }) {
   const { t } = useTranslation();
   const { enterprise } = useEnterpriseContext();
-  const { isMobile } = useSidebar();
+  const { isMobile, state } = useSidebar();
   const { pathname } = useLocation();
   const section = sidebarSectionOf(pathname);
   const { key, label } = SECTION_LABELS[section];
@@ -139,9 +124,10 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         </p>
         {section === "home" && enterprise && <EnvironmentsEntry />}
         {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
+        <SidebarPendingWork expanded={section === "home" && state === "expanded"} />
       </SidebarContent>
       <SidebarFooter>
-        <CompanyFooter />
+        <SidebarAccount />
       </SidebarFooter>
     </Sidebar>
   );

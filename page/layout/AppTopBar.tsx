@@ -4,6 +4,7 @@ import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LifeBuoy, MessageCircle, NotebookPen, Search, type LucideIcon } from "lucide-react";
 import { useChatContext } from "../chat";
 import { useEnterpriseContext } from "../companies";
+import { useSidebar } from "../core/sidebar";
 import { TITLEBAR_DRAG_REGION } from "../desktop-bridge";
 import { InboxBellButton } from "../notifications";
 import { VornLogoAnimated } from "../core/ui/brand";
@@ -12,6 +13,7 @@ import { runFrameAction } from "./frame-actions";
 import { setLastAccess } from "./nav-positions";
 import { topBarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
+import { UserCompanyMenu } from "./switcher/UserCompanyMenu";
 
 const BUTTONS: ReadonlyArray<{ section: SidebarSection; icon: LucideIcon; key: string; label: string }> = [
   { section: "home", icon: Home, key: "home_button", label: "Home" },
@@ -28,6 +30,7 @@ export function AppTopBar() {
   const { unreadTotal } = useChatContext();
   const { pathname, search } = useLocation();
   const openSection = useOpenSection();
+  const { isMobile } = useSidebar();
   const active = topBarSectionOf(pathname);
   const base = enterprise ? `/c/${enterprise.uuid}` : "/";
 
@@ -87,6 +90,7 @@ export function AppTopBar() {
         <span className="hidden min-[850px]:inline">{t("support_text", "Suporte")}</span>
       </Link>
       <InboxBellButton className="relative flex size-8 items-center justify-center rounded-full text-white/85 transition hover:bg-white/15 hover:text-white" />
+      {isMobile && <UserCompanyMenu compact />}
     </header>
   );
 }

@@ -11,6 +11,7 @@ import { AuthContext, type AuthContextValue } from "../auth";
 import { ChatProvider } from "../chat";
 import { EnterpriseContext, type EnterpriseContextValue } from "../companies";
 import { queryClient } from "../core/query";
+import { UploadQueueProvider } from "../outbox";
 import SidebarLayout from "./SidebarLayout";
 import { DefaultPageHeader } from "./DefaultPageHeader";
 import { PageTitle } from "./PageTitle";
@@ -52,12 +53,14 @@ function renderFrame(path: string) {
         <AuthContext.Provider value={auth}>
           <EnterpriseContext.Provider value={company}>
             <ChatProvider>
-              <Routes>
-                <Route path="/c/:enterprise_id" element={<SidebarLayout />}>
-                  <Route path="*" element={<Where />} />
-                  <Route index element={<Where />} />
-                </Route>
-              </Routes>
+              <UploadQueueProvider>
+                <Routes>
+                  <Route path="/c/:enterprise_id" element={<SidebarLayout />}>
+                    <Route path="*" element={<Where />} />
+                    <Route index element={<Where />} />
+                  </Route>
+                </Routes>
+              </UploadQueueProvider>
             </ChatProvider>
           </EnterpriseContext.Provider>
         </AuthContext.Provider>

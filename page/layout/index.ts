@@ -1,4 +1,6 @@
+import type { Feature } from "../core/boot/feature";
 import { lazyPage } from "../core/routes/lazy-page";
+import { pendingWorkRoutes } from "./pending-work/routes";
 
 /** The company area's frame, loaded with the first company address. */
 export const sidebarLayout = lazyPage(() => import("./SidebarLayout"));
@@ -47,3 +49,8 @@ export { registerSidebarEnvironments } from "./sidebar-slots";
 export { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 export type { FrameAction } from "./frame-actions";
 export type { SidebarSection } from "./sections";
+export { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
+export { STATUS_LABELS, isCompletable, isFailed, percentOf, type ShownUploadTask, type UploadControls } from "./pending-work/upload-tasks";
+
+/** The frame's own screen: the uploads page. */
+export const layoutFeature: Feature = { name: "layout", routes: pendingWorkRoutes };

@@ -1,5 +1,4 @@
 import type { Feature } from "../core/boot/feature";
-import { outboxRoutes } from "./routes";
 import { UploadQueueProvider } from "./uploads/queue/UploadQueueProvider";
 export type {
   ActionHandler,
@@ -52,9 +51,9 @@ export { SyncToast } from "./PageSyncToast";
 export { SyncToastOf } from "./SyncToast";
 export { ConnectionStateProvider, useConnectionState } from "./ConnectionStateProvider";
 
+// The uploads page is drawn by the frame (page/layout), which shows the queue.
 export const outboxFeature: Feature = {
   name: "outbox",
-  routes: outboxRoutes,
   providers: [{ slot: "upload-queue", provider: UploadQueueProvider }],
 };
 export * from "./uploads";

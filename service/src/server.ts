@@ -8,7 +8,7 @@ import { enforceAccess, type DeclaredRoute } from "./auth/access.js";
 import type { Settings } from "./config.js";
 import { Clock } from "./clock.js";
 import { openDatabase } from "./db/database.js";
-import { isEmpty, seedDemo } from "./db/seed.js";
+import { DEMO, isEmpty, seedDemo } from "./db/seed.js";
 import { HttpError } from "./errors.js";
 import { RateLimiter } from "./limiter.js";
 import { Mailer } from "./mail.js";
@@ -20,6 +20,7 @@ import { apiRoutes } from "./routes/index.js";
 import { pageRoutes } from "./page.js";
 import { createServices, type Services } from "./services.js";
 import { Storage, bindStorage } from "./storage/index.js";
+import { seedDemoFiles } from "./storage/demo-files.js";
 
 /** The origins allowed to call the API from elsewhere: the shell's page and the dev server. */
 export const CORS_ORIGINS = ["app://localhost", "http://127.0.0.1:5174"];
@@ -43,7 +44,8 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   });
   const db = openDatabase(settings.dbPath);
   const clock = new Clock();
-  if (settings.seedDemo && isEmpty(db)) await seedDemo(db, clock.now());
+  const seeding = settings.seedDemo && isEmpty(db);
+  if (seeding) await seedDemo(db, clock.now());
 
   const push = new PushServer({
     key: settings.pushKey,
@@ -56,6 +58,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   const storageRoot = settings.storageDir ?? path.join(path.dirname(settings.dbPath), "storage");
   const storage = new Storage(storageRoot, () => services.publicOrigin, () => Math.floor(clock.nowMs() / 1000));
   bindStorage(db, storage);
+  if (seeding) await seedDemoFiles(db, storage, DEMO.users.owner.email, clock.now());
   const services: Services = createServices({
     settings,
     db,

@@ -216,3 +216,16 @@ describe("card annexes", () => {
     expect((await t.call("DELETE", `/api/annexes/${mine.data.uuid}`, { token: member, headers: scope })).status).toBe(403);
   });
 });
+
+describe("demo files", () => {
+  it("give a Marketing card a picture as its cover and another a text file", async () => {
+    const card = one<{ uuid: string }>("SELECT uuid FROM cards WHERE title = ?", "Ilustrações do site");
+    const details = await t.call("GET", `/api/card/${card.uuid}`, { token: owner, headers: scope });
+    expect(details.body.card).toMatchObject({ attachments_count: 1, last_annex: { name: "ilustracao-home.png" } });
+    const picture = Buffer.from(await (await fetch(details.body.card.last_annex.url)).arrayBuffer());
+    expect(picture.subarray(1, 4).toString("latin1")).toBe("PNG");
+    const script = one<{ uuid: string }>("SELECT uuid FROM cards WHERE title = ?", "Roteiro do webinar");
+    const list = await t.call("GET", `/api/cards/${script.uuid}/annexes`, { token: owner, headers: scope });
+    expect(list.body.data.map((a: { name: string }) => a.name)).toEqual(["roteiro-webinar.txt"]);
+  });
+});

@@ -12,6 +12,7 @@ import { EnterpriseContext, type EnterpriseContextValue } from "../../companies"
 import type { Enterprise } from "../../companies";
 import type { User } from "../../auth";
 import { queryClient } from "../../core/query";
+import { UploadQueueProvider } from "../../outbox";
 import { AppRoutes } from "./AppRoutes";
 
 const C = "cccccccc-cccc-4ccc-8ccc-cccccccccccc";
@@ -81,8 +82,10 @@ function renderAt(path: string, session: Session, current: Enterprise | null = c
         <AuthContext.Provider value={authValue(session)}>
           <EnterpriseContext.Provider value={enterpriseValue(session === "signed-out" ? null : current)}>
             <ChatProvider>
-              <AppRoutes />
-              <Where />
+              <UploadQueueProvider>
+                <AppRoutes />
+                <Where />
+              </UploadQueueProvider>
             </ChatProvider>
           </EnterpriseContext.Provider>
         </AuthContext.Provider>
@@ -143,7 +146,7 @@ describe("redirects", () => {
     [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, "MyTasksEnvironmentViewList"],
     ["/admin", "/admin/dashboard", "DashboardPage"],
     ["/admin/clientes", "/admin/clientes/todos", "ClientsListPage"],
-    ["/admin/models", "/admin/models/categories", "ModelsCategoriesPage"],
+    ["/admin/models", "/admin/models/categories", ""],
     [`/c/${C}/e/${E}/t/9/k`, `/c/${C}/e/${E}/k?task_id=9`, ""],
     [`/c/${C}/t/9/k`, `/c/${C}/t/9/k?task_id=9`, ""],
     [`/c/${C}/e/${E}/k?task_id=9`, `/c/${C}/e/${E}/k?task_id=9`, ""],

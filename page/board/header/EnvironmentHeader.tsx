@@ -1,7 +1,8 @@
-import { Check, Link2, MessagesSquare, MoreHorizontal, Pencil, Share2, Star, Trash2 } from "lucide-react";
+import { Check, LayoutTemplate, Link2, MessagesSquare, MoreHorizontal, Pencil, Share2, Star, Trash2 } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { ShareTaskPanel } from "../../cards";
+import { useEnterpriseRole, useOptionalEnterpriseContext } from "../../companies";
 import { UserAvatar } from "../../core/components";
 import { currentViewShareLink } from "../../core/links";
 import {
@@ -20,6 +21,7 @@ import {
   TooltipTrigger,
 } from "../../core/ui";
 import {
+  CreateTemplateDialog,
   DeleteEnvironmentConfirm,
   UpdateEnvironmentModal,
   useEnvironmentContext,
@@ -27,6 +29,7 @@ import {
   useFavoriteToggle,
 } from "../../environments";
 import { EnvironmentTitle } from "./EnvironmentTitle";
+import { useViewRows } from "./view-rows";
 import { memberAvatars, memberName, useEnvironmentMembers } from "./environment-members";
 
 export interface EnvironmentHeaderOptions {
@@ -66,6 +69,12 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
   const favorite = useFavoriteToggle(environment);
   const [editing, setEditing] = useState(false);
   const [deleting, setDeleting] = useState(false);
+  const [templating, setTemplating] = useState(false);
+  // Saving a board as a template is for the company's owners and managers.
+  const company = useOptionalEnterpriseContext()?.enterprise;
+  const companyRole = useEnterpriseRole(company ? String(company.id) : undefined);
+  const canTemplate = companyRole.data !== undefined && !companyRole.isMember;
+  const viewRows = useViewRows(canTemplate ? environment?.id : undefined);
   const [copied, setCopied] = useState(false);
   const copiedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(copiedTimer.current), []);
@@ -95,6 +104,12 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
           <Link2 className="size-4" aria-hidden="true" />
           {tr("copy_link", "Copiar link")}
         </DropdownMenuItem>
+        {canTemplate && (
+          <DropdownMenuItem onSelect={() => setTemplating(true)}>
+            <LayoutTemplate className="size-4" aria-hidden="true" />
+            {tr("create_template", "Criar template")}
+          </DropdownMenuItem>
+        )}
         {isOwner && (
           <>
             <DropdownMenuSeparator />
@@ -119,6 +134,7 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
     <>
       {editing && <UpdateEnvironmentModal environment={environment} openUpdate={editing} setOpenUpdate={setEditing} />}
       {deleting && <DeleteEnvironmentConfirm environment={environment} open={deleting} onOpenChange={setDeleting} />}
+      {canTemplate && <CreateTemplateDialog environment={environment} viewIds={viewRows.data ?? []} open={templating} onOpenChange={setTemplating} />}
     </>
   ) : null;
 

@@ -4,7 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { takeFromMultiMap } from "../../cards";
 import { CardTile, tileDragData, tileDragId } from "./CardTile";
-import { safeImageSrc, safeLinkHref } from "./safe-url";
+import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
 import { formatTileDate, type BoardCardEntry } from "./tile-fields";
 import { sameTileEntry } from "./tile-memo";

@@ -48,7 +48,7 @@ import {
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission, type Environment } from "../../environments";
 import { trashDeleteConfirmCopy } from "./delete-copy";
-import { safeImageSrc, safeLinkHref } from "./safe-url";
+import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
 import {
   cardOfEntry,

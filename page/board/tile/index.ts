@@ -2,4 +2,4 @@ export { CardTile, tileDragData, tileDragId, tileKey, CARD_DELETED_EVENT, CARD_D
 export type { CardTileProps, TileDragBindings } from "./CardTile";
 export type { BoardCardEntry, FieldVisibilityMap } from "./tile-fields";
 export { trashDeleteConfirmCopy } from "./delete-copy";
-export { safeImageSrc, safeLinkHref } from "./safe-url";
+export { safeImageSrc, safeLinkHref } from "../../core/links";

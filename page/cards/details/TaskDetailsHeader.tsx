@@ -1,34 +1,22 @@
 // The top of task details: the toolbar (part "toolbar") and, in the main
 // column, the title with the tab strip (part "body").
-import { useEffect, type ReactNode } from "react";
+import { useEffect } from "react";
 import { useSearchParams } from "react-router";
 import { ArrowLeft, ChevronDown, ChevronUp, PanelRightClose, PanelRightOpen, X } from "lucide-react";
 import { WorkspaceTabs } from "../../core/components";
 import { useIsMobile } from "../../core/sidebar";
 import { i18n } from "../../core/translations/translations";
-import { Button, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
-import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
+import { Button } from "../../core/ui";
 import type { CardDetails } from "../card-record";
 import { rememberCardTab } from "./tab-memory";
 import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
 import { TASK_TAB_TABLE } from "./task-tabs";
 import { TaskTitle } from "./task-title";
+import { ToolbarMenus } from "./ToolbarMenus";
+import { ToolbarButton, useToolbarCanEdit } from "./toolbar-button";
 import { useOpenCard } from "./open-card";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
-
-export function ToolbarButton({ label, onClick, disabled, children }: { label: string; onClick?: () => void; disabled?: boolean; children: ReactNode }) {
-  return (
-    <Tooltip>
-      <TooltipTrigger asChild>
-        <Button type="button" variant="ghost" size="icon" aria-label={label} disabled={disabled} onClick={onClick} className="size-8 rounded-full">
-          {children}
-        </Button>
-      </TooltipTrigger>
-      <TooltipContent>{label}</TooltipContent>
-    </Tooltip>
-  );
-}
 
 interface ParentLink {
   uuid: string | null;
@@ -57,13 +45,6 @@ export function PanelToggle() {
       {isPanelOpen ? <PanelRightClose className="size-4" /> : <PanelRightOpen className="size-4" />}
     </ToolbarButton>
   );
-}
-
-/** Whether the toolbar's own edits are allowed: editing in the current environment, and the card not in the trash. */
-export function useToolbarCanEdit(): boolean {
-  const { isReadOnly } = useTaskDetails();
-  const { hasMinPermission } = useEnvironmentPermission();
-  return hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT) && !isReadOnly;
 }
 
 function Toolbar() {
@@ -96,6 +77,7 @@ function Toolbar() {
       )}
       {loading && <div aria-hidden className="h-4 w-24 animate-pulse rounded bg-muted" />}
       <div className="ml-auto flex items-center gap-1">
+        <ToolbarMenus />
         {mobile && <PanelToggle />}
         <ToolbarButton label={t("close_text", "Fechar")} onClick={closeTask}>
           <X className="size-4" />

@@ -1,7 +1,7 @@
 // The tabs of task details as one table: each entry names its slug, its label
 // and the component drawn while it is the active tab. A feature that adds a
 // tab adds one entry here; the strip and the content area read only this.
-import { Suspense, type ComponentType } from "react";
+import { lazy, Suspense, type ComponentType } from "react";
 import { OverviewTab } from "./OverviewTab";
 import type { TaskTabProps } from "./task-tab-props";
 
@@ -17,8 +17,15 @@ export interface TaskTabEntry {
   waitsForFreshCard?: boolean;
 }
 
+const SubtasksTab = lazy(() => import("../subtasks/SubtasksTab").then((m) => ({ default: m.SubtasksTab })));
+const ChecklistsTab = lazy(() => import("../checklists/ChecklistsTab").then((m) => ({ default: m.ChecklistsTab })));
+const AttachmentsTab = lazy(() => import("../attachment-views/AttachmentsTab"));
+
 export const TASK_TAB_TABLE: readonly TaskTabEntry[] = [
   { slug: "inputs", label: ["overview_text", "Visão geral"], Content: OverviewTab, waitsForFreshCard: true },
+  { slug: "subtasks", label: ["sub_tasks", "Subtarefas"], Content: SubtasksTab },
+  { slug: "checklists", label: ["checklists_text", "Checklists"], Content: ChecklistsTab },
+  { slug: "attachments", label: ["attachments_text", "Anexos"], Content: AttachmentsTab },
 ];
 
 export const taskTabEntry = (slug: string): TaskTabEntry | undefined => TASK_TAB_TABLE.find((entry) => entry.slug === slug);

@@ -1,26 +1,147 @@
-// The card's properties as a compact form beside the main column.
-import type { ReactNode } from "react";
+// The card's properties as a compact form beside the main column: priority
+// and due date, the standard fields, the labels and the dates. Each row
+// follows the environment's field visibility; each edit is saved through the
+// card update, on blur or on choice.
+import { lazy, Suspense, useState, type ReactNode } from "react";
+import { format, parseISO } from "date-fns";
+import { enUS, ptBR } from "date-fns/locale";
+import { CalendarClock, ChevronDown, House, Lock, Mail, Phone, Repeat, Share2, StickyNote, Tag, Users } from "lucide-react";
 import { i18n } from "../../core/translations/translations";
+import { ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger, Input, Textarea, cn } from "../../core/ui";
+import type { ViewOption } from "../../environments";
+import { hierarchyLevel, serverIdOf, type Card, type CardDetails } from "../card-record";
+import { useEnterprise } from "../create/legacy-ui-state";
 import { useIsTaskDetailsModal } from "../details/task-details-context";
-import type { CardDetails } from "../card-record";
-import { serverIdOf } from "../card-record";
-import { TaskStatusControl } from "../status/TaskStatusControl";
-import { DateModalButton } from "../due-dates/DateModalButton";
-import { CardResponsiblesField } from "../people/CardResponsiblesField";
-import { useCardPermissions } from "../people/use-card-permissions";
-import type { Responsable } from "../people/responsible-entries";
 import { LabelPicker } from "../labels/LabelPicker";
 import type { LabelCardActive } from "../labels/label-records";
+import { CardResponsiblesField } from "../people/CardResponsiblesField";
+import type { Responsable } from "../people/responsible-entries";
+import { useCardPermissions } from "../people/use-card-permissions";
+import { CardPlacement } from "../placement/CardPlacement";
+import { TaskStatusControl } from "../status/TaskStatusControl";
+import { DueDateChip, PriorityChip } from "./chips";
+import { useDetailVisibility, type DetailVisibility, type FieldRow } from "./field-visibility";
+import { useSaveCard } from "./use-save-card";
+
+// the country list of the phone field is large: it loads with the panel's first phone row
+const PhoneInput = lazy(() => import("../../core/components/PhoneInput").then((m) => ({ default: m.PhoneInput })));
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
-function Field({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <div className="grid grid-cols-[7rem_1fr] items-start gap-2 py-1.5 text-sm">
-      <span className="text-muted-foreground">{label}</span>
+const VISIBILITY_CHOICES: Array<[ViewOption, string, string]> = [
+  ["NONE", "hide_field", "Ocultar campo"],
+  ["CARD", "show_only_on_card", "Exibir apenas no card"],
+  ["DETAIL", "show_only_in_details", "Exibir apenas em detalhes"],
+  ["BOTH", "show_in_both", "Exibir em ambos os campos"],
+];
+
+function Row({
+  icon,
+  label,
+  locked,
+  children,
+  visibility,
+  row,
+}: {
+  icon: ReactNode;
+  label: string;
+  locked: boolean;
+  children: ReactNode;
+  /** With a row key, a right click offers where the field shows. */
+  visibility?: DetailVisibility;
+  row?: FieldRow;
+}) {
+  const body = (
+    <div data-slot="card-body-row" data-row={row ?? label} className="grid grid-cols-[1.5rem_6.5rem_1fr] items-start gap-2 py-1.5 text-sm">
+      <span className="mt-0.5 text-muted-foreground">{icon}</span>
+      <span className="mt-0.5 flex items-center gap-1 text-muted-foreground">
+        {label}
+        {locked && <Lock className="size-3" aria-label={t("locked_field", "Não editável")} />}
+      </span>
       <div className="min-w-0">{children}</div>
     </div>
   );
+  if (!visibility?.canWrite || !row) return body;
+  return (
+    <ContextMenu>
+      <ContextMenuTrigger asChild>{body}</ContextMenuTrigger>
+      <ContextMenuContent>
+        {VISIBILITY_CHOICES.map(([option, key, fallback]) => (
+          <ContextMenuItem key={option} onSelect={() => visibility.set(row, option)}>
+            {t(key, fallback)}
+          </ContextMenuItem>
+        ))}
+      </ContextMenuContent>
+    </ContextMenu>
+  );
+}
+
+function Section({ title, count, children }: { title: string; count: number; children: ReactNode }) {
+  const [open, setOpen] = useState(true);
+  return (
+    <section data-slot="card-body-section" className="rounded-lg border bg-background">
+      <button type="button" aria-expanded={open} onClick={() => setOpen(!open)} className="flex w-full items-center gap-2 px-3 py-2 text-sm font-medium">
+        <span className="flex-1 text-left">{title}</span>
+        <span className="rounded-full bg-muted px-2 text-xs text-muted-foreground">{count}</span>
+        <ChevronDown className={cn("size-4 transition-transform", !open && "-rotate-90")} aria-hidden />
+      </button>
+      {open && <div className="border-t px-3 py-1">{children}</div>}
+    </section>
+  );
+}
+
+/** A text value edited in place and saved when the field is left. */
+function BlurText({ value, label, disabled, multiline, onSave }: { value: string; label: string; disabled: boolean; multiline?: boolean; onSave: (next: string) => void }) {
+  const [draft, setDraft] = useState(value);
+  const common = {
+    "aria-label": label,
+    value: draft,
+    disabled,
+    placeholder: t("empty_text", "Vazio"),
+    onChange: (e: { target: { value: string } }) => setDraft(e.target.value),
+    onBlur: () => {
+      if (draft !== value) onSave(draft);
+    },
+    className: "h-auto min-h-0 border-transparent bg-transparent px-1 py-0.5 shadow-none hover:border-input focus-visible:border-input",
+  };
+  return multiline ? <Textarea rows={2} {...common} /> : <Input {...common} />;
+}
+
+const digitsOf = (text: string | null | undefined) => (text ?? "").replace(/\D/g, "");
+
+function PhoneRow({ phone, locked, onSave }: { phone: string; locked: boolean; onSave: (next: string) => void }) {
+  const [draft, setDraft] = useState(phone ? `+${digitsOf(phone)}` : "");
+  const digits = digitsOf(draft);
+  return (
+    <div className="flex items-center gap-1">
+      <Suspense fallback={<div className="h-7 w-full animate-pulse rounded bg-muted" />}>
+        <PhoneInput
+          value={draft}
+          onChange={setDraft}
+          defaultCountry="br"
+          variant="inline"
+          disabled={locked}
+          placeholder={t("empty_text", "Vazio")}
+          onBlur={() => {
+            // a number is saved complete (10 digits or more) or cleared; a partial one waits
+            if (digits === digitsOf(phone)) return;
+            if (digits.length === 0 || digits.length >= 10) onSave(digits);
+          }}
+        />
+      </Suspense>
+    </div>
+  );
+}
+
+const SERVICE_FRACTION = /\.\d{6}Z$/;
+
+/** "dd MMM" of a service date; the microseconds some answers carry are cut before reading. */
+export function shortDate(value: string | null | undefined): string {
+  if (!value) return "—";
+  const text = value.replace(SERVICE_FRACTION, "Z");
+  const date = text.includes("T") ? parseISO(text) : parseISO(text.replace(" ", "T"));
+  if (Number.isNaN(date.getTime())) return "—";
+  return format(date, "dd MMM", { locale: i18n.language?.startsWith("pt") ? ptBR : enUS });
 }
 
 export interface CardBodyProps {
@@ -32,42 +153,159 @@ export interface CardBodyProps {
   showSkeleton: boolean;
 }
 
-export function CardBody({ details, readOnly, hideHeader, showSkeleton }: CardBodyProps) {
-  const isModal = useIsTaskDetailsModal();
-  const card = details?.card;
-  const permissions = useCardPermissions(card);
-  if (showSkeleton || !card) {
-    return (
-      <div aria-hidden className="flex flex-col gap-2">
-        {[0, 1, 2, 3, 4, 5, 6].map((i) => (
-          <div key={i} className="h-4 animate-pulse rounded bg-muted" style={{ width: `${85 - i * 8}%` }} />
-        ))}
-      </div>
-    );
-  }
-  const locked = readOnly || !permissions.canEditContent;
-  const cardId = serverIdOf(card.id) ?? 0;
+function Skeleton() {
   return (
-    <div data-slot="card-body" className="flex flex-col gap-2">
+    <div aria-hidden data-slot="card-body-skeleton" className="flex flex-col gap-2">
+      <div className="h-5 w-1/2 animate-pulse rounded bg-muted" />
+      {[0, 1, 2, 3, 4, 5].map((i) => (
+        <div key={i} className="h-4 animate-pulse rounded bg-muted" style={{ width: `${85 - i * 8}%` }} />
+      ))}
+      {[0, 1, 2].map((i) => (
+        <div key={`b${i}`} className="h-14 animate-pulse rounded bg-muted" />
+      ))}
+    </div>
+  );
+}
+
+/** The card as the panel shows it: a card without environment takes the details' one. */
+function panelCard(details: CardDetails): Card {
+  const card = details.card;
+  const isPrivate = card.private === true || card.private === 1;
+  if (!isPrivate && !(card as { environment?: unknown }).environment && details.environment) return { ...card, environment: details.environment };
+  return card;
+}
+
+export function CardBody({ details, readOnly, hideHeader, hideName, showSkeleton }: CardBodyProps) {
+  if (showSkeleton || !details) return <Skeleton />;
+  // the form starts afresh for each card
+  return <CardForm key={String(details.card.id ?? details.card.uuid)} details={details} readOnly={readOnly} hideHeader={hideHeader} hideName={hideName} />;
+}
+
+function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDetails; readOnly: boolean; hideHeader: boolean; hideName: boolean }) {
+  const isModal = useIsTaskDetailsModal();
+  const card = panelCard(details);
+  const permissions = useCardPermissions(card);
+  const canEdit = permissions.canEditContent && !readOnly;
+  const level = hierarchyLevel(details);
+  const visibility = useDetailVisibility(details, permissions.originEnvironmentId, level);
+  const { state } = useEnterprise();
+  const hideEmpty = state.inputsEmpty === true;
+  const cardId = serverIdOf(card.id) ?? 0;
+  const { save, cascadeDialog } = useSaveCard(card, card.id ?? "", canEdit);
+  const defaultEnvironment = serverIdOf(card.environment_id) ?? serverIdOf((details.environment as { id?: unknown } | null)?.id) ?? 0;
+
+  const has = (value: unknown) => (Array.isArray(value) ? value.length > 0 : value !== undefined && value !== null && String(value).trim() !== "");
+  const shows = (row: FieldRow, value?: unknown) => visibility.shows(row) && (!hideEmpty || value === undefined || has(value));
+  const showResponsibles = shows("responsibles", card.responsable ?? []);
+  const showEmail = shows("email", card.email);
+  const showPhone = shows("phone", card.phone);
+  const showInfo = shows("description", card.description);
+  const showLabels = shows("tags", card.label_cards_active ?? []);
+  const dateRows = [
+    ["dateCreate", "created_at", "Criado", card.created_at],
+    ["lastUpdated", "latest_edition", "Últ. edição", card.updated_at],
+    ["dateConclusion", "date_conclusion", "Finalização", card.date_conclusion],
+  ] as const;
+  const shownDates = dateRows.filter(([row]) => visibility.shows(row));
+  const [title, setTitle] = useState(card.title ?? "");
+
+  const recurrence = (card as { recurrent_info?: { description?: unknown } | null }).recurrent_info?.description;
+  const recurrenceText = card.recurrent && typeof recurrence === "string" && recurrence.trim() !== "" ? recurrence : null;
+
+  return (
+    <div data-slot="card-body" className="flex flex-col gap-3">
+      {cascadeDialog}
       {!hideHeader && <h3 className="font-adventure text-lg">{t("informations", "Informações")}</h3>}
-      <Field label={t("status_text", "Status")}>
-        <TaskStatusControl item_id={card.id ?? ""} item_uuid={card.uuid ?? null} status={card.date_conclusion ?? null} statusProgress={card.progress ?? null} variant="tag" disabled={locked} />
-      </Field>
-      <Field label={t("due_date", "Prazo")}>
-        <DateModalButton cardId={card.id ?? ""} date={card.due_date ?? null} parentCardId={serverIdOf(card.parent_card_id) ?? null} disabled={locked} />
-      </Field>
-      <Field label={t("responsibles", "Responsáveis")}>
-        <CardResponsiblesField card_id={cardId} card_uuid={card.uuid ?? null} listResponsable={(card.responsable ?? []) as unknown as Responsable[]} disabled={locked} isPrivate={permissions.isPrivate} />
-      </Field>
-      <Field label={t("labels_text", "Etiquetas")}>
-        <LabelPicker
-          card_id={card.id ?? ""}
-          listTagsActive={(card.label_cards_active ?? []) as unknown as LabelCardActive[]}
-          environmentId={permissions.originEnvironmentId ?? null}
-          disabled={locked}
-          modal={isModal}
+      <div className="grid grid-cols-2 gap-2">
+        <PriorityChip priority={card.priority} canEdit={canEdit} onChoose={(priority) => void save({ priority: priority ?? "" })} />
+        <DueDateChip
+          dueDate={card.due_date}
+          overdueFromService={(card as { is_overdue?: unknown }).is_overdue === true}
+          canEdit={canEdit}
+          onChoose={(dueDate) => save({ dueDate })}
         />
-      </Field>
+      </div>
+      <Section title={t("standard_fields", "Campos padrões")} count={(showResponsibles ? 1 : 0) + (showEmail ? 1 : 0) + (showPhone ? 1 : 0) + 2 + (showInfo ? 1 : 0)}>
+        {hideName && card.title ? (
+          <Row icon={<StickyNote className="size-4" />} label={t("rename_card", "Nome")} locked={!canEdit}>
+            <Input
+              aria-label={t("rename_card", "Nome")}
+              value={title}
+              disabled={!canEdit}
+              onChange={(e) => setTitle(e.target.value)}
+              onBlur={() => {
+                if (title.trim() !== "") void save({ name: title.trim() });
+                else setTitle(card.title ?? "");
+              }}
+              className="h-auto border-transparent bg-transparent px-1 py-0.5 shadow-none"
+            />
+          </Row>
+        ) : null}
+        <Row icon={<CalendarClock className="size-4" />} label={t("status_text", "Status")} locked={!canEdit}>
+          <TaskStatusControl item_id={card.id ?? ""} item_uuid={card.uuid ?? null} status={card.date_conclusion ?? null} statusProgress={card.progress ?? null} variant="tag" disabled={!canEdit} />
+        </Row>
+        {showResponsibles && (
+          <Row icon={<Users className="size-4" />} label={t("responsibles", "Responsáveis")} locked={!canEdit} visibility={visibility} row="responsibles">
+            <CardResponsiblesField card_id={cardId} card_uuid={card.uuid ?? null} listResponsable={(card.responsable ?? []) as unknown as Responsable[]} disabled={!canEdit} isPrivate={permissions.isPrivate} />
+          </Row>
+        )}
+        {showEmail && (
+          <Row icon={<Mail className="size-4" />} label={t("e_mail", "E-mail")} locked={!canEdit} visibility={visibility} row="email">
+            <BlurText value={card.email ?? ""} label={t("e_mail", "E-mail")} disabled={!canEdit} onSave={(email) => void save({ email })} />
+          </Row>
+        )}
+        {showPhone && (
+          <Row icon={<Phone className="size-4" />} label={t("phone_number", "Telefone")} locked={!canEdit || (card as { phone_block?: unknown }).phone_block === true} visibility={visibility} row="phone">
+            <PhoneRow phone={card.phone ?? ""} locked={!canEdit || (card as { phone_block?: unknown }).phone_block === true} onSave={(phone) => void save({ phone })} />
+          </Row>
+        )}
+        <Row icon={<House className="size-4" />} label={t("environment_text", "Ambiente")} locked={!canEdit}>
+          <CardPlacement card={card} defaultEnvironment={defaultEnvironment} canEdit={canEdit} mode="environment" />
+        </Row>
+        <Row icon={<Share2 className="size-4" />} label={t("share_card", "Compartilhar")} locked={!canEdit}>
+          <CardPlacement card={card} defaultEnvironment={defaultEnvironment} canEdit={canEdit} mode="share" />
+        </Row>
+        {showInfo && (
+          <Row icon={<StickyNote className="size-4" />} label={t("information_text", "Informação")} locked={!canEdit} visibility={visibility} row="description">
+            <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline onSave={(description) => void save({ description })} />
+          </Row>
+        )}
+        <Row icon={<Repeat className="size-4" />} label={t("recurrence_label", "Recorrência")} locked>
+          {recurrenceText ? (
+            <span className="flex items-center gap-1.5" title={recurrenceText}>
+              <span className="size-2 shrink-0 rounded-full bg-vorn" aria-hidden />
+              <span className="max-w-[150px] truncate">{recurrenceText}</span>
+            </span>
+          ) : (
+            <span className="text-muted-foreground">{t("recurrence_not_set", "Não recorrente")}</span>
+          )}
+        </Row>
+      </Section>
+      <Section title={t("custom_fields", "Campos personalizados")} count={showLabels ? 1 : 0}>
+        {showLabels ? (
+          <Row icon={<Tag className="size-4" />} label={t("labels_text", "Etiquetas")} locked={!canEdit} visibility={visibility} row="tags">
+            <LabelPicker
+              card_id={card.id ?? ""}
+              listTagsActive={(card.label_cards_active ?? []) as unknown as LabelCardActive[]}
+              environmentId={permissions.originEnvironmentId ?? null}
+              disabled={!canEdit}
+              modal={isModal}
+            />
+          </Row>
+        ) : (
+          <p className="py-1.5 text-sm text-muted-foreground">—</p>
+        )}
+      </Section>
+      {shownDates.length > 0 && (
+        <div data-slot="card-body-dates" className="grid grid-cols-2 gap-2 rounded-lg bg-white p-2 text-sm dark:bg-background">
+          {shownDates.map(([row, key, fallback, value]) => (
+            <div key={row} className="flex flex-col">
+              <span className="text-xs text-muted-foreground">{t(key, fallback)}</span>
+              <span>{shortDate(value)}</span>
+            </div>
+          ))}
+        </div>
+      )}
     </div>
   );
 }

@@ -87,8 +87,15 @@ describe("what an update sends", () => {
   it("the mentions of a changed description travel with it", async () => {
     const updater = await setUp();
     service.use(http.put(`${API}/card/42`, () => HttpResponse.json({ seq: 3 })));
-    await updater.update({ cardId: 42, cardUuid: U }, fullCall({ description: "oi @[Ana](5)", mentions: [5], cascade_subtasks: true }));
-    expect((await service.settled())[0]!.body).toEqual({ description: "oi @[Ana](5)", mentions: [5], cascade_subtasks: true });
+    await updater.update({ cardId: 42, cardUuid: U }, fullCall({ description: "oi @[Ana](5)", mentions: [5] }));
+    expect((await service.settled())[0]!.body).toEqual({ description: "oi @[Ana](5)", mentions: [5] });
+  });
+
+  it("the answer to the subtasks question sends the due date again, with the cascade", async () => {
+    const updater = await setUp();
+    service.use(http.put(`${API}/card/42`, () => HttpResponse.json({ seq: 3 })));
+    await updater.update({ cardId: 42, cardUuid: U }, fullCall({ cascade_subtasks: true }));
+    expect((await service.settled())[0]!.body).toEqual({ due_date: card42.due_date, cascade_subtasks: true });
   });
 });
 

@@ -92,7 +92,9 @@ export function changedFields(current: Obj | undefined, variables: CardUpdateVar
     const given = variables[field.variable];
     if (given === undefined) continue;
     const next = field.read(given);
-    if (current && String(field.read(current[field.card])) === String(next)) continue;
+    // a due date sent again with the cascade answer goes whatever the copy shows by then
+    const forced = field.variable === "dueDate" && variables.cascade_subtasks === true;
+    if (!forced && current && String(field.read(current[field.card])) === String(next)) continue;
     changes[field.payload] = next;
   }
   return changes;

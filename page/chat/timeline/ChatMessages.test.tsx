@@ -85,14 +85,53 @@ function show(summary: Partial<ChatSummary>, path = "/c/x/chat/7/messages") {
   );
 }
 
+/**
+ * The little layout the virtualised rows need, which jsdom does not do: the
+ * scroll area shows 800 px, every row is 60 px tall, other boxes are as tall
+ * as their explicit height or their children, and scrolling clamps and
+ * reports a scroll event as a browser does.
+ */
+const VIEW_PX = 800;
+const ROW_PX = 60;
+const isArea = (element: HTMLElement) => element.dataset.slot === "chat-scroll-area";
+function laidOutHeight(element: Element): number {
+  const box = element as HTMLElement;
+  if (box.style?.height.endsWith("px")) return parseFloat(box.style.height);
+  if (box.dataset?.index !== undefined) return ROW_PX;
+  return [...element.children].reduce((sum, child) => sum + laidOutHeight(child), 0);
+}
+const scrollTops = new WeakMap<HTMLElement, number>();
+function fakeLayout() {
+  const define = (name: string, descriptor: PropertyDescriptor) => Object.defineProperty(HTMLElement.prototype, name, { configurable: true, ...descriptor });
+  const scrollHeight = (element: HTMLElement) => (isArea(element) ? laidOutHeight(element.firstElementChild!) : laidOutHeight(element));
+  define("clientHeight", { get: function (this: HTMLElement) { return isArea(this) ? VIEW_PX : laidOutHeight(this); } });
+  define("offsetHeight", { get: function (this: HTMLElement) { return laidOutHeight(this); } });
+  define("scrollHeight", { get: function (this: HTMLElement) { return scrollHeight(this); } });
+  define("scrollTop", {
+    get: function (this: HTMLElement) {
+      return scrollTops.get(this) ?? 0;
+    },
+    set: function (this: HTMLElement, value: number) {
+      const top = Math.max(0, Math.min(value, scrollHeight(this) - (isArea(this) ? VIEW_PX : 0)));
+      if (top === (scrollTops.get(this) ?? 0)) return;
+      scrollTops.set(this, top);
+      setTimeout(() => this.dispatchEvent(new Event("scroll")));
+    },
+  });
+  define("scrollTo", { value: function (this: HTMLElement, options: ScrollToOptions) { this.scrollTop = options.top ?? this.scrollTop; } });
+}
+const LAID_OUT = ["clientHeight", "offsetHeight", "scrollHeight", "scrollTop", "scrollTo"];
+
 const cursorsAsked = () => service.listChatMessages.mock.calls.map(([call]) => call.query.before_id ?? "page 1");
 
 beforeEach(() => {
+  fakeLayout();
   service.markAsRead.mockResolvedValue({ data: { chats: [] } });
   Element.prototype.scrollIntoView = vi.fn();
   vi.spyOn(document, "hasFocus").mockReturnValue(true);
 });
 afterEach(() => {
+  for (const name of LAID_OUT) delete (HTMLElement.prototype as unknown as Record<string, unknown>)[name];
   vi.useRealTimers();
   vi.clearAllMocks();
 });
@@ -155,5 +194,30 @@ describe("message timeline", () => {
     });
     expect(await screen.findByText("corrigida")).toBeTruthy();
     expect(screen.getAllByText("mensagem 10")).toHaveLength(1);
+  });
+
+  describe("drawn as a virtual list", () => {
+    const area = () => document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
+    const atEnd = () => area().scrollTop === area().scrollHeight - VIEW_PX;
+    const drawn = () => [...document.querySelectorAll<HTMLElement>("[data-message-id]")].map((element) => element.dataset.messageId);
+
+    it("draws only the rows near the view and follows a pushed message while at the bottom", async () => {
+      seed(60);
+      show({ unread_messages: 0 });
+      await screen.findByText("mensagem 60");
+      await waitFor(() => expect(atEnd()).toBe(true));
+      expect(drawn().length).toBeLessThan(60);
+      expect(drawn()).not.toContain("1");
+      act(() => pushed.handlers["chat.message.sent"]!({ data: message(61, OTHER) }));
+      await screen.findByText("mensagem 61");
+      await waitFor(() => expect(atEnd()).toBe(true));
+    });
+
+    it("brings a jumped-to message far outside the drawn rows into them", async () => {
+      seed(300);
+      show({ unread_messages: 0 }, "/c/x/chat/7/messages?jumpTo=260");
+      await waitFor(() => expect(document.querySelector('[data-message-id="260"]')?.hasAttribute("data-highlighted")).toBe(true));
+      expect(cursorsAsked()).toEqual(["page 1"]);
+    });
   });
 });

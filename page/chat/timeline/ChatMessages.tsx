@@ -1,4 +1,5 @@
 import { useQueryClient } from "@tanstack/react-query";
+import { useVirtualizer } from "@tanstack/react-virtual";
 import { ArrowDown } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useParams, useSearchParams } from "react-router";
@@ -7,17 +8,16 @@ import type { PushHandlerMap } from "../../core/push";
 import { i18n } from "../../core/translations";
 import { cn } from "../../core/ui/cn";
 import { toast } from "../../core/ui/toast";
-import type { ChatMessage } from "../api/chat-records";
 import { chatService } from "../api/chat-service";
 import { useChatContext } from "../chat-context";
 import { useChatChannel } from "../useChatWS";
 import { deliver, discard, type SendingContext } from "../sending/message-sending";
-import { daySections, groupMessages, messageTime } from "./grouping";
-import { timelineSequence } from "./message-cache";
+import { groupAt, messageTime, startsDay, type MessageGroup } from "./grouping";
 import { useOutgoingMessages, outgoingMessages } from "./outgoing";
 import { ReadMarker, type ReadMark } from "./read-marker";
 import { TimelineGroup, type PendingActions } from "./TimelineGroup";
 import { applyMessageEvent, MESSAGE_EVENTS } from "./timeline-events";
+import { TimelineModel } from "./timeline-model";
 import { useChatMessages } from "./useChatMessages";
 
 /** The store of reading positions (the frame's navigation store), given by the host. */
@@ -47,6 +47,15 @@ const POSITION_EVERY_MS = 200;
 const DIVIDER_RETRIES_MS = [0, 100, 300];
 const RESTORE_RETRIES_MS = [80, 200, 450, 900];
 const BOTTOM_RETRIES_MS = [150, 400, 800, 1_500];
+/** The band above the rows holding the older-page sentinel and button; fixed, so rows never shift when the button goes. */
+const HEADER_PX = 40;
+/** Rows drawn beyond each edge of the visible area. */
+const OVERSCAN_ROWS = 6;
+
+/** A first guess at a row's height until it is measured: date, header and a line per message. */
+function estimateRow(group: MessageGroup, dayStart: boolean, compact: boolean): number {
+  return (dayStart ? 40 : 0) + (compact ? 28 : 32) + group.messages.length * 24;
+}
 
 /** The element of a message; ids are compared as data, never put into a selector. */
 function messageElement(root: HTMLElement | null | undefined, id: string): HTMLElement | null {
@@ -80,6 +89,7 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
   const scrollRef = useRef<HTMLDivElement>(null);
   const contentRef = useRef<HTMLDivElement>(null);
   const sentinelRef = useRef<HTMLDivElement>(null);
+  const [model] = useState(() => new TimelineModel());
   const [snapshot, setSnapshot] = useState<number | null>(null);
   const [unreadAnchor, setUnreadAnchor] = useState<string | null>(null);
   const [atBottom, setAtBottom] = useState(false);
@@ -92,7 +102,6 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
   const pinUntil = useRef(0);
   const timers = useRef<ReturnType<typeof setTimeout>[]>([]);
   const refetchedFor = useRef<string | null>(null);
-  const heightBeforeFetch = useRef<number | null>(null);
   const sentinelInRange = useRef(false);
 
   const sendingContext = useMemo<SendingContext>(() => ({ queryClient, chatId, store: outgoingMessages, service: chatService }), [queryClient, chatId]);
@@ -119,13 +128,35 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
 
   const pages = query.data?.pages;
   const [now] = useState(() => Date.now());
-  const fetched = useMemo(() => timelineSequence(query.data, now), [query.data, now]);
-  const sequence = useMemo<ChatMessage[]>(() => [...fetched, ...outgoing], [fetched, outgoing]);
-  const sections = useMemo(() => daySections(groupMessages(sequence, unreadAnchor)), [sequence, unreadAnchor]);
+  const { fetched, sequence, groups } = useMemo(() => model.build(query.data, now, outgoing, unreadAnchor), [model, query.data, now, outgoing, unreadAnchor]);
   const sequenceRef = useRef(sequence);
+  const groupsRef = useRef(groups);
   useEffect(() => {
     sequenceRef.current = sequence;
+    groupsRef.current = groups;
   });
+
+  // Only the rows in and near view are drawn. Rows are keyed by their first message, so a
+  // measured height survives older pages, and anchoring to the end keeps the visible rows
+  // where they were when older pages arrive above them.
+  const estimateSize = useCallback((index: number) => estimateRow(groups[index]!, startsDay(groups, index), compact), [groups, compact]);
+  const getItemKey = useCallback((index: number) => groups[index]!.id, [groups]);
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({
+    count: groups.length,
+    getScrollElement: () => scrollRef.current,
+    estimateSize,
+    getItemKey,
+    overscan: OVERSCAN_ROWS,
+    scrollMargin: HEADER_PX,
+    anchorTo: "end",
+  });
+
+  /** The row of a message of the timeline, or -1 when it is not loaded. */
+  const rowOf = useCallback((messageId: string) => {
+    const position = sequenceRef.current.findIndex((message) => message.id === messageId);
+    return position < 0 ? -1 : groupAt(groupsRef.current, position);
+  }, []);
 
   const later = useCallback((ms: number, run: () => void) => {
     timers.current.push(setTimeout(run, ms));
@@ -179,18 +210,30 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     const count = fetched.length;
     if (snapshot > 0 && count >= snapshot) {
       // once per chat entry, before the first paint of the divider
-      // eslint-disable-next-line react-hooks/set-state-in-effect
-      setUnreadAnchor(fetched[count - snapshot]!.id);
-      for (const ms of DIVIDER_RETRIES_MS) later(ms, () => scrollRef.current?.querySelector('[data-slot="chat-unread-divider"]')?.scrollIntoView?.({ block: "start" }));
+      const anchor = fetched[count - snapshot]!.id;
+      setUnreadAnchor(anchor);
+      // the divider's row may be out of the drawn range: bring the row in, then the divider to the top
+      const toDivider = () => {
+        const divider = scrollRef.current?.querySelector('[data-slot="chat-unread-divider"]');
+        divider?.scrollIntoView?.({ block: "start" });
+        return !!divider;
+      };
+      const reveal = () => {
+        if (!toDivider() && rowOf(anchor) >= 0) virtualizer.scrollToIndex(rowOf(anchor), { align: "start", onSettled: toDivider });
+      };
+      // the first try waits only for the rows regrouped at the anchor, not for a timer
+      requestAnimationFrame(reveal);
+      for (const ms of DIVIDER_RETRIES_MS) later(ms, reveal);
       return;
     }
     const stored = positions?.get(positionKey(chatId));
-    if (isPosition(stored) && messageElement(scrollRef.current, stored.id)) {
+    if (isPosition(stored) && rowOf(stored.id) >= 0) {
       const restore = () => {
         const area = scrollRef.current;
+        if (!area) return;
         const element = messageElement(area, stored.id);
-        if (!area || !element) return;
-        area.scrollTop += element.getBoundingClientRect().top - area.getBoundingClientRect().top - stored.offset;
+        if (element) area.scrollTop += element.getBoundingClientRect().top - area.getBoundingClientRect().top - stored.offset;
+        else if (rowOf(stored.id) >= 0) virtualizer.scrollToIndex(rowOf(stored.id), { align: "start" });
       };
       restore();
       setBottom(false);
@@ -199,12 +242,17 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     }
     scrollToBottom();
     for (const ms of BOTTOM_RETRIES_MS) later(ms, () => (pinUntil.current > Date.now() || atBottomRef.current) && !interacted.current && scrollToBottom());
-  }, [snapshot, pages?.length, fetched, jumpTo, positions, chatId, later, scrollToBottom]);
+  }, [snapshot, pages?.length, fetched, jumpTo, positions, chatId, later, scrollToBottom, rowOf, virtualizer]);
 
+  // An older page keeps the visible messages where they were: the rows are anchored to the end.
+  // The flag covers the gap before the query reports the fetch: a second call would cancel and repeat it.
+  const loadingOlder = useRef(false);
   const loadOlder = useCallback(() => {
-    if (!query.hasNextPage || query.isFetchingNextPage) return;
-    heightBeforeFetch.current = scrollRef.current?.scrollHeight ?? null;
-    void query.fetchNextPage();
+    if (!query.hasNextPage || query.isFetchingNextPage || loadingOlder.current) return;
+    loadingOlder.current = true;
+    void query.fetchNextPage().finally(() => {
+      loadingOlder.current = false;
+    });
   }, [query]);
 
   const loadOlderRef = useRef(loadOlder);
@@ -243,11 +291,12 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
       pinUntil.current = 0;
       interacted.current = true;
     };
-    area.addEventListener("scroll", onScroll, { passive: true });
+    // captured, so it runs before the virtualiser redraws the rows: the sizes read here are then still laid out
+    area.addEventListener("scroll", onScroll, { passive: true, capture: true });
     for (const name of ["wheel", "touchstart", "mousedown"]) area.addEventListener(name, onUser, { passive: true });
     return () => {
       if (positionTimer !== null) clearTimeout(positionTimer);
-      area.removeEventListener("scroll", onScroll);
+      area.removeEventListener("scroll", onScroll, { capture: true });
       for (const name of ["wheel", "touchstart", "mousedown"]) area.removeEventListener(name, onUser);
     };
   }, [chatId, positions]);
@@ -264,14 +313,6 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     observer.observe(content);
     return () => observer.disconnect();
   }, []);
-
-  // An older page keeps the visible messages where they were.
-  useLayoutEffect(() => {
-    const area = scrollRef.current;
-    if (!area || heightBeforeFetch.current === null) return;
-    area.scrollTop += area.scrollHeight - heightBeforeFetch.current;
-    heightBeforeFetch.current = null;
-  }, [pages?.length]);
 
   // The sentinel above the first message asks for the next page well before the top. Its
   // first report comes before the first position is taken and only records where it is; while
@@ -311,14 +352,20 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
   );
   useEffect(() => {
     if (!jumpTo || query.isFetching || !pages) return;
-    const element = messageElement(scrollRef.current, jumpTo);
-    if (element) {
-      requestAnimationFrame(() => {
+    const row = rowOf(jumpTo);
+    if (row >= 0) {
+      const centre = () => {
         const area = scrollRef.current;
-        if (!area) return;
+        const element = messageElement(area, jumpTo);
+        if (!area || !element) return false;
         const box = element.getBoundingClientRect();
         const view = area.getBoundingClientRect();
         if (box.top < view.top || box.bottom > view.bottom) element.scrollIntoView?.({ behavior: "smooth", block: "center" });
+        return true;
+      };
+      // a row out of the drawn range is brought in first, then the message centred
+      requestAnimationFrame(() => {
+        if (!centre()) virtualizer.scrollToIndex(rowOf(jumpTo), { align: "center", onSettled: () => void centre() });
       });
       setBottom(false);
       setHighlighted(jumpTo);
@@ -328,7 +375,6 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     }
     if (query.hasNextPage) {
       // the jump moves away from the bottom; the older page is on its way
-      // eslint-disable-next-line react-hooks/set-state-in-effect
       setBottom(false);
       void query.fetchNextPage();
       return;
@@ -340,7 +386,7 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     }
     toast.error(i18n.t("chat_page.messages.message_not_found", "Mensagem não encontrada no histórico."));
     removeJump();
-  }, [jumpTo, pages, query, later, removeJump]);
+  }, [jumpTo, pages, query, later, removeJump, rowOf, virtualizer]);
 
   // The chat's own channel: new, changed, reacted and deleted messages, typing.
   const handlers = useMemo(() => {
@@ -396,14 +442,32 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     <div data-slot="chat-messages" className="relative flex h-full min-h-0 flex-col">
       <div ref={scrollRef} data-slot="chat-scroll-area" className="min-h-0 flex-1 overflow-y-auto">
         <div ref={contentRef}>
-          <div ref={sentinelRef} data-slot="older-sentinel" />
-          {query.hasNextPage ? (
-            <div className="flex justify-center py-2">
+          <div className="flex items-center justify-center" style={{ height: HEADER_PX }}>
+            <div ref={sentinelRef} data-slot="older-sentinel" />
+            {query.hasNextPage ? (
               <button type="button" className="text-muted-foreground text-sm underline" onClick={loadOlder} disabled={query.isFetchingNextPage}>
                 {query.isFetchingNextPage ? i18n.t("chat_page.loading", "Carregando...") : i18n.t("chat_page.messages.load_previous", "Carregar mensagens anteriores")}
               </button>
-            </div>
-          ) : null}
+            ) : null}
+          </div>
+          <div data-slot="timeline-rows" className="relative" style={{ height: virtualizer.getTotalSize() }}>
+            {virtualizer.getVirtualItems().map((row) => {
+              const group = groups[row.index]!;
+              return (
+                <div
+                  key={row.key}
+                  ref={virtualizer.measureElement}
+                  data-index={row.index}
+                  className="absolute top-0 left-0 w-full"
+                  style={{ transform: `translateY(${row.start - HEADER_PX}px)` }}
+                >
+                  {startsDay(groups, row.index) ? <DateDivider date={group.timestamp} /> : null}
+                  {group.messages[0]!.id === unreadAnchor && unreadCount > 0 ? <UnreadDivider count={unreadCount} /> : null}
+                  <TimelineGroup group={group} highlightedId={highlighted} compact={compact} pending={pending} />
+                </div>
+              );
+            })}
+          </div>
           {loading ? <Skeletons /> : null}
           {!loading && sequence.length === 0 ? (
             <div data-slot="chat-welcome" className="text-muted-foreground flex h-full items-center justify-center p-8 text-center">
@@ -412,17 +476,6 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
               </span>
             </div>
           ) : null}
-          {sections.map((section) => (
-            <section key={section.groups[0]!.id} data-slot="day-section">
-              <DateDivider date={section.date} />
-              {section.groups.map((group) => (
-                <div key={group.id}>
-                  {group.messages[0]!.id === unreadAnchor && unreadCount > 0 ? <UnreadDivider count={unreadCount} /> : null}
-                  <TimelineGroup group={group} highlightedId={highlighted} compact={compact} pending={pending} />
-                </div>
-              ))}
-            </section>
-          ))}
           <div style={{ height: 50 }} />
         </div>
       </div>
@@ -487,11 +540,13 @@ function UnreadDivider({ count }: { count: number }) {
   );
 }
 
+const DAY = new Intl.DateTimeFormat(undefined, { day: "2-digit", month: "2-digit", year: "numeric" });
+
 function DateDivider({ date }: { date: string | null | undefined }) {
-  const day = new Date(messageTime(date));
+  const time = messageTime(date);
   return (
     <div data-slot="date-divider" className="text-muted-foreground my-3 text-center text-xs">
-      {Number.isNaN(day.getTime()) ? "" : day.toLocaleDateString(undefined, { day: "2-digit", month: "2-digit", year: "numeric" })}
+      {Number.isNaN(time) ? "" : DAY.format(time)}
     </div>
   );
 }

@@ -11,9 +11,12 @@ export interface PendingActions {
   discard: (id: string) => void;
 }
 
+// One formatter for every group: building one per call (what toLocaleTimeString does) is far dearer than the formatting.
+const CLOCK = new Intl.DateTimeFormat(undefined, { hour: "2-digit", minute: "2-digit" });
+
 const clock = (text: string | null | undefined) => {
   const time = messageTime(text);
-  return Number.isNaN(time) ? "" : new Date(time).toLocaleTimeString(undefined, { hour: "2-digit", minute: "2-digit" });
+  return Number.isNaN(time) ? "" : CLOCK.format(time);
 };
 
 function ProgressRing({ value }: { value: number }) {
@@ -69,6 +72,11 @@ export interface TimelineGroupProps {
   pending: PendingActions;
 }
 
+/** The same run of the same message objects: a regrouped but unchanged group is not redrawn. */
+const sameGroup = (a: MessageGroup, b: MessageGroup) =>
+  a === b ||
+  (a.id === b.id && a.author === b.author && a.timestamp === b.timestamp && a.messages.length === b.messages.length && a.messages.every((message, index) => message === b.messages[index]));
+
 /** One author's run of messages; redrawn only when its messages or the highlight change. */
 export const TimelineGroup = memo(function TimelineGroup({ group, highlightedId, compact, pending }: TimelineGroupProps) {
   return (
@@ -90,4 +98,6 @@ export const TimelineGroup = memo(function TimelineGroup({ group, highlightedId,
       ))}
     </div>
   );
-});
+},
+(before, after) =>
+  sameGroup(before.group, after.group) && before.highlightedId === after.highlightedId && before.compact === after.compact && before.pending === after.pending);

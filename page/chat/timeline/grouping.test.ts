@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ChatMessage } from "../api/chat-records";
-import { daySections, groupMessages } from "./grouping";
+import { groupMessages, startsDay } from "./grouping";
 import { isDue } from "./message-cache";
 
 const at = (id: string, sent_at: string, extra: Partial<ChatMessage> = {}): ChatMessage => ({
@@ -29,8 +29,11 @@ describe("grouping and days", () => {
   it("puts 23:58 and 00:01 of the local day into two sections", () => {
     const late = new Date(2026, 2, 2, 23, 58).toISOString();
     const early = new Date(2026, 2, 3, 0, 1).toISOString();
-    const sections = daySections(groupMessages([at("a", late), at("b", early)], null));
-    expect(sections.map((section) => section.groups.map((group) => group.id))).toEqual([["a"], ["b"]]);
+    const groups = groupMessages([at("a", late), at("b", early)], null);
+    expect(groups.map((group, index) => [group.id, startsDay(groups, index)])).toEqual([
+      ["a", true],
+      ["b", true],
+    ]);
   });
 
   it("hides scheduled messages until due; a time without zone is UTC", () => {

@@ -14,7 +14,19 @@ function withMessages(page: MessagePage, messages: ChatMessage[]): MessagePage {
   return { ...page, data: { ...page.data, paginate: { ...page.data.paginate, data: messages } } };
 }
 
-const holds = (list: MessageList, id: string) => list.pages.some((page) => messagesOf(page).some((message) => message.id === id));
+// A page's list of messages is replaced, never changed, so its ids are collected once.
+const pageIds = new WeakMap<readonly ChatMessage[], Set<string>>();
+
+function idsOf(messages: readonly ChatMessage[]): Set<string> {
+  let ids = pageIds.get(messages);
+  if (!ids) {
+    ids = new Set(messages.map((message) => message.id));
+    pageIds.set(messages, ids);
+  }
+  return ids;
+}
+
+const holds = (list: MessageList, id: string) => list.pages.some((page) => idsOf(messagesOf(page)).has(id));
 
 /** Adds a message at the end of page 1 unless some page already holds its id. */
 export function appendChatMessage(list: MessageList | undefined, message: ChatMessage): MessageList | undefined {
@@ -93,6 +105,67 @@ export function isDue(message: ChatMessage, now: number): boolean {
  * the older one, so a page fetched around a new message never shows it twice.
  */
 export function timelineSequence(list: MessageList | undefined, now: number): ChatMessage[] {
+  return nextTimelineSequence(null, list, now).sequence;
+}
+
+export interface TimelineSequence {
+  list: MessageList | undefined;
+  now: number;
+  sequence: ChatMessage[];
+}
+
+/**
+ * Messages added at the end of page 1 since the previous sequence, when that
+ * is the only change and none of them is held elsewhere; else null.
+ */
+function appendedToFirstPage(previous: TimelineSequence, list: MessageList): ChatMessage[] | null {
+  const before = previous.list;
+  if (!before || before.pages.length !== list.pages.length || list.pages.length === 0) return null;
+  for (let p = 1; p < list.pages.length; p++) if (before.pages[p] !== list.pages[p]) return null;
+  const old = messagesOf(before.pages[0]!);
+  const current = messagesOf(list.pages[0]!);
+  if (current.length < old.length) return null;
+  for (let i = 0; i < old.length; i++) if (old[i] !== current[i]) return null;
+  const added = current.slice(old.length);
+  const seen = new Set<string>();
+  for (const message of added) {
+    if (seen.has(message.id) || idsOf(old).has(message.id) || list.pages.some((page, p) => p > 0 && idsOf(messagesOf(page)).has(message.id))) return null;
+    seen.add(message.id);
+  }
+  return added;
+}
+
+/** The messages of one older page added after the others, when that is the only change and it holds no id already held; else null. */
+function olderPageAdded(previous: TimelineSequence, list: MessageList): readonly ChatMessage[] | null {
+  const before = previous.list;
+  if (!before || list.pages.length !== before.pages.length + 1) return null;
+  for (let p = 0; p < before.pages.length; p++) if (before.pages[p] !== list.pages[p]) return null;
+  const messages = messagesOf(list.pages.at(-1)!);
+  const ids = idsOf(messages);
+  if (ids.size !== messages.length) return null;
+  for (const page of before.pages) for (const id of idsOf(messagesOf(page))) if (ids.has(id)) return null;
+  return messages;
+}
+
+/**
+ * The sequence of a list, built on the previous one: a message appended to
+ * page 1 (a push, a confirmed send) costs its own check, and an older page
+ * its own messages, rather than a walk of the whole history; any other change
+ * walks it again.
+ */
+export function nextTimelineSequence(previous: TimelineSequence | null, list: MessageList | undefined, now: number): TimelineSequence {
+  if (previous && previous.list === list && previous.now === now) return previous;
+  if (previous && list && previous.now === now) {
+    const due = (messages: readonly ChatMessage[]) => messages.filter((message) => isDue(message, now));
+    const added = appendedToFirstPage(previous, list);
+    if (added) return { list, now, sequence: previous.sequence.concat(due(added)) };
+    const older = olderPageAdded(previous, list);
+    if (older) return { list, now, sequence: due(older).concat(previous.sequence) };
+  }
+  return { list, now, sequence: walkPages(list, now) };
+}
+
+function walkPages(list: MessageList | undefined, now: number): ChatMessage[] {
   if (!list) return [];
   const newest = new Map<string, ChatMessage>();
   for (const page of list.pages) for (const message of messagesOf(page)) if (!newest.has(message.id)) newest.set(message.id, message);

@@ -21,6 +21,7 @@ export const PROVIDER_SLOTS = [
   "enterprise",
   "chat",
   "notifications",
+  "note-events",
   "language-gate",
   "folder",
   "environment",

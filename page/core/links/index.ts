@@ -22,3 +22,4 @@ export {
   currentViewShareLink,
   viewSharePath,
 } from "./share-links";
+export { safeImageSrc, safeLinkHref, safeMediaSrc } from "./safe-url";

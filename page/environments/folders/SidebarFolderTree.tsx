@@ -19,6 +19,7 @@ import { IconBadge } from "../operations/EnvironmentIcon";
 import type { Folder } from "../operations/folder-tree";
 import { UpdateEnvironmentModal } from "../operations/UpdateEnvironmentModal";
 import { environmentMembersQuery } from "../sharing/members-api";
+import { TemplatePendingRows } from "../templates/TemplatePendingRows";
 import { openEnvironmentShare } from "../sharing/share-request";
 import { FolderActionDialogs, type FolderAction } from "./folder-actions";
 import { environmentKey, folderKey } from "./sidebar-style";
@@ -326,6 +327,7 @@ export function SidebarFolderTree() {
           </SortableContext>
         </RootZone>
       </FolderDragContext>
+      <TemplatePendingRows />
       <FolderActionDialogs action={folderAction} onClose={() => setFolderAction(null)} tree={state.listFolders} userId={user?.id} texts={SIDEBAR_TEXTS} />
       {environmentAction?.kind === "edit" && (
         <UpdateEnvironmentModal environment={environmentAction.environment} openUpdate setOpenUpdate={(o: boolean) => !o && setEnvironmentAction(null)} />

@@ -12,7 +12,7 @@ import {
   type Membership,
 } from "../models/enterprises.js";
 import { ENVIRONMENT_ROLE_RANK, type EnvironmentRole } from "../models/roles.js";
-import { userById, type UserRow } from "../models/users.js";
+import { isStaff, userById, type UserRow } from "../models/users.js";
 import { isUuid, parseWith, type FieldErrorsForm } from "../wire.js";
 import { bearerOf, findToken, type TokenRow } from "../models/tokens.js";
 
@@ -26,6 +26,7 @@ export type EnvironmentLocator = (request: FastifyRequest) => number[];
  * server refuses to start otherwise.
  * - "public": anyone;
  * - "user": a signed-in, active account;
+ * - "staff": a signed-in account of the service's own staff (the back office);
  * - company: a member of the company with at least that role; the company is
  *   the X-Enterprise-Id header unless `from` names another place, and
  *   `optional` lets a request that names no company through as a user;
@@ -35,6 +36,7 @@ export type EnvironmentLocator = (request: FastifyRequest) => number[];
 export type Access =
   | "public"
   | "user"
+  | "staff"
   | { company: EnterpriseRole; from?: CompanyLocator; optional?: boolean }
   | { environment: EnvironmentRole; from: EnvironmentLocator };
 
@@ -175,6 +177,7 @@ async function guard(request: FastifyRequest): Promise<void> {
     const auth = authenticate(request);
     if (!auth) throw unauthorized();
     request.auth = auth;
+    if (access === "staff" && !isStaff(request.server.services.db, auth.user.id)) throw forbidden("Acesso restrito à equipe Vorn.");
   }
   // Multipart forms are read by their handler.
   if (body && !request.isMultipart()) request.body = parseWith(body, request.body ?? {}, invalidForm);
@@ -204,6 +207,7 @@ export interface DeclaredRoute {
 const isAccess = (value: unknown): value is Access =>
   value === "public" ||
   value === "user" ||
+  value === "staff" ||
   (typeof value === "object" && value !== null && ("company" in value || "environment" in value));
 
 /**

@@ -7,7 +7,9 @@ import { writeChatSeed } from "./seed-chats.js";
 import { writeNotificationSeed } from "./seed-notifications.js";
 import { writeWhatsappSeed } from "./seed-whatsapp.js";
 import { writeDescriptionSeed } from "./seed-descriptions.js";
+import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
+import { writeTemplateSeed } from "./seed-templates.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -47,6 +49,8 @@ const DATA_TABLES = [
   "wp_conversations",
   "wp_contacts",
   "wp_numbers",
+  "environment_models",
+  "environment_model_categories",
   "presence_connections",
   "notification_preferences",
   "notifications",
@@ -423,12 +427,14 @@ function writeSeed(db: Db, now: Date, hash: string): void {
      SELECT ?, id, ?, ?, ?, 'pending', ?, ? FROM enterprises WHERE uuid = ?`,
   ).run(DEMO.memberInvitation.uuid, DEMO.users.member.email, DEMO.memberInvitation.role, userIds.manager, at(30), at(-2), FRAME_DEMO.branch.uuid);
   writeDescriptionSeed(db, userIds.owner);
+  writeTemplateSeed(db, at(-20), enterpriseId, userIds);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
   writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
   writeNotificationSeed(db, now, userIds, enterpriseId);
   writeWhatsappSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid);
+  writeNotesSeed(db, now, userIds, enterpriseId);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

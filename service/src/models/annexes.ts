@@ -93,3 +93,8 @@ export function annexCoverOf(db: Db, cardId: number) {
   const wire = toWireAnnex(db, image);
   return wire.urls ? { id: wire.id, uuid: wire.uuid, name: wire.name, extension: wire.extension, url: wire.urls["250"] } : null;
 }
+
+/** A live top-level card of the demo data by its title. */
+export function demoCardByTitle(db: Db, title: string): { id: number } | undefined {
+  return db.prepare("SELECT id FROM cards WHERE title = ? AND parent_card_id IS NULL AND deleted_at IS NULL ORDER BY id LIMIT 1").get(title) as { id: number } | undefined;
+}

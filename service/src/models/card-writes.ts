@@ -142,6 +142,27 @@ export interface ChildFilter {
   checklist: 0 | 1;
   search?: string;
   status?: "pending" | "completed";
+  /** A column and direction the caller sorts by; the siblings' own order otherwise. */
+  order?: { by: ChildSort; direction: "asc" | "desc" };
+}
+
+export type ChildSort = "sort_card" | "created_at" | "date_conclusion" | "priority" | "start_date" | "title";
+
+// Priorities rank from the most urgent; cards without one come last.
+const PRIORITY_RANK = `CASE lower(priority) WHEN 'urgente' THEN 0 WHEN 'alta' THEN 1 WHEN 'média' THEN 2 WHEN 'media' THEN 2 WHEN 'baixa' THEN 3 ELSE 4 END`;
+const SORT_COLUMNS: Record<ChildSort, string> = {
+  sort_card: "sort",
+  created_at: "created_at",
+  date_conclusion: "date_conclusion",
+  priority: PRIORITY_RANK,
+  start_date: "due_date",
+  title: "title COLLATE NOCASE",
+};
+
+function childOrder(f: ChildFilter): string {
+  if (!f.order) return "sort, id";
+  const direction = f.order.direction === "desc" ? "DESC" : "ASC";
+  return `${SORT_COLUMNS[f.order.by]} ${direction}, sort, id`;
 }
 
 function childWhere(f: ChildFilter): { sql: string; args: unknown[] } {
@@ -161,7 +182,7 @@ export function childrenPage(db: Db, f: ChildFilter, page: number, perPage: numb
   const { sql, args } = childWhere(f);
   const total = db.prepare(`SELECT COUNT(*) FROM cards WHERE ${sql}`).pluck().get(...args) as number;
   const rows = db
-    .prepare(`SELECT * FROM cards WHERE ${sql} ORDER BY sort, id LIMIT ? OFFSET ?`)
+    .prepare(`SELECT * FROM cards WHERE ${sql} ORDER BY ${childOrder(f)} LIMIT ? OFFSET ?`)
     .all(...args, perPage, (page - 1) * perPage) as CardRow[];
   return { rows, total };
 }
@@ -174,6 +195,11 @@ export function childCounts(db: Db, parentId: number, checklist: 0 | 1): { pendi
     )
     .get(parentId, checklist) as { pending: number; done: number };
   return row;
+}
+
+/** A place before every child of the same kind (a checklist item created "at the top"). */
+export function firstChildSort(db: Db, parentId: number, checklist: 0 | 1): number {
+  return db.prepare("SELECT COALESCE(MIN(sort) - 1, 0) FROM cards WHERE parent_card_id = ? AND checklist = ? AND deleted_at IS NULL").pluck().get(parentId, checklist) as number;
 }
 
 export function nextChildSort(db: Db, parentId: number): number {
@@ -262,8 +288,9 @@ export function cardAnswer(db: Db, id: number) {
     card_pivots: pivots,
     responsable: responsablesOf(db, id),
     label_cards_active: placementsOfCard(db, id),
-    subtasks_count: subtasks.pending + subtasks.done,
-    checklist_subtasks_count: checklist.pending + checklist.done,
+    // the tile counts what is still open: completing a child lowers it
+    subtasks_count: subtasks.pending,
+    checklist_subtasks_count: checklist.pending,
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
     attachments_count: annexCountOf(db, id),
     last_annex: annexCoverOf(db, id),

@@ -41,6 +41,11 @@ export function userById(db: Db, id: number): UserRow | undefined {
   return db.prepare("SELECT * FROM users WHERE id = ?").get(id) as UserRow | undefined;
 }
 
+/** Whether the account belongs to the service's own staff. */
+export function isStaff(db: Db, id: number): boolean {
+  return db.prepare("SELECT is_staff FROM users WHERE id = ?").pluck().get(id) === 1;
+}
+
 export function userByEmail(db: Db, email: string): UserRow | undefined {
   return db.prepare("SELECT * FROM users WHERE email = ?").get(email.trim().toLowerCase()) as UserRow | undefined;
 }

@@ -337,8 +337,13 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       const card = cardOf(request, pathId(request));
       if (card.parent_card_id === null) throw fieldErrors({ id: "O card não é uma subtarefa." });
       const others = siblingsOf(db, card).filter((c) => c.id !== card.id);
-      const at = Math.min(request.body.to_position, others.length);
-      const ordered = [...others.slice(0, at), card, ...others.slice(at)];
+      // the position counts among the rows of the screen the person sees (open or done ones)
+      const screen = request.body.screen;
+      const onScreen = screen ? others.filter((c) => (c.date_conclusion === null) === (screen === "pending")) : others;
+      const at = Math.min(request.body.to_position, onScreen.length);
+      const follower = onScreen[at];
+      const cut = follower ? others.indexOf(follower) : onScreen.length ? others.indexOf(onScreen[onScreen.length - 1]!) + 1 : others.length;
+      const ordered = [...others.slice(0, cut), card, ...others.slice(cut)];
       const stamp = nowStamp(app);
       const { user } = authOf(request);
       const seq = db.transaction(() => {

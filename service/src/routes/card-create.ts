@@ -7,6 +7,7 @@ import {
   cardAnswer,
   cardByUuid,
   environmentsOfCardTree,
+  firstChildSort,
   insertCard,
   insertPivot,
   nextChildSort,
@@ -106,7 +107,7 @@ export const cardCreateRoutes: FastifyPluginAsync = async (app) => {
         date: body.date ?? body.due_date?.slice(0, 10) ?? null,
         parentCardId: parent?.id ?? null,
         checklist: body.checklist,
-        sort: parent ? nextChildSort(db, parent.id) : 0,
+        sort: parent ? (body.top ? firstChildSort(db, parent.id, body.checklist) : nextChildSort(db, parent.id)) : 0,
         stamp,
       });
       setResponsables(db, cardId, responsables);

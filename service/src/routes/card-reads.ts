@@ -2,6 +2,7 @@ import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { environmentById, pipelineById, pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
+import { fieldsOf } from "../models/environments.js";
 import { ancestorsOf, cardAnswer, cardByUuid, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
 import { historyOfCard } from "../models/card-history.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
@@ -17,10 +18,16 @@ const DetailsQuery = z.object({
 
 const ChildrenQuery = z.object({
   page: wire.int().min(1).max(100_000).optional(),
-  step: wire.int().min(1).max(200).optional(),
+  // the page size, or the screen of the task details: "pending" or "finish"
+  step: z.union([z.enum(["pending", "finish"]), wire.int().min(1).max(200)]).optional(),
   search: wire.text(255).optional(),
   status: z.enum(["pending", "completed"]).optional(),
+  sortBy: z.enum(["sort_card", "created_at", "date_conclusion", "priority", "start_date", "title"]).optional(),
+  sort: z.enum(["asc", "desc"]).optional(),
+  sort_priority: z.enum(["asc", "desc"]).optional(),
 });
+
+const SCREEN_STATUS = { pending: "pending", finish: "completed" } as const;
 
 const AllCardsQuery = z.object({ search: wire.text(255).optional(), page: wire.int().min(1).max(100_000).optional() });
 
@@ -31,12 +38,26 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
 
   /** A page of children in the paginator form the page reads. */
   const children = (request: { url: string; query: z.infer<typeof ChildrenQuery> }, parentId: number, checklist: 0 | 1) => {
-    const page = request.query.page ?? 1;
-    const perPage = request.query.step ?? 20;
-    const { rows, total } = childrenPage(db, { parentId, checklist, search: request.query.search, status: request.query.status }, page, perPage);
+    const { query } = request;
+    const page = query.page ?? 1;
+    const screen = typeof query.step === "string" ? query.step : undefined;
+    const perPage = typeof query.step === "number" ? query.step : 20;
+    const order = query.sort_priority
+      ? { by: "priority" as const, direction: query.sort_priority }
+      : query.sortBy && query.sort
+        ? { by: query.sortBy, direction: query.sort }
+        : undefined;
+    const status = screen ? SCREEN_STATUS[screen] : query.status;
+    const { rows, total } = childrenPage(db, { parentId, checklist, search: query.search, status, order }, page, perPage);
     const hasMore = page * perPage < total;
-    const next = hasMore ? `${request.url.split("?")[0]}?page=${page + 1}&step=${perPage}` : null;
+    const next = hasMore ? `${request.url.split("?")[0]}?page=${page + 1}&step=${screen ?? perPage}` : null;
     return { data: rows.map((c) => cardAnswer(db, c.id)), current_page: page, per_page: perPage, next_page_url: next, total };
+  };
+
+  /** Every child, open and done: the progress meters count against it. */
+  const allChildren = (parentId: number, checklist: 0 | 1) => {
+    const counts = childCounts(db, parentId, checklist);
+    return counts.pending + counts.done;
   };
 
   // Task details: the card, its environment, ancestors, and the newest history entries.
@@ -50,7 +71,8 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
       const history = historyOfCard(db, row.id, request.query.history_limit ?? 5);
       return {
         card: cardAnswer(db, row.id),
-        environment: toWireEnvironment(environment, role),
+        // with its field settings, so that a card shown elsewhere reads where its fields show
+        environment: { ...toWireEnvironment(environment, role), ...fieldsOf(db, environment.id) },
         environment_inputs: [],
         content_inputs: [],
         files: [],
@@ -74,8 +96,8 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
     "/card/:id/subtask",
     { config: { access: view(parentCardEnvironments), query: ChildrenQuery } },
     async (request) => {
-      const { total, ...page } = children(request, pathId(request), 0);
-      return { subtasks: page, total };
+      const parentId = pathId(request);
+      return { subtasks: children(request, parentId, 0), total: allChildren(parentId, 0) };
     },
   );
 
@@ -83,8 +105,8 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
     "/card/:id/checklist",
     { config: { access: view(parentCardEnvironments), query: ChildrenQuery } },
     async (request) => {
-      const { total, ...page } = children(request, pathId(request), 1);
-      return { checklist: page, total };
+      const parentId = pathId(request);
+      return { checklist: children(request, parentId, 1), total: allChildren(parentId, 1) };
     },
   );
 

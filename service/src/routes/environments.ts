@@ -31,10 +31,10 @@ export const environmentRoutes: FastifyPluginAsync = async (app) => {
   const environmentAnswer = (env: EnvironmentRow, role: string, userId: number) => {
     const layout = cardLayoutOf(db, env.id, userId);
     return {
-    ...toWireEnvironment(env, role),
-    user_preferences: layout ? { card_painel_size: layout } : {},
-    ...fieldsOf(db, env.id),
-    breadcrumb: [{ id: env.id, name: env.name, type: "environment" }],
+      ...toWireEnvironment(env, role),
+      user_preferences: layout ? { card_painel_size: layout } : {},
+      ...fieldsOf(db, env.id),
+      breadcrumb: [{ id: env.id, name: env.name, type: "environment" }],
     };
   };
 

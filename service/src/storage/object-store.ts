@@ -3,6 +3,7 @@
 // are made by the service (`{folder}/{uuid}/{clean name}`); a path from a
 // request is checked against that form before it comes near the disk.
 import { createHash, randomUUID } from "node:crypto";
+import { once } from "node:events";
 import fs from "node:fs";
 import path from "node:path";
 import { Transform, type Readable } from "node:stream";
@@ -101,8 +102,10 @@ export class ObjectStore {
     try {
       const out = fs.createWriteStream(incoming, { flags: "wx" });
       for (const n of partNumbers) {
-        await pipeline(fs.createReadStream(path.join(dir, String(n))), out, { end: false });
-        size += fs.statSync(path.join(dir, String(n))).size;
+        for await (const chunk of fs.createReadStream(path.join(dir, String(n)))) {
+          size += (chunk as Buffer).length;
+          if (!out.write(chunk)) await once(out, "drain");
+        }
       }
       await new Promise<void>((resolve, reject) => out.end((error?: Error | null) => (error ? reject(error) : resolve())));
       fs.mkdirSync(path.dirname(target), { recursive: true });

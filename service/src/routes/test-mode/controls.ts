@@ -2,6 +2,7 @@ import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { currentSeq } from "../../models/changes.js";
 import { DEMO, resetToSeed } from "../../db/seed.js";
+import { seedDemoFiles } from "../../storage/demo-files.js";
 import { formatDate } from "../../dates.js";
 import { insertLead } from "../../models/company-members.js";
 import { enterpriseByUuid } from "../../models/enterprises.js";
@@ -91,6 +92,7 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
   app.post("/reset", { config: open }, async () => {
     clock.reset();
     await resetToSeed(db, clock.now());
+    await seedDemoFiles(db, app.services.storage, DEMO.users.owner.email, clock.now());
     mail.clear();
     limiter.clear();
     app.services.storage.resetSwitches();

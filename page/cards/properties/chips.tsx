@@ -1,0 +1,133 @@
+// The two chips at the top of the panel: the priority and the due date, each
+// saved as soon as it is chosen.
+import { useState } from "react";
+import { format } from "date-fns";
+import { Check, Flag } from "lucide-react";
+import { i18n } from "../../core/translations/translations";
+import { Button, Popover, PopoverContent, PopoverTrigger, cn } from "../../core/ui";
+import { normalizePriority, priorityOptions, PRIORITY_COLORS, type CardPriority } from "../card-record";
+import { DateTimePicker } from "../due-dates/DateTimePicker";
+import { hasTimeOfDay, isOverdue, parseFlexibleDate, toServerDateTime } from "../due-dates/due-date-format";
+import { useMinuteTick } from "../status/minute-tick";
+
+const t = (key: string, fallback: string) => i18n.t(key, fallback);
+
+function ChipBox({ label, children }: { label: string; children: React.ReactNode }) {
+  return (
+    <div className="flex min-w-0 flex-col gap-1 rounded-lg border bg-background p-2">
+      <span className="text-xs text-muted-foreground">{label}</span>
+      {children}
+    </div>
+  );
+}
+
+export function PriorityChip({ priority, canEdit, onChoose }: { priority: string | null | undefined; canEdit: boolean; onChoose: (next: CardPriority | null) => void }) {
+  const [open, setOpen] = useState(false);
+  const current = normalizePriority(priority);
+  const option = priorityOptions.find((o) => o.value === current);
+  const shown = (
+    <span data-slot="priority-chip-value" className="flex items-center gap-1.5 text-sm">
+      {option ? (
+        <>
+          <Flag className="size-3.5" style={{ color: PRIORITY_COLORS[option.value] }} fill={PRIORITY_COLORS[option.value]} aria-hidden />
+          {t(option.key, option.value)}
+        </>
+      ) : (
+        "—"
+      )}
+    </span>
+  );
+  return (
+    <ChipBox label={t("priority_text", "Prioridade")}>
+      {canEdit ? (
+        <Popover open={open} onOpenChange={setOpen}>
+          <PopoverTrigger asChild>
+            <button type="button" aria-label={t("priority_text", "Prioridade")} className="rounded text-left hover:bg-muted">
+              {shown}
+            </button>
+          </PopoverTrigger>
+          <PopoverContent className="w-44 p-1" align="start">
+            <ul role="listbox" aria-label={t("priority_text", "Prioridade")}>
+              {priorityOptions.map((o) => (
+                <li key={o.value}>
+                  <button
+                    type="button"
+                    role="option"
+                    aria-selected={o.value === current}
+                    className="flex w-full items-center gap-2 rounded px-2 py-1.5 text-sm hover:bg-muted"
+                    onClick={() => {
+                      setOpen(false);
+                      // choosing the priority already set clears it
+                      onChoose(o.value === current ? null : o.value);
+                    }}
+                  >
+                    <Flag className="size-3.5" style={{ color: o.color }} fill={o.color} aria-hidden />
+                    <span className="flex-1 text-left">{t(o.key, o.value)}</span>
+                    {o.value === current && <Check className="size-4" aria-hidden />}
+                  </button>
+                </li>
+              ))}
+            </ul>
+          </PopoverContent>
+        </Popover>
+      ) : (
+        shown
+      )}
+    </ChipBox>
+  );
+}
+
+export function DueDateChip({
+  dueDate,
+  overdueFromService,
+  canEdit,
+  onChoose,
+}: {
+  dueDate: string | null | undefined;
+  overdueFromService: boolean;
+  canEdit: boolean;
+  /** A date text "yyyy-MM-dd HH:mm:ss", or null to clear; answers whether it was saved. */
+  onChoose: (next: string | null) => Promise<boolean>;
+}) {
+  useMinuteTick();
+  const [open, setOpen] = useState(false);
+  // shown at once; a failed save puts the previous date back
+  const [pending, setPending] = useState<{ value: string | null } | null>(null);
+  const text = pending ? pending.value : (dueDate ?? null);
+  const date = parseFlexibleDate(text);
+  const overdue = date ? isOverdue(date, overdueFromService) : false;
+  const choose = (value: string | null) => {
+    setOpen(false);
+    setPending({ value });
+    void onChoose(value).finally(() => setPending(null));
+  };
+  const shown = (
+    <span data-slot="due-date-chip-value" className={cn("flex items-center gap-1.5 text-sm", overdue && "text-red-600")}>
+      {date ? format(date, hasTimeOfDay(date) ? "dd/MM HH:mm" : "dd/MM") : "—"}
+      {overdue && <span className="rounded-full bg-red-100 px-1.5 text-xs text-red-700">{t("overdue", "Vencido")}</span>}
+    </span>
+  );
+  return (
+    <ChipBox label={t("due_date", "Prazo")}>
+      {canEdit ? (
+        <Popover open={open} onOpenChange={setOpen}>
+          <PopoverTrigger asChild>
+            <button type="button" aria-label={t("due_date", "Prazo")} className="rounded text-left hover:bg-muted">
+              {shown}
+            </button>
+          </PopoverTrigger>
+          <PopoverContent className="w-auto p-2" align="start">
+            <DateTimePicker value={date} onChange={(next) => choose(toServerDateTime(next))} onClear={() => choose(null)} canEdit />
+            <div className="flex justify-end pt-1">
+              <Button type="button" size="sm" variant="ghost" onClick={() => setOpen(false)}>
+                {t("close_text", "Fechar")}
+              </Button>
+            </div>
+          </PopoverContent>
+        </Popover>
+      ) : (
+        shown
+      )}
+    </ChipBox>
+  );
+}

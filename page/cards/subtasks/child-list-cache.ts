@@ -1,0 +1,55 @@
+// The snapshot, rewrite and refresh of every cached list of one parent.
+import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import { cardStore } from "../page-cards";
+import { typingChildTitle, type ChildPages } from "./child-rows";
+
+export type ListSnapshot = Array<[QueryKey, ChildPages | undefined]>;
+
+export class ChildListCache {
+  constructor(
+    private readonly client: QueryClient,
+    readonly parentKey: QueryKey,
+    /** The parent's counter of open children in the card caches. */
+    private readonly counterField: "subtasks_count" | "checklist_subtasks_count",
+    private readonly parentId: number,
+  ) {}
+
+  async cancel(): Promise<void> {
+    await this.client.cancelQueries({ queryKey: this.parentKey });
+  }
+
+  snapshot(): ListSnapshot {
+    return this.client.getQueriesData<ChildPages>({ queryKey: this.parentKey });
+  }
+
+  restore(snapshot: ListSnapshot): void {
+    for (const [key, data] of snapshot) this.client.setQueryData(key, data);
+  }
+
+  rewrite(change: (data: ChildPages | undefined) => ChildPages | undefined): void {
+    for (const [key, data] of this.snapshot()) {
+      const next = change(data);
+      if (next !== data) this.client.setQueryData(key, next);
+    }
+  }
+
+  rewriteOne(key: QueryKey, change: (data: ChildPages | undefined) => ChildPages | undefined): void {
+    this.client.setQueryData<ChildPages>(key, (data) => change(data));
+  }
+
+  /** The parent's open-children counter on its tile and in its details; never below 0. */
+  bumpParent(delta: number): void {
+    if (delta === 0) return;
+    const field = this.counterField;
+    cardStore.caches.patchCardInCaches({ cardId: this.parentId }, (card) => ({ ...card, [field]: Math.max(0, Number(card[field] ?? 0) + delta) }));
+  }
+
+  /** Every list of the parent again; while a title is being typed only those not on screen. */
+  refetch(): Promise<void> {
+    return this.client.invalidateQueries({ queryKey: this.parentKey, refetchType: typingChildTitle() ? "inactive" : "active" });
+  }
+
+  markStale(refetchType: "none" | "inactive" | "active" = "none"): Promise<void> {
+    return this.client.invalidateQueries({ queryKey: this.parentKey, refetchType });
+  }
+}

@@ -1,0 +1,103 @@
+import { useEffect, useSyncExternalStore } from "react";
+import { useTranslation } from "react-i18next";
+import { Loader2 } from "lucide-react";
+import { toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
+import { useSidebar } from "../../core/sidebar";
+import { MODEL_APPLIED_EVENT, TEMPLATE_DONE_EVENT, TEMPLATE_ERROR_EVENT, TEMPLATE_PENDING_EVENT, type PendingTemplate } from "./template-events";
+
+const TOAST_ID = "template-apply";
+
+// The environments being built from templates, page-wide: the sidebar rows read it, the toast host writes it.
+let pending: PendingTemplate[] = [];
+const listeners = new Set<() => void>();
+const setPending = (next: PendingTemplate[]) => {
+  pending = next;
+  listeners.forEach((listener) => listener());
+};
+const subscribe = (listener: () => void) => {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+};
+
+export function usePendingTemplates(): PendingTemplate[] {
+  return useSyncExternalStore(subscribe, () => pending);
+}
+
+/** Hears the apply events for the whole frame: keeps the pending list and the one loading toast. */
+export function TemplateApplyToast() {
+  const { t } = useTranslation();
+  useEffect(() => {
+    let showing = false;
+    const onPending = (event: Event) => {
+      const detail = (event as CustomEvent<PendingTemplate | undefined>).detail;
+      if (!detail?.name) return;
+      if (!pending.some((entry) => entry.templateId === detail.templateId)) setPending([...pending, detail]);
+      if (showing) return;
+      showing = true;
+      toast.loading(t("template_applying", "Aplicando modelo..."), {
+        id: TOAST_ID,
+        description: t("template_applying_description", "Estamos criando seu ambiente a partir do modelo."),
+      });
+    };
+    const onDone = (event: Event) => {
+      setPending([]);
+      if (!showing) return;
+      showing = false;
+      const detail: unknown = (event as CustomEvent).detail;
+      if ((detail !== undefined && detail !== null) || event.type === MODEL_APPLIED_EVENT) {
+        toast.success(t("template_applied_successfully", "Modelo aplicado com sucesso!"), {
+          id: TOAST_ID,
+          description: t("template_applied_description", "Seu novo ambiente está pronto."),
+          duration: 4000,
+        });
+      } else {
+        toast.dismiss(TOAST_ID);
+      }
+    };
+    const onError = () => {
+      setPending([]);
+      if (!showing) return;
+      showing = false;
+      toast.error(t("error_applying_template", "Erro ao aplicar modelo"), { id: TOAST_ID });
+    };
+    window.addEventListener(TEMPLATE_PENDING_EVENT, onPending);
+    window.addEventListener(TEMPLATE_DONE_EVENT, onDone);
+    window.addEventListener(MODEL_APPLIED_EVENT, onDone);
+    window.addEventListener(TEMPLATE_ERROR_EVENT, onError);
+    return () => {
+      window.removeEventListener(TEMPLATE_PENDING_EVENT, onPending);
+      window.removeEventListener(TEMPLATE_DONE_EVENT, onDone);
+      window.removeEventListener(MODEL_APPLIED_EVENT, onDone);
+      window.removeEventListener(TEMPLATE_ERROR_EVENT, onError);
+    };
+  }, [t]);
+  return null;
+}
+
+/** Greyed, inert rows at the end of the environment list while the service builds them. */
+export function TemplatePendingRows() {
+  const { t } = useTranslation();
+  const rows = usePendingTemplates();
+  const { state } = useSidebar();
+  const collapsed = state === "collapsed";
+  return (
+    <>
+      {rows.map((row) => (
+        <Tooltip key={row.templateId}>
+          <TooltipTrigger asChild>
+            <div data-slot="template-pending-row" aria-disabled="true" className="pointer-events-auto flex h-8 cursor-default items-center gap-2 rounded-md px-2 text-sm opacity-50 select-none">
+              {row.emoji ? (
+                <span aria-hidden="true">{row.emoji}</span>
+              ) : (
+                <span className="size-2.5 shrink-0 rounded-full" style={{ backgroundColor: row.color || "#6b7280" }} />
+              )}
+              {!collapsed && <span className="flex-1 truncate">{row.name}</span>}
+              <Loader2 className="size-3.5 animate-spin" aria-hidden="true" />
+            </div>
+          </TooltipTrigger>
+          <TooltipContent side="right">{`${row.name} (${t("creating_environment", "Criando ambiente...")})`}</TooltipContent>
+        </Tooltip>
+      ))}
+    </>
+  );
+}

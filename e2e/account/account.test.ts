@@ -270,7 +270,7 @@ test("the avatar: a colour for this company, then a photo saved and removed", as
   await dialog.getByRole("button", { name: "Salvar foto" }).click();
   await expect(page.getByText("Foto atualizada")).toBeVisible();
   await page.keyboard.press("Escape");
-  await expect(page.getByRole("img", { name: "Mariana Membro" })).toHaveAttribute("src", /\/api\/files\/.+\?v=1$/);
+  await expect(page.getByRole("main").getByRole("img", { name: "Mariana Membro" })).toHaveAttribute("src", /\/api\/files\/.+\?v=1$/);
   await shot(page, "profile-avatar-saved");
   await page.getByRole("button", { name: "Remover foto" }).click();
   await dialog.getByRole("tab", { name: "Foto" }).click();

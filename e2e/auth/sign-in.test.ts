@@ -50,7 +50,7 @@ test("signed out, a company address comes back after sign-in", async ({ page }) 
   await expect.poll(() => pathOf(page)).toBe(`/login?redirect=%2Fc%2F${COMPANY}%2Fnotes`);
   await signIn(page, OWNER.email, OWNER.password);
   await expect.poll(() => pathOf(page)).toBe(`/c/${COMPANY}/notes`);
-  await expect(page.locator('[data-page="NotePage"]')).toBeVisible();
+  await expect(page.locator('[data-slot="notes-page"]')).toBeVisible();
 });
 
 test("a demo user signs in and lands in the company frame", async ({ page }) => {

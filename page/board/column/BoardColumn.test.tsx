@@ -132,7 +132,8 @@ describe("column header", () => {
     expect(screen.getByText("Aguardando aprova...")).toBeInTheDocument();
     expect(container.querySelector('[data-slot="column-count"]')).toHaveTextContent("3");
     await userEvent.click(screen.getByText("Aguardando aprova..."));
-    await userEvent.type(screen.getByLabelText("Nome da coluna"), "!!");
+    // Both keys in one go: a slow machine must not let the pause before the rename fall between them.
+    await userEvent.setup({ delay: null }).type(screen.getByLabelText("Nome da coluna"), "!!");
     await waitFor(() => expect(rename).toHaveBeenCalled());
     expect(rename).toHaveBeenCalledTimes(1);
     expect(rename).toHaveBeenCalledWith(long, "Aguardando aprovação!!");

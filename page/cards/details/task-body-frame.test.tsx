@@ -1,10 +1,14 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { render } from "@testing-library/react";
 import type { CardDetails } from "../card-record";
 import { parentOf } from "./TaskDetailsHeader";
 import { cardSharePath } from "./ToolbarMenus";
 import { TabContent, TASK_TAB_TABLE } from "./task-tabs";
 import type { TaskTabProps } from "./task-tab-props";
+
+// The overview's sections have tests of their own; here only which area shows.
+vi.mock("../description/CardDescriptionSection", () => ({ CardDescriptionSection: () => null }));
+vi.mock("../attachment-views/AttachmentsStripSection", () => ({ AttachmentsStripSection: () => null }));
 
 const U = "aaaaaaaa-0000-4000-8000-000000000001";
 const P = "aaaaaaaa-0000-4000-8000-000000000002";

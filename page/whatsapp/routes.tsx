@@ -1,11 +1,13 @@
 import { Route } from "react-router";
-import { pendingPage } from "../core/routes/lazy-page";
+import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
+
+const whatsappWebPage = lazyPage(() => import("./inbox/WhatsAppWebPage"));
 
 export const whatsappRoutes: FeatureRoutes = {
   company: () => (
     <>
-      <Route path="whatsapp/:contactId?" element={pendingPage("WhatsAppWebPage")} />
+      <Route path="whatsapp/:contactId?" element={whatsappWebPage} />
       <Route path="e/:environment_id/whatsapp/:contactId?" element={pendingPage("WhatsAppWebPage")} />
     </>
   ),

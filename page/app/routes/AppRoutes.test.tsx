@@ -154,8 +154,8 @@ describe("redirects", () => {
     [`/c/${C}/language`, `/c/${C}/profile/profile-user?tab=language`, "profile"],
     [`/c/${C}/profile/password`, `/c/${C}/profile/profile-user?tab=security`, "profile"],
     [`/c/${C}/profile/affiliates`, `/c/${C}/profile/profile-user?tab=affiliates`, "profile"],
-    [`/c/${C}/whatsapp`, `/c/${C}/whatsapp`, "WhatsAppWebPage"],
-    [`/c/${C}/whatsapp/77`, `/c/${C}/whatsapp/77`, "WhatsAppWebPage"],
+    [`/c/${C}/whatsapp`, `/c/${C}/whatsapp`, ""],
+    [`/c/${C}/whatsapp/77`, `/c/${C}/whatsapp/77`, ""],
     [`/c/${C}/e/${E}/graphics`, `/c/${C}/e/${E}/graphics`, "EnvironmentViewGraphic"],
   ])("%s leads to %s", async (path, expected, page) => {
     role = "manager";

@@ -5,6 +5,7 @@ import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeChatSeed } from "./seed-chats.js";
 import { writeNotificationSeed } from "./seed-notifications.js";
+import { writeWhatsappSeed } from "./seed-whatsapp.js";
 import { writeDescriptionSeed } from "./seed-descriptions.js";
 import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
@@ -44,6 +45,10 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "wp_messages",
+  "wp_conversations",
+  "wp_contacts",
+  "wp_numbers",
   "environment_models",
   "environment_model_categories",
   "presence_connections",
@@ -428,6 +433,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
   writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
   writeNotificationSeed(db, now, userIds, enterpriseId);
+  writeWhatsappSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid);
   writeNotesSeed(db, now, userIds, enterpriseId);
 }
 

@@ -3,6 +3,7 @@ import { environmentRoleFor } from "../auth/access.js";
 import { environmentById } from "../models/boards.js";
 import { membershipOf } from "../models/enterprises.js";
 import { chatById, chatMember } from "../models/chats.js";
+import { conversationById } from "../models/whatsapp.js";
 import { isSessionOf } from "../models/tokens.js";
 import type { UserRow } from "../models/users.js";
 
@@ -32,6 +33,8 @@ export function channelNames(tag: string) {
       tagChannel(tag, `private-enterprise.${enterpriseId}.user.${userId}`),
     environment: (enterpriseId: number, environmentId: number) =>
       tagChannel(tag, `private-enterprise.${enterpriseId}.environment.${environmentId}`),
+    wpConversation: (enterpriseId: number, conversationId: number) =>
+      tagChannel(tag, `private-enterprise.${enterpriseId}.wp.${conversationId}`),
   };
 }
 
@@ -86,7 +89,14 @@ export const channelRules: ChannelRule[] = [
     pattern: /^enterprise\.(\d+)\.environment\.(\d+)$/,
     allow: (db, user, m) => seesEnvironment(db, user, m[1], m[2]),
   },
-  { kind: "private", pattern: /^enterprise\.(\d+)\.wp\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
+  {
+    kind: "private",
+    pattern: /^enterprise\.(\d+)\.wp\.(\d+)$/,
+    allow: (db, user, m) => {
+      const conversation = conversationById(db, Number(m[2]));
+      return conversation !== undefined && seesEnvironment(db, user, m[1], String(conversation.environment_id));
+    },
+  },
   { kind: "presence", pattern: /^enterprise\.(\d+)\.note\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
   { kind: "private", pattern: /^chat\.(\d+)$/, allow: (db, user, m) => seesChat(db, user, m[1]) },
 ];

@@ -38,6 +38,7 @@ import { testModeRoutes } from "./test-mode/index.js";
 import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
 import { verificationRoutes } from "./verification.js";
+import { whatsappRoutes } from "./whatsapp.js";
 
 /** Every subsystem's routes under /api; each module is one fastify plugin. */
 export const apiRoutes: FastifyPluginAsync = async (app) => {
@@ -79,5 +80,6 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(templateRoutes);
   await app.register(uploadRoutes);
   await app.register(annexRoutes);
+  await app.register(whatsappRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

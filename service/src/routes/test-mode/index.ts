@@ -3,6 +3,7 @@ import { testControlRoutes } from "./controls.js";
 import { largeBoardRoutes } from "./large-board.js";
 import { outboxTestRoutes } from "./outbox.js";
 import { storageTestRoutes } from "./storage.js";
+import { whatsappTestRoutes } from "./whatsapp.js";
 
 /** Routes for end-to-end tests only: registered under /api/__test when the server runs with --test-mode. */
 export const testModeRoutes: FastifyPluginAsync = async (app) => {
@@ -10,4 +11,5 @@ export const testModeRoutes: FastifyPluginAsync = async (app) => {
   await app.register(outboxTestRoutes, { prefix: "/outbox" });
   await app.register(largeBoardRoutes);
   await app.register(storageTestRoutes);
+  await app.register(whatsappTestRoutes);
 };

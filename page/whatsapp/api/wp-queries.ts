@@ -1,0 +1,140 @@
+import { keepPreviousData, useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { threadKeys, whatsappKeys, type ThreadHints } from "./wp-keys";
+import { normalizeWpContact, type WireRecord, type WpContactPage, type WpThreadPage } from "./wp-records";
+import { whatsappService } from "./wp-service";
+import { mapContactRows, mapThreadMessage, rowHasId, type ContactData, type ThreadData } from "../live/thread-cache";
+
+type Id = string | number;
+const TEN_MINUTES = 10 * 60_000;
+
+const hasId = (id: Id | null | undefined): id is Id => id !== undefined && id !== null && id !== "";
+
+const threadNext = (page: WpThreadPage) =>
+  page.data.has_more && page.data.next_cursor ? page.data.next_cursor : undefined;
+
+export function useWhatsAppNumbers(enabled = true) {
+  return useQuery({
+    queryKey: whatsappKeys.numbers(),
+    queryFn: () => whatsappService.getNumbers(),
+    select: (answer) => answer.data,
+    staleTime: TEN_MINUTES,
+    enabled,
+  });
+}
+
+export function useWpContacts(status = "open", search = "") {
+  const trimmed = search.trim();
+  return useInfiniteQuery({
+    queryKey: whatsappKeys.paginatedContacts(status, trimmed),
+    queryFn: async ({ pageParam }): Promise<WpContactPage> => {
+      const page = await whatsappService.getListContacts(pageParam, 30, status, trimmed);
+      return { ...page, data: page.data.map((row) => normalizeWpContact(row)) };
+    },
+    initialPageParam: 1,
+    getNextPageParam: (page) => (page.meta.current_page < page.meta.last_page ? page.meta.current_page + 1 : undefined),
+    placeholderData: keepPreviousData,
+  });
+}
+
+export function useCardWpMessages(cardId: Id | null | undefined) {
+  return useInfiniteQuery({
+    queryKey: whatsappKeys.cardMessages(cardId ?? ""),
+    queryFn: ({ pageParam }) => whatsappService.getCardWpMessages(cardId!, pageParam),
+    initialPageParam: undefined as string | undefined,
+    getNextPageParam: threadNext,
+    enabled: hasId(cardId),
+  });
+}
+
+export function useWpContactMessages(environmentId: Id | null | undefined, contactId: Id | null | undefined) {
+  return useInfiniteQuery({
+    queryKey: whatsappKeys.contactMessages(environmentId ?? "", contactId ?? ""),
+    queryFn: ({ pageParam }) => whatsappService.getListMessagesContacts(environmentId!, contactId!, pageParam),
+    initialPageParam: undefined as string | undefined,
+    getNextPageParam: threadNext,
+    enabled: hasId(environmentId) && hasId(contactId),
+  });
+}
+
+interface MessageCall extends ThreadHints {
+  numberId: Id;
+  conversationId: Id;
+  messageId: Id;
+}
+
+type Snapshot = Array<[readonly string[], ThreadData | undefined]>;
+
+/** Stops running fetches of the named threads, keeps their pages and writes the change into them. */
+async function writeOptimistically(client: QueryClient, hints: ThreadHints, id: Id, change: (message: WireRecord) => WireRecord) {
+  const keys = threadKeys(hints);
+  await Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey })));
+  const snapshot: Snapshot = keys.map((key) => [key, client.getQueryData<ThreadData>(key)]);
+  for (const key of keys) client.setQueryData<ThreadData>(key, (thread) => mapThreadMessage(thread, id, change));
+  return snapshot;
+}
+
+function restore(client: QueryClient, snapshot: Snapshot | undefined) {
+  for (const [key, data] of snapshot ?? []) {
+    client.setQueryData(key, data);
+    void client.invalidateQueries({ queryKey: key });
+  }
+}
+
+export function useEditWpMessage() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (call: MessageCall & { payload: { content: string } }) =>
+      whatsappService.editWpMessage(call.numberId, call.conversationId, call.messageId, call.payload.content),
+    onMutate: (call) =>
+      writeOptimistically(client, call, call.messageId, (message) => ({
+        ...message,
+        content: call.payload.content,
+        edited_at: new Date().toISOString(),
+      })),
+    onSuccess: (answer, call) => {
+      const content = answer.data?.content;
+      if (content === undefined) return;
+      const editedAt = answer.data?.edited_at;
+      for (const key of threadKeys(call)) {
+        client.setQueryData<ThreadData>(key, (thread) =>
+          mapThreadMessage(thread, call.messageId, (message) => ({ ...message, content, ...(editedAt ? { edited_at: editedAt } : {}) })),
+        );
+      }
+    },
+    onError: (_error, _call, snapshot) => restore(client, snapshot),
+  });
+}
+
+export function useReactToWpMessage() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (call: MessageCall & { payload: { reaction: string } }) =>
+      whatsappService.reactToWpMessage(call.numberId, call.conversationId, call.messageId, call.payload.reaction),
+    onMutate: (call) =>
+      writeOptimistically(client, call, call.messageId, (message) => {
+        const reactions = (message.reactions ?? {}) as Record<string, unknown>;
+        const me = call.payload.reaction === "" ? null : { emoji: call.payload.reaction, timestamp: new Date().toISOString() };
+        return { ...message, reactions: { ...reactions, me } };
+      }),
+    onError: (_error, _call, snapshot) => restore(client, snapshot),
+  });
+}
+
+export function useMarkConversationRead() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (call: { numberId: Id; conversationId: Id; environmentId?: Id | null; contactId?: Id | null }) =>
+      whatsappService.markConversationRead(call.numberId, call.conversationId),
+    onSuccess: (_answer, call) => {
+      if (hasId(call.contactId)) {
+        client.setQueriesData<ContactData>({ queryKey: whatsappKeys.contactPages() }, (data) =>
+          mapContactRows(data, rowHasId(call.contactId), (row) => ({ ...row, unread: 0, unreadcount: 0 })),
+        );
+      }
+      void client.invalidateQueries({ queryKey: whatsappKeys.contacts(), refetchType: "none" });
+      if (hasId(call.environmentId) && hasId(call.contactId)) {
+        void client.invalidateQueries({ queryKey: whatsappKeys.contactMessages(call.environmentId, call.contactId) });
+      }
+    },
+  });
+}

@@ -1,0 +1,110 @@
+import { normalizeWpMessage, type WireRecord, type WpMessage, type WpQuotedMessage, type WpThreadPage } from "../api/wp-records";
+
+/** Page-made messages per selection key (the contact id in the inbox, the card id in the card tab). */
+export type LocalSentMessages = Record<string, WpMessage[]>;
+
+/** What a reply sent from this page quoted: the service returns the message without its quote. */
+export interface SentQuote {
+  quotedMessageId: string;
+  quotedMessage: WpQuotedMessage;
+  text: string;
+}
+
+// A wire record that did not change keeps its normalised object, so rows need not re-render.
+const normalised = new WeakMap<WireRecord, WpMessage>();
+
+function normalise(wire: WireRecord): WpMessage {
+  let message = normalised.get(wire);
+  if (!message) {
+    message = normalizeWpMessage(wire);
+    normalised.set(wire, message);
+  }
+  return message;
+}
+
+export function serverMessages(pages: readonly WpThreadPage[] | undefined): WpMessage[] {
+  return (pages ?? [])
+    .flatMap((page) => page.data.messages)
+    .filter((wire) => wire.status !== "scheduled" && (wire.scheduled_at === undefined || wire.scheduled_at === null))
+    .map(normalise);
+}
+
+function tally(keys: string[]): Map<string, number> {
+  const counts = new Map<string, number>();
+  for (const key of keys) counts.set(key, (counts.get(key) ?? 0) + 1);
+  return counts;
+}
+
+function useUp(counts: Map<string, number>, key: string): boolean {
+  const left = counts.get(key) ?? 0;
+  if (left <= 0) return false;
+  counts.set(key, left - 1);
+  return true;
+}
+
+/**
+ * The local messages still worth showing. The service returns a sent text
+ * with its own id before the answer reaches us, so a local text or media
+ * that the server list already holds (counted, so two equal texts stay two)
+ * is dropped; a failed one always stays for its retry.
+ */
+export function keptLocal(server: WpMessage[], local: WpMessage[]): WpMessage[] {
+  const ids = new Set(server.map((message) => message.id));
+  const media = tally(server.flatMap((message) => (message.mediaUrl ? [message.mediaUrl] : [])));
+  const texts = tally(
+    server.filter((message) => message.side === "me" && message.type === "text" && message.text.trim() !== "").map((message) => message.text.trim()),
+  );
+  return local.filter((message) => {
+    if (ids.has(message.id)) return false;
+    if (message.status === "failed") return true;
+    if (message.mediaUrl && useUp(media, message.mediaUrl)) return false;
+    if (message.type === "text" && message.text.trim() !== "" && useUp(texts, message.text.trim())) return false;
+    return true;
+  });
+}
+
+function withRememberedQuote(message: WpMessage, quotes: ReadonlyMap<string, SentQuote>): WpMessage {
+  if (message.quotedMessage) return message;
+  let quote = quotes.get(message.id);
+  if (!quote && message.side === "me" && message.type === "text") {
+    quote = [...quotes.values()].find((entry) => entry.text === message.text);
+  }
+  return quote ? { ...message, quotedMessageId: quote.quotedMessageId, quotedMessage: quote.quotedMessage } : message;
+}
+
+/** Oldest first; a message without a readable date sorts right after the one before it. */
+function byTime(messages: WpMessage[]): WpMessage[] {
+  let last = 0;
+  const timed = messages.map((message, index) => {
+    const time = message.date ? Date.parse(message.date) : Number.NaN;
+    if (!Number.isNaN(time)) last = time;
+    return { message, time: Number.isNaN(time) ? last : time, index };
+  });
+  timed.sort((a, b) => a.time - b.time || a.index - b.index);
+  return timed.map((entry) => entry.message);
+}
+
+export interface ThreadView {
+  messages: WpMessage[];
+  messagesById: Map<string, WpMessage>;
+  previousConversationSeparatorIndex: number;
+}
+
+/** The thread on screen: the service's pages followed by what this page sent and the service does not list yet. */
+export function buildThread(server: WpMessage[], local: WpMessage[], quotes: ReadonlyMap<string, SentQuote>): ThreadView {
+  const oldestFirst = [...server].reverse();
+  const kept = keptLocal(oldestFirst, local);
+  const seen = new Set<string>();
+  const unique = [...oldestFirst.map((message) => withRememberedQuote(message, quotes)), ...kept].filter((message) => {
+    if (seen.has(message.id)) return false;
+    seen.add(message.id);
+    return true;
+  });
+  const messages = byTime(unique);
+  const separator = messages.findIndex((message, index) => index > 0 && message.isCurrentConversation && !messages[index - 1]!.isCurrentConversation);
+  return {
+    messages,
+    messagesById: new Map(messages.map((message) => [message.id, message])),
+    previousConversationSeparatorIndex: separator,
+  };
+}

@@ -1,0 +1,67 @@
+import type { Db } from "./database.js";
+import { insertContact, insertConversation, insertMessage, insertNumber } from "../models/whatsapp.js";
+
+type People = { owner: number; manager: number; member: number };
+
+/** Leads talking to the company on WhatsApp: the first environment's number and a few conversations tied to its cards. */
+export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseId: number, environmentUuid: string): void {
+  const environment = db.prepare("SELECT id FROM environments WHERE uuid = ?").get(environmentUuid) as { id: number } | undefined;
+  if (!environment) return;
+  const cards = db
+    .prepare(
+      `SELECT c.id FROM cards c JOIN card_pivots p ON p.card_id = c.id
+        WHERE p.environment_id = ? AND c.parent_card_id IS NULL AND c.checklist = 0 AND c.deleted_at IS NULL ORDER BY c.id LIMIT 3`,
+    )
+    .pluck()
+    .all(environment.id) as number[];
+  const minutesAgo = (minutes: number) => new Date(now.getTime() - minutes * 60_000).toISOString();
+  const numberId = insertNumber(
+    db,
+    {
+      enterprise_id: enterpriseId,
+      environment_id: environment.id,
+      name: "Atendimento",
+      phone_number: "+55 11 98765-4321",
+      status: "connected",
+      provider: "waha",
+      send_attendant_name: 0,
+      default_pipeline_id: null,
+    },
+    minutesAgo(60 * 24 * 30),
+  );
+  const leads: Array<{ name: string; phone: string; talk: Array<[boolean, string, string, number]> }> = [
+    {
+      name: "Carla Mendes",
+      phone: "5511912345678",
+      talk: [
+        [false, "Olá! Vi o anúncio de vocês e queria saber mais sobre o plano anual.", "read", 180],
+        [true, "Oi, Carla! Claro, o plano anual tem 20% de desconto. Posso te enviar a proposta?", "read", 175],
+        [false, "Pode sim, por favor.", "read", 170],
+        [false, "E vocês fazem implantação?", "delivered", 12],
+      ],
+    },
+    {
+      name: "Rafael Costa",
+      phone: "5521998877665",
+      talk: [
+        [false, "Bom dia, meu pedido ainda não chegou.", "read", 600],
+        [true, "Bom dia, Rafael! Vou verificar com a transportadora e te retorno.", "delivered", 590],
+      ],
+    },
+    {
+      name: "Juliana Prado",
+      phone: "5531987654321",
+      talk: [[false, "Vocês atendem em Belo Horizonte?", "delivered", 45]],
+    },
+  ];
+  leads.forEach((lead, index) => {
+    const contactId = insertContact(db, numberId, lead.name, lead.phone, cards[index] ?? null, minutesAgo(60 * 24 * (10 - index)));
+    const conversationId = insertConversation(db, contactId);
+    for (const [fromMe, content, status, ago] of lead.talk) {
+      insertMessage(db, { conversationId, fromMe, content, status, createdAt: minutesAgo(ago), senderUserId: fromMe ? people.member : null });
+    }
+    // Only what came after the agent's last answer is still unread.
+    const unread = lead.talk.length - 1 - lead.talk.map(([fromMe]) => fromMe).lastIndexOf(true);
+    db.prepare("UPDATE wp_conversations SET unread_count = ? WHERE id = ?").run(unread, conversationId);
+  });
+}

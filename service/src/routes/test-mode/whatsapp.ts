@@ -1,0 +1,51 @@
+import type { FastifyPluginAsync } from "fastify";
+import { z } from "zod";
+import { notFound } from "../../errors.js";
+import { applyReceipt, conversationById, insertMessage, messageById } from "../../models/whatsapp.js";
+import { wire } from "../../wire.js";
+import { announceWpMessage } from "../whatsapp.js";
+
+const open = { access: "public" } as const;
+const Inbound = z.object({ conversation_id: wire.id(), content: wire.raw(4096).min(1) });
+const Receipt = z.object({
+  message_id: z.string().min(1),
+  status: z.enum(["pending", "sent", "delivered", "read", "failed"]),
+  error_code: z.string().nullable().default(null),
+  error_message: z.string().nullable().default(null),
+});
+
+/** Plays the WhatsApp provider: a contact writes in, and receipts arrive in whatever order the test sends them. */
+export const whatsappTestRoutes: FastifyPluginAsync = async (app) => {
+  const { db, channels } = app.services;
+
+  app.post<{ Body: z.infer<typeof Inbound> }>("/wp/inbound", { config: { ...open, body: Inbound } }, async (request) => {
+    const conversation = conversationById(db, request.body.conversation_id);
+    if (!conversation) throw notFound("Conversa não encontrada.");
+    const message = insertMessage(db, {
+      conversationId: conversation.id,
+      fromMe: false,
+      content: request.body.content,
+      status: "delivered",
+      createdAt: app.services.clock.now().toISOString(),
+    });
+    announceWpMessage(app, conversation, message, "wp.message.received");
+    return { data: { id: message.id } };
+  });
+
+  /** The provider's receipt is always announced, as the provider repeats itself; only a forward move is stored. */
+  app.post<{ Body: z.infer<typeof Receipt> }>("/wp/receipt", { config: { ...open, body: Receipt } }, async (request) => {
+    const { message_id, status, error_code, error_message } = request.body;
+    const message = messageById(db, message_id);
+    if (!message) throw notFound("Mensagem não encontrada.");
+    const applied = applyReceipt(db, message_id, status, error_code, error_message);
+    const conversation = conversationById(db, message.conversation_id)!;
+    app.services.trigger(channels.wpConversation(conversation.enterprise_id, conversation.id), "wp.message.status_updated", {
+      message_id,
+      conversation_id: conversation.id,
+      new_status: status,
+      error_code,
+      error_message,
+    });
+    return { data: { applied, status: messageById(db, message_id)!.status } };
+  });
+};

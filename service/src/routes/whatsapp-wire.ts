@@ -1,0 +1,91 @@
+import type { Db } from "../db/database.js";
+import {
+  cardOfContact,
+  conversationsOfContact,
+  currentConversationOf,
+  lastMessageOf,
+  unreadOf,
+  type WpContactRow,
+  type WpMessageRow,
+  type WpNumberRow,
+} from "../models/whatsapp.js";
+
+export function toWireNumber(row: WpNumberRow) {
+  return {
+    id: row.id,
+    name: row.name,
+    phone_number: row.phone_number,
+    environment_id: row.environment_id,
+    default_pipeline_id: row.default_pipeline_id,
+    send_attendant_name: row.send_attendant_name === 1,
+    provider: row.provider,
+    status: row.status,
+    connected_phone: row.status === "connected" ? row.phone_number : null,
+  };
+}
+
+export function toWireMessage(row: WpMessageRow, currentConversationId?: number) {
+  return {
+    id: row.id,
+    from_me: row.from_me === 1,
+    type: row.type,
+    content: row.content,
+    status: row.status,
+    error_code: row.error_code,
+    error_message: row.error_message,
+    quoted_message_id: row.quoted_message_id,
+    created_at: row.created_at,
+    conversation_id: row.conversation_id,
+    ...(currentConversationId === undefined ? {} : { is_current_conversation: row.conversation_id === currentConversationId }),
+  };
+}
+
+function wireCard(db: Db, cardId: number | null) {
+  const card = cardId === null ? undefined : cardOfContact(db, cardId);
+  if (!card) return { card: null, pipeline: null };
+  const environment = card.environment_id === null ? null : { id: card.environment_id, name: card.environment_name, color: card.environment_color };
+  const pipeline = card.pipeline_id === null ? null : { id: card.pipeline_id, name: card.pipeline_name, color: card.pipeline_color, environment };
+  return { card, pipeline };
+}
+
+export function toWireContact(db: Db, row: WpContactRow) {
+  const conversation = currentConversationOf(db, row.id);
+  const last = conversation ? lastMessageOf(db, conversation.id) : undefined;
+  const { card, pipeline } = wireCard(db, row.card_id);
+  return {
+    id: row.id,
+    name: row.name,
+    phone: row.phone,
+    profile_picture: "",
+    created_at: row.created_at,
+    unread: unreadOf(db, row.id),
+    card_id: card?.id ?? null,
+    card_uuid: card?.uuid ?? null,
+    card_deleted_at: card?.deleted_at ?? null,
+    pipeline,
+    active_conversation: conversation
+      ? { id: String(conversation.id), wp_number_id: String(row.wp_number_id), status: conversation.status, last_message_at: conversation.last_message_at }
+      : null,
+    last_message: last
+      ? { lastmessageat: last.created_at, direction: last.from_me ? "sent" : "received", type: last.type, content: last.content, status: last.status, from_me: last.from_me === 1 }
+      : null,
+  };
+}
+
+export function toWireThreadPage(db: Db, contact: WpContactRow, messages: WpMessageRow[], hasMore: boolean) {
+  const conversation = currentConversationOf(db, contact.id);
+  const { card, pipeline } = wireCard(db, contact.card_id);
+  return {
+    data: {
+      messages: messages.map((message) => toWireMessage(message, conversation?.id)),
+      conversations: conversationsOfContact(db, contact.id).map((c) => ({ ...c, is_current: c.is_current === 1 })),
+      conversation_id: conversation?.id ?? null,
+      number_id: contact.wp_number_id,
+      contact: { id: contact.id, name: contact.name, phone: contact.phone, profile_picture: "" },
+      card: card ? { id: card.id, uuid: card.uuid, deleted_at: card.deleted_at, pipeline } : null,
+      backfilling: false,
+      has_more: hasMore,
+      next_cursor: hasMore ? messages[messages.length - 1]!.id : null,
+    },
+  };
+}

@@ -211,3 +211,32 @@ test("an HTML file previews in a frame whose script cannot read the page's stora
   await expect(page.frameLocator('[data-slot="annex-html-frame"]').locator("#out")).toHaveText("bloqueado");
   await page.screenshot({ path: test.info().outputPath("preview-html.png") });
 });
+
+test("of two files dropped at once the 25 MiB one goes through the queue, the 2 MiB one is sent at once, and a second tab sees both", async ({ page, context }) => {
+  const token = await signedIn(page);
+  const other = await context.newPage();
+  await signedIn(other);
+  await other.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${CARD}&tab=attachments`);
+  await expect(tab(other).getByText("Adicione o primeiro anexo")).toBeVisible();
+
+  // each upload takes a moment, so the queue's tile can be seen on its way
+  await page.route(/\/api\/(cards\/[^/]+\/annexes|storage\/object)/, async (route) => {
+    if (route.request().method() !== "GET") await new Promise((resolve) => setTimeout(resolve, 1500));
+    await route.continue();
+  });
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k?task_id=${CARD}&tab=attachments`);
+  await expect(tab(page).getByText("Adicione o primeiro anexo")).toBeVisible();
+  await tab(page).locator('[data-slot="attachments-tab-input"]').setInputFiles([
+    { name: "apresentacao.mp4", mimeType: "video/mp4", buffer: Buffer.alloc(25 * 1024 * 1024, 7) },
+    { name: "resumo.txt", mimeType: "text/plain", buffer: Buffer.alloc(2 * 1024 * 1024, 97) },
+  ]);
+
+  const queued = tab(page).locator('[data-slot="upload-task-tile"]');
+  await expect(queued).toHaveCount(1);
+  await expect(queued).toContainText("apresentacao.mp4");
+  await expect.poll(() => serviceNames(token), { timeout: 60_000 }).toEqual(expect.arrayContaining(["resumo.txt", "apresentacao.mp4"]));
+  // the other tab is told of the new files without reloading
+  const named = (name: string) => tab(other).locator(`[data-slot="attachment-tile"][aria-label="${name}"]`);
+  await expect(named("resumo.txt")).toHaveCount(1);
+  await expect(named("apresentacao.mp4")).toHaveCount(1);
+});

@@ -65,7 +65,11 @@ export async function startTestServer(overrides: Partial<Settings> = {}): Promis
       return (await call("GET", `/api/__test/mailbox?to=${encodeURIComponent(to)}`)).body.data as any[];
     },
     async stop() {
-      await server.close();
+      // A test's client may still hold a connection the server answered early
+      // (a refused upload whose body was never read): closing waits for none.
+      const closing = server.close();
+      server.app.server.closeAllConnections();
+      await closing;
       fs.rmSync(dir, { recursive: true, force: true });
     },
   };

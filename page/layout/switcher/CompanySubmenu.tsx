@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { flushSync } from "react-dom";
 import { useTranslation } from "react-i18next";
 import { Check, Loader2, Plus, Search, X } from "lucide-react";
 import { companyGlance, type Enterprise } from "../../companies";
@@ -93,9 +94,11 @@ function CompanyPanel({ current, companies, switching, canCreate, creating, onCh
     event.preventDefault();
     event.stopPropagation();
     const next = typeAtCaret(search, event.key, input.selectionStart, input.selectionEnd);
-    setSearch(next.value);
+    // The field holds the letter and its caret before the next key arrives: a
+    // caret placed later would send the following letters to the wrong place.
+    flushSync(() => setSearch(next.value));
     input.focus();
-    requestAnimationFrame(() => input.setSelectionRange(next.caret, next.caret));
+    input.setSelectionRange(next.caret, next.caret);
   };
 
   return (

@@ -6,6 +6,7 @@ import { DashboardSkeleton } from "../my-tasks";
 import { KanbanSkeleton } from "./KanbanSkeleton";
 
 const taskIdRedirect = lazyPage(() => import("../core/routes/redirects/TaskIdRedirect"));
+const listPage = lazyPage(() => import("./list/ListViewPage"), <PageLoadingSkeleton />);
 const kanbanPage = lazyPage(() => import("./kanban/KanbanBoard"), <KanbanSkeleton seedKey="kanban" />);
 
 function boardWithTaskRedirect() {
@@ -23,7 +24,7 @@ export const boardRoutes: FeatureRoutes = {
       <Route path="e/:environment_id/k" element={boardWithTaskRedirect()} />
       <Route path="e/:environment_id/calendar" element={pendingPage("EnvironmentViewCalendar", <PageLoadingSkeleton />)} />
       <Route path="e/:environment_id/graphics" element={pendingPage("EnvironmentViewGraphic", <DashboardSkeleton />)} />
-      <Route path="e/:environment_id/list" element={pendingPage("EnvironmentViewList", <PageLoadingSkeleton />)} />
+      <Route path="e/:environment_id/list" element={listPage} />
       <Route path="e/:environment_id/t/:task_id/k" element={boardWithTaskRedirect()} />
       <Route path="t/:task_id/k" element={boardWithTaskRedirect()} />
     </>

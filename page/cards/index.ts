@@ -83,6 +83,7 @@ export { DeletedCardBanner } from "./details/DeletedCardBanner";
 export { TASK_TAB_TABLE, TabPlaceholder, type TaskTabEntry, type TaskTabProps } from "./details/task-tabs";
 export { OVERVIEW_SECTIONS, type OverviewSection } from "./details/OverviewTab";
 export { TaskDetailsPanel, type TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
+export { VISIBILITY_CHANGED_EVENT } from "./properties/field-visibility";
 export {
   useUpdateCardMutation,
   NOTHING_CHANGED,

@@ -1,0 +1,439 @@
+// One column of the list as a table: its cards page by page while the table
+// is visible (pages fetched one at a time across tables), rows virtualised
+// against the list's shared scroll area, a selection, the field order the
+// user arranged, and a new row whose typed title becomes a card.
+import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
+import { arrayMove, horizontalListSortingStrategy, SortableContext, useSortable } from "@dnd-kit/sortable";
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { List, Plus } from "lucide-react";
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import { createCardOptimistically, quickAddRequest } from "../../cards";
+import { useAuth } from "../../auth";
+import { generateUuid } from "../../core/db";
+import { Checkbox, cn, toast } from "../../core/ui";
+import { useEnvironmentContext } from "../../environments";
+import type { BoardCardEntry, BoardPipeline } from "../data/board-types";
+import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
+import { canUseInitialCards, useColumnCards } from "../data/use-column-cards";
+import { CreatedCell } from "./cells/CreatedCell";
+import { DescriptionCell } from "./cells/DescriptionCell";
+import { DueDateCell } from "./cells/DueDateCell";
+import { LabelsCell } from "./cells/LabelsCell";
+import { PriorityCell } from "./cells/PriorityCell";
+import { ResponsiblesCell } from "./cells/ResponsiblesCell";
+import { TitleCell } from "./cells/TitleCell";
+import { useColumnOrder } from "./column-order";
+import { useListKanbanQueryContext } from "./list-query-context";
+import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
+import { announceLayoutChange, columnLoadQueue, LAYOUT_CHANGED_EVENT, useInView } from "./load-queue";
+import { forgetOldRows, mergeRows, RECENT_CREATE_KEEP_MS, type LocalRows } from "./row-merge";
+import { RowActionsMenu, type RowActions } from "./RowActionsMenu";
+import { LIST_COLUMNS, type ListColumnSpec } from "./table-columns";
+
+export const ROW_HEIGHT = 36;
+const PLACEHOLDER_ROWS = 20;
+
+export interface ListColumnTableProps {
+  column: BoardPipeline;
+  /** The cards of the board answer: the table's first page. */
+  boardCards: BoardCardEntry[];
+  boardTotal: number;
+  columns: readonly ListColumnSpec[];
+  scrollArea: HTMLElement | null;
+  canEdit: boolean;
+  /** Told whether this table still has pages to load (the sections after it wait meanwhile). */
+  onLoadingChange: (columnId: number | string, hasMore: boolean) => void;
+  /** Told when a page starts or ends loading (the list may not scroll past a loading table). */
+  onFetchingChange: (columnId: number | string, fetching: boolean) => void;
+  /** What sits above the table while rows are selected (the bulk actions). */
+  renderSelectionBar?: (selected: ListRow[], clear: (keep?: readonly number[]) => void) => ReactNode;
+  actions: RowActions;
+  onOpenRow: (row: ListRow, rows: readonly ListRow[]) => void;
+}
+
+const draftRow = (column: BoardPipeline): ListRow => ({
+  ...toListRow({ id: DRAFT_ROW_ID, uuid: `draft-${Date.now()}`, title: "" }, { id: column.id, name: column.name }),
+  id: DRAFT_ROW_ID,
+});
+
+export function ListColumnTable(p: ListColumnTableProps) {
+  const { t } = useTranslation();
+  const { user } = useAuth();
+  const { environment } = useEnvironmentContext();
+  const query = useListKanbanQueryContext();
+  const { column } = p;
+  const box = useRef<HTMLDivElement>(null);
+  const visible = useInView(box, 0.1);
+
+  const initial = canUseInitialCards(p.boardCards.length, p.boardTotal)
+    ? { initialCards: p.boardCards, initialTotal: p.boardTotal, initialHasMore: p.boardCards.length < p.boardTotal }
+    : {};
+  const cards = useColumnCards({ environmentId: query.environmentId, pipelineId: column.id, view: query.boardView, enabled: visible, ...initial });
+  const columnRows = useMemo(
+    () => flattenPagedCards(cards.data as PagedCards<BoardCardEntry> | undefined).map((entry) => toListRow(entry, column)),
+    [cards.data, column],
+  );
+
+  // rows made here that the column does not hold yet
+  const local = useRef<LocalRows>({ creating: [], recent: new Map() });
+  const [localVersion, setLocalVersion] = useState(0);
+  const bump = () => setLocalVersion((v) => v + 1);
+  useEffect(() => {
+    if (local.current.recent.size === 0) return;
+    const timer = setTimeout(() => forgetOldRows(local.current, Date.now()) && bump(), RECENT_CREATE_KEEP_MS + 50);
+    return () => clearTimeout(timer);
+  }, [localVersion, columnRows]);
+  const [draft, setDraft] = useState<ListRow | null>(null);
+  const rows = useMemo(
+    () => mergeRows(columnRows, local.current, query.searchText),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the local rows change with their version
+    [columnRows, query.searchText, localVersion],
+  );
+  const shown = useMemo(() => (draft ? [...rows, draft] : rows), [rows, draft]);
+
+  // paging: a visible table keeps loading until its last page, one page at a time across the list
+  const { hasNextPage, isFetchingNextPage, fetchNextPage } = cards;
+  const asked = useRef(false);
+  useEffect(() => {
+    if (!visible || !hasNextPage || isFetchingNextPage || asked.current) return;
+    asked.current = true;
+    void columnLoadQueue.run(() => fetchNextPage()).finally(() => (asked.current = false));
+  }, [visible, hasNextPage, isFetchingNextPage, fetchNextPage, rows.length]);
+  const { onLoadingChange, onFetchingChange } = p;
+  const loadingMore = cards.isPending || Boolean(hasNextPage);
+  useEffect(() => onLoadingChange(column.id, loadingMore), [onLoadingChange, column.id, loadingMore]);
+  useEffect(() => onFetchingChange(column.id, isFetchingNextPage), [onFetchingChange, column.id, isFetchingNextPage]);
+  useEffect(() => () => onLoadingChange(column.id, false), [onLoadingChange, column.id]);
+
+  // selection: service ids only
+  const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
+  const selectable = useMemo(() => rows.filter((r) => r.id > 0 && Number.isInteger(r.id)), [rows]);
+  const selectedRows = useMemo(() => selectable.filter((r) => selected.has(r.id)), [selectable, selected]);
+  const toggleRow = useCallback((id: number) => {
+    setSelected((now) => {
+      const next = new Set(now);
+      if (next.has(id)) next.delete(id);
+      else next.add(id);
+      return next;
+    });
+  }, []);
+  const allSelected = selectable.length > 0 && selectedRows.length === selectable.length;
+  const toggleAll = () => setSelected(allSelected ? new Set() : new Set(selectable.map((r) => r.id)));
+  const clearSelection = useCallback((keep: readonly number[] = []) => setSelected(new Set(keep)), []);
+
+  // field order
+  const { order, arrange } = useColumnOrder(column, query.environmentId, LIST_COLUMNS.map((c) => c.id));
+  const byId = useMemo(() => new Map(p.columns.map((c) => [c.id as string, c])), [p.columns]);
+  const fields = useMemo(() => order.flatMap((id) => (byId.has(id) ? [byId.get(id)!] : [])), [order, byId]);
+  const width = fields.reduce((sum, f) => sum + f.width, 0);
+
+  // rows are virtualised against the list's scroll area, from this table's offset in it
+  const body = useRef<HTMLDivElement>(null);
+  const [offset, setOffset] = useState(0);
+  useLayoutEffect(() => {
+    const area = p.scrollArea;
+    const measure = () => {
+      const el = body.current;
+      if (!el || !area) return;
+      setOffset(el.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop);
+    };
+    measure();
+    window.addEventListener(LAYOUT_CHANGED_EVENT, measure);
+    const observer = typeof ResizeObserver === "undefined" || !area ? null : new ResizeObserver(measure);
+    if (area && observer) for (const child of Array.from(area.children)) observer.observe(child);
+    return () => {
+      window.removeEventListener(LAYOUT_CHANGED_EVENT, measure);
+      observer?.disconnect();
+    };
+  }, [p.scrollArea]);
+  // eslint-disable-next-line react-hooks/incompatible-library -- the virtualiser hands back functions by design
+  const virtualizer = useVirtualizer({
+    count: shown.length,
+    getScrollElement: () => p.scrollArea,
+    estimateSize: () => ROW_HEIGHT,
+    scrollMargin: offset,
+    overscan: 8,
+    getItemKey: (index) => shown[index]?.uuid || String(shown[index]?.id ?? index),
+  });
+  useEffect(() => {
+    const frame = requestAnimationFrame(announceLayoutChange);
+    return () => cancelAnimationFrame(frame);
+  }, [shown.length, column.id]);
+
+  // the new row
+  const creatingNow = useRef(false);
+  const addRow = () => {
+    if (draft) return;
+    setDraft(draftRow(column));
+    setTimeout(() => {
+      const area = p.scrollArea;
+      const el = box.current;
+      if (!area || !el) return;
+      const bottom = el.getBoundingClientRect().bottom - area.getBoundingClientRect().bottom;
+      if (bottom > 0) area.scrollBy({ top: bottom + 8 });
+    }, 100);
+  };
+  const confirmDraft = async (text: string) => {
+    const title = text.trim();
+    if (title === "") return setDraft(null);
+    if (creatingNow.current || !environment) return;
+    creatingNow.current = true;
+    setDraft(null);
+    const uuid = generateUuid();
+    const pending: ListRow = { ...toListRow({ id: 0, uuid, title, created_at: new Date().toISOString(), user_id: user?.id ?? null }, column), id: 0 };
+    local.current.creating.push(pending);
+    bump();
+    const replace = (next: ListRow | null) => {
+      local.current.creating = local.current.creating.filter((r) => r.uuid !== uuid);
+      if (next) local.current.creating.push(next);
+      bump();
+    };
+    try {
+      await createCardOptimistically({
+        ...quickAddRequest({ title, column: { id: column.id, uuid: column.uuid, name: column.name, color: column.color }, environment, userId: user?.id ?? null }),
+        cardUuid: uuid,
+        onOptimisticInsert: (entry) => replace(toListRow(entry as BoardCardEntry, column)),
+        onOptimisticSuccess: (_temp, ids) => {
+          const card = (ids.card ?? {}) as Record<string, unknown>;
+          const id = Number(ids.cardId);
+          replace(null);
+          if (id > 0) {
+            local.current.recent.set(id, { row: toListRow({ ...card, id, uuid: String(card.uuid ?? uuid), title: card.title ?? title }, column), at: Date.now() });
+            bump();
+          }
+        },
+      });
+    } catch {
+      replace(null);
+      toast.error(t("pipeline_data_create_row_error", "Não foi possível adicionar uma nova linha."));
+    } finally {
+      creatingNow.current = false;
+    }
+  };
+
+  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 6 } }));
+  const onHeaderDragEnd = (event: DragEndEvent) => {
+    const from = order.indexOf(String(event.active.id));
+    const to = event.over ? order.indexOf(String(event.over.id)) : -1;
+    if (from < 0 || to < 0 || from === to) return;
+    arrange(arrayMove(order, from, to));
+  };
+  const movable = fields.filter((f) => f.id !== "select" && f.id !== "title").map((f) => f.id);
+  const items = virtualizer.getVirtualItems();
+
+  return (
+    <div ref={box} data-slot="list-column-table" data-column-id={String(column.id)} className="relative">
+      {selectedRows.length > 0 && p.renderSelectionBar && (
+        <div data-slot="list-selection-line" className="sticky left-0 flex items-center gap-2 px-3 py-1.5">
+          {p.renderSelectionBar(selectedRows, clearSelection)}
+        </div>
+      )}
+      <div role="table" aria-label={column.name ?? ""} style={{ width }} className="text-sm">
+        <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onHeaderDragEnd}>
+          <SortableContext items={movable} strategy={horizontalListSortingStrategy}>
+            <div role="row" data-slot="list-header-row" className="flex h-8 border-b border-gray-200 text-xs font-medium text-gray-500">
+              {fields.map((f) => (
+                <HeaderCell key={f.id} field={f} movable={movable.includes(f.id)}>
+                  {f.id === "select" ? (
+                    p.canEdit && (
+                      <Checkbox aria-label={t("pipeline_data_select_all", "Selecionar todos")} checked={allSelected} onCheckedChange={toggleAll} />
+                    )
+                  ) : (
+                    t(...f.header)
+                  )}
+                </HeaderCell>
+              ))}
+            </div>
+          </SortableContext>
+        </DndContext>
+        <RowActionsMenu actions={p.actions} rowOf={(index) => shown[index]} onOpen={(row) => p.onOpenRow(row, rows)}>
+          <div ref={body} role="rowgroup" style={{ height: virtualizer.getTotalSize(), position: "relative" }}>
+            {items.map((item) => {
+              const row = shown[item.index]!;
+              return (
+                <ListTableRow
+                  key={item.key}
+                  index={item.index}
+                  row={row}
+                  version={rowVersion(row)}
+                  top={item.start - offset}
+                  fields={fields}
+                  canEdit={p.canEdit}
+                  selected={selected.has(row.id)}
+                  anySelected={selected.size > 0}
+                  onToggle={toggleRow}
+                  onOpen={p.onOpenRow}
+                  allRows={rows}
+                  onConfirmDraft={confirmDraft}
+                  onCancelDraft={() => setDraft(null)}
+                />
+              );
+            })}
+          </div>
+        </RowActionsMenu>
+        {(cards.isFetchingNextPage || (cards.isPending && rows.length === 0 && visible)) && (
+          <div data-slot="list-rows-loading" aria-hidden className="min-h-[400px]">
+            {Array.from({ length: PLACEHOLDER_ROWS }, (_, i) => (
+              <div key={i} className="flex h-9 items-center border-b border-gray-100 px-3">
+                <div className="h-3 w-1/3 animate-pulse rounded bg-gray-200" />
+              </div>
+            ))}
+          </div>
+        )}
+        {p.canEdit && !draft && (
+          <button
+            type="button"
+            data-slot="list-add-row"
+            onClick={addRow}
+            className="sticky left-0 flex h-8 items-center gap-1.5 px-3 text-sm text-gray-500 hover:text-gray-800"
+          >
+            <Plus className="size-4" aria-hidden />
+            {t("add_new", "Adicionar novo")}
+          </button>
+        )}
+      </div>
+    </div>
+  );
+}
+
+function HeaderCell({ field, movable, children }: { field: ListColumnSpec; movable: boolean; children: ReactNode }) {
+  const { setNodeRef, attributes, listeners, transform, transition, isDragging } = useSortable({ id: field.id, disabled: !movable });
+  const style: CSSProperties = {
+    width: field.width,
+    transform: transform ? `translate3d(${transform.x}px, 0, 0)` : undefined,
+    transition,
+  };
+  return (
+    <div
+      ref={setNodeRef}
+      {...(movable ? { ...attributes, ...listeners } : {})}
+      role="columnheader"
+      data-column={field.id}
+      style={style}
+      className={cn("flex shrink-0 items-center px-2", movable && "cursor-grab", isDragging && "z-10 bg-gray-100")}
+    >
+      {children}
+    </div>
+  );
+}
+
+interface ListTableRowProps {
+  index: number;
+  row: ListRow;
+  version: string;
+  top: number;
+  fields: readonly ListColumnSpec[];
+  canEdit: boolean;
+  selected: boolean;
+  anySelected: boolean;
+  onToggle: (id: number) => void;
+  onOpen: (row: ListRow, rows: readonly ListRow[]) => void;
+  allRows: readonly ListRow[];
+  onConfirmDraft: (title: string) => void;
+  onCancelDraft: () => void;
+}
+
+// drawn again only when the row's version, place, fields or selection change
+const ListTableRow = memo(
+  function ListTableRow(p: ListTableRowProps) {
+    const { t } = useTranslation();
+    const { row } = p;
+    const open = (r: ListRow) => p.onOpen(r, p.allRows);
+    const cell = (f: ListColumnSpec): ReactNode => {
+      switch (f.id) {
+        case "select":
+          if (!p.canEdit || row.id <= 0 || !Number.isInteger(row.id)) return null;
+          return (
+            <span className="group/select flex items-center">
+              <List className={cn("size-4 text-gray-400", (p.anySelected || p.selected) ? "hidden" : "group-hover/row:hidden")} aria-hidden />
+              <Checkbox
+                aria-label={t("pipeline_data_select_row", "Selecionar linha")}
+                checked={p.selected}
+                onCheckedChange={() => p.onToggle(row.id)}
+                className={cn(!(p.anySelected || p.selected) && "hidden group-hover/row:flex")}
+              />
+            </span>
+          );
+        case "title":
+          return row.id === DRAFT_ROW_ID ? (
+            <NewRowTitleEditor onConfirm={p.onConfirmDraft} onCancel={p.onCancelDraft} />
+          ) : (
+            <TitleCell row={row} canEdit={p.canEdit} onOpen={open} />
+          );
+        case "description":
+          return <DescriptionCell row={row} canEdit={p.canEdit} />;
+        case "label_cards_active":
+          return <LabelsCell row={row} canEdit={p.canEdit} />;
+        case "createdAt":
+          return <CreatedCell row={row} />;
+        case "dueDate":
+          return <DueDateCell row={row} canEdit={p.canEdit} />;
+        case "priority":
+          return <PriorityCell row={row} canEdit={p.canEdit} />;
+        case "responsable":
+          return <ResponsiblesCell row={row} canEdit={p.canEdit} />;
+      }
+    };
+    const draft = row.id === DRAFT_ROW_ID;
+    return (
+      <div
+        role="row"
+        data-slot="list-row"
+        data-row-index={p.index}
+        data-card-id={draft ? undefined : String(row.id)}
+        aria-selected={p.selected || undefined}
+        style={{ transform: `translateY(${p.top}px)`, height: ROW_HEIGHT }}
+        className={cn("group/row absolute top-0 left-0 flex w-full border-b border-gray-100 hover:bg-gray-50", p.selected && "bg-vorn/5")}
+      >
+        {p.fields.map((f) => (
+          <div key={f.id} role="cell" data-column={f.id} style={{ width: f.width }} className="relative flex shrink-0 items-center overflow-visible px-2">
+            {!draft || f.id === "title" ? cell(f) : null}
+          </div>
+        ))}
+      </div>
+    );
+  },
+  (a, b) =>
+    a.version === b.version &&
+    a.top === b.top &&
+    a.index === b.index &&
+    a.fields === b.fields &&
+    a.selected === b.selected &&
+    a.anySelected === b.anySelected &&
+    a.canEdit === b.canEdit &&
+    a.allRows === b.allRows &&
+    a.row.uuid === b.row.uuid,
+);
+
+/** The title box of the row being typed: Enter or leaving confirms, Escape removes the row. */
+function NewRowTitleEditor({ onConfirm, onCancel }: { onConfirm: (title: string) => void; onCancel: () => void }) {
+  const { t } = useTranslation();
+  const [text, setText] = useState("");
+  const done = useRef(false);
+  const box = useRef<HTMLInputElement>(null);
+  // the row exists to be typed into
+  useEffect(() => box.current?.focus(), []);
+  const finish = (confirm: boolean) => {
+    if (done.current) return;
+    done.current = true;
+    if (confirm) onConfirm(text);
+    else onCancel();
+  };
+  return (
+    <input
+      ref={box}
+      data-slot="list-new-row-title"
+      aria-label={t("enter_a_title", "Digite um título...")}
+      placeholder={t("enter_a_title", "Digite um título...")}
+      value={text}
+      onChange={(e) => setText(e.target.value)}
+      onKeyDown={(e) => {
+        if (e.key === "Enter") finish(true);
+        else if (e.key === "Escape") finish(false);
+      }}
+      onBlur={() => finish(true)}
+      className="h-7 w-full rounded-md border border-vorn bg-white px-2 text-sm outline-none dark:bg-(--d3)"
+    />
+  );
+}

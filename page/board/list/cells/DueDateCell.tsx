@@ -1,0 +1,90 @@
+// The row's due date, labelled like the board's ("Hoje", "Amanhã" …) and
+// refreshed every minute; a date picker sets it, 300 ms after the last change.
+import { CalendarDays } from "lucide-react";
+import { useEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import {
+  DateTimePicker,
+  dueDateColorClass,
+  formatDueDate,
+  parseFlexibleDate,
+  reportDueDateRefusal,
+  toServerDateTime,
+  useDueDateCascade,
+  useMinuteTick,
+} from "../../../cards";
+import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../../core/ui";
+import type { ListRow } from "../list-row";
+import { CellHoverActions } from "./CellHoverActions";
+import { copyToClipboard, dueDateCopyText } from "./copy-text";
+import { pendingDueDate, pendingDueDates, usePendingValues } from "./pending-values";
+import { useRowUpdate } from "./row-update";
+
+export const DUE_DATE_WRITE_DELAY_MS = 300;
+
+export function DueDateCell({ row, canEdit }: { row: ListRow; canEdit: boolean }) {
+  const { t } = useTranslation();
+  useMinuteTick();
+  usePendingValues(pendingDueDates);
+  const update = useRowUpdate(row);
+  const { withCascade, cascadeDialog } = useDueDateCascade();
+  const [open, setOpen] = useState(false);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(() => () => clearTimeout(timer.current), []);
+  const key = String(row.id);
+  const pending = pendingDueDate(key);
+  const text = pending ? pending.value : row.dueDate;
+  const date = parseFlexibleDate(text);
+  // a row the service does not know yet has no id to date
+  const editable = canEdit && row.id > 0;
+
+  const change = (value: string | null) => {
+    pendingDueDates.set(key, { value, confirmedAt: 0 });
+    if (value === null) setOpen(false);
+    clearTimeout(timer.current);
+    timer.current = setTimeout(() => {
+      withCascade((extra) => update({ dueDate: value, ...extra }))
+        .then(() => {
+          pendingDueDates.set(key, { value, confirmedAt: Date.now() });
+          toast.success(value === null ? t("date_removed_successfully", "Data removida com sucesso!") : t("date_updated_successfully", "Data atualizada com sucesso!"));
+        })
+        .catch((error: unknown) => {
+          pendingDueDates.delete(key);
+          console.error("[DueDateCell] update failed", error);
+          if (!reportDueDateRefusal(error)) toast.error(t("error_updating_date", "Erro ao atualizar data."));
+        });
+    }, DUE_DATE_WRITE_DELAY_MS);
+  };
+
+  const label = date ? formatDueDate(date, t, row.is_overdue) : null;
+  const shown = (
+    <span data-slot="due-date-text" className={cn("truncate text-sm", label && dueDateColorClass(label.color))}>
+      {label?.text ?? ""}
+    </span>
+  );
+  return (
+    <div data-slot="list-due-date-cell" className="group/cell relative flex h-full items-center">
+      {editable ? (
+        <Popover open={open} onOpenChange={setOpen} modal>
+          <PopoverTrigger asChild>
+            <button type="button" aria-label={t("due_date_text", "Prazo de entrega")} className="flex h-full w-full items-center text-left">
+              {shown}
+            </button>
+          </PopoverTrigger>
+          <PopoverContent className="w-auto p-2" align="start">
+            <DateTimePicker value={date} onChange={(next) => change(toServerDateTime(next))} onClear={() => change(null)} canEdit />
+          </PopoverContent>
+        </Popover>
+      ) : (
+        shown
+      )}
+      {!open && date && (
+        <CellHoverActions
+          {...(editable ? { onEdit: () => setOpen(true), editIcon: <CalendarDays className="size-3.5" aria-hidden /> } : {})}
+          onCopy={() => void copyToClipboard(dueDateCopyText(text), t("date_copied", "Data copiada!"))}
+        />
+      )}
+      {cascadeDialog}
+    </div>
+  );
+}

@@ -1,0 +1,26 @@
+// What the list's cells copy.
+import { format } from "date-fns";
+import { parseFlexibleDate } from "../../../cards";
+import { toast } from "../../../core/ui";
+
+/** A creation stamp as "dd/MM/yyyy HH:mm" (a microsecond fraction before "Z" is dropped); unreadable text as it is. */
+export function createdText(value: string | null): string {
+  if (!value) return format(new Date(), "dd/MM/yyyy HH:mm");
+  const date = new Date(value.replace(/\.(\d{3})\d{3}Z$/, ".$1Z"));
+  return Number.isNaN(date.getTime()) ? value : format(date, "dd/MM/yyyy HH:mm");
+}
+
+/** A due date as "dd/MM/yyyy", whether stored as ISO text or "dd/MM/yyyy". */
+export function dueDateCopyText(value: string | null): string {
+  const date = parseFlexibleDate(value);
+  return date ? format(date, "dd/MM/yyyy") : "";
+}
+
+export async function copyToClipboard(text: string, done: string): Promise<void> {
+  try {
+    await navigator.clipboard.writeText(text);
+    toast.success(done);
+  } catch {
+    toast.error("Não foi possível copiar.");
+  }
+}

@@ -140,15 +140,17 @@ export function ListColumnGroups(p: ListColumnGroupsProps) {
             }}
             data-slot="list-section"
             aria-label={section.column.name ?? ""}
-            className="border-b border-gray-100"
+            className="w-max min-w-full border-b border-gray-100"
           >
             <button
               type="button"
               data-slot="list-section-header"
               aria-expanded={open}
               onClick={() => toggle(id)}
-              className="group/head sticky top-0 left-0 z-20 flex h-10 w-full items-center gap-2 bg-white px-3 text-left text-sm font-semibold dark:bg-(--d2)"
+              className="group/head sticky top-0 z-20 flex h-10 w-full items-center bg-white text-left text-sm font-semibold dark:bg-(--d2)"
             >
+              {/* the name stays in view while the tables scroll sideways */}
+              <span className="sticky left-0 flex items-center gap-2 px-3">
               <span className="flex size-4 items-center justify-center">
                 <ColumnMark column={section.column} />
                 {open ? (
@@ -160,6 +162,7 @@ export function ListColumnGroups(p: ListColumnGroupsProps) {
               <span>{section.column.name}</span>
               <span data-slot="list-section-count" className="font-normal text-gray-500">
                 ({section.count} {t("items_text", "Itens")})
+              </span>
               </span>
             </button>
             {open && (

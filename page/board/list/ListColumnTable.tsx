@@ -93,13 +93,13 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const shown = useMemo(() => (draft ? [...rows, draft] : rows), [rows, draft]);
 
   // paging: a visible table keeps loading until its last page, one page at a time across the list
-  const { hasNextPage, isFetchingNextPage, fetchNextPage } = cards;
-  const asked = useRef(false);
+  const { hasNextPage, isFetching, isFetchingNextPage, fetchNextPage } = cards;
+  const [queued, setQueued] = useState(false);
   useEffect(() => {
-    if (!visible || !hasNextPage || isFetchingNextPage || asked.current) return;
-    asked.current = true;
-    void columnLoadQueue.run(() => fetchNextPage()).finally(() => (asked.current = false));
-  }, [visible, hasNextPage, isFetchingNextPage, fetchNextPage, rows.length]);
+    if (!visible || !hasNextPage || isFetching || queued) return;
+    setQueued(true);
+    void columnLoadQueue.run(() => fetchNextPage()).finally(() => setQueued(false));
+  }, [visible, hasNextPage, isFetching, queued, fetchNextPage, rows.length]);
   const { onLoadingChange, onFetchingChange } = p;
   const loadingMore = cards.isPending || Boolean(hasNextPage);
   useEffect(() => onLoadingChange(column.id, loadingMore), [onLoadingChange, column.id, loadingMore]);

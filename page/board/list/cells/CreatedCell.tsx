@@ -8,7 +8,7 @@ export function CreatedCell({ row }: { row: ListRow }) {
   const { t } = useTranslation();
   const text = createdText(row.createdAt);
   return (
-    <div data-slot="list-created-cell" className="group/cell relative flex h-full items-center text-sm text-gray-600">
+    <div data-slot="list-created-cell" className="group/cell relative flex h-full w-full items-center text-sm text-gray-600">
       {text}
       <CellHoverActions onCopy={() => void copyToClipboard(text, t("date_copied", "Data copiada!"))} />
     </div>

@@ -36,7 +36,7 @@ export function DescriptionCell({ row, canEdit }: { row: ListRow; canEdit: boole
   };
 
   return (
-    <div data-slot="list-description-cell" className="group/cell relative flex h-full min-w-0 items-center">
+    <div data-slot="list-description-cell" className="group/cell relative flex h-full w-full min-w-0 items-center">
       <button type="button" className="min-w-0 flex-1 truncate text-left text-sm text-gray-600" title={text} onClick={() => setEditing(true)}>
         {text}
       </button>

@@ -63,7 +63,7 @@ export function DueDateCell({ row, canEdit }: { row: ListRow; canEdit: boolean }
     </span>
   );
   return (
-    <div data-slot="list-due-date-cell" className="group/cell relative flex h-full items-center">
+    <div data-slot="list-due-date-cell" className="group/cell relative flex h-full w-full items-center">
       {editable ? (
         <Popover open={open} onOpenChange={setOpen} modal>
           <PopoverTrigger asChild>

@@ -18,7 +18,7 @@ export function LabelsCell({ row, canEdit }: { row: ListRow; canEdit: boolean })
   if (!canEdit) return null;
   const names = placements.map((p) => p.label_card?.name ?? "").filter(Boolean);
   return (
-    <div data-slot="list-labels-cell" className="group/cell relative flex h-full min-w-0 items-center">
+    <div data-slot="list-labels-cell" className="group/cell relative flex h-full w-full min-w-0 items-center">
       <Popover open={open} onOpenChange={setOpen}>
         <PopoverTrigger asChild>
           <button type="button" aria-label={t("labels_text", "Etiquetas")} className="flex h-full min-w-0 flex-1 items-center overflow-x-auto">

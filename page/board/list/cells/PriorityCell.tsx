@@ -4,7 +4,7 @@ import { Check, Flag, Plus, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { normalizePriority, priorityOptions, PRIORITY_COLORS } from "../../../cards";
-import { Popover, PopoverContent, PopoverTrigger, toast } from "../../../core/ui";
+import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../../core/ui";
 import type { ListRow } from "../list-row";
 import { pendingPriorities, rowKeyOf, shownText, usePendingValues } from "./pending-values";
 import { isWritableRow, useRowUpdate } from "./row-update";
@@ -49,20 +49,6 @@ export function PriorityCell({ row, canEdit }: { row: ListRow; canEdit: boolean 
     >
       <Flag className="size-3" fill={PRIORITY_COLORS[option.value]} aria-hidden />
       {t(option.key, option.value)}
-      {editable && (
-        <span
-          role="button"
-          tabIndex={-1}
-          aria-label={t("remove_priority", "Remover prioridade")}
-          onClick={(e) => {
-            e.stopPropagation();
-            choose("");
-          }}
-          className="ml-0.5 inline-flex rounded-full hover:bg-black/10"
-        >
-          <X className="size-3" aria-hidden />
-        </span>
-      )}
     </span>
   ) : editable ? (
     <span className="hidden size-6 items-center justify-center rounded text-gray-400 group-hover/cell:inline-flex" aria-hidden>
@@ -72,9 +58,10 @@ export function PriorityCell({ row, canEdit }: { row: ListRow; canEdit: boolean 
 
   if (!editable) return <div className="flex h-full items-center">{chip}</div>;
   return (
+    <div data-slot="list-priority-cell" className="group/cell flex h-full w-full items-center gap-0.5">
     <Popover open={open} onOpenChange={setOpen}>
       <PopoverTrigger asChild>
-        <button type="button" data-slot="list-priority-cell" aria-label={t("priority_text", "Prioridade")} className="group/cell flex h-full w-full items-center">
+        <button type="button" aria-label={t("priority_text", "Prioridade")} className={cn("flex h-full items-center", !option && "w-full")}>
           {chip}
         </button>
       </PopoverTrigger>
@@ -98,5 +85,16 @@ export function PriorityCell({ row, canEdit }: { row: ListRow; canEdit: boolean 
         </ul>
       </PopoverContent>
     </Popover>
+      {option && (
+        <button
+          type="button"
+          aria-label={t("remove_priority", "Remover prioridade")}
+          onClick={() => choose("")}
+          className="inline-flex size-5 items-center justify-center rounded-full text-gray-400 hover:bg-black/10 hover:text-gray-700"
+        >
+          <X className="size-3" aria-hidden />
+        </button>
+      )}
+    </div>
   );
 }

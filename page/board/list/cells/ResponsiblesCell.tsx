@@ -9,7 +9,7 @@ import { isWritableRow } from "./row-update";
 export function ResponsiblesCell({ row, canEdit }: { row: ListRow; canEdit: boolean }) {
   const { t } = useTranslation();
   return (
-    <div data-slot="list-responsibles-cell" className="group/cell relative flex h-full min-w-0 items-center">
+    <div data-slot="list-responsibles-cell" className="group/cell relative flex h-full w-full min-w-0 items-center">
       <CardResponsiblesField
         card_id={row.id}
         card_uuid={row.uuid || null}

@@ -37,7 +37,7 @@ export function TitleCell({ row, canEdit, onOpen }: { row: ListRow; canEdit: boo
   };
 
   return (
-    <div data-slot="list-title-cell" className="group/cell relative flex h-full min-w-0 items-center gap-2">
+    <div data-slot="list-title-cell" className="group/cell relative flex h-full w-full min-w-0 items-center gap-2">
       {/* re-created on a status change, so the control starts from the row */}
       <TaskStatusControl
         key={`${row.dateConclusion ?? ""}|${row.progress ?? ""}`}

@@ -1,0 +1,36 @@
+// What the list view's end-to-end tests share: opening an environment's list
+// and finding its sections, rows and cells.
+import { expect, type Locator, type Page } from "@playwright/test";
+import { baseUrl, COMPANY } from "../board/board-kit";
+
+export const listPath = (environmentUuid: string, query = "") => `/c/${COMPANY}/e/${environmentUuid}/list${query}`;
+
+export async function openList(page: Page, environmentUuid: string, query = "") {
+  await page.goto(`${baseUrl()}${listPath(environmentUuid, query)}`);
+  await expect(page.locator('[data-slot="list-section"]').first()).toBeVisible({ timeout: 30_000 });
+}
+
+export const section = (page: Page, name: string) => page.locator(`[data-slot="list-section"][aria-label="${name}"]`);
+export const rows = (scope: Locator) => scope.locator('[data-slot="list-row"][data-card-id]');
+export const rowTitled = (scope: Locator | Page, title: string) => {
+  const page = "goto" in scope ? scope : scope.page();
+  return scope.locator('[data-slot="list-row"]').filter({ has: page.locator('[data-slot="list-row-title"]', { hasText: title }) });
+};
+export const rowTitles = (scope: Locator) => scope.locator('[data-slot="list-row-title"]').allInnerTexts();
+export const cellOf = (row: Locator, column: string) => row.locator(`[role="cell"][data-column="${column}"]`);
+
+/** Scrolls the list down until every section is drawn and no table has more to load. */
+export async function loadWholeList(page: Page) {
+  const area = page.locator('[data-slot="list-area"]');
+  await expect
+    .poll(
+      async () => {
+        await area.evaluate((el) => el.scrollBy({ top: el.clientHeight * 0.8 }));
+        return (await page.locator('[data-slot="list-section-waiting"], [data-slot="list-rows-loading"]').count()) === 0 &&
+          (await area.evaluate((el) => el.scrollTop + el.clientHeight >= el.scrollHeight - 2));
+      },
+      { timeout: 30_000, intervals: [150] },
+    )
+    .toBe(true);
+  await area.evaluate((el) => el.scrollTo({ top: 0 }));
+}

@@ -1,0 +1,128 @@
+// The list view in Chromium against the stand-in: one section per visible
+// column with its count, cells that edit in place and keep what they saved
+// over a reload, a typed new row that becomes a card, and a two-word search.
+import { expect, test, type Page } from "@playwright/test";
+import { call, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
+import { cellOf, loadWholeList, openList, rowTitled, rowTitles, section } from "./list-kit";
+
+let session: Session;
+
+test.beforeEach(async () => {
+  await resetStandIn();
+  session = await signIn();
+});
+
+async function product(page: Page) {
+  const environment = await environmentOf(session.token, PRODUCT);
+  const columns = await serviceColumns(session.token, environment.id);
+  await signInTab(page, session);
+  return { environment, columns };
+}
+
+test("the list shows one section per visible column with its count", async ({ page }, info) => {
+  const { environment, columns } = await product(page);
+  await openList(page, environment.uuid);
+  await loadWholeList(page);
+  const sections = page.locator('[data-slot="list-section"]');
+  expect(await sections.evaluateAll((els) => els.map((el) => el.getAttribute("aria-label")))).toEqual(columns.map((c) => c.name));
+  for (const c of columns) {
+    await expect(section(page, c.name).locator('[data-slot="list-section-count"]')).toHaveText(`(${c.titles.length} Itens)`);
+  }
+  // the first column loads past its first page while it is on screen
+  expect(columns[0]!.titles.length).toBeGreaterThan(8);
+  await expect.poll(() => rowTitles(section(page, columns[0]!.name))).toEqual(columns[0]!.titles);
+  await page.screenshot({ path: info.outputPath("list-sections.png") });
+});
+
+test("title, priority, due date and people edited inline stay after a reload", async ({ page }, info) => {
+  test.setTimeout(90_000);
+  const { environment, columns } = await product(page);
+  // a card with one responsible person, Marcos Gerente
+  const target = columns[0]!.links.find((l) => l.title === "Revisar textos da tela de login")!;
+  await openList(page, environment.uuid);
+  const backlog = section(page, columns[0]!.name);
+  const row = rowTitled(backlog, target.title);
+
+  // title
+  await cellOf(row, "title").hover();
+  await cellOf(row, "title").getByRole("button", { name: "Editar título" }).click();
+  const box = cellOf(row, "title").locator('[data-slot="cell-editor"]');
+  await box.fill("Revisar textos da tela de entrada");
+  await box.press("Enter");
+  await expect(page.getByText("Título atualizado com sucesso!")).toBeVisible();
+  const edited = rowTitled(backlog, "Revisar textos da tela de entrada");
+
+  // priority
+  await cellOf(edited, "priority").getByRole("button", { name: "Prioridade", exact: true }).click();
+  await page.getByRole("option", { name: "Urgente" }).click();
+  await expect(page.getByText("Prioridade atualizada com sucesso!")).toBeVisible();
+
+  // due date: the 20th of the month shown
+  await cellOf(edited, "dueDate").getByRole("button", { name: "Prazo de entrega" }).click();
+  const picker = page.locator("[data-radix-popper-content-wrapper]").last();
+  await picker.locator("button[data-day]").filter({ hasText: /^20$/ }).first().click();
+  await page.keyboard.press("Escape");
+  await expect(page.getByText("Data atualizada com sucesso!")).toBeVisible();
+
+  // people
+  await cellOf(edited, "responsable").locator('[data-slot="card-responsibles"]').click();
+  await page.locator('[data-slot="responsible-picker"]').getByRole("option", { name: /Mariana Membro/ }).click();
+  await expect(page.getByText("Responsável alocado a tarefa com sucesso!")).toBeVisible();
+  await page.screenshot({ path: info.outputPath("list-inline-edits.png") });
+
+  const saved = async () => (await call("GET", `/api/card/get-with-relatition/${target.card_id}`, session.token)).card;
+  await expect.poll(async () => (await saved()).responsable?.length ?? 0).toBe(2);
+  const card = await saved();
+  expect(card.title).toBe("Revisar textos da tela de entrada");
+  expect(card.priority).toBe("Urgente");
+  expect(card.due_date).toMatch(/-20 /);
+
+  await page.reload();
+  const after = rowTitled(section(page, columns[0]!.name), "Revisar textos da tela de entrada");
+  await expect(cellOf(after, "priority").locator('[data-slot="priority-chip"]')).toHaveText("Urgente");
+  await expect(cellOf(after, "dueDate").locator('[data-slot="due-date-text"]')).toContainText("20");
+  // two people show as a stack of avatars
+  await expect(cellOf(after, "responsable").locator('[data-slot="user-avatar-stack"] > *')).toHaveCount(2);
+});
+
+test("a typed new row becomes a card of its column", async ({ page }, info) => {
+  const { environment, columns } = await product(page);
+  const last = columns[columns.length - 1]!;
+  await openList(page, environment.uuid);
+  await loadWholeList(page);
+  const target = section(page, last.name);
+  await target.locator('[data-slot="list-add-row"]').click();
+  const input = target.locator('[data-slot="list-new-row-title"]');
+  await input.fill("Linha digitada na lista");
+  await input.press("Enter");
+  await expect(rowTitled(target, "Linha digitada na lista")).toHaveCount(1);
+  await expect.poll(async () => (await requests("/api/card")).filter((r) => r.method === "POST" && r.status === 201).length).toBe(1);
+  const after = await serviceColumns(session.token, environment.id);
+  expect(after.find((c) => c.id === last.id)!.titles).toContain("Linha digitada na lista");
+  // the row now carries the service's id: it can be selected like any other
+  await expect(rowTitled(target, "Linha digitada na lista")).toHaveAttribute("data-card-id", /^\d+$/);
+  await page.screenshot({ path: info.outputPath("list-new-row.png") });
+
+  // an empty new row goes without a request, and Escape removes one
+  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="list-new-row-title"]').press("Enter");
+  await expect(target.locator('[data-slot="list-new-row-title"]')).toHaveCount(0);
+  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="list-new-row-title"]').fill("Descartada");
+  await target.locator('[data-slot="list-new-row-title"]').press("Escape");
+  await expect(target.locator('[data-slot="list-new-row-title"]')).toHaveCount(0);
+  expect((await requests("/api/card")).filter((r) => r.method === "POST")).toHaveLength(1);
+});
+
+test("a two-word search shows only rows whose title holds both words", async ({ page }, info) => {
+  const { environment } = await product(page);
+  await openList(page, environment.uuid);
+  await page.getByRole("textbox", { name: "Pesquisar" }).fill("tela login");
+  // the service is asked for the longer word; the list keeps the titles with both
+  await expect(page).toHaveURL(/listkanban_search=tela(\+|%20)login/);
+  await expect.poll(() => page.locator('[data-slot="list-row-title"]').allInnerTexts()).toEqual(["Revisar textos da tela de login"]);
+  await page.screenshot({ path: info.outputPath("list-two-word-search.png") });
+  // the search is the list's own: it comes back when the list is opened again in this tab
+  await page.goto(page.url().split("?")[0]!);
+  await expect(page.getByRole("textbox", { name: "Pesquisar" })).toHaveValue("tela login");
+});

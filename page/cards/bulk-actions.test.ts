@@ -42,6 +42,21 @@ describe("bulk jobs", () => {
     expect(world.engine.serverSeq.ultimoSeqVisto).toBe(11);
   });
 
+  it("settle at once when the job's end was pushed before its start answer arrived", async () => {
+    const bulk = new BulkActionWaiters({ sleep: () => new Promise(() => {}) });
+    world = cardWorld({ bulk });
+    service.use(
+      http.put(`${API}/card/bulk-finish`, () => {
+        // the job ends on the service before its start answer reaches the page
+        bulk.resolveBulkActionFromPush({ bulk_action_id: 4, status: "completed", succeeded_count: 3 });
+        return started(4);
+      }),
+    );
+    const job = world.store.cardQueue.bulkViaQueue("setStatus", { card_ids: [1, 2, 3], date_conclusion: "2026-12-17 10:00:00" });
+    await expect(job).resolves.toMatchObject({ status: { bulk_action_id: 4, status: "completed", succeeded_count: 3 } });
+    expect(bulk.waiting).toBe(0);
+  });
+
   it("settle by polling with push off; a failed poll is followed by the next", async () => {
     const bulk = new BulkActionWaiters({ sleep: async () => {} });
     world = cardWorld({ bulk });

@@ -115,6 +115,7 @@ export async function fetchBulkAction(id: number): Promise<unknown> {
 
 export const BULK_POLL_INTERVAL_MS = 8000;
 export const BULK_MAX_POLLS = 225;
+const EARLY_KEPT = 20;
 
 const timerSleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
@@ -130,6 +131,11 @@ export interface BulkWaitOptions {
  */
 export class BulkActionWaiters {
   private readonly waiters = new Map<number, (status: BulkActionStatus) => void>();
+  /**
+   * Ends that came before anyone waited: a short job finishes by push before
+   * its start answer has reached the page, and the wait then begins with it.
+   */
+  private readonly early = new Map<number, BulkActionStatus>();
   private readonly fetch: (id: number) => Promise<unknown>;
   private readonly sleep: (ms: number) => Promise<void>;
 
@@ -139,6 +145,11 @@ export class BulkActionWaiters {
   }
 
   awaitBulkAction(id: number): Promise<BulkActionStatus> {
+    const arrived = this.early.get(id);
+    if (arrived) {
+      this.early.delete(id);
+      return Promise.resolve(arrived);
+    }
     return new Promise((resolve) => {
       const settle = (status: BulkActionStatus) => {
         if (this.waiters.get(id) !== settle) return;
@@ -173,7 +184,14 @@ export class BulkActionWaiters {
     if (id === undefined) return;
     const status = normaliseBulkStatus(payload, id);
     if (!isFinalBulkStatus(status.status)) return;
-    this.waiters.get(id)?.(status);
+    const waiter = this.waiters.get(id);
+    if (waiter) return waiter(status);
+    this.early.set(id, status);
+    // only the latest few: a job nobody here started is never waited for
+    for (const old of this.early.keys()) {
+      if (this.early.size <= EARLY_KEPT) break;
+      this.early.delete(old);
+    }
   }
 
   get waiting(): number {

@@ -3,7 +3,7 @@
 // after the first open one still loading wait as placeholders, so one column
 // loads at a time; while a table loads a page the list may not scroll past it.
 import { ChevronDown, ChevronRight } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui";
 import type { BoardCardEntry, BoardPipeline } from "../data/board-types";
@@ -55,7 +55,6 @@ export interface ListColumnGroupsProps {
   canEdit: boolean;
   actions: RowActions;
   onOpenRow: (row: ListRow, rows: readonly ListRow[]) => void;
-  renderSelectionBar?: (selected: ListRow[], clear: (keep?: readonly number[]) => void) => ReactNode;
 }
 
 export function ListColumnGroups(p: ListColumnGroupsProps) {
@@ -177,7 +176,6 @@ export function ListColumnGroups(p: ListColumnGroupsProps) {
                 onFetchingChange={onFetchingChange}
                 actions={p.actions}
                 onOpenRow={p.onOpenRow}
-                {...(p.renderSelectionBar ? { renderSelectionBar: p.renderSelectionBar } : {})}
               />
             )}
           </section>

@@ -23,8 +23,9 @@ import { LabelsCell } from "./cells/LabelsCell";
 import { PriorityCell } from "./cells/PriorityCell";
 import { ResponsiblesCell } from "./cells/ResponsiblesCell";
 import { TitleCell } from "./cells/TitleCell";
+import { BulkActionsBar } from "../bulk";
 import { useColumnOrder } from "./column-order";
-import { useListKanbanQueryContext } from "./list-query-context";
+import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
 import { announceLayoutChange, columnLoadQueue, LAYOUT_CHANGED_EVENT, useInView } from "./load-queue";
 import { forgetOldRows, mergeRows, RECENT_CREATE_KEEP_MS, type LocalRows } from "./row-merge";
@@ -46,8 +47,6 @@ export interface ListColumnTableProps {
   onLoadingChange: (columnId: number | string, hasMore: boolean) => void;
   /** Told when a page starts or ends loading (the list may not scroll past a loading table). */
   onFetchingChange: (columnId: number | string, fetching: boolean) => void;
-  /** What sits above the table while rows are selected (the bulk actions). */
-  renderSelectionBar?: (selected: ListRow[], clear: (keep?: readonly number[]) => void) => ReactNode;
   actions: RowActions;
   onOpenRow: (row: ListRow, rows: readonly ListRow[]) => void;
 }
@@ -63,6 +62,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const { environment } = useEnvironmentContext();
   const query = useListKanbanQueryContext();
   const { column } = p;
+  const listKeys = useListQueryKeys(column.id);
   const box = useRef<HTMLDivElement>(null);
   const visible = useInView(box, 0.1);
 
@@ -224,9 +224,16 @@ export function ListColumnTable(p: ListColumnTableProps) {
 
   return (
     <div ref={box} data-slot="list-column-table" data-column-id={String(column.id)} className="relative">
-      {selectedRows.length > 0 && p.renderSelectionBar && (
-        <div data-slot="list-selection-line" className="sticky left-0 flex items-center gap-2 px-3 py-1.5">
-          {p.renderSelectionBar(selectedRows, clearSelection)}
+      {selectedRows.length > 0 && (
+        <div data-slot="list-selection-line" className="sticky left-0 z-10 flex w-fit max-w-[calc(100vw-320px)] items-center gap-2 px-3 py-1.5">
+          <BulkActionsBar
+            environmentId={query.environmentId}
+            selectedIds={selectedRows.map((r) => r.id)}
+            rows={selectedRows}
+            invalidateQueryKeys={listKeys()}
+            // rows the job skipped stay selected for another try
+            onSettled={({ skippedIds }) => clearSelection(skippedIds)}
+          />
         </div>
       )}
       <div role="table" aria-label={column.name ?? ""} style={{ width }} className="text-sm">

@@ -1,0 +1,74 @@
+// Bulk actions over the list's selected rows in Chromium against the stand-in:
+// three rows set to "Concluída" in one job, and a job the stand-in partly
+// refuses leaves exactly the refused row selected.
+import { expect, test, type Page } from "@playwright/test";
+import { call, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
+import { cellOf, openList, rowTitled, section } from "./list-kit";
+
+let session: Session;
+
+test.beforeEach(async () => {
+  await resetStandIn();
+  await call("DELETE", "/api/__test/bulk-refusals");
+  session = await signIn();
+});
+
+test.afterEach(async () => {
+  await call("DELETE", "/api/__test/bulk-refusals");
+});
+
+const cardOf = async (cardId: number) => (await call("GET", `/api/card/get-with-relatition/${cardId}`, session.token)).card;
+
+/** Three cards of the first column that can be completed (no open subtasks or checklist items). */
+async function selectThree(page: Page) {
+  const environment = await environmentOf(session.token, PRODUCT);
+  const [backlog] = await serviceColumns(session.token, environment.id);
+  const free = [];
+  for (const link of backlog!.links.slice(0, 8)) {
+    const card = await cardOf(link.card_id);
+    if (!card.subtasks_count && !card.checklist_subtasks_count) free.push(link);
+  }
+  const chosen = free.slice(0, 3);
+  expect(chosen).toHaveLength(3);
+  await signInTab(page, session);
+  await openList(page, environment.uuid);
+  const table = section(page, backlog!.name);
+  for (const link of chosen) {
+    const row = rowTitled(table, link.title);
+    await cellOf(row, "select").hover();
+    await cellOf(row, "select").getByRole("checkbox", { name: "Selecionar linha" }).click();
+  }
+  const bar = table.locator('[data-slot="bulk-actions-bar"]');
+  await expect(bar).toBeVisible();
+  return { table, bar, chosen };
+}
+
+async function complete(page: Page, bar: ReturnType<Page["locator"]>) {
+  await bar.getByRole("button", { name: "Status" }).click();
+  await page.getByRole("menuitem", { name: "Concluída" }).click();
+}
+
+test('three selected rows set to "Concluída" in one job', async ({ page }, info) => {
+  const { bar, chosen } = await selectThree(page);
+  await page.screenshot({ path: info.outputPath("list-bulk-selection.png") });
+  await complete(page, bar);
+  // the job ends by push; the lists refetched after it come first
+  await expect(page.getByText("Status atualizado em 3 itens!")).toBeVisible({ timeout: 15_000 });
+  for (const link of chosen) expect((await cardOf(link.card_id)).date_conclusion).not.toBeNull();
+  // all went through: nothing stays selected
+  await expect(bar).toHaveCount(0);
+});
+
+test("a row the service skips as no_permission stays selected under the partial toast", async ({ page }, info) => {
+  const { table, bar, chosen } = await selectThree(page);
+  const refused = chosen[1]!;
+  await call("POST", "/api/__test/bulk-refusals", undefined, { card_ids: [refused.card_id] });
+  await complete(page, bar);
+  await expect(page.getByText("Atualização parcial de status")).toBeVisible({ timeout: 15_000 });
+  await page.screenshot({ path: info.outputPath("list-bulk-partial.png") });
+  expect((await cardOf(refused.card_id)).date_conclusion).toBeNull();
+  const selected = table.locator('[data-slot="list-row"][aria-selected="true"]');
+  await expect(selected).toHaveCount(1);
+  await expect(selected.locator('[data-slot="list-row-title"]')).toHaveText(refused.title);
+  await expect(bar).toBeVisible();
+});

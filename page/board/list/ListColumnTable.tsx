@@ -153,6 +153,8 @@ export function ListColumnTable(p: ListColumnTableProps) {
     getScrollElement: () => p.scrollArea,
     estimateSize: () => ROW_HEIGHT,
     scrollMargin: offset,
+    // the area is shared: a table drawn later starts from where the list is, never scrolls it back
+    initialOffset: () => p.scrollArea?.scrollTop ?? 0,
     overscan: 8,
     getItemKey: (index) => shown[index]?.uuid || String(shown[index]?.id ?? index),
   });

@@ -36,11 +36,9 @@ export function hiddenByLegacy(environmentId: number | string, field: string | u
 
 /** The shown fields: select and title always, the others unless the visibility map or the legacy setting hides them. */
 export function shownColumns(visibility: Record<string, boolean>, hiddenLegacy: (field: string | undefined) => boolean): ListColumnSpec[] {
-  return LIST_COLUMNS.filter((c) => c.id === "select" || c.id === "title" || (visibility[c.id] !== false && !hiddenByLegacyOf(c, hiddenLegacy)));
+  return LIST_COLUMNS.filter((c) => c.id === "select" || c.id === "title" || (visibility[c.id] !== false && !hiddenLegacy(c.legacyField)));
 }
-const hiddenByLegacyOf = (c: ListColumnSpec, hidden: (field: string | undefined) => boolean) => hidden(c.legacyField);
 
-const known = new Set<string>(LIST_COLUMNS.map((c) => c.id));
 /** A stored order as the list reads it: a list of texts, `dateConclusion` standing for the due date. */
 export function readStoredOrder(value: unknown): string[] {
   let list: unknown = value;
@@ -58,7 +56,7 @@ export function readStoredOrder(value: unknown): string[] {
 /**
  * The table's order: `select`, then the stored ids that exist (once each),
  * then every column missing from them at its natural position. With no
- * stored order, the natural order.
+ * stored order, the natural order. The title stays pinned beside `select`.
  */
 export function resolveOrder(all: readonly string[], stored: readonly string[]): string[] {
   const natural = all.filter((id) => id !== "select");
@@ -71,7 +69,6 @@ export function resolveOrder(all: readonly string[], stored: readonly string[]):
     const at = Math.min(Math.max(all.indexOf(id) - 1, 0), ordered.length);
     ordered.splice(at, 0, id);
   }
-  return ["select", ...ordered];
+  const pinned = ordered.includes("title") ? ["title"] : [];
+  return ["select", ...pinned, ...ordered.filter((id) => id !== "title")];
 }
-
-export const isKnownColumn = (id: string) => known.has(id);

@@ -1,0 +1,117 @@
+// The list view in Chromium against the stand-in on loopback, one run, on an
+// environment of 10 columns of 200 cards each: the whole list loaded (every
+// section drawn, every table at its last page), then its shared scroll area
+// scrolled from top to bottom, 40 px a frame: p95 frame time and the largest
+// number of row elements in the page at once.
+// Run: npx tsx bench/list/run.ts (the page built in page/dist; under
+// scripts/sandboxed.sh so port 8787 is free).
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { chromium, type Page } from "playwright-core";
+import { startStandIn } from "../../e2e/support/service.ts";
+import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
+
+const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
+const FRAME_MS = 1000 / 60;
+const COLUMNS = 10;
+const CARDS = 2000;
+
+async function call(base: string, method: string, route: string, token?: string, body?: unknown) {
+  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  if (body !== undefined) headers["Content-Type"] = "application/json";
+  const answer = await fetch(`${base}${route}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+  if (!answer.ok) throw new Error(`${method} ${route} answered ${answer.status}`);
+  return (await answer.json()) as any;
+}
+
+const percentile = (values: number[], p: number) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
+};
+
+/** Scrolls the list down until every section is drawn and no table has a page left to load. */
+async function loadWholeList(page: Page) {
+  const area = page.locator('[data-slot="list-area"]');
+  const started = Date.now();
+  for (;;) {
+    if (Date.now() - started > 300_000) throw new Error("the list did not finish loading");
+    await area.evaluate((el) => el.scrollBy({ top: el.clientHeight }));
+    await page.waitForTimeout(60);
+    const done = await page.evaluate(() => {
+      const el = document.querySelector('[data-slot="list-area"]')!;
+      const waiting = document.querySelectorAll('[data-slot="list-section-waiting"], [data-slot="list-rows-loading"]').length;
+      return waiting === 0 && el.scrollTop + el.clientHeight >= el.scrollHeight - 2;
+    });
+    if (done) return Date.now() - started;
+  }
+}
+
+// Scrolls the area from its top to its end, 40 px a frame, noting each frame's time and the rows in the page.
+const SCROLL_THROUGH = `(el) => new Promise((resolve) => {
+  const frames = [];
+  let maxRows = 0;
+  let last = performance.now();
+  let steps = 0;
+  const step = (now) => {
+    frames.push(now - last);
+    last = now;
+    maxRows = Math.max(maxRows, document.querySelectorAll('[data-slot="list-row"]').length);
+    if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1 || steps > 50000) return resolve({ frames: frames.slice(1), maxRows, steps });
+    el.scrollTop += 40;
+    steps++;
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);
+})`;
+
+function row(label: string, figure: number, target: string, unit: string) {
+  console.log("  %s %s %s", label.padEnd(50), `${figure.toFixed(1)} ${unit}`.padStart(12), target.padStart(24));
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");
+  const standIn = await startStandIn({ port: STAND_IN_PORT });
+  const base = standIn.baseUrl;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-list-"));
+  try {
+    const made = await call(base, "POST", "/api/__test/large-board", undefined, { columns: COLUMNS, cards: CARDS });
+    const session = await call(base, "POST", "/api/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" });
+    const context = await chromium.launchPersistentContext(profile, { executablePath: "/usr/bin/chromium", args: ARGS, viewport: { width: 1440, height: 900 } });
+    try {
+      await context.addInitScript((stored) => {
+        localStorage.setItem("token", stored.token);
+        localStorage.setItem("user", JSON.stringify(stored.user));
+      }, session);
+      const page = context.pages()[0] ?? (await context.newPage());
+      await page.goto(`${base}/c/${COMPANY}/e/${made.environment.uuid}/list`);
+      await page.locator('[data-slot="list-section"]').first().waitFor({ timeout: 60_000 });
+      const loadMs = await loadWholeList(page);
+      const rowsLoaded = await page.evaluate(() =>
+        [...document.querySelectorAll('[data-slot="list-section-count"]')].reduce((n, el) => n + Number(/\d+/.exec(el.textContent ?? "")?.[0] ?? 0), 0),
+      );
+      await page.waitForLoadState("networkidle");
+      const area = page.locator('[data-slot="list-area"]');
+      await area.evaluate((el) => (el.scrollTop = 0));
+      await page.waitForTimeout(500);
+      const measured = (await area.evaluate((el, script) => (0, eval)(script)(el), SCROLL_THROUGH)) as { frames: number[]; maxRows: number; steps: number };
+      console.log(`list view in Chromium, ${COLUMNS} sections of ${CARDS / COLUMNS} rows (one run)`);
+      row("whole list loaded, scrolling down as it loads", loadMs, "-", "ms");
+      row("scroll through the list: frame time p95", percentile(measured.frames, 95), `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
+      row("row elements in the page (most at once)", measured.maxRows, "bounded by the viewport", "");
+      console.log("  %d rows in %d sections, scrolled in %d frames", rowsLoaded, COLUMNS, measured.steps);
+    } finally {
+      await context.close();
+    }
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+    await standIn.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -114,6 +114,34 @@ test("a typed new row becomes a card of its column", async ({ page }, info) => {
   expect((await requests("/api/card")).filter((r) => r.method === "POST")).toHaveLength(1);
 });
 
+test("a title edited while its row is still being created is saved once the card has its id", async ({ page }) => {
+  const { environment, columns } = await product(page);
+  const last = columns[columns.length - 1]!;
+  await openList(page, environment.uuid);
+  await loadWholeList(page);
+  const target = section(page, last.name);
+  // the service answers the creation only after the edit was made
+  await call("POST", "/api/__test/route-delays", undefined, { method: "POST", path: "/api/card", ms: 4000 });
+  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="list-new-row-title"]').fill("Criada devagar");
+  await target.locator('[data-slot="list-new-row-title"]').press("Enter");
+  const row = rowTitled(target, "Criada devagar");
+  await cellOf(row, "title").hover();
+  await cellOf(row, "title").getByRole("button", { name: "Editar título" }).click();
+  await cellOf(row, "title").locator('[data-slot="cell-editor"]').fill("Criada e renomeada");
+  await cellOf(row, "title").locator('[data-slot="cell-editor"]').press("Enter");
+  // nothing is reported saved while the card has no id, and nothing is sent for it
+  expect((await requests("/api/card")).filter((r) => r.method === "POST")).toHaveLength(0);
+  await expect(page.getByText("Título atualizado com sucesso!")).toHaveCount(0);
+
+  await expect(page.getByText("Título atualizado com sucesso!")).toBeVisible({ timeout: 15_000 });
+  const created = (await requests("/api/card")).find((r) => r.method === "POST" && r.status === 201)!;
+  const { card } = await call("GET", `/api/card/${String(created.body!.uuid)}`, session.token);
+  expect(card.title).toBe("Criada e renomeada");
+  const puts = (await requests(`/api/card/${card.id}`)).filter((r) => r.method === "PUT");
+  expect(puts.map((r) => r.body)).toEqual([{ title: "Criada e renomeada" }]);
+});
+
 test("a two-word search shows only rows whose title holds both words", async ({ page }, info) => {
   const { environment } = await product(page);
   await openList(page, environment.uuid);

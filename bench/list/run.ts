@@ -15,8 +15,8 @@ import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
 const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const FRAME_MS = 1000 / 60;
-const COLUMNS = 10;
-const CARDS = 2000;
+// VORN_BENCH_LIST=COLUMNS,CARDS runs a smaller list while working on it
+const [COLUMNS, CARDS] = (process.env.VORN_BENCH_LIST ?? "10,2000").split(",").map(Number) as [number, number];
 
 async function call(base: string, method: string, route: string, token?: string, body?: unknown) {
   const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };

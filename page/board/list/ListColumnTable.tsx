@@ -33,6 +33,7 @@ import { RowActionsMenu, type RowActions } from "./RowActionsMenu";
 import { LIST_COLUMNS, type ListColumnSpec } from "./table-columns";
 
 export const ROW_HEIGHT = 36;
+const ALL_COLUMN_IDS = LIST_COLUMNS.map((c) => c.id);
 const PLACEHOLDER_ROWS = 20;
 
 export interface ListColumnTableProps {
@@ -65,6 +66,8 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const listKeys = useListQueryKeys(column.id);
   const box = useRef<HTMLDivElement>(null);
   const visible = useInView(box, 0.1);
+  // rows are drawn only for tables within a screen of the view: the others keep still while the list scrolls
+  const near = useInView(box, 0, "100% 0px");
 
   const initial = canUseInitialCards(p.boardCards.length, p.boardTotal)
     ? { initialCards: p.boardCards, initialTotal: p.boardTotal, initialHasMore: p.boardCards.length < p.boardTotal }
@@ -123,7 +126,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const clearSelection = useCallback((keep: readonly number[] = []) => setSelected(new Set(keep)), []);
 
   // field order
-  const { order, arrange } = useColumnOrder(column, query.environmentId, LIST_COLUMNS.map((c) => c.id));
+  const { order, arrange } = useColumnOrder(column, query.environmentId, ALL_COLUMN_IDS);
   const byId = useMemo(() => new Map(p.columns.map((c) => [c.id as string, c])), [p.columns]);
   const fields = useMemo(() => order.flatMap((id) => (byId.has(id) ? [byId.get(id)!] : [])), [order, byId]);
   const width = fields.reduce((sum, f) => sum + f.width, 0);
@@ -149,6 +152,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   }, [p.scrollArea]);
   // eslint-disable-next-line react-hooks/incompatible-library -- the virtualiser hands back functions by design
   const virtualizer = useVirtualizer({
+    enabled: near,
     count: shown.length,
     getScrollElement: () => p.scrollArea,
     estimateSize: () => ROW_HEIGHT,
@@ -257,7 +261,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
           </SortableContext>
         </DndContext>
         <RowActionsMenu actions={p.actions} rowOf={(index) => shown[index]} onOpen={(row) => p.onOpenRow(row, rows)}>
-          <div ref={body} role="rowgroup" style={{ height: virtualizer.getTotalSize(), position: "relative" }}>
+          <div ref={body} role="rowgroup" style={{ height: shown.length * ROW_HEIGHT, position: "relative" }}>
             {items.map((item) => {
               const row = shown[item.index]!;
               return (

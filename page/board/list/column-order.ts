@@ -1,6 +1,6 @@
 // The column table's field order, stored on the column for everyone.
 import { useQueryClient } from "@tanstack/react-query";
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { apiClient } from "../../core/api";
 import { toast } from "../../core/ui";
@@ -21,10 +21,13 @@ export function useColumnOrder(column: { id: number | string; column_order?: unk
   const { t } = useTranslation();
   const client = useQueryClient();
   const listKeys = useListQueryKeys();
-  const stored = readStoredOrder(column.column_order);
+  const storedText = JSON.stringify(readStoredOrder(column.column_order));
+  const stored = useMemo(() => JSON.parse(storedText) as string[], [storedText]);
   const [arranged, setArranged] = useState<string[] | null>(null);
   const lastSent = useRef<string[] | null>(null);
-  const order = resolveOrder(all, arranged ?? stored);
+  // the same order keeps its identity, so rows are not drawn again on every scroll frame
+  const allText = all.join(",");
+  const order = useMemo(() => resolveOrder(allText.split(","), arranged ?? stored), [allText, arranged, stored]);
 
   const arrange = useCallback(
     (next: string[]) => {

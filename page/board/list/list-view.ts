@@ -96,6 +96,20 @@ export function toListView(params: Record<keyof typeof listViewParsers, unknown>
   };
 }
 
+/** The parameters as the address writes them: defaults left out, lists joined by commas. */
+export function listParamsOf(state: Record<string, unknown>): [string, string][] {
+  const out: [string, string][] = [];
+  for (const [name, value] of Object.entries(state)) {
+    if (Array.isArray(value)) {
+      if (value.length > 0) out.push([name, value.join(",")]);
+    } else if (typeof value === "string" && value !== "") {
+      if ((name === "listkanban_order" && value === "asc") || (name === "listkanban_sort_by" && value === "sort")) continue;
+      out.push([name, value]);
+    }
+  }
+  return out;
+}
+
 const params = (search: string): [string, string][] => [...new URLSearchParams(search).entries()].filter(([k]) => k.startsWith(LIST_PREFIX));
 const memoryKey = (environmentUuid: string) => filterMemoryKey(LIST_PREFIX, environmentUuid);
 const recalled = (environmentUuid: string) => readFilterMemory(sessionStorage, memoryKey(environmentUuid)).filter(([k]) => k.startsWith(LIST_PREFIX));
@@ -150,7 +164,8 @@ export function useListView(environmentUuid: string | undefined) {
   }, [environmentUuid]);
 
   useEffect(() => {
-    shown.current = params(window.location.search);
+    // from the state itself: the address is written a moment after it changes
+    shown.current = listParamsOf(state);
     if (!environmentUuid || entered.current !== environmentUuid) return;
     if (skipStore.current) {
       skipStore.current = false;

@@ -7,7 +7,7 @@ import { DUE_DATE_KEEP_MS, pendingDueDate, pendingDueDates } from "./cells/pendi
 import { isWritableRow } from "./cells/row-update";
 import { sectionOf } from "./ListColumnGroups";
 import { DRAFT_ROW_ID, rowVersion, toListRow } from "./list-row";
-import { dayOf, toListView } from "./list-view";
+import { dayOf, listParamsOf, toListView } from "./list-view";
 import { LoadQueue } from "./load-queue";
 import { forgetOldRows, mergeRows, RECENT_CREATE_KEEP_MS, type LocalRows } from "./row-merge";
 import { hiddenByLegacy, readStoredOrder, resolveOrder, shownColumns } from "./table-columns";
@@ -172,6 +172,17 @@ describe("the address view", () => {
     // a bound that is no date falls back to the start of the range
     expect(view.boardView.to).toEqual(new Date(2026, 11, 1));
     expect(dayOf("2026-02-31")).toBeNull();
+  });
+
+  it("is remembered as the address writes it, without defaults", () => {
+    expect(listParamsOf({ ...params, listkanban_order: "asc", listkanban_priority: ["Alta", "Baixa"] })).toEqual([
+      ["listkanban_search", "tela login"],
+      ["listkanban_sort_by", "created_at"],
+      ["listkanban_responsible", "2"],
+      ["listkanban_priority", "Alta,Baixa"],
+      ["listkanban_from", "2026-12-01"],
+      ["listkanban_to", "2026-13-01"],
+    ]);
   });
 });
 

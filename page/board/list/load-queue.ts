@@ -25,10 +25,10 @@ const STEPS = Array.from({ length: 21 }, (_, i) => i / 20);
 
 /**
  * Whether the element is in view: at least `share` of it inside the
- * viewport, or (for a table taller than the screen) at least that share of
- * the viewport covered by it.
+ * viewport (grown by `rootMargin`), or (for a table taller than the screen)
+ * at least that share of the viewport covered by it.
  */
-export function useInView(ref: RefObject<Element | null>, share = 0.1): boolean {
+export function useInView(ref: RefObject<Element | null>, share = 0.1, rootMargin = "0px"): boolean {
   const [inView, setInView] = useState(false);
   useEffect(() => {
     const el = ref.current;
@@ -41,11 +41,11 @@ export function useInView(ref: RefObject<Element | null>, share = 0.1): boolean 
           setInView(entry.isIntersecting && covered);
         }
       },
-      { threshold: STEPS },
+      { threshold: STEPS, rootMargin },
     );
     observer.observe(el);
     return () => observer.disconnect();
-  }, [ref, share]);
+  }, [ref, share, rootMargin]);
   return inView;
 }
 

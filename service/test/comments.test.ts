@@ -110,9 +110,9 @@ describe("card history", () => {
     const history = (await t.call("GET", `/api/card/${card.uuid}/history`, { token: owner, headers })).body.data;
     expect(history.slice(0, 2)).toMatchObject([
       { type: "alter", field: "due_date", old_value: null, new_value: "2027-01-10 12:00:00" },
-      { type: "update", field: "title", new_value: "Título novo", user: { name: DEMO.users.owner.name } },
+      { type: "alter", field: "title", new_value: "Título novo", user: { name: DEMO.users.owner.name } },
     ]);
     // the unchanged title of the second write is not an entry
-    expect(history.filter((h: any) => h.field === "title" && h.type === "update")).toHaveLength(1);
+    expect(history.filter((h: any) => h.field === "title" && h.type === "alter")).toHaveLength(1);
   });
 });

@@ -87,12 +87,12 @@ function PendingEntry({ pending, user, onRemove }: { pending: PendingSend; user:
   );
 }
 
-export function CardCommentThread({ card_id, environmentId, isLoading, comments, maxComments, sortOrder = "desc", canComment = true }: CardCommentThreadProps) {
+export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading, comments, maxComments, sortOrder = "desc", canComment = true }: CardCommentThreadProps) {
   const { t } = useTranslation();
   const { user } = useAuth();
   const enterprise = useOptionalEnterpriseContext()?.enterprise ?? null;
   const people = useMentionableUsers(environmentId);
-  const create = useCreateComment(card_id);
+  const create = useCreateComment(card_id, card_uuid);
   const [pending, setPending] = useState<PendingSend[]>([]);
   const [expanded, setExpanded] = useState(false);
   const { scrollerRef, mark } = useKeepAnchor();
@@ -188,7 +188,7 @@ export function CardCommentThread({ card_id, environmentId, isLoading, comments,
       ) : (
         <ul className="flex flex-col gap-4">
           {visible.map((c) => (
-            <CommentItem key={c.id} comment={c} cardId={card_id} isAuthor={(c.user_id ?? c.user?.id) === userId} people={people} />
+            <CommentItem key={c.id} comment={c} cardId={card_id} cardUuid={card_uuid} isAuthor={(c.user_id ?? c.user?.id) === userId} people={people} />
           ))}
           {pending.map((p) => (
             <PendingEntry key={p.localId} pending={p} user={user} onRemove={() => drop(p.localId)} />

@@ -111,11 +111,11 @@ function EditForm({ comment, cardId, people, onDone }: { comment: CardComment; c
   );
 }
 
-export function CommentItem({ comment, cardId, isAuthor, people }: { comment: CardComment; cardId: number; isAuthor: boolean; people: readonly MentionableUser[] }) {
+export function CommentItem({ comment, cardId, cardUuid, isAuthor, people }: { comment: CardComment; cardId: number; cardUuid: string; isAuthor: boolean; people: readonly MentionableUser[] }) {
   const { t, i18n } = useTranslation();
   const [editing, setEditing] = useState(false);
   const [confirming, setConfirming] = useState(false);
-  const remove = useDeleteComment(cardId);
+  const remove = useDeleteComment(cardId, cardUuid);
   const name = capitalised(comment.user?.name ?? comment.name_user ?? "");
 
   const confirmDelete = () =>

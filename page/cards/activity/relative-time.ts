@@ -13,7 +13,7 @@ export function relativeTime(stamp: string | null | undefined, language: string)
   const date = parseStamp(stamp);
   if (!date) return "";
   const text = formatDistanceToNow(date, { addSuffix: true, locale: language === "en" ? enUS : ptBR });
-  return text.replace("cerca de", "").trim();
+  return text.replace("cerca de", "").replace(/\s+/g, " ").trim();
 }
 
 /** Two-digit day, month, four-digit year and the time in hours and minutes. */

@@ -1,9 +1,10 @@
 // The card's comment list and its create, edit and delete flows. Comments
 // without files go through the outbox (an offline comment is sent once, under
 // the uuid made here); comments with files are sent directly.
-import { keepPreviousData, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { keepPreviousData, useMutation, useQuery, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { generateUuid } from "../../core/db";
 import { abortMultipartUpload, isLargeFile, uploadFile, type MultipartSession } from "../../outbox";
+import { CARD_GROUPS } from "../card-caches";
 import { cardStore } from "../page-cards";
 import { listCardComments, postCommentForm, updateCommentForm, type CommentMention } from "./comment-api";
 import { mergeComment, serviceCount, withoutComment } from "./comment-list-cache";
@@ -38,8 +39,16 @@ export interface CreateCommentVars {
   signal?: AbortSignal;
 }
 
-const setCount = (cardId: number, next: (current: number) => number) =>
-  cardStore.caches.patchCardInCaches({ cardId }, (c) => ({ ...c, comments_count: next(typeof c.comments_count === "number" ? c.comments_count : 0) }));
+/**
+ * Stops the reads under way so they cannot write over the change shown now.
+ * Reads paused while offline are left alone: waiting for them would hold the
+ * comment out of the outbox until the network is back.
+ */
+const cancelRunning = (client: QueryClient, keys: readonly QueryKey[]) =>
+  Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey, predicate: (q) => q.state.fetchStatus === "fetching" })));
+
+const setCount = (cardId: number, next: (current: number) => number, cardUuid?: string) =>
+  cardStore.caches.patchCardInCaches({ cardId, ...(cardUuid ? { cardUuid } : {}) }, (c) => ({ ...c, comments_count: next(typeof c.comments_count === "number" ? c.comments_count : 0) }));
 
 /** Uploads the large files at once, reporting their summed bytes; a failure aborts every session opened. */
 async function uploadLargeFiles(files: File[], vars: CreateCommentVars): Promise<{ path: string; name: string }[]> {
@@ -72,22 +81,24 @@ async function uploadLargeFiles(files: File[], vars: CreateCommentVars): Promise
 }
 
 /** Writes the service's answer into the caches: its comment into the list, its count onto the card. */
-function applyAnswer(client: ReturnType<typeof useQueryClient>, cardId: number, answer: unknown) {
+function applyAnswer(client: QueryClient, cardId: number, answer: unknown, cardUuid?: string) {
   const comment = parseComment((answer as Obj | null)?.data);
   if (comment) client.setQueryData(cardCommentsKey(cardId), (list: unknown) => mergeComment(list, (answer as Obj).data as Obj));
   const count = serviceCount(answer);
-  if (count !== undefined) setCount(cardId, () => count);
+  if (count !== undefined) setCount(cardId, () => count, cardUuid);
 }
 
-export function useCreateComment(cardId: number) {
+export function useCreateComment(cardId: number, cardUuid?: string) {
   const client = useQueryClient();
   return useMutation({
+    // the outbox keeps a comment made offline; the mutation must not wait for the network itself
+    networkMode: "always",
     mutationFn: async (vars: CreateCommentVars) => {
       const uuid = generateUuid();
-      await cardStore.caches.cancelCardQueries();
+      await cancelRunning(client, CARD_GROUPS);
       const snapshot = cardStore.caches.snapshotCardQueries();
       // shown at once; the service's count replaces it when the answer comes
-      setCount(cardId, (n) => n + 1);
+      setCount(cardId, (n) => n + 1, cardUuid);
       try {
         let answer: unknown;
         if (vars.files.length === 0) {
@@ -107,7 +118,7 @@ export function useCreateComment(cardId: number) {
             vars.signal ? { signal: vars.signal } : undefined,
           );
         }
-        applyAnswer(client, cardId, answer);
+        applyAnswer(client, cardId, answer, cardUuid);
         return answer;
       } catch (error) {
         cardStore.caches.restoreSnapshots(snapshot);
@@ -132,6 +143,7 @@ export interface EditCommentVars {
 export function useEditComment(cardId: number) {
   const client = useQueryClient();
   return useMutation({
+    networkMode: "always",
     mutationFn: async (vars: EditCommentVars) => {
       const answer =
         vars.files.length > 0
@@ -151,20 +163,21 @@ export function useEditComment(cardId: number) {
   });
 }
 
-export function useDeleteComment(cardId: number) {
+export function useDeleteComment(cardId: number, cardUuid?: string) {
   const client = useQueryClient();
   return useMutation({
+    networkMode: "always",
     mutationFn: async (comment: CardComment) => {
       const key = cardCommentsKey(cardId);
-      await client.cancelQueries({ queryKey: key });
+      await cancelRunning(client, [key]);
       const snapshot = [...cardStore.caches.snapshotCardQueries(), [key, client.getQueryData(key)] as const] as [readonly unknown[], unknown][];
       const { list, removed } = withoutComment(client.getQueryData(key), comment.id);
       client.setQueryData(key, list);
-      if (removed) setCount(cardId, (n) => Math.max(0, n - 1));
+      if (removed) setCount(cardId, (n) => Math.max(0, n - 1), cardUuid);
       try {
         const answer = await cardStore.cardQueue.cardFieldViaQueue({ op: "comment-delete", cardId, commentId: comment.id });
         const count = serviceCount(answer);
-        if (count !== undefined) setCount(cardId, () => count);
+        if (count !== undefined) setCount(cardId, () => count, cardUuid);
         return answer;
       } catch (error) {
         cardStore.caches.restoreSnapshots(snapshot);

@@ -28,7 +28,7 @@ export function writeCommentsSeed(db: Db, now: Date, users: Users, environmentUu
     history.run(card.id, users.manager, "field_changed", "priority", "Vazio", "Alta", "Prioridade", at(60));
     history.run(card.id, users.member, "add", "responsible", null, names.get(users.member), null, at(55));
     if (cardIndex === 0) {
-      history.run(card.id, users.owner, "update", "title", `${card.title} (rascunho)`, card.title, null, at(3));
+      history.run(card.id, users.owner, "alter", "title", `${card.title} (rascunho)`, card.title, null, at(3));
       history.run(card.id, null, "alter", "status", null, "Em andamento", null, at(2));
     }
     COMMENTS.slice(0, 3 - cardIndex).forEach((c, i) => {

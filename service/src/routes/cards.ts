@@ -63,7 +63,7 @@ const CardPatch = z.object({
 
 /** The fields of the card record whose changes go into its history, and how they read there. */
 const CARD_HISTORY_FIELDS: { field: keyof CardRow & string; type: string; label?: string }[] = [
-  { field: "title", type: "update" },
+  { field: "title", type: "alter" },
   { field: "due_date", type: "alter" },
   { field: "priority", type: "field_changed", label: "Prioridade" },
 ];

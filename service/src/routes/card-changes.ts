@@ -152,6 +152,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
         announceCard(app, request, "card.deleted", card.enterprise_id, card.id, { pipeline_id: pipelines.get(envId) ?? null, parent_card_id: card.parent_card_id }, [envId]);
       }
       if (!destroy) app.services.trigger(channels.enterprise(card.enterprise_id), "card.deleted", { card_id: card.id }, socketIdOf(request));
+      if (!destroy) recordHistory(app, request, card, [{ type: "remove", field: "card", new: "trashed", new_value: card.title }]);
       return { seq, destroyed: destroy };
     },
   );

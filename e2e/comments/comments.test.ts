@@ -140,3 +140,45 @@ test("after a title change the history reads it as a sentence", async ({ page })
   await expect(activity(page).locator('[data-slot="history-entry"]').filter({ hasText: `Alterou o título '${title}' para 'Título revisto'` })).toBeVisible();
   await activity(page).screenshot({ path: "test-results/comments-history.png" });
 });
+
+test("a mention picked from the list is drawn as a mention; only the author edits and deletes a comment", async ({ page }) => {
+  const session = await signIn("manager@demo.vorn.test");
+  const { columnName, title, cardId } = await firstCard(session);
+  await signInTab(page, session);
+  await openCard(page, columnName, title);
+  const comments = activity(page).locator('[data-slot="card-comment"]');
+  // the seeded comments of others carry no menu for this person
+  await expect(comments.filter({ hasText: "Validado!" }).getByRole("button", { name: "Ações do comentário" })).toHaveCount(0);
+
+  const field = composer(page).locator("#comment");
+  await field.click();
+  await field.pressSequentially("Pode revisar @Olí");
+  await page.getByRole("option", { name: /Olívia Dono/ }).click();
+  await field.pressSequentially("por favor");
+  await field.press("Enter");
+  const mine = comments.filter({ hasText: "Pode revisar" });
+  await expect(mine.locator('[data-slot="comment-mention"]')).toHaveText("@Olívia Dono");
+  const stored = async () => (await commentsOf(session, cardId)).filter((c) => c.comment.startsWith("Pode revisar")) as any[];
+  await expect.poll(async () => (await stored()).map((c) => [c.comment, c.mentions.map((m: any) => m.name)])).toEqual([["Pode revisar @Olívia Dono por favor", ["Olívia Dono"]]]);
+
+  await mine.hover();
+  await mine.getByRole("button", { name: "Ações do comentário" }).click();
+  await page.getByRole("menuitem", { name: "Editar" }).click();
+  // the edit form stands in place of the text (the list entry no longer reads "Pode revisar")
+  const form = activity(page).locator('[data-slot="comment-edit"]');
+  await form.locator("textarea").fill("Revisado, obrigado");
+  await form.getByRole("button", { name: "Salvar mudanças" }).click();
+  await expect(page.getByText("Comentário atualizado com sucesso!")).toBeVisible();
+  const edited = comments.filter({ hasText: "Revisado, obrigado" });
+  await expect(edited).toHaveCount(1);
+  await expect.poll(async () => (await commentsOf(session, cardId)).some((c) => c.comment === "Revisado, obrigado")).toBe(true);
+
+  await edited.hover();
+  await edited.getByRole("button", { name: "Ações do comentário" }).click();
+  await page.getByRole("menuitem", { name: "Deletar" }).click();
+  await expect(page.getByRole("alertdialog")).toContainText("Deseja realmente deletar o Comentário?");
+  await page.getByRole("alertdialog").getByRole("button", { name: /Excluir|Deletar|Confirmar/ }).click();
+  await expect(page.getByText("Comentário deletado com sucesso!")).toBeVisible();
+  await expect(comments.filter({ hasText: "Revisado, obrigado" })).toHaveCount(0);
+  await expect.poll(async () => (await commentsOf(session, cardId)).some((c) => c.comment === "Revisado, obrigado")).toBe(false);
+});

@@ -1,5 +1,6 @@
 // The comments tab: the list (its newest few, or all), the sends still under
 // way, and the composer for people who may comment.
+import { generateUuid } from "../../core/db";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Paperclip, X } from "lucide-react";
@@ -116,7 +117,7 @@ export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading
       toast.error(t("write_a_comment"));
       return false;
     }
-    const localId = crypto.randomUUID();
+    const localId = generateUuid();
     const abort = files.length > 0 ? new AbortController() : undefined;
     const large = files.some((f) => f.size > 50 * 1_048_576);
     setPending((list) => [...list, { localId, text, fileNames: files.map((f) => f.name), ...(large ? { progress: 0 } : {}), ...(abort ? { abort } : {}) }]);

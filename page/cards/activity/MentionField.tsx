@@ -1,5 +1,6 @@
 // The comment text field: a textarea whose "@" opens the environment's
 // mentionable people; a pick writes "@" and the name and records the mention.
+import { generateUuid } from "../../core/db";
 import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
 import type { MentionableUser } from "../../editor";
 import { cn } from "../../core/ui";
@@ -46,7 +47,7 @@ export function MentionField({ id, value, onChange, mentions, onMentionsChange, 
     const start = before.lastIndexOf("@");
     const next = `${value.slice(0, start)}@${person.name} ${value.slice(caret)}`;
     onChange(next);
-    onMentionsChange([...mentions, { type: "mention", value: person.name, user_id: person.id, id: crypto.randomUUID() }]);
+    onMentionsChange([...mentions, { type: "mention", value: person.name, user_id: person.id, id: generateUuid() }]);
     const at = start + person.name.length + 2;
     requestAnimationFrame(() => {
       area.current?.setSelectionRange(at, at);

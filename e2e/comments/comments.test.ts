@@ -148,7 +148,7 @@ test("a mention picked from the list is drawn as a mention; only the author edit
   await openCard(page, columnName, title);
   const comments = activity(page).locator('[data-slot="card-comment"]');
   // the seeded comments of others carry no menu for this person
-  await expect(comments.filter({ hasText: "Validado!" }).getByRole("button", { name: "Ações do comentário" })).toHaveCount(0);
+  await expect(comments.filter({ hasText: "Validado!" }).getByRole("button", { name: "Opções do comentário" })).toHaveCount(0);
 
   const field = composer(page).locator("#comment");
   await field.click();
@@ -162,7 +162,7 @@ test("a mention picked from the list is drawn as a mention; only the author edit
   await expect.poll(async () => (await stored()).map((c) => [c.comment, c.mentions.map((m: any) => m.name)])).toEqual([["Pode revisar @Olívia Dono por favor", ["Olívia Dono"]]]);
 
   await mine.hover();
-  await mine.getByRole("button", { name: "Ações do comentário" }).click();
+  await mine.getByRole("button", { name: "Opções do comentário" }).click();
   await page.getByRole("menuitem", { name: "Editar" }).click();
   // the edit form stands in place of the text (the list entry no longer reads "Pode revisar")
   const form = activity(page).locator('[data-slot="comment-edit"]');
@@ -174,7 +174,7 @@ test("a mention picked from the list is drawn as a mention; only the author edit
   await expect.poll(async () => (await commentsOf(session, cardId)).some((c) => c.comment === "Revisado, obrigado")).toBe(true);
 
   await edited.hover();
-  await edited.getByRole("button", { name: "Ações do comentário" }).click();
+  await edited.getByRole("button", { name: "Opções do comentário" }).click();
   await page.getByRole("menuitem", { name: "Deletar" }).click();
   await expect(page.getByRole("alertdialog")).toContainText("Deseja realmente deletar o Comentário?");
   await page.getByRole("alertdialog").getByRole("button", { name: /Excluir|Deletar|Confirmar/ }).click();

@@ -143,7 +143,7 @@ export function CommentItem({ comment, cardId, cardUuid, isAuthor, people }: { c
           {isAuthor && !editing && (
             <DropdownMenu>
               <DropdownMenuTrigger asChild>
-                <Button variant="ghost" size="icon" className="ml-auto size-6 opacity-0 group-hover:opacity-100 focus-visible:opacity-100" aria-label="Ações do comentário">
+                <Button variant="ghost" size="icon" className="ml-auto size-6 opacity-0 group-hover:opacity-100 focus-visible:opacity-100" aria-label="Opções do comentário">
                   <MoreHorizontal className="size-4" />
                 </Button>
               </DropdownMenuTrigger>

@@ -49,9 +49,9 @@ function SettingsBody({ environment }: { environment: Environment }) {
       <DialogDescription className="sr-only">{environment.name}</DialogDescription>
       <SettingsHeader environment={environment} name={name} onName={setName} savedName={savedName} onSaved={setSavedName} />
       <Tabs value={tab} onValueChange={(v) => setTab(v as SettingsTab)} orientation="vertical" className="min-h-0 flex-1 gap-4">
-        <TabsList className="h-auto w-52 shrink-0 flex-col items-stretch">
+        <TabsList className="h-fit w-52 shrink-0 flex-col items-stretch justify-start">
           {SETTINGS_TABS.map((entry) => (
-            <TabsTrigger key={entry.tab} value={entry.tab} className="justify-start">
+            <TabsTrigger key={entry.tab} value={entry.tab} className="h-9 flex-none justify-start">
               {t(entry.key, { defaultValue: entry.label })}
             </TabsTrigger>
           ))}

@@ -1,12 +1,14 @@
-// Deleting a column (the board's column menu and the settings dialog): it
-// leaves every cached board of the environment at once and comes back when
-// the service refuses, e.g. while WhatsApp leads sit in it.
+// Deleting a column from the settings dialog: it leaves every cached board of
+// the environment at once and comes back when the service refuses, e.g. while
+// WhatsApp leads sit in it. The call goes straight to the service, as the
+// dialog's other column writes do: a refusal that will not change on a retry
+// must not stay in the outbox, holding up the column's later changes.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useTranslation } from "react-i18next";
 import { BOARD_FAMILY } from "../../cards";
 import { toApiError } from "../../core/api";
 import { toast } from "../../core/ui";
-import { pipelineStore } from "../columns/page-pipelines";
+import { deletePipeline } from "../../environments";
 import { removeColumnFromBoards } from "../data/column-events";
 
 export const COLUMN_LEADS_TEXT = "Esta pipeline possui leads vinculados. Mova ou desvincule esses leads antes de excluir.";
@@ -16,7 +18,7 @@ export function useDeleteColumnMutation(environmentId: number | undefined) {
   const { t } = useTranslation();
   const boards = [BOARD_FAMILY, environmentId] as const;
   return useMutation({
-    mutationFn: (pipelineId: number) => pipelineStore.pipelineQueue.queueDeletePipeline(pipelineId),
+    mutationFn: (pipelineId: number) => deletePipeline(pipelineId),
     onMutate: async (pipelineId) => {
       await client.cancelQueries({ queryKey: boards });
       const kept = client.getQueriesData({ queryKey: boards });

@@ -140,3 +140,38 @@ test("a column holding WhatsApp leads refuses deletion with the service's messag
   await expect(page.locator(`[data-slot="board-column"][aria-label="${leads.name}"]`)).toHaveCount(1);
   expect((await allColumns(environment.id)).map((c) => c.id)).toContain(leads.id);
 });
+
+test("fields: priority shown only in the details leaves the tiles, and stays so after a reload", async ({ page }) => {
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  const chips = page.locator('[data-slot="tile-priority"]');
+  await expect(chips.first()).toBeVisible();
+  const dialog = await openSettings(page, "Campos");
+  await dialog.getByRole("button", { name: "Ocultar Prioridade" }).click();
+  await page.getByRole("menuitem", { name: "Exibir apenas detalhes" }).click();
+  await expect(dialog.getByRole("button", { name: "Ocultar Prioridade" })).toHaveText("Exibir apenas detalhes");
+  await page.screenshot({ path: "test-results/env-settings-fields.png" });
+  await expect(chips).toHaveCount(0);
+  await dialog.getByRole("button", { name: "Close" }).click();
+  await expect.poll(async () => {
+    const environment = (await call("GET", `/api/environment/${PRODUCT}/uuid`, session.token)).environment;
+    return environment.fields.native_fields.find((f: { key: string }) => f.key === "priority")?.view_option;
+  }).toBe("DETAIL");
+  await page.reload();
+  await expect(page.locator('[data-slot="card-tile"]').first()).toBeVisible({ timeout: 30_000 });
+  await expect(chips).toHaveCount(0);
+});
+
+test("privacy and WhatsApp: the member-only switch, the privacy choice, the members and the lead settings' entries", async ({ page }) => {
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  const dialog = await openSettings(page, "Privacidade e permissões");
+  await expect(dialog.getByText("Os membros podem ver apenas os itens para os quais têm permissão.")).toBeVisible();
+  await expect(dialog.getByRole("combobox", { name: "Privacidade do ambiente" })).toBeVisible();
+  await expect(dialog.getByText("Lista de membros")).toBeVisible();
+  await page.screenshot({ path: "test-results/env-settings-privacy.png" });
+  await dialog.getByRole("tab", { name: "WhatsApp" }).click();
+  await expect(dialog.getByText("Distribuição automática de atendimentos")).toBeVisible();
+  await expect(dialog.getByText("Só os responsáveis")).toBeVisible();
+  await page.screenshot({ path: "test-results/env-settings-whatsapp.png" });
+});

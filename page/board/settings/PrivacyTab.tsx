@@ -22,6 +22,23 @@ import {
 } from "../../environments";
 
 type Permission = "public" | "private";
+
+const PERMISSIONS = [
+  {
+    value: "public",
+    key: "public_text",
+    label: "Público",
+    descriptionKey: "public_environment_description",
+    description: "Qualquer pessoa da empresa pode ver o ambiente mas precisam ser adicionados para participar",
+  },
+  {
+    value: "private",
+    key: "private_text",
+    label: "Privado",
+    descriptionKey: "private_environment_description",
+    description: "Somente membros adicionados ao ambiente podem ver e participar",
+  },
+] as const satisfies ReadonlyArray<{ value: Permission; key: string; label: string; descriptionKey: string; description: string }>;
 const permissionOf = (environment: Environment): Permission => (environment.permission === "private" ? "private" : "public");
 
 export function PrivacyTab({ environment }: { environment: Environment }) {
@@ -38,6 +55,7 @@ export function PrivacyTab({ environment }: { environment: Environment }) {
   const [clearing, setClearing] = useState(false);
   const onlyMember = saving ?? isOnlyMember(environment);
   const permission = permissionOf(environment);
+  const chosen = PERMISSIONS.find((p) => p.value === permission)!;
 
   const refreshShared = () =>
     Promise.all([
@@ -103,26 +121,21 @@ export function PrivacyTab({ environment }: { environment: Environment }) {
             <SelectValue placeholder={tr("environmental_privacy", "Privacidade do ambiente")} />
           </SelectTrigger>
           <SelectContent>
-            <SelectItem value="public">
-              <span className="flex flex-col">
-                <span>{tr("public_text", "Público")}</span>
-                <span className="text-xs text-gray-500">{tr("public_environment_description", "Qualquer pessoa da empresa pode ver o ambiente mas precisam ser adicionados para participar")}</span>
-              </span>
-            </SelectItem>
-            <SelectItem value="private">
-              <span className="flex flex-col">
-                <span>{tr("private_text", "Privado")}</span>
-                <span className="text-xs text-gray-500">{tr("private_environment_description", "Somente membros adicionados ao ambiente podem ver e participar")}</span>
-              </span>
-            </SelectItem>
+            {PERMISSIONS.map((choice) => (
+              <SelectItem key={choice.value} value={choice.value} title={tr(choice.descriptionKey, choice.description)}>
+                {tr(choice.key, choice.label)}
+              </SelectItem>
+            ))}
           </SelectContent>
         </Select>
+        <p className="text-xs text-gray-500">{tr(chosen.descriptionKey, chosen.description)}</p>
         {permission === "private" ? (
           <p className="text-sm text-gray-600">{tr("private_environment_note", "Privado — só as pessoas adicionadas abaixo têm acesso a este ambiente.")}</p>
         ) : (
           <PublicAccessNotice memberCount={companyMembers.data?.length} />
         )}
       </div>
+      <h4 className="text-sm font-semibold">{tr("list_of_members", "Lista de membros")}</h4>
       <ShareDialog
         title={tr("list_of_members", "Lista de membros")}
         members={share.members}

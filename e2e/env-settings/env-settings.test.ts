@@ -100,7 +100,10 @@ test("labels: one is created, renamed and deleted", async ({ page }) => {
   await expect.poll(labels).toEqual(existing);
 });
 
-test("views: the list switched off and on takes its tab out of the header and back", async ({ page }) => {
+test("views: the list switched off and on takes its tab out of the header and back", async ({ page, browser }) => {
+  const environment = await environmentOf(session.token, PRODUCT);
+  const offered = async () =>
+    ((await call("GET", `/api/view-pipeline-user/${environment.id}/environment`, session.token)).viewPipelines as Array<{ all_view_id: number }>).map((r) => r.all_view_id);
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
   const listTab = page.getByRole("tablist", { name: "Tabs" }).getByRole("tab", { name: "Lista" });
@@ -113,15 +116,24 @@ test("views: the list switched off and on takes its tab out of the header and ba
   await page.screenshot({ path: "test-results/env-settings-views.png" });
   await dialog.getByRole("button", { name: "Close" }).click();
   await expect(listTab).toHaveCount(0);
+  await expect.poll(offered).toEqual([1, 3, 4]);
 
   await openSettings(page, "Visualizações");
   await dialog.getByRole("switch", { name: "Lista" }).click();
   await expect(dialog.getByRole("switch", { name: "Lista" })).toBeChecked();
   await dialog.getByRole("button", { name: "Close" }).click();
   await expect(listTab).toBeVisible();
-  // the service keeps the choice: a new tab shows the list again
-  await page.reload();
-  await expect(listTab).toBeVisible({ timeout: 30_000 });
+  // the service keeps the choice: a browser that never saw the board shows the list
+  await expect.poll(offered).toEqual([1, 2, 3, 4]);
+  const fresh = await browser.newContext();
+  try {
+    const other = await fresh.newPage();
+    await signInTab(other, session);
+    await openBoard(other, PRODUCT);
+    await expect(other.getByRole("tablist", { name: "Tabs" }).getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos"]);
+  } finally {
+    await fresh.close();
+  }
 });
 
 test("a column holding WhatsApp leads refuses deletion with the service's message and stays", async ({ page }) => {

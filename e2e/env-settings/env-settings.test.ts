@@ -44,10 +44,15 @@ test("columns: the third moves to first with hidden ones counted, one is hidden 
   const third = before[2]!;
   await call("DELETE", "/api/__test/card-requests");
   const handle = dialog.getByRole("button", { name: `Mover coluna ${third.name}` });
+  // by keyboard, each step once the list has announced where the row is
+  const over = (id: number) => expect(page.getByText(`Draggable item ${third.id} was moved over droppable area ${id}.`)).toBeAttached();
   await handle.focus();
   await page.keyboard.press("Space");
+  await over(third.id);
   await page.keyboard.press("ArrowUp");
+  await over(before[1]!.id);
   await page.keyboard.press("ArrowUp");
+  await over(before[0]!.id);
   await page.keyboard.press("Space");
   await expect(page.getByText("Ordem atualizada")).toBeVisible();
   await expect(rows.first().locator("input")).toHaveValue(third.name);

@@ -145,6 +145,7 @@ export function BulkActionsBar(p: BulkActionsBarProps) {
         isBroadScope: whole !== null,
         invalidateQueryKeys: p.invalidateQueryKeys,
         parentCardId: options.parentCardId,
+        shownIds: ids,
       });
       showBulkToast(t, toastKind, result);
       p.onSettled({ skippedIds: failedIdsOf(result), change, result });

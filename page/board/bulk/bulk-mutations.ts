@@ -26,6 +26,8 @@ export interface BulkVariables {
   invalidateQueryKeys?: readonly QueryKey[];
   /** A parent whose subtask list changes (a move under a card). */
   parentCardId?: number;
+  /** The rows the page shows changed at once (for a whole column, the loaded ones). */
+  shownIds?: number[];
 }
 
 /** The shared keys and the caller's, each once (by its JSON text). */
@@ -82,7 +84,7 @@ export function useBulkSetStatus() {
       await cardCaches.cancelCardQueries(extra);
       const snapshot = cardCaches.snapshotCardQueries(extra);
       const fields = { date_conclusion: variables.body.date_conclusion ?? null, progress: variables.body.progress ?? null };
-      for (const id of variables.requestedIds) cardCaches.patchCardInCaches({ cardId: id }, (card) => ({ ...card, ...fields }));
+      for (const id of variables.shownIds ?? variables.requestedIds) cardCaches.patchCardInCaches({ cardId: id }, (card) => ({ ...card, ...fields }));
       return { snapshot };
     },
     mutationFn: (variables: BulkVariables) => runBulkAction("setStatus", variables),

@@ -21,6 +21,8 @@ export { appendChatMessage, findChatMessage, patchChatMessage, chatMessagesKey }
 export type { MessageList } from "./timeline/message-cache";
 export { useMessageSending, copyMessage, createTaskFromMessage } from "./sending/useMessageSending";
 export type { CreateTaskRequest, OpenCreateTask, SendRequest } from "./sending/useMessageSending";
+export { EmojiPicker, readRecentEmoji, rememberRecentEmoji, REACTION_EXCLUDED_IDS } from "./emoji";
+export type { EmojiPickerProps } from "./emoji";
 export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
 
 export const chatFeature: Feature = {

@@ -14,7 +14,7 @@ import {
   previousMessageId,
   setMentions,
   softDeleteMessage,
-  toggleReactionRow,
+  setReactionRow,
   unreadCountOf,
   updateMessageText,
   lastMessageOf,
@@ -51,7 +51,7 @@ const FilesQuery = z.object({
 const CLIENT_ID = /^[A-Za-z0-9_-]{1,64}$/;
 const MessageRef = z.object({ message_id: wire.id() });
 const TypingBody = z.object({ is_typing: z.boolean() });
-const ReactionBody = z.object({ emoji: z.string().trim().min(1, "Escolha um emoji.").max(32) });
+const ReactionBody = z.object({ emoji: z.string().trim().min(1, "Escolha um emoji.").max(32), reacted: z.boolean() });
 const Mentions = z.array(z.object({ user_id: wire.id() })).max(100).optional();
 const EditBody = z.object({ content: z.object({ text: z.string().max(MAX_TEXT) }), mentions: Mentions });
 
@@ -325,7 +325,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
     const { message, chat, member: own } = messageOfRequest(request);
     checkCanPost(chat, own);
     if (message.deleted_at) throw notFound("Mensagem não encontrada.");
-    toggleReactionRow(db, message.id, own.user_id, request.body.emoji, formatDate(now()));
+    setReactionRow(db, message.id, own.user_id, request.body.emoji, request.body.reacted, formatDate(now()));
     const { reactions } = wireMessage(db, origin(), messageById(db, message.id)!);
     events.toChat(request, chat, "chat.message.reaction.updated", { message_id: message.id, chat_id: chat.id, reactions });
     return { data: { message_id: message.id, reactions } };

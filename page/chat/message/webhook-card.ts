@@ -13,7 +13,7 @@ export interface WebhookCardData {
 }
 
 const WEBHOOK_FIELDS = ["webhook_source", "webhook_event", "webhook_type", "webhook_status"] as const;
-const LEADING_SIGNS = /^(?:[\s\u{1F300}-\u{1FAFF}\u2139\u2705\u26A0\u274C\uFE0F])+/u;
+const LEADING_SIGNS = /^(?:[\s\u{1F300}-\u{1FAFF}\u2139\u2705\u26A0\u274C]|\uFE0F)+/u;
 
 const text = (value: unknown) => (typeof value === "string" ? value : undefined);
 

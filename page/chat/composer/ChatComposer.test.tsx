@@ -6,12 +6,15 @@ import { AuthContext, authValueFor, type User } from "../../auth";
 import type { ChatDetail } from "../api/chat-records";
 import { ChatContext, type ChatContextValue } from "../chat-context";
 import { ChatComposer } from "./ChatComposer";
+import { replyInComposer } from "./composer-requests";
 import { draftKey, DRAFT_DELAY_MS } from "./draft";
 
 const service = vi.hoisted(() => ({ sendMessage: vi.fn(), sendTyping: vi.fn() }));
 const toasts = vi.hoisted(() => ({ error: vi.fn(), success: vi.fn() }));
 vi.mock("../api/chat-service", () => ({ chatService: service }));
 vi.mock("../../core/ui/toast", () => ({ toast: toasts }));
+// The picker itself is tested with its catalogue; here only what it hands over matters.
+vi.mock("../emoji", () => ({ EmojiPicker: ({ onPick }: { onPick: (emoji: string) => void }) => <button onClick={() => onPick("👍")}>Thumbs Up</button> }));
 vi.mock("../../editor", async (original) => ({ ...(await original<object>()), useMentionableUsers: () => [], fetchLinkPreview: vi.fn(async () => ({ title: "Exemplo" })) }));
 
 const ME = { id: 1, name: "Olga Dona", email: "olga@x.test" } as User;
@@ -27,8 +30,8 @@ function channel(id: string, name: string): ChatDetail {
   } as ChatDetail;
 }
 
-function show(chat: ChatDetail) {
-  const context = { chats: {}, currentChat: chat, updateChat: vi.fn() } as unknown as ChatContextValue;
+function show(chat: ChatDetail, chats: ChatContextValue["chats"] = {}) {
+  const context = { chats, currentChat: chat, updateChat: vi.fn() } as unknown as ChatContextValue;
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const view = (next: ChatDetail) => (
     <QueryClientProvider client={client}>
@@ -131,5 +134,66 @@ describe("chat composer", () => {
     button.blur();
     await user.keyboard("y");
     expect(document.activeElement).toBe(field());
+  });
+
+  it("attaches a pasted picture and inserts no text; pasted text keeps its lines and turns tabs into blanks", async () => {
+    show(channel("7", "Geral"));
+    await waitFor(() => expect(document.activeElement).toBe(field()));
+    const picture = file("captura.png", 2_000, "image/png");
+    fireEvent.paste(field(), { clipboardData: { files: [picture], getData: () => "" } });
+    expect(document.querySelectorAll("[data-slot='composer-attachment']")).toHaveLength(1);
+    expect(field().textContent).toBe("");
+    fireEvent.paste(field(), { clipboardData: { files: [], getData: (type: string) => (type === "text/plain" ? "a\tb" : "") } });
+    expect(field().textContent).toBe("a    b");
+  });
+
+  it("appends a chosen emoji to the end of the text and keeps the chips", async () => {
+    const user = userEvent.setup();
+    show(channel("7", "Geral"));
+    await user.click(field());
+    await user.keyboard("oi @Mari");
+    fireEvent.mouseDown(await screen.findByRole("option", { name: /Mariana Membro/ }));
+    await user.click(screen.getByRole("button", { name: "Emoji" }));
+    await user.click(await screen.findByRole("button", { name: "Thumbs Up" }));
+    await waitFor(() => expect(screen.queryByRole("button", { name: "Thumbs Up" })).toBeNull());
+    expect(field().textContent).toBe("oi @Mariana Membro 👍");
+    expect(field().querySelectorAll("[data-mention-id='3']")).toHaveLength(1);
+  });
+
+  it("answers a message: the banner names the author and the reply goes with the message", async () => {
+    const user = userEvent.setup();
+    show(channel("7", "Geral"));
+    const target = { id: "55", content: { text: "x".repeat(130), medias: [] }, author: { id: 2, name: "Marcos Gerente" }, reactions: {} } as never;
+    act(() => replyInComposer("7", target));
+    expect(screen.getByText(/Respondendo a/).textContent).toBe("Respondendo a Marcos Gerente");
+    expect(screen.getByText(`${"x".repeat(120)}…`)).toBeTruthy();
+    await user.keyboard("certo{Enter}");
+    await waitFor(() => expect(service.sendMessage).toHaveBeenCalledTimes(1));
+    expect(service.sendMessage.mock.calls[0]![0].body.parent_id).toBe("55");
+    expect(screen.queryByText(/Respondendo a/)).toBeNull();
+  });
+
+  it("shows a preview chip per address and hides only the one removed", async () => {
+    const user = userEvent.setup();
+    show(channel("7", "Geral"));
+    await user.click(field());
+    await user.keyboard("veja https://a.example/x e https://b.example/y");
+    await waitFor(() => expect(document.querySelectorAll("[data-slot='composer-link-preview']")).toHaveLength(2));
+    await user.click(screen.getAllByRole("button", { name: "Remover preview" })[0]!);
+    expect([...document.querySelectorAll<HTMLElement>("[data-slot='composer-link-preview']")].map((chip) => chip.dataset.url)).toEqual(["https://b.example/y"]);
+  });
+
+  it("shows each person's presence from their own direct chat, by user id, when two share a name", async () => {
+    const user = userEvent.setup();
+    const twins = { ...channel("7", "Geral"), participants: [participant(1, "Olga Dona"), participant(5, "Ana Souza"), participant(6, "Ana Souza")] } as ChatDetail;
+    const chats = {
+      "20": { id: "20", kind: "direct", name: "Ana Souza", contact_user_id: 6, status: "online" },
+      "21": { id: "21", kind: "direct", name: "Ana Souza", contact_user_id: 5, status: "absent" },
+    } as unknown as ChatContextValue["chats"];
+    show(twins, chats);
+    await user.click(field());
+    await user.keyboard("@Ana");
+    const rows = await screen.findAllByRole("option");
+    expect(rows.map((row) => row.querySelector("[data-presence]")?.getAttribute("data-presence"))).toEqual(["absent", "online"]);
   });
 });

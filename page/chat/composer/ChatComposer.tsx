@@ -1,11 +1,13 @@
-import { CalendarClock, ImageIcon, Paperclip, SendHorizontal } from "lucide-react";
+import { CalendarClock, ImageIcon, Paperclip, SendHorizontal, Smile } from "lucide-react";
 import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent, type ReactNode } from "react";
 import { useNativeFilePicker } from "../../desktop-bridge";
 import { i18n } from "../../core/translations";
 import { cn } from "../../core/ui/cn";
+import { Popover, PopoverContent, PopoverTrigger } from "../../core/ui/popover";
 import { toast } from "../../core/ui/toast";
 import type { ChatDetail, ChatSummary } from "../api/chat-records";
 import { ChatContext } from "../chat-context";
+import { EmojiPicker } from "../emoji";
 import { MentionTextarea, useMentionCandidates, type MentionEntry, type MentionTextareaHandle } from "../mentions";
 import { useMessageSending } from "../sending/useMessageSending";
 import { textToEditorNodes } from "../text/editor-loader";
@@ -232,11 +234,23 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
     insertAtCaret(field, textToEditorNodes(plain.replace(/\t/g, "    "), { rawHint: true }, field.ownerDocument));
   };
 
+  const [emojiOpen, setEmojiOpen] = useState(false);
+  /** The emoji goes to the end of the text, as typed there; chips already in the field stay as they are. */
+  const appendEmoji = (emoji: string) => {
+    setEmojiOpen(false);
+    const field = fieldRef.current?.element;
+    if (!field) return;
+    field.append(field.ownerDocument.createTextNode(emoji));
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+    focusAtEnd();
+  };
+
   const settled = useSettled(text, LINK_SETTLE_MS);
   const links = useMemo(() => extractLinkUrls(settled).filter((url) => !dismissed.has(url)), [settled, dismissed]);
 
   const name = detail.name ?? "";
   const sendLabel = i18n.t("chat_page.composer.send", "Enviar mensagem");
+  const emojiLabel = i18n.t("chat_page.composer.emoji", "Emoji");
   const scheduleLabel = i18n.t("chat_page.composer.schedule", "Agendar mensagem");
 
   return (
@@ -291,6 +305,21 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
         <FooterButton label={i18n.t("chat_page.composer.files", "Arquivos")} onClick={pickFiles}>
           <Paperclip className="size-4" aria-hidden="true" />
         </FooterButton>
+        <Popover open={emojiOpen} onOpenChange={setEmojiOpen}>
+          <PopoverTrigger asChild>
+            <button
+              type="button"
+              aria-label={emojiLabel}
+              title={emojiLabel}
+              className="text-muted-foreground hover:bg-muted hover:text-foreground flex size-8 items-center justify-center rounded-md"
+            >
+              <Smile className="size-4" aria-hidden="true" />
+            </button>
+          </PopoverTrigger>
+          <PopoverContent side="top" align="start" className="w-auto p-0">
+            <EmojiPicker onPick={appendEmoji} />
+          </PopoverContent>
+        </Popover>
         <span className="flex-1" />
         {scheduleDialog ? (
           <FooterButton label={scheduleLabel} disabled={!content} onClick={() => setScheduling(true)}>

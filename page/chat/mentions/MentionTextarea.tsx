@@ -16,9 +16,9 @@ import { useAuth } from "../../auth";
 import { useMentionableUsers } from "../../editor";
 import { cn } from "../../core/ui/cn";
 import { ChatContext } from "../chat-context";
-import { mentionElement, textToEditorNodes } from "../text/editor-loader";
 import { editorToText, MENTION_ID, MENTION_NAME } from "../text/editor-text";
-import { highlightAtCaret } from "../text/raw-highlight";
+import { HIGHLIGHT_MARK, mentionElement, textToEditorNodes } from "../text/editor-loader";
+import { highlightAtCaret, highlightsInSelection, removeFormatting } from "../text/raw-highlight";
 import {
   BROADCAST_ID,
   fieldCandidates,
@@ -30,6 +30,7 @@ import {
   type Suggestion,
 } from "./candidates";
 import { MentionPopup, type PopupPlace } from "./MentionPopup";
+import { RawMarkdownMenu, type RawMenu } from "./RawMarkdownMenu";
 
 export const MENTION_INSTANCE = "data-mention-instance-id";
 
@@ -146,6 +147,7 @@ export function MentionTextarea({
   const [place, setPlace] = useState<PopupPlace | null>(null);
   const [selected, setSelected] = useState(0);
   const [mentionedIds, setMentionedIds] = useState<ReadonlySet<string>>(() => new Set());
+  const [rawMenu, setRawMenu] = useState<RawMenu | null>(null);
 
   const suggestions: Suggestion[] = useMemo(
     () => (query ? suggestMentions(candidates, query.text, mentionedIds, usersOverride) : []),
@@ -289,19 +291,23 @@ export function MentionTextarea({
   // The value is loaded when it is not the field's own text (a draft, a cleared field); the
   // field being typed in is never overwritten, and names turn into chips once people are known.
   const names = useMemo(() => candidates.map((candidate) => candidate.name).filter((name) => name !== ""), [candidates]);
+  const loaded = useRef<{ value: string | null; names: string }>({ value: null, names: "" });
   useLayoutEffect(() => {
     const root = rootRef.current;
     if (!root) return;
+    const namesKey = names.join("\n");
+    const valueChanged = loaded.current.value !== value;
+    if (!valueChanged && loaded.current.names === namesKey) return;
+    loaded.current = { value, names: namesKey };
     if (value === "") {
-      if (root.childNodes.length > 0) {
+      if (valueChanged && root.childNodes.length > 0) {
         root.replaceChildren();
         setMentionedIds(new Set());
         closeQuery();
       }
       return;
     }
-    const focused = root.ownerDocument.activeElement === root;
-    if (focused) return;
+    if (root.ownerDocument.activeElement === root) return;
     const own = editorToText(root);
     const namesPending = !root.querySelector(`[${MENTION_ID}]`) && names.some((name) => value.includes(`@${name}`));
     if (value === own && !namesPending) return;
@@ -358,9 +364,29 @@ export function MentionTextarea({
         onPaste={(event) => {
           onPaste?.(event);
         }}
+        onContextMenu={(event) => {
+          const root = rootRef.current;
+          if (!highlightRawMarkdown || !root) return;
+          const pointed = (event.target as Element).closest?.(`[${HIGHLIGHT_MARK}]`);
+          const highlights = pointed && root.contains(pointed) ? [pointed] : highlightsInSelection(root);
+          // The browser's own menu stays everywhere else.
+          if (highlights.length === 0) return;
+          event.preventDefault();
+          setRawMenu({ left: event.clientX, top: event.clientY, highlights });
+        }}
         onBlur={onBlur}
         onFocus={onFocus}
       />
+      {rawMenu ? (
+        <RawMarkdownMenu
+          menu={rawMenu}
+          onRemove={() => {
+            if (rootRef.current) removeFormatting(rootRef.current, rawMenu.highlights);
+            setRawMenu(null);
+          }}
+          onClose={() => setRawMenu(null)}
+        />
+      ) : null}
       {open && place ? (
         <MentionPopup
           ref={popupRef}

@@ -27,8 +27,8 @@ export { useChats, useToggleChatFavorite, chatListKey } from "./sidebar/chat-lis
 export { registerChatNavigation } from "./page/nav-memory";
 export type { ChatNavigationStore } from "./page/nav-memory";
 export { useOpenDirectChat } from "./page/useOpenDirectChat";
-export { EmojiPicker, readRecentEmoji, rememberRecentEmoji, REACTION_EXCLUDED_IDS } from "./emoji";
-export type { EmojiPickerProps } from "./emoji";
+export { EmojiPicker, ReactionBar, readRecentEmoji, rememberRecentEmoji, REACTION_EXCLUDED_IDS } from "./emoji";
+export type { EmojiPickerProps, ReactionBarProps } from "./emoji";
 export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
 
 export const chatFeature: Feature = {

@@ -2,12 +2,15 @@ import {
   closestCenter,
   DndContext,
   DragOverlay,
+  MeasuringStrategy,
   PointerSensor,
+  pointerWithin,
   useDroppable,
   useSensor,
   useSensors,
   type DragEndEvent,
   type DragOverEvent,
+  type CollisionDetection,
   type DragStartEvent,
   type Modifier,
 } from "@dnd-kit/core";
@@ -42,6 +45,12 @@ export interface ChatSidebarListProps {
 const DROP_ZONE = "chat-favorites-drop-zone";
 const DROP_ANIMATION = { duration: 150, easing: "ease-out" };
 const onlyVertical: Modifier = ({ transform }) => ({ ...transform, x: 0 });
+// The favourites zone appears once a drag starts: it is measured all along and taken when the pointer is on it.
+const MEASURING = { droppable: { strategy: MeasuringStrategy.Always } };
+const collision: CollisionDetection = (args) => {
+  const onZone = pointerWithin(args).filter((hit) => hit.id === DROP_ZONE);
+  return onZone.length > 0 ? onZone : closestCenter({ ...args, droppableContainers: args.droppableContainers.filter((entry) => entry.id !== DROP_ZONE) });
+};
 
 const SECTION_LABELS: Record<SectionId, [string, string]> = {
   favorites: ["chat_page.sidebar.sections.favorites", "Favoritos"],
@@ -328,7 +337,7 @@ export function ChatSidebarList({ activeId = null, onSelect, collapsed = false }
   return (
     <div data-slot="chat-sidebar-list">
       {nav}
-      <DndContext sensors={sensors} collisionDetection={closestCenter} modifiers={[onlyVertical]} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={endDrag}>
+      <DndContext sensors={sensors} collisionDetection={collision} measuring={MEASURING} modifiers={[onlyVertical]} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={endDrag}>
         {dragged && !dragged.is_favorite && noFavorite && <FavoritesDropZone />}
         {SECTION_IDS.map((section) => {
           const rows = shown[section];

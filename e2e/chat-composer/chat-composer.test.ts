@@ -64,7 +64,7 @@ test("a message with a picked mention and two files reaches the member with the 
   const general = ownerChats["Geral"]!;
 
   // The member looks at another chat, so "Geral" counts the new message as unread.
-  await openChat(member.page, memberChats[owner.session.user.name]!);
+  await openChat(member.page, memberChats["Produto"]!);
   const generalRow = member.page.locator("[data-slot='sidebar-layout']").getByRole("link", { name: /Geral/ }).first();
   await expect(generalRow).toBeVisible();
   // The seed leaves two messages of "Geral" unread for the member.
@@ -95,6 +95,7 @@ test("a message with a picked mention and two files reaches the member with the 
   await expect(badge).toHaveText("3");
   await member.page.screenshot({ path: info.outputPath("member-unread.png") });
   await generalRow.click();
+  await expect(member.page).toHaveURL(new RegExp(`/chat/${memberChats["Geral"]}/messages`));
   const sent = member.page.locator("[data-message-id]").filter({ hasText: "veja os arquivos" });
   await expect(sent).toBeVisible();
   await expect(sent.locator("[data-slot='mention-chip']")).toHaveText(`@${MEMBER_NAME}`);

@@ -1,16 +1,24 @@
 import { X } from "lucide-react";
-import { useEffect, useMemo, useState } from "react";
+import { useState } from "react";
 import { fileExtension, formatUploadSize } from "../../outbox";
 import { i18n } from "../../core/translations";
 import { Dialog, DialogContent, DialogTitle } from "../../core/ui/dialog";
 
 const isVisual = (file: File) => file.type.startsWith("image/") || file.type.startsWith("video/");
 
-/** A local address for a file, released when the tile goes. */
-function useLocalUrl(file: File): string {
-  const url = useMemo(() => URL.createObjectURL(file), [file]);
-  useEffect(() => () => URL.revokeObjectURL(url), [url]);
-  return url;
+/**
+ * A picture or video of a file not sent yet, from a local address made while
+ * the element is shown and released when it goes.
+ */
+function LocalMedia({ file, className, controls = false }: { file: File; className: string; controls?: boolean }) {
+  const attach = (element: HTMLImageElement | HTMLVideoElement | null) => {
+    if (!element) return;
+    const url = URL.createObjectURL(file);
+    element.src = url;
+    return () => URL.revokeObjectURL(url);
+  };
+  if (file.type.startsWith("video/")) return <video ref={attach} muted={!controls} controls={controls} autoPlay={controls} className={className} />;
+  return <img ref={attach} alt={file.name} className={className} />;
 }
 
 function RemoveButton({ onRemove }: { onRemove: () => void }) {
@@ -28,12 +36,11 @@ function RemoveButton({ onRemove }: { onRemove: () => void }) {
   );
 }
 
-function VisualTile({ file, onOpen, onRemove }: { file: File; onOpen: (url: string) => void; onRemove: () => void }) {
-  const url = useLocalUrl(file);
+function VisualTile({ file, onOpen, onRemove }: { file: File; onOpen: () => void; onRemove: () => void }) {
   return (
     <li data-slot="composer-attachment" data-name={file.name} className="relative size-20 shrink-0">
-      <button type="button" className="size-full overflow-hidden rounded-md border" onClick={() => onOpen(url)} aria-label={file.name || i18n.t("chat_page.composer.preview", "Pré-visualização")}>
-        {file.type.startsWith("video/") ? <video src={url} muted className="size-full object-cover" /> : <img src={url} alt="" className="size-full object-cover" />}
+      <button type="button" className="size-full overflow-hidden rounded-md border" onClick={onOpen} aria-label={file.name || i18n.t("chat_page.composer.preview", "Pré-visualização")}>
+        <LocalMedia file={file} className="size-full object-cover" />
       </button>
       <RemoveButton onRemove={onRemove} />
     </li>
@@ -54,21 +61,16 @@ function FileTile({ file, onRemove }: { file: File; onRemove: () => void }) {
   );
 }
 
-interface Preview {
-  file: File;
-  url: string;
-}
-
 /** The files of the draft: thumbnails for pictures and videos, tiles for the rest. */
 export function AttachmentTiles({ files, onRemove }: { files: readonly File[]; onRemove: (index: number) => void }) {
-  const [preview, setPreview] = useState<Preview | null>(null);
+  const [preview, setPreview] = useState<File | null>(null);
   if (files.length === 0) return null;
   return (
     <>
       <ul data-slot="composer-attachments" className="flex gap-3 overflow-x-auto px-3 pt-3 pb-1">
         {files.map((file, index) =>
           isVisual(file) ? (
-            <VisualTile key={index} file={file} onOpen={(url) => setPreview({ file, url })} onRemove={() => onRemove(index)} />
+            <VisualTile key={index} file={file} onOpen={() => setPreview(file)} onRemove={() => onRemove(index)} />
           ) : (
             <FileTile key={index} file={file} onRemove={() => onRemove(index)} />
           ),
@@ -77,12 +79,8 @@ export function AttachmentTiles({ files, onRemove }: { files: readonly File[]; o
       <Dialog open={preview !== null} onOpenChange={(open) => !open && setPreview(null)}>
         {preview ? (
           <DialogContent showCloseButton={false} className="max-w-3xl">
-            <DialogTitle>{preview.file.name || i18n.t("chat_page.composer.preview", "Pré-visualização")}</DialogTitle>
-            {preview.file.type.startsWith("video/") ? (
-              <video src={preview.url} controls autoPlay className="max-h-[70vh] w-full" />
-            ) : (
-              <img src={preview.url} alt={preview.file.name} className="max-h-[70vh] w-full object-contain" />
-            )}
+            <DialogTitle>{preview.name || i18n.t("chat_page.composer.preview", "Pré-visualização")}</DialogTitle>
+            <LocalMedia file={preview} controls className="max-h-[70vh] w-full object-contain" />
             <button type="button" className="justify-self-end rounded-md border px-3 py-1.5 text-sm" onClick={() => setPreview(null)}>
               {i18n.t("chat_page.composer.close", "Fechar")}
             </button>

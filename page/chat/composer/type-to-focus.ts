@@ -4,7 +4,6 @@ const KEY_TAKERS = [
   "textarea",
   "select",
   "button",
-  "a[href]",
   "[contenteditable]:not([contenteditable='false'])",
   "[role='button']",
   "[role='menuitem']",

@@ -21,6 +21,14 @@ export { appendChatMessage, findChatMessage, patchChatMessage, chatMessagesKey }
 export type { MessageList } from "./timeline/message-cache";
 export { useMessageSending, copyMessage, createTaskFromMessage } from "./sending/useMessageSending";
 export type { CreateTaskRequest, OpenCreateTask, SendRequest } from "./sending/useMessageSending";
+export { ChatSidebarList } from "./sidebar/ChatSidebarList";
+export type { ChatSidebarListProps } from "./sidebar/ChatSidebarList";
+export { useChats, useToggleChatFavorite, chatListKey } from "./sidebar/chat-list-query";
+export { registerChatNavigation } from "./page/nav-memory";
+export type { ChatNavigationStore } from "./page/nav-memory";
+export { useOpenDirectChat } from "./page/useOpenDirectChat";
+export { EmojiPicker, ReactionBar, readRecentEmoji, rememberRecentEmoji, REACTION_EXCLUDED_IDS } from "./emoji";
+export type { EmojiPickerProps, ReactionBarProps } from "./emoji";
 export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
 
 export const chatFeature: Feature = {

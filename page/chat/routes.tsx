@@ -1,15 +1,16 @@
 import { Navigate, Route } from "react-router";
-import { pendingPage } from "../core/routes/lazy-page";
+import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { ChatPageSkeleton } from "../core/routes/skeletons";
 
-const chatPage = () => pendingPage("ChatPage", <ChatPageSkeleton />);
+const chatPage = lazyPage(() => import("./page/ChatPage"), <ChatPageSkeleton />);
+const chatMessagesPage = lazyPage(() => import("./page/ChatMessagesPage"));
 
 export const chatRoutes: FeatureRoutes = {
   company: () => (
     <Route path="chat">
-      <Route index element={chatPage()} />
-      <Route path="scheduled" element={chatPage()}>
+      <Route index element={chatPage} />
+      <Route path="scheduled" element={chatPage}>
         <Route index element={pendingPage("ChatScheduled")} />
       </Route>
       <Route path="directories" element={pendingPage("ChatDirectoriesPage")}>
@@ -19,9 +20,9 @@ export const chatRoutes: FeatureRoutes = {
         <Route path="channels" element={pendingPage("DirectoryList:channels")} />
         <Route path="connections" element={pendingPage("DirectoryList:connections")} />
       </Route>
-      <Route path=":chat_id" element={chatPage()}>
+      <Route path=":chat_id" element={chatPage}>
         <Route index element={<Navigate to="messages" replace />} />
-        <Route path="messages" element={pendingPage("ChatMessages")} />
+        <Route path="messages" element={chatMessagesPage} />
         <Route path="files" element={pendingPage("ChatFiles")} />
         <Route path="scheduled" element={pendingPage("ChatScheduled")} />
         <Route path="search" element={pendingPage("searchMessage")} />

@@ -1,12 +1,15 @@
 import { useQuery } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
 import { useNavigate, useParams } from "react-router";
+import { ApiError } from "../core/api";
 import { channelName, releaseChannel, retainChannel, type PushHandlerMap } from "../core/push";
 import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
 import { useChatContext } from "./chat-context";
 import { applyCurrentChatEvent, CURRENT_CHAT_EVENTS } from "./chat-state";
+
+const isGone = (error: unknown) => error instanceof ApiError && (error.status === 403 || error.status === 404);
 
 export const chatQueryKey = (chatId: string | number) => ["chat", String(chatId)] as const;
 
@@ -17,7 +20,7 @@ export interface ChatLoaderOptions {
 
 /**
  * Loads the open chat and makes it current, again whenever its cached entry
- * changes. A chat that cannot be loaded sends the user to the chat home.
+ * changes. A chat refused or not found sends the user to the chat home.
  */
 export function useChatLoader(chatId: string | number | null | undefined, options: ChatLoaderOptions = {}) {
   const { setCurrentChat } = useChatContext();
@@ -39,13 +42,15 @@ export function useChatLoader(chatId: string | number | null | undefined, option
     if (query.data) setCurrentChat(query.data.data);
   }, [query.data, setCurrentChat]);
 
+  // Only a refusal or a missing chat means it is gone; other failures leave the page to offer a retry.
+  const gone = query.isError && isGone(query.error);
   useEffect(() => {
-    if (!query.isError || !companyUuid || id === "") return;
+    if (!gone || !companyUuid || id === "") return;
     toast.error(i18n.t("chat_page.chat_unavailable", "Essa conversa não está mais disponível"), { id: `chat-unavailable-${id}` });
     setCurrentChat(null);
     forget.current?.(companyUuid, id);
     navigate(`/c/${companyUuid}/chat`, { replace: true });
-  }, [query.isError, companyUuid, id, navigate, setCurrentChat]);
+  }, [gone, companyUuid, id, navigate, setCurrentChat]);
 
   return query;
 }

@@ -1,9 +1,9 @@
 import { useRef } from "react";
-import { Link, useLocation } from "react-router";
+import { Link, useLocation, useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
 import { useAuth } from "../auth";
-import { useChatContext } from "../chat";
+import { ChatSidebarList, useChatContext, useChats } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
 import { fullLogoUrl } from "../core/ui/brand";
@@ -80,6 +80,23 @@ function SidebarAccount() {
   );
 }
 
+/** The chat list of the chat section; the chat of the address is the active row. */
+function SidebarChats({ companyUuid, collapsed }: { companyUuid: string; collapsed: boolean }) {
+  const { pathname } = useLocation();
+  const navigate = useNavigate();
+  const activeId = /\/chat\/([^/]+)\/(messages|files|scheduled|search)/.exec(pathname)?.[1] ?? null;
+  return (
+    <div className="px-2">
+      <ChatSidebarList
+        embedded
+        collapsed={collapsed}
+        activeId={activeId === null ? null : decodeURIComponent(activeId)}
+        onSelect={(chatId) => navigate(`/c/${companyUuid}/chat/${encodeURIComponent(chatId)}/messages`)}
+      />
+    </div>
+  );
+}
+
 /** The sidebar of the company frame: the section's content, the company's other pages and the account. */
 export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boolean) => void }) {
   const { t } = useTranslation();
@@ -91,6 +108,8 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
   const content = useRef<HTMLDivElement>(null);
   useScrollRestore(enterprise ? `sidebar:${section}:${enterprise.uuid}` : null, content);
   const edges = useScrollEdges(content);
+  // The chat list stays current on every company screen: the unread badge and alerts read it.
+  useChats();
   return (
     <Sidebar
       variant="inset"
@@ -124,6 +143,7 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         </p>
         {section === "home" && enterprise && <EnvironmentsEntry />}
         {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
+        {section === "chat" && enterprise && <SidebarChats companyUuid={enterprise.uuid} collapsed={state === "collapsed" && !isMobile} />}
         <SidebarPendingWork expanded={section === "home" && state === "expanded"} />
       </SidebarContent>
       <SidebarFooter>

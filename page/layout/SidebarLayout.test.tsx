@@ -20,7 +20,11 @@ import { getLastAccess, setLastAccess } from "./nav-positions";
 
 const C = "cccccccc-cccc-4ccc-8ccc-cccccccccccc";
 let role = "member";
-const server = setupServer(http.get("*/api/auth/permission", () => HttpResponse.json({ role })));
+const emptyChatList = { data: { favorites: [], channel: [], environments: [], directs: [], connections: [], chats_style: null } };
+const server = setupServer(
+  http.get("*/api/auth/permission", () => HttpResponse.json({ role })),
+  http.get("*/api/chats", () => HttpResponse.json(emptyChatList)),
+);
 
 beforeAll(async () => {
   server.listen({ onUnhandledRequest: "error" });

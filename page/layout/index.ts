@@ -1,6 +1,16 @@
 import type { Feature } from "../core/boot/feature";
 import { lazyPage } from "../core/routes/lazy-page";
+import { registerChatNavigation } from "../chat";
+import { clearLastChatId, getLastChatId, getNavValue, removeNavValue, setLastChatId, setNavValue } from "./nav-positions";
 import { pendingWorkRoutes } from "./pending-work/routes";
+
+// The chat pages remember their last chat and reading positions in the frame's navigation store.
+registerChatNavigation({
+  getLastChatId,
+  setLastChatId,
+  clearLastChatId,
+  positions: { get: getNavValue, set: setNavValue, remove: removeNavValue },
+});
 
 /** The company area's frame, loaded with the first company address. */
 export const sidebarLayout = lazyPage(() => import("./SidebarLayout"));

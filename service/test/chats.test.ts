@@ -125,8 +125,8 @@ describe("sending and the posting rule", () => {
     expect((await form("member", `/chats/${general.id}/messages`, [["content[text]", "oi"]])).status).toBe(403);
     expect((await as("member", "POST", `/chats/${general.id}/typing`, { is_typing: true })).status).toBe(403);
     const messages = (await as("member", "GET", `/chats/${general.id}/messages`)).body.data.paginate.data;
-    expect((await as("member", "POST", `/chats/messages/${messages[0].id}/reactions`, { emoji: "👍" })).status).toBe(403);
-    expect((await as("manager", "POST", `/chats/messages/${messages[0].id}/reactions`, { emoji: "🎉" })).status).toBe(200);
+    expect((await as("member", "POST", `/chats/messages/${messages[0].id}/reactions`, { emoji: "👍", reacted: true })).status).toBe(403);
+    expect((await as("manager", "POST", `/chats/messages/${messages[0].id}/reactions`, { emoji: "🎉", reacted: true })).status).toBe(200);
     // reading stays open to every member
     expect((await as("member", "POST", `/chats/${general.id}/messages/read`, { message_id: messages[0].id })).status).toBe(200);
 

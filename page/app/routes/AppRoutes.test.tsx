@@ -141,7 +141,7 @@ describe("gates", () => {
 describe("redirects", () => {
   it.each<[string, string, string]>([
     [`/c/${C}/settings`, `/c/${C}/settings/information`, ""],
-    [`/c/${C}/chat/5`, `/c/${C}/chat/5/messages`, "ChatMessages"],
+    [`/c/${C}/chat/5`, `/c/${C}/chat/5/messages`, ""],
     [`/c/${C}/chat/directories`, `/c/${C}/chat/directories/people`, "DirectoryList:people"],
     [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, "MyTasksEnvironmentViewList"],
     ["/admin", "/admin/dashboard", "DashboardPage"],

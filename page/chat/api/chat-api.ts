@@ -60,8 +60,9 @@ export function createChatApi(client: ApiClient) {
       data(client.get(`/chats/${params.chat_id}/files`, { params: query })),
     sendMessage: (chatId: Id, form: FormData, onUploadProgress?: (event: AxiosProgressEvent) => void) =>
       data(client.post(`/chats/${chatId}/messages`, form, { ...multipart, onUploadProgress })),
-    toggleFavorite: (chatId: Id) => data(client.post(`/chats/${chatId}/favorite`)),
-    toggleList: (chatId: Id) => data(client.post(`/chats/${chatId}/toggle-list`)),
+    // Favourite, hidden and reaction send the state wanted, so repeated or stale clicks end where the user meant.
+    toggleFavorite: (chatId: Id, favorite: boolean) => data(client.post(`/chats/${chatId}/favorite`, { favorite })),
+    toggleList: (chatId: Id, hidden: boolean) => data(client.post(`/chats/${chatId}/toggle-list`, { hidden })),
     markAsRead: ({ params, body }: ChatCall<{ chat_id: Id }, { message_id: Id }>) =>
       data(client.post(`/chats/${params.chat_id}/messages/read`, body)),
     markAsUnreadFrom: (chatId: Id, messageId: Id) =>
@@ -73,7 +74,7 @@ export function createChatApi(client: ApiClient) {
       data(client.put(`/chats/messages/${params.message_id}`, body)),
     forwardMessage: ({ params, body }: ChatCall<{ message_id: Id }, ForwardBody> & { body: ForwardBody }) =>
       data(client.post(`/chats/messages/${params.message_id}/forward`, forwardForm(body), multipart)),
-    toggleReaction: ({ params, body }: ChatCall<{ message_id: Id }, { emoji: string }>) =>
+    toggleReaction: ({ params, body }: ChatCall<{ message_id: Id }, { emoji: string; reacted: boolean }>) =>
       data(client.post(`/chats/messages/${params.message_id}/reactions`, body)),
     linkCard: (messageId: Id, cardId: Id) => data(client.post(`/chats/messages/${messageId}/link-card`, { card_id: cardId })),
     createDirect: ({ body }: { body: { user_id: number } }) => data(client.post("/chats/direct", body)),

@@ -2,7 +2,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { ArrowDown } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { useParams, useSearchParams } from "react-router";
+import { useNavigate, useParams, useSearchParams } from "react-router";
 import { useAuth } from "../../auth";
 import type { PushHandlerMap } from "../../core/push";
 import { i18n } from "../../core/translations";
@@ -11,11 +11,19 @@ import { toast } from "../../core/ui/toast";
 import { chatService } from "../api/chat-service";
 import { useChatContext } from "../chat-context";
 import { useChatChannel } from "../useChatWS";
-import { deliver, discard, type SendingContext } from "../sending/message-sending";
-import { groupAt, messageTime, startsDay, type MessageGroup } from "./grouping";
+import { replyInComposer } from "../composer";
+import { toggleReaction } from "../emoji/reactions";
+import { ChatProfilePanel, type ProfileUser } from "../message/ChatProfilePanel";
+import { formatDayLabel } from "../message/message-format";
+import { downloadMedia } from "../message/MessageMedia";
+import { DateDivider, MessageGroupView, type MessageHandlers } from "../message/MessageGroupView";
+import { useChatHeaderSlots } from "../page/chat-header-slots";
+import { deleteMessage, deliver, discard, editMessage, mayStartEdit, type SendingContext } from "../sending/message-sending";
+import { copyMessage, createTaskFromMessage, type OpenCreateTask } from "../sending/useMessageSending";
+import type { ChatMessage } from "../api/chat-records";
+import { groupAt, startsDay, type MessageGroup } from "./grouping";
 import { useOutgoingMessages, outgoingMessages } from "./outgoing";
 import { ReadMarker, type ReadMark } from "./read-marker";
-import { TimelineGroup, type PendingActions } from "./TimelineGroup";
 import { applyMessageEvent, MESSAGE_EVENTS } from "./timeline-events";
 import { TimelineModel } from "./timeline-model";
 import { useChatMessages } from "./useChatMessages";
@@ -38,6 +46,10 @@ export interface ChatMessagesProps {
   /** The composer, drawn over the lower edge. */
   composer?: ReactNode;
   positions?: PositionStore;
+  /** Opens the forward dialog for a message, where the host mounts one. */
+  onForward?: (message: ChatMessage) => void;
+  /** Opens the task creation dialog, where the host mounts one. */
+  openCreateTask?: OpenCreateTask;
 }
 
 const BOTTOM_SLACK_PX = 80;
@@ -69,14 +81,14 @@ const isPosition = (value: unknown): value is ReadingPosition =>
   !!value && typeof value === "object" && typeof (value as ReadingPosition).id === "string" && typeof (value as ReadingPosition).offset === "number";
 
 /** The messages of one chat, newest at the bottom; per-chat state starts afresh with each chat. */
-export function ChatMessages({ chatId, compact = false, composer, positions }: ChatMessagesProps) {
+export function ChatMessages({ chatId, compact = false, composer, positions, onForward, openCreateTask }: ChatMessagesProps) {
   const { chat_id: routeChatId } = useParams();
   const id = String(chatId ?? routeChatId ?? "");
   if (id === "") return null;
-  return <Timeline key={id} chatId={id} compact={compact} composer={composer} positions={positions} />;
+  return <Timeline key={id} chatId={id} compact={compact} composer={composer} positions={positions} onForward={onForward} openCreateTask={openCreateTask} />;
 }
 
-function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMessagesProps, "chatId" | "compact">> & ChatMessagesProps & { chatId: string }) {
+function Timeline({ chatId, compact, composer, positions, onForward, openCreateTask }: Required<Pick<ChatMessagesProps, "chatId" | "compact">> & ChatMessagesProps & { chatId: string }) {
   const queryClient = useQueryClient();
   const { user } = useAuth();
   const { chats, currentChat, updateChat, updateChats, applyTyping, typingByChatId } = useChatContext();
@@ -429,17 +441,90 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
     };
   }, [requestMark]);
 
-  const pending = useMemo<PendingActions>(
-    () => ({ retry: (id) => void deliver(sendingContext, id), discard: (id) => discard(sendingContext, id) }),
-    [sendingContext],
+  const navigate = useNavigate();
+  const { enterprise_id: companyUuid } = useParams();
+  const [editingId, setEditingId] = useState<string | null>(null);
+  const [profile, setProfile] = useState<ProfileUser | null>(null);
+  const { setOpenProfilePanel } = useChatHeaderSlots();
+  const viewer = useMemo(() => ({ id: Number(user?.id ?? 0), name: user?.name ?? "" }), [user?.id, user?.name]);
+
+  // In a direct chat the header's title opens the other person's profile.
+  const directPartner = currentChat && String(currentChat.id) === chatId && currentChat.kind === "direct" ? currentChat.participants.find((entry) => entry.user && entry.user.id !== viewer.id) : undefined;
+  useEffect(() => {
+    if (!directPartner?.user) {
+      setOpenProfilePanel(null);
+      return;
+    }
+    const person = directPartner.user;
+    const color = (currentChat?.avatar as { color?: string | null } | null | undefined)?.color ?? directPartner.color ?? null;
+    setOpenProfilePanel(() => setProfile({ id: person.id, name: person.name, email: person.email, profile_picture: person.photo, color }));
+    return () => setOpenProfilePanel(null);
+  }, [directPartner, currentChat?.avatar, setOpenProfilePanel]);
+
+  const messageHandlers = useMemo<MessageHandlers>(
+    () => ({
+      react: (messageId, emoji) => void toggleReaction({ queryClient, chatId, user: viewer, service: chatService }, messageId, emoji),
+      reply: (message) => replyInComposer(chatId, message),
+      forward: onForward,
+      createTask: openCreateTask ? (message) => createTaskFromMessage(sendingContext, message, openCreateTask) : undefined,
+      markUnread: (message) => {
+        manualUnread.current = true;
+        chatService
+          .markAsUnreadFrom(chatId, message.id)
+          .then((answer) => {
+            const data = (answer as { data?: { unread_messages?: number } } | null)?.data;
+            updateChat({ id: chatId, unread_messages: data?.unread_messages ?? summary?.unread_messages ?? 1, manually_unread: true });
+          })
+          .catch(() => {
+            manualUnread.current = false;
+            toast.error(i18n.t("chat_page.messages.mark_unread_error", "Não foi possível marcar como não lida"));
+          });
+      },
+      startEdit: (messageId) => {
+        const message = sequenceRef.current.find((entry) => entry.id === messageId);
+        if (message && mayStartEdit(message, Date.now())) setEditingId(messageId);
+      },
+      cancelEdit: () => setEditingId(null),
+      saveEdit: (messageId, text, mentions) => editMessage(sendingContext, messageId, text, mentions),
+      remove: (message) => void deleteMessage(sendingContext, message.id),
+      copy: (message) => void copyMessage(message),
+      downloadAll: (medias) => {
+        toast(i18n.t("chat_page.messages.download_all_started", "Iniciando download de todas as mídias"));
+        for (const media of medias) {
+          void downloadMedia(media).catch(() => toast.error(i18n.t("chat_page.download.error", { label: media.name, defaultValue: "Erro ao baixar {{label}}" })));
+        }
+      },
+      openProfile: (author) =>
+        setProfile({ id: Number(author.id), name: author.name, email: author.email, about: author.about, profile_picture: author.profile_picture, color: author.color_icon_enterprise?.color ?? null }),
+      openCard: (card) => navigate(`/c/${encodeURIComponent(companyUuid ?? "")}/t/${encodeURIComponent(card.uuid)}/k`),
+      jumpTo: (messageId) => {
+        if (rowOf(messageId) < 0) {
+          toast(i18n.t("chat_page.messages.original_not_visible", "Mensagem original não está visível"));
+          return;
+        }
+        setSearchParams(
+          (params) => {
+            const next = new URLSearchParams(params);
+            next.set("jumpTo", messageId);
+            return next;
+          },
+          { replace: true },
+        );
+      },
+      retry: (id) => void deliver(sendingContext, id),
+      discard: (id) => discard(sendingContext, id),
+    }),
+    [queryClient, chatId, viewer, sendingContext, onForward, openCreateTask, updateChat, summary?.unread_messages, navigate, companyUuid, rowOf, setSearchParams],
   );
+  const openChat = currentChat && String(currentChat.id) === chatId ? currentChat : (summary ?? null);
 
   const unreadCount = Math.min(summary?.unread_messages ?? 0, snapshot ?? 0);
   const typing = typingByChatId[chatId] ?? [];
   const loading = query.isPending || (!currentChat && !query.data);
 
   return (
-    <div data-slot="chat-messages" className="relative flex h-full min-h-0 flex-col">
+    <div data-slot="chat-timeline" className="flex h-full min-h-0">
+    <div data-slot="chat-messages" className="relative flex h-full min-h-0 min-w-0 flex-1 flex-col">
       <div ref={scrollRef} data-slot="chat-scroll-area" className="min-h-0 flex-1 overflow-y-auto">
         <div ref={contentRef}>
           <div className="flex items-center justify-center" style={{ height: HEADER_PX }}>
@@ -461,9 +546,9 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
                   className="absolute top-0 left-0 w-full"
                   style={{ transform: `translateY(${row.start - HEADER_PX}px)` }}
                 >
-                  {startsDay(groups, row.index) ? <DateDivider date={group.timestamp} /> : null}
+                  {startsDay(groups, row.index) ? <DateDivider date={group.timestamp} label={formatDayLabel(group.timestamp)} /> : null}
                   {group.messages[0]!.id === unreadAnchor && unreadCount > 0 ? <UnreadDivider count={unreadCount} /> : null}
-                  <TimelineGroup group={group} highlightedId={highlighted} compact={compact} pending={pending} />
+                  <MessageGroupView group={group} highlightedId={highlighted} editingId={editingId} compact={compact} currentUserId={user?.id === undefined ? undefined : Number(user.id)} handlers={messageHandlers} chat={openChat} />
                 </div>
               );
             })}
@@ -491,6 +576,8 @@ function Timeline({ chatId, compact, composer, positions }: Required<Pick<ChatMe
       ) : null}
       <ComposerSlot chatId={chatId} composer={composer} userId={user?.id} compact={compact} />
       {typing.length > 0 ? <TypingLine names={typing.map((entry) => entry.name)} /> : null}
+    </div>
+    {profile ? <ChatProfilePanel user={profile} onClose={() => setProfile(null)} /> : null}
     </div>
   );
 }
@@ -536,17 +623,6 @@ function UnreadDivider({ count }: { count: number }) {
       <span className="bg-vorn-300 h-px flex-1" />
       {i18n.t("chat_page.messages.unread", { count, defaultValue_one: "{{count}} mensagem não lida", defaultValue_other: "{{count}} mensagens não lidas" })}
       <span className="bg-vorn-300 h-px flex-1" />
-    </div>
-  );
-}
-
-const DAY = new Intl.DateTimeFormat(undefined, { day: "2-digit", month: "2-digit", year: "numeric" });
-
-function DateDivider({ date }: { date: string | null | undefined }) {
-  const time = messageTime(date);
-  return (
-    <div data-slot="date-divider" className="text-muted-foreground my-3 text-center text-xs">
-      {Number.isNaN(time) ? "" : DAY.format(time)}
     </div>
   );
 }

@@ -36,6 +36,12 @@ export function writeChatSeed(db: Db, now: Date, people: People, enterpriseId: n
   const { owner, manager, member } = people;
 
   const general = make("enterprise", "Geral", [[owner, "owner"], [manager, "admin"], [member, "member"]], { description: "Avisos e conversas de toda a empresa", color: "#7c3aed", favoriteOf: owner });
+  // A member joining and a deploy notice posted by the build, so the channel shows system lines and webhook cards.
+  const notice = db.prepare("INSERT INTO chat_messages (chat_id, user_id, text, system, sent_at) VALUES (?, ?, ?, ?, ?)");
+  notice.run(general, owner, "", JSON.stringify({ kind: "member_added", target: { name: "Mariana Membro" } }), at(60 * 24 * 6));
+  notice.run(general, null, "✅ **Deploy concluído** A versão 2.4 do portal está no ar.", JSON.stringify({ kind: "webhook", webhook_source: "CI", webhook_event: "deploy", webhook_type: "release", webhook_status: "success" }), at(700));
+  const forwardOf = db.prepare("INSERT INTO chat_messages (chat_id, user_id, text, forwarded_from_id, sent_at) VALUES (?, ?, ?, ?, ?)");
+
   const g = talk(general, [
     [owner, "Bom dia, pessoal! 👋 A **reunião geral** de sexta foi movida para as _15h_.", 600],
     [manager, "Anotado. Vou levar os números do trimestre.", 590, 0],
@@ -57,6 +63,7 @@ export function writeChatSeed(db: Db, now: Date, people: People, enterpriseId: n
     [manager, "Vou montar uma tabela:\n| Área | Valor |\n| --- | --- |\n| Produto | 40% |\n| Marketing | 25% |", 280],
   ]);
   readUpTo.run(l[1], leadership, manager);
+  forwardOf.run(leadership, owner, "Vale lembrar na reunião de sexta.", g[0], at(200));
 
   for (const env of environments) {
     const id = make("environment", env.name, [[env.ownerId, "owner"], ...[owner, manager, member].filter((u) => u !== env.ownerId).map((u) => [u, "member"] as [number, string])], { environmentId: env.id });

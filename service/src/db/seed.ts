@@ -58,6 +58,7 @@ const DATA_TABLES = [
   "annexes",
   "upload_parts",
   "uploads",
+  "chat_list_styles",
   "chat_reactions",
   "chat_message_mentions",
   "chat_medias",

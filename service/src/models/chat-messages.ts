@@ -145,13 +145,6 @@ export function previousMessageId(db: Db, chatId: number, messageId: number): nu
 }
 
 /** Adds the reaction when absent, removes it when present; answers whether it is now on. */
-export function toggleReactionRow(db: Db, messageId: number, userId: number, emoji: string, stamp: string): boolean {
-  const removed = db.prepare("DELETE FROM chat_reactions WHERE message_id = ? AND user_id = ? AND emoji = ?").run(messageId, userId, emoji);
-  if (removed.changes > 0) return false;
-  db.prepare("INSERT INTO chat_reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)").run(messageId, userId, emoji, stamp);
-  return true;
-}
-
 export function reactionsOf(db: Db, messageIds: number[]): { message_id: number; emoji: string; user_id: number; name: string }[] {
   if (messageIds.length === 0) return [];
   return db
@@ -183,4 +176,10 @@ export function chatFilesPage(db: Db, chatId: number, options: { search: string;
     )
     .all(...args, options.perPage, (options.page - 1) * options.perPage) as (ChatMediaRow & { user_id: number | null; sent_at: string })[];
   return { rows, total, lastPage: Math.max(1, Math.ceil(total / options.perPage)) };
+}
+
+/** Adds or takes back one person's reaction; answers whether anything changed. */
+export function setReactionRow(db: Db, messageId: number, userId: number, emoji: string, reacted: boolean, stamp: string): boolean {
+  if (!reacted) return db.prepare("DELETE FROM chat_reactions WHERE message_id = ? AND user_id = ? AND emoji = ?").run(messageId, userId, emoji).changes > 0;
+  return db.prepare("INSERT OR IGNORE INTO chat_reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)").run(messageId, userId, emoji, stamp).changes > 0;
 }

@@ -219,3 +219,17 @@ export function updateChatRow(
 export function deleteChat(db: Db, chatId: number): void {
   db.prepare("DELETE FROM chats WHERE id = ?").run(chatId);
 }
+
+/** The person's stored list style in a company (JSON), or null when none was saved. */
+export function chatListStyleOf(db: Db, enterpriseId: number, userId: number): unknown {
+  const row = db.prepare("SELECT style FROM chat_list_styles WHERE enterprise_id = ? AND user_id = ?").get(enterpriseId, userId) as { style: string } | undefined;
+  return row ? (JSON.parse(row.style) as unknown) : null;
+}
+
+export function saveChatListStyle(db: Db, enterpriseId: number, userId: number, style: unknown, stamp: string): void {
+  db.prepare(
+    `INSERT INTO chat_list_styles (user_id, enterprise_id, style, updated_at) VALUES (?, ?, ?, ?)
+     ON CONFLICT (user_id, enterprise_id) DO UPDATE SET style = excluded.style, updated_at = excluded.updated_at`,
+  ).run(userId, enterpriseId, JSON.stringify(style), stamp);
+}
+

@@ -14,14 +14,14 @@ import {
   previousMessageId,
   setMentions,
   softDeleteMessage,
-  toggleReactionRow,
+  setReactionRow,
   unreadCountOf,
   updateMessageText,
   lastMessageOf,
   mentionsOf,
   type NewMedia,
 } from "../models/chat-messages.js";
-import { chatById, chatMember, setReadUpTo, type ChatRow } from "../models/chats.js";
+import { chatById, chatMember, chatMemberIds, setReadUpTo, type ChatRow } from "../models/chats.js";
 import { memberIdsOf } from "../models/enterprises.js";
 import { fieldErrors, wire } from "../wire.js";
 import { belongsTo, checkCanPost, chatOfRequest } from "./chat-access.js";
@@ -31,6 +31,7 @@ import { deliverNotification } from "./notifications.js";
 
 const member = { company: "member" as const };
 const MAX_FILE_BYTES = 50 * 1024 * 1024;
+const MAX_FILES = 10;
 const MAX_TEXT = 20_000;
 /** Authors may change or take back a message for this long after sending it. */
 const EDIT_WINDOW_MS = 5 * 60 * 1000;
@@ -50,7 +51,7 @@ const FilesQuery = z.object({
 const CLIENT_ID = /^[A-Za-z0-9_-]{1,64}$/;
 const MessageRef = z.object({ message_id: wire.id() });
 const TypingBody = z.object({ is_typing: z.boolean() });
-const ReactionBody = z.object({ emoji: z.string().trim().min(1, "Escolha um emoji.").max(32) });
+const ReactionBody = z.object({ emoji: z.string().trim().min(1, "Escolha um emoji.").max(32), reacted: z.boolean() });
 const Mentions = z.array(z.object({ user_id: wire.id() })).max(100).optional();
 const EditBody = z.object({ content: z.object({ text: z.string().max(MAX_TEXT) }), mentions: Mentions });
 
@@ -60,6 +61,8 @@ interface MessageForm {
   audio?: NewMedia;
   audioDuration?: number;
   mentions: number[];
+  /** "@todos": everyone in the chat is named. */
+  mentionsAll: boolean;
   parentId?: number;
   scheduledAt?: string;
   chatIds: number[];
@@ -70,7 +73,7 @@ interface MessageForm {
 /** The multipart form of sending and forwarding, read whole before anything is stored. */
 async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
   if (!request.isMultipart()) throw fieldErrors({ content: "Envie a mensagem como formulário." });
-  const form: MessageForm = { text: "", medias: [], mentions: [], chatIds: [] };
+  const form: MessageForm = { text: "", medias: [], mentions: [], mentionsAll: false, chatIds: [] };
   const number = (value: string, field: string) => {
     const n = Number(value);
     if (!Number.isInteger(n) || n <= 0) throw fieldErrors({ [field]: "Identificador inválido." });
@@ -99,7 +102,8 @@ async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
           break;
         }
         case "content[mentions][]":
-          form.mentions.push(number(value, "content.mentions"));
+          if (value === "all") form.mentionsAll = true;
+          else form.mentions.push(number(value, "content.mentions"));
           break;
         case "parent_id":
           form.parentId = number(value, "parent_id");
@@ -123,6 +127,7 @@ async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
     throw error;
   }
   if (form.text.length > MAX_TEXT) throw fieldErrors({ "content.text": `No máximo ${MAX_TEXT} caracteres.` });
+  if (form.medias.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
   return form;
 }
 
@@ -245,7 +250,9 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
       // A reply answers a message of the same chat.
       if (!parent || parent.chat_id !== chat.id) throw fieldErrors({ parent_id: "A mensagem respondida não está nesta conversa." });
     }
-    const mentions = companyMentions(request, form.mentions);
+    // "@todos" names the other members; a direct chat carries no mentions.
+    const everyone = form.mentionsAll && chat.kind !== "direct" ? chatMemberIds(db, chat.id).filter((id) => id !== own!.user_id) : [];
+    const mentions = companyMentions(request, [...form.mentions, ...everyone]);
     const stamp = formatDate(now());
     const id = db.transaction(() => {
       const messageId = insertMessage(db, { chatId: chat.id, userId: own!.user_id, text: form.text, parentId: form.parentId, stamp });
@@ -318,7 +325,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
     const { message, chat, member: own } = messageOfRequest(request);
     checkCanPost(chat, own);
     if (message.deleted_at) throw notFound("Mensagem não encontrada.");
-    toggleReactionRow(db, message.id, own.user_id, request.body.emoji, formatDate(now()));
+    setReactionRow(db, message.id, own.user_id, request.body.emoji, request.body.reacted, formatDate(now()));
     const { reactions } = wireMessage(db, origin(), messageById(db, message.id)!);
     events.toChat(request, chat, "chat.message.reaction.updated", { message_id: message.id, chat_id: chat.id, reactions });
     return { data: { message_id: message.id, reactions } };

@@ -10,6 +10,7 @@ import { insertMessage, mediaByUuid, messageById } from "../models/chat-messages
 import {
   addChatMember,
   chatById,
+  chatListStyleOf,
   chatMember,
   chatOfEnvironment,
   chatParticipants,
@@ -20,6 +21,7 @@ import {
   insertChat,
   openChannelsWithout,
   removeChatMember,
+  saveChatListStyle,
   setChatFavorite,
   setChatHidden,
   setChatMemberRole,
@@ -35,6 +37,15 @@ import { wireDetail, wireMessage, wireSummary } from "./chat-wire.js";
 const member = { company: "member" as const };
 const environmentView = { environment: "view" as const, from: (request: FastifyRequest) => [pathId(request)] };
 
+// Toggles carry the state the person wants, so a double click or a stale screen ends where they meant.
+const FavoriteBody = z.object({ favorite: z.boolean() });
+const HiddenBody = z.object({ hidden: z.boolean() });
+/** Per section, chat id to position; bounded so one person cannot store an unbounded document. */
+const ChatsStyleBody = z.object({
+  chats_style: z.object({
+    sort: z.partialRecord(z.enum(["favorites", "directs", "environments", "channel", "connections"]), z.record(z.string().regex(/^\d{1,12}$/), z.number().int().min(0).max(100_000))).optional(),
+  }),
+});
 const DirectBody = z.object({ user_id: wire.id() });
 const MembersBody = z.object({ user_ids: z.array(wire.id()).min(1, "Informe ao menos uma pessoa.").max(200) });
 const RoleBody = z.object({ role: z.enum(["owner", "member"], "Papel inválido.") });
@@ -80,7 +91,16 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
     return groups;
   };
 
-  app.get("/chats", { config: { access: member } }, async (request) => ({ data: { ...grouped(request, false), chats_style: null } }));
+  app.get("/chats", { config: { access: member } }, async (request) => ({
+    data: { ...grouped(request, false), chats_style: chatListStyleOf(db, membershipOfRequest(request).enterprise.id, authOf(request).user.id) },
+  }));
+
+  app.put<{ Body: z.infer<typeof ChatsStyleBody> }>("/chats/chats-style", { config: { access: member, body: ChatsStyleBody } }, async (request) => {
+    const sections = Object.values(request.body.chats_style.sort ?? {});
+    if (sections.reduce((count, section) => count + Object.keys(section).length, 0) > 5_000) throw fieldErrors({ chats_style: "Ordenação grande demais." });
+    saveChatListStyle(db, membershipOfRequest(request).enterprise.id, authOf(request).user.id, request.body.chats_style, stampNow());
+    return { data: { chats_style: request.body.chats_style } };
+  });
   app.get("/chats/directories", { config: { access: member } }, async (request) => ({ data: grouped(request, true) }));
 
   app.get("/chats/:chat_id", { config: { access: member } }, async (request) => {
@@ -112,17 +132,17 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
       .map((u) => ({ id: u.id, name: u.name, email: u.email, photo: u.profile_photo_path ?? undefined, icon: { color: u.color ?? "#6b7280", letter: (u.name[0] ?? "").toUpperCase() } }));
   });
 
-  app.post("/chats/:chat_id/favorite", { config: { access: member } }, async (request) => {
+  app.post<{ Body: z.infer<typeof FavoriteBody> }>("/chats/:chat_id/favorite", { config: { access: member, body: FavoriteBody } }, async (request) => {
     const { chat, member: own } = chatOfRequest(request);
-    const favorite = own!.is_favorite !== 1;
+    const { favorite } = request.body;
     setChatFavorite(db, chat.id, own!.user_id, favorite);
     events.toUser(request, chat, own!.user_id, "chat.favorite.toggled", { chat_id: chat.id, is_favorite: favorite });
     return { data: { is_favorite: favorite } };
   });
 
-  app.post("/chats/:chat_id/toggle-list", { config: { access: member } }, async (request) => {
+  app.post<{ Body: z.infer<typeof HiddenBody> }>("/chats/:chat_id/toggle-list", { config: { access: member, body: HiddenBody } }, async (request) => {
     const { chat, member: own } = chatOfRequest(request);
-    const hide = own!.hidden !== 1;
+    const hide = request.body.hidden;
     setChatHidden(db, chat.id, own!.user_id, hide);
     return { data: { action: hide ? "hidden" : "shown" } };
   });

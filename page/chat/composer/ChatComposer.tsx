@@ -1,0 +1,366 @@
+import { CalendarClock, ImageIcon, Paperclip, SendHorizontal, Smile } from "lucide-react";
+import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent, type ReactNode } from "react";
+import { useNativeFilePicker } from "../../desktop-bridge";
+import { i18n } from "../../core/translations";
+import { cn } from "../../core/ui/cn";
+import { Popover, PopoverContent, PopoverTrigger } from "../../core/ui/popover";
+import { toast } from "../../core/ui/toast";
+import type { ChatDetail, ChatSummary } from "../api/chat-records";
+import { ChatContext } from "../chat-context";
+import { EmojiPicker } from "../emoji";
+import { MentionTextarea, useMentionCandidates, type MentionEntry, type MentionTextareaHandle } from "../mentions";
+import { useMessageSending } from "../sending/useMessageSending";
+import { textToEditorNodes } from "../text/editor-loader";
+import { htmlToMarkdown } from "../text/html-to-markdown";
+import { attachFiles } from "./attachment-rule";
+import { AttachmentTiles } from "./AttachmentTiles";
+import { cancelReply, takeDroppedFiles, useComposerRequests } from "./composer-requests";
+import { DraftWriter, readDraft } from "./draft";
+import { LinkPreviewChips } from "./LinkPreviewChips";
+import { extractLinkUrls, outgoingContent } from "./outgoing-text";
+import { ReplyBanner } from "./ReplyBanner";
+import { useScheduleDialog, type ScheduleDialog, type ScheduleDialogProps } from "./schedule-entry";
+import { typesIntoComposer } from "./type-to-focus";
+import { useTypingSignal } from "./use-typing-signal";
+
+export interface ChatComposerProps {
+  /** The open chat: its summary, or its detail once loaded (participants and settings drive the mention rules). */
+  chat: ChatSummary | ChatDetail;
+}
+
+/** Addresses are looked up once typing pauses, not for every letter of one being typed. */
+const LINK_SETTLE_MS = 600;
+
+function useSettled(text: string, delay: number): string {
+  const [settled, setSettled] = useState(text);
+  useEffect(() => {
+    const timer = setTimeout(() => setSettled(text), delay);
+    return () => clearTimeout(timer);
+  }, [text, delay]);
+  return settled;
+}
+
+/** Inserts nodes at the caret of the field and reports the change as typing would. */
+function insertAtCaret(field: HTMLElement, nodes: DocumentFragment): void {
+  const doc = field.ownerDocument;
+  const selection = doc.getSelection();
+  let range = selection && selection.rangeCount > 0 ? selection.getRangeAt(0) : null;
+  if (!range || !field.contains(range.commonAncestorContainer)) {
+    range = doc.createRange();
+    range.selectNodeContents(field);
+    range.collapse(false);
+  }
+  range.deleteContents();
+  const last = nodes.lastChild;
+  range.insertNode(nodes);
+  if (last) {
+    range.setStartAfter(last);
+    range.collapse(true);
+    selection?.removeAllRanges();
+    selection?.addRange(range);
+  }
+  field.dispatchEvent(new Event("input", { bubbles: true }));
+}
+
+/** Shift+Enter: a new list item (or the end of the list from an empty one), the browser's own break in quotes and code, else a line break. */
+function lineBreak(field: HTMLElement, event: KeyboardEvent<HTMLDivElement>): void {
+  const doc = field.ownerDocument;
+  const selection = doc.getSelection();
+  const anchor = selection?.anchorNode;
+  const at = anchor ? (anchor.nodeType === Node.ELEMENT_NODE ? (anchor as Element) : anchor.parentElement) : null;
+  if (!selection || !at || !field.contains(at)) return;
+  if (at.closest("pre, blockquote")) return;
+  event.preventDefault();
+  const item = at.closest("li");
+  if (item && field.contains(item)) {
+    const list = item.parentElement!;
+    if ((item.textContent ?? "").replace(/\u200B/g, "").trim() === "") {
+      // Leaving the list from its empty last line: the line becomes plain text after the list.
+      item.remove();
+      if (list.children.length === 0) list.remove();
+      const line = doc.createTextNode("\u200B");
+      if (list.isConnected) list.after(line);
+      else field.appendChild(line);
+      const range = doc.createRange();
+      range.setStart(line, 1);
+      selection.removeAllRanges();
+      selection.addRange(range);
+    } else {
+      const next = doc.createElement("li");
+      next.appendChild(doc.createTextNode("\u200B"));
+      item.after(next);
+      const range = doc.createRange();
+      range.setStart(next.firstChild!, 1);
+      selection.removeAllRanges();
+      selection.addRange(range);
+    }
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+    return;
+  }
+  const range = selection.getRangeAt(0);
+  range.deleteContents();
+  const br = doc.createElement("br");
+  range.insertNode(br);
+  // A break at the very end needs a second one to show an empty line.
+  if (!br.nextSibling) br.after(doc.createElement("br"));
+  range.setStartAfter(br);
+  range.collapse(true);
+  selection.removeAllRanges();
+  selection.addRange(range);
+  field.dispatchEvent(new Event("input", { bubbles: true }));
+}
+
+const carriesFiles = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes("Files");
+
+/** The message editor at the foot of a chat: text with mentions, files, previews, a reply, the draft and typing. */
+export function ChatComposer({ chat }: ChatComposerProps) {
+  const chatId = String(chat.id);
+  return <Composer key={chatId} chat={chat} chatId={chatId} />;
+}
+
+function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
+  const currentChat = useContext(ChatContext)?.currentChat;
+  const detail = currentChat && String(currentChat.id) === chatId ? currentChat : chat;
+  const candidates = useMentionCandidates(detail);
+  const sending = useMessageSending(chatId);
+  const typing = useTypingSignal(chatId);
+  const requests = useComposerRequests(chatId);
+  const fieldRef = useRef<MentionTextareaHandle>(null);
+  const [draft] = useState(() => new DraftWriter(chatId));
+  const [text, setText] = useState(() => readDraft(chatId));
+  const [files, setFiles] = useState<File[]>([]);
+  const [entries, setEntries] = useState<MentionEntry[]>([]);
+  const [dismissed, setDismissed] = useState<ReadonlySet<string>>(() => new Set());
+  const [dragOver, setDragOver] = useState(false);
+  // The files as of the last change, for arrivals that come before the next render.
+  const filesRef = useRef<File[]>([]);
+  const putFiles = useCallback((next: File[]) => {
+    filesRef.current = next;
+    setFiles(next);
+  }, []);
+
+  // A switch of chats writes what is still waiting.
+  useEffect(() => () => draft.flush(), [draft]);
+
+  const focusAtEnd = useCallback(() => requestAnimationFrame(() => fieldRef.current?.focus(true)), []);
+  useEffect(() => {
+    focusAtEnd();
+  }, [focusAtEnd, requests.focusCount]);
+
+  const addFiles = useCallback(
+    (incoming: readonly File[]) => {
+      const outcome = attachFiles(filesRef.current, incoming);
+      for (const name of outcome.tooLarge) toast.error(`${name}${i18n.t("chat_page.composer.file_too_large", " excede o limite de 50MB")}`);
+      if (outcome.overLimit) toast.error(i18n.t("limit_file_message", "O limite máximo é de 10 arquivos por mensagem."));
+      if (outcome.added.length === 0) return;
+      putFiles(outcome.files);
+      focusAtEnd();
+    },
+    [focusAtEnd, putFiles],
+  );
+
+  // Files dropped on the timeline arrive here and pass the same rule.
+  useEffect(() => {
+    if (requests.droppedFiles.length === 0) return;
+    addFiles(requests.droppedFiles);
+    takeDroppedFiles(chatId);
+  }, [requests.droppedFiles, addFiles, chatId]);
+
+  // Typing anywhere on the page writes here, unless something else takes the keys.
+  useEffect(() => {
+    const onKey = (event: globalThis.KeyboardEvent) => {
+      if (typesIntoComposer(event, document)) fieldRef.current?.focus(true);
+    };
+    document.addEventListener("keydown", onKey);
+    return () => document.removeEventListener("keydown", onKey);
+  }, []);
+
+  const onChange = useCallback(
+    (next: string) => {
+      setText(next);
+      draft.change(next);
+      if (next.trim() === "") typing.stop();
+      else typing.keystroke();
+    },
+    [draft, typing],
+  );
+
+  const { inputRef: mediaInput, trigger: pickMedia, onInputChange: onMediaPicked } = useNativeFilePicker("image/*,video/*", addFiles, { multiple: true });
+  const { inputRef: fileInput, trigger: pickFiles, onInputChange: onFilesPicked } = useNativeFilePicker("", addFiles, { multiple: true });
+
+  const content = useMemo(() => outgoingContent(text, files, entries, detail.kind), [text, files, entries, detail.kind]);
+  const scheduleDialog = useScheduleDialog();
+  const [scheduling, setScheduling] = useState(false);
+
+  const clear = () => {
+    setText("");
+    putFiles([]);
+    setEntries([]);
+    setDismissed(new Set());
+    draft.clear();
+    cancelReply(chatId);
+  };
+
+  const send = () => {
+    if (!content) return;
+    typing.stop();
+    void sending.send({ content, replyTo: requests.replyTo });
+    clear();
+    focusAtEnd();
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== "Enter" || event.nativeEvent.isComposing) return;
+    if (!event.shiftKey) {
+      event.preventDefault();
+      send();
+      return;
+    }
+    const field = fieldRef.current?.element;
+    if (field) lineBreak(field, event);
+  };
+
+  const onPaste = (event: ClipboardEvent<HTMLDivElement>) => {
+    const pasted = Array.from(event.clipboardData.files);
+    event.preventDefault();
+    if (pasted.length > 0) {
+      addFiles(pasted);
+      return;
+    }
+    const html = event.clipboardData.getData("text/html");
+    const plain = html ? htmlToMarkdown(html) : event.clipboardData.getData("text/plain");
+    const field = fieldRef.current?.element;
+    if (!field || plain === "") return;
+    insertAtCaret(field, textToEditorNodes(plain.replace(/\t/g, "    "), { rawHint: true }, field.ownerDocument));
+  };
+
+  const [emojiOpen, setEmojiOpen] = useState(false);
+  /** The emoji goes to the end of the text, as typed there; chips already in the field stay as they are. */
+  const appendEmoji = (emoji: string) => {
+    setEmojiOpen(false);
+    const field = fieldRef.current?.element;
+    if (!field) return;
+    field.append(field.ownerDocument.createTextNode(emoji));
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+    focusAtEnd();
+  };
+
+  const settled = useSettled(text, LINK_SETTLE_MS);
+  const links = useMemo(() => extractLinkUrls(settled).filter((url) => !dismissed.has(url)), [settled, dismissed]);
+
+  const name = detail.name ?? "";
+  const sendLabel = i18n.t("chat_page.composer.send", "Enviar mensagem");
+  const emojiLabel = i18n.t("chat_page.composer.emoji", "Emoji");
+  const scheduleLabel = i18n.t("chat_page.composer.schedule", "Agendar mensagem");
+
+  return (
+    <div
+      data-slot="chat-composer"
+      data-drag-over={dragOver || undefined}
+      className={cn("bg-background relative mb-3 rounded-xl border shadow-sm", dragOver && "ring-vorn ring-2")}
+      onDragOver={(event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        setDragOver(true);
+      }}
+      onDragLeave={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragOver(false);
+      }}
+      onDrop={(event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        setDragOver(false);
+        addFiles(Array.from(event.dataTransfer.files));
+      }}
+    >
+      {requests.replyTo ? <ReplyBanner message={requests.replyTo} onCancel={() => cancelReply(chatId)} /> : null}
+      <AttachmentTiles
+        files={files}
+        onRemove={(index) => {
+          putFiles(files.filter((_, at) => at !== index));
+        }}
+      />
+      <div className="max-h-60 overflow-y-auto px-3 pt-2">
+        <MentionTextarea
+          ref={fieldRef}
+          id="message-input"
+          value={text}
+          onChange={onChange}
+          onMentionsChange={setEntries}
+          environmentId={candidates.environmentId}
+          usersOverride={candidates.usersOverride}
+          strictUsersList={candidates.strictUsersList}
+          highlightRawMarkdown
+          placeholder={files.length === 0 ? `${i18n.t("chat_page.composer.placeholder", "Enviar mensagem para ")}${name}` : ""}
+          onKeyDown={onKeyDown}
+          onPaste={onPaste}
+          className="py-1 text-sm"
+        />
+      </div>
+      <LinkPreviewChips urls={links} onRemove={(url) => setDismissed((current) => new Set([...current, url]))} />
+      <footer className="flex items-center gap-1 px-2 pb-2">
+        <FooterButton label={i18n.t("chat_page.composer.media", "Mídia (fotos & vídeos)")} onClick={pickMedia}>
+          <ImageIcon className="size-4" aria-hidden="true" />
+        </FooterButton>
+        <FooterButton label={i18n.t("chat_page.composer.files", "Arquivos")} onClick={pickFiles}>
+          <Paperclip className="size-4" aria-hidden="true" />
+        </FooterButton>
+        <Popover open={emojiOpen} onOpenChange={setEmojiOpen}>
+          <PopoverTrigger asChild>
+            <button
+              type="button"
+              aria-label={emojiLabel}
+              title={emojiLabel}
+              className="text-muted-foreground hover:bg-muted hover:text-foreground flex size-8 items-center justify-center rounded-md"
+            >
+              <Smile className="size-4" aria-hidden="true" />
+            </button>
+          </PopoverTrigger>
+          <PopoverContent side="top" align="start" className="w-auto p-0">
+            <EmojiPicker onPick={appendEmoji} />
+          </PopoverContent>
+        </Popover>
+        <span className="flex-1" />
+        {scheduleDialog ? (
+          <FooterButton label={scheduleLabel} disabled={!content} onClick={() => setScheduling(true)}>
+            <CalendarClock className="size-4" aria-hidden="true" />
+          </FooterButton>
+        ) : null}
+        <button
+          type="button"
+          aria-label={sendLabel}
+          title={sendLabel}
+          disabled={!content}
+          onClick={send}
+          className="bg-vorn flex size-8 items-center justify-center rounded-full text-white disabled:opacity-40"
+        >
+          <SendHorizontal className="size-4" aria-hidden="true" />
+        </button>
+      </footer>
+      {scheduleDialog && scheduling && content ? (
+        <ScheduleSlot render={scheduleDialog} chatId={chatId} content={content} onScheduled={clear} onClose={() => setScheduling(false)} />
+      ) : null}
+      <input ref={mediaInput} type="file" accept="image/*,video/*" multiple hidden tabIndex={-1} onChange={onMediaPicked} data-slot="composer-media-input" />
+      <input ref={fileInput} type="file" multiple hidden tabIndex={-1} onChange={onFilesPicked} data-slot="composer-file-input" />
+    </div>
+  );
+}
+
+function FooterButton({ label, onClick, disabled, children }: { label: string; onClick: () => void; disabled?: boolean; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      onClick={onClick}
+      className="text-muted-foreground hover:bg-muted hover:text-foreground flex size-8 items-center justify-center rounded-md disabled:opacity-40"
+    >
+      {children}
+    </button>
+  );
+}
+
+function ScheduleSlot({ render, ...props }: ScheduleDialogProps & { render: ScheduleDialog }) {
+  return <>{render(props)}</>;
+}

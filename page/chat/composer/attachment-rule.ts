@@ -1,0 +1,28 @@
+import { MEBIBYTE } from "../../outbox";
+
+export const MAX_FILES_PER_MESSAGE = 10;
+/** 50 MiB: a larger file never travels in a message. */
+export const MAX_FILE_BYTES = 50 * MEBIBYTE;
+
+export interface AttachmentOutcome {
+  /** The files kept, in order: those attached before, then the new ones that fit. */
+  files: File[];
+  added: File[];
+  /** Names of files refused for their size. */
+  tooLarge: string[];
+  /** Some accepted files had no room left. */
+  overLimit: boolean;
+}
+
+/** One rule for every way a file arrives: too large is refused by name, and at most ten are kept. */
+export function attachFiles(attached: readonly File[], incoming: Iterable<File>): AttachmentOutcome {
+  const tooLarge: string[] = [];
+  const accepted: File[] = [];
+  for (const file of incoming) {
+    if (file.size > MAX_FILE_BYTES) tooLarge.push(file.name);
+    else accepted.push(file);
+  }
+  const room = Math.max(0, MAX_FILES_PER_MESSAGE - attached.length);
+  const added = accepted.slice(0, room);
+  return { files: [...attached, ...added], added, tooLarge, overLimit: accepted.length > room };
+}

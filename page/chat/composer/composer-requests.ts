@@ -1,0 +1,51 @@
+import { useSyncExternalStore } from "react";
+import type { ChatMessage } from "../api/chat-records";
+
+/** What the rest of the chat page asks of one chat's composer: a reply target, dropped files, the focus. */
+export interface ComposerRequests {
+  replyTo: ChatMessage | null;
+  droppedFiles: readonly File[];
+  /** Each change focuses the field with the caret at the end. */
+  focusCount: number;
+}
+
+const EMPTY: ComposerRequests = { replyTo: null, droppedFiles: [], focusCount: 0 };
+const byChat = new Map<string, ComposerRequests>();
+const listeners = new Set<() => void>();
+
+function change(chatId: string, next: (current: ComposerRequests) => ComposerRequests): void {
+  byChat.set(chatId, next(byChat.get(chatId) ?? EMPTY));
+  for (const listener of listeners) listener();
+}
+
+/** Answers a message from the composer of its chat (the message menu's "Responder"). */
+export function replyInComposer(chatId: string, message: ChatMessage): void {
+  change(chatId, (current) => ({ ...current, replyTo: message, focusCount: current.focusCount + 1 }));
+}
+
+export function cancelReply(chatId: string): void {
+  change(chatId, (current) => ({ ...current, replyTo: null }));
+}
+
+/** Files dropped on the timeline go to the composer, which applies the attachment rule. */
+export function dropIntoComposer(chatId: string, files: readonly File[]): void {
+  if (files.length === 0) return;
+  change(chatId, (current) => ({ ...current, droppedFiles: [...current.droppedFiles, ...files] }));
+}
+
+export function takeDroppedFiles(chatId: string): void {
+  change(chatId, (current) => ({ ...current, droppedFiles: [] }));
+}
+
+export function focusComposer(chatId: string): void {
+  change(chatId, (current) => ({ ...current, focusCount: current.focusCount + 1 }));
+}
+
+const subscribe = (listener: () => void) => {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+};
+
+export function useComposerRequests(chatId: string): ComposerRequests {
+  return useSyncExternalStore(subscribe, () => byChat.get(chatId) ?? EMPTY);
+}

@@ -1,7 +1,8 @@
 // The chat page in Chromium against the stand-in, with the demo owner and the
 // demo member in two browsers: a reaction and an edit reach the other side,
 // dragging a chat onto the favourites zone keeps it a favourite after a reload,
-// and the notification level of a channel is saved.
+// the notification level of a channel is saved, and a channel shows its
+// system lines and webhook cards.
 import { expect as baseExpect, test, type Browser, type Page } from "@playwright/test";
 import { callAs, signInDemo, standInBase, useDemoSession, type DemoSession } from "../support/demo-session.js";
 import { companyPageShown } from "../support/page-shown.js";
@@ -137,5 +138,14 @@ test("the level bell set to mentions only is saved", async ({ browser }, info) =
   await page.getByRole("button", { name: "Notificações do canal" }).click();
   await expect(page.getByRole("menuitem", { name: /Apenas menções/ }).locator("svg").last()).toBeVisible();
   await page.screenshot({ path: info.outputPath("level-bell.png") });
+  await page.keyboard.press("Escape");
+
+  // further up the channel: a system line and the build's webhook card
+  await page.locator('[data-slot="chat-scroll-area"]').evaluate((area) => (area.scrollTop = 0));
+  await expect(page.getByText("Olívia Dono adicionou Mariana Membro ao canal")).toBeVisible();
+  const card = page.locator('[data-slot="webhook-card"]');
+  await expect(card.getByText("Deploy concluído")).toBeVisible();
+  await expect(card.getByText("A versão 2.4 do portal está no ar.")).toBeVisible();
+  await page.screenshot({ path: info.outputPath("system-line-and-webhook.png") });
   await page.context().close();
 });

@@ -67,11 +67,13 @@ test("the member's shell window follows the conversation with the owner and send
   const sent = await send(owner, direct.id, text);
   await shell.waitFor(() => rowHas(text), "the owner's new message in the window", 30_000);
 
-  await shell.execute(
-    `const row = [...document.querySelectorAll('[data-slot="chat-message"]')].find((r) => r.textContent.includes(arguments[0]));
-     row.querySelector('button[aria-label="Reagir com 👍"]').click();`,
-    [text],
-  );
+  // pointing at the message brings its hover bar
+  const react = `const row = [...document.querySelectorAll('[data-slot="chat-message"]')].find((r) => r.textContent.includes(arguments[0]));
+     row.dispatchEvent(new MouseEvent("mouseover", { bubbles: true }));
+     const button = row.querySelector('button[aria-label="Reagir com 👍"]');
+     if (button) button.click();
+     return !!button;`;
+  await shell.waitFor(() => shell.execute<boolean>(react, [text]), "the quick reaction of the hover bar");
   await shell.waitFor(async () => {
     const messages = (await callAs(owner, "GET", `/chats/${direct.id}/messages`, { headers: scope })).body.data.paginate.data;
     const reacted = messages.find((message: { id: string | number }) => String(message.id) === String(sent.id))?.reactions?.["👍"];

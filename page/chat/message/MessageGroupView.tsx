@@ -129,6 +129,8 @@ function MessageRow({ message, first, ownGroup, currentUserId, highlightedId, ed
   const { t } = useTranslation();
   const [menuOpen, setMenuOpen] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
+  // The hover bar's menus are mounted only for the row in use: a long timeline stays light.
+  const [inUse, setInUse] = useState(false);
   const outgoing = message as Partial<OutgoingMessage>;
   const pending = !!outgoing._pending;
   const deleted = !!message.deleted_at;
@@ -184,6 +186,9 @@ function MessageRow({ message, first, ownGroup, currentUserId, highlightedId, ed
       data-slot="chat-message"
       data-pending={pending ? "" : undefined}
       data-highlighted={message.id === highlightedId ? "" : undefined}
+      onMouseEnter={() => setInUse(true)}
+      onMouseLeave={() => setInUse(false)}
+      onFocus={() => setInUse(true)}
       className={cn(
         "group/message relative -mx-2 rounded-md px-2 py-0.5 transition-colors hover:bg-muted/50",
         message.id === highlightedId && "bg-vorn-100 dark:bg-vorn-900/40",
@@ -195,11 +200,8 @@ function MessageRow({ message, first, ownGroup, currentUserId, highlightedId, ed
         <span className="absolute top-1 -left-11 hidden w-10 text-right text-[10px] text-muted-foreground group-hover/message:block">{shortTime(time)}</span>
       )}
       {body}
-      {!deleted && !editing && !pending && (
-        <div
-          data-slot="message-hover-bar"
-          className={cn("absolute -top-4 right-2 z-10 hidden items-center gap-0.5 rounded-md border bg-background p-0.5 shadow-sm group-hover/message:flex", keepBar && "flex")}
-        >
+      {!deleted && !editing && !pending && (inUse || keepBar) && (
+        <div data-slot="message-hover-bar" className="absolute -top-4 right-2 z-10 flex items-center gap-0.5 rounded-md border bg-background p-0.5 shadow-sm">
           <ReactionBar onSelect={(emoji) => handlers.react(message.id, emoji)} open={pickerOpen} onOpenChange={setPickerOpen} />
           <HoverButton icon={Reply} label={t("chat_page.messages.actions.reply", "Responder")} onClick={() => handlers.reply(message)} />
           <HoverButton icon={Forward} label={t("chat_page.messages.actions.forward", "Encaminhar")} onClick={() => handlers.forward?.(message)} disabled={!handlers.forward} />

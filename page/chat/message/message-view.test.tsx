@@ -37,7 +37,13 @@ const view = (group: MessageGroup, on = handlers()) => {
 };
 const photo = (id: string) => ({ id, url: "http://127.0.0.1:8787/api/chats/medias/" + id, type: "image/png", name: `${id}.png`, size: 1 });
 
+/** Points at every message, as the hover bar shows only for the row in use. */
+async function hoverAll() {
+  for (const row of document.querySelectorAll<HTMLElement>('[data-slot="chat-message"]')) await userEvent.hover(row);
+}
+
 async function menuLabels() {
+  await hoverAll();
   await userEvent.click(screen.getByRole("button", { name: "Mais ações" }));
   return within(await screen.findByRole("menu")).getAllByRole("menuitem").map((item) => item.textContent);
 }
@@ -56,16 +62,24 @@ describe("message body", () => {
     expect(screen.getByText("Encaminhada de Bia")).toBeInTheDocument();
   });
 
-  it("shows an edited message with its mark and a deleted one without actions", () => {
+  it("shows an edited message with its mark and a deleted one without actions", async () => {
     view(groupOf(msg({ id: "1", edited_at: ago(10) }), msg({ id: "2", deleted_at: ago(5) })));
     expect(screen.getByText("(editado)")).toBeInTheDocument();
     expect(screen.getByText("Esta mensagem foi apagada")).toBeInTheDocument();
+    await userEvent.hover(screen.getByText("Esta mensagem foi apagada"));
+    expect(screen.queryByRole("button", { name: "Mais ações" })).toBeNull();
+    await userEvent.hover(screen.getByText("(editado)"));
     expect(screen.getAllByRole("button", { name: "Mais ações" })).toHaveLength(1);
   });
 
-  it("offers saving all media only with more than one", () => {
+  it("offers saving all media only with more than one", async () => {
     view(groupOf(msg({ id: "1", content: { text: "", medias: [photo("a"), photo("b")] } }), msg({ id: "2", content: { text: "", medias: [photo("c")] } })));
-    expect(screen.getAllByRole("button", { name: "Salvar todas as mídias" })).toHaveLength(1);
+    const [two, one] = document.querySelectorAll<HTMLElement>('[data-slot="chat-message"]');
+    await userEvent.hover(two!);
+    expect(screen.getByRole("button", { name: "Salvar todas as mídias" })).toBeInTheDocument();
+    await userEvent.unhover(two!);
+    await userEvent.hover(one!);
+    expect(screen.queryByRole("button", { name: "Salvar todas as mídias" })).toBeNull();
   });
 
   it("never shows a picture from outside the service's file addresses", () => {

@@ -15,17 +15,6 @@ import { ChatIcon } from "./ChatIcon";
 import { chatTabOf, chatTabPath, isSearchPath, type ChatTab } from "./chat-paths";
 import { chatNavigation } from "./nav-memory";
 
-function useDocumentTitle(text: string) {
-  useEffect(() => {
-    if (!text) return;
-    const previous = document.title;
-    document.title = text;
-    return () => {
-      document.title = previous;
-    };
-  }, [text]);
-}
-
 /** The frame of every chat route: the chat's header and tabs above the route's own page. */
 export default function ChatPage() {
   const { t } = useTranslation();
@@ -63,8 +52,6 @@ export default function ChatPage() {
   const search = isSearchPath(pathname);
   const scheduledOnly = !chatId && pathname.endsWith("/chat/scheduled");
   const chat = chatId ? (currentChat && String(currentChat.id) === chatId ? currentChat : chats[chatId]) : undefined;
-  const title = chat?.name ?? (scheduledOnly ? t("chat_page.tabs.scheduled", "Agendadas") : t("chat_text", "Conversas"));
-  useDocumentTitle(title);
 
   if (isMobile && !chatId && !scheduledOnly) return null;
 

@@ -146,8 +146,9 @@ export function prefetchWpContactMessages(client: QueryClient, environmentId: Id
   if (!hasId(environmentId) || !hasId(contactId)) return;
   void client.prefetchInfiniteQuery({
     queryKey: whatsappKeys.contactMessages(environmentId, contactId),
-    queryFn: ({ pageParam }) => whatsappService.getListMessagesContacts(environmentId, contactId, pageParam),
+    queryFn: ({ pageParam }: { pageParam: string | undefined }) => whatsappService.getListMessagesContacts(environmentId, contactId, pageParam),
     initialPageParam: undefined as string | undefined,
+    getNextPageParam: threadNext,
     staleTime: THIRTY_SECONDS,
   });
 }

@@ -18,27 +18,25 @@ interface Choice {
 
 /** How new WhatsApp leads of the environment are handed out. */
 export function WpDistributionDialog() {
+  const { activeDialog } = useDialog();
+  // The body mounts on each opening, so it starts from the environment's current values.
+  return activeDialog === WP_DISTRIBUTION_DIALOG ? <DistributionDialogBody /> : null;
+}
+
+function DistributionDialogBody() {
   const { t } = useTranslation();
-  const { activeDialog, closeDialog } = useDialog();
+  const { closeDialog } = useDialog();
   const { environment } = useEnvironmentContext();
-  const open = activeDialog === WP_DISTRIBUTION_DIALOG;
-  const [type, setType] = useState<DistributionType>("none");
-  const [users, setUsers] = useState<number[]>([]);
+  const [type, setType] = useState<DistributionType>(() => readWpSettings(environment).distribution);
+  const [users, setUsers] = useState<number[]>(() => readWpSettings(environment).selectedUsers);
   const save = useSaveWpSetting<Choice>(
     (id, choice) => updateEnvironmentDistribution(id, choice.type, choice.users),
     (choice) => ({ wp_distribution_type: choice.type, wp_selected_users: choosesPeople(choice.type) ? choice.users : [] }),
     t("wp_distribution_saved", "Distribuição de atendimento atualizada."),
   );
 
-  useEffect(() => {
-    if (!open) return;
-    const current = readWpSettings(environment);
-    setType(current.distribution);
-    setUsers(current.selectedUsers);
-  }, [open, environment]);
-
   return (
-    <Dialog open={open} onOpenChange={(next) => !next && !save.isPending && closeDialog()}>
+    <Dialog open onOpenChange={(next) => !next && !save.isPending && closeDialog()}>
       <DialogContent className="max-w-lg">
         <DialogHeader>
           <DialogTitle>{t("wp_distribution_title", "Distribuição automática de atendimentos")}</DialogTitle>
@@ -57,7 +55,7 @@ export function WpDistributionDialog() {
             description: DISTRIBUTION_CHOICES[value].description,
           }))}
         />
-        {choosesPeople(type) && open && <PeoplePicker chosen={users} onChange={setUsers} />}
+        {choosesPeople(type) && <PeoplePicker chosen={users} onChange={setUsers} />}
         <DialogFooter>
           <Button variant="outline" disabled={save.isPending} onClick={() => closeDialog()}>
             {t("cancel_text", "Cancelar")}

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useDialog } from "../../core/boot/dialog-context";
 import { Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "../../core/ui";
@@ -12,23 +12,24 @@ export const WP_NOTIFICATION_DIALOG = "environment-wp-notification-mode";
 
 /** Who hears of a lead's message in the environment. */
 export function WpNotificationModeDialog() {
+  const { activeDialog } = useDialog();
+  // The body mounts on each opening, so it starts from the environment's current mode.
+  return activeDialog === WP_NOTIFICATION_DIALOG ? <NotificationDialogBody /> : null;
+}
+
+function NotificationDialogBody() {
   const { t } = useTranslation();
-  const { activeDialog, closeDialog } = useDialog();
+  const { closeDialog } = useDialog();
   const { environment } = useEnvironmentContext();
-  const open = activeDialog === WP_NOTIFICATION_DIALOG;
-  const [mode, setMode] = useState<WpNotificationMode>("responsible_only");
+  const [mode, setMode] = useState<WpNotificationMode>(() => readWpSettings(environment).notificationMode);
   const save = useSaveWpSetting<WpNotificationMode>(
     updateEnvironmentNotificationMode,
     (value) => ({ wp_notification_mode: value }),
     t("wp_notification_saved", "Notificação de leads atualizada."),
   );
 
-  useEffect(() => {
-    if (open) setMode(readWpSettings(environment).notificationMode);
-  }, [open, environment]);
-
   return (
-    <Dialog open={open} onOpenChange={(next) => !next && !save.isPending && closeDialog()}>
+    <Dialog open onOpenChange={(next) => !next && !save.isPending && closeDialog()}>
       <DialogContent className="max-w-lg">
         <DialogHeader>
           <DialogTitle>{t("wp_notification_title", "Notificação de mensagens do WhatsApp")}</DialogTitle>

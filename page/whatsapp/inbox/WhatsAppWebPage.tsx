@@ -4,11 +4,12 @@ import { Link, useNavigate } from "react-router";
 import { useAuth } from "../../auth";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseRole } from "../../companies";
+import { ApiError } from "../../core/api";
 import { cn } from "../../core/ui";
 import { hasMinRole, isOnlyMember, useEnvironmentContext, useEnvironmentsQuery, type Environment } from "../../environments";
 import { MainContentLayout } from "../../layout";
-import { type WpContact } from "../api/wp-records";
-import { useWhatsAppNumbers, useWpContacts } from "../api/wp-queries";
+import { normalizeWpContact, type WpContact } from "../api/wp-records";
+import { useWhatsAppNumbers, useWpContactMessages, useWpContacts } from "../api/wp-queries";
 import type { LocalSentMessages, SentQuote } from "../thread/thread-merge";
 import { ContactList, type ContactFilter } from "./ContactList";
 import { isResponsible, rankContacts, rowEnvironmentId, wpContactRowData } from "./contact-rows";
@@ -25,6 +26,29 @@ function useDebounced<T>(value: T, ms: number): T {
     return () => clearTimeout(timer);
   }, [value, ms]);
   return settled;
+}
+
+/** The contact of a thread the list does not hold, from the thread's first page. */
+function useContactFromThread(contactId: string | null, environmentId: string | null, onUnavailable: () => void): WpContact | null {
+  const thread = useWpContactMessages(contactId ? environmentId : null, contactId);
+  const refused = thread.error instanceof ApiError && (thread.error.status === 403 || thread.error.status === 404);
+  useEffect(() => {
+    if (contactId && refused) onUnavailable();
+  }, [contactId, refused, onUnavailable]);
+  const data = thread.data?.pages[0]?.data;
+  if (!contactId || !data?.contact) return null;
+  return normalizeWpContact({
+    id: data.contact.id,
+    name: data.contact.name,
+    phone: data.contact.phone,
+    profile_picture: data.contact.profile_picture,
+    card_id: data.card?.id,
+    card_uuid: data.card?.uuid,
+    card_deleted_at: data.card?.deleted_at,
+    pipeline: data.card?.pipeline ?? null,
+    environment: environmentId ? { id: environmentId } : null,
+    active_conversation: data.conversation_id ? { id: String(data.conversation_id), wp_number_id: String(data.number_id ?? "") } : null,
+  });
 }
 
 const roleOf = (environment: Environment | undefined) => environment?.user_permission?.role_environment ?? environment?.role_environment;
@@ -81,7 +105,19 @@ function Inbox() {
     }));
   }, [contacts.data, environmentOfRow, currentEnvironment, environmentsById, isMember, userId, deferredSearch, localSent]);
 
-  const selected = rows.find((entry) => entry.row.id === route.contactId);
+  // The selection stays on screen when a search or filter leaves it out of the list: the last row seen of it,
+  // else a contact made from its thread page.
+  const listed = rows.find((entry) => entry.row.id === route.contactId);
+  const [seenRows] = useState(() => new Map<string, { row: WpContact; environmentId: string | null }>());
+  if (listed) seenRows.set(listed.row.id, listed);
+  const guessEnvironment = currentEnvironment ? String(currentEnvironment.id) : numberEnvironment(undefined);
+  const fromThread = useContactFromThread(
+    listed || !route.contactId || seenRows.has(route.contactId) || contacts.isLoading ? null : route.contactId,
+    guessEnvironment,
+    route.unavailable,
+  );
+  const kept = route.contactId ? seenRows.get(route.contactId) : undefined;
+  const selected = listed ?? kept ?? (fromThread ? { row: fromThread, environmentId: guessEnvironment } : undefined);
   const selectedEnvironmentId = selected?.environmentId ?? null;
   const checkEnvironment = currentEnvironment ? String(currentEnvironment.id) : (selectedEnvironmentId ?? numberEnvironment(selected?.row));
   const available = (numbers.data ?? []).some((number) => number.status === "connected" && String(number.environment_id) === checkEnvironment);

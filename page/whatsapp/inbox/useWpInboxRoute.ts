@@ -5,6 +5,8 @@ import type { Environment } from "../../environments";
 import { whatsappService } from "../api/wp-service";
 
 export const UNAVAILABLE_TEXT = "Conversa indisponível";
+// One toast however many of the thread's reads are refused at once.
+const UNAVAILABLE_TOAST = "wp-conversation-unavailable";
 
 /** A segment of digits names a card; contact ids never are all digits. */
 export const isCardSegment = (segment: string | undefined) => segment !== undefined && /^\d+$/.test(segment);
@@ -81,7 +83,7 @@ export function useWpInboxRoute({ companyUuid, environments }: RouteOptions) {
         if (!live) return;
         const contact = page.data.contact?.id;
         if (contact === undefined || contact === null || contact === "") {
-          toast.info(UNAVAILABLE_TEXT);
+          toast.info(UNAVAILABLE_TEXT, { id: UNAVAILABLE_TOAST });
           void navigate(base, { replace: true });
         } else {
           void navigate(`${base}/${encodeURIComponent(String(contact))}${search}`, { replace: true });
@@ -89,7 +91,7 @@ export function useWpInboxRoute({ companyUuid, environments }: RouteOptions) {
       },
       () => {
         if (!live) return;
-        toast.info(UNAVAILABLE_TEXT);
+        toast.info(UNAVAILABLE_TEXT, { id: UNAVAILABLE_TOAST });
         void navigate(base, { replace: true });
       },
     );
@@ -115,7 +117,7 @@ export function useWpInboxRoute({ companyUuid, environments }: RouteOptions) {
 
   /** A thread that is gone or refused: say so, forget it when remembered, and go back to the list. */
   const unavailable = useCallback(() => {
-    toast.info(UNAVAILABLE_TEXT);
+    toast.info(UNAVAILABLE_TEXT, { id: UNAVAILABLE_TOAST });
     if (contactId && remembered(memoryKey) === contactId) remember(memoryKey, null);
     void navigate(base, { replace: true });
   }, [contactId, memoryKey, base, navigate]);

@@ -5,6 +5,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 import type { PushHandlerMap } from "../core/push";
 import { isCardHiddenFrom, type EnvironmentEventContext } from "../environments";
+import { cardEventHandler } from "./card-event-slots";
 import { CARD_UPDATED_EVENT, type CardCaches } from "./card-caches";
 
 type Obj = Record<string, unknown>;
@@ -278,13 +279,7 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
       setCounters(payload.card_uuid, { attachments_count: annexes.length, last_annex: cover });
     },
 
-    "card.whatsapp.status": (payload: Obj) => {
-      if (!hasId(payload.card_id)) return;
-      client.setQueryData(["cardWpStatus", payload.card_id], payload);
-      if (payload.status === "valid" || payload.status === "first_message") {
-        void client.invalidateQueries({ queryKey: ["whatsapp", "card-messages", payload.card_id] });
-      }
-    },
+    "card.whatsapp.status": (payload: Obj) => cardEventHandler("card.whatsapp.status")?.(client, payload),
   };
 }
 

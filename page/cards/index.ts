@@ -68,6 +68,8 @@ export { detailsKey } from "./card-details";
 export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { CARD_TILE_FIELDS, environmentCardEventMap, isStaleCopy } from "./environment-card-events";
+export { registerCardEventHandler } from "./card-event-slots";
+export type { CardEventHandler } from "./card-event-slots";
 
 export {
   TaskDetailsProvider,

@@ -17,6 +17,7 @@ export {
 } from "./desktop-bridge";
 export type { ShellArgs, ShellBridge, ShellEventMessage, Unlisten } from "./desktop-bridge";
 export { invokeNative } from "./native-commands";
+export { cleanFileName } from "./download-names";
 export type { ChatNotificationRequest, NativeCommandName, NativeCommands } from "./native-commands";
 export {
   getIdleSeconds,

@@ -23,6 +23,8 @@ export { provideEnvironmentCardEvents } from "./environment-events";
 export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";
 export { isCardHiddenFrom } from "./restricted-cards";
 export { routeScope } from "./route-scope";
+export { registerEnvironmentSettingsTab, environmentSettingsTabs } from "./settings-tab-slots";
+export type { EnvironmentSettingsTab } from "./settings-tab-slots";
 export type { CardVisibility } from "./restricted-cards";
 export {
   createPipeline,

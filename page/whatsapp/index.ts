@@ -1,5 +1,9 @@
 // WhatsApp conversations and their settings.
 import type { Feature } from "../core/boot/feature";
+import { registerCardEventHandler } from "../cards";
+import { registerEnvironmentSettingsTab } from "../environments";
+import { handleCardWpStatus } from "./live/wp-events";
+import { EnvironmentWhatsAppSettings } from "./settings/EnvironmentWhatsAppSettings";
 import { whatsappRoutes } from "./routes";
 
 export { whatsappService } from "./api/wp-service";
@@ -7,5 +11,13 @@ export { whatsappKeys, cardWpStatusKey } from "./api/wp-keys";
 export { shouldAdvanceWpStatus } from "./api/delivery-state";
 export { handleCardWpStatus } from "./live/wp-events";
 export { useWpRealtime } from "./live/useWpRealtime";
+export { formatPhone } from "./phone/format-phone";
+
+// The card event map of every board writes the card's WhatsApp status through the same handler as the inbox.
+registerCardEventHandler("card.whatsapp.status", (client, payload) =>
+  handleCardWpStatus(client, { ...payload, card_id: payload.card_id as string | number, status: String(payload.status ?? "") }),
+);
+// The environment settings dialog lists this tab after its own ones.
+registerEnvironmentSettingsTab({ id: "whatsapp", labelKey: "whatsapp_tab_label", label: "WhatsApp", content: EnvironmentWhatsAppSettings });
 
 export const whatsappFeature: Feature = { name: "whatsapp", routes: whatsappRoutes };

@@ -3,12 +3,14 @@ import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
 const whatsappWebPage = lazyPage(() => import("./inbox/WhatsAppWebPage"));
+const environmentSettingsPage = lazyPage(() => import("./settings/EnvironmentWhatsAppSettingsPage"));
 
 export const whatsappRoutes: FeatureRoutes = {
   company: () => (
     <>
       <Route path="whatsapp/:contactId?" element={whatsappWebPage} />
-      <Route path="e/:environment_id/whatsapp/:contactId?" element={pendingPage("WhatsAppWebPage")} />
+      <Route path="e/:environment_id/whatsapp/:contactId?" element={whatsappWebPage} />
+      <Route path="e/:environment_id/settings/whatsapp" element={environmentSettingsPage} />
     </>
   ),
   "settings-tabs": () => (

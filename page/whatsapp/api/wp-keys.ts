@@ -1,9 +1,20 @@
+import { WP_LEAD_FILTER_KEYS, type WpLeadFilters } from "./wp-admin-records";
+
 type Id = string | number;
 
 /** Every WhatsApp cache key begins with "whatsapp", so invalidating the root refreshes them all. */
 export const whatsappKeys = {
   all: ["whatsapp"] as const,
   numbers: () => ["whatsapp", "numbers"] as const,
+  qr: (numberId: Id) => ["whatsapp", "qr", String(numberId)] as const,
+  scheduledMessages: (conversationId: Id) => ["whatsapp", "scheduled-messages", String(conversationId)] as const,
+  standardMessages: () => ["whatsapp", "standard-messages"] as const,
+  standardMessagesOf: (numberId: Id) => ["whatsapp", "standard-messages", String(numberId)] as const,
+  automations: (numberId: Id) => ["whatsapp", "automations", String(numberId)] as const,
+  reports: (numberId: Id, days: number, environmentUuid?: string | null) =>
+    ["whatsapp", "reports", String(numberId), String(days), environmentUuid ?? ""] as const,
+  leads: (numberId: Id, filters: WpLeadFilters, environmentUuid?: string | null) =>
+    ["whatsapp", "leads", String(numberId), ...WP_LEAD_FILTER_KEYS.map((key) => String(filters[key] ?? "")), environmentUuid ?? ""] as const,
   contacts: () => ["whatsapp", "contacts"] as const,
   contactPages: () => ["whatsapp", "contacts", "paginated"] as const,
   paginatedContacts: (status: string, search: string) => ["whatsapp", "contacts", "paginated", status, search] as const,

@@ -138,3 +138,29 @@ export function useMarkConversationRead() {
     },
   });
 }
+
+const THIRTY_SECONDS = 30_000;
+
+/** Hovering a row loads its first page, so opening it shows the thread at once. */
+export function prefetchWpContactMessages(client: QueryClient, environmentId: Id | null | undefined, contactId: Id | null | undefined) {
+  if (!hasId(environmentId) || !hasId(contactId)) return;
+  void client.prefetchInfiniteQuery({
+    queryKey: whatsappKeys.contactMessages(environmentId, contactId),
+    queryFn: ({ pageParam }: { pageParam: string | undefined }) => whatsappService.getListMessagesContacts(environmentId, contactId, pageParam),
+    initialPageParam: undefined as string | undefined,
+    getNextPageParam: threadNext,
+    staleTime: THIRTY_SECONDS,
+  });
+}
+
+export function useUpdateConversationStatus() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (call: { numberId: Id; conversationId: Id; status: "resolved" | "open" } & ThreadHints) =>
+      whatsappService.updateConversationStatus(call.numberId, call.conversationId, call.status),
+    onSuccess: (_answer, call) => {
+      void client.invalidateQueries({ queryKey: whatsappKeys.contacts() });
+      for (const queryKey of threadKeys(call)) void client.invalidateQueries({ queryKey });
+    },
+  });
+}

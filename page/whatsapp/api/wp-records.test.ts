@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { shouldAdvanceWpStatus } from "./delivery-state";
-import { isVideoTooLargeError, normalizeWpContact, normalizeWpMessage, normalizeWpStatus, normalizeWpType, wpInitials } from "./wp-records";
+import { formatWpListTime, isVideoTooLargeError, normalizeWpContact, normalizeWpMessage, normalizeWpStatus, normalizeWpType, wpFileNameFromUrl, wpInitials } from "./wp-records";
 
 describe("normalizeWpType", () => {
   it.each([
@@ -141,4 +141,35 @@ describe("small formatters", () => {
     [{ status: 500, message: "16 MB" }, false],
     [{ status: 422, message: "inválido" }, false],
   ])("video too large %j: %s", (error, expected) => expect(isVideoTooLargeError(error)).toBe(expected));
+});
+
+describe("wpFileNameFromUrl", () => {
+  it.each([
+    ["https://cdn.example/files/proposta%20final.pdf", "proposta final.pdf"],
+    ["https://cdn.example/files/..%2F..%2Fetc%2Fpasswd", ".._.._etc_passwd"],
+    ["https://cdn.example/a/%E2%80%AEfdp.exe", "fdp.exe"],
+    ["https://cdn.example/a/100%zz.pdf", "100%zz.pdf"],
+    ["https://cdn.example/", "Arquivo"],
+    ["não é url", "Arquivo"],
+    [null, "Arquivo"],
+  ])("%s gives %s", (url, name) => expect(wpFileNameFromUrl(url)).toBe(name));
+
+  it("names a document message after its address when the service sends no name", () => {
+    expect(normalizeWpMessage({ id: 1, type: "document", url: "https://cdn.example/x/contrato%2Fv2.pdf" }).fileName).toBe("contrato_v2.pdf");
+    expect(normalizeWpMessage({ id: 1, type: "document", file_name: "../a.pdf", url: "https://cdn.example/x/b.pdf" }).fileName).toBe(".._a.pdf");
+  });
+});
+
+describe("formatWpListTime", () => {
+  const now = new Date(2026, 11, 17, 15, 0);
+  it.each([
+    [new Date(2026, 11, 17, 9, 5).toISOString(), "09:05"],
+    ["2026-12-17 08:30:00", "08:30"],
+    [new Date(2026, 11, 16, 23, 59).toISOString(), "Ontem"],
+    [new Date(2026, 11, 15, 0, 1).toISOString(), "Anteontem"],
+    [new Date(2026, 11, 14, 12, 0).toISOString(), "14/12/2026"],
+    ["às 10:42 de algum dia", "10:42"],
+    ["nunca", ""],
+    [null, ""],
+  ])("%s shows as %s", (value, shown) => expect(formatWpListTime(value, now)).toBe(shown));
 });

@@ -1,4 +1,5 @@
 import { generateUuid } from "../../core/db";
+import { cleanFileName } from "../../desktop-bridge";
 import type { WpDeliveryStatus } from "./delivery-state";
 
 /** A record as the service sends it: keys are spelled loosely, so it is read field by field. */
@@ -126,6 +127,10 @@ export interface WpMessage {
   reactions: WpReactions | null;
   errorCode: string | null;
   errorMessage: string | null;
+  /** The id this page gave the message when it sent it, echoed back by the service. */
+  clientMessageId?: string;
+  /** A document's name, made safe to save under. */
+  fileName?: string;
   /** Local object URL of a file picked on this device, released when the message leaves the list. */
   objectUrl?: string;
   /** Sends a failed page-made message again. */
@@ -302,6 +307,10 @@ export function normalizeWpMessage(wire: WireRecord): WpMessage {
   const mediaUrls = mediaUrlsOf(wire.media_urls);
   if (mediaUrls) message.mediaUrls = mediaUrls;
   if (system?.event) message.systemEvent = system.event;
+  if (typeof wire.client_message_id === "string" && wire.client_message_id !== "") message.clientMessageId = wire.client_message_id;
+  const fileName = typeof wire.file_name === "string" && wire.file_name !== "" ? cleanFileName(wire.file_name) : undefined;
+  if (fileName) message.fileName = fileName;
+  else if (type === "document" && message.mediaUrl) message.fileName = wpFileNameFromUrl(message.mediaUrl);
   if (present(wire.quoted_message_id)) message.quotedMessageId = String(wire.quoted_message_id);
   const quoted = quotedOf(wire.quoted_message);
   if (quoted) message.quotedMessage = quoted;
@@ -370,4 +379,36 @@ export function wpInitials(name: string | null | undefined): string {
 export function isVideoTooLargeError(error: unknown): boolean {
   if (!isRecord(error)) return false;
   return error.status === 422 && /16\s?MB/i.test(String(error.message ?? ""));
+}
+
+/** The last path segment of a URL, decoded and made safe to save under; "Arquivo" without one. */
+export function wpFileNameFromUrl(url: string | null | undefined): string {
+  try {
+    const segment = new URL(String(url ?? "")).pathname.split("/").filter(Boolean).pop();
+    if (!segment) return "Arquivo";
+    let decoded = segment;
+    try {
+      decoded = decodeURIComponent(segment);
+    } catch {
+      // A malformed escape keeps the raw segment.
+    }
+    return cleanFileName(decoded);
+  } catch {
+    return "Arquivo";
+  }
+}
+
+const dayStart = (moment: Date) => new Date(moment.getFullYear(), moment.getMonth(), moment.getDate()).getTime();
+
+/** A list time: "HH:mm" today, "Ontem", "Anteontem", else "dd/MM/yyyy". */
+export function formatWpListTime(value: unknown, now = new Date()): string {
+  if (value === undefined || value === null || value === "") return "";
+  const text = String(value);
+  const moment = new Date(/^\d{4}-\d{2}-\d{2} \d/.test(text) ? text.replace(" ", "T") : text);
+  if (Number.isNaN(moment.getTime())) return /(\d{1,2}:\d{2})/.exec(text)?.[1] ?? "";
+  const days = Math.round((dayStart(now) - dayStart(moment)) / 86_400_000);
+  if (days === 0) return `${pad(moment.getHours())}:${pad(moment.getMinutes())}`;
+  if (days === 1) return "Ontem";
+  if (days === 2) return "Anteontem";
+  return `${pad(moment.getDate())}/${pad(moment.getMonth() + 1)}/${moment.getFullYear()}`;
 }

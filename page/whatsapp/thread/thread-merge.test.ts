@@ -24,6 +24,16 @@ describe("buildThread", () => {
     expect(ids(buildThread([server("s2", "ok", 2), server("s1", "ok", 1)], pending, none).messages)).toEqual(["s1", "s2"]);
   });
 
+  it("matches two equal texts by the id the page sent, so the unconfirmed second one stays", () => {
+    const pending = [local("t1", "ok"), local("t2", "ok")];
+    const echoed = server("s1", "ok", 1, { client_message_id: "t1" });
+    expect(ids(buildThread([echoed], pending, none).messages)).toEqual(["s1", "t2"]);
+    // A listed text without an echoed id may be this page's own, so it still uses up an equal pending copy.
+    const fromPhone = server("s0", "ok", 0);
+    expect(ids(buildThread([echoed, fromPhone], [local("t2", "ok")], none).messages)).toEqual(["s0", "s1"]);
+    expect(ids(buildThread([server("s2", "ok", 2, { client_message_id: "t2" }), echoed], pending, none).messages)).toEqual(["s1", "s2"]);
+  });
+
   it("keeps a failed message even when the service lists the same text", () => {
     expect(ids(buildThread([server("s1", "oi", 1)], [local("t1", "oi", "failed")], none).messages)).toEqual(["s1", "t1"]);
   });

@@ -43,16 +43,19 @@ function useUp(counts: Map<string, number>, key: string): boolean {
 }
 
 /**
- * The local messages still worth showing. The service returns a sent text
- * with its own id before the answer reaches us, so a local text or media
- * that the server list already holds (counted, so two equal texts stay two)
- * is dropped; a failed one always stays for its retry.
+ * The local messages still worth showing. A message the service lists under
+ * this page's own id (echoed back) or under its confirmed id replaces the local
+ * copy. Service messages without an echoed id (sent before the service echoed
+ * them, or from another device) are matched by content instead: a local text or
+ * media that the server list already holds, counted so two equal texts stay two,
+ * is dropped. A failed one always stays for its retry.
  */
 export function keptLocal(server: WpMessage[], local: WpMessage[]): WpMessage[] {
-  const ids = new Set(server.map((message) => message.id));
-  const media = tally(server.flatMap((message) => (message.mediaUrl ? [message.mediaUrl] : [])));
+  const ids = new Set(server.flatMap((message) => (message.clientMessageId ? [message.id, message.clientMessageId] : [message.id])));
+  const unmatched = server.filter((message) => !message.clientMessageId);
+  const media = tally(unmatched.flatMap((message) => (message.mediaUrl ? [message.mediaUrl] : [])));
   const texts = tally(
-    server.filter((message) => message.side === "me" && message.type === "text" && message.text.trim() !== "").map((message) => message.text.trim()),
+    unmatched.filter((message) => message.side === "me" && message.type === "text" && message.text.trim() !== "").map((message) => message.text.trim()),
   );
   return local.filter((message) => {
     if (ids.has(message.id)) return false;

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../core/api";
 import { whatsappService } from "../api/wp-service";
 import type { LocalSentMessages, SentQuote } from "./thread-merge";
-import { RECONCILE_MS, useWpSenders } from "./useWpSenders";
+import { RECONCILE_MS, refreshVideoAttachments, useWpSenders } from "./useWpSenders";
 
 const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={new QueryClient()}>{children}</QueryClientProvider>;
 
@@ -72,5 +72,50 @@ describe("optimistic sending", () => {
     const { result } = renderHook(useHarness, { wrapper });
     await act(() => result.current.senders.sendTextMessage("c-1", "x"));
     expect(result.current.local).toEqual([]);
+  });
+
+  it("sends the page's own id with a text, so the service can echo it", async () => {
+    const send = vi.spyOn(whatsappService, "sendWpText").mockResolvedValue({ data: { id: "s-9" } });
+    const { result } = renderHook(useHarness, { wrapper });
+    await act(() => result.current.senders.sendTextMessage("c-1", "oi"));
+    const clientId = send.mock.lastCall![3];
+    expect(clientId).toMatch(/^[0-9a-f-]{36}$/);
+    expect(result.current.local[0]).toMatchObject({ id: "s-9", clientMessageId: clientId });
+  });
+
+  it("turns a video over 16 MB away before uploading it, and drops it", async () => {
+    const upload = vi.spyOn(whatsappService, "sendWpMedia");
+    const { result } = renderHook(useHarness, { wrapper });
+    const video = new File([new Uint8Array(16 * 1024 * 1024 + 1)], "filme.mp4", { type: "video/mp4" });
+    await act(() => result.current.senders.sendMediaFile("c-1", video));
+    expect(upload).not.toHaveBeenCalled();
+    expect(result.current.local).toEqual([]);
+  });
+
+  it("sends the text, then the files, then the template's attachments, one after the other", async () => {
+    const order: string[] = [];
+    vi.spyOn(whatsappService, "sendWpText").mockImplementation(async (_n, _c, content) => (order.push(`text:${content}`), { data: { id: "t" } }));
+    vi.spyOn(whatsappService, "sendWpMedia").mockImplementation(async (_n, _c, body) => (order.push(`media:${"url" in body ? body.url : (body.file as File).name}`), { data: { id: body.type } }));
+    const { result } = renderHook(useHarness, { wrapper });
+    await act(() =>
+      result.current.senders.sendAll("c-1", {
+        text: "segue",
+        files: [new File(["a"], "a.pdf", { type: "application/pdf" }), new File(["b"], "b.png", { type: "image/png" })],
+        urlAttachments: [{ url: "https://cdn.example/v.mp4", type: "video" }],
+      }),
+    );
+    expect(order).toEqual(["text:segue", "media:a.pdf", "media:b.png", "media:https://cdn.example/v.mp4"]);
+  });
+});
+
+describe("template videos", () => {
+  it("take the fresh template's video addresses in order and keep the rest", () => {
+    const stored = [
+      { url: "old-v1", type: "video" as const },
+      { url: "img", type: "image" as const },
+      { url: "old-v2", type: "video" as const },
+    ];
+    const fresh = { id: "1", title: "", content: "", attachments: [{ url: "new-v1", type: "video" as const, fileName: "v1.mp4" }, { url: "doc", type: "document" as const }] };
+    expect(refreshVideoAttachments(stored, fresh).map((attachment) => attachment.url)).toEqual(["new-v1", "img", "old-v2"]);
   });
 });

@@ -4,7 +4,7 @@ import { insertContact, insertConversation, insertMessage, insertNumber } from "
 type People = { owner: number; manager: number; member: number };
 
 /** Leads talking to the company on WhatsApp: the first environment's number and a few conversations tied to its cards. */
-export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseId: number, environmentUuid: string): void {
+export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseId: number, environmentUuid: string, memberOnlyUuid?: string): void {
   const environment = db.prepare("SELECT id FROM environments WHERE uuid = ?").get(environmentUuid) as { id: number } | undefined;
   if (!environment) return;
   const cards = db
@@ -63,5 +63,52 @@ export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseI
     // Only what came after the agent's last answer is still unread.
     const unread = lead.talk.length - 1 - lead.talk.map(([fromMe]) => fromMe).lastIndexOf(true);
     db.prepare("UPDATE wp_conversations SET unread_count = ? WHERE id = ?").run(unread, conversationId);
+  });
+  if (memberOnlyUuid) writeMemberOnlyLeads(db, now, people, enterpriseId, memberOnlyUuid);
+}
+
+/**
+ * A second number on an environment open to its members only: a member sees
+ * the lead whose card names her responsible, not the other one.
+ */
+function writeMemberOnlyLeads(db: Db, now: Date, people: People, enterpriseId: number, environmentUuid: string): void {
+  const environment = db.prepare("SELECT id FROM environments WHERE uuid = ?").get(environmentUuid) as { id: number } | undefined;
+  if (!environment) return;
+  db.prepare("UPDATE environments SET only_member = 1, wp_distribution_type = 'round_robin' WHERE id = ?").run(environment.id);
+  const cards = db
+    .prepare(
+      `SELECT c.id, EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = ?) AS mine
+         FROM cards c JOIN card_pivots p ON p.card_id = c.id
+        WHERE p.environment_id = ? AND c.parent_card_id IS NULL AND c.checklist = 0 AND c.deleted_at IS NULL ORDER BY c.id`,
+    )
+    .all(people.member, environment.id) as Array<{ id: number; mine: number }>;
+  const mine = cards.find((card) => card.mine === 1) ?? cards[0];
+  const others = cards.find((card) => card.mine === 0 && card.id !== mine?.id);
+  if (!mine || !others) return;
+  db.prepare("INSERT OR IGNORE INTO card_responsables (card_id, user_id, role) VALUES (?, ?, NULL)").run(mine.id, people.member);
+  db.prepare("INSERT OR IGNORE INTO card_responsables (card_id, user_id, role) VALUES (?, ?, NULL)").run(others.id, people.owner);
+  const minutesAgo = (minutes: number) => new Date(now.getTime() - minutes * 60_000).toISOString();
+  const numberId = insertNumber(
+    db,
+    {
+      enterprise_id: enterpriseId,
+      environment_id: environment.id,
+      name: "Campanhas",
+      phone_number: "5511955554444",
+      status: "connected",
+      provider: "waha",
+      send_attendant_name: 1,
+      default_pipeline_id: null,
+    },
+    minutesAgo(60 * 24 * 20),
+  );
+  const leads: Array<[string, string, number, string]> = [
+    ["Bruno Lima", "5541991112222", mine.id, "Quero participar da campanha de dezembro."],
+    ["Fernanda Rocha", "5551993334444", others.id, "Qual o prazo para enviar o material?"],
+  ];
+  leads.forEach(([name, phone, cardId, text], index) => {
+    const contactId = insertContact(db, numberId, name, phone, cardId, minutesAgo(60 * 24 * (5 - index)));
+    const conversationId = insertConversation(db, contactId);
+    insertMessage(db, { conversationId, fromMe: false, content: text, status: "delivered", createdAt: minutesAgo(90 - index * 30) });
   });
 }

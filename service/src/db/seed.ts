@@ -435,7 +435,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
   writeChatSeed(db, now, userIds, enterpriseId, chatBoards.map((b) => ({ id: b.id, name: b.name, ownerId: b.user_id })));
   writeNotificationSeed(db, now, userIds, enterpriseId);
-  writeWhatsappSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid);
+  writeWhatsappSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid, DEMO.environments.marketing.uuid);
   writeNotesSeed(db, now, userIds, enterpriseId);
   writeCommentsSeed(db, now, userIds, DEMO.environments.product.uuid);
 }

@@ -16,6 +16,10 @@ export interface EnvironmentRow {
   deleted_at: string | null;
   created_at: string;
   updated_at: string;
+  only_member?: number;
+  wp_distribution_type?: string;
+  wp_selected_users?: string;
+  wp_notification_mode?: string;
 }
 
 export interface PipelineRow {
@@ -83,6 +87,15 @@ export function pipelinesOf(db: Db, environmentId: number): PipelineRow[] {
     .all(environmentId) as PipelineRow[];
 }
 
+function parseUserIds(text: string | undefined): number[] {
+  try {
+    const parsed: unknown = JSON.parse(text ?? "[]");
+    return Array.isArray(parsed) ? parsed.filter((id): id is number => Number.isInteger(id)) : [];
+  } catch {
+    return [];
+  }
+}
+
 /** The `Environment` record with the caller's role in `user_permission`. */
 export function toWireEnvironment(e: EnvironmentRow, roleEnvironment: string | null) {
   return {
@@ -95,7 +108,10 @@ export function toWireEnvironment(e: EnvironmentRow, roleEnvironment: string | n
     enterprise_id: e.enterprise_id,
     user_id: e.user_id,
     permission: e.permission,
-    only_member: 0,
+    only_member: e.only_member ?? 0,
+    wp_distribution_type: e.wp_distribution_type ?? "none",
+    wp_selected_users: parseUserIds(e.wp_selected_users),
+    wp_notification_mode: e.wp_notification_mode ?? "responsible_only",
     lead: false,
     is_favorite: false,
     role_environment: roleEnvironment,

@@ -24,6 +24,6 @@ export function ownerCount(db: Db, environmentId: number): number {
   return db.prepare("SELECT COUNT(*) FROM environment_members WHERE environment_id = ? AND role_environment = 'owner'").pluck().get(environmentId) as number;
 }
 
-export function setEnvironmentPermission(db: Db, environmentId: number, permission: "public" | "private", stamp: string): void {
-  db.prepare("UPDATE environments SET permission = ?, updated_at = ? WHERE id = ?").run(permission, stamp, environmentId);
+export function setEnvironmentPermission(db: Db, environmentId: number, permission: "public" | "private", stamp: string, onlyMember = 0): void {
+  db.prepare("UPDATE environments SET permission = ?, only_member = ?, updated_at = ? WHERE id = ?").run(permission, onlyMember, stamp, environmentId);
 }

@@ -38,6 +38,9 @@ export interface WpMessageRow {
   error_message: string | null;
   quoted_message_id: string | null;
   created_at: string;
+  client_message_id: string | null;
+  media_path: string | null;
+  file_name: string | null;
 }
 
 const RANK: Record<string, number> = { pending: 0, sent: 1, delivered: 2, read: 3 };
@@ -178,17 +181,41 @@ export interface NewWpMessage {
   content: string;
   status: string;
   createdAt: string;
+  type?: string;
   senderUserId?: number | null;
   quotedMessageId?: string | null;
+  clientMessageId?: string | null;
+  mediaPath?: string | null;
+  fileName?: string | null;
+}
+
+/** The message a page already sent under its own id, so a repeated send returns it instead of a copy. */
+export function messageByClientId(db: Db, conversationId: number, clientMessageId: string): WpMessageRow | undefined {
+  return db
+    .prepare("SELECT * FROM wp_messages WHERE conversation_id = ? AND client_message_id = ?")
+    .get(conversationId, clientMessageId) as WpMessageRow | undefined;
 }
 
 /** Adds a message and moves the conversation's time; an incoming one counts as unread. */
 export function insertMessage(db: Db, message: NewWpMessage): WpMessageRow {
   const id = randomUUID();
   db.prepare(
-    `INSERT INTO wp_messages (id, conversation_id, from_me, type, content, status, quoted_message_id, sender_user_id, created_at)
-     VALUES (?, ?, ?, 'text', ?, ?, ?, ?, ?)`,
-  ).run(id, message.conversationId, message.fromMe ? 1 : 0, message.content, message.status, message.quotedMessageId ?? null, message.senderUserId ?? null, message.createdAt);
+    `INSERT INTO wp_messages (id, conversation_id, from_me, type, content, status, quoted_message_id, sender_user_id, created_at, client_message_id, media_path, file_name)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+  ).run(
+    id,
+    message.conversationId,
+    message.fromMe ? 1 : 0,
+    message.type ?? "text",
+    message.content,
+    message.status,
+    message.quotedMessageId ?? null,
+    message.senderUserId ?? null,
+    message.createdAt,
+    message.clientMessageId ?? null,
+    message.mediaPath ?? null,
+    message.fileName ?? null,
+  );
   db.prepare(
     "UPDATE wp_conversations SET last_message_at = ?, unread_count = unread_count + ?, status = CASE WHEN ? THEN 'open' ELSE status END WHERE id = ?",
   ).run(message.createdAt, message.fromMe ? 0 : 1, message.fromMe ? 0 : 1, message.conversationId);
@@ -240,4 +267,48 @@ export function cardOfContact(db: Db, cardId: number): WpCardRow | undefined {
         WHERE c.id = ?`,
     )
     .get(cardId) as WpCardRow | undefined;
+}
+
+export function setConversationStatus(db: Db, conversationId: number, status: "open" | "resolved", at: string): void {
+  db.prepare("UPDATE wp_conversations SET status = ?, resolved_at = ? WHERE id = ?").run(status, status === "resolved" ? at : null, conversationId);
+}
+
+/** Whether the person is among the responsible people of the card. */
+export function isResponsibleFor(db: Db, cardId: number | null, userId: number): boolean {
+  if (cardId === null) return false;
+  return db.prepare("SELECT 1 FROM card_responsables WHERE card_id = ? AND user_id = ?").get(cardId, userId) !== undefined;
+}
+
+export function responsiblesOf(db: Db, cardId: number | null): Array<{ id: number; name: string }> {
+  if (cardId === null) return [];
+  return db
+    .prepare("SELECT u.id, u.name FROM card_responsables r JOIN users u ON u.id = r.user_id WHERE r.card_id = ? ORDER BY u.name")
+    .all(cardId) as Array<{ id: number; name: string }>;
+}
+
+/** The contact tied to a card, when one writes to the company. */
+export function contactOfCard(db: Db, cardId: number): WpContactRow | undefined {
+  return db
+    .prepare("SELECT c.*, n.environment_id, n.enterprise_id FROM wp_contacts c JOIN wp_numbers n ON n.id = c.wp_number_id WHERE c.card_id = ? ORDER BY c.created_at DESC LIMIT 1")
+    .get(cardId) as WpContactRow | undefined;
+}
+
+export interface WpEnvironmentSettings {
+  wp_distribution_type: string;
+  wp_selected_users: number[];
+  wp_notification_mode: string;
+}
+
+export function setEnvironmentWpSettings(db: Db, environmentId: number, settings: Partial<WpEnvironmentSettings>, stamp: string): void {
+  if (settings.wp_distribution_type !== undefined) {
+    db.prepare("UPDATE environments SET wp_distribution_type = ?, wp_selected_users = ?, updated_at = ? WHERE id = ?").run(
+      settings.wp_distribution_type,
+      JSON.stringify(settings.wp_selected_users ?? []),
+      stamp,
+      environmentId,
+    );
+  }
+  if (settings.wp_notification_mode !== undefined) {
+    db.prepare("UPDATE environments SET wp_notification_mode = ?, updated_at = ? WHERE id = ?").run(settings.wp_notification_mode, stamp, environmentId);
+  }
 }

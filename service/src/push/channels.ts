@@ -2,6 +2,7 @@ import type { Db } from "../db/database.js";
 import { environmentRoleFor } from "../auth/access.js";
 import { environmentById } from "../models/boards.js";
 import { membershipOf } from "../models/enterprises.js";
+import { seesWpContact } from "../models/whatsapp-visibility.js";
 import { chatById, chatMember } from "../models/chats.js";
 import { conversationById } from "../models/whatsapp.js";
 import { isSessionOf } from "../models/tokens.js";
@@ -94,7 +95,12 @@ export const channelRules: ChannelRule[] = [
     pattern: /^enterprise\.(\d+)\.wp\.(\d+)$/,
     allow: (db, user, m) => {
       const conversation = conversationById(db, Number(m[2]));
-      return conversation !== undefined && seesEnvironment(db, user, m[1], String(conversation.environment_id));
+      return (
+        conversation !== undefined &&
+        conversation.enterprise_id === Number(m[1]) &&
+        seesEnvironment(db, user, m[1], String(conversation.environment_id)) &&
+        seesWpContact(db, conversation, user.id)
+      );
     },
   },
   { kind: "presence", pattern: /^enterprise\.(\d+)\.note\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },

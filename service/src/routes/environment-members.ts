@@ -97,13 +97,13 @@ export const environmentMemberRoutes: FastifyPluginAsync = async (app) => {
     async (request) => {
       const { environment: env, role } = environmentOfRequest(request);
       const seq = db.transaction(() => {
-        setEnvironmentPermission(db, env.id, request.body.permission, stamp());
+        setEnvironmentPermission(db, env.id, request.body.permission, stamp(), request.body.only_member);
         return app.services.recordChange("environments", env.id, "update", { id: env.id }, { enterpriseId: env.enterprise_id, environmentId: env.id });
       })();
       const next = environmentById(db, env.id)!;
       const shared = toWireEnvironment(next, null);
       app.services.trigger(channels.enterprise(env.enterprise_id), "environment.updated", { environment: shared }, socketIdOf(request));
-      return { environment: { ...toWireEnvironment(next, role), only_member: request.body.only_member }, seq };
+      return { environment: toWireEnvironment(next, role), seq };
     },
   );
 };

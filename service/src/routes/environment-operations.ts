@@ -19,9 +19,11 @@ import {
   updateEnvironmentRow,
   type FolderRow,
 } from "../models/environment-operations.js";
+import { isCompanyMember } from "../models/card-people.js";
 import { sidebarStyleOf } from "../models/folders.js";
 import { labelsOfEnvironment } from "../models/labels.js";
 import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES, type EnvironmentRole } from "../models/roles.js";
+import { setEnvironmentWpSettings, type WpEnvironmentSettings } from "../models/whatsapp.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
 
@@ -49,9 +51,9 @@ const UpdateEnvironment = z.object({
   lead: z.boolean().optional(),
   color: color().optional(),
   folder_id: wire.id().nullable().optional(),
-  wp_distribution_type: z.unknown().optional(),
-  wp_selected_users: z.unknown().optional(),
-  wp_notification_mode: z.unknown().optional(),
+  wp_distribution_type: z.enum(["none", "round_robin", "selected_round_robin", "manual"], "Distribuição inválida.").optional(),
+  wp_selected_users: z.array(wire.id()).max(500).optional(),
+  wp_notification_mode: z.enum(["responsible_only", "responsible_or_environment", "off"], "Modo de notificação inválido.").optional(),
 });
 
 const ColorEmoji = z.object({ id: wire.id(), color: color().optional(), photo: emoji().nullable().optional() });
@@ -81,6 +83,27 @@ const bodyEnvironment: EnvironmentLocator = (request) => [(request.body as { id:
 
 const companyOfQuery = (request: FastifyRequest) => (request.query as { enterprise_id?: number }).enterprise_id;
 const companyOfBody = (request: FastifyRequest) => (request.body as { enterprise_id: number }).enterprise_id;
+
+/**
+ * The WhatsApp lead settings of an update, when it carries any: only people who
+ * manage the environment change them, and the chosen people must be of the company.
+ */
+function wpSettingsOf(request: FastifyRequest, env: EnvironmentRow): Partial<WpEnvironmentSettings> | null {
+  const body = request.body as z.infer<typeof UpdateEnvironment>;
+  if (body.wp_distribution_type === undefined && body.wp_notification_mode === undefined) return null;
+  if (environmentOfRequest(request).role !== "owner") throw forbidden("Só quem gerencia o ambiente altera as configurações do WhatsApp.");
+  const settings: Partial<WpEnvironmentSettings> = {};
+  if (body.wp_distribution_type !== undefined) {
+    const withPeople = body.wp_distribution_type === "selected_round_robin" || body.wp_distribution_type === "manual";
+    const users = withPeople ? [...new Set(body.wp_selected_users ?? [])] : [];
+    const db = request.server.services.db;
+    if (users.some((id) => !isCompanyMember(db, env.enterprise_id, id))) throw fieldErrors({ wp_selected_users: "Pessoa fora da empresa." });
+    settings.wp_distribution_type = body.wp_distribution_type;
+    settings.wp_selected_users = users;
+  }
+  if (body.wp_notification_mode !== undefined) settings.wp_notification_mode = body.wp_notification_mode;
+  return settings;
+}
 
 /** Listing, creating, renaming, deleting environments; favourites; the folder tree they sit in. */
 export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
@@ -236,8 +259,10 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
       const { environment: env } = environmentOfRequest(request);
       const body = request.body;
       if (body.enterprise_id !== undefined && body.enterprise_id !== env.enterprise_id) throw fieldErrors({ enterprise_id: "Empresa diferente da do ambiente." });
+      const wpSettings = wpSettingsOf(request, env);
+      if (wpSettings) setEnvironmentWpSettings(db, env.id, wpSettings, stamp());
       const next: EnvironmentRow = {
-        ...env,
+        ...(wpSettings ? environmentById(db, env.id)! : env),
         name: body.name ?? env.name,
         photo: body.photo === undefined ? env.photo : (body.photo ?? ""),
         color: body.color === undefined ? env.color : body.color,

@@ -4,6 +4,7 @@ import {
   conversationsOfContact,
   currentConversationOf,
   lastMessageOf,
+  responsiblesOf,
   unreadOf,
   type WpContactRow,
   type WpMessageRow,
@@ -24,9 +25,15 @@ export function toWireNumber(row: WpNumberRow) {
   };
 }
 
-export function toWireMessage(row: WpMessageRow, currentConversationId?: number) {
+/** Turns a stored media path into an address the page can load. */
+export type MediaAddress = (path: string) => string;
+
+export function toWireMessage(row: WpMessageRow, mediaUrl: MediaAddress, currentConversationId?: number) {
   return {
     id: row.id,
+    client_message_id: row.client_message_id,
+    media_url: row.media_path ? mediaUrl(row.media_path) : null,
+    file_name: row.file_name,
     from_me: row.from_me === 1,
     type: row.type,
     content: row.content,
@@ -63,6 +70,8 @@ export function toWireContact(db: Db, row: WpContactRow) {
     card_uuid: card?.uuid ?? null,
     card_deleted_at: card?.deleted_at ?? null,
     pipeline,
+    environment: { id: row.environment_id },
+    responsibles: responsiblesOf(db, card ? card.id : null).map((person) => ({ id: person.id, user_id: person.id, name: person.name })),
     active_conversation: conversation
       ? { id: String(conversation.id), wp_number_id: String(row.wp_number_id), status: conversation.status, last_message_at: conversation.last_message_at }
       : null,
@@ -72,12 +81,12 @@ export function toWireContact(db: Db, row: WpContactRow) {
   };
 }
 
-export function toWireThreadPage(db: Db, contact: WpContactRow, messages: WpMessageRow[], hasMore: boolean) {
+export function toWireThreadPage(db: Db, contact: WpContactRow, messages: WpMessageRow[], hasMore: boolean, mediaUrl: MediaAddress) {
   const conversation = currentConversationOf(db, contact.id);
   const { card, pipeline } = wireCard(db, contact.card_id);
   return {
     data: {
-      messages: messages.map((message) => toWireMessage(message, conversation?.id)),
+      messages: messages.map((message) => toWireMessage(message, mediaUrl, conversation?.id)),
       conversations: conversationsOfContact(db, contact.id).map((c) => ({ ...c, is_current: c.is_current === 1 })),
       conversation_id: conversation?.id ?? null,
       number_id: contact.wp_number_id,

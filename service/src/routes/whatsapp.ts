@@ -1,30 +1,43 @@
+import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { authOf, environmentRoleFor, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import type { Db } from "../db/database.js";
-import { notFound } from "../errors.js";
+import { forbidden, HttpError, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
 import {
   contactById,
+  contactOfCard,
   contactsOf,
   conversationById,
   insertMessage,
   markRead,
+  messageByClientId,
   messageById,
   messagesOfContact,
   numbersOf,
+  setConversationStatus,
   unreadOf,
+  type NewWpMessage,
+  type WpContactRow,
   type WpConversationRow,
   type WpMessageRow,
 } from "../models/whatsapp.js";
+import { seesWpContact } from "../models/whatsapp-visibility.js";
 import { socketIdOf } from "../services.js";
-import { wire } from "../wire.js";
-import { toWireContact, toWireMessage, toWireNumber, toWireThreadPage } from "./whatsapp-wire.js";
+import { newObjectPath } from "../storage/index.js";
+import { fieldErrors, wire } from "../wire.js";
+import { cardEnvironments } from "./card-access.js";
+import { gatewaySend, MEDIA_LIMITS, tooLargeMessage } from "./whatsapp-provider.js";
+import { toWireContact, toWireMessage, toWireNumber, toWireThreadPage, type MediaAddress } from "./whatsapp-wire.js";
 
-const Text = z.object({ content: wire.raw(4096).refine((text) => text.trim() !== "", "Digite uma mensagem.") });
+const clientId = z.string().trim().min(1).max(64).optional();
+const Text = z.object({ content: wire.raw(4096).refine((text) => text.trim() !== "", "Digite uma mensagem."), client_message_id: clientId });
 const Typing = z.object({ is_typing: z.boolean() });
 const Recording = z.object({ is_recording: z.boolean() });
+const Status = z.object({ status: z.enum(["open", "resolved"], "Use open ou resolved.") });
+const MediaType = z.enum(["image", "video", "document"], "Tipo de arquivo inválido.");
 const ContactQuery = z.object({
   page: wire.int().min(1).default(1),
   per_page: wire.int().min(1).max(100).default(30),
@@ -33,14 +46,23 @@ const ContactQuery = z.object({
 });
 const ThreadQuery = z.object({ per_page: wire.int().min(1).max(100).default(20), cursor: wire.text(64).optional() });
 
+const NO_ACCESS = "Você não tem acesso a esta conversa.";
+
 /** The conversation of the path, which must be one of the path's number. */
-function conversationOfPath(request: FastifyRequest): WpConversationRow {
+function conversationOfNumber(request: FastifyRequest): WpConversationRow {
   const conversation = conversationById(request.server.services.db, pathId(request, "c"));
   if (!conversation || conversation.wp_number_id !== pathId(request, "n")) throw notFound("Conversa não encontrada.");
   return conversation;
 }
 
-const conversationEnvironment: EnvironmentLocator = (request) => [conversationOfPath(request).environment_id];
+/** The path's conversation, when it is a lead the caller may read (checked after the board access). */
+function conversationOfPath(request: FastifyRequest): WpConversationRow {
+  const conversation = conversationOfNumber(request);
+  if (!seesWpContact(request.server.services.db, conversation, authOf(request).user.id)) throw forbidden(NO_ACCESS);
+  return conversation;
+}
+
+const conversationEnvironment: EnvironmentLocator = (request) => [conversationOfNumber(request).environment_id];
 const answering = { environment: "comment" as const, from: conversationEnvironment };
 const contactEnvironment: EnvironmentLocator = (request) => [pathId(request, "environmentId")];
 
@@ -51,11 +73,13 @@ function visibleEnvironmentIds(db: Db, enterpriseId: number, userId: number): nu
     .map((env) => env.id);
 }
 
+const mediaAddress = (app: FastifyInstance): MediaAddress => (path) => app.services.storage.downloadUrl(path);
+
 /** Announces a message in its conversation and in the company's conversation list. */
 export function announceWpMessage(app: FastifyInstance, conversation: WpConversationRow, message: WpMessageRow, event: "wp.message.sent" | "wp.message.received", exceptSocketId?: string) {
   const { db, channels } = app.services;
   const contact = contactById(db, conversation.contact_id)!;
-  const wireMessage = toWireMessage(message);
+  const wireMessage = toWireMessage(message, mediaAddress(app));
   app.services.trigger(
     channels.wpConversation(conversation.enterprise_id, conversation.id),
     event,
@@ -70,6 +94,80 @@ export function announceWpMessage(app: FastifyInstance, conversation: WpConversa
   });
 }
 
+interface Outgoing extends Omit<NewWpMessage, "conversationId" | "fromMe" | "status" | "createdAt" | "senderUserId"> {
+  quotedMessageId?: string | null;
+}
+
+/**
+ * Hands a message to the gateway and keeps it. A repeated send under the same
+ * page id (a retry whose first answer was lost) returns the message already kept.
+ */
+function sendOutgoing(request: FastifyRequest, conversation: WpConversationRow, outgoing: Outgoing) {
+  const app = request.server;
+  const { db } = app.services;
+  if (outgoing.clientMessageId) {
+    const known = messageByClientId(db, conversation.id, outgoing.clientMessageId);
+    if (known) return { data: { id: known.id, status: known.status, client_message_id: known.client_message_id } };
+  }
+  gatewaySend(app);
+  const message = insertMessage(db, {
+    ...outgoing,
+    conversationId: conversation.id,
+    fromMe: true,
+    status: "sent",
+    createdAt: app.services.clock.now().toISOString(),
+    senderUserId: authOf(request).user.id,
+  });
+  announceWpMessage(app, conversation, message, "wp.message.sent", socketIdOf(request));
+  return { data: { id: message.id, status: message.status, client_message_id: message.client_message_id } };
+}
+
+/** The thread page of a contact the caller may read. */
+function threadOf(request: FastifyRequest, contact: WpContactRow, query: z.infer<typeof ThreadQuery>) {
+  const app = request.server;
+  const { db } = app.services;
+  if (!seesWpContact(db, contact, authOf(request).user.id)) throw forbidden(NO_ACCESS);
+  const before = query.cursor ? messageById(db, query.cursor) : undefined;
+  if (query.cursor && (!before || conversationById(db, before.conversation_id)?.contact_id !== contact.id)) {
+    throw notFound("Mensagem não encontrada.");
+  }
+  const rows = messagesOfContact(db, contact.id, query.per_page + 1, before);
+  const hasMore = rows.length > query.per_page;
+  return toWireThreadPage(db, contact, rows.slice(0, query.per_page), hasMore, mediaAddress(app));
+}
+
+interface Upload {
+  fields: Map<string, string>;
+  file?: { path: string; name: string; size: number };
+}
+
+/** Reads a multipart send, streaming the file into storage under the limit of its declared kind. */
+async function readUpload(request: FastifyRequest, kindOf: (fields: Map<string, string>) => string): Promise<Upload> {
+  const { storage } = request.server.services;
+  const upload: Upload = { fields: new Map() };
+  for await (const part of request.parts({ limits: { fileSize: MEDIA_LIMITS.document! + 1, files: 1 } })) {
+    if (part.type !== "file") {
+      if (typeof part.value === "string") upload.fields.set(part.fieldname, part.value);
+      continue;
+    }
+    const file = part as MultipartFile;
+    if (file.fieldname !== "file") {
+      file.file.resume();
+      continue;
+    }
+    const kind = kindOf(upload.fields);
+    const path = newObjectPath("files", file.filename || "arquivo");
+    // The whole file is taken in before the kind's limit is applied, so the request ends cleanly with the refusal.
+    const written = await storage.objects.putObject(path, file.file, MEDIA_LIMITS.document!);
+    if (file.file.truncated || written.size > (MEDIA_LIMITS[kind] ?? MEDIA_LIMITS.document!)) {
+      storage.objects.removeObject(path);
+      throw new HttpError(422, tooLargeMessage(kind));
+    }
+    upload.file = { path, name: path.split("/").pop()!, size: written.size };
+  }
+  return upload;
+}
+
 export const whatsappRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
 
@@ -80,8 +178,10 @@ export const whatsappRoutes: FastifyPluginAsync = async (app) => {
 
   app.get<{ Querystring: z.infer<typeof ContactQuery> }>("/wp/contacts", { config: { access: { company: "member" }, query: ContactQuery } }, async (request) => {
     const { enterprise } = membershipOfRequest(request);
+    const userId = authOf(request).user.id;
     const { page, per_page, search, status } = request.query;
-    const rows = contactsOf(db, visibleEnvironmentIds(db, enterprise.id, authOf(request).user.id), search)
+    const rows = contactsOf(db, visibleEnvironmentIds(db, enterprise.id, userId), search)
+      .filter((row) => seesWpContact(db, row, userId))
       .map((row) => toWireContact(db, row))
       .filter((row) => !status || status === "all" || row.active_conversation?.status === status);
     const lastPage = Math.max(1, Math.ceil(rows.length / per_page));
@@ -95,31 +195,80 @@ export const whatsappRoutes: FastifyPluginAsync = async (app) => {
       const contact = contactById(db, request.params.contactId);
       const environment = environmentById(db, pathId(request, "environmentId"));
       if (!contact || !environment || contact.environment_id !== environment.id) throw notFound("Contato não encontrado.");
-      const before = request.query.cursor ? messageById(db, request.query.cursor) : undefined;
-      if (request.query.cursor && (!before || conversationById(db, before.conversation_id)?.contact_id !== contact.id)) {
-        throw notFound("Mensagem não encontrada.");
+      return threadOf(request, contact, request.query);
+    },
+  );
+
+  app.get<{ Params: { id: string }; Querystring: z.infer<typeof ThreadQuery> }>(
+    "/cards/:id/wp-messages",
+    { config: { access: { environment: "view", from: cardEnvironments }, query: ThreadQuery } },
+    async (request) => {
+      const contact = contactOfCard(db, pathId(request));
+      if (!contact) {
+        return { data: { messages: [], conversations: [], conversation_id: null, number_id: null, contact: null, card: null, backfilling: false, has_more: false, next_cursor: null } };
       }
-      const rows = messagesOfContact(db, contact.id, request.query.per_page + 1, before);
-      const hasMore = rows.length > request.query.per_page;
-      return toWireThreadPage(db, contact, rows.slice(0, request.query.per_page), hasMore);
+      return threadOf(request, contact, request.query);
     },
   );
 
   app.post<{ Params: { n: string; c: string }; Body: z.infer<typeof Text> }>(
     "/wp/numbers/:n/conversations/:c/text",
     { config: { access: answering, body: Text } },
+    async (request) => sendOutgoing(request, conversationOfPath(request), { content: request.body.content, clientMessageId: request.body.client_message_id ?? null }),
+  );
+
+  app.post<{ Params: { n: string; c: string; m: string }; Body: z.infer<typeof Text> }>(
+    "/wp/numbers/:n/conversations/:c/messages/:m/reply",
+    { config: { access: answering, body: Text } },
     async (request) => {
       const conversation = conversationOfPath(request);
-      const message = insertMessage(db, {
-        conversationId: conversation.id,
-        fromMe: true,
+      const quoted = messageById(db, request.params.m);
+      if (!quoted || conversationById(db, quoted.conversation_id)?.contact_id !== conversation.contact_id) throw notFound("Mensagem não encontrada.");
+      return sendOutgoing(request, conversation, {
         content: request.body.content,
-        status: "sent",
-        createdAt: app.services.clock.now().toISOString(),
-        senderUserId: authOf(request).user.id,
+        clientMessageId: request.body.client_message_id ?? null,
+        quotedMessageId: quoted.id,
       });
-      announceWpMessage(app, conversation, message, "wp.message.sent", socketIdOf(request));
-      return { data: { id: message.id, status: message.status } };
+    },
+  );
+
+  app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/media", { config: { access: answering } }, async (request) => {
+    const conversation = conversationOfPath(request);
+    if (!request.isMultipart()) throw fieldErrors({ file: "Envie o arquivo." });
+    const upload = await readUpload(request, (fields) => MediaType.safeParse(fields.get("type")).data ?? "document");
+    const type = MediaType.safeParse(upload.fields.get("type"));
+    if (!type.success) throw fieldErrors({ type: "Tipo de arquivo inválido." });
+    if (!upload.file || upload.file.size === 0) throw fieldErrors({ file: "Envie o arquivo." });
+    return sendOutgoing(request, conversation, {
+      type: type.data,
+      content: (upload.fields.get("caption") ?? "").slice(0, 1024),
+      mediaPath: upload.file.path,
+      fileName: upload.file.name,
+      clientMessageId: clientId.safeParse(upload.fields.get("client_message_id")).data ?? null,
+    });
+  });
+
+  app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/audio", { config: { access: answering } }, async (request) => {
+    const conversation = conversationOfPath(request);
+    if (!request.isMultipart()) throw fieldErrors({ file: "Envie o áudio." });
+    const upload = await readUpload(request, () => "audio");
+    if (!upload.file || upload.file.size === 0) throw fieldErrors({ file: "Envie o áudio." });
+    return sendOutgoing(request, conversation, {
+      type: "audio",
+      content: "",
+      mediaPath: upload.file.path,
+      fileName: upload.file.name,
+      clientMessageId: clientId.safeParse(upload.fields.get("client_message_id")).data ?? null,
+    });
+  });
+
+  app.put<{ Params: { n: string; c: string }; Body: z.infer<typeof Status> }>(
+    "/wp/numbers/:n/conversations/:c/status",
+    { config: { access: answering, body: Status } },
+    async (request) => {
+      const conversation = conversationOfPath(request);
+      setConversationStatus(db, conversation.id, request.body.status, app.services.clock.now().toISOString());
+      return { data: { id: conversation.id, status: request.body.status } };
     },
   );
 

@@ -10,6 +10,7 @@ import { addIdentity } from "../../models/identity-provider.js";
 import { userByEmail } from "../../models/users.js";
 import { tagChannel } from "../../push/channels.js";
 import { wire } from "../../wire.js";
+import { clearSendFailures } from "../whatsapp-provider.js";
 import { deliverNotification } from "../notifications.js";
 
 const open = { access: "public" } as const;
@@ -96,6 +97,7 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     mail.clear();
     limiter.clear();
     app.services.storage.resetSwitches();
+    clearSendFailures(app);
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
   });
 

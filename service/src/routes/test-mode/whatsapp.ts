@@ -4,9 +4,11 @@ import { notFound } from "../../errors.js";
 import { applyReceipt, conversationById, insertMessage, messageById } from "../../models/whatsapp.js";
 import { wire } from "../../wire.js";
 import { announceWpMessage } from "../whatsapp.js";
+import { failNextSends } from "../whatsapp-provider.js";
 
 const open = { access: "public" } as const;
 const Inbound = z.object({ conversation_id: wire.id(), content: wire.raw(4096).min(1) });
+const FailNext = z.object({ count: wire.int().min(0).max(20).default(1), message: wire.text(200).default("O WhatsApp recusou a mensagem.") });
 const Receipt = z.object({
   message_id: z.string().min(1),
   status: z.enum(["pending", "sent", "delivered", "read", "failed"]),
@@ -30,6 +32,12 @@ export const whatsappTestRoutes: FastifyPluginAsync = async (app) => {
     });
     announceWpMessage(app, conversation, message, "wp.message.received");
     return { data: { id: message.id } };
+  });
+
+  /** The next sends fail at the gateway, as when the provider is down. */
+  app.post<{ Body: z.infer<typeof FailNext> }>("/wp/fail-next", { config: { ...open, body: FailNext } }, async (request) => {
+    failNextSends(app, request.body.count, request.body.message);
+    return { data: { count: request.body.count } };
   });
 
   /** The provider's receipt is always announced, as the provider repeats itself; only a forward move is stored. */

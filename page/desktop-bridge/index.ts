@@ -52,7 +52,6 @@ export {
   setDownloadFolder,
 } from "./downloads";
 export type { DownloadResult } from "./downloads";
-export { cleanFileName } from "./download-names";
 // The settings tab loads with the settings screen, not with the entry.
 export const DownloadsTab = lazy(() => import("./DownloadsTab").then((m) => ({ default: m.DownloadsTab })));
 export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";

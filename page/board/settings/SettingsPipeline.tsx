@@ -1,11 +1,11 @@
 // "Personalizar Ambiente": the environment's labels, fields, columns, views,
-// privacy and WhatsApp lead settings in one dialog, opened from the board
-// and the list view.
+// privacy, and the tabs other features register (the WhatsApp lead
+// settings), in one dialog opened from the board and the list view.
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { Dialog, DialogContent, DialogDescription, DialogTitle, Tabs, TabsContent, TabsList, TabsTrigger } from "../../core/ui";
-import type { Environment } from "../../environments";
+import { environmentSettingsTabs, type Environment } from "../../environments";
 import { ColumnsTab } from "./ColumnsTab";
 import { FieldsTab } from "./FieldsTab";
 import { LabelsTab } from "./LabelsTab";
@@ -13,7 +13,6 @@ import { PrivacyTab } from "./PrivacyTab";
 import { SettingsHeader } from "./SettingsHeader";
 import { useSettingsLiveUpdates } from "./settings-live";
 import { ViewsTab } from "./ViewsTab";
-import { WhatsAppTab } from "./WhatsAppTab";
 
 export const SETTINGS_TABS = [
   { tab: "tags", key: "labels_text", label: "Etiquetas" },
@@ -21,9 +20,9 @@ export const SETTINGS_TABS = [
   { tab: "columns", key: "columns_text", label: "Colunas" },
   { tab: "views", key: "add_visualization", label: "Visualizações" },
   { tab: "permission", key: "privacy_and_permissions", label: "Privacidade e permissões" },
-  { tab: "whatsapp", key: "whatsapp_tab_label", label: "WhatsApp" },
 ] as const;
-export type SettingsTab = (typeof SETTINGS_TABS)[number]["tab"];
+/** One of the dialog's own tabs, or one a feature above the board registered (the WhatsApp lead settings). */
+export type SettingsTab = (typeof SETTINGS_TABS)[number]["tab"] | (string & {});
 
 export interface SettingsPipelineProps {
   environment: Environment;
@@ -35,6 +34,7 @@ function SettingsBody({ environment }: { environment: Environment }) {
   const { t } = useTranslation();
   const companyId = useOptionalEnterpriseContext()?.enterprise?.id;
   const [tab, setTab] = useState<SettingsTab>("tags");
+  const registered = environmentSettingsTabs();
   const [savedName, setSavedName] = useState(environment.name);
   const [name, setName] = useState(environment.name);
   // A rename pushed from elsewhere reaches the box only while it holds the saved name.
@@ -55,6 +55,11 @@ function SettingsBody({ environment }: { environment: Environment }) {
               {t(entry.key, { defaultValue: entry.label })}
             </TabsTrigger>
           ))}
+          {registered.map((entry) => (
+            <TabsTrigger key={entry.id} value={entry.id} className="h-9 flex-none justify-start">
+              {t(entry.labelKey, { defaultValue: entry.label })}
+            </TabsTrigger>
+          ))}
         </TabsList>
         <div className="min-h-0 flex-1 overflow-y-auto pr-1">
           <TabsContent value="tags">
@@ -72,9 +77,11 @@ function SettingsBody({ environment }: { environment: Environment }) {
           <TabsContent value="permission">
             <PrivacyTab environment={environment} />
           </TabsContent>
-          <TabsContent value="whatsapp">
-            <WhatsAppTab environment={environment} />
-          </TabsContent>
+          {registered.map(({ id, content: Content }) => (
+            <TabsContent key={id} value={id}>
+              <Content />
+            </TabsContent>
+          ))}
         </div>
       </Tabs>
     </>

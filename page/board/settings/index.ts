@@ -5,4 +5,3 @@ export { PersonalizeButton } from "./PersonalizeButton";
 export { PipelineIconControl } from "./PipelineIconControl";
 export { useDeleteColumnMutation, COLUMN_LEADS_TEXT } from "./delete-column";
 export { ENV_COLUMNS_UPDATED } from "./settings-events";
-export { WP_DISTRIBUTION_DIALOG, WP_NOTIFICATION_DIALOG } from "./WhatsAppTab";

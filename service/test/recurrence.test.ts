@@ -8,7 +8,8 @@ const tokens: Record<"owner" | "manager" | "member", string> = { owner: "", mana
 const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
 
 beforeAll(async () => {
-  t = await startTestServer();
+  // the clock jumps weeks ahead: sign-ins outlive the jumps
+  t = await startTestServer({ tokenTtlSeconds: 365 * 86_400 });
 });
 beforeEach(async () => {
   await t.call("POST", "/api/__test/reset");
@@ -31,11 +32,7 @@ const firstTask = (envId: number) =>
     envId,
   );
 const copiesOf = (cardId: number) => db().prepare("SELECT id FROM cards WHERE recurrent_parent_id = ?").pluck().all(cardId) as number[];
-/** Puts the service's clock at a moment; sign-ins are made again, since a long jump outlives their tokens. */
-async function setClock(at: string) {
-  await t.call("POST", "/api/__test/clock/set", { body: { at } });
-  for (const who of ["owner", "manager", "member"] as const) tokens[who] = (await t.signIn(DEMO.users[who].email)).token;
-}
+const setClock = (at: string) => t.call("POST", "/api/__test/clock/set", { body: { at } });
 
 async function socketOn(token: string, channel: string) {
   const s = await PushSocket.open(t.url);

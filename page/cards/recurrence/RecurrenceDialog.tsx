@@ -282,7 +282,7 @@ function RecurrenceFields(props: RecurrenceDialogProps) {
         </p>
       ) : null}
       <DialogFooter className="sm:justify-between">
-        {props.isActive && !draft ? (
+        {props.isActive && cardId ? (
           <Button type="button" variant="destructive" onClick={disable} disabled={busy}>
             {tr("recurrence_disable", "Desativar")}
           </Button>

@@ -60,8 +60,10 @@ export function useRecurrenceInstances(cardId?: number | null, enabled = true) {
   });
 }
 
-function refreshAfterRuleChange(client: QueryClient, cardId?: number) {
+function refreshAfterRuleChange(client: QueryClient, cardId?: number, cardType?: RecurrenceCardType) {
   void client.invalidateQueries({ queryKey: ["recurrent-cards"] });
+  // a template's rule shows in the template menus
+  if (cardType === "model") void client.invalidateQueries({ queryKey: ["card-models"] });
   void client.invalidateQueries({ queryKey: ["cardDataV2"] });
   if (cardId !== undefined) void client.invalidateQueries({ queryKey: ["recurrent-info", cardId] });
 }
@@ -70,7 +72,7 @@ export function useSaveRecurrence() {
   const client = useQueryClient();
   return useMutation({
     mutationFn: (rule: RecurrenceRule) => saveRecurrenceConfig({ ...rule, time_zone: rule.time_zone ?? userTimeZone() }),
-    onSuccess: (_answer, rule) => refreshAfterRuleChange(client, rule.card_id),
+    onSuccess: (_answer, rule) => refreshAfterRuleChange(client, rule.card_id, rule.card_type),
   });
 }
 
@@ -78,7 +80,7 @@ export function useToggleRecurrence() {
   const client = useQueryClient();
   return useMutation({
     mutationFn: (v: { cardId: number; recurrent: boolean; cardType?: RecurrenceCardType }) => toggleRecurrence(v.cardId, v.recurrent, v.cardType),
-    onSuccess: (_answer, v) => refreshAfterRuleChange(client, v.cardId),
+    onSuccess: (_answer, v) => refreshAfterRuleChange(client, v.cardId, v.cardType),
   });
 }
 
@@ -86,6 +88,6 @@ export function useRemoveRecurrence() {
   const client = useQueryClient();
   return useMutation({
     mutationFn: (v: { cardId: number; cardType?: RecurrenceCardType }) => disableRecurrence(v.cardId, v.cardType),
-    onSuccess: (_answer, v) => refreshAfterRuleChange(client, v.cardId),
+    onSuccess: (_answer, v) => refreshAfterRuleChange(client, v.cardId, v.cardType),
   });
 }

@@ -1,10 +1,22 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { describe, expect, it, vi } from "vitest";
+import { http, HttpResponse } from "msw";
+import { setupServer } from "msw/node";
+import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { TaskTemplatesSplitButton } from "./TaskTemplatesSplitButton";
 import type { TaskTemplateItem, TaskTemplatesMenu } from "./use-environment-task-templates";
 import { menuItemOf } from "./use-environment-task-templates";
+
+const disabled: unknown[] = [];
+const server = setupServer(
+  http.put("*/api/card/:id/recurrent/disable", async ({ request, params }) => {
+    disabled.push({ id: params.id, body: await request.json() });
+    return HttpResponse.json({ data: { recurrent: false } });
+  }),
+);
+beforeAll(() => server.listen({ onUnhandledRequest: "bypass" }));
+afterAll(() => server.close());
 
 const item = (id: number, name: string, more: Partial<TaskTemplateItem> = {}): TaskTemplateItem => ({
   id,
@@ -114,6 +126,20 @@ describe("TaskTemplatesSplitButton", () => {
     expect(dialog.textContent).toContain("Resumo: Semanalmente (Seg) às 09:00");
     await userEvent.click(within(dialog).getByRole("button", { name: "Salvar" }));
     expect(templates.onConfigureRecurrence).toHaveBeenCalledWith(4, { frequency: "weekly", interval: 1, quantity: 1, time: "09:00", week_days: [1] });
+  });
+});
+
+describe("a recurrent template's rule", () => {
+  it("is turned off from the dialog with the card type model", async () => {
+    const info = { type: { frequency: "monthly" as const, interval: 1, mouth_day: 31 }, time: "18:00", quantity: 1 };
+    renderMenu([item(5, "Fechamento do mês", { recurrent: true, recurrentInfo: info })]);
+    const menu = await openMenu();
+    await userEvent.click(within(row(menu, "Fechamento do mês")).getByRole("button", { name: "Opções" }));
+    await userEvent.click(await screen.findByRole("menuitem", { name: "Recorrência" }));
+    const dialog = await screen.findByRole("dialog");
+    expect(dialog.textContent).toContain("Resumo: Mensalmente no dia 31 às 18:00");
+    await userEvent.click(within(dialog).getByRole("button", { name: "Desativar" }));
+    await vi.waitFor(() => expect(disabled).toEqual([{ id: "5", body: { card_type: "model" } }]));
   });
 });
 

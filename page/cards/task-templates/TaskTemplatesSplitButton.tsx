@@ -226,6 +226,7 @@ export function TaskTemplatesSplitButton({ label, onClick, templates, className 
         cardType="model"
         cardId={repeating?.id ?? null}
         requireEnvironment={false}
+        isActive={repeating?.recurrent ?? false}
         draft
         draftValue={draftRuleOf(repeating?.recurrentInfo ?? null)}
         onDraftSubmit={(rule) => repeating && templates.onConfigureRecurrence?.(repeating.id, rule)}

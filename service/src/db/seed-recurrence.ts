@@ -3,13 +3,14 @@ import { formatDate } from "../dates.js";
 import { pipelinesOf } from "../models/boards.js";
 import { environmentByUuid } from "../models/environments.js";
 import { insertCardModel, setDefaultCardModel, cardModelById } from "../models/card-models.js";
-import { insertCard, insertPivot, nextSortInColumn, setResponsables } from "../models/card-writes.js";
+import { insertCard, setResponsables } from "../models/card-writes.js";
 import { saveRecurrence } from "../models/recurrences.js";
 import { dayIn, nextRunAfter, type Schedule } from "../recurrence-schedule.js";
 
-/** A recurring task on the product board and the product board's task templates. */
+/** A recurring task of the product board and the product board's task templates (cards on no board). */
 export const RECURRENCE_DEMO = {
-  recurringTask: { uuid: "3c4d5e6f-9101-4c00-8c00-000000009101", title: "Reunião semanal de planejamento" },
+  /** A task of the product backlog that repeats every Monday. */
+  recurringTask: { title: "Relatório semanal por e-mail" },
   templates: {
     bug: { uuid: "3c4d5e6f-9102-4c00-8c00-000000009102", name: "Relato de bug" },
     closing: { uuid: "3c4d5e6f-9103-4c00-8c00-000000009103", name: "Fechamento do mês" },
@@ -65,14 +66,11 @@ export function writeRecurrenceSeed(
     });
   };
 
-  const meeting = card(
-    RECURRENCE_DEMO.recurringTask.uuid,
-    RECURRENCE_DEMO.recurringTask.title,
-    "Pauta: prioridades da semana, bloqueios e entregas.",
-    users.owner,
-  );
-  insertPivot(db, { cardId: meeting, pipelineId: product.backlogId, environmentId: product.environmentId, sort: nextSortInColumn(db, product.backlogId), home: true });
-  repeat(meeting, "card", { frequency: "weekly", interval: 1, time: "09:00", week_days: [1], mouth_day: null }, users.owner);
+  const weekly = db
+    .prepare("SELECT c.id FROM cards c JOIN card_pivots p ON p.card_id = c.id WHERE p.environment_id = ? AND c.title = ?")
+    .pluck()
+    .get(product.environmentId, RECURRENCE_DEMO.recurringTask.title) as number;
+  repeat(weekly, "card", { frequency: "weekly", interval: 1, time: "09:00", week_days: [1], mouth_day: null }, users.owner);
 
   // Templates are cards on no board.
   const bug = card(RECURRENCE_DEMO.templates.bug.uuid, RECURRENCE_DEMO.templates.bug.name, "O que aconteceu, onde e com quem.", users.owner);

@@ -336,11 +336,12 @@ export function setSort(db: Db, id: number, sort: number, stamp: string): void {
   db.prepare("UPDATE cards SET sort = ?, updated_at = ? WHERE id = ?").run(sort, stamp, id);
 }
 
-/** Live cards of a company whose title holds `search`, most recently changed first. */
+/** Live cards of a company whose title holds `search` (templates' own cards aside), most recently changed first. */
 export function companyCards(db: Db, enterpriseId: number, search: string): CardRow[] {
   return db
     .prepare(
       `SELECT * FROM cards WHERE enterprise_id = ? AND deleted_at IS NULL AND title LIKE ? ESCAPE '\\'
+         AND id NOT IN (SELECT card_id FROM card_models)
        ORDER BY updated_at DESC, id DESC`,
     )
     .all(enterpriseId, `%${search.replace(/[\\%_]/g, (ch) => `\\${ch}`)}%`) as CardRow[];

@@ -1,5 +1,17 @@
 import type { Db } from "../db/database.js";
 
+/**
+ * A condition (on the cards table under `alias`) that leaves out templates'
+ * own cards and everything under them: patterns, not anyone's work, so
+ * counts, searches and people's task lists pass them by.
+ */
+export const notTemplateCard = (alias: string) =>
+  `${alias}.id NOT IN (
+     WITH RECURSIVE pattern(id, depth) AS (
+       SELECT card_id, 0 FROM card_models
+       UNION ALL SELECT k.id, pattern.depth + 1 FROM cards k JOIN pattern ON k.parent_card_id = pattern.id WHERE pattern.depth < 1000
+     ) SELECT id FROM pattern)`;
+
 export interface CardModelRow {
   id: number;
   enterprise_id: number;

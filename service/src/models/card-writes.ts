@@ -2,7 +2,7 @@ import type { Db } from "../db/database.js";
 import { annexCountOf, annexCoverOf } from "./annexes.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { placementsOfCard } from "./labels.js";
-import { cardModelOfCard, templateEnvironmentOfTree } from "./card-models.js";
+import { cardModelOfCard, notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
 import { recurrenceOfCard, toWireRecurrence } from "./recurrences.js";
 
 export interface NewCard {
@@ -340,8 +340,7 @@ export function setSort(db: Db, id: number, sort: number, stamp: string): void {
 export function companyCards(db: Db, enterpriseId: number, search: string): CardRow[] {
   return db
     .prepare(
-      `SELECT * FROM cards WHERE enterprise_id = ? AND deleted_at IS NULL AND title LIKE ? ESCAPE '\\'
-         AND id NOT IN (SELECT card_id FROM card_models)
+      `SELECT * FROM cards c WHERE enterprise_id = ? AND deleted_at IS NULL AND title LIKE ? ESCAPE '\\' AND ${notTemplateCard("c")}
        ORDER BY updated_at DESC, id DESC`,
     )
     .all(enterpriseId, `%${search.replace(/[\\%_]/g, (ch) => `\\${ch}`)}%`) as CardRow[];

@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { notTemplateCard } from "./card-models.js";
 
 export interface CardRow {
   id: number;
@@ -125,18 +126,9 @@ export function chainUpContains(db: Db, startId: number, id: number): boolean {
   return row !== undefined;
 }
 
-/** Live cards, task templates' own cards (and what is under them) aside: those are patterns, not work. */
+/** Live cards, task templates' own cards aside. */
 export function countCards(db: Db): number {
-  return db
-    .prepare(
-      `WITH RECURSIVE pattern(id, depth) AS (
-         SELECT card_id, 0 FROM card_models
-         UNION ALL SELECT c.id, pattern.depth + 1 FROM cards c JOIN pattern ON c.parent_card_id = pattern.id WHERE pattern.depth < 1000
-       )
-       SELECT COUNT(*) FROM cards WHERE deleted_at IS NULL AND id NOT IN (SELECT id FROM pattern)`,
-    )
-    .pluck()
-    .get() as number;
+  return db.prepare(`SELECT COUNT(*) FROM cards c WHERE c.deleted_at IS NULL AND ${notTemplateCard("c")}`).pluck().get() as number;
 }
 
 /** The card in its list form. */

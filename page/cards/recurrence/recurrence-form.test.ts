@@ -7,6 +7,7 @@ describe("recurrence dialog fields", () => {
     ["interval 0", clampInterval("0"), 1],
     ["interval unreadable", clampInterval(""), 1],
     ["interval 3", clampInterval("3"), 3],
+    ["interval 150", clampInterval("150"), 99],
     ["quantity 80", clampQuantity("80"), 50],
     ["quantity -2", clampQuantity("-2"), 1],
     ["day 45", clampMonthDay("45"), "31"],

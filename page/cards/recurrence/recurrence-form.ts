@@ -26,7 +26,8 @@ export function clampNumber(text: string | number, min: number, max = Number.POS
   return Math.min(max, Math.max(min, value));
 }
 
-export const clampInterval = (text: string | number) => clampNumber(text, 1, 999);
+// the service keeps intervals up to 99
+export const clampInterval = (text: string | number) => clampNumber(text, 1, 99);
 export const clampQuantity = (text: string | number) => clampNumber(text, 1, MAX_RECURRENCE_QUANTITY);
 export const clampMonthDay = (text: string | number) => String(clampNumber(text, 1, 31));
 

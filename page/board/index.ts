@@ -63,3 +63,6 @@ export const boardDebugEntries = {
 };
 
 export const boardFeature: Feature = { name: "board", routes: boardRoutes };
+
+// ---- bulk actions over selected rows ----
+export { BulkActionsBar, BulkMoveDialog, readBulkResult, type BulkActionResult, type BulkSettled, type BulkRow, type WholeColumn } from "./bulk";

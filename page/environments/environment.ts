@@ -104,7 +104,7 @@ export function unwrapEnvironmentAnswer(answer: unknown): Environment | null {
 }
 
 /** `only_member` arrives as a boolean, a number or a text. */
-export function isOnlyMember(environment: Pick<Environment, "only_member"> | null | undefined): boolean {
+export function isOnlyMember(environment: { readonly [field: string]: unknown } | null | undefined): boolean {
   const value = environment?.only_member;
   return value === true || value === 1 || value === "1" || value === "true";
 }

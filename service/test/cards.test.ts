@@ -361,8 +361,49 @@ describe("bulk jobs", () => {
     });
     const done = await pollJob(member, start.body.data.bulk_action_id);
     expect(done.succeeded).toBe(0);
-    expect(done.skipped.map((s: { reason: string }) => s.reason)).toEqual(["forbidden", "forbidden"]);
+    expect(done.skipped.map((s: { reason: string }) => s.reason)).toEqual(["no_permission", "no_permission"]);
     expect(start.body.data.card_count).toBe(2);
+  });
+
+  it("a whole-column move takes the source column's cards, named apart from the destination", async () => {
+    const p = product();
+    const sourceCards = db().prepare("SELECT card_id FROM card_pivots WHERE pipeline_id = ? ORDER BY card_id").pluck().all(p.column) as number[];
+    const destinationBefore = db().prepare("SELECT card_id FROM card_pivots WHERE pipeline_id = ?").pluck().all(p.otherColumn) as number[];
+    const start = await t.call("PUT", "/api/card/bulk-move-environment", {
+      token: owner,
+      headers: scope,
+      body: { source_pipeline_id: p.column, filters: {}, destination_environment_id: p.env, pipeline_id: p.otherColumn, options: { copy_data: true } },
+    });
+    expect(start.status).toBe(202);
+    expect(start.body.data.card_count).toBe(sourceCards.length);
+    expect(await pollJob(owner, start.body.data.bulk_action_id)).toMatchObject({ status: "completed", succeeded: sourceCards.length });
+    const now = db().prepare("SELECT card_id FROM card_pivots WHERE pipeline_id = ? ORDER BY card_id").pluck().all(p.otherColumn) as number[];
+    expect(now).toEqual([...destinationBefore, ...sourceCards].sort((a, b) => a - b));
+    // without its source a whole-column move is refused: the destination is no selection
+    const bare = await t.call("PUT", "/api/card/bulk-move-environment", {
+      token: owner,
+      headers: scope,
+      body: { pipeline_id: p.otherColumn, filters: {}, destination_environment_id: p.env },
+    });
+    expect(bare.status).toBe(422);
+  });
+
+  it("a whole column under a label filter takes only the labelled cards; test mode can refuse a card", async () => {
+    const p = product();
+    const label = one<{ id: number }>("SELECT id FROM label_cards WHERE environment_id = ? LIMIT 1", p.env).id;
+    const column = db().prepare("SELECT card_id FROM card_pivots WHERE pipeline_id = ? ORDER BY card_id").pluck().all(p.column) as number[];
+    const [labelled, refused] = column as [number, number];
+    db().prepare("DELETE FROM label_card_actives WHERE label_card_id = ?").run(label);
+    for (const id of [labelled, refused]) db().prepare("INSERT INTO label_card_actives (card_id, label_card_id, created_at) VALUES (?, ?, '2026-01-01 00:00:00')").run(id, label);
+    await t.call("POST", "/api/__test/bulk-refusals", { body: { card_ids: [refused] } });
+    try {
+      const start = await t.call("PUT", "/api/card/bulk-priority", { token: owner, headers: scope, body: { pipeline_id: p.column, filters: { tags: [label] }, priority: "Baixa" } });
+      expect(start.body.data.card_count).toBe(2);
+      const done = await pollJob(owner, start.body.data.bulk_action_id);
+      expect(done).toMatchObject({ succeeded: 1, skipped: [{ card_id: refused, reason: "no_permission" }] });
+    } finally {
+      await t.call("DELETE", "/api/__test/bulk-refusals");
+    }
   });
 
   it("delete in the background, and the board hears of each card", async () => {

@@ -185,6 +185,8 @@ describe("column writes", () => {
   it("delete puts the column in the trash, a second delete is 404, restore brings it back at the end", async () => {
     const p = product();
     const [first] = p.columns;
+    // the demo's WhatsApp leads sit in this column; a column holding leads stays (below)
+    db().prepare("UPDATE wp_contacts SET card_id = NULL").run();
     const del = await t.call("DELETE", `/api/pipeline/${first}`, { token: member, headers: scope });
     expect(del.status).toBe(200);
     expect((await t.call("DELETE", `/api/pipeline/${first}`, { token: member, headers: scope })).status).toBe(404);
@@ -200,6 +202,14 @@ describe("column writes", () => {
     const cards = await t.call("GET", `/api/pipeline/cards/${first}`, { token: member, headers: scope });
     expect(cards.body.card_pivot.total).toBe(13);
     expect((await t.call("PUT", `/api/pipeline/${first}/restore`, { token: member, headers: scope, body: {} })).status).toBe(404);
+  });
+
+  it("a column holding WhatsApp leads is not deleted", async () => {
+    const lead = one<{ pipeline_id: number }>("SELECT p.pipeline_id FROM wp_contacts w JOIN card_pivots p ON p.card_id = w.card_id LIMIT 1");
+    const refused = await t.call("DELETE", `/api/pipeline/${lead.pipeline_id}`, { token: owner, headers: scope });
+    expect(refused.status).toBe(422);
+    expect(refused.body.message).toBe("Esta pipeline possui leads vinculados. Mova ou desvincule esses leads antes de excluir.");
+    expect(one<{ deleted_at: string | null }>("SELECT deleted_at FROM pipelines WHERE id = ?", lead.pipeline_id).deleted_at).toBeNull();
   });
 
   it("reorder moves a column among all columns, hidden ones counted", async () => {

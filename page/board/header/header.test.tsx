@@ -27,7 +27,7 @@ const TREE = {
 
 function clientWith(views?: number[]) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  if (views) client.setQueryData(viewRowsKey(7), views);
+  if (views) client.setQueryData(viewRowsKey(7), views.map((view, i) => ({ id: i + 1, all_view_id: view })));
   client.setQueryData(foldersKey("3", "1"), TREE);
   return client;
 }

@@ -10,4 +10,4 @@ export type { EnvironmentHeaderOptions, EnvironmentHeaderParts } from "./Environ
 export { useEnvironmentMembers } from "./environment-members";
 export { VIEW_TABS, activeTab, filterMemoryKey, queryForTab, visibleTabs } from "./view-tabs";
 export type { ViewTab } from "./view-tabs";
-export { fetchViewRows, useViewRows, viewRowsKey } from "./view-rows";
+export { fetchViewRows, useViewRowList, useViewRows, viewRowsKey, type ViewRow } from "./view-rows";

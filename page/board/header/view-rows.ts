@@ -8,23 +8,38 @@ import { apiClient, toApiError } from "../../core/api";
 import { clearLastAccess } from "../../layout";
 import { useEnvironmentContext } from "../../environments";
 
-const viewRowsSchema = z.looseObject({
-  viewPipelines: z.array(z.looseObject({ all_view_id: z.unknown() })).catch([]),
-});
+const viewRowSchema = z.looseObject({ id: z.number().optional(), all_view_id: z.unknown() });
+const viewRowsSchema = z.looseObject({ viewPipelines: z.array(viewRowSchema).catch([]) });
+
+/** One view an environment offers; the settings dialog removes a view by its rows' ids. */
+export type ViewRow = z.infer<typeof viewRowSchema>;
 
 export const viewRowsKey = (environmentId: number | string | undefined) => ["viewsPipelines", environmentId] as const;
 
 const NEVER_RETRIED = new Set([400, 403, 404, 422]);
 const FIVE_MINUTES = 5 * 60 * 1000;
 
-export async function fetchViewRows(environmentId: number | string): Promise<unknown[]> {
+export async function fetchViewRows(environmentId: number | string): Promise<ViewRow[]> {
   const answer = await apiClient.get(`/view-pipeline-user/${encodeURIComponent(String(environmentId))}/environment`);
-  return viewRowsSchema.parse(answer.data ?? {}).viewPipelines.map((row) => row.all_view_id);
+  return viewRowsSchema.parse(answer.data ?? {}).viewPipelines;
 }
+
+const sameRows = (rows: ViewRow[]) => rows;
+const viewIdsOf = (rows: ViewRow[]) => rows.map((row) => row.all_view_id);
 
 /** The view ids of the environment; undefined while they load or after a failure. */
 export function useViewRows(environmentId: number | string | undefined) {
+  return useViewRowQuery(environmentId, viewIdsOf);
+}
+
+/** The rows themselves (for the settings dialog, their only writer). */
+export function useViewRowList(environmentId: number | string | undefined) {
+  return useViewRowQuery(environmentId, sameRows);
+}
+
+function useViewRowQuery<T>(environmentId: number | string | undefined, select: (rows: ViewRow[]) => T) {
   return useQuery({
+    select,
     queryKey: viewRowsKey(environmentId),
     queryFn: async () => {
       try {

@@ -1,12 +1,14 @@
 // The board's filter row: the search (sent 300 ms after the last key), the
-// sort menu and, from role "edit", the button that opens the task creation
-// with the environment's task templates beside it.
+// sort menu, from role "complete_access" the environment settings and, from
+// role "edit", the button that opens the task creation with the environment's
+// task templates beside it.
 import { ArrowDownUp, Plus, Search, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { openCreateTaskDialog, TaskTemplatesSplitButton, useEnvironmentTaskTemplates } from "../../cards";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { PersonalizeButton } from "../settings";
 import { SORT_OPTIONS, sortKeyOf, type BoardSortKey } from "./board-view";
 
 export const SEARCH_DELAY_MS = 300;
@@ -85,12 +87,14 @@ export function BoardToolbar(p: BoardToolbarProps) {
           ))}
         </DropdownMenuContent>
       </DropdownMenu>
-      {canCreate && templates ? <TaskTemplatesSplitButton className="ml-auto" label={t("new_task", "Novo")} onClick={onMainClick} templates={templates} /> : null}
+      <span className="ml-auto" />
+      <PersonalizeButton />
+      {canCreate && templates ? <TaskTemplatesSplitButton label={t("new_task", "Novo")} onClick={onMainClick} templates={templates} /> : null}
       {canCreate && !templates && (
         <button
           type="button"
           onClick={() => openCreateTaskDialog()}
-          className="bg-vorn ml-auto flex h-8 items-center gap-1 rounded-lg px-3 text-sm font-medium text-white"
+          className="bg-vorn flex h-8 items-center gap-1 rounded-lg px-3 text-sm font-medium text-white"
         >
           <Plus className="size-4" aria-hidden="true" />
           {t("new_task", "Novo")}

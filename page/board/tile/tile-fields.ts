@@ -29,7 +29,8 @@ const text = (value: unknown): string => (typeof value === "string" ? value : ty
 
 // ---- field visibility ----------------------------------------------------------
 
-const STANDARD_KEY: Record<string, string> = {
+/** The environment's key of a standard field named by its menu row. */
+export const STANDARD_KEY: Record<string, string> = {
   date: "due_date",
   dateCreate: "created_at",
   lastUpdated: "status_changed_at",
@@ -38,7 +39,8 @@ const STANDARD_KEY: Record<string, string> = {
   responsibles: "responsables",
 };
 
-function environmentViewOption(environment: Environment | null, field: string): string {
+/** Where a standard field shows in the environment, BOTH when it names none. */
+export function environmentViewOption(environment: Environment | null, field: string): string {
   const key = STANDARD_KEY[field] ?? field;
   const native = environment?.fields?.native_fields?.find((entry) => entry.key === key);
   if (native?.view_option) return native.view_option;

@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useAuth } from "../../auth";
 import { useEnterpriseContext } from "../../companies";
 import { toast } from "../../core/ui";
-import type { Environment } from "../environment";
+import { isOnlyMember, type Environment } from "../environment";
 import { useEnvironmentContext } from "../environment-context";
 import { invalidateFolderTrees } from "../operations/folder-tree";
 import { hasMinRole } from "../roles";
@@ -148,7 +148,7 @@ export function useEnvironmentShare(environment: Environment) {
     setVisibilityState(next);
     if (isCurrent) current.setEnvironment((env) => (env ? { ...env, permission: next } : env));
     try {
-      await setEnvironmentVisibility({ permission: next, environment_id: environment.id, only_member: environment.only_member ? 1 : 0 });
+      await setEnvironmentVisibility({ permission: next, environment_id: environment.id, only_member: isOnlyMember(environment) ? 1 : 0 });
       void client.invalidateQueries({ queryKey: ["environments", companyId] });
       void client.invalidateQueries({ queryKey: ["sharing"] });
       void client.invalidateQueries({ queryKey: ["environment-members", String(environment.id)] });

@@ -80,6 +80,7 @@ export interface ColumnFilters {
   search?: string;
   responsible?: number[];
   priority?: string[];
+  tags?: number[];
   duedate_from?: string;
   duedate_to?: string;
   created_from?: string;
@@ -103,6 +104,10 @@ export function cardsOfColumn(db: Db, pipelineId: number, f: ColumnFilters): num
   if (f.responsible?.length) {
     where.push(`EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id IN (${f.responsible.map(() => "?").join(", ")}))`);
     args.push(...f.responsible);
+  }
+  if (f.tags?.length) {
+    where.push(`EXISTS (SELECT 1 FROM label_card_actives l WHERE l.card_id = c.id AND l.label_card_id IN (${f.tags.map(() => "?").join(", ")}))`);
+    args.push(...f.tags);
   }
   const ranges: [keyof ColumnFilters, string, string][] = [
     ["duedate_from", "c.due_date", ">="],

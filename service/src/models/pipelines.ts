@@ -94,3 +94,14 @@ export function saveColumnVisibility(db: Db, environmentId: number, userId: numb
      ON CONFLICT (environment_id, user_id) DO UPDATE SET visibility = excluded.visibility, updated_at = excluded.updated_at`,
   ).run(environmentId, userId, JSON.stringify(map), stamp);
 }
+
+/** How many live cards of the column are WhatsApp leads (a contact is tied to them). */
+export function leadCardsInColumn(db: Db, pipelineId: number): number {
+  return db
+    .prepare(
+      `SELECT COUNT(DISTINCT c.id) FROM card_pivots p JOIN cards c ON c.id = p.card_id
+        WHERE p.pipeline_id = ? AND c.deleted_at IS NULL AND EXISTS (SELECT 1 FROM wp_contacts w WHERE w.card_id = c.id)`,
+    )
+    .pluck()
+    .get(pipelineId) as number;
+}

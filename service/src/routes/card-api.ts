@@ -6,6 +6,8 @@ import { cardChangeRoutes } from "./card-changes.js";
 import { cardCreateRoutes } from "./card-create.js";
 import { cardPeopleRoutes } from "./card-people.js";
 import { cardReadRoutes } from "./card-reads.js";
+import { commentRoutes } from "./comments.js";
+import { historyRoutes } from "./history.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { cardRoutes } from "./cards.js";
 import { cardTrashRoutes } from "./card-trash.js";
@@ -15,9 +17,11 @@ import { memberListRoutes } from "./member-lists.js";
 import { pipelineRoutes } from "./pipelines.js";
 import { cardRequestLog, type LoggedRequest } from "./test-mode/card-requests.js";
 import { RouteDelays } from "./test-mode/route-delays.js";
+import { bulkRefusalRoutes } from "./test-mode/bulk-refusals.js";
 
 /** The boards' routes: cards, their links and columns, bulk jobs; writes honour Idempotency-Key. */
 export const cardApiRoutes: FastifyPluginAsync = async (app) => {
+  const refusedInBulk = new Set<number>();
   if (app.services.settings.testMode) {
     const log: LoggedRequest[] = [];
     app.addHook("onResponse", async (request, reply) => {
@@ -34,6 +38,7 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
     });
     await app.register(cardRequestLog(log), { prefix: "/__test/card-requests" });
     await new RouteDelays().install(app, "/__test/route-delays");
+    await app.register(bulkRefusalRoutes(refusedInBulk), { prefix: "/__test/bulk-refusals" });
   }
   honourIdempotencyKeys(app);
   app.setErrorHandler((error, _request, reply) => {
@@ -43,7 +48,7 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardCreateRoutes);
   await app.register(cardReadRoutes);
   await app.register(cardChangeRoutes);
-  await app.register(cardBulkRoutes);
+  await app.register(cardBulkRoutes, { refused: refusedInBulk });
   await app.register(cardRoutes);
   await app.register(cardTrashRoutes);
   await app.register(cardLayoutRoutes);
@@ -52,4 +57,6 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(labelRoutes);
   await app.register(memberListRoutes);
   await app.register(boardReadRoutes);
+  await app.register(commentRoutes);
+  await app.register(historyRoutes);
 };

@@ -24,6 +24,7 @@ import {
 import { companyMembers } from "../models/card-people.js";
 import { labelById, placeLabel, unplaceLabel } from "../models/labels.js";
 import { seesEnvironment } from "./labels.js";
+import { cardRightsFor } from "./card-rights.js";
 import { cardById, chainUpContains, updateCard, type CardRow } from "../models/cards.js";
 import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches, removeCard, unlinkCard, type CardEvent } from "./card-support.js";
 
@@ -40,10 +41,15 @@ const Filters = z.object({
   conclusion_to: wire.date().optional(),
 });
 
-/** Either the chosen cards or everything a column view shows. */
+/**
+ * Either the chosen cards or everything a column view shows. The column is
+ * `pipeline_id`, or `source_pipeline_id` in the moves, whose `pipeline_id` is
+ * the destination.
+ */
 const Scope = z.object({
   card_ids: z.array(wire.id()).min(1, "Escolha ao menos um card.").max(5_000).optional(),
   pipeline_id: wire.id().nullable().optional(),
+  source_pipeline_id: wire.id().optional(),
   filters: Filters.optional(),
 });
 
@@ -74,6 +80,8 @@ interface BulkAction<S extends z.ZodObject> {
   prepare?: (request: FastifyRequest, body: z.infer<S>) => void;
   apply: (body: z.infer<S>) => Apply;
   parentOf?: (body: z.infer<S>) => number | null;
+  /** The body's `pipeline_id` is where the cards go, never the column whose cards are meant. */
+  pipelineIsDestination?: true;
 }
 
 const define = <S extends z.ZodObject>(a: BulkAction<S>) => a as unknown as BulkAction<z.ZodObject>;
@@ -104,6 +112,7 @@ const ACTIONS = [
     method: "PUT",
     path: "/card/bulk-move-environment",
     action: "moveEnvironment",
+    pipelineIsDestination: true,
     body: Scope.extend({
       destination_environment_id: wire.id(),
       pipeline_id: wire.id(),
@@ -128,6 +137,7 @@ const ACTIONS = [
     method: "PUT",
     path: "/card/bulk-move-subtask",
     action: "moveSubtask",
+    pipelineIsDestination: true,
     body: Scope.extend({ parent_card_id: wire.id(), pipeline_id: wire.id().nullable().optional() }),
     prepare: (request, body) => {
       const { db } = request.server.services;
@@ -225,8 +235,12 @@ class SkipCard extends Error {
   }
 }
 
-/** Runs a job one card at a time (each in its own transaction), then tells the user's pages how it ended. */
-function runJob(job: Job, jobId: number, cardIds: number[], apply: Apply): void {
+/**
+ * Runs a job one card at a time (each in its own transaction), then tells the
+ * user's pages how it ended. Only cards the caller may edit are changed, by
+ * the same rule as a single edit; the others are listed as skipped.
+ */
+function runJob(job: Job, jobId: number, cardIds: number[], apply: Apply, refused: ReadonlySet<number>): void {
   const { db, channels } = job.app.services;
   setBulkRunning(db, jobId, job.stamp);
   let succeeded = 0;
@@ -236,13 +250,13 @@ function runJob(job: Job, jobId: number, cardIds: number[], apply: Apply): void 
   try {
     for (const cardId of cardIds) {
       const card = cardById(db, cardId);
-      const role = card && !card.deleted_at ? cardRoleFor(db, card, job.userId) : null;
-      if (!card || card.deleted_at || role === null || card.enterprise_id !== membershipOfRequest(job.request).enterprise.id) {
+      const rights = card && !card.deleted_at ? cardRightsFor(db, card, job.userId) : null;
+      if (!card || card.deleted_at || rights === null || card.enterprise_id !== membershipOfRequest(job.request).enterprise.id) {
         skipped.push({ card_id: cardId, reason: "not_found" });
         continue;
       }
-      if (!reaches(role, "edit")) {
-        skipped.push({ card_id: cardId, reason: "forbidden" });
+      if (!rights.edit || refused.has(cardId)) {
+        skipped.push({ card_id: cardId, reason: "no_permission" });
         continue;
       }
       const environments = environmentsOfCardTree(db, card.id);
@@ -277,8 +291,16 @@ function runJob(job: Job, jobId: number, cardIds: number[], apply: Apply): void 
   });
 }
 
-export const cardBulkRoutes: FastifyPluginAsync = async (app) => {
+export interface CardBulkOptions {
+  /** Test mode: cards every job skips as if the caller could not edit them. */
+  refused?: ReadonlySet<number>;
+}
+
+const NONE: ReadonlySet<number> = new Set();
+
+export const cardBulkRoutes: FastifyPluginAsync<CardBulkOptions> = async (app, options) => {
   const { db } = app.services;
+  const refused = options.refused ?? NONE;
 
   for (const a of ACTIONS) {
     app.route<{ Body: z.infer<typeof Scope> & Record<string, unknown> }>({
@@ -289,14 +311,15 @@ export const cardBulkRoutes: FastifyPluginAsync = async (app) => {
         const body = request.body;
         const { enterprise } = membershipOfRequest(request);
         const { user } = authOf(request);
-        if (!body.card_ids && !body.pipeline_id) throw fieldErrors({ card_ids: "Escolha os cards ou uma coluna." });
+        const source = a.pipelineIsDestination ? body.source_pipeline_id : (body.source_pipeline_id ?? body.pipeline_id ?? undefined);
+        if (!body.card_ids && !source) throw fieldErrors({ card_ids: "Escolha os cards ou uma coluna." });
         if (!body.card_ids) {
-          const column = pipelineById(db, body.pipeline_id!);
+          const column = pipelineById(db, source!);
           const env = column ? environmentById(db, column.environment_id) : undefined;
           if (!column || !env || env.enterprise_id !== enterprise.id || !environmentRoleFor(db, env, user.id)) throw notFound("Coluna não encontrada.");
         }
         a.prepare?.(request, body);
-        const cardIds = [...new Set(body.card_ids ?? cardsOfColumn(db, body.pipeline_id!, body.filters ?? {}))];
+        const cardIds = [...new Set(body.card_ids ?? cardsOfColumn(db, source!, body.filters ?? {}))];
         const stamp = nowStamp(app);
         const { jobId, seq } = db.transaction(() => {
           const jobId = insertBulkAction(db, {
@@ -313,7 +336,7 @@ export const cardBulkRoutes: FastifyPluginAsync = async (app) => {
         })();
         const job: Job = { app, request, userId: user.id, stamp };
         // after the answer has gone out
-        reply.raw.once("close", () => setImmediate(() => runJob(job, jobId, cardIds, a.apply(body))));
+        reply.raw.once("close", () => setImmediate(() => runJob(job, jobId, cardIds, a.apply(body), refused)));
         return reply.code(202).send({ data: { bulk_action_id: jobId, card_count: cardIds.length }, seq });
       },
     });

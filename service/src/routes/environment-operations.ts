@@ -13,7 +13,6 @@ import {
   insertOwnedEnvironment,
   liveEnvironmentCount,
   removeEnvironmentCards,
-  setViewOfUser,
   sharedCardsOf,
   softDeleteEnvironment,
   toggleFavorite,
@@ -75,14 +74,10 @@ const CreateFolder = z.object({
   color: color().optional(),
 });
 
-const ViewOfUser = z.object({ all_view_id: wire.id(), user_id: wire.id(), environment_id: wire.id() });
-
 /** The environment of the path's `:id`. */
 const pathEnvironment: EnvironmentLocator = (request) => [pathId(request)];
 /** The environment named by `id` in the body. */
 const bodyEnvironment: EnvironmentLocator = (request) => [(request.body as { id: number }).id];
-/** The environment named by `environment_id` in the body. */
-const bodyEnvironmentId: EnvironmentLocator = (request) => [(request.body as { environment_id: number }).environment_id];
 
 const companyOfQuery = (request: FastifyRequest) => (request.query as { enterprise_id?: number }).enterprise_id;
 const companyOfBody = (request: FastifyRequest) => (request.body as { enterprise_id: number }).enterprise_id;
@@ -295,18 +290,6 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
       const { environment: env } = environmentOfRequest(request);
       const isFavorite = toggleFavorite(db, env.id, authOf(request).user.id, stamp());
       return { data: { is_favorite: isFavorite } };
-    },
-  );
-
-  app.post<{ Body: z.infer<typeof ViewOfUser> }>(
-    "/view-pipeline-user",
-    { config: { access: { environment: "view", from: bodyEnvironmentId }, body: ViewOfUser } },
-    async (request) => {
-      const { environment: env } = environmentOfRequest(request);
-      const { user } = authOf(request);
-      if (request.body.user_id !== user.id) throw forbidden("Você só pode escolher a sua própria visão.");
-      setViewOfUser(db, env.id, user.id, request.body.all_view_id);
-      return { message: "Visão salva." };
     },
   );
 

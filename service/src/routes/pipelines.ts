@@ -2,11 +2,12 @@ import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
-import { conflict, notFound } from "../errors.js";
+import { conflict, HttpError, notFound } from "../errors.js";
 import { ENVIRONMENT_ROLE_RANK } from "../models/roles.js";
 import { anyPipelineById, pipelineById, pipelineByUuid, pipelinesOf, toWirePipeline, updatePipeline, type PipelineRow } from "../models/boards.js";
 import {
   insertPagePipeline,
+  leadCardsInColumn,
   movePipeline,
   nextPipelineSort,
   setPipelineColumnOrder,
@@ -77,6 +78,8 @@ function checkOwner(request: FastifyRequest, environmentId: number, body: { ente
     throw notFound("Coluna não encontrada nesta empresa.");
   }
 }
+
+const COLUMN_HAS_LEADS = "Esta pipeline possui leads vinculados. Mova ou desvincule esses leads antes de excluir.";
 
 const edit = (from: EnvironmentLocator) => ({ environment: "edit" as const, from });
 
@@ -154,9 +157,11 @@ export const pipelineRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  // Into the trash with its cards' links; a column already gone is 404.
+  // Into the trash with its cards' links; a column already gone is 404. A column holding
+  // WhatsApp leads stays: their conversations would lose their card.
   app.delete<{ Params: { id: string } }>("/pipeline/:id", { config: { access: edit(columnEnvironment) } }, async (request) => {
     const column = pipelineById(db, pathId(request))!;
+    if (leadCardsInColumn(db, column.id) > 0) throw new HttpError(422, COLUMN_HAS_LEADS);
     const stamp = stampNow();
     const result = db.transaction(() => {
       trashPipeline(db, column.id, stamp);

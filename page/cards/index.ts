@@ -188,3 +188,46 @@ export * from "./people";
 export { environmentMembersKey, getEnvironmentMembers } from "./people/people-api";
 export * from "./labels";
 export * from "./attachments";
+export {
+  DEFAULT_RECURRENCE_TIME,
+  MAX_RECURRENCE_QUANTITY,
+  RECURRENCE_FREQUENCIES,
+  WEEKDAY_SHORT,
+  describeRecurrence,
+  infoFromForm,
+  nextOccurrence,
+  parseRecurrenceInfo,
+  recurrenceInfoSchema,
+  type RecurrenceCardType,
+  type RecurrenceForm,
+  type RecurrenceFrequency,
+  type RecurrenceInfo,
+  type RecurrenceRule,
+} from "./recurrence/recurrence-rule";
+export { RecurrenceDialog, type RecurrenceDialogProps } from "./recurrence/RecurrenceDialog";
+export { RecurrenceTimePicker } from "./recurrence/RecurrenceTimePicker";
+export {
+  useRecurringCards,
+  useRecurrenceInstances,
+  useSaveRecurrence,
+  useToggleRecurrence,
+  useRemoveRecurrence,
+  recurringCardsKey,
+  recurrenceInstancesKey,
+} from "./recurrence/recurrence-api";
+export { type CardModel } from "./task-templates/card-model-record";
+export {
+  useCardModels,
+  useCreateCardModel,
+  useApplyCardModel,
+  useSetDefaultCardModel,
+  useClearDefaultCardModel,
+  useDeleteCardModel,
+  cardModelsKey,
+} from "./task-templates/card-model-api";
+export {
+  useEnvironmentTaskTemplates,
+  type TaskTemplateItem,
+  type TaskTemplatesMenu,
+} from "./task-templates/use-environment-task-templates";
+export { TaskTemplatesSplitButton, type TaskTemplatesSplitButtonProps } from "./task-templates/TaskTemplatesSplitButton";

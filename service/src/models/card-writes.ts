@@ -3,6 +3,8 @@ import { annexCountOf, annexCoverOf } from "./annexes.js";
 import { commentCountOf } from "./card-comments.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { placementsOfCard } from "./labels.js";
+import { cardModelOfCard, notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
+import { recurrenceOfCard, toWireRecurrence } from "./recurrences.js";
 
 export interface NewCard {
   uuid: string;
@@ -95,9 +97,16 @@ export function nextSortInColumn(db: Db, pipelineId: number): number {
 /**
  * The environments a card belongs to: those it is linked into, else those of
  * its nearest linked ancestor (subtasks and checklist items live on their
- * task's boards).
+ * task's boards), else the environment of the template it is the card of.
  */
 export function environmentsOfCardTree(db: Db, cardId: number): number[] {
+  const linked = linkedEnvironmentsOfTree(db, cardId);
+  if (linked.length > 0) return linked;
+  const template = templateEnvironmentOfTree(db, cardId);
+  return template === undefined ? [] : [template];
+}
+
+function linkedEnvironmentsOfTree(db: Db, cardId: number): number[] {
   return db
     .prepare(
       `WITH RECURSIVE up(id, depth) AS (
@@ -296,6 +305,18 @@ export function cardAnswer(db: Db, id: number) {
     attachments_count: annexCountOf(db, id),
     comments_count: commentCountOf(db, id),
     last_annex: annexCoverOf(db, id),
+    ...recurrenceFieldsOf(db, id),
+  };
+}
+
+/** Whether a card repeats, its rule, and the template it is the card of. */
+function recurrenceFieldsOf(db: Db, id: number) {
+  const rule = recurrenceOfCard(db, id);
+  const model = cardModelOfCard(db, id);
+  return {
+    recurrent: rule?.active === 1,
+    recurrent_info: rule ? toWireRecurrence(rule) : null,
+    card_model_id: model?.id ?? null,
   };
 }
 
@@ -317,11 +338,11 @@ export function setSort(db: Db, id: number, sort: number, stamp: string): void {
   db.prepare("UPDATE cards SET sort = ?, updated_at = ? WHERE id = ?").run(sort, stamp, id);
 }
 
-/** Live cards of a company whose title holds `search`, most recently changed first. */
+/** Live cards of a company whose title holds `search` (templates' own cards aside), most recently changed first. */
 export function companyCards(db: Db, enterpriseId: number, search: string): CardRow[] {
   return db
     .prepare(
-      `SELECT * FROM cards WHERE enterprise_id = ? AND deleted_at IS NULL AND title LIKE ? ESCAPE '\\'
+      `SELECT * FROM cards c WHERE enterprise_id = ? AND deleted_at IS NULL AND title LIKE ? ESCAPE '\\' AND ${notTemplateCard("c")}
        ORDER BY updated_at DESC, id DESC`,
     )
     .all(enterpriseId, `%${search.replace(/[\\%_]/g, (ch) => `\\${ch}`)}%`) as CardRow[];

@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { notTemplateCard } from "./card-models.js";
 
 export interface CardRow {
   id: number;
@@ -24,6 +25,7 @@ export interface CardRow {
   phone: string;
   private: number;
   deleted_at: string | null;
+  recurrent_parent_id: number | null;
   created_at: string;
   updated_at: string;
 }
@@ -124,8 +126,9 @@ export function chainUpContains(db: Db, startId: number, id: number): boolean {
   return row !== undefined;
 }
 
+/** Live cards, task templates' own cards aside. */
 export function countCards(db: Db): number {
-  return db.prepare("SELECT COUNT(*) FROM cards WHERE deleted_at IS NULL").pluck().get() as number;
+  return db.prepare(`SELECT COUNT(*) FROM cards c WHERE c.deleted_at IS NULL AND ${notTemplateCard("c")}`).pluck().get() as number;
 }
 
 /** The card in its list form. */
@@ -153,6 +156,7 @@ export function toWireCard(c: CardRow) {
     phone: c.phone,
     private: c.private,
     deleted_at: c.deleted_at,
+    recurrent_parent_id: c.recurrent_parent_id,
     created_at: c.created_at,
     updated_at: c.updated_at,
   };

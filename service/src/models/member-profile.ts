@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { notTemplateCard } from "./card-models.js";
 
 const ACTIONS: Record<string, string> = { create: "created", update: "edited", delete: "deleted" };
 
@@ -32,7 +33,7 @@ export function recentCardsOf(db: Db, enterpriseId: number, userId: number, limi
          (SELECT e.name FROM card_pivots p JOIN environments e ON e.id = p.environment_id
           WHERE p.card_id = c.id ORDER BY p.default_environment DESC, p.id LIMIT 1) AS environment_name
        FROM cards c
-       WHERE c.enterprise_id = ? AND c.deleted_at IS NULL
+       WHERE c.enterprise_id = ? AND c.deleted_at IS NULL AND ${notTemplateCard("c")}
          AND (c.user_id = ? OR EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = ?))
        ORDER BY c.updated_at DESC, c.id DESC`,
     )

@@ -185,3 +185,19 @@ export * from "./people";
 export { environmentMembersKey, getEnvironmentMembers } from "./people/people-api";
 export * from "./labels";
 export * from "./attachments";
+export {
+  DEFAULT_RECURRENCE_TIME,
+  MAX_RECURRENCE_QUANTITY,
+  RECURRENCE_FREQUENCIES,
+  WEEKDAY_SHORT,
+  describeRecurrence,
+  infoFromForm,
+  nextOccurrence,
+  parseRecurrenceInfo,
+  recurrenceInfoSchema,
+  type RecurrenceCardType,
+  type RecurrenceForm,
+  type RecurrenceFrequency,
+  type RecurrenceInfo,
+  type RecurrenceRule,
+} from "./recurrence/recurrence-rule";

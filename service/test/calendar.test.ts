@@ -30,7 +30,7 @@ describe("GET /card/per-day", () => {
     expect(answer.status).toBe(200);
     expect(answer.body.data).toHaveLength(1);
     const [entry] = answer.body.data;
-    expect(entry).toMatchObject({ type: "due_date", calendar_date: "2031-03-10", card: { due_date: "2031-03-10 14:30:00" } });
+    expect(entry).toMatchObject({ type: "due_date", calendar_date: "2031-03-10", card: { due_date: "2031-03-10 14:30:00", environemnt: { uuid: DEMO.environments.product.uuid }, pipeline_name: expect.any(String) } });
     expect(entry.card.environment_id).toBe(product);
     expect((await perDay(owner, DEMO.environments.product.uuid, "from=2031-04-01&to=2031-04-30")).body.data).toEqual([]);
   });

@@ -5,6 +5,7 @@ import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
 import { calendarCardIds, chartCounts, type CalendarFilter } from "../models/calendar-cards.js";
 import { cardAnswer } from "../models/card-writes.js";
+import { pipelineById } from "../models/boards.js";
 import { wire } from "../wire.js";
 import { scopeEnvironment } from "./board-reads.js";
 
@@ -72,10 +73,14 @@ export const calendarRoutes: FastifyPluginAsync = async (app) => {
         conclusionFrom: q.conclusion_from,
         conclusionTo: q.conclusion_to,
       };
+      // the calendar's hover card names the environment and the column (the environment's field is spelled so on the wire)
+      const environemnt = { id: environment.id, uuid: environment.uuid, name: environment.name, color: environment.color, photo: environment.photo };
       const data = calendarCardIds(db, environment.id, filter).flatMap((id) => {
         const card = cardAnswer(db, id);
         if (!card?.due_date) return [];
-        return [{ type: "due_date", calendar_date: card.due_date.slice(0, 10), id: card.id, title: card.title, card }];
+        const pivot = card.card_pivots.find((p) => p.environment_id === environment.id);
+        const pipeline_name = pivot ? (pipelineById(db, pivot.pipeline_id)?.name ?? null) : null;
+        return [{ type: "due_date", calendar_date: card.due_date.slice(0, 10), id: card.id, title: card.title, card: { ...card, environemnt, pipeline_name } }];
       });
       return { data };
     },

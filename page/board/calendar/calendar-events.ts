@@ -77,7 +77,7 @@ const titleOf = (title: string | null | undefined, fallback: string | null | und
 
 /** The per-day entries placed by due date: timed one-hour events when the due date has a time other than midnight. */
 export function dueDateEvents(entries: readonly PerDayEntry[], untitled: string): CalendarEventInput[] {
-  return entries.flatMap((entry) => {
+  return entries.flatMap((entry): CalendarEventInput[] => {
     if (entry.type !== DUE_DATE || !entry.calendar_date || !entry.card) return [];
     const card = entry.card;
     const due = card.due_date ?? "";

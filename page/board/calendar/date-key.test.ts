@@ -14,5 +14,4 @@ describe("toDateKey", () => {
   ])("%s", (_name, value, expected) => {
     expect(toDateKey(value)).toBe(expected);
   });
-
 });

@@ -1,0 +1,61 @@
+// The environment calendar in Chromium against the stand-in: due dates in the
+// month grid, a card dragged to another day (the board's tile follows).
+import { expect, test } from "@playwright/test";
+import { dragTo, signInTab, column } from "../board/board-kit";
+import {
+  cardDueDate,
+  dayCell,
+  environmentOf,
+  nextMonthDay,
+  openCalendar,
+  PRODUCT,
+  serviceColumns,
+  setDueDate,
+  signIn,
+  tileDayLabel,
+  dayKey,
+  call,
+  type BoardRef,
+  type Session,
+} from "./calendar-kit";
+
+test.use({ viewport: { width: 1400, height: 1100 } });
+
+let session: Session;
+let environment: BoardRef;
+
+test.beforeEach(async () => {
+  await call("POST", "/api/__test/reset");
+  session = await signIn();
+  environment = await environmentOf(session.token, PRODUCT);
+});
+
+/** A card of the product board's first column with its column's name. */
+async function someCard() {
+  const [first] = await serviceColumns(session.token, environment.id);
+  const link = first!.links[0]!;
+  const card = (await call("GET", `/api/card/get-with-relatition/${link.card_id}`, session.token)).card;
+  return { id: link.card_id, title: link.title, column: first!.name, uuid: card.uuid as string };
+}
+
+test("the month view shows due dates; a card dragged to another day gets that due date and the board tile's label follows", async ({ page }, info) => {
+  const card = await someCard();
+  const from = nextMonthDay(10);
+  const to = nextMonthDay(17);
+  await setDueDate(session, card.id, `${dayKey(from)} 00:00:00`);
+  await signInTab(page, session);
+  await openCalendar(page, environment.uuid);
+  await page.getByRole("button", { name: "Próximo" }).click();
+  const tile = dayCell(page, from).locator('[data-slot="calendar-event"]', { hasText: card.title });
+  await expect(tile).toBeVisible();
+  await page.screenshot({ path: info.outputPath("calendar-month.png"), fullPage: true });
+
+  const target = await dayCell(page, to).boundingBox();
+  await dragTo(page, tile, { x: target!.x + target!.width / 2, y: target!.y + target!.height / 2 });
+  await expect(dayCell(page, to).locator('[data-slot="calendar-event"]', { hasText: card.title })).toBeVisible();
+  await expect.poll(() => cardDueDate(session, card.uuid)).toBe(`${dayKey(to)} 00:00:00`);
+
+  await page.getByRole("tab", { name: "Oportunidades" }).first().click();
+  const boardTile = column(page, card.column).locator('[data-slot="card-tile"]', { hasText: card.title });
+  await expect(boardTile.locator('[data-slot="tile-due-date"]')).toContainText(tileDayLabel(to));
+});

@@ -8,6 +8,7 @@ import { KanbanSkeleton } from "./KanbanSkeleton";
 const taskIdRedirect = lazyPage(() => import("../core/routes/redirects/TaskIdRedirect"));
 const kanbanPage = lazyPage(() => import("./kanban/KanbanBoard"), <KanbanSkeleton seedKey="kanban" />);
 const calendarPage = lazyPage(() => import("./calendar/EnvironmentViewCalendar"), <PageLoadingSkeleton />);
+const chartsPage = lazyPage(() => import("./charts/EnvironmentViewGraphic"), <DashboardSkeleton />);
 
 function boardWithTaskRedirect() {
   return (
@@ -23,7 +24,7 @@ export const boardRoutes: FeatureRoutes = {
     <>
       <Route path="e/:environment_id/k" element={boardWithTaskRedirect()} />
       <Route path="e/:environment_id/calendar" element={calendarPage} />
-      <Route path="e/:environment_id/graphics" element={pendingPage("EnvironmentViewGraphic", <DashboardSkeleton />)} />
+      <Route path="e/:environment_id/graphics" element={chartsPage} />
       <Route path="e/:environment_id/list" element={pendingPage("EnvironmentViewList", <PageLoadingSkeleton />)} />
       <Route path="e/:environment_id/t/:task_id/k" element={boardWithTaskRedirect()} />
       <Route path="t/:task_id/k" element={boardWithTaskRedirect()} />

@@ -4,6 +4,7 @@
  */
 export class Clock {
   private offsetMs = 0;
+  private readonly moved = new Set<() => void>();
 
   now(): Date {
     return new Date(Date.now() + this.offsetMs);
@@ -15,6 +16,19 @@ export class Clock {
 
   advance(seconds: number): void {
     this.offsetMs += seconds * 1000;
+    for (const listener of this.moved) listener();
+  }
+
+  /** Puts the clock at a moment (test mode); what runs on the clock catches up at once. */
+  set(moment: Date): void {
+    this.offsetMs = moment.getTime() - Date.now();
+    for (const listener of this.moved) listener();
+  }
+
+  /** Called whenever test mode moves the clock; answers the unsubscribe. */
+  onMove(listener: () => void): () => void {
+    this.moved.add(listener);
+    return () => this.moved.delete(listener);
   }
 
   reset(): void {

@@ -10,6 +10,7 @@ import { writeDescriptionSeed } from "./seed-descriptions.js";
 import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 import { writeTemplateSeed } from "./seed-templates.js";
+import { RECURRENCE_DEMO, writeRecurrenceSeed } from "./seed-recurrence.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -38,6 +39,7 @@ export const DEMO = {
   googleIdentity: { subject: "google-demo-0001", email: "google.user@demo.vorn.test", name: "Gabriela Google" },
   ...FRAME_DEMO,
   ...LABELS_DEMO,
+  ...RECURRENCE_DEMO,
 } as const;
 
 let passwordHash: Promise<string> | undefined;
@@ -64,6 +66,8 @@ const DATA_TABLES = [
   "chat_members",
   "chats",
   "idempotency_keys",
+  "card_recurrences",
+  "card_models",
   "bulk_actions",
   "label_card_actives",
   "label_cards",
@@ -428,6 +432,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   ).run(DEMO.memberInvitation.uuid, DEMO.users.member.email, DEMO.memberInvitation.role, userIds.manager, at(30), at(-2), FRAME_DEMO.branch.uuid);
   writeDescriptionSeed(db, userIds.owner);
   writeTemplateSeed(db, at(-20), enterpriseId, userIds);
+  writeRecurrenceSeed(db, now, enterpriseId, userIds, DEMO.environments.product.uuid);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];

@@ -2,6 +2,8 @@ import type { Db } from "../db/database.js";
 import { annexCountOf, annexCoverOf } from "./annexes.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { placementsOfCard } from "./labels.js";
+import { cardModelOfCard, templateEnvironmentOfTree } from "./card-models.js";
+import { recurrenceOfCard, toWireRecurrence } from "./recurrences.js";
 
 export interface NewCard {
   uuid: string;
@@ -94,9 +96,16 @@ export function nextSortInColumn(db: Db, pipelineId: number): number {
 /**
  * The environments a card belongs to: those it is linked into, else those of
  * its nearest linked ancestor (subtasks and checklist items live on their
- * task's boards).
+ * task's boards), else the environment of the template it is the card of.
  */
 export function environmentsOfCardTree(db: Db, cardId: number): number[] {
+  const linked = linkedEnvironmentsOfTree(db, cardId);
+  if (linked.length > 0) return linked;
+  const template = templateEnvironmentOfTree(db, cardId);
+  return template === undefined ? [] : [template];
+}
+
+function linkedEnvironmentsOfTree(db: Db, cardId: number): number[] {
   return db
     .prepare(
       `WITH RECURSIVE up(id, depth) AS (
@@ -294,6 +303,18 @@ export function cardAnswer(db: Db, id: number) {
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
     attachments_count: annexCountOf(db, id),
     last_annex: annexCoverOf(db, id),
+    ...recurrenceFieldsOf(db, id),
+  };
+}
+
+/** Whether a card repeats, its rule, and the template it is the card of. */
+function recurrenceFieldsOf(db: Db, id: number) {
+  const rule = recurrenceOfCard(db, id);
+  const model = cardModelOfCard(db, id);
+  return {
+    recurrent: rule?.active === 1,
+    recurrent_info: rule ? toWireRecurrence(rule) : null,
+    card_model_id: model?.id ?? null,
   };
 }
 

@@ -24,6 +24,7 @@ export interface CardRow {
   phone: string;
   private: number;
   deleted_at: string | null;
+  recurrent_parent_id: number | null;
   created_at: string;
   updated_at: string;
 }
@@ -153,6 +154,7 @@ export function toWireCard(c: CardRow) {
     phone: c.phone,
     private: c.private,
     deleted_at: c.deleted_at,
+    recurrent_parent_id: c.recurrent_parent_id,
     created_at: c.created_at,
     updated_at: c.updated_at,
   };

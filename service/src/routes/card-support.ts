@@ -90,11 +90,12 @@ export type CardEvent = "card.created" | "card.updated" | "card.moved" | "card.d
 
 /**
  * Tells every board a card belongs to about its change, skipping the socket
- * that made it. `environments` names them when the card is gone already.
+ * that made it (none for the service's own changes, such as a recurrence's
+ * run). `environments` names them when the card is gone already.
  */
 export function announceCard(
   app: FastifyInstance,
-  request: FastifyRequest,
+  request: FastifyRequest | undefined,
   event: CardEvent,
   enterpriseId: number,
   cardId: number,
@@ -117,7 +118,7 @@ export function announceCard(
             visibility: "environment",
             ...extra,
           };
-    app.services.trigger(channels.environment(enterpriseId, envId), event, data, socketIdOf(request));
+    app.services.trigger(channels.environment(enterpriseId, envId), event, data, request ? socketIdOf(request) : undefined);
   }
 }
 

@@ -34,6 +34,8 @@ import { socialRoutes } from "./social.js";
 import { searchRoutes } from "./search.js";
 import { syncRoutes } from "./sync.js";
 import { templateRoutes } from "./templates.js";
+import { cardModelRoutes } from "./card-models.js";
+import { recurrenceRoutes } from "./recurrence.js";
 import { testModeRoutes } from "./test-mode/index.js";
 import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
@@ -78,6 +80,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(chatMessageRoutes);
   await app.register(searchRoutes);
   await app.register(templateRoutes);
+  await app.register(cardModelRoutes);
+  await app.register(recurrenceRoutes);
   await app.register(uploadRoutes);
   await app.register(annexRoutes);
   await app.register(whatsappRoutes);

@@ -22,6 +22,7 @@ const Push = z.object({
 });
 const Channel = z.object({ channel: z.string("channel é obrigatório.").min(1, "channel é obrigatório.") });
 const Clock = z.object({ advance_seconds: wire.int().min(0, "advance_seconds deve ser um inteiro positivo.") });
+const ClockAt = z.object({ at: wire.dateTime() });
 const Lead = z.object({ enterprise_uuid: wire.uuid(), email: wire.email(), name: wire.text(120).default("Lead de teste") });
 const Notice = z.object({
   email: wire.email(),
@@ -102,6 +103,12 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
   // Moves the service's clock forward (expiry of tokens, codes and invitations, the end of rate windows).
   app.post<{ Body: z.infer<typeof Clock> }>("/clock", { config: { ...open, body: Clock } }, async (request) => {
     clock.advance(request.body.advance_seconds);
+    return { now: formatDate(clock.now()) };
+  });
+
+  // Puts the service's clock at a moment (UTC "yyyy-MM-dd HH:mm:ss"); recurrences due by then run at once.
+  app.post<{ Body: z.infer<typeof ClockAt> }>("/clock/set", { config: { ...open, body: ClockAt } }, async (request) => {
+    clock.set(new Date(`${request.body.at.replace(" ", "T")}Z`));
     return { now: formatDate(clock.now()) };
   });
 

@@ -59,3 +59,34 @@ test("the month view shows due dates; a card dragged to another day gets that du
   const boardTile = column(page, card.column).locator('[data-slot="card-tile"]', { hasText: card.title });
   await expect(boardTile.locator('[data-slot="tile-due-date"]')).toContainText(tileDayLabel(to));
 });
+
+test("a recurring card is drawn from tomorrow on and its occurrences cannot be dragged", async ({ page }, info) => {
+  const card = await someCard();
+  const [first] = await serviceColumns(session.token, environment.id);
+  await call("PUT", "/api/card/recurrent/config", session.token, {
+    card_type: "card",
+    card_id: card.id,
+    frequency: "daily",
+    interval: 1,
+    quantity: 1,
+    // today's run is already past, wherever the browser is
+    time: "00:00",
+    environment_id: environment.id,
+    pipeline_id: first!.id,
+  });
+  const today = new Date();
+  const tomorrow = new Date(today.getFullYear(), today.getMonth(), today.getDate() + 1);
+  const later = new Date(today.getFullYear(), today.getMonth(), today.getDate() + 3);
+  await signInTab(page, session);
+  await openCalendar(page, environment.uuid);
+  const occurrence = (d: Date) => dayCell(page, d).locator('[data-slot="calendar-event"][data-recurrent]', { hasText: card.title });
+  await expect(occurrence(tomorrow)).toBeVisible();
+  await expect(occurrence(today)).toHaveCount(0);
+  await page.screenshot({ path: info.outputPath("calendar-recurring.png"), fullPage: true });
+
+  const dueBefore = await cardDueDate(session, card.uuid);
+  const target = await dayCell(page, later).boundingBox();
+  await dragTo(page, occurrence(tomorrow), { x: target!.x + target!.width / 2, y: target!.y + target!.height - 8 });
+  await expect(occurrence(tomorrow)).toBeVisible();
+  expect(await cardDueDate(session, card.uuid)).toBe(dueBefore);
+});

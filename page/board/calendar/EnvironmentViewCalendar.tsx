@@ -2,7 +2,7 @@
 // month, week or day grid, the coming runs of its recurring cards drawn ahead
 // (not draggable), a due date changed by a drop, a card created on a day or
 // hour.
-import type { DatesSetArg, DayCellContentArg, EventClickArg, EventDropArg, SlotLaneContentArg } from "@fullcalendar/core";
+import type { DatesSetArg, DayCellContentArg, DayHeaderContentArg, EventClickArg, EventContentArg, EventDropArg, SlotLaneContentArg } from "@fullcalendar/core";
 import ptBrLocale from "@fullcalendar/core/locales/pt-br";
 import dayGridPlugin from "@fullcalendar/daygrid";
 import interactionPlugin, { type DateClickArg } from "@fullcalendar/interaction";
@@ -22,7 +22,7 @@ import { EnvironmentViewFrame } from "../header";
 import { CalendarAgenda, type AgendaColors } from "./CalendarAgenda";
 import { CalendarEventCard } from "./CalendarEventCard";
 import { CalendarTitleNavigator } from "./CalendarTitleNavigator";
-import { dueDateEvents, optimisticEvent, projectedEvents, type CalendarEventInput, type RecurringItem } from "./calendar-events";
+import { capPerDay, dueDateEvents, optimisticEvent, projectedEvents, type CalendarEventInput, type RecurringItem } from "./calendar-events";
 import { localDayKey, toDateKey } from "./date-key";
 import { expandRecurrence } from "./expand-recurrence";
 import { useOpenCalendarEvent } from "./open-event";
@@ -31,6 +31,22 @@ import { readCalendarView, storeCalendarView, type CalendarViewKey } from "./vie
 import { useCardsPerDay, useMoveDueDate } from "./use-calendar-data";
 
 const SEARCH_DELAY_MS = 300;
+
+// Options given to the grid keep their identity between renders: a new one makes it redraw everything.
+const eventContent = (arg: EventContentArg) => <CalendarEventCard arg={arg} />;
+const PLUGINS = [dayGridPlugin, timeGridPlugin, interactionPlugin];
+const NO_DAYS: ReadonlyMap<string, unknown> = new Map();
+const EVENT_ORDER = "moreLast,start,-duration,allDay,title";
+const HOURS_FORMAT = { hour: "2-digit", minute: "2-digit", hour12: false } as const;
+
+function viewOptions(small: boolean) {
+  const weekday = small ? "short" : "long";
+  return {
+    dayGridMonth: { dayMaxEvents: small ? 2 : 4, dayHeaderFormat: { weekday } },
+    timeGridWeek: { dayMaxEvents: false, dayHeaderFormat: { weekday, day: "numeric" } },
+    timeGridDay: { dayMaxEvents: false, dayHeaderFormat: { weekday: "long", day: "numeric", month: "long" } },
+  } as const;
+}
 
 const VIEWS: Array<{ key: CalendarViewKey; labelKey: string; label: string }> = [
   { key: "timeGridDay", labelKey: "day_text", label: "Dia" },
@@ -55,6 +71,7 @@ function EnvironmentCalendar() {
   const isMobile = useIsMobile();
   const calendar = useRef<FullCalendar>(null);
   const untitled = t("untitled_task", "Tarefa sem título");
+  const allDayText = t("all_day_text", "Dia todo");
   const language = i18n.language || "pt-BR";
   const locale = language.startsWith("pt") ? "pt-BR" : "en";
 
@@ -135,6 +152,12 @@ function EnvironmentCalendar() {
   const onEventClick = useCallback(
     (arg: EventClickArg) => {
       arg.jsEvent.preventDefault();
+      const props = arg.event.extendedProps as CalendarEventInput["extendedProps"];
+      // a day's "+N" opens that day
+      if (props.moreCount !== undefined) {
+        calendar.current?.getApi().changeView("timeGridDay", props.calendarDate);
+        return;
+      }
       void open({ title: arg.event.title, extendedProps: arg.event.extendedProps as CalendarEventInput["extendedProps"] });
     },
     [open],
@@ -162,9 +185,11 @@ function EnvironmentCalendar() {
     [env.color, t],
   );
 
+  // only the agenda marks days: elsewhere the cells keep one renderer, so new cards do not redraw every cell
+  const markedDays = monthAgenda ? byDay : NO_DAYS;
   const dayCell = useCallback(
     (arg: DayCellContentArg) => {
-      const marked = monthAgenda && byDay.has(localDayKey(arg.date));
+      const marked = markedDays.has(localDayKey(arg.date));
       return (
         <div className="flex w-full items-center justify-between gap-1">
           {canEdit && arg.view.type === "dayGridMonth" && !arg.isOther && !monthAgenda ? (
@@ -179,7 +204,7 @@ function EnvironmentCalendar() {
         </div>
       );
     },
-    [canEdit, monthAgenda, byDay, t],
+    [canEdit, monthAgenda, markedDays, t],
   );
 
   const slotLane = useCallback(
@@ -190,6 +215,19 @@ function EnvironmentCalendar() {
       return <CreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(at)} />;
     },
     [canEdit, t],
+  );
+
+  const views = useMemo(() => viewOptions(isMobile), [isMobile]);
+  const moreTitle = useCallback((count: number) => t("more_events", "+{{count}} mais", { count }), [t]);
+  const gridEvents = useMemo(() => {
+    if (monthAgenda) return [];
+    return view === "dayGridMonth" ? capPerDay(events, isMobile ? 2 : 4, moreTitle) : events;
+  }, [monthAgenda, events, view, isMobile, moreTitle]);
+  const onDateClick = useCallback(
+    (arg: DateClickArg) => {
+      if (monthAgenda) setSelectedDay(startOfDay(arg.date));
+    },
+    [monthAgenda],
   );
 
   const todayShown = range !== null && localDayKey(today) >= range.from && localDayKey(today) < range.to;
@@ -273,11 +311,11 @@ function EnvironmentCalendar() {
         </div>
           <FullCalendar
             ref={calendar}
-            plugins={[dayGridPlugin, timeGridPlugin, interactionPlugin]}
+            plugins={PLUGINS}
             initialView={view}
             headerToolbar={false}
             locale={language.startsWith("pt") ? ptBrLocale : "en"}
-            events={monthAgenda ? [] : events}
+            events={gridEvents}
             editable={canEdit}
             eventBackgroundColor="transparent"
             eventBorderColor="transparent"
@@ -285,31 +323,26 @@ function EnvironmentCalendar() {
             fixedWeekCount
             aspectRatio={1.25}
             height="auto"
-            allDayText={t("all_day_text", "Dia todo")}
+            allDayText={allDayText}
             slotMinTime="06:00:00"
             slotMaxTime="24:00:00"
             slotDuration="01:00:00"
-            slotLabelFormat={{ hour: "2-digit", minute: "2-digit", hour12: false }}
-            eventTimeFormat={{ hour: "2-digit", minute: "2-digit", hour12: false }}
+            slotLabelFormat={HOURS_FORMAT}
+            eventTimeFormat={HOURS_FORMAT}
             scrollTime="07:00:00"
             nowIndicator
             expandRows
             stickyHeaderDates
-            views={{
-              dayGridMonth: { dayMaxEvents: isMobile ? 2 : 4, dayHeaderFormat: { weekday: isMobile ? "short" : "long" } },
-              timeGridWeek: { dayMaxEvents: false, dayHeaderFormat: { weekday: isMobile ? "short" : "long", day: "numeric" } },
-              timeGridDay: { dayMaxEvents: false, dayHeaderFormat: { weekday: "long", day: "numeric", month: "long" } },
-            }}
-            dayHeaderClassNames={(arg) => (arg.isToday ? ["text-vorn"] : [])}
+            views={views}
+            eventOrder={EVENT_ORDER}
+            dayHeaderClassNames={todayHeader}
             dayCellContent={dayCell}
             slotLaneContent={slotLane}
-            eventContent={(arg) => <CalendarEventCard arg={arg} />}
+            eventContent={eventContent}
             datesSet={onDatesSet}
             eventDrop={onEventDrop}
             eventClick={onEventClick}
-            dateClick={(arg: DateClickArg) => {
-              if (monthAgenda) setSelectedDay(startOfDay(arg.date));
-            }}
+            dateClick={onDateClick}
           />
         {monthAgenda ? (
           <CalendarAgenda
@@ -333,6 +366,8 @@ function EnvironmentCalendar() {
     </EnvironmentViewFrame>
   );
 }
+
+const todayHeader = (arg: DayHeaderContentArg) => (arg.isToday ? ["text-vorn"] : []);
 
 function CreateButton({ label, onClick }: { label: string; onClick: () => void }) {
   return (

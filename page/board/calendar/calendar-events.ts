@@ -50,6 +50,10 @@ export function parsePerDay(body: unknown): PerDayEntry[] {
 
 export interface CalendarEventProps {
   card: CalendarCard;
+  /** Set on a month day's "+N" entry that stands for the day's entries not drawn. */
+  moreCount?: number;
+  /** 1 on the "+N" entry, which goes last in its day. */
+  moreLast?: number;
   calendarDate: string;
   calendarType: string;
   isRecurrent?: boolean;
@@ -161,4 +165,42 @@ export function optimisticEvent(title: string, date: Date | null | undefined, un
     editable: false,
     extendedProps: { card: { id: 0, uuid: id, title: shown, due_date: null, private: 0 }, calendarDate: localDayKey(at), calendarType: DUE_DATE },
   };
+}
+
+const sortStart = (e: CalendarEventInput) => (e.allDay ? `${e.start.slice(0, 10)}T00:00:00` : e.start);
+
+/**
+ * A month day's entries beyond what its cell shows (`max` rows) become one
+ * "+N" entry in the last row: the grid measures every tile it is given, so a
+ * month of a thousand cards is handed only what can be seen. The kept entries
+ * are the first in the grid's own order (start, whole day first, title).
+ */
+export function capPerDay(events: readonly CalendarEventInput[], max: number, moreTitle: (count: number) => string): CalendarEventInput[] {
+  const byDay = new Map<string, CalendarEventInput[]>();
+  for (const event of events) {
+    const day = event.start.slice(0, 10);
+    const list = byDay.get(day);
+    if (list) list.push(event);
+    else byDay.set(day, [event]);
+  }
+  const out: CalendarEventInput[] = [];
+  for (const [day, list] of byDay) {
+    if (list.length <= max) {
+      out.push(...list);
+      continue;
+    }
+    list.sort((a, b) => sortStart(a).localeCompare(sortStart(b)) || Number(b.allDay) - Number(a.allDay) || a.title.localeCompare(b.title));
+    const kept = list.slice(0, Math.max(0, max - 1));
+    const hidden = list.length - kept.length;
+    out.push(...kept, {
+      id: `more-${day}`,
+      title: moreTitle(hidden),
+      start: day,
+      allDay: true,
+      editable: false,
+      startEditable: false,
+      extendedProps: { card: { id: 0, uuid: null, title: null }, calendarDate: day, calendarType: "more", moreCount: hidden, moreLast: 1 },
+    });
+  }
+  return out;
 }

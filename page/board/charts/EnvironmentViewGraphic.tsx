@@ -87,7 +87,7 @@ function EnvironmentCharts() {
       {hasMinPermission("edit") ? (
         <button type="button" onClick={() => setCreating(true)} className="ml-auto flex h-8 items-center gap-1.5 rounded-lg bg-vorn px-3 text-sm font-medium text-white">
           <Plus className="size-4" aria-hidden="true" />
-          {t("new_text", "Novo")}
+          {t("new_task", "Novo")}
         </button>
       ) : null}
     </div>

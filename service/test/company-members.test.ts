@@ -206,4 +206,15 @@ describe("member profile of a private board's work", () => {
     expect(titles(seen)).not.toContain("Salários de dezembro");
     expect(seen.tasks.map((c: any) => c.environment_name)).not.toContain(DEMO.environments.finance.name);
   });
+
+  it("leaves out a private task the viewer is not responsible for", async () => {
+    const owner = await person("owner");
+    const manager = await person("manager");
+    const id = await demoId(owner.token);
+    t.server.app.services.db.prepare("UPDATE cards SET title = ? WHERE uuid = ?").run("Conversa com o contador", DEMO.privateTask.uuid);
+    const profile = async (token: string) => (await t.call("GET", `/api/enterprise/${id}/member/${owner.id}/profile`, { token })).body.data;
+    const titles = (data: any) => [...data.tasks.map((c: any) => c.title), ...data.recent_activity.map((a: any) => a.target_name)];
+    expect(titles(await profile(owner.token))).toContain("Conversa com o contador");
+    expect(titles(await profile(manager.token))).not.toContain("Conversa com o contador");
+  });
 });

@@ -50,7 +50,8 @@ describe("responsible people on private tasks", () => {
     ["member with view", "member", "view", 403],
     ["member with edit_content", "member", "edit_content", 200],
     ["member with no role given", "member", null, 403],
-    ["manager without an entry", "manager", "comment", 403],
+    // someone with no entry does not see the private task at all
+    ["manager without an entry", "manager", "comment", 404],
   ] as const)("%s", async (_case, who, memberRole, status) => {
     const task = privateTask();
     db().prepare("UPDATE card_responsables SET role = ? WHERE card_id = ? AND user_id = ?").run(memberRole, task.id, userId("member"));

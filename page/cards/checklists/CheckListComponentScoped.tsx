@@ -15,8 +15,8 @@ import { ResponsableModalButton } from "../people/ResponsableModalButton";
 import type { Responsable } from "../people/responsible-entries";
 import { useChildCounters } from "../subtasks/child-counters";
 import { isTemporaryRow, rowKeyOf, shownRows, type ChildRow, type ChildScreen } from "../subtasks/child-rows";
-import { ScreenLinks, SearchToggle } from "../subtasks/SearchToggle";
-import { SubtaskProgress } from "../subtasks/SubtaskProgress";
+import { ChildListToolbar } from "../subtasks/ChildListToolbar";
+import { SearchToggle } from "../subtasks/SearchToggle";
 import { typedTitles } from "../subtasks/typed-titles";
 import { useChecklistOperations } from "./checklist-operations";
 import { checklistKey, useChecklistPages } from "./checklist-queries";
@@ -83,24 +83,9 @@ export function CheckListComponentScoped({ card_id, isPrivate, canEditContent, h
 
   return (
     <div data-slot="checklist-tab" className="flex flex-col gap-2">
-      <div className="flex flex-wrap items-center gap-3 py-1">
-        <ScreenLinks
-          screens={[
-            { key: "pending", label: t("pending_item", "Pendente") },
-            { key: "finish", label: t("completed_item", "Concluídas") },
-          ]}
-          value={screen}
-          onChange={setScreen}
-        />
-        <SubtaskProgress progress={counters.pending} total={total} />
-        <div className="ml-auto flex items-center gap-1">
-          <SearchToggle value={search} onChange={setSearch} />
-          <Button type="button" size="sm" disabled={!canEdit || loading || ops.creating} onClick={create}>
-            {ops.creating ? <Loader2 className="size-4 animate-spin" /> : <Plus className="size-4" />}
-            {ops.creating ? t("creating_text", "Criando...") : t("new_task", "Novo")}
-          </Button>
-        </div>
-      </div>
+      <ChildListToolbar screen={screen} onScreen={setScreen} pending={counters.pending} total={total} busy={ops.creating} disabled={!canEdit || loading} onNew={create}>
+        <SearchToggle value={search} onChange={setSearch} />
+      </ChildListToolbar>
 
       {loading ? (
         <div className="flex items-center gap-2 py-6 text-sm text-muted-foreground">

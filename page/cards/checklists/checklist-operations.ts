@@ -4,10 +4,11 @@ import { useCallback, useMemo, useState } from "react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { createCard, deleteCard, finishCard } from "../card-api";
+import { createCard, finishCard } from "../card-api";
 import { serverIdOf } from "../card-record";
 import { toServerDateTime } from "../due-dates/due-date-format";
 import { ChildListCache } from "../subtasks/child-list-cache";
+import { removeChildRow } from "../subtasks/child-row-writes";
 import { adoptServiceIds, insertRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildRow } from "../subtasks/child-rows";
 import { useChildTitleMutation } from "../subtasks/title-mutation";
 import { focusTitleField, typedTitles } from "../subtasks/typed-titles";
@@ -124,32 +125,7 @@ export function useChecklistOperations({ parentId, listKey, environmentId, userI
   );
 
   const remove = useCallback(
-    async (row: ChildRow): Promise<boolean> => {
-      const id = serverIdOf(row.id);
-      if (id === undefined) return false;
-      const pending = !row.date_conclusion;
-      if (pending) adjustCounters(-1);
-      else adjustCounters(0, -1);
-      await lists.cancel();
-      const before = lists.snapshot();
-      lists.rewrite((data) => removeRow(data, rowKeyOf(row)));
-      if (pending) lists.bumpParent(-1);
-      try {
-        await deleteCard(id, true);
-        toast.success(t("task_deleted_successfully", "Tarefa deletada com sucesso"));
-        return true;
-      } catch {
-        lists.restore(before);
-        if (pending) {
-          adjustCounters(1);
-          lists.bumpParent(1);
-        } else adjustCounters(0, 1);
-        toast.error("Erro ao deletar tarefa");
-        return false;
-      } finally {
-        void lists.refetch();
-      }
-    },
+    (row: ChildRow): Promise<boolean> => removeChildRow(row, { lists, adjustCounters, errorText: "Erro ao deletar tarefa" }),
     [adjustCounters, lists],
   );
 

@@ -19,9 +19,9 @@ import { TaskDetailsContext } from "../details/task-details-context";
 import { useChildCounters } from "./child-counters";
 import { rowKeyOf, shownRows, typingChildTitle, type ChildRow, type ChildScreen } from "./child-rows";
 import { decideDrop, mayHover } from "./drop-rules";
-import { ScreenLinks, SearchToggle } from "./SearchToggle";
+import { ChildListToolbar } from "./ChildListToolbar";
+import { SearchToggle } from "./SearchToggle";
 import { SubtaskItem, subtaskGrid } from "./SubtaskItem";
-import { SubtaskProgress } from "./SubtaskProgress";
 import { useSubtaskOperations } from "./subtask-operations";
 import { DEFAULT_SORT, subtaskKey, useSubtaskPages, type SubtaskSort } from "./subtask-queries";
 
@@ -247,38 +247,23 @@ function InfinityTaskComponentInner({ card_id, parentDueDate, default_environmen
 
   return (
     <div data-slot="subtasks-tab" className="flex flex-col gap-2">
-      <div className="flex flex-wrap items-center gap-3 py-1">
-        <ScreenLinks
-          screens={[
-            { key: "pending", label: t("pending_item", "Pendente") },
-            { key: "finish", label: t("completed_item", "Concluídas") },
-          ]}
-          value={screen}
-          onChange={switchScreen}
-        />
-        <SubtaskProgress progress={counters.pending} total={total} />
-        <div className="ml-auto flex items-center gap-1">
-          {filtered && (
-            <Button
-              type="button"
-              variant="ghost"
-              size="sm"
-              onClick={() => {
-                setSearch("");
-                setSort(DEFAULT_SORT);
-              }}
-            >
-              {t("reset_filters", "Redefinir")}
-            </Button>
-          )}
-          <SearchToggle value={search} onChange={setSearch} />
-          <SortMenu sort={sort} onChange={setSort} />
-          <Button type="button" size="sm" disabled={!canEdit || loading} onClick={() => create("top")}>
-            {loading ? <Loader2 className="size-4 animate-spin" /> : <Plus className="size-4" />}
-            {loading ? t("creating_text", "Criando...") : t("new_task", "Novo")}
+      <ChildListToolbar screen={screen} onScreen={switchScreen} pending={counters.pending} total={total} busy={loading} disabled={!canEdit} onNew={() => create("top")}>
+        {filtered && (
+          <Button
+            type="button"
+            variant="ghost"
+            size="sm"
+            onClick={() => {
+              setSearch("");
+              setSort(DEFAULT_SORT);
+            }}
+          >
+            {t("reset_filters", "Redefinir")}
           </Button>
-        </div>
-      </div>
+        )}
+        <SearchToggle value={search} onChange={setSearch} />
+        <SortMenu sort={sort} onChange={setSort} />
+      </ChildListToolbar>
 
       <div className={cn(subtaskGrid(screen), "border-b px-1 pb-1 text-xs text-muted-foreground")}>
         <span className="pl-6">{t("title_text", "Titulo")}</span>

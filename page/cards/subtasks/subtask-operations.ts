@@ -6,12 +6,13 @@ import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { generateUuid } from "../../core/db";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { deleteCard, finishCard, reorderSubtask } from "../card-api";
+import { finishCard, reorderSubtask } from "../card-api";
 import { serverIdOf } from "../card-record";
 import { createCardOptimistically } from "../create/use-create-card";
 import { isPendingItemsError } from "../status/pending-items";
 import type { StatusMutation } from "../status/TaskStatusControl";
 import { ChildListCache } from "./child-list-cache";
+import { removeChildRow } from "./child-row-writes";
 import { adoptServiceIds, insertRow, moveRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildPages, type ChildRow, type ChildScreen } from "./child-rows";
 import { subtaskKey } from "./subtask-queries";
 import { focusTitleField, typedTitles } from "./typed-titles";
@@ -108,32 +109,7 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
   );
 
   const remove = useCallback(
-    async (row: ChildRow): Promise<boolean> => {
-      const id = serverIdOf(row.id);
-      if (id === undefined) return false;
-      const pending = !row.date_conclusion;
-      await lists.cancel();
-      const before = lists.snapshot();
-      if (pending) adjustCounters(-1);
-      else adjustCounters(0, -1);
-      lists.rewrite((data) => removeRow(data, rowKeyOf(row)));
-      if (pending) lists.bumpParent(-1);
-      try {
-        await deleteCard(id, true);
-        toast.success(t("task_deleted_successfully", "Tarefa deletada com sucesso"));
-        return true;
-      } catch {
-        lists.restore(before);
-        if (pending) {
-          adjustCounters(1);
-          lists.bumpParent(1);
-        } else adjustCounters(0, 1);
-        toast.error(t("error_deleting_task", "Erro ao excluir tarefa"));
-        return false;
-      } finally {
-        void lists.refetch();
-      }
-    },
+    (row: ChildRow): Promise<boolean> => removeChildRow(row, { lists, adjustCounters, errorText: t("error_deleting_task", "Erro ao excluir tarefa") }),
     [adjustCounters, lists],
   );
 

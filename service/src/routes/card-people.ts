@@ -15,7 +15,7 @@ import {
 import { cardAnswer, cardByUuid, removeResponsables } from "../models/card-writes.js";
 import type { CardRow } from "../models/cards.js";
 import { announceCard, logCard } from "./card-support.js";
-import { cardRightsFor, cardWithRight } from "./card-rights.js";
+import { cardWithRight, mayBeGivenCard } from "./card-rights.js";
 
 /** A card by service id, or by uuid for changes that waited in an outbox for the card's creation. */
 const CardRef = z.union([wire.id(), wire.uuid()]);
@@ -46,7 +46,7 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
   /** The person must be able to see the card: in one of its environments, or in the company for a private task. */
   const checkReach = (card: CardRow, userId: number) => {
     checkPerson(card.enterprise_id, userId);
-    if (!cardRightsFor(db, card, userId)) throw fieldErrors({ user_id: "A pessoa não tem acesso a esta tarefa." });
+    if (!mayBeGivenCard(db, card, userId)) throw fieldErrors({ user_id: "A pessoa não tem acesso a esta tarefa." });
   };
   const changed = (request: FastifyRequest, card: { id: number; enterprise_id: number }) => {
     const seq = logCard(app, card, "update", authOf(request).user.id, ["responsable"]);

@@ -17,7 +17,7 @@ export interface CardRights {
 const VIEW_ONLY: CardRights = { view: true, comment: false, edit: false };
 const ALL: CardRights = { view: true, comment: true, edit: true };
 
-/** A responsible's role on a private task; anything but the three known roles grants viewing only. */
+/** A responsible's role on a private task; anything but the two known roles grants viewing only. */
 export function rightsOfRole(role: unknown): CardRights {
   const word = typeof role === "string" ? role.trim().toLowerCase() : "";
   if (word === "edit_content") return ALL;
@@ -28,8 +28,8 @@ export function rightsOfRole(role: unknown): CardRights {
 /**
  * The caller's rights on a card, or null when the card is out of reach. A card
  * on boards takes them from the best environment role; a private task (and
- * everything under it) from its creator, else the person's role on it, else
- * viewing only.
+ * everything under it) from its creator, else the person's role on it as a
+ * responsible. Anyone else in the company does not see a private task at all.
  */
 export function cardRightsFor(db: Db, card: CardRow, userId: number): CardRights | null {
   if (!isCompanyMember(db, card.enterprise_id, userId)) return null;
@@ -42,7 +42,13 @@ export function cardRightsFor(db: Db, card: CardRow, userId: number): CardRights
   if (!root || root.private !== 1) return null;
   if (root.user_id === userId) return ALL;
   const entry = responsibleEntry(db, card.id, userId) ?? responsibleEntry(db, root.id, userId);
-  return rightsOfRole(entry?.role);
+  return entry ? rightsOfRole(entry.role) : null;
+}
+
+/** Whether a person may be made responsible for a card: any company member for a private task, else someone who sees it. */
+export function mayBeGivenCard(db: Db, card: CardRow, userId: number): boolean {
+  if (!isCompanyMember(db, card.enterprise_id, userId)) return false;
+  return environmentsOfCardTree(db, card.id).length === 0 || cardRightsFor(db, card, userId) !== null;
 }
 
 /** A live card of the caller's company on which the caller holds `right` (404 out of reach, 403 short of the right). */

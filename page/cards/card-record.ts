@@ -38,6 +38,7 @@ export const cardSchema = z.looseObject({
   deleted_at: text,
   recurrent: flag,
   recurrent_parent_id: z.number().nullish(),
+  recurrent_info: z.unknown().optional(),
   responsable: z.array(z.looseObject({})).nullish(),
   label_cards_active: z.array(z.looseObject({})).nullish(),
   inputs: z.array(z.looseObject({})).nullish(),

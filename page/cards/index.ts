@@ -201,3 +201,30 @@ export {
   type RecurrenceInfo,
   type RecurrenceRule,
 } from "./recurrence/recurrence-rule";
+export { RecurrenceDialog, type RecurrenceDialogProps } from "./recurrence/RecurrenceDialog";
+export { RecurrenceTimePicker } from "./recurrence/RecurrenceTimePicker";
+export {
+  useRecurringCards,
+  useRecurrenceInstances,
+  useSaveRecurrence,
+  useToggleRecurrence,
+  useRemoveRecurrence,
+  recurringCardsKey,
+  recurrenceInstancesKey,
+} from "./recurrence/recurrence-api";
+export { type CardModel } from "./task-templates/card-model-record";
+export {
+  useCardModels,
+  useCreateCardModel,
+  useApplyCardModel,
+  useSetDefaultCardModel,
+  useClearDefaultCardModel,
+  useDeleteCardModel,
+  cardModelsKey,
+} from "./task-templates/card-model-api";
+export {
+  useEnvironmentTaskTemplates,
+  type TaskTemplateItem,
+  type TaskTemplatesMenu,
+} from "./task-templates/use-environment-task-templates";
+export { TaskTemplatesSplitButton, type TaskTemplatesSplitButtonProps } from "./task-templates/TaskTemplatesSplitButton";

@@ -1,11 +1,12 @@
 // The board's filter row: the search (sent 300 ms after the last key), the
-// sort menu and, from role "edit", the button that opens the task creation.
+// sort menu and, from role "edit", the button that opens the task creation
+// with the environment's task templates beside it.
 import { ArrowDownUp, Plus, Search, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { openCreateTaskDialog } from "../../cards";
+import { openCreateTaskDialog, TaskTemplatesSplitButton, useEnvironmentTaskTemplates } from "../../cards";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
-import { useEnvironmentPermission } from "../../environments";
+import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { SORT_OPTIONS, sortKeyOf, type BoardSortKey } from "./board-view";
 
 export const SEARCH_DELAY_MS = 300;
@@ -22,6 +23,15 @@ export interface BoardToolbarProps {
 export function BoardToolbar(p: BoardToolbarProps) {
   const { t } = useTranslation();
   const { hasMinPermission } = useEnvironmentPermission();
+  const canCreate = hasMinPermission("edit");
+  const { environment } = useEnvironmentContext();
+  // the environment's task templates beside "Novo"
+  const { templates, onMainClick } = useEnvironmentTaskTemplates({
+    environmentId: environment?.id,
+    environmentName: environment?.name,
+    openBlank: () => openCreateTaskDialog(),
+    enabled: canCreate,
+  });
   const [text, setText] = useState(p.searchText);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const { onSearch } = p;
@@ -75,7 +85,8 @@ export function BoardToolbar(p: BoardToolbarProps) {
           ))}
         </DropdownMenuContent>
       </DropdownMenu>
-      {hasMinPermission("edit") && (
+      {canCreate && templates ? <TaskTemplatesSplitButton className="ml-auto" label={t("new_task", "Novo")} onClick={onMainClick} templates={templates} /> : null}
+      {canCreate && !templates && (
         <button
           type="button"
           onClick={() => openCreateTaskDialog()}

@@ -41,6 +41,7 @@ import { useOpenCard } from "./open-card";
 import { useTaskDetails } from "./task-details-context";
 import { fullPagePath, isEnvironmentPath, isFullPagePath, layoutStyleKeyForPath, returnPathOf } from "./task-paths";
 import { ToolbarButton, useToolbarCanEdit } from "./toolbar-button";
+import { canSaveAsTemplate, useSaveAsTemplate } from "../task-templates/save-as-template";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 const COPIED_MS = 2000;
@@ -232,6 +233,7 @@ function ActionsMenu({ card }: { card: Card }) {
   const { environment } = useEnvironmentContext();
   const [confirming, setConfirming] = useState(false);
   const remove = cardStore.useDeleteCardMutation();
+  const saveAsTemplate = useSaveAsTemplate();
   const title = card.title ?? "";
 
   const confirmDelete = () => {
@@ -267,6 +269,9 @@ function ActionsMenu({ card }: { card: Card }) {
         </DropdownMenuTrigger>
         <DropdownMenuContent align="end">
           <DropdownMenuItem onSelect={() => openMoveCard({ task: card as Obj })}>{t("move_text", "Mover")}</DropdownMenuItem>
+          {environment?.id && canSaveAsTemplate(card, environment.id) ? (
+            <DropdownMenuItem onSelect={() => saveAsTemplate(card, environment.id)}>{t("save_as_template", "Salvar como modelo")}</DropdownMenuItem>
+          ) : null}
           <DropdownMenuSeparator />
           <DropdownMenuItem variant="destructive" onSelect={() => setConfirming(true)}>
             {t("exclude_item", "Excluir")}

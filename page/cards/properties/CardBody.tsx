@@ -19,6 +19,7 @@ import type { Responsable } from "../people/responsible-entries";
 import { useCardPermissions } from "../people/use-card-permissions";
 import { CardPlacement } from "../placement/CardPlacement";
 import { TaskStatusControl } from "../status/TaskStatusControl";
+import { RecurrenceRow } from "../recurrence/RecurrenceRow";
 import { DueDateChip, PriorityChip } from "./chips";
 import { useDetailVisibility, type DetailVisibility, type FieldRow } from "./field-visibility";
 import { useSaveCard } from "./use-save-card";
@@ -209,9 +210,6 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
   const shownDates = dateRows.filter(([row]) => visibility.shows(row));
   const [title, setTitle] = useState(card.title ?? "");
 
-  const recurrence = (card as { recurrent_info?: { description?: unknown } | null }).recurrent_info?.description;
-  const recurrenceText = card.recurrent && typeof recurrence === "string" && recurrence.trim() !== "" ? recurrence : null;
-
   return (
     <div data-slot="card-body" className="flex flex-col gap-3">
       {cascadeDialog}
@@ -270,15 +268,8 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
             <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline onSave={(description) => void save({ description })} />
           </Row>
         )}
-        <Row icon={<Repeat className="size-4" />} label={t("recurrence_label", "Recorrência")} locked>
-          {recurrenceText ? (
-            <span className="flex items-center gap-1.5" title={recurrenceText}>
-              <span className="size-2 shrink-0 rounded-full bg-vorn" aria-hidden />
-              <span className="max-w-[150px] truncate">{recurrenceText}</span>
-            </span>
-          ) : (
-            <span className="text-muted-foreground">{t("recurrence_not_set", "Não recorrente")}</span>
-          )}
+        <Row icon={<Repeat className="size-4" />} label={t("recurrence_label", "Recorrência")} locked={!canEdit}>
+          <RecurrenceRow card={card} canEdit={canEdit} isPrivate={permissions.isPrivate} detailsEnvironmentId={serverIdOf((details.environment as { id?: unknown } | null)?.id) ?? null} />
         </Row>
       </Section>
       <Section title={t("custom_fields", "Campos personalizados")} count={showLabels ? 1 : 0}>

@@ -1,7 +1,7 @@
 import type { FastifyInstance } from "fastify";
 import { environmentById, pipelineById, pipelinesOf } from "../models/boards.js";
 import { copyCardTree, type CopyTarget } from "../models/card-copies.js";
-import { insertPivot, nextSortInColumn, subtreeIds } from "../models/card-writes.js";
+import { insertPivot, shiftColumnDown, subtreeIds } from "../models/card-writes.js";
 import { pivotById } from "../models/cards.js";
 import { announceCard, logCard, logPivot } from "./card-support.js";
 
@@ -15,7 +15,8 @@ export function columnFor(app: FastifyInstance, environmentId: number, pipelineI
 
 /**
  * Creates a card from a pattern (a template's card or a recurring card) at
- * the end of a column, logging every card it writes. Call it inside the
+ * the top of a column, where the person looking at the board sees it come
+ * in, logging every card and link it writes. Call it inside the
  * write's transaction; answers the new card's id and the last `seq`.
  */
 export function createFromPattern(
@@ -29,13 +30,8 @@ export function createFromPattern(
   let seq = 0;
   for (const id of subtreeIds(db, cardId)) seq = logCard(app, { id, enterprise_id: target.enterpriseId }, "create", target.userId);
   if (placement) {
-    const pivotId = insertPivot(db, {
-      cardId,
-      pipelineId: placement.pipelineId,
-      environmentId: placement.environmentId,
-      sort: nextSortInColumn(db, placement.pipelineId),
-      home: true,
-    });
+    for (const moved of shiftColumnDown(db, placement.pipelineId, 0)) logPivot(app, pivotById(db, moved)!, target.enterpriseId, "update");
+    const pivotId = insertPivot(db, { cardId, pipelineId: placement.pipelineId, environmentId: placement.environmentId, sort: 0, home: true });
     seq = logPivot(app, pivotById(db, pivotId)!, target.enterpriseId, "create");
   }
   return { cardId, seq };
@@ -46,7 +42,7 @@ export function createFromPattern(
  * too: it has no optimistic copy of a card the service made.
  */
 export function announceCreated(app: FastifyInstance, enterpriseId: number, cardIds: number[]): void {
-  for (const id of cardIds) announceCard(app, undefined, "card.created", enterpriseId, id);
+  for (const id of cardIds) announceCard(app, undefined, "card.created", enterpriseId, id, { top: true });
 }
 
 /** Whether an environment can still receive cards. */

@@ -55,7 +55,10 @@ test("the month view shows due dates; a card dragged to another day gets that du
   await expect(dayCell(page, to).locator('[data-slot="calendar-event"]', { hasText: card.title })).toBeVisible();
   await expect.poll(() => cardDueDate(session, card.uuid)).toBe(`${dayKey(to)} 00:00:00`);
 
+  // the pointer leaves the dropped tile (its hover card closes) before the board's tab is pressed
+  await page.mouse.move(5, 5);
   await page.getByRole("tab", { name: "Oportunidades" }).first().click();
+  await expect(page).toHaveURL(/\/k(\?|$)/);
   const boardTile = column(page, card.column).locator('[data-slot="card-tile"]', { hasText: card.title });
   await expect(boardTile.locator('[data-slot="tile-due-date"]')).toContainText(tileDayLabel(to));
 });

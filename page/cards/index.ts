@@ -221,6 +221,7 @@ export {
   useClearDefaultCardModel,
   useDeleteCardModel,
   cardModelsKey,
+  getCardModelEditCard,
 } from "./task-templates/card-model-api";
 export {
   useEnvironmentTaskTemplates,

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { parseRecurrenceInfo, type RecurrenceInfo } from "../../cards";
+import { parseRecurrenceInfo, type Card, type RecurrenceInfo } from "../../cards";
 import { capPerDay, dueDateEvents, optimisticEvent, parsePerDay, projectedEvents, type CalendarEventInput, type RecurringItem } from "./calendar-events";
 import { expandRecurrence } from "./expand-recurrence";
-import { parseRecurringList } from "./recurring-items";
+import { recurringItemsOf } from "./recurring-items";
 
 const entry = (id: number, due: string | null, extra: Record<string, unknown> = {}) => ({
   type: "due_date",
@@ -60,14 +60,14 @@ describe("projectedEvents", () => {
   });
 });
 
-describe("parseRecurringList", () => {
-  it("reads the list under data or data.all and its rules", () => {
-    const item = { id: 1, title: "R", recurrent: true, recurrent_info: { type: { frequency: "weekly", week_days: [1] }, time: "08:00" } };
-    for (const body of [{ data: [item] }, { data: { all: [item] } }]) {
-      const [read] = parseRecurringList(body);
-      expect(read?.recurrent_info?.type?.frequency).toBe("weekly");
-    }
-    expect(parseRecurringList({ data: [{ title: "no id" }] })).toEqual([]);
+describe("recurringItemsOf", () => {
+  it("reads each card's rule and leaves out cards without a service id", () => {
+    const rule = { type: { frequency: "weekly", week_days: [1] }, time: "08:00" };
+    const items = recurringItemsOf([
+      { id: 1, title: "R", recurrent: true, recurrent_info: rule },
+      { title: "sem id", recurrent: true, recurrent_info: rule },
+    ] as Card[]);
+    expect(items.map((i) => [i.id, i.recurrent_info?.type?.frequency])).toEqual([[1, "weekly"]]);
   });
 });
 

@@ -3,18 +3,15 @@
 // template stands for.
 import { useCallback } from "react";
 import { useNavigate } from "react-router";
-import { apiClient } from "../../core/api";
-import { useSelectedCard, useTaskDetails } from "../../cards";
+import { getCardModelEditCard, useSelectedCard, useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
 import { useEnvironmentContext, useEnvironmentsQuery } from "../../environments";
 import type { CalendarEventProps } from "./calendar-events";
 
-/** The card a task template stands for, or null when the lookup fails or names none. */
-export async function fetchTemplateCard(templateId: number): Promise<{ uuid: string } | null> {
+/** The card a task template stands for, or null when the lookup fails or names none (nothing is shown then). */
+async function templateCardUuid(templateId: number): Promise<string | null> {
   try {
-    const body = (await apiClient.get(`/card-models/${encodeURIComponent(String(templateId))}/edit-card`)).data as Record<string, unknown> | null;
-    const card = (body?.card ?? body?.data ?? body) as { uuid?: unknown } | null;
-    return typeof card?.uuid === "string" && card.uuid !== "" ? { uuid: card.uuid } : null;
+    return (await getCardModelEditCard(templateId)).uuid || null;
   } catch {
     return null;
   }
@@ -51,7 +48,7 @@ export function useOpenCalendarEvent() {
       const { card } = props;
       let uuid: string | null = null;
       if (props.isRecurrent) {
-        uuid = props.recurrentType === "model" ? ((await fetchTemplateCard(card.id))?.uuid ?? null) : (card.uuid ?? null);
+        uuid = props.recurrentType === "model" ? await templateCardUuid(card.id) : (card.uuid ?? null);
         if (uuid) openTask(uuid, event.title);
       } else if (card.uuid && card.id) {
         uuid = card.uuid;

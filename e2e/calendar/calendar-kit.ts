@@ -24,7 +24,7 @@ export function tileDayLabel(d: Date): string {
 }
 
 export async function setDueDate(session: Session, cardId: number, dueDate: string | null) {
-  await call("PUT", `/api/card/${cardId}/subtask/update-dates`, session.token, { due_date: dueDate });
+  await call("PUT", `/api/card/${cardId}/subtask/update-dates`, session.token, { due_date: dueDate, cascade_subtasks: true });
 }
 
 export async function cardDueDate(session: Session, cardUuid: string): Promise<string | null> {

@@ -93,3 +93,37 @@ test("a recurring card is drawn from tomorrow on and its occurrences cannot be d
   await expect(occurrence(tomorrow)).toBeVisible();
   expect(await cardDueDate(session, card.uuid)).toBe(dueBefore);
 });
+
+test.describe("on a small screen", () => {
+  test.use({ viewport: { width: 390, height: 900 } });
+
+  test("the month grid marks the days with cards and the agenda lists the chosen day's", async ({ page }, info) => {
+    const card = await someCard();
+    const today = new Date();
+    await setDueDate(session, card.id, `${dayKey(today)} 14:30:00`);
+    await signInTab(page, session);
+    await openCalendar(page, environment.uuid);
+    const agenda = page.locator('[data-slot="calendar-agenda"]');
+    await expect(agenda.getByRole("button", { name: new RegExp(card.title) })).toContainText("14:30");
+    await expect(dayCell(page, today).locator('[data-slot="day-mark"]')).toBeVisible();
+    await page.screenshot({ path: info.outputPath("calendar-agenda.png"), fullPage: true });
+
+    // a day without cards
+    const other = new Date(today.getFullYear(), today.getMonth(), today.getDate() === 1 ? 2 : 1);
+    await dayCell(page, other).click();
+    await expect(agenda).toContainText("Nenhum evento neste dia");
+  });
+});
+
+test("the week view draws a timed card as a block at its hour", async ({ page }, info) => {
+  const card = await someCard();
+  const today = new Date();
+  await setDueDate(session, card.id, `${dayKey(today)} 10:00:00`);
+  await signInTab(page, session);
+  await openCalendar(page, environment.uuid);
+  await page.locator('[data-slot="calendar-view-menu"]').click();
+  await page.getByRole("menuitem", { name: "Semana" }).click();
+  const tile = page.locator(".fc-timegrid-event").filter({ hasText: card.title });
+  await expect(tile).toContainText("10:00");
+  await page.screenshot({ path: info.outputPath("calendar-week.png"), fullPage: true });
+});

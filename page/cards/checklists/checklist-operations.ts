@@ -4,7 +4,7 @@ import { useCallback, useMemo, useState } from "react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { createCard, finishCard } from "../card-api";
+import { createCard, fetchChecklistAmount, finishCard } from "../card-api";
 import { serverIdOf } from "../card-record";
 import { toServerDateTime } from "../due-dates/due-date-format";
 import { ChildListCache } from "../subtasks/child-list-cache";
@@ -42,7 +42,7 @@ export function createdIds(answer: CreateAnswer): { id: number | undefined; uuid
 
 export function useChecklistOperations({ parentId, listKey, environmentId, userId, adjustCounters }: ChecklistOperationsInput) {
   const client = useQueryClient();
-  const lists = useMemo(() => new ChildListCache(client, checklistKey.parent(parentId), "checklist_subtasks_count", parentId), [client, parentId]);
+  const lists = useMemo(() => new ChildListCache(client, checklistKey.parent(parentId), "checklist_subtasks_count", parentId, fetchChecklistAmount), [client, parentId]);
   const { mutateAsync: saveTitle } = useChildTitleMutation("checklist");
   const [creating, setCreating] = useState(false);
 

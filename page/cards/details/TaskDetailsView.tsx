@@ -10,6 +10,7 @@ import { TaskDetailsHeader } from "./TaskDetailsHeader";
 import { useOpenCard, useTabProps } from "./open-card";
 import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
 import { TabContent } from "./task-tabs";
+import { CardActivityPanel } from "../activity";
 
 /** The content of the active tab of the open card. */
 export function TaskDetailsTabContent() {
@@ -18,6 +19,12 @@ export function TaskDetailsTabContent() {
   const open = useOpenCard();
   const props = useTabProps(open);
   return <TabContent tab={tab} cardUuid={open.cardUuid} props={props} loading={open.loading} refetchingPlaceholder={open.refetchingPlaceholder} />;
+}
+
+/** The comments and history of the open card, under its tabs. */
+function OpenCardActivity() {
+  const props = useTabProps(useOpenCard());
+  return props ? <CardActivityPanel card={props.card} details={props.details} card_uuid={props.card_uuid} /> : null;
 }
 
 /** The open card in any layout. */
@@ -36,6 +43,7 @@ export function TaskDetailsView() {
           </div>
           <div className="px-5 pb-6">
             <TaskDetailsTabContent />
+            <OpenCardActivity />
           </div>
         </div>
         <TaskDetailsPanel />

@@ -12,6 +12,8 @@ export class ChildListCache {
     /** The parent's counter of open children in the card caches. */
     private readonly counterField: "subtasks_count" | "checklist_subtasks_count",
     private readonly parentId: number,
+    /** The service's counters of the parent's children. */
+    private readonly readAmount: (parentId: number) => Promise<{ amount_subtask_pending: number }>,
   ) {}
 
   async cancel(): Promise<void> {
@@ -44,9 +46,20 @@ export class ChildListCache {
     cardStore.caches.patchCardInCaches({ cardId: this.parentId }, (card) => ({ ...card, [field]: Math.max(0, Number(card[field] ?? 0) + delta) }));
   }
 
-  /** Every list of the parent again; while a title is being typed only those not on screen. */
+  /**
+   * Every list of the parent again (while a title is being typed only those
+   * not on screen), and the parent's counter as the service counts it: a board
+   * refetched while a write was on its way holds a count without that write's
+   * bump, and further bumps would only add to the error.
+   */
   refetch(): Promise<void> {
-    return this.client.invalidateQueries({ queryKey: this.parentKey, refetchType: typingChildTitle() ? "inactive" : "active" });
+    const field = this.counterField;
+    const settled = this.readAmount(this.parentId).then(
+      ({ amount_subtask_pending: pending }) => cardStore.caches.patchCardInCaches({ cardId: this.parentId }, (card) => (card[field] === pending ? card : { ...card, [field]: pending })),
+      () => undefined, // offline: the bumps stand until the next answer
+    );
+    const lists = this.client.invalidateQueries({ queryKey: this.parentKey, refetchType: typingChildTitle() ? "inactive" : "active" });
+    return Promise.all([settled, lists]).then(() => undefined);
   }
 
   markStale(refetchType: "none" | "inactive" | "active" = "none"): Promise<void> {

@@ -6,7 +6,7 @@ import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { generateUuid } from "../../core/db";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { finishCard, reorderSubtask } from "../card-api";
+import { fetchSubtaskAmount, finishCard, reorderSubtask } from "../card-api";
 import { serverIdOf } from "../card-record";
 import { createCardOptimistically } from "../create/use-create-card";
 import { isPendingItemsError } from "../status/pending-items";
@@ -49,7 +49,7 @@ export interface SubtaskOperationsInput {
 
 export function useSubtaskOperations({ parentId, listKey, screen, environmentId, userId, adjustCounters, onCreated, isRecentlyCreated }: SubtaskOperationsInput) {
   const client = useQueryClient();
-  const lists = useMemo(() => new ChildListCache(client, subtaskKey.parent(parentId), "subtasks_count", parentId), [client, parentId]);
+  const lists = useMemo(() => new ChildListCache(client, subtaskKey.parent(parentId), "subtasks_count", parentId, fetchSubtaskAmount), [client, parentId]);
   const { mutateAsync: saveTitle } = useChildTitleMutation("subtask");
 
   const create = useCallback(

@@ -11,6 +11,7 @@ import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 import { writeTemplateSeed } from "./seed-templates.js";
 import { RECURRENCE_DEMO, writeRecurrenceSeed } from "./seed-recurrence.js";
+import { writeCommentsSeed } from "./seed-comments.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -440,6 +441,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeNotificationSeed(db, now, userIds, enterpriseId);
   writeWhatsappSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid);
   writeNotesSeed(db, now, userIds, enterpriseId);
+  writeCommentsSeed(db, now, userIds, DEMO.environments.product.uuid);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -1,5 +1,6 @@
 import type { Db } from "../db/database.js";
 import { annexCountOf, annexCoverOf } from "./annexes.js";
+import { commentCountOf } from "./card-comments.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { placementsOfCard } from "./labels.js";
 import { cardModelOfCard, templateEnvironmentOfTree } from "./card-models.js";
@@ -302,6 +303,7 @@ export function cardAnswer(db: Db, id: number) {
     checklist_subtasks_count: checklist.pending,
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
     attachments_count: annexCountOf(db, id),
+    comments_count: commentCountOf(db, id),
     last_annex: annexCoverOf(db, id),
     ...recurrenceFieldsOf(db, id),
   };

@@ -7,6 +7,8 @@ import { cardChangeRoutes } from "./card-changes.js";
 import { cardCreateRoutes } from "./card-create.js";
 import { cardPeopleRoutes } from "./card-people.js";
 import { cardReadRoutes } from "./card-reads.js";
+import { commentRoutes } from "./comments.js";
+import { historyRoutes } from "./history.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { cardRoutes } from "./cards.js";
 import { cardTrashRoutes } from "./card-trash.js";
@@ -54,4 +56,6 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(labelRoutes);
   await app.register(memberListRoutes);
   await app.register(boardReadRoutes);
+  await app.register(commentRoutes);
+  await app.register(historyRoutes);
 };

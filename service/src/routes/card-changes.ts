@@ -38,6 +38,7 @@ import {
   removeCard,
   unlinkCard,
 } from "./card-support.js";
+import { changedFieldEntries, recordHistory } from "./history.js";
 
 const edit = (from: EnvironmentLocator) => ({ environment: "edit" as const, from });
 
@@ -151,6 +152,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
         announceCard(app, request, "card.deleted", card.enterprise_id, card.id, { pipeline_id: pipelines.get(envId) ?? null, parent_card_id: card.parent_card_id }, [envId]);
       }
       if (!destroy) app.services.trigger(channels.enterprise(card.enterprise_id), "card.deleted", { card_id: card.id }, socketIdOf(request));
+      if (!destroy) recordHistory(app, request, card, [{ type: "remove", field: "card", new: "trashed", new_value: card.title }]);
       return { seq, destroyed: destroy };
     },
   );
@@ -173,6 +175,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     }
     const stamp = nowStamp(app);
     const seq = save(request, { ...card, date_conclusion: conclusion, progress, status_changed_at: stamp, updated_at: stamp }, ["status"]);
+    const status = conclusion ? "Concluída" : progress ? "Em andamento" : "Pendente";
+    if (Boolean(card.date_conclusion) !== Boolean(conclusion) || Boolean(card.progress) !== Boolean(progress)) recordHistory(app, request, card, [{ type: "alter", field: "status", new_value: status }]);
     return { card: cardAnswer(db, card.id), seq };
   });
 
@@ -192,7 +196,9 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
 
   app.put<{ Body: z.infer<typeof Priority> }>("/card/priority", { config: { access: edit(bodyCardEnvironments), body: Priority } }, async (request) => {
     const card = cardOf(request, request.body.card_id);
-    const seq = save(request, { ...card, priority: request.body.priority || null, updated_at: nowStamp(app) }, ["priority"]);
+    const next = { ...card, priority: request.body.priority || null, updated_at: nowStamp(app) };
+    const seq = save(request, next, ["priority"]);
+    recordHistory(app, request, card, changedFieldEntries(card, next, [{ field: "priority", type: "field_changed", label: "Prioridade" }]));
     return { card: cardAnswer(db, card.id), seq };
   });
 

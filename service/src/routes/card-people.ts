@@ -16,6 +16,8 @@ import { cardAnswer, cardByUuid, removeResponsables } from "../models/card-write
 import type { CardRow } from "../models/cards.js";
 import { announceCard, logCard } from "./card-support.js";
 import { cardWithRight, mayBeGivenCard } from "./card-rights.js";
+import { recordHistory } from "./history.js";
+import { userById } from "../models/users.js";
 
 /** A card by service id, or by uuid for changes that waited in an outbox for the card's creation. */
 const CardRef = z.union([wire.id(), wire.uuid()]);
@@ -64,6 +66,7 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
       return changed(request, card);
     })();
     announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    recordHistory(app, request, card, [{ type: "add", field: "responsible", new_value: userById(db, request.body.user_id)?.name ?? null }]);
     return { card: cardAnswer(db, card.id), seq };
   });
 
@@ -91,6 +94,7 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
         return changed(request, card);
       })();
       announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+      recordHistory(app, request, card, [{ type: "remove", field: "responsible", new_value: userById(db, pathId(request, "userId"))?.name ?? null }]);
       return { card: cardAnswer(db, card.id), seq };
     },
   );

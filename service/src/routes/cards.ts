@@ -21,6 +21,7 @@ import { fieldErrors, wire } from "../wire.js";
 import { cardAnswer, pivotEntry } from "../models/card-writes.js";
 import { announceCard, logCard } from "./card-support.js";
 import { cardEnvironments, pivotEnvironment } from "./card-access.js";
+import { changedFieldEntries, recordHistory } from "./history.js";
 
 /** An empty text clears a field. */
 const clearable = <T extends z.ZodType>(schema: T) =>
@@ -59,6 +60,13 @@ const CardPatch = z.object({
   mentions: z.array(wire.id()).max(100).optional(),
   cascade_subtasks: z.boolean().optional(),
 });
+
+/** The fields of the card record whose changes go into its history, and how they read there. */
+const CARD_HISTORY_FIELDS: { field: keyof CardRow & string; type: string; label?: string }[] = [
+  { field: "title", type: "alter" },
+  { field: "due_date", type: "alter" },
+  { field: "priority", type: "field_changed", label: "Prioridade" },
+];
 
 export const cardRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
@@ -113,6 +121,7 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
         pipeline_id: pipelineId,
       };
       announceCard(app, request, "card.moved", enterprise.id, pivot.card_id, moved, [env.id]);
+      if (pivot.pipeline_id !== pipelineId) recordHistory(app, request, card, [{ type: "move", field: "pipeline_id", old_value: pipelineById(db, pivot.pipeline_id)?.name ?? null, new_value: target.name }]);
       return { card: answerCard, to: { view_position: result.at, view_total: result.total }, seq: result.seq };
     },
   );
@@ -158,6 +167,7 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
         return logCard(app, next, "update", authOf(request).user.id, fields);
       })();
       announceCard(app, request, "card.updated", enterprise.id, id);
+      recordHistory(app, request, card, changedFieldEntries(card, next, CARD_HISTORY_FIELDS));
       return { card: cardAnswer(db, id), seq };
     },
   );

@@ -21,6 +21,7 @@ import {
 import { socketIdOf } from "../services.js";
 import { announceCard, logCard, nowStamp } from "./card-support.js";
 import { cardWithRight } from "./card-rights.js";
+import { recordHistory } from "./history.js";
 
 const Name = wire.text(255).min(1, "O nome da etiqueta não pode ficar vazio.");
 const NewLabel = z.object({ name: Name, color: wire.color(), environment_id: wire.id(), sort: wire.int().min(0).max(1_000_000).optional() });
@@ -143,6 +144,7 @@ export const labelRoutes: FastifyPluginAsync = async (app) => {
         return { id, seq: logCard(app, card, "update", authOf(request).user.id, ["label_cards_active"]) };
       })();
       announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+      recordHistory(app, request, card, [{ type: "add", field: "label", new_value: label.name }]);
       const answer = cardAnswer(db, card.id);
       return { data: answer?.label_cards_active.find((p) => p.id === id), card: answer, seq };
     },
@@ -158,6 +160,7 @@ export const labelRoutes: FastifyPluginAsync = async (app) => {
       return logCard(app, card, "update", authOf(request).user.id, ["label_cards_active"]);
     })();
     announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    recordHistory(app, request, card, [{ type: "remove", field: "label", new_value: label.name }]);
     return { card: cardAnswer(db, card.id), seq };
   });
 };

@@ -1,0 +1,192 @@
+// The card's comment list and its create, edit and delete flows. Comments
+// without files go through the outbox (an offline comment is sent once, under
+// the uuid made here); comments with files are sent directly.
+import { keepPreviousData, useMutation, useQuery, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { generateUuid } from "../../core/db";
+import { abortMultipartUpload, isLargeFile, uploadFile, type MultipartSession } from "../../outbox";
+import { CARD_GROUPS } from "../card-caches";
+import { cardStore } from "../page-cards";
+import { listCardComments, postCommentForm, updateCommentForm, type CommentMention } from "./comment-api";
+import { mergeComment, serviceCount, withoutComment } from "./comment-list-cache";
+import { cardCommentsKey, parseComment, parseComments, type CardComment } from "./comment-record";
+
+type Obj = Record<string, unknown>;
+
+export function useCardComments(cardId: number | null | undefined, options: { enabled?: boolean; limit?: number } = {}) {
+  const id = cardId ?? 0;
+  return useQuery({
+    queryKey: cardCommentsKey(id),
+    queryFn: ({ signal }) => listCardComments(id, { signal, ...(options.limit ? { params: { limit: options.limit } } : {}) }),
+    // the cache holds the list as the service sent it; the view reads it parsed
+    select: (list: unknown) => parseComments(list),
+    enabled: (options.enabled ?? true) && id > 0,
+    placeholderData: keepPreviousData,
+    staleTime: 30_000,
+    refetchOnWindowFocus: false,
+  });
+}
+
+export interface CreateCommentVars {
+  message: string;
+  user_name: string;
+  user_id: number;
+  card_id: number;
+  enterprise_id: number | string;
+  files: File[];
+  mentions: CommentMention[];
+  /** Whole percent of the large files' bytes sent. */
+  onUploadProgress?: (percent: number) => void;
+  signal?: AbortSignal;
+}
+
+/**
+ * Stops the reads under way so they cannot write over the change shown now.
+ * Reads paused while offline are left alone: waiting for them would hold the
+ * comment out of the outbox until the network is back.
+ */
+const cancelRunning = (client: QueryClient, keys: readonly QueryKey[]) =>
+  Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey, predicate: (q) => q.state.fetchStatus === "fetching" })));
+
+const setCount = (cardId: number, next: (current: number) => number, cardUuid?: string) =>
+  cardStore.caches.patchCardInCaches({ cardId, ...(cardUuid ? { cardUuid } : {}) }, (c) => ({ ...c, comments_count: next(typeof c.comments_count === "number" ? c.comments_count : 0) }));
+
+/** Uploads the large files at once, reporting their summed bytes; a failure aborts every session opened. */
+async function uploadLargeFiles(files: File[], vars: CreateCommentVars): Promise<{ path: string; name: string }[]> {
+  const total = files.reduce((sum, f) => sum + f.size, 0);
+  const loaded = new Map<File, number>();
+  const sessions: MultipartSession[] = [];
+  try {
+    return await Promise.all(
+      files.map(async (file) => {
+        const stored = await uploadFile({
+          file,
+          folder: "files",
+          ...(vars.signal ? { signal: vars.signal } : {}),
+          onSession: (session) => {
+            if (session) sessions.push(session);
+          },
+          onUploadProgress: (p) => {
+            loaded.set(file, p.loaded);
+            const sum = [...loaded.values()].reduce((a, b) => a + b, 0);
+            vars.onUploadProgress?.(total > 0 ? Math.floor((sum / total) * 100) : 0);
+          },
+        });
+        return { path: stored.path, name: file.name };
+      }),
+    );
+  } catch (error) {
+    await Promise.allSettled(sessions.map((s) => abortMultipartUpload(s)));
+    throw error;
+  }
+}
+
+/** Writes the service's answer into the caches: its comment into the list, its count onto the card. */
+function applyAnswer(client: QueryClient, cardId: number, answer: unknown, cardUuid?: string) {
+  const comment = parseComment((answer as Obj | null)?.data);
+  if (comment) client.setQueryData(cardCommentsKey(cardId), (list: unknown) => mergeComment(list, (answer as Obj).data as Obj));
+  const count = serviceCount(answer);
+  if (count !== undefined) setCount(cardId, () => count, cardUuid);
+}
+
+export function useCreateComment(cardId: number, cardUuid?: string) {
+  const client = useQueryClient();
+  return useMutation({
+    // the outbox keeps a comment made offline; the mutation must not wait for the network itself
+    networkMode: "always",
+    mutationFn: async (vars: CreateCommentVars) => {
+      const uuid = generateUuid();
+      await cancelRunning(client, CARD_GROUPS);
+      const snapshot = cardStore.caches.snapshotCardQueries();
+      // shown at once; the service's count replaces it when the answer comes
+      setCount(cardId, (n) => n + 1, cardUuid);
+      try {
+        let answer: unknown;
+        if (vars.files.length === 0) {
+          answer = await cardStore.cardQueue.cardFieldViaQueue({
+            op: "comment-create",
+            cardId,
+            uuid,
+            message: vars.message,
+            userName: vars.user_name,
+            mentions: vars.mentions,
+          });
+        } else {
+          const large = vars.files.filter(isLargeFile);
+          const stored = large.length > 0 ? await uploadLargeFiles(large, vars) : [];
+          answer = await postCommentForm(
+            { cardId, uuid, message: vars.message, userName: vars.user_name, mentions: vars.mentions, attachments: vars.files.filter((f) => !isLargeFile(f)), stored },
+            vars.signal ? { signal: vars.signal } : undefined,
+          );
+        }
+        applyAnswer(client, cardId, answer, cardUuid);
+        return answer;
+      } catch (error) {
+        cardStore.caches.restoreSnapshots(snapshot);
+        throw error;
+      }
+    },
+    onSettled: () => {
+      void client.invalidateQueries({ queryKey: cardCommentsKey(cardId), refetchType: "active" });
+      void cardStore.caches.invalidateCardQueries([], { scopes: [["environment-board"], ["pipeline-cards-by-column"]], includeCardDataV2: false, refetchType: "none" });
+    },
+  });
+}
+
+export interface EditCommentVars {
+  commentId: number;
+  message: string;
+  files: File[];
+  deleteIds: number[];
+  mentionIds: number[];
+}
+
+export function useEditComment(cardId: number) {
+  const client = useQueryClient();
+  return useMutation({
+    networkMode: "always",
+    mutationFn: async (vars: EditCommentVars) => {
+      const answer =
+        vars.files.length > 0
+          ? await updateCommentForm(vars)
+          : await cardStore.cardQueue.cardFieldViaQueue({
+              op: "comment-update",
+              cardId,
+              commentId: vars.commentId,
+              message: vars.message,
+              mentions: vars.mentionIds,
+              deleteAttachmentIds: vars.deleteIds,
+            });
+      applyAnswer(client, cardId, answer);
+      return answer;
+    },
+    onSettled: () => void client.invalidateQueries({ queryKey: cardCommentsKey(cardId), refetchType: "active" }),
+  });
+}
+
+export function useDeleteComment(cardId: number, cardUuid?: string) {
+  const client = useQueryClient();
+  return useMutation({
+    networkMode: "always",
+    mutationFn: async (comment: CardComment) => {
+      const key = cardCommentsKey(cardId);
+      await cancelRunning(client, [key]);
+      const snapshot = [...cardStore.caches.snapshotCardQueries(), [key, client.getQueryData(key)] as const] as [readonly unknown[], unknown][];
+      const { list, removed } = withoutComment(client.getQueryData(key), comment.id);
+      client.setQueryData(key, list);
+      if (removed) setCount(cardId, (n) => Math.max(0, n - 1), cardUuid);
+      try {
+        const answer = await cardStore.cardQueue.cardFieldViaQueue({ op: "comment-delete", cardId, commentId: comment.id });
+        const count = serviceCount(answer);
+        if (count !== undefined) setCount(cardId, () => count, cardUuid);
+        return answer;
+      } catch (error) {
+        cardStore.caches.restoreSnapshots(snapshot);
+        throw error;
+      }
+    },
+    onSettled: () => {
+      void client.invalidateQueries({ queryKey: cardCommentsKey(cardId), refetchType: "active" });
+      void cardStore.caches.invalidateCardQueries([], { scopes: [["environment-board"], ["pipeline-cards-by-column"]], includeCardDataV2: false, refetchType: "inactive" });
+    },
+  });
+}

@@ -1,0 +1,5 @@
+// The card's history: entries, their sentences and the history tab.
+export { CardHistoryList, historyWindow } from "./CardHistoryList";
+export { historyEntryText, historyEntryLine } from "./history-text";
+export { parseHistory, cardHistoryKey, type CardHistoryEntry } from "./history-record";
+export { useCardHistory } from "./use-card-history";

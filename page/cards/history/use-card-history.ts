@@ -1,0 +1,28 @@
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { fetchCardHistory } from "../card-api";
+import { cardHistoryKey, looksLikeUuid, parseHistory } from "./history-record";
+
+const NOT_FOUND = /404|not found/i;
+
+/**
+ * The card's history, newest first. The details read seeds it and pushed
+ * entries are put first; the service is asked for the whole list once the
+ * person wants more (`fetchAll`) or after a change of this tab invalidated it
+ * (the service tells other tabs, not the one that made the change).
+ */
+export function useCardHistory(uuid: string | null | undefined, options: { enabled?: boolean; fetchAll?: boolean } = {}) {
+  const key = cardHistoryKey(uuid ?? "");
+  const invalidated = useQueryClient().getQueryState(key)?.isInvalidated ?? false;
+  const query = useQuery({
+    queryKey: key,
+    queryFn: () => fetchCardHistory(uuid!.trim()),
+    select: parseHistory,
+    enabled: (options.enabled ?? true) && looksLikeUuid(uuid) && ((options.fetchAll ?? false) || invalidated),
+    staleTime: 120_000,
+    refetchOnWindowFocus: false,
+    retry: (count, error) => count < 2 && !NOT_FOUND.test(error instanceof Error ? error.message : String(error)),
+  });
+  // read so that an invalidation renders again (and the read above turns the query on)
+  void query.isStale;
+  return query;
+}

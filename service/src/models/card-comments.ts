@@ -1,0 +1,130 @@
+import type { Db } from "../db/database.js";
+import { storageOf } from "../storage/index.js";
+import { userById } from "./users.js";
+
+export interface CommentRow {
+  id: number;
+  uuid: string;
+  card_id: number;
+  user_id: number;
+  name_user: string;
+  comment: string;
+  mentions: string;
+  created_at: string;
+  updated_at: string;
+}
+
+interface CommentFileRow {
+  id: number;
+  comment_id: number;
+  path: string;
+  original_name: string;
+  mime_type: string;
+  size_bytes: number;
+  kind: string;
+  created_at: string;
+}
+
+export interface CommentMention {
+  user_id: number | "all";
+  name: string;
+}
+
+export type NewCommentFile = Omit<CommentFileRow, "id" | "comment_id" | "created_at">;
+
+/** "image", "video" or "file", by the stored type. */
+export const fileKindOf = (mime: string): string => (mime.startsWith("image/") ? "image" : mime.startsWith("video/") ? "video" : "file");
+
+export const commentById = (db: Db, id: number) => db.prepare("SELECT * FROM card_comments WHERE id = ?").get(id) as CommentRow | undefined;
+export const commentByUuid = (db: Db, uuid: string) => db.prepare("SELECT * FROM card_comments WHERE uuid = ?").get(uuid) as CommentRow | undefined;
+export const commentCountOf = (db: Db, cardId: number) => db.prepare("SELECT COUNT(*) FROM card_comments WHERE card_id = ?").pluck().get(cardId) as number;
+
+export function commentsOfCard(db: Db, cardId: number, limit?: number): CommentRow[] {
+  // the newest `limit`, shown oldest first
+  const rows =
+    limit === undefined
+      ? (db.prepare("SELECT * FROM card_comments WHERE card_id = ? ORDER BY id DESC").all(cardId) as CommentRow[])
+      : (db.prepare("SELECT * FROM card_comments WHERE card_id = ? ORDER BY id DESC LIMIT ?").all(cardId, limit) as CommentRow[]);
+  return rows.reverse();
+}
+
+export function insertComment(
+  db: Db,
+  c: { uuid: string; cardId: number; userId: number; nameUser: string; comment: string; mentions: CommentMention[]; stamp: string },
+): number {
+  return Number(
+    db
+      .prepare("INSERT INTO card_comments (uuid, card_id, user_id, name_user, comment, mentions, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+      .run(c.uuid, c.cardId, c.userId, c.nameUser, c.comment, JSON.stringify(c.mentions), c.stamp, c.stamp).lastInsertRowid,
+  );
+}
+
+export function updateComment(db: Db, id: number, comment: string, mentions: CommentMention[], stamp: string): void {
+  db.prepare("UPDATE card_comments SET comment = ?, mentions = ?, updated_at = ? WHERE id = ?").run(comment, JSON.stringify(mentions), stamp, id);
+}
+
+export const deleteComment = (db: Db, id: number) => db.prepare("DELETE FROM card_comments WHERE id = ?").run(id);
+
+export function insertCommentFile(db: Db, commentId: number, f: NewCommentFile, stamp: string): void {
+  db.prepare("INSERT INTO card_comment_files (comment_id, path, original_name, mime_type, size_bytes, kind, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)").run(
+    commentId,
+    f.path,
+    f.original_name,
+    f.mime_type,
+    f.size_bytes,
+    f.kind,
+    stamp,
+  );
+}
+
+export const filesOfComment = (db: Db, commentId: number) =>
+  db.prepare("SELECT * FROM card_comment_files WHERE comment_id = ? ORDER BY id").all(commentId) as CommentFileRow[];
+
+export const commentFileCount = (db: Db, commentId: number) =>
+  db.prepare("SELECT COUNT(*) FROM card_comment_files WHERE comment_id = ?").pluck().get(commentId) as number;
+
+/** Drops the named files of a comment (ids of other comments are ignored) and answers the storage paths let go. */
+export function dropCommentFiles(db: Db, commentId: number, ids: number[]): string[] {
+  const paths: string[] = [];
+  const read = db.prepare("SELECT path FROM card_comment_files WHERE id = ? AND comment_id = ?").pluck();
+  const remove = db.prepare("DELETE FROM card_comment_files WHERE id = ? AND comment_id = ?");
+  for (const id of ids) {
+    const path = read.get(id, commentId) as string | undefined;
+    if (path === undefined) continue;
+    remove.run(id, commentId);
+    paths.push(path);
+  }
+  return paths;
+}
+
+export function toWireComment(db: Db, c: CommentRow) {
+  const user = userById(db, c.user_id);
+  const storage = storageOf(db);
+  return {
+    id: c.id,
+    uuid: c.uuid,
+    card_id: c.card_id,
+    comment: c.comment,
+    name_user: c.name_user,
+    user_id: c.user_id,
+    user: user ? { id: user.id, name: user.name, color: user.color, profile_photo_path: user.profile_photo_path } : null,
+    mentions: JSON.parse(c.mentions) as CommentMention[],
+    attachments: filesOfComment(db, c.id).map((f) => {
+      const url = storage?.downloadUrl(f.path) ?? null;
+      return {
+        id: f.id,
+        url,
+        // the stand-in keeps no resized copies: every size is the original
+        urls: url === null ? null : { "250": url, "750": url, "1500": url, original: url },
+        original_name: f.original_name,
+        mime_type: f.mime_type,
+        size_bytes: f.size_bytes,
+        kind: f.kind,
+      };
+    }),
+    created_at: c.created_at,
+    updated_at: c.updated_at,
+  };
+}
+
+export type WireComment = ReturnType<typeof toWireComment>;

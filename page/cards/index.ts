@@ -224,6 +224,7 @@ export {
   useClearDefaultCardModel,
   useDeleteCardModel,
   cardModelsKey,
+  getCardModelEditCard,
 } from "./task-templates/card-model-api";
 export {
   useEnvironmentTaskTemplates,

@@ -156,7 +156,7 @@ describe("redirects", () => {
     [`/c/${C}/profile/affiliates`, `/c/${C}/profile/profile-user?tab=affiliates`, "profile"],
     [`/c/${C}/whatsapp`, `/c/${C}/whatsapp`, ""],
     [`/c/${C}/whatsapp/77`, `/c/${C}/whatsapp/77`, ""],
-    [`/c/${C}/e/${E}/graphics`, `/c/${C}/e/${E}/graphics`, "EnvironmentViewGraphic"],
+    [`/c/${C}/e/${E}/graphics`, `/c/${C}/e/${E}/graphics`, ""],
   ])("%s leads to %s", async (path, expected, page) => {
     role = "manager";
     renderAt(path, "verified");

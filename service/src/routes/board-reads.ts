@@ -71,7 +71,7 @@ function viewOf(query: Record<string, unknown>, sort: "sort" | "created_at" | un
 const environmentOfPath: EnvironmentLocator = (request) => [pathId(request)];
 
 /** The environment of the tab's scope header, X-Environment-Id. */
-const scopeEnvironment: EnvironmentLocator = (request: FastifyRequest) => {
+export const scopeEnvironment: EnvironmentLocator = (request: FastifyRequest) => {
   const value = request.headers["x-environment-id"];
   const uuid = typeof value === "string" ? value.trim() : "";
   if (!isUuid(uuid)) throw badRequest("Cabeçalho X-Environment-Id ausente ou inválido.");

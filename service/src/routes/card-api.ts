@@ -1,4 +1,5 @@
 import type { FastifyPluginAsync } from "fastify";
+import { calendarRoutes } from "./calendar.js";
 import { honourIdempotencyKeys } from "../idempotency.js";
 import { boardReadRoutes } from "./board-reads.js";
 import { cardBulkRoutes } from "./card-bulk.js";
@@ -47,6 +48,7 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
   });
   await app.register(cardCreateRoutes);
   await app.register(cardReadRoutes);
+  await app.register(calendarRoutes);
   await app.register(cardChangeRoutes);
   await app.register(cardBulkRoutes, { refused: refusedInBulk });
   await app.register(cardRoutes);

@@ -1,0 +1,62 @@
+// The calendar's reads and its one write: the per-day cards of the shown
+// range, and a card's due date moved by a drop.
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useCallback } from "react";
+import { fetchCardsPerDay, useUpdateDueDateMutation } from "../../cards";
+import { parsePerDay, type PerDayEntry } from "./calendar-events";
+
+export const PER_DAY_FAMILY = "cards-per-day";
+
+export interface PerDayRequest {
+  companyUuid: string | undefined;
+  environmentUuid: string | undefined;
+  search: string;
+  /** The shown range: the first day and the day after the last, "yyyy-MM-dd". */
+  range: { from: string; to: string } | null;
+}
+
+export const perDayKey = (r: PerDayRequest) =>
+  [PER_DAY_FAMILY, r.companyUuid ?? "unknown-enterprise", r.environmentUuid ?? "unknown-environment", "due_date", r.search, r.range?.from ?? "", r.range?.to ?? ""] as const;
+
+export function useCardsPerDay(r: PerDayRequest) {
+  return useQuery({
+    queryKey: perDayKey(r),
+    queryFn: async (): Promise<PerDayEntry[]> =>
+      parsePerDay(await fetchCardsPerDay({ type: "due_date", ...(r.search ? { search: r.search } : {}), from: r.range!.from, to: r.range!.to })),
+    enabled: Boolean(r.companyUuid && r.environmentUuid && r.range),
+  });
+}
+
+type Entries = PerDayEntry[] | undefined;
+
+/**
+ * Moves a card to another due date: the per-day copies first (so the tile
+ * stays where it was dropped), then the due-date write, which patches every
+ * other copy (the board's tile included) and goes through the outbox. The
+ * copies go back when the write fails.
+ */
+export function useMoveDueDate() {
+  const client = useQueryClient();
+  const { mutateAsync } = useUpdateDueDateMutation();
+  return useCallback(
+    async (cardId: number, dueDate: string) => {
+      const family = { queryKey: [PER_DAY_FAMILY] };
+      await client.cancelQueries(family);
+      const before = client.getQueriesData<Entries>(family);
+      client.setQueriesData<Entries>(family, (entries) =>
+        Array.isArray(entries)
+          ? entries.map((e) => (e.card?.id === cardId ? { ...e, calendar_date: dueDate.slice(0, 10), card: { ...e.card, due_date: dueDate } } : e))
+          : entries,
+      );
+      try {
+        await mutateAsync({ cardId, dueDate });
+      } catch (error) {
+        for (const [key, data] of before) client.setQueryData(key, data);
+        throw error;
+      } finally {
+        void client.invalidateQueries(family);
+      }
+    },
+    [client, mutateAsync],
+  );
+}

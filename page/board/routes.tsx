@@ -1,5 +1,5 @@
 import { Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { PageLoadingSkeleton } from "../core/routes/skeletons";
 import { DashboardSkeleton } from "../my-tasks";

@@ -149,3 +149,17 @@ test("the level bell set to mentions only is saved", async ({ browser }, info) =
   await page.screenshot({ path: info.outputPath("system-line-and-webhook.png") });
   await page.context().close();
 });
+
+test("clicking another chat in the sidebar while a direct chat is open shows that chat", async ({ browser }) => {
+  await reset();
+  const owner = await signInDemo(OWNER);
+  const chats = await chatsOf(owner);
+  const direct = chats["Mariana Membro"];
+  const general = chats["Geral"];
+  const page = await openAs(browser, OWNER, `/c/${COMPANY}/chat/${direct.id}/messages`);
+  await expect(page.getByRole("heading", { name: "Mariana Membro" })).toBeVisible();
+  await page.locator(`[data-slot="chat-sidebar-list"] [data-slot="chat-row"][data-chat-id="${general.id}"]`).click();
+  await expect(page).toHaveURL(new RegExp(`/chat/${general.id}/messages$`));
+  await expect(page.getByRole("heading", { name: "Geral" })).toBeVisible();
+  await page.context().close();
+});

@@ -1,5 +1,5 @@
 import { CalendarClock, RotateCw } from "lucide-react";
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation, useNavigate, useParams } from "react-router";
 import { ApiError } from "../../core/api";
@@ -30,9 +30,12 @@ export default function ChatPage() {
   const [tabsExtraEl, setTabsExtraEl] = useState<HTMLElement | null>(null);
   const [actionsEl, setActionsEl] = useState<HTMLElement | null>(null);
   const [openProfilePanel, setOpenProfilePanelState] = useState<OpenProfilePanel>(null);
+  // Stable: the timeline sets the opener from an effect that depends on it, and a
+  // new setter per opener would loop, starving the route change to the next chat.
+  const setOpenProfilePanel = useCallback((open: OpenProfilePanel) => setOpenProfilePanelState(() => open), []);
   const slots = useMemo<ChatHeaderSlotsValue>(
-    () => ({ tabsExtraEl, actionsEl, openProfilePanel, setOpenProfilePanel: (open) => setOpenProfilePanelState(() => open) }),
-    [tabsExtraEl, actionsEl, openProfilePanel],
+    () => ({ tabsExtraEl, actionsEl, openProfilePanel, setOpenProfilePanel }),
+    [tabsExtraEl, actionsEl, openProfilePanel, setOpenProfilePanel],
   );
 
   useEffect(() => {

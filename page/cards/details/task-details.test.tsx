@@ -196,8 +196,11 @@ describe("opening from the address", () => {
     const h = renderDetails({ at: `${board}?task_id=${A}`, refuse: { [B]: 404 } });
     await waitFor(() => expect(h.details().cardUuid).toBe(A));
     act(() => h.details().openTask(B));
-    await waitFor(() => expect(h.details().stack).toEqual([A]));
-    expect(h.location().search.get("task_id")).toBe(A);
+    // the address follows the stack a render later
+    await waitFor(() => {
+      expect(h.details().stack).toEqual([A]);
+      expect(h.location().search.get("task_id")).toBe(A);
+    });
   });
 
   it("a card still being created is not called missing", async () => {

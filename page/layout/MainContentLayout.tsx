@@ -65,8 +65,9 @@ export function MainContentLayout({
 
   const bar =
     tabsContent || tabs || filterSection ? (
-      <div data-slot="content-tabs-bar" className="flex items-center justify-between gap-3 px-4 pb-2 lg:px-6">
-        <div className="min-w-0">
+      // The filters move under the tabs as a whole when both do not fit on one line, so neither is cut.
+      <div data-slot="content-tabs-bar" className="flex flex-wrap items-center justify-between gap-x-3 gap-y-1 px-4 pb-2 lg:px-6">
+        <div className="min-w-0 max-w-full">
           {tabsContent ??
             (tabs && (
               <WorkspaceTabs

@@ -32,8 +32,11 @@ function hiddenIds(editor: PlateEditor): ReadonlySet<string> {
   const openIds = editor.getOption(TogglePlugin, "openIds") as ReadonlySet<string>;
   if (store.children !== editor.children || store.openIds !== openIds) {
     const hidden = new Set<string>();
-    for (const [id, toggles] of buildToggleIndex(editor.children)) {
-      if (toggles.some((toggle) => !openIds.has(toggle))) hidden.add(id);
+    // a document without toggles hides nothing: skip indexing every block
+    if (editor.children.some((block) => block.type === TogglePlugin.key)) {
+      for (const [id, toggles] of buildToggleIndex(editor.children)) {
+        if (toggles.some((toggle) => !openIds.has(toggle))) hidden.add(id);
+      }
     }
     store.children = editor.children;
     store.openIds = openIds;
@@ -42,12 +45,20 @@ function hiddenIds(editor: PlateEditor): ReadonlySet<string> {
   return store.hidden;
 }
 
-/** Tells the blocks once per change; each one re-renders only when its own visibility changed. */
+const sameIds = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a.size === b.size && [...a].every((id) => b.has(id));
+
+/**
+ * Tells the blocks once per change, and only when the hidden blocks changed:
+ * typing leaves them as they were, and asking thousands of blocks again on
+ * every keystroke costs a good part of a frame.
+ */
 function useVisibilityUpdates() {
   const editor = useEditorRef();
   const version = useEditorVersion();
   const openIds = usePluginOption(TogglePlugin, "openIds");
   useEffect(() => {
+    const before = storeOf(editor).hidden;
+    if (sameIds(before, hiddenIds(editor))) return;
     for (const listener of storeOf(editor).listeners) listener();
   }, [editor, version, openIds]);
 }

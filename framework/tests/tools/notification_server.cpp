@@ -62,8 +62,8 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
     print({{"call", "CloseNotification"}, {"id", id}});
     g_dbus_method_invocation_return_value(invocation, nullptr);
   } else {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
-                                               method);
+    g_dbus_method_invocation_return_dbus_error(invocation,
+                                               "org.freedesktop.DBus.Error.UnknownMethod", method);
   }
 }
 
@@ -78,15 +78,17 @@ int main() {
     return 1;
   }
   const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
-  if (!g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications",
-                                         info->interfaces[0], &vtable, nullptr, nullptr, &error)) {
+  if (!g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", info->interfaces[0],
+                                         &vtable, nullptr, nullptr, &error)) {
     std::fprintf(stderr, "cannot export: %s\n", error->message);
     return 1;
   }
   g_autoptr(GMainLoop) loop = g_main_loop_new(nullptr, FALSE);
   g_bus_own_name_on_connection(
       bus, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-      [](GDBusConnection*, const gchar*, gpointer) { print({{"call", "ready"}}); },
+      [](GDBusConnection*, const gchar*, gpointer) {
+        print({{"call", "ready"}});
+      },
       [](GDBusConnection*, const gchar*, gpointer loop) {
         std::fprintf(stderr, "the notification name is taken\n");
         g_main_loop_quit(static_cast<GMainLoop*>(loop));

@@ -1,26 +1,10 @@
-import fs from "node:fs";
-import os from "node:os";
-import path from "node:path";
 import Fastify from "fastify";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { enforceAccess } from "../src/auth/access.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer } from "./support.js";
 
-let t: TestServer;
-let dist: string;
-beforeAll(async () => {
-  // with a built page, so its route is walked too
-  dist = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-dist-"));
-  fs.writeFileSync(path.join(dist, "index.html"), "<!doctype html>");
-  t = await startTestServer({ pageDist: dist });
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-});
-afterAll(async () => {
-  await t.stop();
-  fs.rmSync(dist, { recursive: true, force: true });
-});
+// with a built page, so its route is walked too
+const t = useTestServer({ page: { "index.html": "<!doctype html>" } });
 
 /** The routes anyone may call; every other route answers 401 without a bearer token. */
 const PUBLIC = new Set([

@@ -1,17 +1,10 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { issueToken } from "../src/models/tokens.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer, sqlOf } from "./support.js";
 
-let t: TestServer;
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-});
-afterAll(() => t.stop());
+const t = useTestServer();
 
-const db = () => t.server.services.db;
+const { db } = sqlOf(t);
 const idOf = (email: string) => (db().prepare("SELECT id FROM users WHERE email = ?").get(email) as { id: number }).id;
 const STRONG = "Nova!Senha";
 

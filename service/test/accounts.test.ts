@@ -1,16 +1,9 @@
 import { createHash, randomBytes } from "node:crypto";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { DEV_GOOGLE_CLIENT_IDS } from "../src/config.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, startTestServer, useTestServer } from "./support.js";
 
-let t: TestServer;
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-});
-afterAll(() => t.stop());
+const t = useTestServer();
 
 const advance = (seconds: number) => t.call("POST", "/api/__test/clock", { body: { advance_seconds: seconds } });
 const signInAnswer = (email: string, password: string) => t.call("POST", "/api/auth", { body: { email, password } });

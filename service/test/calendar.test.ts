@@ -1,22 +1,16 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, sqlOf } from "./support.js";
 
-let t: TestServer;
+const t = useTestServer();
 let owner: string;
 let manager: string;
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
   owner = (await t.signIn(DEMO.users.owner.email)).token;
   manager = (await t.signIn(DEMO.users.manager.email)).token;
 });
-afterAll(() => t.stop());
 
-const db = () => t.server.services.db;
-const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
+const { db, one } = sqlOf(t);
 const envId = (uuid: string) => one<{ id: number }>("SELECT id FROM environments WHERE uuid = ?", uuid).id;
 const scope = (environmentUuid: string) => ({ "X-Enterprise-Id": DEMO.enterprise.uuid, "X-Environment-Id": environmentUuid });
 

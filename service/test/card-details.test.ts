@@ -1,15 +1,7 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-});
-afterAll(() => t.stop());
+const t = useTestServer();
 
 describe("task details", () => {
   it("carry the field settings of the card's environment", async () => {

@@ -1,28 +1,16 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { PushSocket } from "./push-socket.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
 
-let t: TestServer;
+const t = useTestServer();
 let owner: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
   await t.call("DELETE", "/api/__test/route-delays");
   owner = (await t.signIn(DEMO.users.owner.email)).token;
 });
-const sockets: PushSocket[] = [];
-afterEach(() => {
-  for (const s of sockets.splice(0)) s.close();
-});
-afterAll(() => t.stop());
+const { socketOn } = pushSocketsEachTest(t);
 
-const db = () => t.server.services.db;
-const all = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).all(...args) as T[];
-const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
+const { db, one, all } = sqlOf(t);
 
 /** The product board's fullest column and another column of it. */
 function columns() {
@@ -35,14 +23,6 @@ function columns() {
   return { env, full, other };
 }
 const order = (pipelineId: number) => all<{ id: number }>("SELECT id FROM card_pivots WHERE pipeline_id = ? ORDER BY sort_card, id", pipelineId).map((r) => r.id);
-async function socketOn(token: string, channel: string) {
-  const s = await PushSocket.open(t.url);
-  sockets.push(s);
-  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
-  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
-  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
-  return s;
-}
 
 const move = (body: Record<string, unknown>) => t.call("PUT", "/api/card/order", { token: owner, headers: scope, body });
 

@@ -1,23 +1,8 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { describe, expect, it } from "vitest";
+import { DEMO, useTestServer, signInEachTest, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
-const tokens: Record<"owner" | "manager" | "member", string> = { owner: "", manager: "", member: "" };
-const ids: Record<"owner" | "manager" | "member", number> = { owner: 0, manager: 0, member: 0 };
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
-
-beforeAll(async () => {
-  t = await startTestServer();
-});
-afterAll(async () => t.stop());
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  for (const who of ["owner", "manager", "member"] as const) {
-    const session = await t.signIn(DEMO.users[who].email);
-    tokens[who] = session.token;
-    ids[who] = session.body.user.id;
-  }
-});
+const t = useTestServer();
+const { tokens, ids } = signInEachTest(t, ["owner", "manager", "member"]);
 
 const as = (who: keyof typeof tokens, method: string, path: string, body?: unknown) => t.call(method, `/api${path}`, { token: tokens[who], body, headers: scope });
 

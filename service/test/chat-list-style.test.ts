@@ -1,17 +1,11 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
+const t = useTestServer();
 const tokens: Record<"owner" | "member", string> = { owner: "", member: "" };
 let memberId = 0;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
-afterAll(async () => t.stop());
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
   for (const who of ["owner", "member"] as const) {
     const session = await t.signIn(DEMO.users[who].email);
     tokens[who] = session.token;

@@ -1,20 +1,13 @@
 import { randomUUID } from "node:crypto";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
-let owner: string;
-let manager: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+const t = useTestServer();
+let [owner, manager] = ["", ""];
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  [owner, manager] = (await Promise.all([DEMO.users.owner, DEMO.users.manager].map(async (u) => (await t.signIn(u.email)).token))) as [string, string];
+  [owner, manager] = await t.tokensOf("owner", "manager");
 });
-afterAll(() => t.stop());
 
 /** A seeded card of the product board without comments. */
 const quietCard = () =>

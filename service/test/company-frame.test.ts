@@ -1,19 +1,8 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { PushSocket } from "./push-socket.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { describe, expect, it } from "vitest";
+import { DEMO, useTestServer, pushSocketsEachTest } from "./support.js";
 
-let t: TestServer;
-const sockets: PushSocket[] = [];
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-});
-afterEach(() => {
-  for (const s of sockets.splice(0)) s.close();
-});
-afterAll(() => t.stop());
+const t = useTestServer();
+const { socketOn } = pushSocketsEachTest(t);
 
 const scope = (uuid: string = DEMO.enterprise.uuid) => ({ "X-Enterprise-Id": uuid });
 
@@ -26,16 +15,6 @@ async function companyIds() {
   const { token } = await person("manager");
   const get = async (uuid: string) => (await t.call("GET", `/api/enterprise/${uuid}/uuid`, { token })).body.enterprise.id as number;
   return { demo: await get(DEMO.enterprise.uuid), branch: await get(DEMO.branch.uuid) };
-}
-
-async function socketOn(token: string, channel: string) {
-  const s = await PushSocket.open(t.url);
-  sockets.push(s);
-  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
-  expect(auth.status).toBe(200);
-  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
-  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
-  return s;
 }
 
 describe("the user's company access list", () => {

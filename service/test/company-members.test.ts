@@ -1,16 +1,8 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-});
-afterAll(() => t.stop());
+const t = useTestServer();
 
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
 const PNG = Buffer.from("89504e470d0a1a0a0000000d4948445200000001000000010806000000", "hex");
 
 async function person(key: keyof typeof DEMO.users) {

@@ -1,18 +1,8 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { describe, expect, it } from "vitest";
+import { DEMO, useTestServer, signInEachTest, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
-const tokens: Record<"owner" | "manager" | "member", string> = { owner: "", manager: "", member: "" };
-
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  for (const who of ["owner", "manager", "member"] as const) tokens[who] = (await t.signIn(DEMO.users[who].email)).token;
-});
-afterAll(() => t.stop());
+const t = useTestServer();
+const { tokens } = signInEachTest(t, ["owner", "manager", "member"]);
 
 const envId = (uuid: string) => (t.server.services.db.prepare("SELECT id FROM environments WHERE uuid = ?").get(uuid) as { id: number }).id;
 const get = (path: string, who: keyof typeof tokens) => t.call("GET", path, { token: tokens[who], headers: scope });

@@ -1,39 +1,15 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { PushSocket } from "./push-socket.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
 
-let t: TestServer;
-let owner: string;
-let manager: string;
-let member: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+const t = useTestServer();
+let [owner, manager, member] = ["", "", ""];
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  [owner, manager, member] = (await Promise.all(
-    [DEMO.users.owner, DEMO.users.manager, DEMO.users.member].map(async (u) => (await t.signIn(u.email)).token),
-  )) as [string, string, string];
+  [owner, manager, member] = await t.tokensOf("owner", "manager", "member");
 });
-const sockets: PushSocket[] = [];
-afterEach(() => {
-  for (const s of sockets.splice(0)) s.close();
-});
-afterAll(() => t.stop());
+const { socketOn } = pushSocketsEachTest(t);
 
-async function socketOn(token: string, channel: string) {
-  const s = await PushSocket.open(t.url);
-  sockets.push(s);
-  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
-  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
-  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
-  return s;
-}
-
-const db = () => t.server.services.db;
-const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
+const { db, one } = sqlOf(t);
 const envOf = (uuid: string) => one<{ id: number; enterprise_id: number; folder_id: number | null; name: string }>("SELECT * FROM environments WHERE uuid = ?", uuid);
 const company = () => envOf(DEMO.environments.product.uuid).enterprise_id;
 const as = (token: string, body?: unknown) => ({ token, headers: scope, ...(body === undefined ? {} : { body }) });

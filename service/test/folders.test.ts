@@ -1,25 +1,14 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope, sqlOf } from "./support.js";
 
-let t: TestServer;
-let owner: string;
-let manager: string;
-let member: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+const t = useTestServer();
+let [owner, manager, member] = ["", "", ""];
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  [owner, manager, member] = (await Promise.all(
-    [DEMO.users.owner, DEMO.users.manager, DEMO.users.member].map(async (u) => (await t.signIn(u.email)).token),
-  )) as [string, string, string];
+  [owner, manager, member] = await t.tokensOf("owner", "manager", "member");
 });
-afterAll(() => t.stop());
 
-const db = () => t.server.services.db;
-const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
+const { one } = sqlOf(t);
 const envOf = (uuid: string) => one<{ id: number; enterprise_id: number; folder_id: number | null }>("SELECT * FROM environments WHERE uuid = ?", uuid);
 const userOf = (email: string) => one<{ id: number }>("SELECT id FROM users WHERE email = ?", email).id;
 const company = () => envOf(DEMO.environments.product.uuid).enterprise_id;

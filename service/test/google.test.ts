@@ -1,16 +1,9 @@
 import { createHash, randomBytes } from "node:crypto";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { DEV_GOOGLE_CLIENT_IDS } from "../src/config.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer } from "./support.js";
 
-let t: TestServer;
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-});
-afterAll(() => t.stop());
+const t = useTestServer();
 
 const clientId = DEV_GOOGLE_CLIENT_IDS[0] as string;
 const redirectUri = "http://127.0.0.1:5174/auth/callback";

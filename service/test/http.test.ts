@@ -1,27 +1,18 @@
-import fs from "node:fs";
 import http from "node:http";
 import zlib from "node:zlib";
-import os from "node:os";
-import path from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { parseSettings } from "../src/config.js";
-import { startTestServer, type TestServer } from "./support.js";
+import { startTestServer, useTestServer } from "./support.js";
 
-let t: TestServer;
-let dist: string;
 const BIG_SCRIPT = `export const rows = [${Array.from({ length: 400 }, (_, i) => `"linha ${i}"`).join(", ")}];`;
-beforeAll(async () => {
-  dist = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-dist-"));
-  fs.writeFileSync(path.join(dist, "index.html"), "<!doctype html><title>Vorn</title>");
-  fs.mkdirSync(path.join(dist, "assets"));
-  fs.writeFileSync(path.join(dist, "assets", "app.js"), "console.log(1)");
-  fs.writeFileSync(path.join(dist, "assets", "index-3f9a1c2b.js"), BIG_SCRIPT);
-  fs.writeFileSync(path.join(dist, "sw.js"), "self.addEventListener('fetch', () => {});");
-  t = await startTestServer({ pageDist: dist });
-});
-afterAll(async () => {
-  await t.stop();
-  fs.rmSync(dist, { recursive: true, force: true });
+const t = useTestServer({
+  reset: false,
+  page: {
+    "index.html": "<!doctype html><title>Vorn</title>",
+    "assets/app.js": "console.log(1)",
+    "assets/index-3f9a1c2b.js": BIG_SCRIPT,
+    "sw.js": "self.addEventListener('fetch', () => {});",
+  },
 });
 
 describe("HTTP surface", () => {

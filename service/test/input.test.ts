@@ -1,17 +1,11 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
+const t = useTestServer();
 let owner: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
   owner = (await t.signIn(DEMO.users.owner.email)).token;
 });
-afterAll(() => t.stop());
 
 /** Three cards of the product board and one of its columns. */
 function board() {

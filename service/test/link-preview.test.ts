@@ -4,17 +4,15 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { isPublicAddress } from "../src/link-preview/address-guard.js";
 import { DEFAULT_LIMITS, fetchPage, PreviewRefused, PreviewUnavailable, type FetchLimits } from "../src/link-preview/fetch-page.js";
 import { readPreview } from "../src/link-preview/read-preview.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer } from "./support.js";
 
-let t: TestServer;
+const t = useTestServer({ reset: false });
 let member: string;
 
 beforeAll(async () => {
-  t = await startTestServer();
   await t.call("POST", "/api/__test/reset");
   member = (await t.signIn(DEMO.users.member.email)).token;
 });
-afterAll(() => t.stop());
 
 describe("GET /link-preview", () => {
   let local: http.Server;

@@ -1,25 +1,10 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { NOTES_DEMO } from "../src/db/seed-notes.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer, signInEachTest, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
+const t = useTestServer();
 type Who = "owner" | "manager" | "member";
-const tokens: Record<Who, string> = { owner: "", manager: "", member: "" };
-const ids: Record<Who, number> = { owner: 0, manager: 0, member: 0 };
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
-
-beforeAll(async () => {
-  t = await startTestServer();
-});
-afterAll(async () => t.stop());
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  for (const who of ["owner", "manager", "member"] as const) {
-    const session = await t.signIn(DEMO.users[who].email);
-    tokens[who] = session.token;
-    ids[who] = session.body.user.id;
-  }
-});
+const { tokens, ids } = signInEachTest(t, ["owner", "manager", "member"]);
 
 const as = (who: Who, method: string, path: string, body?: unknown) => t.call(method, `/api${path}`, { token: tokens[who], body, headers: scope });
 const noteOf = async (who: Who, uuid: string) => (await as(who, "GET", `/note/${uuid}`)).body.data.note;

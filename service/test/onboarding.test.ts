@@ -1,12 +1,8 @@
-import { afterAll, beforeAll, expect, it } from "vitest";
-import { startTestServer, type TestServer } from "./support.js";
+import { expect, it } from "vitest";
+import { useTestServer } from "./support.js";
 import { PushSocket } from "./push-socket.js";
 
-let t: TestServer;
-beforeAll(async () => {
-  t = await startTestServer();
-});
-afterAll(() => t.stop());
+const t = useTestServer({ reset: false });
 
 it("walks a new account through the onboarding stages, each save advancing the stage", async () => {
   const email = "founder@demo.vorn.test";

@@ -1,11 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { describe, expect, it } from "vitest";
+import { DEMO, useTestServer } from "./support.js";
 
-let t: TestServer;
-beforeAll(async () => {
-  t = await startTestServer();
-});
-afterAll(() => t.stop());
+const t = useTestServer({ reset: false });
 
 async function resetCode(email: string): Promise<string> {
   await t.call("POST", "/api/auth/reset-password", { body: { email, lang: "pt-BR" } });

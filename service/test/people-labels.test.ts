@@ -1,36 +1,13 @@
 import { randomUUID } from "node:crypto";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { PushSocket } from "./push-socket.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { describe, expect, it } from "vitest";
+import { DEMO, useTestServer, signInEachTest, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
 
-let t: TestServer;
-const tokens: Record<"owner" | "manager" | "member", string> = { owner: "", manager: "", member: "" };
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+const t = useTestServer();
+const { tokens } = signInEachTest(t, ["owner", "manager", "member"]);
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  for (const who of ["owner", "manager", "member"] as const) tokens[who] = (await t.signIn(DEMO.users[who].email)).token;
-});
-const sockets: PushSocket[] = [];
-afterEach(() => {
-  for (const s of sockets.splice(0)) s.close();
-});
-afterAll(() => t.stop());
+const { socketOn } = pushSocketsEachTest(t);
 
-async function socketOn(token: string, channel: string) {
-  const s = await PushSocket.open(t.url);
-  sockets.push(s);
-  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
-  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
-  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
-  return s;
-}
-
-const db = () => t.server.services.db;
-const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
+const { db, one } = sqlOf(t);
 const userId = (who: keyof typeof DEMO.users) => one<{ id: number }>("SELECT id FROM users WHERE email = ?", DEMO.users[who].email).id;
 const as = (who: keyof typeof tokens, body?: unknown) => ({ token: tokens[who], headers: scope, ...(body !== undefined ? { body } : {}) });
 const envId = (uuid: string) => one<{ id: number }>("SELECT id FROM environments WHERE uuid = ?", uuid).id;

@@ -3,24 +3,22 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { restSigningString } from "../src/push/rest.js";
 import { MAX_FRAME_BYTES } from "../src/push/server.js";
 import { signChannel } from "../src/push/signature.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer } from "./support.js";
 import { PushSocket } from "./push-socket.js";
 
-let t: TestServer;
+const t = useTestServer({ reset: false });
 let owner: { token: string; id: number; enterpriseId: number };
 let member: { token: string; id: number };
 const sockets: PushSocket[] = [];
 
 beforeAll(async () => {
-  t = await startTestServer();
   const o = await t.signIn(DEMO.users.owner.email);
   owner = { token: o.token, id: o.body.user.id, enterpriseId: o.body.user.current_enterprise };
   const m = await t.signIn(DEMO.users.member.email);
   member = { token: m.token, id: m.body.user.id };
 });
-afterAll(async () => {
+afterAll(() => {
   for (const s of sockets) s.close();
-  await t.stop();
 });
 
 async function open(): Promise<PushSocket> {

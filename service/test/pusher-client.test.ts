@@ -1,20 +1,16 @@
 import PusherImport from "pusher-js";
 import type { Channel, ChannelAuthorizationCallback, ChannelAuthorizationHandler, PresenceChannel } from "pusher-js";
-import { afterAll, beforeAll, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { afterAll, expect, it } from "vitest";
+import { DEMO, useTestServer } from "./support.js";
 
 // pusher-js ships CommonJS typed as an ES module: at run time the default import is the class itself.
 const Pusher = PusherImport as unknown as (typeof PusherImport)["default"];
 
-let t: TestServer;
+const t = useTestServer({ reset: false });
 let pusher: InstanceType<typeof Pusher>;
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
-afterAll(async () => {
+afterAll(() => {
   pusher?.disconnect();
-  await t.stop();
 });
 
 function until<T>(register: (done: (value: T) => void, fail: (e: unknown) => void) => void): Promise<T> {

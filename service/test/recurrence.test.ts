@@ -1,28 +1,14 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { nextRunAfter, type Schedule } from "../src/recurrence-schedule.js";
-import { PushSocket } from "./push-socket.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer, signInEachTest, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
 
-let t: TestServer;
-const tokens: Record<"owner" | "manager" | "member", string> = { owner: "", manager: "", member: "" };
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+// the clock jumps weeks ahead: sign-ins outlive the jumps
+const t = useTestServer({ settings: { tokenTtlSeconds: 365 * 86_400 } });
+const { tokens } = signInEachTest(t, ["owner", "manager", "member"]);
 
-beforeAll(async () => {
-  // the clock jumps weeks ahead: sign-ins outlive the jumps
-  t = await startTestServer({ tokenTtlSeconds: 365 * 86_400 });
-});
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  for (const who of ["owner", "manager", "member"] as const) tokens[who] = (await t.signIn(DEMO.users[who].email)).token;
-});
-const sockets: PushSocket[] = [];
-afterEach(() => {
-  for (const s of sockets.splice(0)) s.close();
-});
-afterAll(() => t.stop());
+const { socketOn } = pushSocketsEachTest(t);
 
-const db = () => t.server.services.db;
-const one = <T>(sql: string, ...args: unknown[]) => db().prepare(sql).get(...args) as T;
+const { db, one } = sqlOf(t);
 const as = (who: keyof typeof tokens, body?: unknown) => ({ token: tokens[who], headers: scope, ...(body !== undefined ? { body } : {}) });
 const env = (uuid: string) => one<{ id: number; enterprise_id: number }>("SELECT id, enterprise_id FROM environments WHERE uuid = ?", uuid);
 const columns = (envId: number) => db().prepare("SELECT id FROM pipelines WHERE environment_id = ? ORDER BY sort").pluck().all(envId) as number[];
@@ -33,15 +19,6 @@ const firstTask = (envId: number) =>
   );
 const copiesOf = (cardId: number) => db().prepare("SELECT id FROM cards WHERE recurrent_parent_id = ?").pluck().all(cardId) as number[];
 const setClock = (at: string) => t.call("POST", "/api/__test/clock/set", { body: { at } });
-
-async function socketOn(token: string, channel: string) {
-  const s = await PushSocket.open(t.url);
-  sockets.push(s);
-  const auth = await t.call("POST", "/api/broadcasting/auth", { token, body: { socket_id: s.socketId, channel_name: channel } });
-  s.send("pusher:subscribe", { channel, auth: auth.body.auth });
-  await s.next((m) => m.event === "pusher_internal:subscription_succeeded" && m.channel === channel);
-  return s;
-}
 
 // 2027-01-04 is a Monday; São Paulo is UTC-3 all year.
 const biweekly = { frequency: "weekly", interval: 2, week_days: [3, 1], time: "08:30", quantity: 3, start_date: "2027-01-04", time_zone: "America/Sao_Paulo" };

@@ -1,24 +1,14 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope, sqlOf } from "./support.js";
 
-let t: TestServer;
-let owner: string;
-let manager: string;
-let member: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+const t = useTestServer();
+let [owner, manager, member] = ["", "", ""];
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  [owner, manager, member] = (await Promise.all(
-    [DEMO.users.owner, DEMO.users.manager, DEMO.users.member].map(async (u) => (await t.signIn(u.email)).token),
-  )) as [string, string, string];
+  [owner, manager, member] = await t.tokensOf("owner", "manager", "member");
 });
-afterAll(() => t.stop());
 
-const db = () => t.server.services.db;
+const { db } = sqlOf(t);
 const search = (token: string, query: string) => t.call("GET", `/api/card/global-search?${query}`, { token, headers: scope });
 const titles = (answer: { body: { data: { cards: { title: string }[] } } }) => answer.body.data.cards.map((c) => c.title);
 

@@ -1,21 +1,15 @@
 import { randomUUID } from "node:crypto";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope, sqlOf } from "./support.js";
 
-let t: TestServer;
+const t = useTestServer();
 let owner: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
   owner = (await t.signIn(DEMO.users.owner.email)).token;
 });
-afterAll(() => t.stop());
 
-const db = () => t.server.services.db;
+const { db } = sqlOf(t);
 const as = (token: string, extra: Record<string, unknown> = {}) => ({ token, headers: scope, ...extra });
 
 /** A task of the product board with no children, and its environment. */

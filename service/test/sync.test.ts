@@ -1,19 +1,14 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeAll, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope, sqlOf } from "./support.js";
 
-let t: TestServer;
-let owner: string;
-let member: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+const t = useTestServer({ reset: false });
+let [owner, member] = ["", ""];
 
 beforeAll(async () => {
-  t = await startTestServer();
-  owner = (await t.signIn(DEMO.users.owner.email)).token;
-  member = (await t.signIn(DEMO.users.member.email)).token;
+  [owner, member] = await t.tokensOf("owner", "member");
 });
-afterAll(async () => t.stop());
 
-const db = () => t.server.services.db;
+const { db } = sqlOf(t);
 
 /** A card of the product board with its link and another column of the same board. */
 function boardFixture() {

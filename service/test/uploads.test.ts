@@ -1,25 +1,15 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import { DEMO, useTestServer, companyHeaders as scope, sqlOf } from "./support.js";
 
-let t: TestServer;
-let owner: string;
-let manager: string;
-let member: string;
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
+const t = useTestServer();
+let [owner, manager, member] = ["", "", ""];
 const MiB = 1_048_576;
 
-beforeAll(async () => {
-  t = await startTestServer();
-});
 beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  [owner, manager, member] = (await Promise.all(
-    [DEMO.users.owner, DEMO.users.manager, DEMO.users.member].map(async (u) => (await t.signIn(u.email)).token),
-  )) as [string, string, string];
+  [owner, manager, member] = await t.tokensOf("owner", "manager", "member");
 });
-afterAll(() => t.stop());
 
-const one = <T>(sql: string, ...args: unknown[]) => t.server.services.db.prepare(sql).get(...args) as T;
+const { one } = sqlOf(t);
 /** The first card of a seeded board. */
 const cardOf = (envUuid: string) =>
   one<{ id: number; uuid: string }>(

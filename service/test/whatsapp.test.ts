@@ -1,19 +1,9 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { PushSocket } from "./push-socket.js";
-import { DEMO, startTestServer, type TestServer } from "./support.js";
+import { DEMO, useTestServer, signInEachTest, companyHeaders as scope } from "./support.js";
 
-let t: TestServer;
-const tokens: Record<"owner" | "manager" | "member", string> = { owner: "", manager: "", member: "" };
-const scope = { "X-Enterprise-Id": DEMO.enterprise.uuid };
-
-beforeAll(async () => {
-  t = await startTestServer();
-});
-afterAll(async () => t.stop());
-beforeEach(async () => {
-  await t.call("POST", "/api/__test/reset");
-  for (const who of ["owner", "manager", "member"] as const) tokens[who] = (await t.signIn(DEMO.users[who].email)).token;
-});
+const t = useTestServer();
+const { tokens } = signInEachTest(t, ["owner", "manager", "member"]);
 
 const as = (who: keyof typeof tokens, method: string, path: string, body?: unknown, headers: Record<string, string> = scope) =>
   t.call(method, `/api${path}`, { token: tokens[who], body, headers });

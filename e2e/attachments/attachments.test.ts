@@ -3,31 +3,17 @@
 // PDF and a text file open in the preview, one file is deleted and the rest
 // reordered by dragging; the service keeps what the page shows.
 import { expect as baseExpect, test, type Locator, type Page } from "@playwright/test";
+import { companyApi, useDemoSession } from "../support/demo-session";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
 const CARD = "3c4d5e6f-0002-4c00-8c00-000000000002";
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(120_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-async function api(method: string, path: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${base()}/api${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
-}
-
-async function signedIn(page: Page): Promise<string> {
-  const session = (await api("POST", "/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" })).body as { token: string; user: unknown };
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-  }, session);
-  return session.token;
-}
+const api = companyApi;
+const signedIn = async (page: Page): Promise<string> => (await useDemoSession(page, "owner@demo.vorn.test", { everyLoad: true })).token;
 
 /** A one-page PDF, 200 by 260 units: a dark title band with text over a light body. */
 function onePagePdf(): Buffer {

@@ -1,61 +1,10 @@
 // The sidebar's pending work in Chromium against the stand-in: a change the
 // service refuses shows in the sidebar and goes through when retried there.
 import { expect, test, type Page } from "@playwright/test";
-
-const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
-const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
-
-async function store(method: string, path: string, body?: unknown): Promise<any> {
-  const answer = await fetch(`${baseUrl()}/api/__test/outbox${path}`, {
-    method,
-    ...(body === undefined ? {} : { headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) }),
-  });
-  expect(answer.ok).toBe(true);
-  return answer.json();
-}
-
-async function signIn() {
-  const answer = await fetch(`${baseUrl()}/api/auth`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email: "owner@demo.vorn.test", password: "Demo1234" }),
-  });
-  expect(answer.status).toBe(200);
-  return (await answer.json()) as { token: string; user: unknown };
-}
+import { openWithTestResource, testStore as store } from "../support/test-outbox";
 
 /** Signs in with the debug handle on and a test resource that writes to the stand-in's test store. */
-async function open(page: Page) {
-  const session = await signIn();
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-    let handle: { queueApi: { registerOutboxResource(resource: unknown): void } } | undefined;
-    Object.defineProperty(window, "vornDb", {
-      configurable: true,
-      get: () => handle,
-      set(value) {
-        handle = value;
-        value.queueApi.registerOutboxResource({
-          name: "e2eObjects",
-          async handler(action: { id: string; entityId: string; payload: { n: number } }) {
-            const answer = await fetch(`/api/__test/outbox/objects/${action.entityId}`, {
-              method: "PUT",
-              headers: { "Content-Type": "application/json", "Idempotency-Key": action.id },
-              body: JSON.stringify({ n: action.payload.n }),
-            });
-            const data = await answer.json();
-            if (!answer.ok) throw Object.assign(new Error(`HTTP ${answer.status}`), { response: { status: answer.status, data } });
-            return data;
-          },
-        });
-      },
-    });
-  }, session);
-  await page.goto(`${baseUrl()}/c/${COMPANY}`);
-  await page.waitForFunction(() => (window as { vornDb?: unknown }).vornDb !== undefined);
-}
+const open = (page: Page) => openWithTestResource(page);
 
 test.beforeEach(async () => {
   await store("DELETE", "/");

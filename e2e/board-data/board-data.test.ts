@@ -3,11 +3,11 @@
 // reload, come back from the local database; a column made offline and
 // renamed twice reaches the service as one create and two renames, in order.
 import { expect, test, type Page } from "@playwright/test";
+import { companyCall, standInBase as baseUrl, storeSession } from "../support/demo-session";
 import { companyPageShown } from "../support/page-shown";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
-const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 interface LoggedRequest {
   method: string;
@@ -28,14 +28,7 @@ interface SeedEntry {
   detalhe?: Record<string, unknown>;
 }
 
-async function call(method: string, path: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${baseUrl()}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  expect(answer.ok, `${method} ${path} answered ${answer.status}`).toBe(true);
-  return (await answer.json()) as any;
-}
+const call = companyCall;
 
 const columnRequests = async () =>
   ((await call("GET", "/api/__test/card-requests")).data as LoggedRequest[]).filter((r) => r.path.startsWith("/api/pipeline") && r.method !== "GET");
@@ -49,11 +42,7 @@ async function signedIn() {
 
 /** The environment's board route with the debug handle on; waits for the handle's board entries. */
 async function open(page: Page, session: { token: string; user: unknown }) {
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-  }, session);
+  await storeSession(page, session, { everyLoad: true, debug: true });
   await page.goto(`${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/k`);
   await waitForHandle(page);
   await companyPageShown(page);

@@ -1,10 +1,11 @@
 // What the board's end-to-end tests share: the stand-in's calls, signing a
 // tab in, the board's columns and tiles, and a real pointer drag.
 import { expect, type Locator, type Page } from "@playwright/test";
+import { companyCall, standInBase, storeSession } from "../support/demo-session";
 
 export const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 export const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
-export const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
+export const baseUrl = standInBase;
 
 export interface LoggedRequest {
   method: string;
@@ -20,14 +21,7 @@ export interface Session {
   user: unknown;
 }
 
-export async function call(method: string, path: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${baseUrl()}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  expect(answer.ok, `${method} ${path} answered ${answer.status}`).toBe(true);
-  return (await answer.json()) as any;
-}
+export const call = companyCall;
 
 export const signIn = (email = "owner@demo.vorn.test") => call("POST", "/api/auth", undefined, { email, password: "Demo1234" }) as Promise<Session>;
 
@@ -83,11 +77,7 @@ export async function environmentListeners(board: BoardRef): Promise<number> {
 
 /** Signs the tab in (debug handle on) before its first page. */
 export async function signInTab(page: Page, session: Session) {
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-  }, session);
+  await storeSession(page, session, { everyLoad: true, debug: true });
 }
 
 export const boardPath = (environmentUuid: string) => `/c/${COMPANY}/e/${environmentUuid}/k`;

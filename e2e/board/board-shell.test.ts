@@ -2,7 +2,7 @@
 // a card dragged with the mouse moves, and the stand-in records the move.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { makeShellHome, requireShell, shellBinary, startShell, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { boardPath, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn } from "./board-kit";
 
@@ -14,12 +14,7 @@ let home: ShellHome;
 let shell: WebDriverSession;
 
 test.beforeAll(async () => {
-  home = makeShellHome();
-  // The test's network namespace has no default route, so GLib (and with it the web view) would call the
-  // machine offline and the page would hold its queries; GLib's plain monitor takes the network as there.
-  home.env.GIO_USE_NETWORK_MONITOR = "base";
-  shell = await startShell(home);
-  await shell.waitFor(() => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"), "the page to render", 60_000);
+  ({ home, shell } = await openShellWindow());
 });
 
 test.afterAll(async () => {

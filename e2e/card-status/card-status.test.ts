@@ -5,21 +5,14 @@
 // on this page yet, so the changes are asked through the page's debug handle
 // (the same routines the controls run) and answered in the page's own dialogs.
 import { expect, test, type Page } from "@playwright/test";
+import { companyCall, standInBase as baseUrl, storeSession } from "../support/demo-session";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 // the first task of the product board: three subtasks and three checklist items, one of each done
 const TASK = "3c4d5e6f-0001-4c00-8c00-000000000001";
-const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 const shots = "test-results/card-status";
 
-async function call(method: string, path: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${baseUrl()}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  expect(answer.ok, `${method} ${path} answered ${answer.status}`).toBe(true);
-  return (await answer.json()) as any;
-}
+const call = companyCall;
 
 interface Session {
   token: string;
@@ -27,11 +20,7 @@ interface Session {
 }
 
 async function open(page: Page, session: Session) {
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-  }, session);
+  await storeSession(page, session, { everyLoad: true, debug: true });
   await page.goto(`${baseUrl()}/c/${COMPANY}`);
   await page.waitForFunction(() => (window as any).vornDb?.requestCardStatus !== undefined);
   await page.waitForLoadState("networkidle");

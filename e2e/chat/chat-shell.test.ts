@@ -3,7 +3,7 @@
 // service, and the owner's edit shows up in the window.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { makeShellHome, requireShell, shellBinary, startShell, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { callAs, signInDemo, standInBase, type DemoSession } from "../support/demo-session.js";
 
@@ -18,11 +18,7 @@ let home: ShellHome;
 let shell: WebDriverSession;
 
 test.beforeAll(async () => {
-  home = makeShellHome();
-  // The test's network namespace has no default route; GLib's plain monitor takes the network as there.
-  home.env.GIO_USE_NETWORK_MONITOR = "base";
-  shell = await startShell(home);
-  await shell.waitFor(() => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"), "the page to render", 60_000);
+  ({ home, shell } = await openShellWindow());
 });
 
 test.afterAll(async () => {

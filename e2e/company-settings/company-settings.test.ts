@@ -2,59 +2,23 @@
 // form, logo and deletion; what a manager may not do; leaving while answering
 // for leads; and a member's profile with a long activity list.
 import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
+import { companyApiAs as api, signInDemo, standInBase as base, useDemoSession, type DemoSession } from "../support/demo-session";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const FIRST_CARD = "3c4d5e6f-0001-4c00-8c00-000000000001";
-const PASSWORD = "Demo1234";
 const PNG = Buffer.from(
   "89504e470d0a1a0a0000000d49484452000000100000001008020000009091683600000017494441547801636460f8cf400a300e1a3e3060f80f00c4f80ffd7b7eea4b0000000049454e44ae426082",
   "hex",
 );
 const shots = "test-results/company-settings";
 
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
-
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number };
-}
+type Session = DemoSession;
+const signIn = signInDemo;
 
-async function signIn(email: string): Promise<Session> {
-  const answer = await fetch(`${base()}/api/auth`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email, password: PASSWORD }),
-  });
-  baseExpect(answer.status).toBe(200);
-  return (await answer.json()) as Session;
-}
-
-async function api(session: Session, method: string, path: string, body?: unknown) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method,
-    headers: {
-      Authorization: `Bearer ${session.token}`,
-      "X-Enterprise-Id": DEMO,
-      ...(body === undefined ? {} : { "Content-Type": "application/json" }),
-    },
-    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
-  });
-  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
-}
-
-async function as(context: BrowserContext, email: string): Promise<Session> {
-  const session = await signIn(email);
-  await context.addInitScript((stored) => {
-    if (sessionStorage.getItem("e2e:signed-in")) return;
-    sessionStorage.setItem("e2e:signed-in", "1");
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-  }, session);
-  return session;
-}
+const as = (context: BrowserContext, email: string): Promise<Session> => useDemoSession(context, email);
 
 const demoId = async (session: Session) => (await api(session, "GET", `/enterprise/${DEMO}/uuid`)).body.enterprise.id as number;
 const toast = (page: Page, text: string) => page.locator("[data-sonner-toast]", { hasText: text });

@@ -157,6 +157,40 @@ export function startShell(home: ShellHome): Promise<WebDriverSession> {
   return WebDriverSession.start({ binary: shellBinary, env: home.env });
 }
 
+export interface ShellWindow {
+  home: ShellHome;
+  shell: WebDriverSession;
+}
+
+/**
+ * A shell window in a home of its own, its page drawn, for tests of the page
+ * against the stand-in. The test's network namespace has no default route, so
+ * GLib (and with it the web view) would call the machine offline and the page
+ * would hold its queries: GLib's plain monitor takes the network as there.
+ * `beforeStart` gets the home before the shell starts (a service on its
+ * session bus). What was started is ended again when the window fails to come.
+ */
+export async function openShellWindow(options: { beforeStart?: (home: ShellHome) => Promise<void> } = {}): Promise<ShellWindow> {
+  const home = makeShellHome();
+  home.env.GIO_USE_NETWORK_MONITOR = "base";
+  let shell: WebDriverSession | undefined;
+  try {
+    await options.beforeStart?.(home);
+    shell = await startShell(home);
+    const started = shell;
+    await started.waitFor(
+      () => started.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
+      "the page to render",
+      60_000,
+    );
+    return { home, shell: started };
+  } catch (error) {
+    await shell?.close();
+    home.remove();
+    throw error;
+  }
+}
+
 /** Starts a second instance with arguments; it hands them over and exits. */
 export function secondLaunch(home: ShellHome, args: string[]): Promise<number | null> {
   return new Promise((resolve, reject) => {

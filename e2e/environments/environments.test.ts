@@ -2,48 +2,19 @@
 // through "Cadastrar pasta ou ambiente" with its three columns, and a card
 // moved to another environment, which the first board of a second tab drops.
 import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
+import { companyApiAsOk as api, standInBase as base, useDemoSession, type DemoSession } from "../support/demo-session";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
 const MARKETING = "2b3c4d5e-0002-4b00-9b00-000000000002";
-const PASSWORD = "Demo1234";
-
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number };
-}
-
-async function signIn(email: string): Promise<Session> {
-  const answer = await fetch(`${base()}/api/auth`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ email, password: PASSWORD }) });
-  baseExpect(answer.status).toBe(200);
-  return (await answer.json()) as Session;
-}
-
-async function api(session: Session, method: string, path: string, body?: unknown) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${session.token}`, "X-Enterprise-Id": DEMO, ...(body === undefined ? {} : { "Content-Type": "application/json" }) },
-    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
-  });
-  baseExpect(answer.ok, `${method} ${path} answered ${answer.status}`).toBe(true);
-  return (await answer.json()) as any;
-}
+type Session = DemoSession;
 
 /** The owner signed in in this context, with the debug handle on. */
-async function asOwner(context: BrowserContext): Promise<Session> {
-  const session = await signIn("owner@demo.vorn.test");
-  await context.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-  }, session);
-  return session;
-}
+const asOwner = (context: BrowserContext): Promise<Session> => useDemoSession(context, "owner@demo.vorn.test", { everyLoad: true, debug: true });
 
 interface Board {
   id: number;

@@ -2,45 +2,18 @@
 // an environment dragged into one, folders reordered and collapsed across a
 // reload, a sub-folder renamed in place, and a member without folder menus.
 import { expect as baseExpect, test, type BrowserContext, type Page, type Request } from "@playwright/test";
+import { companyApiAsOk as api, standInBase as base, useDemoSession, type DemoSession } from "../support/demo-session";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
-const PASSWORD = "Demo1234";
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number };
-}
-
-async function signIn(email: string): Promise<Session> {
-  const answer = await fetch(`${base()}/api/auth`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ email, password: PASSWORD }) });
-  baseExpect(answer.status).toBe(200);
-  return (await answer.json()) as Session;
-}
-
-export async function api(session: Session, method: string, path: string, body?: unknown) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${session.token}`, "X-Enterprise-Id": DEMO, ...(body === undefined ? {} : { "Content-Type": "application/json" }) },
-    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
-  });
-  baseExpect(answer.ok, `${method} ${path} answered ${answer.status}`).toBe(true);
-  return (await answer.json()) as any;
-}
+type Session = DemoSession;
 
 const companyId = async (session: Session): Promise<number> => (await api(session, "GET", "/environment/pipeline")).environment[0].enterprise_id;
 
-async function as(context: BrowserContext, email: string): Promise<Session> {
-  const session = await signIn(email);
-  await context.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-  }, session);
-  return session;
-}
+const as = (context: BrowserContext, email: string): Promise<Session> => useDemoSession(context, email, { everyLoad: true });
 
 const tree = (page: Page) => page.locator('[data-slot="sidebar-tree"]');
 const folderRow = (page: Page, name: string) => tree(page).locator('[data-slot="sidebar-folder"]', { hasText: name }).first();

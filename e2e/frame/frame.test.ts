@@ -2,61 +2,25 @@
 // companies, losing one, a role change, the sidebar's width, an environment
 // opened offline, and card changes between two tabs through the push channel.
 import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
+import { callAs, signInDemo, standInBase as base, useDemoSession, type DemoSession } from "../support/demo-session";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const BRANCH = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a6c";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
 const FIRST_CARD = "3c4d5e6f-0001-4c00-8c00-000000000001";
 const SECOND_CARD = "3c4d5e6f-0008-4c00-8c00-000000000008";
-const PASSWORD = "Demo1234";
 
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 const pathOf = (page: Page) => new URL(page.url()).pathname;
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number };
-}
-
-async function signIn(email: string): Promise<Session> {
-  const answer = await fetch(`${base()}/api/auth`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email, password: PASSWORD }),
-  });
-  baseExpect(answer.status).toBe(200);
-  return (await answer.json()) as Session;
-}
-
-async function api(session: Session, method: string, path: string, options: { body?: unknown; headers?: Record<string, string> } = {}) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method,
-    headers: {
-      Authorization: `Bearer ${session.token}`,
-      ...(options.body === undefined ? {} : { "Content-Type": "application/json" }),
-      ...options.headers,
-    },
-    ...(options.body === undefined ? {} : { body: JSON.stringify(options.body) }),
-  });
-  const body = (await answer.json().catch(() => null)) as any;
-  return { status: answer.status, body };
-}
+type Session = DemoSession;
+const signIn = signInDemo;
+const api = callAs;
 
 /** The manager (a member of both companies) signed in in this context, with the debug handle on. */
-async function asManager(context: BrowserContext): Promise<Session> {
-  const session = await signIn("manager@demo.vorn.test");
-  await context.addInitScript((stored) => {
-    if (sessionStorage.getItem("e2e:signed-in")) return;
-    sessionStorage.setItem("e2e:signed-in", "1");
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-  }, session);
-  return session;
-}
+const asManager = (context: BrowserContext): Promise<Session> => useDemoSession(context, "manager@demo.vorn.test", { debug: true });
 
 async function subscribers(channel: string): Promise<string[]> {
   const answer = await fetch(`${base()}/api/__test/push/subscribers?channel=${encodeURIComponent(channel)}`);

@@ -2,44 +2,15 @@
 // save button, the tabs a note moves through, the search, and a stale save of
 // a shared note refused and reported while the other person's text wins.
 import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
+import { companyApiAs as api, signInDemo, standInBase as base, useDemoSession } from "../support/demo-session";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const SHARED = "4d5e6f70-0002-4d00-8d00-000000000002";
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number; name: string };
-}
-
-async function signIn(email: string): Promise<Session> {
-  const answer = await fetch(`${base()}/api/auth`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ email, password: "Demo1234" }) });
-  baseExpect(answer.status).toBe(200);
-  return (await answer.json()) as Session;
-}
-
-async function api(session: Session, method: string, path: string, body?: unknown) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${session.token}`, "X-Enterprise-Id": COMPANY, ...(body === undefined ? {} : { "Content-Type": "application/json" }) },
-    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
-  });
-  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
-}
-
-async function as(context: BrowserContext, who: "owner" | "member"): Promise<Session> {
-  const session = await signIn(`${who}@demo.vorn.test`);
-  await context.addInitScript((stored) => {
-    if (sessionStorage.getItem("e2e:signed-in")) return;
-    sessionStorage.setItem("e2e:signed-in", "1");
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-  }, session);
-  return session;
-}
+const as = (context: BrowserContext, who: "owner" | "member") => useDemoSession(context, `${who}@demo.vorn.test`);
 
 const notesUrl = (query = "") => `/c/${COMPANY}/notes${query}`;
 const cards = (page: Page) => page.locator('[data-slot="note-card"]');
@@ -266,7 +237,7 @@ test("on a shared note the owner's stale save is refused and reported; Recarrega
   await expect(title(owner)).toHaveValue("Plano da Mariana");
   await title(owner).fill("Plano de todos");
   await expect(editor(owner)).toHaveAttribute("data-dirty", "false");
-  const saved = await api(await signIn("member@demo.vorn.test"), "GET", `/note/${SHARED}`);
+  const saved = await api(await signInDemo("member@demo.vorn.test"), "GET", `/note/${SHARED}`);
   baseExpect(saved.body.data.note.title).toBe("Plano de todos");
   await ownerContext.close();
   await memberContext.close();

@@ -2,33 +2,15 @@
 // and read marks across two tabs, a chat mention alerting once, do-not-disturb
 // silencing it, and the presence heartbeat with the user's own dot.
 import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
+import { companyApiAs as api, signInDemo, standInBase as base, useDemoSession, type DemoSession } from "../support/demo-session";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
-const PASSWORD = "Demo1234";
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number; name: string };
-}
-
-async function signIn(email: string): Promise<Session> {
-  const answer = await fetch(`${base()}/api/auth`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ email, password: PASSWORD }) });
-  baseExpect(answer.status).toBe(200);
-  return (await answer.json()) as Session;
-}
-
-async function api(session: Session, method: string, path: string, body?: unknown) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${session.token}`, "X-Enterprise-Id": DEMO, ...(body === undefined ? {} : { "Content-Type": "application/json" }) },
-    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
-  });
-  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
-}
+type Session = DemoSession;
+const signIn = signInDemo;
 
 async function push(channel: string, event: string, data: unknown) {
   const answer = await fetch(`${base()}/api/__test/push`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ channel, event, data }) });
@@ -42,13 +24,8 @@ async function subscribed(channel: string): Promise<number> {
 
 /** Signs the owner in for this context and records every browser notification the page creates. */
 async function asOwner(context: BrowserContext): Promise<Session> {
-  const session = await signIn("owner@demo.vorn.test");
-  await context.addInitScript((stored) => {
-    if (!sessionStorage.getItem("e2e:signed-in")) {
-      sessionStorage.setItem("e2e:signed-in", "1");
-      localStorage.setItem("token", stored.token);
-      localStorage.setItem("user", JSON.stringify(stored.user));
-    }
+  const session = await useDemoSession(context, "owner@demo.vorn.test");
+  await context.addInitScript(() => {
     const alerts: { title: string; body: string }[] = [];
     (window as any).__alerts = alerts;
     class RecordedNotification {
@@ -62,7 +39,7 @@ async function asOwner(context: BrowserContext): Promise<Session> {
       close() {}
     }
     (window as any).Notification = RecordedNotification;
-  }, session);
+  });
   return session;
 }
 

@@ -5,7 +5,7 @@ import { spawn, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
-import { makeShellHome, requireShell, root, shellBinary, startShell, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { openShellWindow, requireShell, root, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { callAs, signInDemo, standInBase, type DemoSession } from "../support/demo-session.js";
 
@@ -28,19 +28,19 @@ let server: ChildProcess;
 const shown: Shown[] = [];
 
 test.beforeAll(async () => {
-  home = makeShellHome();
-  home.env.GIO_USE_NETWORK_MONITOR = "base"; // no default route in the test's namespace: GLib would call it offline
-  server = spawn(SERVER, [], { env: home.env, stdio: ["ignore", "pipe", "inherit"] });
-  let pending = "";
-  server.stdout!.on("data", (chunk: Buffer) => {
-    pending += chunk.toString();
-    const lines = pending.split("\n");
-    pending = lines.pop()!;
-    for (const line of lines) if (line) shown.push(JSON.parse(line) as Shown);
-  });
-  await expect.poll(() => shown.some((s) => s.call === "ready")).toBe(true);
-  shell = await startShell(home);
-  await shell.waitFor(() => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"), "the page to render", 60_000);
+  // the notification server listens on the window's session bus before the shell starts
+  const beforeStart = async (shellHome: ShellHome) => {
+    server = spawn(SERVER, [], { env: shellHome.env, stdio: ["ignore", "pipe", "inherit"] });
+    let pending = "";
+    server.stdout!.on("data", (chunk: Buffer) => {
+      pending += chunk.toString();
+      const lines = pending.split("\n");
+      pending = lines.pop()!;
+      for (const line of lines) if (line) shown.push(JSON.parse(line) as Shown);
+    });
+    await expect.poll(() => shown.some((s) => s.call === "ready")).toBe(true);
+  };
+  ({ home, shell } = await openShellWindow({ beforeStart }));
 });
 
 test.afterAll(async () => {

@@ -3,9 +3,7 @@
 // a reload in the middle of a send, a refusal with rollback and cancellation.
 import { expect, test, type Page } from "@playwright/test";
 import { companyPageShown } from "../support/page-shown";
-
-const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
-const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
+import { openWithTestResource, testStore } from "../support/test-outbox";
 
 interface Receipt {
   key: string;
@@ -25,67 +23,12 @@ interface QueuedAction {
   payload: { n: number };
 }
 
-async function api(method: string, path: string, body?: unknown): Promise<unknown> {
-  const answer = await fetch(`${baseUrl()}/api/__test/outbox${path}`, {
-    method,
-    ...(body === undefined ? {} : { headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) }),
-  });
-  expect(answer.ok).toBe(true);
-  return answer.json();
-}
+const api = testStore;
 const storeLog = () => api("GET", "/log") as Promise<StoreLog>;
 
-async function signIn() {
-  const answer = await fetch(`${baseUrl()}/api/auth`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email: "owner@demo.vorn.test", password: "Demo1234" }),
-  });
-  expect(answer.status).toBe(200);
-  return (await answer.json()) as { token: string; user: unknown };
-}
-
-/**
- * Signs in, turns the debug handle on and registers the test resource the
- * moment the handle appears, so that the start-up run already knows it.
- */
+/** The test resource over the local "cards" table, then the company screen on show. */
 async function prepare(page: Page) {
-  const session = await signIn();
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-    let handle: { queueApi: { registerOutboxResource(resource: unknown): void } } | undefined;
-    Object.defineProperty(window, "vornDb", {
-      configurable: true,
-      get: () => handle,
-      set(value) {
-        handle = value;
-        value.queueApi.registerOutboxResource({
-          name: "e2eObjects",
-          table: "cards",
-          async handler(action: { id: string; entityId: string; payload: { n: number } }) {
-            let answer: Response;
-            try {
-              answer = await fetch(`/api/__test/outbox/objects/${action.entityId}`, {
-                method: "PUT",
-                headers: { "Content-Type": "application/json", "Idempotency-Key": action.id },
-                body: JSON.stringify({ n: action.payload.n }),
-              });
-            } catch (error) {
-              // no answer at all: a network-kind error for the outbox
-              throw Object.assign(new Error(String(error)), { response: { status: 408 } });
-            }
-            const data = await answer.json();
-            if (!answer.ok) throw Object.assign(new Error(`HTTP ${answer.status}`), { response: { status: answer.status, data } });
-            return data;
-          },
-        });
-      },
-    });
-  }, session);
-  await page.goto(`${baseUrl()}/c/${COMPANY}`);
-  await page.waitForFunction(() => (window as { vornDb?: unknown }).vornDb !== undefined);
+  await openWithTestResource(page, { table: "cards", unansweredAs408: true });
   await companyPageShown(page);
 }
 

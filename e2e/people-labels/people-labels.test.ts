@@ -4,34 +4,23 @@
 // label placed offline is sent once the page is back, and a responsible's
 // role on a private task decides what that person's page may change.
 import { expect, test, type Page } from "@playwright/test";
+import { companyCall, standInBase as baseUrl, storeSession } from "../support/demo-session";
 import { companyPageShown } from "../support/page-shown";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
 const PRIVATE_TASK = "3c4d5e6f-9001-4c00-8c00-000000009001";
-const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 type Session = { token: string; user: { id: number } };
 type QueuedAction = { status: string; error?: string; payload: { op: string } };
 
-async function call(method: string, path: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${baseUrl()}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  expect(answer.ok, `${method} ${path} answered ${answer.status}`).toBe(true);
-  return (await answer.json()) as any;
-}
+const call = companyCall;
 
 const signIn = (email: string): Promise<Session> => call("POST", "/api/auth", undefined, { email, password: "Demo1234" });
 
 /** Signs in with the debug handle on and waits for the handle with the card queue. */
 async function open(page: Page, session: Session) {
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-  }, session);
+  await storeSession(page, session, { everyLoad: true, debug: true });
   await page.goto(`${baseUrl()}/c/${COMPANY}`);
   await page.waitForFunction(() => (window as any).vornDb?.cardQueue !== undefined);
   await companyPageShown(page);

@@ -5,42 +5,20 @@
 // checked and deleted, all surviving a reload.
 import { randomUUID } from "node:crypto";
 import { expect as baseExpect, test, type Browser, type Locator, type Page } from "@playwright/test";
+import { companyApi, signInDemo, storeSession, type DemoSession } from "../support/demo-session";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
 const PLACEHOLDER = 'Escreva ou pressione "/" para usar comandos';
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(120_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number };
-}
+type Session = DemoSession;
 
-async function api(method: string, path: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${base()}/api${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
-}
-
-async function signIn(): Promise<Session> {
-  return (await api("POST", "/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" })).body as Session;
-}
-
-async function openAs(page: Page, session: Session, language?: string) {
-  await page.addInitScript(
-    ({ stored, language }) => {
-      localStorage.setItem("token", stored.token);
-      localStorage.setItem("user", JSON.stringify(stored.user));
-      if (language) localStorage.setItem("i18nextLng", language);
-    },
-    { stored: session, language },
-  );
-}
+const api = companyApi;
+const signIn = () => signInDemo("owner@demo.vorn.test");
+const openAs = (page: Page, session: Session, language?: string) => storeSession(page, session, { everyLoad: true, language });
 
 /** A fresh task in the product board's first column: its id and uuid. */
 async function newTask(token: string, title: string): Promise<{ id: number; uuid: string }> {

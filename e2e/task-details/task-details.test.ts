@@ -3,38 +3,20 @@
 // the same tab, an unknown card, the modal layout, and the creation dialog's
 // "Criar e abrir" online and offline.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
+import { companyApi, useDemoSession, type DemoSession } from "../support/demo-session";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
 const card = (n: number) => `3c4d5e6f-${String(n).padStart(4, "0")}-4c00-8c00-${String(n).padStart(12, "0")}`;
 const UNKNOWN = "3c4d5e6f-9999-4c00-8c00-000000009999";
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number };
-}
+type Session = DemoSession;
 
-async function api(method: string, path: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${base()}/api${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
-}
-
-async function signedIn(page: Page): Promise<Session> {
-  const session = (await api("POST", "/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" })).body as Session;
-  await page.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-    localStorage.setItem("vorn:debug", "1");
-  }, session);
-  return session;
-}
+const api = companyApi;
+const signedIn = (page: Page): Promise<Session> => useDemoSession(page, "owner@demo.vorn.test", { everyLoad: true, debug: true });
 
 const sheet = (page: Page) => page.locator('[data-slot="task-details-sheet"] [data-slot="task-details"]');
 const modal = (page: Page) => page.locator('[data-slot="task-details-modal"] [data-slot="task-details"]');

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -74,6 +75,14 @@ Builder shell_builder(const std::filesystem::path& home,
   return builder;
 }
 
+// Runs `body` inside the shell's app, with its services over a fresh home and
+// the shell's context, and ends the app after it.
+void run_shell(const std::function<void(App&)>& body) {
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
+  run_app(builder, dir, body, {}, shell_context());
+}
+
 TEST(ShellPermissions, GrantsServiceKeysToMainAtTheLocalOriginOnly) {
   TempDir dir;
   std::filesystem::create_directories(dir.path / "home");
@@ -105,92 +114,80 @@ TEST(ShellPermissions, GrantsServiceKeysToMainAtTheLocalOriginOnly) {
 }
 
 TEST(ShellCommands, EveryNativeCommandAnswersItsTypeThroughTheChannel) {
-  TempDir dir;
-  auto builder = shell_builder(dir.path);
-  run_app(
-      builder, dir,
-      [&](App& app) {
-        HeadlessWindow& w = main_window(app);
-        EXPECT_EQ(answer(w.invoke("set_dock_badge", {{"label", "3"}})), ok(nullptr));
-        EXPECT_EQ(answer(w.invoke("set_nav_enabled", {{"back", true}, {"forward", false}})),
-                  ok(nullptr));
-        EXPECT_EQ(answer(w.invoke("open_native_url", {{"url", "spotify:track:1"}})), ok(false));
-        EXPECT_EQ(answer(w.invoke("reveal_in_file_manager", {{"path", "/home/u/a.pdf"}})),
-                  ok(true));
-        EXPECT_EQ(answer(w.invoke("remove_delivered_notifications", {{"identifiers", {"a"}}})),
-                  ok(nullptr));
-        EXPECT_EQ(answer(w.invoke("send_chat_notification", {{"title", "t"},
-                                                             {"body", "b"},
-                                                             {"route", "/c/1"},
-                                                             {"identifier", "i"},
-                                                             {"threadId", "x"}})),
-                  ok(false));
-        EXPECT_EQ(answer(w.invoke("set_titlebar_color",
-                                  {{"r", 90}, {"g", 25.5}, {"b", 128}, {"dark", true}})),
-                  ok(nullptr));
-        EXPECT_EQ(answer(w.invoke("play_notification_sound")), ok(false));
-        EXPECT_TRUE(w.invoke("get_idle_seconds")["value"].is_number());
-        const auto status = w.invoke("notification_permission_status")["value"];
-        ASSERT_TRUE(status.is_string());
-        EXPECT_TRUE(status == "granted" || status == "unsupported") << status;
-        EXPECT_EQ(answer(w.invoke("request_native_notification_permission")), ok(false));
+  run_shell([&](App& app) {
+    HeadlessWindow& w = main_window(app);
+    EXPECT_EQ(answer(w.invoke("set_dock_badge", {{"label", "3"}})), ok(nullptr));
+    EXPECT_EQ(answer(w.invoke("set_nav_enabled", {{"back", true}, {"forward", false}})),
+              ok(nullptr));
+    EXPECT_EQ(answer(w.invoke("open_native_url", {{"url", "spotify:track:1"}})), ok(false));
+    EXPECT_EQ(answer(w.invoke("reveal_in_file_manager", {{"path", "/home/u/a.pdf"}})), ok(true));
+    EXPECT_EQ(answer(w.invoke("remove_delivered_notifications", {{"identifiers", {"a"}}})),
+              ok(nullptr));
+    EXPECT_EQ(answer(w.invoke("send_chat_notification", {{"title", "t"},
+                                                         {"body", "b"},
+                                                         {"route", "/c/1"},
+                                                         {"identifier", "i"},
+                                                         {"threadId", "x"}})),
+              ok(false));
+    EXPECT_EQ(answer(w.invoke("set_titlebar_color",
+                              {{"r", 90}, {"g", 25.5}, {"b", 128}, {"dark", true}})),
+              ok(nullptr));
+    EXPECT_EQ(answer(w.invoke("play_notification_sound")), ok(false));
+    EXPECT_TRUE(w.invoke("get_idle_seconds")["value"].is_number());
+    const auto status = w.invoke("notification_permission_status")["value"];
+    ASSERT_TRUE(status.is_string());
+    EXPECT_TRUE(status == "granted" || status == "unsupported") << status;
+    EXPECT_EQ(answer(w.invoke("request_native_notification_permission")), ok(false));
 
-        EXPECT_EQ(error_of(w.invoke("set_dock_badge", {{"label", 5}})),
-                  "invalid args `label` for command `set_dock_badge`: invalid type: integer `5`, "
-                  "expected a string");
-        EXPECT_EQ(error_of(w.invoke("Get_idle_seconds")), "Command Get_idle_seconds not found");
-        EXPECT_EQ(error_of(w.invoke("get_idle_seconds ")), "Command get_idle_seconds  not found");
-      },
-      {}, shell_context());
+    EXPECT_EQ(error_of(w.invoke("set_dock_badge", {{"label", 5}})),
+              "invalid args `label` for command `set_dock_badge`: invalid type: integer `5`, "
+              "expected a string");
+    EXPECT_EQ(error_of(w.invoke("Get_idle_seconds")), "Command Get_idle_seconds not found");
+    EXPECT_EQ(error_of(w.invoke("get_idle_seconds ")), "Command get_idle_seconds  not found");
+  });
 }
 
 TEST(ShellWindow, ClosingHidesAndTheTrayOrASecondLaunchBringsItBack) {
-  TempDir dir;
-  auto builder = shell_builder(dir.path);
-  run_app(
-      builder, dir,
-      [&](App& app) {
-        HeadlessWindow& w = main_window(app);
-        EXPECT_FALSE(w.request_close());
-        EXPECT_FALSE(w.is_visible());
+  run_shell([&](App& app) {
+    HeadlessWindow& w = main_window(app);
+    EXPECT_FALSE(w.request_close());
+    EXPECT_FALSE(w.is_visible());
 
-        on_tray_menu_event(app, "show");
-        EXPECT_TRUE(w.is_visible());
-        EXPECT_TRUE(w.is_focused());
+    on_tray_menu_event(app, "show");
+    EXPECT_TRUE(w.is_visible());
+    EXPECT_TRUE(w.is_focused());
 
-        // Only the release of the left button acts.
-        w.hide();
-        w.minimize();
-        using K = TrayIconEvent::Kind;
-        using B = TrayIconEvent::Button;
-        using S = TrayIconEvent::State;
-        for (const TrayIconEvent e :
-             {TrayIconEvent{K::Click, B::Left, S::Down}, TrayIconEvent{K::Click, B::Right, S::Up},
-              TrayIconEvent{K::Click, B::Middle, S::Up},
-              TrayIconEvent{K::DoubleClick, B::Left, S::Up},
-              TrayIconEvent{K::Enter, B::Left, S::Up}, TrayIconEvent{K::Move, B::Left, S::Up},
-              TrayIconEvent{K::Leave, B::Left, S::Up}}) {
-          on_tray_icon_event(app, e);
-          EXPECT_FALSE(w.is_visible());
-        }
-        on_tray_icon_event(app, {K::Click, B::Left, S::Up});
-        EXPECT_TRUE(w.is_visible());
-        EXPECT_FALSE(w.geometry().minimized);
+    // Only the release of the left button acts.
+    w.hide();
+    w.minimize();
+    using K = TrayIconEvent::Kind;
+    using B = TrayIconEvent::Button;
+    using S = TrayIconEvent::State;
+    for (const TrayIconEvent e :
+         {TrayIconEvent{K::Click, B::Left, S::Down}, TrayIconEvent{K::Click, B::Right, S::Up},
+          TrayIconEvent{K::Click, B::Middle, S::Up}, TrayIconEvent{K::DoubleClick, B::Left, S::Up},
+          TrayIconEvent{K::Enter, B::Left, S::Up}, TrayIconEvent{K::Move, B::Left, S::Up},
+          TrayIconEvent{K::Leave, B::Left, S::Up}}) {
+      on_tray_icon_event(app, e);
+      EXPECT_FALSE(w.is_visible());
+    }
+    on_tray_icon_event(app, {K::Click, B::Left, S::Up});
+    EXPECT_TRUE(w.is_visible());
+    EXPECT_FALSE(w.geometry().minimized);
 
-        on_tray_menu_event(app, "Show");  // ids are exact
-        w.invoke("plugin:event|listen", {{"event", "deep-link://new-url"}, {"handler", 4}});
-        w.hide();
-        on_second_instance(app, {"/usr/bin/vorn", "https://x.example"}, "/elsewhere");
-        EXPECT_TRUE(w.is_visible());
-        EXPECT_EQ(w.evaluated_scripts().size(), 0u);
-        w.hide();
-        on_second_instance(app, {"/usr/bin/vorn", "vorn://app/c/1"}, "/elsewhere");
-        EXPECT_TRUE(w.is_visible());
-        ASSERT_EQ(w.evaluated_scripts().size(), 1u);
-        EXPECT_NE(w.evaluated_scripts()[0].find("deep-link://new-url"), std::string::npos);
-        EXPECT_NE(w.evaluated_scripts()[0].find(R"(["vorn://app/c/1"])"), std::string::npos);
-      },
-      {}, shell_context());
+    on_tray_menu_event(app, "Show");  // ids are exact
+    w.invoke("plugin:event|listen", {{"event", "deep-link://new-url"}, {"handler", 4}});
+    w.hide();
+    on_second_instance(app, {"/usr/bin/vorn", "https://x.example"}, "/elsewhere");
+    EXPECT_TRUE(w.is_visible());
+    EXPECT_EQ(w.evaluated_scripts().size(), 0u);
+    w.hide();
+    on_second_instance(app, {"/usr/bin/vorn", "vorn://app/c/1"}, "/elsewhere");
+    EXPECT_TRUE(w.is_visible());
+    ASSERT_EQ(w.evaluated_scripts().size(), 1u);
+    EXPECT_NE(w.evaluated_scripts()[0].find("deep-link://new-url"), std::string::npos);
+    EXPECT_NE(w.evaluated_scripts()[0].find(R"(["vorn://app/c/1"])"), std::string::npos);
+  });
 }
 
 TEST(ShellWindow, QuitFromTheTrayExitsWithZero) {
@@ -232,22 +229,17 @@ TEST(ShellSetup, TheTrayHasItsMenuTooltipAndPicture) {
 }
 
 TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
-  TempDir dir;
-  auto builder = shell_builder(dir.path);
   std::filesystem::path log_file;
-  run_app(
-      builder, dir,
-      [&](App& app) {
-        HeadlessWindow& w = main_window(app);
-        EXPECT_TRUE(w.navigate("app://localhost/c/1?tab=2"));
-        // The development server only in a development build.
-        EXPECT_EQ(w.navigate("http://127.0.0.1:5174/login"), development_build());
-        EXPECT_FALSE(w.navigate("app://other/index.html"));
-        EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
-        EXPECT_FALSE(w.navigate("http://localhost/"));
-        log_file = app.service_as<LogService>("log")->file();
-      },
-      {}, shell_context());
+  run_shell([&](App& app) {
+    HeadlessWindow& w = main_window(app);
+    EXPECT_TRUE(w.navigate("app://localhost/c/1?tab=2"));
+    // The development server only in a development build.
+    EXPECT_EQ(w.navigate("http://127.0.0.1:5174/login"), development_build());
+    EXPECT_FALSE(w.navigate("app://other/index.html"));
+    EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
+    EXPECT_FALSE(w.navigate("http://localhost/"));
+    log_file = app.service_as<LogService>("log")->file();
+  });
   std::stringstream text;
   text << std::ifstream(log_file).rdbuf();
   const auto log = text.str();
@@ -406,36 +398,29 @@ namespace vorn::shell {
 namespace {
 
 TEST(ShellServices, PathHelpersAnswerThePageShapes) {
-  TempDir dir;
-  auto builder = shell_builder(dir.path);
-  run_app(
-      builder, dir,
-      [&](App& app) {
-        HeadlessWindow& w = main_window(app);
-        EXPECT_EQ(answer(w.invoke("plugin:path|join", {{"paths", {"/home/u/Downloads", "a.pdf"}}})),
-                  ok("/home/u/Downloads/a.pdf"));
-        EXPECT_EQ(answer(w.invoke("plugin:path|dirname", {{"path", "/home/u/Downloads/a.pdf"}})),
-                  ok("/home/u/Downloads"));
-        EXPECT_EQ(answer(w.invoke("plugin:path|basename", {{"path", "/home/u/a.pdf"}})),
-                  ok("a.pdf"));
-        EXPECT_EQ(answer(w.invoke("plugin:path|extname", {{"path", "/home/u/a.pdf"}})), ok("pdf"));
-        const auto downloads = w.invoke("plugin:path|resolve_directory", {{"directory", 7}});
-        ASSERT_TRUE(downloads["value"].is_string()) << downloads;
-        EXPECT_TRUE(std::filesystem::path(downloads["value"].get<std::string>()).is_absolute());
-        EXPECT_EQ(error_of(w.invoke("plugin:path|resolve_directory", {{"directory", "7"}})),
-                  "invalid args `directory` for command `resolve_directory`: invalid type: string "
-                  "\"7\", expected u16");
-        // 2^32 + 7 is not the downloads folder.
-        for (const Json& out_of_range : {Json(4294967303u), Json(-1), Json(65536)}) {
-          EXPECT_EQ(
-              error_of(w.invoke("plugin:path|resolve_directory", {{"directory", out_of_range}})),
-              "invalid args `directory` for command `resolve_directory`: invalid value: integer "
-              "`" +
-                  out_of_range.dump() + "`, expected u16");
-        }
-        EXPECT_EQ(error_of(w.invoke("plugin:path|dirname", {{"path", "/"}})), "path has no parent");
-      },
-      {}, shell_context());
+  run_shell([&](App& app) {
+    HeadlessWindow& w = main_window(app);
+    EXPECT_EQ(answer(w.invoke("plugin:path|join", {{"paths", {"/home/u/Downloads", "a.pdf"}}})),
+              ok("/home/u/Downloads/a.pdf"));
+    EXPECT_EQ(answer(w.invoke("plugin:path|dirname", {{"path", "/home/u/Downloads/a.pdf"}})),
+              ok("/home/u/Downloads"));
+    EXPECT_EQ(answer(w.invoke("plugin:path|basename", {{"path", "/home/u/a.pdf"}})), ok("a.pdf"));
+    EXPECT_EQ(answer(w.invoke("plugin:path|extname", {{"path", "/home/u/a.pdf"}})), ok("pdf"));
+    const auto downloads = w.invoke("plugin:path|resolve_directory", {{"directory", 7}});
+    ASSERT_TRUE(downloads["value"].is_string()) << downloads;
+    EXPECT_TRUE(std::filesystem::path(downloads["value"].get<std::string>()).is_absolute());
+    EXPECT_EQ(error_of(w.invoke("plugin:path|resolve_directory", {{"directory", "7"}})),
+              "invalid args `directory` for command `resolve_directory`: invalid type: string "
+              "\"7\", expected u16");
+    // 2^32 + 7 is not the downloads folder.
+    for (const Json& out_of_range : {Json(4294967303u), Json(-1), Json(65536)}) {
+      EXPECT_EQ(error_of(w.invoke("plugin:path|resolve_directory", {{"directory", out_of_range}})),
+                "invalid args `directory` for command `resolve_directory`: invalid value: integer "
+                "`" +
+                    out_of_range.dump() + "`, expected u16");
+    }
+    EXPECT_EQ(error_of(w.invoke("plugin:path|dirname", {{"path", "/"}})), "path has no parent");
+  });
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 import http from "node:http";
 import { chromium, type Page } from "playwright-core";
 import { build, type PluginOption } from "vite";
+import { CHROMIUM_ARGS } from "./stand-in-bench.ts";
 
-const CHROMIUM_ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 
 export interface BenchBundle {
   code: string;

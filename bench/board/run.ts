@@ -14,12 +14,12 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { chromium, type BrowserContext, type Page } from "playwright-core";
+import type { BrowserContext, Page } from "playwright-core";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
+import { DEMO_COMPANY, percentile, runBench, scrollThroughScript, signedInChromium, standInCall, type ScrolledThrough } from "../stand-in-bench.ts";
 
-const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
-const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
+const COMPANY = DEMO_COMPANY;
 const FRAME_MS = 1000 / 60;
 
 // Notes in the page when the first tile is in the document and the frame that shows it has been presented.
@@ -34,27 +34,11 @@ const WATCH_TILES = `(() => {
   observer.observe(document, { childList: true, subtree: true });
 })();`;
 
-async function call(base: string, method: string, route: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${base}${route}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  if (!answer.ok) throw new Error(`${method} ${route} answered ${answer.status}`);
-  return (await answer.json()) as any;
-}
-
-const percentile = (values: number[], p: number) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
-};
+const call = standInCall;
 
 async function newContext(session: { token: string; user: unknown }) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-board-"));
-  const context = await chromium.launchPersistentContext(profile, { executablePath: "/usr/bin/chromium", args: ARGS, viewport: { width: 1440, height: 900 } });
-  await context.addInitScript((stored) => {
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-  }, session);
+  const context = await signedInChromium(profile, session, { width: 1440, height: 900 });
   await context.addInitScript(WATCH_TILES);
   return { context, close: async () => (await context.close(), fs.rmSync(profile, { recursive: true, force: true })) };
 }
@@ -87,22 +71,7 @@ async function firstRender(context: BrowserContext, url: string) {
 }
 
 // Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
-const SCROLL_THROUGH = `(el) => new Promise((resolve) => {
-  const frames = [];
-  let maxTiles = 0;
-  let last = performance.now();
-  let steps = 0;
-  const step = (now) => {
-    frames.push(now - last);
-    last = now;
-    maxTiles = Math.max(maxTiles, document.querySelectorAll('[data-slot="card-tile"]').length);
-    if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1 || steps > 20000) return resolve({ frames: frames.slice(1), maxTiles, steps });
-    el.scrollTop += 40;
-    steps++;
-    requestAnimationFrame(step);
-  };
-  requestAnimationFrame(step);
-})`;
+const SCROLL_THROUGH = scrollThroughScript('[data-slot="card-tile"]', 20000);
 
 async function scrollColumn(context: BrowserContext, base: string, url: string, columnId: number, columnName: string, pages: number) {
   const page = await context.newPage();
@@ -121,9 +90,9 @@ async function scrollColumn(context: BrowserContext, base: string, url: string, 
   await page.waitForLoadState("networkidle");
   await body.evaluate((el) => (el.scrollTop = 0));
   await page.waitForTimeout(500);
-  const measured = (await body.evaluate((el, script) => (0, eval)(script)(el), SCROLL_THROUGH)) as { frames: number[]; maxTiles: number; steps: number };
+  const measured = (await body.evaluate((el, script) => (0, eval)(script)(el), SCROLL_THROUGH)) as ScrolledThrough;
   await page.close();
-  return { p95: percentile(measured.frames, 95), maxTiles: measured.maxTiles, steps: measured.steps, loaded: pages * 8 };
+  return { p95: percentile(measured.frames, 95), maxTiles: measured.most, steps: measured.steps, loaded: pages * 8 };
 }
 
 // Per pointer move: from the event (capture phase, first listener) to the moment the main thread is free again.
@@ -278,7 +247,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

@@ -11,13 +11,13 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { chromium, type Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
 import { bundleForChromium, withBenchPage } from "../browser-bundle.ts";
+import { runBench, signedInChromium, standInCall } from "../stand-in-bench.ts";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const RULES = 500;
 const CARDS = 1000;
@@ -63,14 +63,7 @@ async function expandBench(): Promise<{ median: number; days: number }> {
   return result;
 }
 
-async function call(base: string, method: string, route: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${base}${route}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  if (!answer.ok) throw new Error(`${method} ${route} answered ${answer.status}`);
-  return (await answer.json()) as any;
-}
+const call = standInCall;
 
 /**
  * From the press on the button to the frame that shows the month with its
@@ -115,12 +108,8 @@ async function monthBench(): Promise<{ first: number; render: number[] }> {
         }),
       ),
     );
-    const context = await chromium.launchPersistentContext(profile, { executablePath: "/usr/bin/chromium", args: ARGS, viewport: { width: 1440, height: 1000 } });
+    const context = await signedInChromium(profile, session, { width: 1440, height: 1000 });
     try {
-      await context.addInitScript((stored) => {
-        localStorage.setItem("token", stored.token);
-        localStorage.setItem("user", JSON.stringify(stored.user));
-      }, session);
       const page = await context.newPage();
       await page.goto(`${base}/c/${COMPANY}/e/${board.environment.uuid}/calendar`);
       await page.locator(".fc-daygrid-day").first().waitFor({ timeout: 30_000 });
@@ -154,7 +143,4 @@ async function main() {
   if (expand.median >= 50 || median(month.render) >= 300) process.exitCode = 1;
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

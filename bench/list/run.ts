@@ -8,29 +8,17 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { chromium, type Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
+import { DEMO_COMPANY, percentile, runBench, scrollThroughScript, signedInChromium, standInCall, type ScrolledThrough } from "../stand-in-bench.ts";
 
-const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
-const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
+const COMPANY = DEMO_COMPANY;
 const FRAME_MS = 1000 / 60;
 // VORN_BENCH_LIST=COLUMNS,CARDS runs a smaller list while working on it
 const [COLUMNS, CARDS] = (process.env.VORN_BENCH_LIST ?? "10,2000").split(",").map(Number) as [number, number];
 
-async function call(base: string, method: string, route: string, token?: string, body?: unknown) {
-  const headers: Record<string, string> = { "X-Enterprise-Id": COMPANY };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  const answer = await fetch(`${base}${route}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  if (!answer.ok) throw new Error(`${method} ${route} answered ${answer.status}`);
-  return (await answer.json()) as any;
-}
-
-const percentile = (values: number[], p: number) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
-};
+const call = standInCall;
 
 /** Scrolls the list down until every section is drawn and no table has a page left to load. */
 async function loadWholeList(page: Page) {
@@ -50,22 +38,7 @@ async function loadWholeList(page: Page) {
 }
 
 // Scrolls the area from its top to its end, 40 px a frame, noting each frame's time and the rows in the page.
-const SCROLL_THROUGH = `(el) => new Promise((resolve) => {
-  const frames = [];
-  let maxRows = 0;
-  let last = performance.now();
-  let steps = 0;
-  const step = (now) => {
-    frames.push(now - last);
-    last = now;
-    maxRows = Math.max(maxRows, document.querySelectorAll('[data-slot="list-row"]').length);
-    if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1 || steps > 50000) return resolve({ frames: frames.slice(1), maxRows, steps });
-    el.scrollTop += 40;
-    steps++;
-    requestAnimationFrame(step);
-  };
-  requestAnimationFrame(step);
-})`;
+const SCROLL_THROUGH = scrollThroughScript('[data-slot="list-row"]', 50000);
 
 function row(label: string, figure: number, target: string, unit: string) {
   console.log("  %s %s %s", label.padEnd(50), `${figure.toFixed(1)} ${unit}`.padStart(12), target.padStart(24));
@@ -79,12 +52,8 @@ async function main() {
   try {
     const made = await call(base, "POST", "/api/__test/large-board", undefined, { columns: COLUMNS, cards: CARDS });
     const session = await call(base, "POST", "/api/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" });
-    const context = await chromium.launchPersistentContext(profile, { executablePath: "/usr/bin/chromium", args: ARGS, viewport: { width: 1440, height: 900 } });
+    const context = await signedInChromium(profile, session, { width: 1440, height: 900 });
     try {
-      await context.addInitScript((stored) => {
-        localStorage.setItem("token", stored.token);
-        localStorage.setItem("user", JSON.stringify(stored.user));
-      }, session);
       const page = context.pages()[0] ?? (await context.newPage());
       await page.goto(`${base}/c/${COMPANY}/e/${made.environment.uuid}/list`);
       await page.locator('[data-slot="list-section"]').first().waitFor({ timeout: 60_000 });
@@ -96,11 +65,11 @@ async function main() {
       const area = page.locator('[data-slot="list-area"]');
       await area.evaluate((el) => (el.scrollTop = 0));
       await page.waitForTimeout(500);
-      const measured = (await area.evaluate((el, script) => (0, eval)(script)(el), SCROLL_THROUGH)) as { frames: number[]; maxRows: number; steps: number };
+      const measured = (await area.evaluate((el, script) => (0, eval)(script)(el), SCROLL_THROUGH)) as ScrolledThrough;
       console.log(`list view in Chromium, ${COLUMNS} sections of ${CARDS / COLUMNS} rows (one run)`);
       row("whole list loaded, scrolling down as it loads", loadMs, "-", "ms");
       row("scroll through the list: frame time p95", percentile(measured.frames, 95), `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
-      row("row elements in the page (most at once)", measured.maxRows, "bounded by the viewport", "");
+      row("row elements in the page (most at once)", measured.most, "bounded by the viewport", "");
       console.log("  %d rows in %d sections, scrolled in %d frames", rowsLoaded, COLUMNS, measured.steps);
     } finally {
       await context.close();
@@ -111,7 +80,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

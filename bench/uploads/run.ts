@@ -9,12 +9,12 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { chromium, type Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { call, COMPANY, PRODUCT, signIn } from "../../e2e/board/board-kit.ts";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
+import { runBench, signedInChromium } from "../stand-in-bench.ts";
 
-const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 const MiB = 1_048_576;
 const SIZE = 200 * MiB;
 const LONG_TASK_MS = 50;
@@ -80,13 +80,8 @@ async function main() {
     const board = await call("GET", `/api/environment/${product.id}/board?per_page=8`, session.token);
     const cardUuid = board.pipelines[0].cards.data[0].card.uuid as string;
 
-    const context = await chromium.launchPersistentContext(profile, { executablePath: "/usr/bin/chromium", args: ARGS, viewport: { width: 1440, height: 900 } });
+    const context = await signedInChromium(profile, session, { width: 1440, height: 900 }, { debug: true });
     try {
-      await context.addInitScript((stored) => {
-        localStorage.setItem("token", stored.token);
-        localStorage.setItem("user", JSON.stringify(stored.user));
-        localStorage.setItem("vorn:debug", "1");
-      }, session);
       const page = context.pages()[0] ?? (await context.newPage());
       const storage = watchStorage(page);
       await page.goto(`${base}/c/${COMPANY}/e/${PRODUCT}/k`);
@@ -122,7 +117,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

@@ -73,6 +73,11 @@ export const scrollThroughScript = (selector: string, maxSteps: number) => `(el)
   requestAnimationFrame(step);
 })`;
 
+/** One figure of the report: its label, value with unit, and the target it is held to. */
+export function row(label: string, figure: number, target: string, unit: string, digits = 1) {
+  console.log("  %s %s %s", label.padEnd(50), `${figure.toFixed(digits)} ${unit}`.padStart(12), target.padStart(24));
+}
+
 /** Runs a benchmark's main and ends the process with a failure when it throws. */
 export function runBench(main: () => Promise<void>) {
   main().catch((error) => {

@@ -17,7 +17,7 @@ import path from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
-import { DEMO_COMPANY, percentile, runBench, scrollThroughScript, signedInChromium, standInCall, type ScrolledThrough } from "../stand-in-bench.ts";
+import { DEMO_COMPANY, percentile, row, runBench, scrollThroughScript, signedInChromium, standInCall, type ScrolledThrough } from "../stand-in-bench.ts";
 
 const COMPANY = DEMO_COMPANY;
 const FRAME_MS = 1000 / 60;
@@ -193,10 +193,6 @@ async function pushedUpdates(context: BrowserContext, base: string, url: string,
   const mainThread = (await busy()) - before;
   await page.close();
   return { mainThread };
-}
-
-function row(label: string, figure: number, target: string, unit: string) {
-  console.log("  %s %s %s", label.padEnd(50), `${figure.toFixed(1)} ${unit}`.padStart(12), target.padStart(24));
 }
 
 async function main() {

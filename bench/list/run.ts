@@ -11,7 +11,7 @@ import path from "node:path";
 import type { Page } from "playwright-core";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
-import { DEMO_COMPANY, percentile, runBench, scrollThroughScript, signedInChromium, standInCall, type ScrolledThrough } from "../stand-in-bench.ts";
+import { DEMO_COMPANY, percentile, row, runBench, scrollThroughScript, signedInChromium, standInCall, type ScrolledThrough } from "../stand-in-bench.ts";
 
 const COMPANY = DEMO_COMPANY;
 const FRAME_MS = 1000 / 60;
@@ -39,10 +39,6 @@ async function loadWholeList(page: Page) {
 
 // Scrolls the area from its top to its end, 40 px a frame, noting each frame's time and the rows in the page.
 const SCROLL_THROUGH = scrollThroughScript('[data-slot="list-row"]', 50000);
-
-function row(label: string, figure: number, target: string, unit: string) {
-  console.log("  %s %s %s", label.padEnd(50), `${figure.toFixed(1)} ${unit}`.padStart(12), target.padStart(24));
-}
 
 async function main() {
   if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");

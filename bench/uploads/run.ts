@@ -13,7 +13,7 @@ import type { Page } from "playwright-core";
 import { call, COMPANY, PRODUCT, signIn } from "../../e2e/board/board-kit.ts";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
-import { runBench, signedInChromium } from "../stand-in-bench.ts";
+import { row, runBench, signedInChromium } from "../stand-in-bench.ts";
 
 const MiB = 1_048_576;
 const SIZE = 200 * MiB;
@@ -61,10 +61,6 @@ function watchStorage(page: Page) {
     else sent.whole++;
   });
   return sent;
-}
-
-function row(label: string, figure: number, target: string, unit: string, digits = 1) {
-  console.log("  %s %s %s", label.padEnd(50), `${figure.toFixed(digits)} ${unit}`.padStart(12), target.padStart(24));
 }
 
 async function main() {

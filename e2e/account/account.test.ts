@@ -3,49 +3,23 @@
 // mailed link, an e-mail changed by code, and the password form's outcomes.
 import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
 import { freshEmail, latestMail } from "../signup/mailbox";
+import { callStandIn, DEMO_PASSWORD, signInDemo, standInBase as base, storeSession } from "../support/demo-session";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
-const PASSWORD = "Demo1234";
+const PASSWORD = DEMO_PASSWORD;
 const SHOTS = "test-results/account";
 
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
 test.setTimeout(120_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number; email: string };
-}
+type Session = { token: string; user: { id: number; email: string } };
 
-async function api(token: string, method: string, path: string, body?: unknown, headers: Record<string, string> = {}) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, ...(body === undefined ? {} : { "Content-Type": "application/json" }), ...headers },
-    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
-  });
-  return { status: answer.status, body: (await answer.json().catch(() => null)) as any };
-}
-
-async function signIn(email: string, password = PASSWORD): Promise<Session> {
-  const answer = await fetch(`${base()}/api/auth`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email, password }),
-  });
-  baseExpect(answer.status).toBe(200);
-  return (await answer.json()) as Session;
-}
+const api = (token: string, method: string, path: string, body?: unknown, headers: Record<string, string> = {}) => callStandIn(method, `/api${path}`, { token, body, headers });
+const signIn = (email: string, password = PASSWORD): Promise<Session> => signInDemo(email, password);
 
 /** The session stored in this context before the page starts, as a sign-in leaves it. */
-async function useSession(context: BrowserContext, session: Session) {
-  await context.addInitScript((stored) => {
-    if (sessionStorage.getItem("e2e:signed-in")) return;
-    sessionStorage.setItem("e2e:signed-in", "1");
-    localStorage.setItem("token", stored.token);
-    localStorage.setItem("user", JSON.stringify(stored.user));
-  }, session);
-}
+const useSession = (context: BrowserContext, session: Session) => storeSession(context, session);
 
 /** A finished company of the owner's, made through the service. */
 async function companyOf(owner: Session, name: string): Promise<{ id: number; uuid: string }> {

@@ -4,6 +4,7 @@
 import { expect, test } from "@playwright/test";
 import {
   makeShellHome,
+  pageRendered,
   secondLaunch,
   requireShell,
   shellBinary,
@@ -75,11 +76,7 @@ test.beforeAll(async ({ request }) => {
   await request.post(`${base()}/api/__test/reset`);
   home = makeShellHome();
   shell = await startShell(home);
-  await shell.waitFor(
-    () => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
-    "the page to render",
-    60_000,
-  );
+  await pageRendered(shell, 60_000);
 });
 
 test.afterAll(async () => {

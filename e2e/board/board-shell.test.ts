@@ -2,7 +2,7 @@
 // a card dragged with the mouse moves, and the stand-in records the move.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { closeShellWindow, openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { boardPath, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn } from "./board-kit";
 
@@ -17,10 +17,7 @@ test.beforeAll(async () => {
   ({ home, shell } = await openShellWindow());
 });
 
-test.afterAll(async () => {
-  await shell?.close();
-  home?.remove();
-});
+test.afterAll(() => closeShellWindow({ home, shell }));
 
 interface Box {
   x: number;

@@ -3,7 +3,7 @@
 // service, and the owner's edit shows up in the window.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { closeShellWindow, openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { callAs, signInDemo, standInBase, type DemoSession } from "../support/demo-session.js";
 
@@ -21,10 +21,7 @@ test.beforeAll(async () => {
   ({ home, shell } = await openShellWindow());
 });
 
-test.afterAll(async () => {
-  await shell?.close();
-  home?.remove();
-});
+test.afterAll(() => closeShellWindow({ home, shell }));
 
 async function send(session: DemoSession, chatId: string | number, text: string) {
   const form = new FormData();

@@ -157,6 +157,21 @@ export function startShell(home: ShellHome): Promise<WebDriverSession> {
   return WebDriverSession.start({ binary: shellBinary, env: home.env });
 }
 
+/** Waits until the shell's page has loaded and drawn its root. */
+export async function pageRendered(shell: WebDriverSession, timeoutMs?: number): Promise<void> {
+  await shell.waitFor(
+    () => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
+    "the page to render",
+    timeoutMs,
+  );
+}
+
+/** Closes a window `openShellWindow` opened (or what of it came up) and removes its home. */
+export async function closeShellWindow(window: Partial<ShellWindow>): Promise<void> {
+  await window.shell?.close();
+  window.home?.remove();
+}
+
 export interface ShellWindow {
   home: ShellHome;
   shell: WebDriverSession;
@@ -177,18 +192,27 @@ export async function openShellWindow(options: { beforeStart?: (home: ShellHome)
   try {
     await options.beforeStart?.(home);
     shell = await startShell(home);
-    const started = shell;
-    await started.waitFor(
-      () => started.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
-      "the page to render",
-      60_000,
-    );
-    return { home, shell: started };
+    await pageRendered(shell, 60_000);
+    return { home, shell };
   } catch (error) {
     await shell?.close();
     home.remove();
     throw error;
   }
+}
+
+/** Puts a link at the top of the page's body, for the test to click as a person would. */
+export async function prependLink(shell: WebDriverSession, link: { id: string; href: string; text: string; target?: string }): Promise<void> {
+  await shell.execute(
+    `const [link] = arguments;
+     const a = document.createElement("a");
+     a.id = link.id;
+     a.href = link.href;
+     if (link.target) a.target = link.target;
+     a.textContent = link.text;
+     document.body.prepend(a);`,
+    [link],
+  );
 }
 
 /** Starts a second instance with arguments; it hands them over and exits. */

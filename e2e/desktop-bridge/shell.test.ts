@@ -8,6 +8,8 @@ import {
   chooseFolder,
   makeShellHome,
   pageBridgeScript,
+  pageRendered,
+  prependLink,
   secondLaunch,
   requireShell,
   shellBinary,
@@ -30,10 +32,7 @@ test.beforeAll(async () => {
   chosen = chooseFolder(home, "Chosen");
   bridgeScript = await pageBridgeScript();
   shell = await startShell(home);
-  await shell.waitFor(
-    () => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
-    "the page to render",
-  );
+  await pageRendered(shell);
   await shell.execute(bridgeScript);
 });
 
@@ -50,14 +49,7 @@ test("the page knows it runs in the shell", async () => {
 
 test("a target _blank link to an https address goes to the system opener, not a new web view", async () => {
   const before = await shell.windowHandles();
-  await shell.execute(`
-    const a = document.createElement("a");
-    a.id = "e2e-outside";
-    a.href = "https://example.com/from-the-shell?x=1";
-    a.target = "_blank";
-    a.textContent = "outside";
-    document.body.prepend(a);
-  `);
+  await prependLink(shell, { id: "e2e-outside", href: "https://example.com/from-the-shell?x=1", target: "_blank", text: "outside" });
   const pageBefore = await shell.url();
   await shell.click("#e2e-outside");
   const opened = await shell.waitFor(
@@ -72,13 +64,7 @@ test("a target _blank link to an https address goes to the system opener, not a 
 test("a plain outside link leaves through the page's own interceptor, not the web view", async () => {
   // Without target _blank only the page can route this click to the opener;
   // left alone, the web view would navigate and the shell's guard would refuse it.
-  await shell.execute(`
-    const a = document.createElement("a");
-    a.id = "e2e-plain";
-    a.href = "https://example.com/plain-link";
-    a.textContent = "plain";
-    document.body.prepend(a);
-  `);
+  await prependLink(shell, { id: "e2e-plain", href: "https://example.com/plain-link", text: "plain" });
   const pageBefore = await shell.url();
   await shell.click("#e2e-plain");
   await shell.waitFor(async () => home.opened().includes("https://example.com/plain-link"), "the system opener");

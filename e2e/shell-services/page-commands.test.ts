@@ -3,7 +3,7 @@
 // with its secrets masked, and a second launch's link reaches the page.
 import { expect, test } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { requireShell } from "../desktop-bridge/shell-harness.js";
+import { prependLink, requireShell } from "../desktop-bridge/shell-harness.js";
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { filesBelow, launch, SHELL_BIN, startSession, until, type Session } from "./shell.js";
 
@@ -24,6 +24,14 @@ test.afterAll(async () => {
   await shell?.close();
   session?.stop();
 });
+
+/** The first line of the shell's logs holding `text`, once it is written. */
+const guardWarning = (text: string) =>
+  until("the warning in the log", async () => {
+    const logs = filesBelow(session.home).filter((f) => f.includes("/logs/"));
+    const lines = logs.map((f) => readFileSync(f, "utf8")).join("\n");
+    return lines.split("\n").find((l) => l.includes(text));
+  });
 
 test("a page script gets the specified answer type from every native command", async () => {
   const answers = await shell.executeAsync<Record<string, string>>(`
@@ -74,11 +82,7 @@ test("a page script gets the specified answer type from every native command", a
 test("navigating the web view to a foreign address is refused and logged", async () => {
   const before = await shell.execute<string>("return location.href");
   await shell.execute("location.href = 'https://foreign.example/cb?code=SECRET123#t=TOKEN'");
-  const line = await until("the warning in the log", async () => {
-    const logs = filesBelow(session.home).filter((f) => f.includes("/logs/"));
-    const text = logs.map((f) => readFileSync(f, "utf8")).join("\n");
-    return text.split("\n").find((l) => l.includes("[nav-guard] navegação bloqueada:"));
-  });
+  const line = await guardWarning("[nav-guard] navegação bloqueada:");
   expect(line).toContain("https://foreign.example/cb?code=***#t=***");
   expect(line).not.toContain("SECRET123");
   expect(await shell.execute<string>("return location.href")).toBe(before);
@@ -89,20 +93,9 @@ test("a new window for a foreign address goes through the same guard and its log
   const handles = await shell.windowHandles();
   // A link to a new window that neither the page nor the shell's link script
   // takes (not http, mailto or tel), clicked as a user would.
-  await shell.execute(`
-    const a = document.createElement("a");
-    a.id = "e2e-popup";
-    a.href = "ftp://popup.example/p?token=POPUP1";
-    a.target = "_blank";
-    a.textContent = "popup";
-    document.body.prepend(a);
-  `);
+  await prependLink(shell, { id: "e2e-popup", href: "ftp://popup.example/p?token=POPUP1", target: "_blank", text: "popup" });
   await shell.click("#e2e-popup");
-  const line = await until("the warning in the log", async () => {
-    const logs = filesBelow(session.home).filter((f) => f.includes("/logs/"));
-    const text = logs.map((f) => readFileSync(f, "utf8")).join("\n");
-    return text.split("\n").find((l) => l.includes("[nav-guard] navegação bloqueada: ftp://popup.example/"));
-  });
+  const line = await guardWarning("[nav-guard] navegação bloqueada: ftp://popup.example/");
   expect(line).toContain("ftp://popup.example/p?token=***");
   expect(line).not.toContain("POPUP1");
   expect(await shell.windowHandles()).toEqual(handles);

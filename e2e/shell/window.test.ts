@@ -6,7 +6,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
-import { makeShellHome, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { makeShellHome, pageRendered, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { STAND_IN_URL } from "../support/stand-in-url.js";
 
@@ -26,11 +26,7 @@ test.beforeAll(async () => {
   fs.copyFileSync(shellBinary, binary);
   fs.chmodSync(binary, 0o755);
   shell = await WebDriverSession.start({ binary, env: home.env });
-  await shell.waitFor(
-    () => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
-    "the page to render",
-    60_000,
-  );
+  await pageRendered(shell, 60_000);
 });
 
 test.afterAll(async () => {

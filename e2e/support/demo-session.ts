@@ -11,7 +11,7 @@ export const standInBase = () => process.env.VORN_E2E_BASE_URL ?? STAND_IN_URL;
 
 export interface DemoSession {
   token: string;
-  user: { id: number; name: string };
+  user: { id: number; name: string; email: string };
 }
 
 export interface StandInRequest {
@@ -61,11 +61,11 @@ export const companyApiAs = (session: { token: string }, method: string, path: s
 export const companyApiAsOk = (session: { token: string }, method: string, path: string, body?: unknown) =>
   callStandInOk(method, `/api${path}`, { token: session.token, body, headers: demoCompanyHeader });
 
-export async function signInDemo(email: string): Promise<DemoSession> {
+export async function signInDemo(email: string, password = DEMO_PASSWORD): Promise<DemoSession> {
   const answer = await fetch(`${standInBase()}/api/auth`, {
     method: "POST",
     headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email, password: DEMO_PASSWORD }),
+    body: JSON.stringify({ email, password }),
   });
   if (answer.status !== 200) throw new Error(`sign-in of ${email} answered ${answer.status}`);
   return (await answer.json()) as DemoSession;

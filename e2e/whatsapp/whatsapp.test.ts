@@ -2,32 +2,20 @@
 // conversation, a reply shows at once, the provider's receipts arrive out of
 // order and the tick only moves forward, and incoming messages appear live.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
+import { callStandInOk, companyApiAs, DEMO_PASSWORD, demoCompanyHeader, type DemoSession } from "../support/demo-session";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
-const PASSWORD = "Demo1234";
-const base = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
+const PASSWORD = DEMO_PASSWORD;
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-interface Session {
-  token: string;
-  user: { id: number; name: string };
-}
+type Session = DemoSession;
 
-async function post(path: string, body: unknown, session?: Session) {
-  const answer = await fetch(`${base()}/api${path}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Enterprise-Id": DEMO, ...(session ? { Authorization: `Bearer ${session.token}` } : {}) },
-    body: JSON.stringify(body),
-  });
-  baseExpect(answer.ok).toBe(true);
-  return (await answer.json()) as any;
-}
+const post = (path: string, body: unknown, session?: Session) => callStandInOk("POST", `/api${path}`, { token: session?.token, body, headers: demoCompanyHeader });
 
 async function conversationsOf(session: Session): Promise<Record<string, number>> {
-  const answer = await fetch(`${base()}/api/wp/contacts?status=all`, { headers: { Authorization: `Bearer ${session.token}`, "X-Enterprise-Id": DEMO } });
-  const rows = ((await answer.json()) as any).data as any[];
+  const rows = (await companyApiAs(session, "GET", "/wp/contacts?status=all")).body.data as any[];
   return Object.fromEntries(rows.map((row) => [row.name, Number(row.active_conversation.id)]));
 }
 

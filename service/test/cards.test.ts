@@ -1,6 +1,6 @@
 import { randomUUID } from "node:crypto";
 import { beforeEach, describe, expect, it } from "vitest";
-import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
+import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, foreignBoard, sqlOf } from "./support.js";
 
 const t = useTestServer();
 let [owner, manager, member] = ["", "", ""];
@@ -29,23 +29,7 @@ const finance = () => board(DEMO.environments.finance.uuid);
 
 /** A second company with a board and a card, none of whose people are in Demo. */
 function foreignCompany() {
-  const stamp = "2026-01-01 00:00:00";
-  const ownerId = userId(DEMO.users.unverified.email);
-  const company = Number(
-    db()
-      .prepare("INSERT INTO enterprises (uuid, name, ddi, owner_id, created_at, updated_at) VALUES (?, 'Outra', '+55', ?, ?, ?)")
-      .run(randomUUID(), ownerId, stamp, stamp).lastInsertRowid,
-  );
-  const env = Number(
-    db()
-      .prepare("INSERT INTO environments (uuid, enterprise_id, name, user_id, created_at, updated_at) VALUES (?, ?, 'Alheio', ?, ?, ?)")
-      .run(randomUUID(), company, ownerId, stamp, stamp).lastInsertRowid,
-  );
-  const column = Number(
-    db()
-      .prepare("INSERT INTO pipelines (uuid, environment_id, name, created_at, updated_at) VALUES (?, ?, 'Coluna', ?, ?)")
-      .run(randomUUID(), env, stamp, stamp).lastInsertRowid,
-  );
+  const { ownerId, company, env, column, stamp } = foreignBoard(t);
   const card = Number(
     db()
       .prepare(

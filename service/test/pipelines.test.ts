@@ -1,6 +1,6 @@
 import { randomUUID } from "node:crypto";
 import { beforeEach, describe, expect, it } from "vitest";
-import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
+import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, foreignBoard, sqlOf } from "./support.js";
 
 const t = useTestServer();
 let [owner, manager, member] = ["", "", ""];
@@ -23,29 +23,6 @@ function board(uuid: string) {
 const product = () => board(DEMO.environments.product.uuid);
 const finance = () => board(DEMO.environments.finance.uuid);
 const sortOf = (env: number) => all<{ id: number }>("SELECT id FROM pipelines WHERE environment_id = ? AND deleted_at IS NULL ORDER BY sort, id", env).map((c) => c.id);
-
-/** A second company with one board and column. */
-function foreignBoard() {
-  const stamp = "2026-01-01 00:00:00";
-  const ownerId = one<{ id: number }>("SELECT id FROM users WHERE email = ?", DEMO.users.unverified.email).id;
-  const company = Number(
-    db()
-      .prepare("INSERT INTO enterprises (uuid, name, ddi, owner_id, created_at, updated_at) VALUES (?, 'Outra', '+55', ?, ?, ?)")
-      .run(randomUUID(), ownerId, stamp, stamp).lastInsertRowid,
-  );
-  const env = Number(
-    db()
-      .prepare("INSERT INTO environments (uuid, enterprise_id, name, user_id, created_at, updated_at) VALUES (?, ?, 'Alheio', ?, ?, ?)")
-      .run(randomUUID(), company, ownerId, stamp, stamp).lastInsertRowid,
-  );
-  const uuid = randomUUID();
-  const column = Number(
-    db()
-      .prepare("INSERT INTO pipelines (uuid, environment_id, name, created_at, updated_at) VALUES (?, ?, 'Coluna', ?, ?)")
-      .run(uuid, env, stamp, stamp).lastInsertRowid,
-  );
-  return { company, env, column, uuid };
-}
 
 const newColumn = (env: number, extra: Record<string, unknown> = {}) => ({
   uuid: randomUUID(),
@@ -107,7 +84,7 @@ describe("board reads", () => {
 
   it("reads of boards the caller may not see, or of another company, are not found", async () => {
     const f = finance();
-    const foreign = foreignBoard();
+    const foreign = foreignBoard(t);
     const reads = [
       [manager, `/api/environment/${f.env}/board`],
       [manager, `/api/pipeline/cards/${f.columns[0]}`],
@@ -143,7 +120,7 @@ describe("column writes", () => {
   });
 
   it("a uuid of another company's column is taken but not shown", async () => {
-    const foreign = foreignBoard();
+    const foreign = foreignBoard(t);
     const answer = await t.call("POST", "/api/pipeline", { token: owner, headers: scope, body: newColumn(product().env, { uuid: foreign.uuid }) });
     expect(answer.status).toBe(409);
     expect(answer.body.data.pipeline).toBeNull();
@@ -233,7 +210,7 @@ describe("column writes", () => {
   it("ids of another environment or company are not acted on", async () => {
     const p = product();
     const f = finance();
-    const foreign = foreignBoard();
+    const foreign = foreignBoard(t);
     const as = { token: owner, headers: scope };
     const attempts: [string, string, unknown, number][] = [
       ["POST", "/api/pipeline", newColumn(foreign.env), 404],

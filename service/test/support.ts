@@ -1,3 +1,4 @@
+import { randomUUID } from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -178,6 +179,29 @@ export function pushSocketsEachTest(t: TestServer) {
     return s;
   };
   return { open, socketOn };
+}
+
+/** A second company, owned by a person outside Demo, with one board and one column: written straight into the database. */
+export function foreignBoard(t: TestServer) {
+  const db = t.server.services.db;
+  const stamp = "2026-01-01 00:00:00";
+  const ownerId = (db.prepare("SELECT id FROM users WHERE email = ?").get(DEMO.users.unverified.email) as { id: number }).id;
+  const company = Number(
+    db
+      .prepare("INSERT INTO enterprises (uuid, name, ddi, owner_id, created_at, updated_at) VALUES (?, 'Outra', '+55', ?, ?, ?)")
+      .run(randomUUID(), ownerId, stamp, stamp).lastInsertRowid,
+  );
+  const env = Number(
+    db
+      .prepare("INSERT INTO environments (uuid, enterprise_id, name, user_id, created_at, updated_at) VALUES (?, ?, 'Alheio', ?, ?, ?)")
+      .run(randomUUID(), company, ownerId, stamp, stamp).lastInsertRowid,
+  );
+  const uuid = randomUUID();
+  const column = Number(
+    db.prepare("INSERT INTO pipelines (uuid, environment_id, name, created_at, updated_at) VALUES (?, ?, 'Coluna', ?, ?)").run(uuid, env, stamp, stamp)
+      .lastInsertRowid,
+  );
+  return { ownerId, company, env, column, uuid, stamp };
 }
 
 /** Direct reads of the test server's database, for set-up and checks the API does not show. */

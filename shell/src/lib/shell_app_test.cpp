@@ -229,17 +229,23 @@ TEST(ShellSetup, TheTrayHasItsMenuTooltipAndPicture) {
 }
 
 TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
+  // Its own home: the log is read after the app has ended.
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
   std::filesystem::path log_file;
-  run_shell([&](App& app) {
-    HeadlessWindow& w = main_window(app);
-    EXPECT_TRUE(w.navigate("app://localhost/c/1?tab=2"));
-    // The development server only in a development build.
-    EXPECT_EQ(w.navigate("http://127.0.0.1:5174/login"), development_build());
-    EXPECT_FALSE(w.navigate("app://other/index.html"));
-    EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
-    EXPECT_FALSE(w.navigate("http://localhost/"));
-    log_file = app.service_as<LogService>("log")->file();
-  });
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        EXPECT_TRUE(w.navigate("app://localhost/c/1?tab=2"));
+        // The development server only in a development build.
+        EXPECT_EQ(w.navigate("http://127.0.0.1:5174/login"), development_build());
+        EXPECT_FALSE(w.navigate("app://other/index.html"));
+        EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
+        EXPECT_FALSE(w.navigate("http://localhost/"));
+        log_file = app.service_as<LogService>("log")->file();
+      },
+      {}, shell_context());
   std::stringstream text;
   text << std::ifstream(log_file).rdbuf();
   const auto log = text.str();

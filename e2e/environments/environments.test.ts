@@ -101,9 +101,11 @@ test("a card moved to another environment shows there, and the first board of a 
   await expect(dialog.getByRole("heading", { name: "Mover tarefa" })).toBeVisible();
   await dialog.getByRole("combobox", { name: "Mover para" }).click();
   await page.getByPlaceholder("Pesquise...").fill("Marketing");
-  await expect(page.getByRole("group", { name: "Tarefas" }).getByRole("option").first()).toBeVisible();
+  // the search keeps the environment; no task title holds "Marketing"
+  const target = page.getByRole("option", { name: marketing.name, exact: true });
+  await expect(target).toBeVisible();
   await page.screenshot({ path: test.info().outputPath("move-picker.png") });
-  await page.getByRole("option", { name: marketing.name, exact: true }).click();
+  await target.click();
   const firstColumn = [...marketing.pipelines].sort((a, b) => a.sort - b.sort)[0]!;
   await expect(dialog.getByRole("button", { name: "Coluna" })).toContainText(firstColumn.name);
   await dialog.screenshot({ path: test.info().outputPath("move-card.png") });

@@ -55,7 +55,7 @@ test("'Criar template' from a board, then 'Visitar modelo criado' is usable once
   await useDemoSession(context, "manager@demo.vorn.test");
   await page.goto(`/c/${DEMO}/e/${PRODUCT}/k`);
   await expect(companyName(page)).toHaveText("Demo");
-  await page.getByRole("button", { name: "Opções" }).first().click();
+  await page.locator('[data-slot="page-header"]').getByRole("button", { name: "Opções", exact: true }).click();
   await page.getByRole("menuitem", { name: "Criar template" }).click();
   const dialog = page.locator('[data-slot="create-template"]');
   await expect(dialog).toBeVisible();

@@ -2,15 +2,17 @@
 // saved as soon as it is chosen.
 import { useState } from "react";
 import { format } from "date-fns";
-import { Check, Flag } from "lucide-react";
+import { Flag } from "lucide-react";
 import { i18n } from "../../core/translations/translations";
-import { Button, Popover, PopoverContent, PopoverTrigger, cn } from "../../core/ui";
+import { Button, cn } from "../../core/ui";
 import { normalizePriority, priorityOptions, PRIORITY_COLORS, type CardPriority } from "../card-record";
 import { DateTimePicker } from "../due-dates/DateTimePicker";
 import { hasTimeOfDay, isOverdue, parseFlexibleDate, toServerDateTime } from "../due-dates/due-date-format";
 import { useMinuteTick } from "../status/minute-tick";
+import { EditableChip, PriorityOptions } from "./EditableChip";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
+const TRIGGER = "rounded text-left hover:bg-muted";
 
 function ChipBox({ label, children }: { label: string; children: React.ReactNode }) {
   return (
@@ -39,40 +41,25 @@ export function PriorityChip({ priority, canEdit, onChoose }: { priority: string
   );
   return (
     <ChipBox label={t("priority_text", "Prioridade")}>
-      {canEdit ? (
-        <Popover open={open} onOpenChange={setOpen}>
-          <PopoverTrigger asChild>
-            <button type="button" aria-label={t("priority_text", "Prioridade")} className="rounded text-left hover:bg-muted">
-              {shown}
-            </button>
-          </PopoverTrigger>
-          <PopoverContent className="w-44 p-1" align="start">
-            <ul role="listbox" aria-label={t("priority_text", "Prioridade")}>
-              {priorityOptions.map((o) => (
-                <li key={o.value}>
-                  <button
-                    type="button"
-                    role="option"
-                    aria-selected={o.value === current}
-                    className="flex w-full items-center gap-2 rounded px-2 py-1.5 text-sm hover:bg-muted"
-                    onClick={() => {
-                      setOpen(false);
-                      // choosing the priority already set clears it
-                      onChoose(o.value === current ? null : o.value);
-                    }}
-                  >
-                    <Flag className="size-3.5" style={{ color: o.color }} fill={o.color} aria-hidden />
-                    <span className="flex-1 text-left">{t(o.key, o.value)}</span>
-                    {o.value === current && <Check className="size-4" aria-hidden />}
-                  </button>
-                </li>
-              ))}
-            </ul>
-          </PopoverContent>
-        </Popover>
-      ) : (
-        shown
-      )}
+      <EditableChip
+        label={t("priority_text", "Prioridade")}
+        canEdit={canEdit}
+        open={open}
+        onOpenChange={setOpen}
+        triggerClassName={TRIGGER}
+        contentClassName="w-44 p-1"
+        editor={
+          <PriorityOptions
+            current={current}
+            onChoose={(next) => {
+              setOpen(false);
+              onChoose(next);
+            }}
+          />
+        }
+      >
+        {shown}
+      </EditableChip>
     </ChipBox>
   );
 }
@@ -109,25 +96,26 @@ export function DueDateChip({
   );
   return (
     <ChipBox label={t("due_date", "Prazo")}>
-      {canEdit ? (
-        <Popover open={open} onOpenChange={setOpen}>
-          <PopoverTrigger asChild>
-            <button type="button" aria-label={t("due_date", "Prazo")} className="rounded text-left hover:bg-muted">
-              {shown}
-            </button>
-          </PopoverTrigger>
-          <PopoverContent className="w-auto p-2" align="start">
+      <EditableChip
+        label={t("due_date", "Prazo")}
+        canEdit={canEdit}
+        open={open}
+        onOpenChange={setOpen}
+        triggerClassName={TRIGGER}
+        contentClassName="w-auto p-2"
+        editor={
+          <>
             <DateTimePicker value={date} onChange={(next) => choose(toServerDateTime(next))} onClear={() => choose(null)} canEdit />
             <div className="flex justify-end pt-1">
               <Button type="button" size="sm" variant="ghost" onClick={() => setOpen(false)}>
                 {t("close_text", "Fechar")}
               </Button>
             </div>
-          </PopoverContent>
-        </Popover>
-      ) : (
-        shown
-      )}
+          </>
+        }
+      >
+        {shown}
+      </EditableChip>
     </ChipBox>
   );
 }

@@ -9,16 +9,16 @@ import { normalizePriority, priorityOptions, PRIORITY_COLORS, type CardPriority 
 import { DateTimePicker } from "../due-dates/DateTimePicker";
 import { hasTimeOfDay, isOverdue, parseFlexibleDate, toServerDateTime } from "../due-dates/due-date-format";
 import { useMinuteTick } from "../status/minute-tick";
-import { EditableChip, PriorityOptions } from "./EditableChip";
+import { EditableChip, PriorityOptions, type EditableChipProps } from "./EditableChip";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
-const TRIGGER = "rounded text-left hover:bg-muted";
 
-function ChipBox({ label, children }: { label: string; children: React.ReactNode }) {
+/** A chip of the panel: its name above it, its editor in a popover where it may be edited. */
+function PanelChip({ label, ...chip }: Omit<EditableChipProps, "triggerClassName">) {
   return (
     <div className="flex min-w-0 flex-col gap-1 rounded-lg border bg-background p-2">
       <span className="text-xs text-muted-foreground">{label}</span>
-      {children}
+      <EditableChip label={label} triggerClassName="rounded text-left hover:bg-muted" {...chip} />
     </div>
   );
 }
@@ -40,27 +40,24 @@ export function PriorityChip({ priority, canEdit, onChoose }: { priority: string
     </span>
   );
   return (
-    <ChipBox label={t("priority_text", "Prioridade")}>
-      <EditableChip
-        label={t("priority_text", "Prioridade")}
-        canEdit={canEdit}
-        open={open}
-        onOpenChange={setOpen}
-        triggerClassName={TRIGGER}
-        contentClassName="w-44 p-1"
-        editor={
-          <PriorityOptions
-            current={current}
-            onChoose={(next) => {
-              setOpen(false);
-              onChoose(next);
-            }}
-          />
-        }
-      >
-        {shown}
-      </EditableChip>
-    </ChipBox>
+    <PanelChip
+      label={t("priority_text", "Prioridade")}
+      canEdit={canEdit}
+      open={open}
+      onOpenChange={setOpen}
+      contentClassName="w-44 p-1"
+      editor={
+        <PriorityOptions
+          current={current}
+          onChoose={(next) => {
+            setOpen(false);
+            onChoose(next);
+          }}
+        />
+      }
+    >
+      {shown}
+    </PanelChip>
   );
 }
 
@@ -95,27 +92,24 @@ export function DueDateChip({
     </span>
   );
   return (
-    <ChipBox label={t("due_date", "Prazo")}>
-      <EditableChip
-        label={t("due_date", "Prazo")}
-        canEdit={canEdit}
-        open={open}
-        onOpenChange={setOpen}
-        triggerClassName={TRIGGER}
-        contentClassName="w-auto p-2"
-        editor={
-          <>
-            <DateTimePicker value={date} onChange={(next) => choose(toServerDateTime(next))} onClear={() => choose(null)} canEdit />
-            <div className="flex justify-end pt-1">
-              <Button type="button" size="sm" variant="ghost" onClick={() => setOpen(false)}>
-                {t("close_text", "Fechar")}
-              </Button>
-            </div>
-          </>
-        }
-      >
-        {shown}
-      </EditableChip>
-    </ChipBox>
+    <PanelChip
+      label={t("due_date", "Prazo")}
+      canEdit={canEdit}
+      open={open}
+      onOpenChange={setOpen}
+      contentClassName="w-auto p-2"
+      editor={
+        <>
+          <DateTimePicker value={date} onChange={(next) => choose(toServerDateTime(next))} onClear={() => choose(null)} canEdit />
+          <div className="flex justify-end pt-1">
+            <Button type="button" size="sm" variant="ghost" onClick={() => setOpen(false)}>
+              {t("close_text", "Fechar")}
+            </Button>
+          </div>
+        </>
+      }
+    >
+      {shown}
+    </PanelChip>
   );
 }

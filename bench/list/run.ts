@@ -1,8 +1,8 @@
 // The list view in Chromium against the stand-in on loopback, one run, on an
 // environment of 10 columns of 200 cards each: the whole list loaded (every
 // section drawn, every table at its last page), then its shared scroll area
-// scrolled from top to bottom, 40 px a frame: p95 frame time and the largest
-// number of row elements in the page at once.
+// scrolled from top to bottom, 40 px a frame: p95 (and median, longest) frame
+// time and the largest number of row elements in the page at once.
 // Run: npx tsx bench/list/run.ts (the page built in page/dist; under
 // scripts/sandboxed.sh so port 8787 is free).
 import fs from "node:fs";
@@ -65,6 +65,8 @@ async function main() {
       console.log(`list view in Chromium, ${COLUMNS} sections of ${CARDS / COLUMNS} rows (one run)`);
       row("whole list loaded, scrolling down as it loads", loadMs, "-", "ms");
       row("scroll through the list: frame time p95", percentile(measured.frames, 95), `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
+      row("scroll through the list: frame time median", percentile(measured.frames, 50), "-", "ms");
+      row("scroll through the list: longest frame", Math.max(...measured.frames), "-", "ms");
       row("row elements in the page (most at once)", measured.most, "bounded by the viewport", "");
       console.log("  %d rows in %d sections, scrolled in %d frames", rowsLoaded, COLUMNS, measured.steps);
     } finally {

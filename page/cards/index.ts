@@ -85,6 +85,7 @@ export { DeletedCardBanner } from "./details/DeletedCardBanner";
 export { TASK_TAB_TABLE, TabPlaceholder, type TaskTabEntry, type TaskTabProps } from "./details/task-tabs";
 export { OVERVIEW_SECTIONS, type OverviewSection } from "./details/OverviewTab";
 export { TaskDetailsPanel, type TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
+export { EditableChip, PriorityOptions, type EditableChipProps } from "./properties/EditableChip";
 export { VISIBILITY_CHANGED_EVENT } from "./properties/field-visibility";
 export {
   useUpdateCardMutation,
@@ -127,7 +128,7 @@ registerFrameDialog("move-card", MoveCardHost);
 
 export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
 export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";
-export { StatusIcon } from "./status/StatusIcon";
+export { STATUS_LOOK, StatusIcon } from "./status/StatusIcon";
 export { isPendingItemsError, pendingItemsOf, type PendingGroup, type PendingItem, type PendingItems } from "./status/pending-items";
 export { pushToMultiMap, takeFromMultiMap, type QueuedCardChange } from "./status/pending-queue";
 export { useMinuteTick } from "./status/minute-tick";

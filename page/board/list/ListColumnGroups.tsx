@@ -125,7 +125,7 @@ export function ListColumnGroups(p: ListColumnGroupsProps) {
   );
 
   return (
-    <div ref={setArea} data-slot="list-area" className="h-full min-h-0 overflow-auto">
+    <div ref={setArea} data-slot="list-area" className="h-full min-h-0 overflow-auto bg-white dark:bg-(--d2)">
       {p.sections.map((section, index) => {
         const id = String(section.column.id);
         if (gateAt >= 0 && index > gateAt) return <WaitingSection key={id} name={section.column.name ?? ""} />;

@@ -5,10 +5,10 @@
 import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
 import { arrayMove, horizontalListSortingStrategy, SortableContext, useSortable } from "@dnd-kit/sortable";
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { List, Plus } from "lucide-react";
-import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { Plus } from "lucide-react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { createCardOptimistically, quickAddRequest } from "../../cards";
+import { createCardOptimistically, quickAddRequest, useMinuteTick } from "../../cards";
 import { useAuth } from "../../auth";
 import { generateUuid } from "../../core/db";
 import { Checkbox, cn, toast } from "../../core/ui";
@@ -16,25 +16,21 @@ import { useEnvironmentContext } from "../../environments";
 import type { BoardCardEntry, BoardPipeline } from "../data/board-types";
 import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
 import { canUseInitialCards, useColumnCards } from "../data/use-column-cards";
-import { CreatedCell } from "./cells/CreatedCell";
-import { DescriptionCell } from "./cells/DescriptionCell";
-import { DueDateCell } from "./cells/DueDateCell";
-import { LabelsCell } from "./cells/LabelsCell";
-import { PriorityCell } from "./cells/PriorityCell";
-import { ResponsiblesCell } from "./cells/ResponsiblesCell";
-import { TitleCell } from "./cells/TitleCell";
 import { BulkActionsBar } from "../bulk";
 import { useColumnOrder } from "./column-order";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
+import { pendingDescriptions, pendingDueDates, pendingPriorities, usePendingValues } from "./cells/pending-values";
 import { announceLayoutChange, columnLoadQueue, LAYOUT_CHANGED_EVENT, useInView } from "./load-queue";
 import { forgetOldRows, mergeRows, RECENT_CREATE_KEEP_MS, type LocalRows } from "./row-merge";
+import { ListTableRow, ROW_HEIGHT } from "./ListTableRow";
 import { RowActionsMenu, type RowActions } from "./RowActionsMenu";
 import { LIST_COLUMNS, type ListColumnSpec } from "./table-columns";
 
-export const ROW_HEIGHT = 36;
 const ALL_COLUMN_IDS = LIST_COLUMNS.map((c) => c.id);
 const PLACEHOLDER_ROWS = 20;
+// rows drawn beyond each edge of the view, so a fast scroll does not show blanks
+const OVERSCAN_ROWS = 8;
 
 export interface ListColumnTableProps {
   column: BoardPipeline;
@@ -89,6 +85,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   }, [localVersion, columnRows]);
   const [draft, setDraft] = useState<ListRow | null>(null);
   const rows = useMemo(
+    // eslint-disable-next-line react-hooks/refs -- the local rows are kept mutable on purpose; their version below says when they changed
     () => mergeRows(columnRows, local.current, query.searchText),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the local rows change with their version
     [columnRows, query.searchText, localVersion],
@@ -100,6 +97,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const [queued, setQueued] = useState(false);
   useEffect(() => {
     if (!visible || !hasNextPage || isFetching || queued) return;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- marks the page as asked for until the shared queue has fetched it
     setQueued(true);
     void columnLoadQueue.run(() => fetchNextPage()).finally(() => setQueued(false));
   }, [visible, hasNextPage, isFetching, queued, fetchNextPage, rows.length]);
@@ -150,18 +148,6 @@ export function ListColumnTable(p: ListColumnTableProps) {
       observer?.disconnect();
     };
   }, [p.scrollArea]);
-  // eslint-disable-next-line react-hooks/incompatible-library -- the virtualiser hands back functions by design
-  const virtualizer = useVirtualizer({
-    enabled: near,
-    count: shown.length,
-    getScrollElement: () => p.scrollArea,
-    estimateSize: () => ROW_HEIGHT,
-    scrollMargin: offset,
-    // the area is shared: a table drawn later starts from where the list is, never scrolls it back
-    initialOffset: () => p.scrollArea?.scrollTop ?? 0,
-    overscan: 8,
-    getItemKey: (index) => shown[index]?.uuid || String(shown[index]?.id ?? index),
-  });
   useEffect(() => {
     const frame = requestAnimationFrame(announceLayoutChange);
     return () => cancelAnimationFrame(frame);
@@ -180,6 +166,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
       if (bottom > 0) area.scrollBy({ top: bottom + 8 });
     }, 100);
   };
+  const cancelDraft = useCallback(() => setDraft(null), []);
   const confirmDraft = async (text: string) => {
     const title = text.trim();
     if (title === "") return setDraft(null);
@@ -226,7 +213,6 @@ export function ListColumnTable(p: ListColumnTableProps) {
     arrange(arrayMove(order, from, to));
   };
   const movable = fields.filter((f) => f.id !== "select" && f.id !== "title").map((f) => f.id);
-  const items = virtualizer.getVirtualItems();
 
   return (
     <div ref={box} data-slot="list-column-table" data-column-id={String(column.id)} className="relative">
@@ -262,27 +248,20 @@ export function ListColumnTable(p: ListColumnTableProps) {
         </DndContext>
         <RowActionsMenu actions={p.actions} rowOf={(index) => shown[index]} onOpen={(row) => p.onOpenRow(row, rows)}>
           <div ref={body} role="rowgroup" style={{ height: shown.length * ROW_HEIGHT, position: "relative" }}>
-            {items.map((item) => {
-              const row = shown[item.index]!;
-              return (
-                <ListTableRow
-                  key={item.key}
-                  index={item.index}
-                  row={row}
-                  version={rowVersion(row)}
-                  top={item.start - offset}
-                  fields={fields}
-                  canEdit={p.canEdit}
-                  selected={selected.has(row.id)}
-                  anySelected={selected.size > 0}
-                  onToggle={toggleRow}
-                  onOpen={p.onOpenRow}
-                  allRows={rows}
-                  onConfirmDraft={confirmDraft}
-                  onCancelDraft={() => setDraft(null)}
-                />
-              );
-            })}
+            <VirtualRows
+              shown={shown}
+              rows={rows}
+              near={near}
+              scrollArea={p.scrollArea}
+              offset={offset}
+              fields={fields}
+              canEdit={p.canEdit}
+              selected={selected}
+              onToggle={toggleRow}
+              onOpen={p.onOpenRow}
+              onConfirmDraft={confirmDraft}
+              onCancelDraft={cancelDraft}
+            />
           </div>
         </RowActionsMenu>
         {(cards.isFetchingNextPage || (cards.isPending && rows.length === 0 && visible)) && (
@@ -331,122 +310,68 @@ function HeaderCell({ field, movable, children }: { field: ListColumnSpec; movab
   );
 }
 
-interface ListTableRowProps {
-  index: number;
-  row: ListRow;
-  version: string;
-  top: number;
+interface VirtualRowsProps {
+  /** The rows drawn, the new row last. */
+  shown: readonly ListRow[];
+  /** The column's rows (what an opened card steps through). */
+  rows: readonly ListRow[];
+  near: boolean;
+  scrollArea: HTMLElement | null;
+  offset: number;
   fields: readonly ListColumnSpec[];
   canEdit: boolean;
-  selected: boolean;
-  anySelected: boolean;
+  selected: ReadonlySet<number>;
   onToggle: (id: number) => void;
   onOpen: (row: ListRow, rows: readonly ListRow[]) => void;
-  allRows: readonly ListRow[];
   onConfirmDraft: (title: string) => void;
   onCancelDraft: () => void;
 }
 
-// drawn again only when the row's version, place, fields or selection change
-const ListTableRow = memo(
-  function ListTableRow(p: ListTableRowProps) {
-    const { t } = useTranslation();
-    const { row } = p;
-    const open = (r: ListRow) => p.onOpen(r, p.allRows);
-    const cell = (f: ListColumnSpec): ReactNode => {
-      switch (f.id) {
-        case "select":
-          if (!p.canEdit || row.id <= 0 || !Number.isInteger(row.id)) return null;
-          return (
-            <span className="group/select flex items-center">
-              <List className={cn("size-4 text-gray-400", (p.anySelected || p.selected) ? "hidden" : "group-hover/row:hidden")} aria-hidden />
-              <Checkbox
-                aria-label={t("pipeline_data_select_row", "Selecionar linha")}
-                checked={p.selected}
-                onCheckedChange={() => p.onToggle(row.id)}
-                className={cn(!(p.anySelected || p.selected) && "hidden group-hover/row:flex")}
-              />
-            </span>
-          );
-        case "title":
-          return row.id === DRAFT_ROW_ID ? (
-            <NewRowTitleEditor onConfirm={p.onConfirmDraft} onCancel={p.onCancelDraft} />
-          ) : (
-            <TitleCell row={row} canEdit={p.canEdit} onOpen={open} />
-          );
-        case "description":
-          return <DescriptionCell row={row} canEdit={p.canEdit} />;
-        case "label_cards_active":
-          return <LabelsCell row={row} canEdit={p.canEdit} />;
-        case "createdAt":
-          return <CreatedCell row={row} />;
-        case "dueDate":
-          return <DueDateCell row={row} canEdit={p.canEdit} />;
-        case "priority":
-          return <PriorityCell row={row} canEdit={p.canEdit} />;
-        case "responsable":
-          return <ResponsiblesCell row={row} canEdit={p.canEdit} />;
-      }
-    };
-    const draft = row.id === DRAFT_ROW_ID;
-    return (
-      <div
-        role="row"
-        data-slot="list-row"
-        data-row-index={p.index}
-        data-card-id={draft ? undefined : String(row.id)}
-        aria-selected={p.selected || undefined}
-        style={{ transform: `translateY(${p.top}px)`, height: ROW_HEIGHT }}
-        className={cn("group/row absolute top-0 left-0 flex w-full border-b border-gray-100 hover:bg-gray-50", p.selected && "bg-vorn/5")}
-      >
-        {p.fields.map((f) => (
-          <div key={f.id} role="cell" data-column={f.id} style={{ width: f.width }} className="relative flex shrink-0 items-center overflow-visible px-2">
-            {!draft || f.id === "title" ? cell(f) : null}
-          </div>
-        ))}
-      </div>
-    );
-  },
-  (a, b) =>
-    a.version === b.version &&
-    a.top === b.top &&
-    a.index === b.index &&
-    a.fields === b.fields &&
-    a.selected === b.selected &&
-    a.anySelected === b.anySelected &&
-    a.canEdit === b.canEdit &&
-    a.allRows === b.allRows &&
-    a.row.uuid === b.row.uuid,
-);
-
-/** The title box of the row being typed: Enter or leaving confirms, Escape removes the row. */
-function NewRowTitleEditor({ onConfirm, onCancel }: { onConfirm: (title: string) => void; onCancel: () => void }) {
+/**
+ * The rows in view, virtualised against the list's shared scroll area from the
+ * table's offset in it. Kept apart from the table so a scroll redraws only this.
+ */
+function VirtualRows(p: VirtualRowsProps) {
   const { t } = useTranslation();
-  const [text, setText] = useState("");
-  const done = useRef(false);
-  const box = useRef<HTMLInputElement>(null);
-  // the row exists to be typed into
-  useEffect(() => box.current?.focus(), []);
-  const finish = (confirm: boolean) => {
-    if (done.current) return;
-    done.current = true;
-    if (confirm) onConfirm(text);
-    else onCancel();
-  };
-  return (
-    <input
-      ref={box}
-      data-slot="list-new-row-title"
-      aria-label={t("enter_a_title", "Digite um título...")}
-      placeholder={t("enter_a_title", "Digite um título...")}
-      value={text}
-      onChange={(e) => setText(e.target.value)}
-      onKeyDown={(e) => {
-        if (e.key === "Enter") finish(true);
-        else if (e.key === "Escape") finish(false);
-      }}
-      onBlur={() => finish(true)}
-      className="h-7 w-full rounded-md border border-vorn bg-white px-2 text-sm outline-none dark:bg-(--d3)"
-    />
-  );
+  const minute = useMinuteTick();
+  // one subscription for all the rows' plain cells
+  const pendingVersion = usePendingValues(pendingPriorities) + usePendingValues(pendingDescriptions) + usePendingValues(pendingDueDates);
+  const { shown, scrollArea } = p;
+  // eslint-disable-next-line react-hooks/incompatible-library -- the virtualiser hands back functions by design
+  const virtualizer = useVirtualizer({
+    enabled: p.near,
+    count: shown.length,
+    getScrollElement: () => scrollArea,
+    estimateSize: () => ROW_HEIGHT,
+    scrollMargin: p.offset,
+    // the area is shared: a table drawn later starts from where the list is, never scrolls it back
+    initialOffset: () => scrollArea?.scrollTop ?? 0,
+    overscan: OVERSCAN_ROWS,
+    getItemKey: (index) => shown[index]?.uuid || String(shown[index]?.id ?? index),
+  });
+  const anySelected = p.selected.size > 0;
+  return virtualizer.getVirtualItems().map((item) => {
+    const row = shown[item.index]!;
+    return (
+      <ListTableRow
+        key={item.key}
+        index={item.index}
+        row={row}
+        version={rowVersion(row)}
+        top={item.start - p.offset}
+        fields={p.fields}
+        canEdit={p.canEdit}
+        selected={p.selected.has(row.id)}
+        anySelected={anySelected}
+        onToggle={p.onToggle}
+        onOpen={p.onOpen}
+        allRows={p.rows}
+        onConfirmDraft={p.onConfirmDraft}
+        onCancelDraft={p.onCancelDraft}
+        t={t}
+        pendingVersion={pendingVersion}
+        minute={minute}
+      />
+    );
+  });
 }

@@ -127,7 +127,7 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
   };
 
   const presentRole = dialog ? normaliseRole(shown.find((r) => responsibleIdOf(r) === dialog.member.id)?.role) : null;
-  const display = <FieldDisplay list={shown} editable={editable} disabled={disabled} onRemove={(id) => void remove(id)} />;
+  const display = <ResponsiblesDisplay list={shown} editable={editable} disabled={disabled} onRemove={(id) => void remove(id)} />;
 
   return (
     <>
@@ -165,7 +165,8 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
   );
 }
 
-function FieldDisplay({ list, editable, disabled, onRemove }: { list: Responsable[]; editable: boolean; disabled: boolean; onRemove: (id: number) => void }) {
+/** The responsible people as the field shows them: "Vazio", one person's pill, or overlapping avatars. */
+export function ResponsiblesDisplay({ list, editable, disabled, onRemove }: { list: Responsable[]; editable: boolean; disabled: boolean; onRemove?: (id: number) => void }) {
   const { t } = useTranslation();
   if (list.length === 0) {
     return (
@@ -197,7 +198,7 @@ function FieldDisplay({ list, editable, disabled, onRemove }: { list: Responsabl
           aria-label={t("remove_responsible", "Remover responsável")}
           onClick={(e) => {
             e.stopPropagation();
-            onRemove(responsibleIdOf(only)!);
+            onRemove?.(responsibleIdOf(only)!);
           }}
           className="inline-flex size-5 items-center justify-center rounded-full text-gray-500 hover:bg-black/10"
         >

@@ -1,6 +1,6 @@
 export { ResponsableModalButton, type ResponsableModalButtonProps } from "./ResponsableModalButton";
 export { ResponsableAvatarStack, type ResponsableAvatarStackProps } from "./ResponsableAvatarStack";
-export { CardResponsiblesField, type CardResponsiblesFieldProps } from "./CardResponsiblesField";
+export { CardResponsiblesField, ResponsiblesDisplay, type CardResponsiblesFieldProps } from "./CardResponsiblesField";
 export { ResponsablePermissionDialog, type ResponsablePermissionDialogProps } from "./ResponsablePermissionDialog";
 export { useCardPermissions } from "./use-card-permissions";
 export { useAddCardResponsible, useRemoveCardResponsible, type ResponsibleVariables } from "./responsible-mutations";

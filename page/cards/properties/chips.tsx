@@ -2,21 +2,23 @@
 // saved as soon as it is chosen.
 import { useState } from "react";
 import { format } from "date-fns";
-import { Check, Flag } from "lucide-react";
+import { Flag } from "lucide-react";
 import { i18n } from "../../core/translations/translations";
-import { Button, Popover, PopoverContent, PopoverTrigger, cn } from "../../core/ui";
+import { Button, cn } from "../../core/ui";
 import { normalizePriority, priorityOptions, PRIORITY_COLORS, type CardPriority } from "../card-record";
 import { DateTimePicker } from "../due-dates/DateTimePicker";
 import { hasTimeOfDay, isOverdue, parseFlexibleDate, toServerDateTime } from "../due-dates/due-date-format";
 import { useMinuteTick } from "../status/minute-tick";
+import { EditableChip, PriorityOptions, type EditableChipProps } from "./EditableChip";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
-function ChipBox({ label, children }: { label: string; children: React.ReactNode }) {
+/** A chip of the panel: its name above it, its editor in a popover where it may be edited. */
+function PanelChip({ label, ...chip }: Omit<EditableChipProps, "triggerClassName">) {
   return (
     <div className="flex min-w-0 flex-col gap-1 rounded-lg border bg-background p-2">
       <span className="text-xs text-muted-foreground">{label}</span>
-      {children}
+      <EditableChip label={label} triggerClassName="rounded text-left hover:bg-muted" {...chip} />
     </div>
   );
 }
@@ -38,42 +40,24 @@ export function PriorityChip({ priority, canEdit, onChoose }: { priority: string
     </span>
   );
   return (
-    <ChipBox label={t("priority_text", "Prioridade")}>
-      {canEdit ? (
-        <Popover open={open} onOpenChange={setOpen}>
-          <PopoverTrigger asChild>
-            <button type="button" aria-label={t("priority_text", "Prioridade")} className="rounded text-left hover:bg-muted">
-              {shown}
-            </button>
-          </PopoverTrigger>
-          <PopoverContent className="w-44 p-1" align="start">
-            <ul role="listbox" aria-label={t("priority_text", "Prioridade")}>
-              {priorityOptions.map((o) => (
-                <li key={o.value}>
-                  <button
-                    type="button"
-                    role="option"
-                    aria-selected={o.value === current}
-                    className="flex w-full items-center gap-2 rounded px-2 py-1.5 text-sm hover:bg-muted"
-                    onClick={() => {
-                      setOpen(false);
-                      // choosing the priority already set clears it
-                      onChoose(o.value === current ? null : o.value);
-                    }}
-                  >
-                    <Flag className="size-3.5" style={{ color: o.color }} fill={o.color} aria-hidden />
-                    <span className="flex-1 text-left">{t(o.key, o.value)}</span>
-                    {o.value === current && <Check className="size-4" aria-hidden />}
-                  </button>
-                </li>
-              ))}
-            </ul>
-          </PopoverContent>
-        </Popover>
-      ) : (
-        shown
-      )}
-    </ChipBox>
+    <PanelChip
+      label={t("priority_text", "Prioridade")}
+      canEdit={canEdit}
+      open={open}
+      onOpenChange={setOpen}
+      contentClassName="w-44 p-1"
+      editor={
+        <PriorityOptions
+          current={current}
+          onChoose={(next) => {
+            setOpen(false);
+            onChoose(next);
+          }}
+        />
+      }
+    >
+      {shown}
+    </PanelChip>
   );
 }
 
@@ -108,26 +92,24 @@ export function DueDateChip({
     </span>
   );
   return (
-    <ChipBox label={t("due_date", "Prazo")}>
-      {canEdit ? (
-        <Popover open={open} onOpenChange={setOpen}>
-          <PopoverTrigger asChild>
-            <button type="button" aria-label={t("due_date", "Prazo")} className="rounded text-left hover:bg-muted">
-              {shown}
-            </button>
-          </PopoverTrigger>
-          <PopoverContent className="w-auto p-2" align="start">
-            <DateTimePicker value={date} onChange={(next) => choose(toServerDateTime(next))} onClear={() => choose(null)} canEdit />
-            <div className="flex justify-end pt-1">
-              <Button type="button" size="sm" variant="ghost" onClick={() => setOpen(false)}>
-                {t("close_text", "Fechar")}
-              </Button>
-            </div>
-          </PopoverContent>
-        </Popover>
-      ) : (
-        shown
-      )}
-    </ChipBox>
+    <PanelChip
+      label={t("due_date", "Prazo")}
+      canEdit={canEdit}
+      open={open}
+      onOpenChange={setOpen}
+      contentClassName="w-auto p-2"
+      editor={
+        <>
+          <DateTimePicker value={date} onChange={(next) => choose(toServerDateTime(next))} onClear={() => choose(null)} canEdit />
+          <div className="flex justify-end pt-1">
+            <Button type="button" size="sm" variant="ghost" onClick={() => setOpen(false)}>
+              {t("close_text", "Fechar")}
+            </Button>
+          </div>
+        </>
+      }
+    >
+      {shown}
+    </PanelChip>
   );
 }

@@ -5,17 +5,17 @@ import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import {
   DateTimePicker,
-  dueDateColorClass,
-  formatDueDate,
+  EditableChip,
   parseFlexibleDate,
   reportDueDateRefusal,
   toServerDateTime,
   useDueDateCascade,
   useMinuteTick,
 } from "../../../cards";
-import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../../core/ui";
+import { toast } from "../../../core/ui";
 import type { ListRow } from "../list-row";
 import { CellHoverActions } from "./CellHoverActions";
+import { DUE_DATE_TRIGGER_CLASS, DueDateText } from "./cell-looks";
 import { copyToClipboard, dueDateCopyText } from "./copy-text";
 import { pendingDueDate, pendingDueDates, usePendingValues } from "./pending-values";
 import { useRowUpdate } from "./row-update";
@@ -56,28 +56,21 @@ export function DueDateCell({ row, canEdit }: { row: ListRow; canEdit: boolean }
     }, DUE_DATE_WRITE_DELAY_MS);
   };
 
-  const label = date ? formatDueDate(date, t, row.is_overdue) : null;
-  const shown = (
-    <span data-slot="due-date-text" className={cn("truncate text-sm", label && dueDateColorClass(label.color))}>
-      {label?.text ?? ""}
-    </span>
-  );
+  const shown = <DueDateText date={date} overdue={row.is_overdue} t={t} />;
   return (
     <div data-slot="list-due-date-cell" className="group/cell relative flex h-full w-full items-center">
-      {editable ? (
-        <Popover open={open} onOpenChange={setOpen} modal>
-          <PopoverTrigger asChild>
-            <button type="button" aria-label={t("due_date_text", "Prazo de entrega")} className="flex h-full w-full items-center text-left">
-              {shown}
-            </button>
-          </PopoverTrigger>
-          <PopoverContent className="w-auto p-2" align="start">
-            <DateTimePicker value={date} onChange={(next) => change(toServerDateTime(next))} onClear={() => change(null)} canEdit />
-          </PopoverContent>
-        </Popover>
-      ) : (
-        shown
-      )}
+      <EditableChip
+        label={t("due_date_text", "Prazo de entrega")}
+        canEdit={editable}
+        open={open}
+        onOpenChange={setOpen}
+        modal
+        triggerClassName={DUE_DATE_TRIGGER_CLASS}
+        contentClassName="w-auto p-2"
+        editor={<DateTimePicker value={date} onChange={(next) => change(toServerDateTime(next))} onClear={() => change(null)} canEdit />}
+      >
+        {shown}
+      </EditableChip>
       {!open && date && (
         <CellHoverActions
           {...(editable ? { onEdit: () => setOpen(true), editIcon: <CalendarDays className="size-3.5" aria-hidden /> } : {})}

@@ -1,7 +1,8 @@
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { authOf, pathText } from "../auth/access.js";
 import { historyEntryById, historyOfCard, insertHistory, type NewHistoryEntry } from "../models/card-history.js";
-import { cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardByUuid, childCounts, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardById } from "../models/cards.js";
 import { socketIdOf } from "../services.js";
 import { nowStamp, uuidCardEnvironments } from "./card-support.js";
 
@@ -18,6 +19,7 @@ export function recordHistory(
   request: FastifyRequest | null,
   card: { id: number; uuid: string; enterprise_id: number },
   entries: NewHistoryEntry[],
+  extra: Record<string, unknown> = {},
 ): void {
   if (entries.length === 0) return;
   const { db, channels } = app.services;
@@ -31,11 +33,60 @@ export function recordHistory(
       app.services.trigger(
         channels.environment(card.enterprise_id, envId),
         "card.history_appended",
-        { card_id: card.id, card_uuid: card.uuid, environment_id: envId, entry },
+        { card_id: card.id, card_uuid: card.uuid, environment_id: envId, entry, ...extra },
         request ? socketIdOf(request) : undefined,
       );
     }
   }
+}
+
+/** What happened to a subtask or a checklist item, as its parent's history tells it. */
+export type ChildChange = { kind: "add" | "complete" | "reopen" | "remove" } | { kind: "rename"; from: string };
+
+const CHILD_WORDS = {
+  subtask: { the: "a subtarefa", complete: "Concluiu", reopen: "Reabriu", remove: "Removeu", rename: "Renomeou" },
+  checklist: { the: "o item da checklist", complete: "Concluiu", reopen: "Reabriu", remove: "Removeu", rename: "Renomeou" },
+} as const;
+
+function childEntry(field: "subtask" | "checklist", title: string, change: ChildChange): NewHistoryEntry {
+  const words = CHILD_WORDS[field];
+  switch (change.kind) {
+    case "add":
+      return { type: "add", field, new_value: title, ...(field === "subtask" ? { subtask_title: title } : {}) };
+    case "rename":
+      return { type: "alter", field, old_value: change.from, new_value: title, description: `${words.rename} ${words.the} '${change.from}' para '${title}'` };
+    case "remove":
+      return { type: "remove", field, new_value: title, description: `${words.remove} ${words.the}: ${title}` };
+    default:
+      return { type: "alter", field, new_value: title, new: change.kind === "complete" ? "completed" : "reopened", description: `${words[change.kind]} ${words.the}: ${title}` };
+  }
+}
+
+/**
+ * Writes a change of a subtask or checklist item into its parent's history.
+ * The push carries the parent's counters as they are now: the same change
+ * also reaches other tabs as an update of the parent, and a second delivery
+ * of either must not count the child twice.
+ */
+export function recordChildHistory(
+  app: FastifyInstance,
+  request: FastifyRequest | null,
+  child: { parent_card_id: number | null; checklist: number; title: string },
+  change: ChildChange,
+): void {
+  const { db } = app.services;
+  const parent = child.parent_card_id === null ? undefined : cardById(db, child.parent_card_id);
+  if (!parent || parent.deleted_at) return;
+  const field = child.checklist === 1 ? "checklist" : "subtask";
+  const subtasks = childCounts(db, parent.id, 0);
+  const checklist = childCounts(db, parent.id, 1);
+  recordHistory(app, request, parent, [childEntry(field, child.title, change)], {
+    counters: {
+      subtasks_count: subtasks.pending,
+      checklist_subtasks_count: checklist.pending,
+      checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
+    },
+  });
 }
 
 /** An entry for each text field whose value changed. */

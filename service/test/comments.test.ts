@@ -133,6 +133,9 @@ describe("comment pages", () => {
       cursor = answer.body.next_cursor;
     } while (cursor);
     expect(seen.map((p) => p.length)).toEqual([5, 20, 20]);
+    // the card record's newest comments are the first page, with its cursor
+    const first = (await page(card.id, "limit=20")).body;
+    expect((await cardRecord(card.uuid)).comments).toEqual({ data: first.data, next_cursor: first.next_cursor });
     expect(seen.flat()).toEqual(expected());
     // without a limit the whole list, oldest first
     expect((await page(card.id, "")).body).toMatchObject({ next_cursor: null });

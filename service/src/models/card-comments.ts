@@ -60,8 +60,24 @@ export function commentPage(db: Db, cardId: number, page: { limit?: number; befo
   return { rows: (more ? rows.slice(0, page.limit) : rows).reverse(), more };
 }
 
-/** The newest `limit` comments of a card, shown oldest first. */
-export const commentsOfCard = (db: Db, cardId: number, limit?: number): CommentRow[] => commentPage(db, cardId, limit === undefined ? {} : { limit }).rows;
+/**
+ * The cursor of the next (older) page: the card, then the creation time and id
+ * of the oldest comment shown, so the next page starts strictly before it even
+ * when that comment is deleted meanwhile.
+ */
+const cursorText = (cardId: number, oldest: CommentRow) => Buffer.from(`${cardId}|${oldest.created_at}|${oldest.id}`).toString("base64url");
+
+/** Where a cursor text points, or none when it is not a cursor of this card (another card's would page its order into this one). */
+export function readCommentCursor(text: string, cardId: number): CommentCursor | undefined {
+  const parts = /^(\d{1,12})\|([\d :.TZ-]{10,30})\|(\d{1,12})$/.exec(Buffer.from(text, "base64url").toString());
+  return parts && Number(parts[1]) === cardId ? { createdAt: parts[2]!, id: Number(parts[3]) } : undefined;
+}
+
+/** A page as the answers carry it: its comments, oldest first, and the cursor of the next older page (null at the first comment). */
+export function wireCommentPage(db: Db, cardId: number, page: { limit?: number; before?: CommentCursor }) {
+  const { rows, more } = commentPage(db, cardId, page);
+  return { data: rows.map((c) => toWireComment(db, c)), next_cursor: more ? cursorText(cardId, rows[0]!) : null };
+}
 
 export function insertComment(
   db: Db,

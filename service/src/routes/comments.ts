@@ -8,7 +8,6 @@ import {
   commentByUuid,
   commentCountOf,
   commentFileCount,
-  commentPage,
   deleteComment,
   dropCommentFiles,
   fileKindOf,
@@ -17,7 +16,8 @@ import {
   insertCommentFile,
   toWireComment,
   updateComment,
-  type CommentCursor,
+  readCommentCursor,
+  wireCommentPage,
   type CommentMention,
   type CommentRow,
   type NewCommentFile,
@@ -42,20 +42,6 @@ const LIMIT_TEXT = "O limite máximo é de 10 arquivos por mensagem.";
 export const NOTIFY_WARNING = "Comentário salvo, mas não foi possível avisar as pessoas mencionadas.";
 
 const ListQuery = z.object({ limit: wire.int().min(1).max(500).optional(), cursor: wire.text(200).optional() });
-
-/**
- * The cursor of the next (older) page: the card, then the creation time and id
- * of the oldest comment shown, so the next page starts strictly before it even
- * when that comment is deleted meanwhile.
- */
-const cursorOf = (cardId: number, oldest: CommentRow) => Buffer.from(`${cardId}|${oldest.created_at}|${oldest.id}`).toString("base64url");
-
-function readCursor(text: string, cardId: number): CommentCursor {
-  const parts = /^(\d{1,12})\|([\d :.TZ-]{10,30})\|(\d{1,12})$/.exec(Buffer.from(text, "base64url").toString());
-  // a cursor of another card would page that card's order into this one
-  if (!parts || Number(parts[1]) !== cardId) throw fieldErrors({ cursor: "Cursor inválido." });
-  return { createdAt: parts[2]!, id: Number(parts[3]) };
-}
 
 /** What a comment form carries, read whole before anything is stored; the files are in storage already. */
 interface CommentForm {
@@ -205,12 +191,9 @@ export const commentRoutes: FastifyPluginAsync = async (app) => {
   app.get<{ Params: { id: string }; Querystring: z.infer<typeof ListQuery> }>("/cards/:id/comments", { config: { access: member, query: ListQuery } }, async (request) => {
     const card = cardWithRight(request, pathId(request), "view");
     const { limit, cursor } = request.query;
-    const { rows, more } = commentPage(db, card.id, { ...(limit ? { limit } : {}), ...(cursor ? { before: readCursor(cursor, card.id) } : {}) });
-    return {
-      data: rows.map((c) => toWireComment(db, c)),
-      next_cursor: more ? cursorOf(card.id, rows[0]!) : null,
-      comments_count: commentCountOf(db, card.id),
-    };
+    const before = cursor === undefined ? undefined : readCommentCursor(cursor, card.id);
+    if (cursor !== undefined && !before) throw fieldErrors({ cursor: "Cursor inválido." });
+    return { ...wireCommentPage(db, card.id, { ...(limit ? { limit } : {}), ...(before ? { before } : {}) }), comments_count: commentCountOf(db, card.id) };
   });
 
   app.post<{ Params: { id: string } }>("/cards/:id/comments", { config: { access: member } }, async (request, reply) => {

@@ -82,7 +82,7 @@ export function CardActivityPanel({ card, details, card_uuid }: Pick<TaskTabProp
             total={typeof card.comments_count === "number" ? card.comments_count : list.length}
             hasMore={comments.hasNextPage}
             loadingMore={comments.isFetchingNextPage}
-            onLoadMore={() => void comments.fetchNextPage()}
+            onLoadMore={() => void comments.fetchNextPage({ cancelRefetch: false })}
           />
         ) : (
           <CardHistoryList cardUuid={card_uuid} order={order} totalCount={details.history?.total_count ?? 0} />

@@ -152,10 +152,11 @@ export function CardCommentThread({
 
   // a new comment or send scrolls to the end; older pages arriving keep the place
   const signature = `${byAge.at(-1)?.id ?? ""}:${sending.length}`;
+  const hasContent = comments.length > 0 || sending.length > 0;
   useEffect(() => {
     const el = scrollerRef.current;
-    if (el && (comments.length > 0 || sending.length > 0)) el.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
-  }, [signature, comments.length, sending.length, scrollerRef]);
+    if (el && hasContent) el.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
+  }, [signature, hasContent, scrollerRef]);
 
   const patch = (localId: string, change: Partial<PendingSend>) => setPending((list) => list.map((p) => (p.localId === localId ? { ...p, ...change } : p)));
   const drop = (localId: string) => setPending((list) => list.filter((p) => p.localId !== localId));

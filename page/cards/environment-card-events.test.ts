@@ -190,6 +190,16 @@ describe("a subtask or checklist change from another tab", () => {
     for (const [name, detail] of w.heard) if (name === "card-updated" && "subtasks_count" in detail) expect(detail.subtasks_count).toBe(after.subtasks_count);
   });
 
+  it("reads a known entry again as the service completed it, without counting again", async () => {
+    const w = await setup([{ id: 5, entries: [entry(card(42, before), 1)] }]);
+    w.client.setQueryData(["cardHistory", U], []);
+    const { counters: _counters, ...bare } = history(9, "subtask", "add");
+    w.push("card.history_appended", bare);
+    w.push("card.history_appended", { ...bare, entry: { ...bare.entry, new_value: "Item completo" } });
+    expect(w.client.getQueryData<Obj[]>(["cardHistory", U])).toEqual([expect.objectContaining({ id: 9, new_value: "Item completo" })]);
+    expect(w.heard.filter(([name]) => name === "card-updated").map(([, detail]) => detail)).toEqual([{ card_id: 42, subtasks_count: 2 }]);
+  });
+
   it("without the service's counters steps once per entry, never again for a repeat", async () => {
     const w = await setup([{ id: 5, entries: [entry(card(42, before), 1)] }]);
     w.client.setQueryData(["cardHistory", U], []);

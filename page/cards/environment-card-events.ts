@@ -324,8 +324,10 @@ function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: 
   if (cardUuid) {
     client.setQueryData(["cardHistory", cardUuid], (list: unknown) => {
       if (!Array.isArray(list)) return list;
-      repeated = list.some((h) => String(asObj(h)?.id ?? asObj(h)?.history_id) === entryId);
-      return repeated ? list : [entry, ...list];
+      const same = (h: unknown) => String(asObj(h)?.id ?? asObj(h)?.history_id) === entryId;
+      repeated = list.some(same);
+      // a known entry the service completed since (a row named as it was typed) reads as sent now
+      return repeated ? list.map((h) => (same(h) ? { ...asObj(h), ...entry } : h)) : [entry, ...list];
     });
   }
   const params = asObj(entry.params) ?? {};

@@ -118,6 +118,23 @@ describe("what happens to subtasks and checklist items in the parent's history",
     expect((await history(uuidOf(sub))).some((e) => e.field === "subtask")).toBe(false);
   });
 
+  it("tells an unnamed row's addition once it is named, the rest of what was typed completing it", async () => {
+    const { env, id } = await emptyTask();
+    const sub = await child(id, env, "");
+    const rename = (title: string) => t.call("PUT", `/api/card/${sub}`, as(owner, { body: { title } }));
+    await rename("Re");
+    await rename("Revisar");
+    const entries = () => history(uuidOf(id)).then((list) => list.filter((e) => e.field === "subtask").map((e) => [e.type, e.new_value, e.subtask_title]));
+    expect(await entries()).toEqual([["add", "Revisar", "Revisar"]]);
+    // once something else happened in between, a new name is a rename
+    await child(id, env, "Outra");
+    await rename("Revisar tudo");
+    expect((await entries()).slice(0, 2)).toEqual([
+      ["alter", "Revisar tudo", null],
+      ["add", "Outra", "Outra"],
+    ]);
+  });
+
   it("tells the parent's board with the parent's counters as they are after the change", async () => {
     const { env, id } = await emptyTask();
     const enterprise = db().prepare("SELECT enterprise_id FROM environments WHERE id = ?").pluck().get(env) as number;

@@ -1,8 +1,9 @@
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { authOf, pathText } from "../auth/access.js";
-import { historyEntryById, historyOfCard, insertHistory, type NewHistoryEntry } from "../models/card-history.js";
+import { historyEntryById, historyOfCard, insertHistory, newestHistoryRow, reviseHistoryValue, type NewHistoryEntry } from "../models/card-history.js";
 import { cardByUuid, childCounts, environmentsOfCardTree } from "../models/card-writes.js";
 import { cardById } from "../models/cards.js";
+import { parseDate } from "../dates.js";
 import { socketIdOf } from "../services.js";
 import { nowStamp, uuidCardEnvironments } from "./card-support.js";
 
@@ -22,21 +23,24 @@ export function recordHistory(
   extra: Record<string, unknown> = {},
 ): void {
   if (entries.length === 0) return;
-  const { db, channels } = app.services;
+  const { db } = app.services;
   const userId = request ? authOf(request).user.id : null;
   const stamp = nowStamp(app);
   const ids = db.transaction(() => entries.map((e) => insertHistory(db, card.id, userId, e, stamp)))();
-  const environments = environmentsOfCardTree(db, card.id);
-  for (const id of ids) {
-    const entry = historyEntryById(db, id);
-    for (const envId of environments) {
-      app.services.trigger(
-        channels.environment(card.enterprise_id, envId),
-        "card.history_appended",
-        { card_id: card.id, card_uuid: card.uuid, environment_id: envId, entry, ...extra },
-        request ? socketIdOf(request) : undefined,
-      );
-    }
+  for (const id of ids) announceEntry(app, request, card, id, extra);
+}
+
+/** Tells the card's boards of a stored entry, skipping the socket that made the change. */
+function announceEntry(app: FastifyInstance, request: FastifyRequest | null, card: { id: number; uuid: string; enterprise_id: number }, id: number, extra: Record<string, unknown>) {
+  const { db, channels } = app.services;
+  const entry = historyEntryById(db, id);
+  for (const envId of environmentsOfCardTree(db, card.id)) {
+    app.services.trigger(
+      channels.environment(card.enterprise_id, envId),
+      "card.history_appended",
+      { card_id: card.id, card_uuid: card.uuid, environment_id: envId, entry, ...extra },
+      request ? socketIdOf(request) : undefined,
+    );
   }
 }
 
@@ -78,16 +82,33 @@ export function recordChildHistory(
   const parent = child.parent_card_id === null ? undefined : cardById(db, child.parent_card_id);
   if (!parent || parent.deleted_at) return;
   const field = child.checklist === 1 ? "checklist" : "subtask";
+  // Rows are made unnamed and named as they are typed: the first name is the
+  // addition, and a name given right after it (the rest of what was typed)
+  // completes that entry instead of telling a rename.
+  if (change.kind === "add" && child.title.trim() === "") return;
+  const kind: ChildChange = change.kind === "rename" && change.from.trim() === "" ? { kind: "add" } : change;
   const subtasks = childCounts(db, parent.id, 0);
   const checklist = childCounts(db, parent.id, 1);
-  recordHistory(app, request, parent, [childEntry(field, child.title, change)], {
+  const counters = {
     counters: {
       subtasks_count: subtasks.pending,
       checklist_subtasks_count: checklist.pending,
       checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
     },
-  });
+  };
+  const newest = change.kind === "rename" ? newestHistoryRow(db, parent.id) : undefined;
+  const userId = request ? authOf(request).user.id : null;
+  const fresh = newest && app.services.clock.now().getTime() - parseDate(newest.created_at).getTime() < NAMING_MS;
+  if (change.kind === "rename" && newest && fresh && newest.type === "add" && newest.field === field && newest.user_id === userId && newest.new_value === change.from) {
+    reviseHistoryValue(db, newest.id, child.title);
+    announceEntry(app, request, parent, newest.id, counters);
+    return;
+  }
+  recordHistory(app, request, parent, [childEntry(field, child.title, kind)], counters);
 }
+
+/** How long after adding a row its naming still belongs to the addition. */
+const NAMING_MS = 60_000;
 
 /** An entry for each text field whose value changed. */
 export function changedFieldEntries<T extends object>(before: T, after: T, fields: { field: keyof T & string; type: string; label?: string }[]): NewHistoryEntry[] {

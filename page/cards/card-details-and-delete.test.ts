@@ -24,14 +24,14 @@ describe("card details", () => {
     world.client.setQueryData(["cardHistory", U], [1, 2, 3, 4, 5, 6, 7]);
     service.use(
       http.get(`${API}/card/${U}`, () =>
-        HttpResponse.json({ card: { id: 4, uuid: U, title: "t", annexes_count: 2 }, history: { data: [1, 2, 3], total_count: 3 }, comments: { data: [{ id: 1 }] } }),
+        HttpResponse.json({ card: { id: 4, uuid: U, title: "t", annexes_count: 2 }, history: { data: [1, 2, 3], total_count: 3 }, comments: { data: [{ id: 1 }], next_cursor: "older" } }),
       ),
     );
     const details = await world.store.loadCardDetails(U);
     expect(details.card.attachments_count).toBe(2);
     expect((await service.settled())[0]!.query).toEqual({ include: "history,comments", history_limit: "5", comments_limit: "20" });
     expect(world.client.getQueryData(["cardHistory", U])).toHaveLength(7);
-    expect(world.client.getQueryData(["cardComments", 4])).toEqual([{ id: 1 }]);
+    expect(world.client.getQueryData(["cardComments", 4])).toEqual({ pages: [{ data: [{ id: 1 }], next_cursor: "older" }], pageParams: [null] });
     await until(async () => (await world.db.cardDetails.where("uuid").equals(U).count()) === 1, "details stored");
 
     world.client.clear();

@@ -7,6 +7,8 @@ import { isUsableUuid, type CardDetails } from "./card-record";
 import type { CardIdentities } from "./card-identity";
 import type { LocalCardRows } from "./local-rows";
 import { DETAILS_FAMILY } from "./card-caches";
+import { COMMENT_PAGE_SIZE, seedNewestComments } from "./comments/comment-list-cache";
+import { cardCommentsKey } from "./comments/comment-record";
 
 const FRESH_MS = 5 * 60 * 1000;
 
@@ -19,6 +21,18 @@ export interface CardDetailsDeps {
 export const detailsKey = (uuid: string) => [DETAILS_FAMILY, uuid.trim()] as const;
 
 export function createCardDetails({ client, rows, identities }: CardDetailsDeps) {
+  /**
+   * The details bring the newest page of comments. Without its cursor (an
+   * older answer) a full page may have older ones behind it: the list is then
+   * read again as soon as it is shown.
+   */
+  function seedComments(cardId: number | string, comments: unknown[], nextCursor: string | null | undefined) {
+    const key = cardCommentsKey(cardId);
+    const cached = client.getQueryData(key);
+    const known = nextCursor !== undefined || comments.length < COMMENT_PAGE_SIZE;
+    client.setQueryData(key, seedNewestComments(cached, comments, nextCursor ?? null), known || cached !== undefined ? undefined : { updatedAt: 0 });
+  }
+
   async function loadCardDetails(uuid: string): Promise<CardDetails> {
     const details = await fetchCardDetails(uuid, { include: ["history", "comments"], history_limit: 5, comments_limit: 20 });
     identities.learnCard(details.card);
@@ -28,7 +42,7 @@ export function createCardDetails({ client, rows, identities }: CardDetailsDeps)
       if (!Array.isArray(cached) || cached.length <= history.length) client.setQueryData(["cardHistory", uuid], history);
     }
     const comments = details.comments?.data;
-    if (comments && details.card.id !== undefined) client.setQueryData(["cardComments", details.card.id], comments);
+    if (comments && details.card.id !== undefined) seedComments(details.card.id, comments, details.comments?.next_cursor);
     void rows.storeCardDetails(details);
     return details;
   }

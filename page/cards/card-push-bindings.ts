@@ -7,6 +7,7 @@ import { resolveBulkActionFromPush } from "./bulk-api";
 import { environmentCardEventMap } from "./environment-card-events";
 import { cardStore } from "./page-cards";
 import { labelEventMap } from "./labels/label-events";
+import { cardModelEventMap } from "./task-templates/card-model-events";
 
 provideEnvironmentCardEvents((context) => ({
   ...environmentCardEventMap(
@@ -17,6 +18,7 @@ provideEnvironmentCardEvents((context) => ({
     context,
   ),
   ...labelEventMap(context.queryClient, context.environmentId),
+  ...cardModelEventMap(context.queryClient, context.environmentId),
 }));
 
 provideCompanyEventDelegates({ bulkActionCompleted: resolveBulkActionFromPush });

@@ -82,7 +82,7 @@ export const cardDetailsSchema = z.looseObject({
   files: z.array(z.unknown()).nullish(),
   breadcrumb: z.array(breadcrumbEntry).nullish(),
   history: z.looseObject({ data: z.array(z.unknown()).optional(), total_count: z.number().optional() }).nullish(),
-  comments: z.looseObject({ data: z.array(z.unknown()).optional() }).nullish(),
+  comments: z.looseObject({ data: z.array(z.unknown()).optional(), next_cursor: z.string().nullish().catch(undefined) }).nullish(),
 });
 export type CardDetails = z.infer<typeof cardDetailsSchema>;
 

@@ -116,17 +116,20 @@ describe("card.created and card.moved", () => {
 
 describe("comment counts", () => {
   const comment = { id: 70, text: "oi" };
+  /** Cached comment pages, the newest first. */
+  const commentPages = (...pages: object[][]) => ({ pages: pages.map((data, i) => ({ data, next_cursor: i < pages.length - 1 ? `c${i}` : null })), pageParams: pages.map((_, i) => (i ? `c${i - 1}` : null)) });
 
   it.each([
     ["the service's count", { comments_count: 7 }, 7],
     ["one more, once, without a count", {}, 3],
   ] as const)("comment.created twice takes %s", async (_name, extra, expected) => {
     const w = await setup([{ id: 5, entries: [entry(card(42, { comments_count: 2 }), 1)] }]);
-    w.client.setQueryData(["cardComments", 42], []);
+    w.client.setQueryData(["cardComments", 42], commentPages([{ id: 12 }], [{ id: 3 }]));
     w.push("comment.created", { card_id: 42, comment, ...extra });
     w.push("comment.created", { card_id: 42, comment, ...extra });
     expect(w.column(5)[0]!.comments_count).toBe(expected);
-    expect(w.client.getQueryData(["cardComments", 42])).toEqual([comment]);
+    // into the newest page, after what it held
+    expect(w.client.getQueryData(["cardComments", 42])).toEqual(commentPages([{ id: 12 }, comment], [{ id: 3 }]));
   });
 
   it.each([
@@ -134,7 +137,7 @@ describe("comment counts", () => {
     ["a known comment", 70, 1],
   ] as const)("comment.deleted of %s leaves the count at %i", async (_name, commentId, expected) => {
     const w = await setup([{ id: 5, entries: [entry(card(42, { comments_count: 2 }), 1)] }]);
-    w.client.setQueryData(["cardComments", 42], [comment]);
+    w.client.setQueryData(["cardComments", 42], commentPages([{ id: 12 }], [comment]));
     w.push("comment.deleted", { card_id: 42, comment_id: commentId });
     w.push("comment.deleted", { card_id: 42, comment_id: commentId });
     expect(w.column(5)[0]!.comments_count).toBe(expected);
@@ -156,6 +159,55 @@ describe("card.history_appended", () => {
     expect(w.client.getQueryData<Obj[]>(["cardHistory", U])).toEqual([expect.objectContaining({ id: 9, user: expect.objectContaining({ id: 3, name: "Ana" }) })]);
     const updates = w.heard.filter(([name]) => name === "card-updated").map(([, detail]) => detail);
     expect(updates[0]).toEqual(change ? { card_id: 42, ...change } : undefined);
+  });
+});
+
+describe("a subtask or checklist change from another tab", () => {
+  const before = { subtasks_count: 1, checklist_subtasks_count: 5, checklist_summary: { done: 3, total: 5 } };
+  // what the service counts after the change, on the parent's update and on its history entry alike
+  const after = { subtasks_count: 2, checklist_subtasks_count: 4, checklist_summary: { done: 4, total: 5 } };
+  const parentUpdate = { card: entry(card(42, { ...after, updated_at: "2026-05-02 10:00:00" }), 1), environment_id: 1, pipeline_id: 5 };
+  const history = (id: number, field: string, type: string) => ({ card_id: 42, card_uuid: U, entry: { id, type, user_id: 3, params: { field, new_value: "Item" } }, counters: after });
+
+  it.each([
+    ["the parent's update first", ["update", "history"]],
+    ["the history entry first", ["history", "update"]],
+    ["each twice", ["history", "update", "history", "update"]],
+  ] as const)("counts a new subtask and a completed checklist item once, with %s", async (_name, order) => {
+    const w = await setup([{ id: 5, entries: [entry(card(42, before), 1)] }]);
+    w.client.setQueryData(["cardHistory", U], []);
+    w.client.setQueryData(["cardDataV2", U], { card: card(42, before) });
+    for (const step of order) {
+      if (step === "update") w.push("card.updated", parentUpdate);
+      else {
+        w.push("card.history_appended", history(9, "subtask", "add"));
+        w.push("card.history_appended", history(10, "checklist", "alter"));
+      }
+    }
+    expect(w.column(5)[0]).toMatchObject(after);
+    expect((w.client.getQueryData<Obj>(["cardDataV2", U])!.card as Obj)).toMatchObject(after);
+    // every window event the board applies carries the service's counts, never one more
+    for (const [name, detail] of w.heard) if (name === "card-updated" && "subtasks_count" in detail) expect(detail.subtasks_count).toBe(after.subtasks_count);
+  });
+
+  it("reads a known entry again as the service completed it, without counting again", async () => {
+    const w = await setup([{ id: 5, entries: [entry(card(42, before), 1)] }]);
+    w.client.setQueryData(["cardHistory", U], []);
+    const { counters: _counters, ...bare } = history(9, "subtask", "add");
+    w.push("card.history_appended", bare);
+    w.push("card.history_appended", { ...bare, entry: { ...bare.entry, new_value: "Item completo" } });
+    expect(w.client.getQueryData<Obj[]>(["cardHistory", U])).toEqual([expect.objectContaining({ id: 9, new_value: "Item completo" })]);
+    expect(w.heard.filter(([name]) => name === "card-updated").map(([, detail]) => detail)).toEqual([{ card_id: 42, subtasks_count: 2 }]);
+  });
+
+  it("without the service's counters steps once per entry, never again for a repeat", async () => {
+    const w = await setup([{ id: 5, entries: [entry(card(42, before), 1)] }]);
+    w.client.setQueryData(["cardHistory", U], []);
+    const { counters: _counters, ...bare } = history(9, "subtask", "remove");
+    w.push("card.history_appended", bare);
+    w.push("card.history_appended", bare);
+    // the board applies what the window event carries
+    expect(w.heard.filter(([name]) => name === "card-updated").map(([, detail]) => detail)).toEqual([{ card_id: 42, subtasks_count: 0 }]);
   });
 });
 

@@ -7,6 +7,7 @@ import type { PushHandlerMap } from "../core/push";
 import { isCardHiddenFrom, type EnvironmentEventContext } from "../environments";
 import { cardEventHandler } from "./card-event-slots";
 import { CARD_UPDATED_EVENT, type CardCaches } from "./card-caches";
+import { hasComment, mergeComment, withoutComment } from "./comments/comment-list-cache";
 
 type Obj = Record<string, unknown>;
 
@@ -195,13 +196,12 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
     "comment.created": (payload: Obj) => {
       const comment = asObj(payload.comment);
       if (!comment || !hasId(payload.card_id)) return;
-      const commentId = String(comment.id ?? comment.comment_id);
       let added = false;
-      client.setQueryData(["cardComments", payload.card_id], (list: unknown) => {
-        if (!Array.isArray(list)) return list;
-        if (list.some((c) => String(asObj(c)?.id ?? asObj(c)?.comment_id) === commentId)) return list;
-        added = true;
-        return [...list, comment];
+      client.setQueryData(["cardComments", payload.card_id], (cache: unknown) => {
+        if (hasComment(cache, comment)) return cache;
+        const merged = mergeComment(cache, comment);
+        added = merged.added;
+        return merged.cache;
       });
       // The count is the service's when it sends one; never one more per delivery.
       const pushed = count(payload.comments_count);
@@ -213,20 +213,17 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
     "comment.updated": (payload: Obj) => {
       const comment = asObj(payload.comment);
       if (!comment || !hasId(payload.card_id)) return;
-      const commentId = String(comment.id ?? comment.comment_id);
-      client.setQueryData(["cardComments", payload.card_id], (list: unknown) =>
-        Array.isArray(list) ? list.map((c) => (String(asObj(c)?.id ?? asObj(c)?.comment_id) === commentId ? { ...asObj(c), ...comment } : c)) : list,
-      );
+      // only a comment the pages hold changes; one not loaded yet comes with its page
+      client.setQueryData(["cardComments", payload.card_id], (cache: unknown) => (hasComment(cache, comment) ? mergeComment(cache, comment).cache : cache));
     },
 
     "comment.deleted": (payload: Obj) => {
       if (!hasId(payload.card_id) || !hasId(payload.comment_id)) return;
       let removed = false;
-      client.setQueryData(["cardComments", payload.card_id], (list: unknown) => {
-        if (!Array.isArray(list)) return list;
-        const next = list.filter((c) => String(asObj(c)?.id ?? asObj(c)?.comment_id) !== String(payload.comment_id));
-        removed = next.length !== list.length;
-        return removed ? next : list;
+      client.setQueryData(["cardComments", payload.card_id], (cache: unknown) => {
+        const next = withoutComment(cache, payload.comment_id as number);
+        removed = next.removed;
+        return next.cache;
       });
       const pushed = count(payload.comments_count);
       if (pushed !== undefined) caches.patchCardInCaches({ cardId: payload.card_id as number }, (c) => ({ ...c, comments_count: pushed }));
@@ -323,10 +320,14 @@ function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: 
   }
   const cardUuid = typeof payload.card_uuid === "string" ? payload.card_uuid : undefined;
   const entryId = String(entry.id ?? entry.history_id);
+  let repeated = false;
   if (cardUuid) {
     client.setQueryData(["cardHistory", cardUuid], (list: unknown) => {
       if (!Array.isArray(list)) return list;
-      return list.some((h) => String(asObj(h)?.id ?? asObj(h)?.history_id) === entryId) ? list : [entry, ...list];
+      const same = (h: unknown) => String(asObj(h)?.id ?? asObj(h)?.history_id) === entryId;
+      repeated = list.some(same);
+      // a known entry the service completed since (a row named as it was typed) reads as sent now
+      return repeated ? list.map((h) => (same(h) ? { ...asObj(h), ...entry } : h)) : [entry, ...list];
     });
   }
   const params = asObj(entry.params) ?? {};
@@ -335,7 +336,12 @@ function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: 
   const target = { cardId: payload.card_id as number, cardUuid: cardUuid ?? null };
   const { list, details } = caches.findCopies(target);
   const cached = list ?? details ?? {};
-  const plus = (name: string) => Math.max(0, (count(cached[name]) ?? 0) + step(entry.type));
+  // The service sends the card's child counters as they stand after the change:
+  // taken as they are, a repeat or the card's own update (which carries them
+  // too) can never count a child twice. Without them, one step per new entry.
+  const counters = asObj(payload.counters);
+  const stepOf = (type: unknown) => (repeated ? 0 : step(type));
+  const plus = (name: string) => count(counters?.[name]) ?? Math.max(0, (count(cached[name]) ?? 0) + stepOf(entry.type));
   const change: Obj = {};
   switch (field) {
     case "title":
@@ -355,16 +361,20 @@ function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: 
       break;
     // Comment counts follow the comment events, which carry the service's count.
     case "subtask":
-      if (step(entry.type) !== 0) change.subtasks_count = plus("subtasks_count");
+      if (counters || stepOf(entry.type) !== 0) change.subtasks_count = plus("subtasks_count");
       break;
     case "note":
-      if (step(entry.type) !== 0) change.notes_count = plus("notes_count");
+      if (stepOf(entry.type) !== 0) change.notes_count = plus("notes_count");
       break;
     case "checklist":
-      if (step(entry.type) !== 0) {
+      if (counters || stepOf(entry.type) !== 0) {
         change.checklist_subtasks_count = plus("checklist_subtasks_count");
         const summary = asObj(cached.checklist_summary) ?? {};
-        change.checklist_summary = { done: summary.done ?? 0, total: Math.max(0, (count(summary.total) ?? 0) + step(entry.type)) };
+        const pushed = asObj(counters?.checklist_summary);
+        change.checklist_summary =
+          pushed && count(pushed.total) !== undefined
+            ? { done: count(pushed.done) ?? 0, total: count(pushed.total) }
+            : { done: summary.done ?? 0, total: Math.max(0, (count(summary.total) ?? 0) + stepOf(entry.type)) };
       }
       break;
   }

@@ -94,6 +94,81 @@ describe("card comments", () => {
   });
 });
 
+describe("comment pages", () => {
+  type Page = { data: { id: number; comment: string }[]; next_cursor: string | null; comments_count: number };
+  const page = async (cardId: number, query: string) => t.call<Page>("GET", `/api/cards/${cardId}/comments?${query}`, { token: owner, headers: scope });
+  /** Comments written straight into the card, some sharing a second and some older than ids before them. */
+  const seedComments = (cardId: number, stamps: string[]) => {
+    const userId = t.server.services.db.prepare("SELECT id FROM users WHERE email = ?").pluck().get(DEMO.users.owner.email);
+    const insert = t.server.services.db.prepare(
+      "INSERT INTO card_comments (uuid, card_id, user_id, name_user, comment, mentions, created_at, updated_at) VALUES (?, ?, ?, 'Olívia', ?, '[]', ?, ?)",
+    );
+    stamps.forEach((stamp, i) => insert.run(randomUUID(), cardId, userId, `c${i}`, stamp, stamp));
+  };
+  const stamps = Array.from({ length: 45 }, (_, i) => `2026-03-01 10:${String(Math.floor(((i * 7) % 45) / 3)).padStart(2, "0")}:00`);
+  /** The texts in the order the service must show them: by creation time, then by id. */
+  const expected = () =>
+    stamps
+      .map((stamp, i) => ({ stamp, i }))
+      .sort((a, b) => (a.stamp === b.stamp ? a.i - b.i : a.stamp < b.stamp ? -1 : 1))
+      .map((c) => `c${c.i}`);
+
+  it("walks back from the newest by creation time then id, never repeating or skipping, with the count of all", async () => {
+    const card = quietCard();
+    seedComments(card.id, stamps);
+    const seen: string[][] = [];
+    let cursor: string | null = null;
+    do {
+      const answer: { status: number; body: Page } = await page(card.id, `limit=20${cursor ? `&cursor=${cursor}` : ""}`);
+      expect(answer.status).toBe(200);
+      expect(answer.body.comments_count).toBe(45);
+      seen.unshift(answer.body.data.map((c) => c.comment));
+      cursor = answer.body.next_cursor;
+    } while (cursor);
+    expect(seen.map((p) => p.length)).toEqual([5, 20, 20]);
+    // the card record's newest comments are the first page, with its cursor
+    const first = (await page(card.id, "limit=20")).body;
+    expect((await cardRecord(card.uuid)).comments).toEqual({ data: first.data, next_cursor: first.next_cursor });
+    expect(seen.flat()).toEqual(expected());
+    // without a limit the whole list, oldest first
+    expect((await page(card.id, "")).body).toMatchObject({ next_cursor: null });
+    expect((await page(card.id, "")).body.data.map((c) => c.comment)).toEqual(expected());
+  });
+
+  it("keeps the pages still to come when comments are added or the last one shown is deleted between pages", async () => {
+    const card = quietCard();
+    seedComments(card.id, stamps);
+    const first = (await page(card.id, "limit=20")).body;
+    expect((await comment(owner, card.id, "Chegou no meio")).status).toBe(201);
+    // the oldest comment of the first page goes away: the cursor still knows where it stood
+    expect((await t.call("DELETE", `/api/comments/${first.data[0]!.id}`, { token: owner, headers: scope })).status).toBe(200);
+    const second = (await page(card.id, `limit=20&cursor=${first.next_cursor}`)).body;
+    const third = (await page(card.id, `limit=20&cursor=${second.next_cursor}`)).body;
+    expect(third.next_cursor).toBeNull();
+    expect([...third.data, ...second.data, ...first.data].map((c) => c.comment)).toEqual(expected());
+    expect(second.comments_count).toBe(45);
+  });
+
+  it.each([
+    ["a cursor that is not one", () => "bm90LWEtY3Vyc29y", 422],
+    ["the cursor of another card", async () => {
+      const other = quietCard();
+      seedComments(other.id, stamps.slice(0, 3));
+      return (await page(other.id, "limit=1")).body.next_cursor!;
+    }, 422],
+  ] as [string, () => string | Promise<string>, number][])("refuses %s", async (_case, cursorOf, status) => {
+    const cursor = await cursorOf();
+    const card = quietCard();
+    seedComments(card.id, stamps.slice(0, 2));
+    const answer = await page(card.id, `limit=5&cursor=${encodeURIComponent(cursor)}`);
+    expect(answer.status).toBe(status);
+  });
+
+  it.each([["limit=0"], ["limit=501"], ["limit=dez"]])("refuses the page size %s", async (query) => {
+    expect((await page(quietCard().id, query)).status).toBe(422);
+  });
+});
+
 describe("card history", () => {
   it("records a title change, a due date and a move as typed entries, newest first", async () => {
     const card = quietCard();

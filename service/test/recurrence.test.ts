@@ -203,6 +203,32 @@ describe("task templates", () => {
     expect(answer.status).toBe(status);
   });
 
+  it("tells the environment's other tabs of every change to its template list, not the tab that made it", async () => {
+    const { id: envId, enterprise_id } = product();
+    const channel = t.server.services.channels.environment(enterprise_id, envId);
+    const other = await socketOn(tokens.member, channel);
+    const self = await socketOn(tokens.owner, channel);
+    const by = (token: string, body?: unknown) => ({ token, headers: { ...scope, "X-Socket-ID": self.socketId }, ...(body !== undefined ? { body } : {}) });
+    const pushed = (event: string) => other.next((m) => m.event === event);
+    const task = firstTask(envId);
+
+    const created = (await t.call("POST", "/api/card-models", by(tokens.owner, { card_id: task.id, environment_id: envId, name: "Modelo novo" }))).body.data;
+    expect((await pushed("card-model.created")).data).toEqual({ environment_id: envId, model: created });
+    await t.call("PUT", `/api/card-models/${created.id}/default`, by(tokens.owner));
+    expect((await pushed("card-model.default_changed")).data).toEqual({ environment_id: envId, default_model_id: created.id });
+    await t.call("PUT", `/api/card/${created.card_id}`, by(tokens.owner, { title: "Modelo renomeado" }));
+    expect((await pushed("card-model.updated")).data.model).toMatchObject({ id: created.id, name: "Modelo renomeado", is_default: true });
+    await t.call("PUT", "/api/card/recurrent/config", by(tokens.owner, { card_type: "model", model_id: created.id, frequency: "daily", environment_id: envId }));
+    await other.next((m) => m.event === "card-model.updated" && m.data.model.recurrent === true);
+    await t.call("POST", "/api/card-models/clear-default", by(tokens.owner, { environment_id: envId }));
+    await other.next((m) => m.event === "card-model.default_changed" && m.data.default_model_id === null);
+    await t.call("DELETE", `/api/card-models/${created.id}`, by(tokens.owner));
+    expect((await pushed("card-model.deleted")).data).toEqual({ environment_id: envId, model_id: created.id });
+
+    await self.barrier();
+    expect(self.messages.filter((m) => m.event.startsWith("card-model."))).toEqual([]);
+  });
+
   it("keeps one default per environment, and clears it", async () => {
     const models = await list("owner");
     const closing = models.find((m) => m.name === DEMO.templates.closing.name)!;

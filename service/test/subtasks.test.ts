@@ -1,6 +1,6 @@
 import { randomUUID } from "node:crypto";
 import { beforeEach, describe, expect, it } from "vitest";
-import { DEMO, useTestServer, companyHeaders as scope, sqlOf } from "./support.js";
+import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
 
 const t = useTestServer();
 let owner: string;
@@ -10,6 +10,7 @@ beforeEach(async () => {
 });
 
 const { db } = sqlOf(t);
+const { socketOn } = pushSocketsEachTest(t);
 const as = (token: string, extra: Record<string, unknown> = {}) => ({ token, headers: scope, ...extra });
 
 /** A task of the product board with no children, and its environment. */
@@ -78,5 +79,70 @@ describe("subtask and checklist lists", () => {
     const answer = await t.call("POST", "/api/card", as(manager, { body: { uuid: randomUUID(), title: "x", parent_card_id: finance, checklist: 1 } }));
     expect([403, 404]).toContain(answer.status);
     expect(db().prepare("SELECT COUNT(*) FROM cards WHERE parent_card_id = ? AND title = 'x'").pluck().get(finance)).toBe(0);
+  });
+});
+
+describe("what happens to subtasks and checklist items in the parent's history", () => {
+  const history = async (uuid: string) => (await t.call("GET", `/api/card/${uuid}/history`, as(owner))).body.data as Record<string, unknown>[];
+  const uuidOf = (id: number) => db().prepare("SELECT uuid FROM cards WHERE id = ?").pluck().get(id) as string;
+  const finish = (id: number, at: string | null) => t.call("PUT", "/api/card/finish", as(owner, { body: { card_id: id, date_conclusion: at, progress: null } }));
+
+  it("records creation, renaming, completion, reopening and removal of each kind, newest first", async () => {
+    const { env, id } = await emptyTask();
+    const sub = await child(id, env, "Revisar");
+    const item = await child(id, env, "Comprar", 1);
+    await t.call("PUT", `/api/card/${sub}`, as(owner, { body: { title: "Revisar texto" } }));
+    await finish(sub, "2026-01-02 10:00:00");
+    await finish(sub, null);
+    // a completion through the card record counts as well
+    await t.call("PUT", `/api/card/${item}`, as(owner, { body: { date_conclusion: "2026-01-02 11:00:00" } }));
+    expect((await t.call("DELETE", `/api/card/${item}?destroy=true`, as(owner))).status).toBe(200);
+    const entries = (await history(uuidOf(id))).filter((e) => e.field === "subtask" || e.field === "checklist");
+    expect(entries.map((e) => [e.type, e.field, e.new_value, e.description])).toEqual([
+      ["remove", "checklist", "Comprar", "Removeu o item da checklist: Comprar"],
+      ["alter", "checklist", "Comprar", "Concluiu o item da checklist: Comprar"],
+      ["alter", "subtask", "Revisar texto", "Reabriu a subtarefa: Revisar texto"],
+      ["alter", "subtask", "Revisar texto", "Concluiu a subtarefa: Revisar texto"],
+      ["alter", "subtask", "Revisar texto", "Renomeou a subtarefa 'Revisar' para 'Revisar texto'"],
+      ["add", "checklist", "Comprar", null],
+      ["add", "subtask", "Revisar", null],
+    ]);
+    expect(entries.at(-1)).toMatchObject({ subtask_title: "Revisar", user: { name: DEMO.users.owner.name } });
+    // the child's own history keeps its own entries, not its parent's
+    expect((await history(uuidOf(sub))).some((e) => e.field === "subtask")).toBe(false);
+  });
+
+  it("tells an unnamed row's addition once it is named, the rest of what was typed completing it", async () => {
+    const { env, id } = await emptyTask();
+    const sub = await child(id, env, "");
+    const rename = (title: string) => t.call("PUT", `/api/card/${sub}`, as(owner, { body: { title } }));
+    await rename("Re");
+    await rename("Revisar");
+    const entries = () => history(uuidOf(id)).then((list) => list.filter((e) => e.field === "subtask").map((e) => [e.type, e.new_value, e.subtask_title]));
+    expect(await entries()).toEqual([["add", "Revisar", "Revisar"]]);
+    // once something else happened in between, a new name is a rename
+    await child(id, env, "Outra");
+    await rename("Revisar tudo");
+    expect((await entries()).slice(0, 2)).toEqual([
+      ["alter", "Revisar tudo", null],
+      ["add", "Outra", "Outra"],
+    ]);
+  });
+
+  it("tells the parent's board with the parent's counters as they are after the change", async () => {
+    const { env, id } = await emptyTask();
+    const enterprise = db().prepare("SELECT enterprise_id FROM environments WHERE id = ?").pluck().get(env) as number;
+    const channel = t.server.services.channels.environment(enterprise, env);
+    const manager = (await t.signIn(DEMO.users.manager.email)).token;
+    const socket = await socketOn(manager, channel);
+    const appended = (field: string, type: string) => socket.next((m) => m.event === "card.history_appended" && m.data.card_id === id && m.data.entry.field === field && m.data.entry.type === type);
+
+    const sub = await child(id, env, "Um");
+    await child(id, env, "Item", 1);
+    expect((await appended("subtask", "add")).data.counters).toEqual({ subtasks_count: 1, checklist_subtasks_count: 0, checklist_summary: { done: 0, total: 0 } });
+    expect((await appended("checklist", "add")).data.counters).toEqual({ subtasks_count: 1, checklist_subtasks_count: 1, checklist_summary: { done: 0, total: 1 } });
+    await finish(sub, "2026-01-02 10:00:00");
+    const done = await appended("subtask", "alter");
+    expect(done.data).toMatchObject({ card_uuid: uuidOf(id), entry: { params: { field: "subtask" } }, counters: { subtasks_count: 0 } });
   });
 });

@@ -79,6 +79,10 @@ export function CardActivityPanel({ card, details, card_uuid }: Pick<TaskTabProp
             maxComments={3}
             sortOrder={order}
             canComment={canComment}
+            total={typeof card.comments_count === "number" ? card.comments_count : list.length}
+            hasMore={comments.hasNextPage}
+            loadingMore={comments.isFetchingNextPage}
+            onLoadMore={() => void comments.fetchNextPage({ cancelRefetch: false })}
           />
         ) : (
           <CardHistoryList cardUuid={card_uuid} order={order} totalCount={details.history?.total_count ?? 0} />

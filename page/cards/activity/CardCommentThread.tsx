@@ -1,7 +1,8 @@
-// The comments tab: the list (its newest few, or all), the sends still under
-// way, and the composer for people who may comment.
+// The comments tab: the list (its newest few, or all loaded, with older pages
+// on request or on scrolling to them), the sends still under way, and the
+// composer for people who may comment.
 import { generateUuid } from "../../core/db";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { Paperclip, X } from "lucide-react";
 import { useAuth } from "../../auth";
@@ -12,7 +13,7 @@ import { useMentionableUsers } from "../../editor";
 import { commentErrorText, commentWarning, isForbidden, useCreateComment, type CardComment } from "../comments";
 import { CommentComposer, type ComposerSend } from "./CommentComposer";
 import { CommentItem } from "./CommentItem";
-import { useKeepAnchor } from "./keep-anchor";
+import { useKeepAnchor, useKeepPlaceAbove } from "./keep-anchor";
 import { sortByCreation } from "./relative-time";
 
 interface PendingSend {
@@ -34,12 +35,42 @@ export interface CardCommentThreadProps {
   maxComments?: number;
   sortOrder?: "asc" | "desc";
   canComment?: boolean;
+  /** How many comments the card has, as the service counts them (the loaded ones may be fewer). */
+  total?: number;
+  /** Older comments wait on the service. */
+  hasMore?: boolean;
+  loadingMore?: boolean;
+  onLoadMore?: () => void;
 }
 
-/** Which comments show and how many are hidden. */
-export function commentWindow(comments: readonly CardComment[], order: "asc" | "desc", max: number | undefined, expanded: boolean) {
-  if (expanded || max === undefined || comments.length <= max) return { visible: [...comments], hidden: 0 };
-  return { visible: order === "asc" ? comments.slice(comments.length - max) : comments.slice(0, max), hidden: comments.length - max };
+/** Which comments show and how many are hidden, counting those not loaded yet. */
+export function commentWindow(comments: readonly CardComment[], order: "asc" | "desc", max: number | undefined, expanded: boolean, total = comments.length) {
+  const known = Math.max(total, comments.length);
+  if (expanded || max === undefined || comments.length <= max) return { visible: [...comments], hidden: expanded ? 0 : known - comments.length };
+  return { visible: order === "asc" ? comments.slice(comments.length - max) : comments.slice(0, max), hidden: known - max };
+}
+
+/** The sends still to show: one whose comment the list holds already (pushed, read again) shows once, as the comment. */
+export function sendsNotListed<T extends { localId: string }>(pending: readonly T[], comments: readonly CardComment[]): T[] {
+  const listed = new Set(comments.map((c) => c.uuid).filter(Boolean));
+  return pending.filter((p) => !listed.has(p.localId));
+}
+
+/** Asks for the next older page whenever the marker scrolls into the list's view. */
+function useLoadOnSight(scroller: RefObject<HTMLDivElement | null>, active: boolean, load: (() => void) | undefined) {
+  const marker = useRef<HTMLDivElement>(null);
+  const latest = useRef(load);
+  useEffect(() => {
+    latest.current = load;
+  });
+  useEffect(() => {
+    const el = marker.current;
+    if (!active || !el || typeof IntersectionObserver === "undefined") return;
+    const seen = new IntersectionObserver((entries) => entries.some((e) => e.isIntersecting) && latest.current?.(), { root: scroller.current });
+    seen.observe(el);
+    return () => seen.disconnect();
+  }, [active, scroller]);
+  return marker;
 }
 
 function PendingEntry({ pending, user, onRemove }: { pending: PendingSend; user: { name?: string } | null; onRemove: () => void }) {
@@ -88,7 +119,20 @@ function PendingEntry({ pending, user, onRemove }: { pending: PendingSend; user:
   );
 }
 
-export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading, comments, maxComments, sortOrder = "desc", canComment = true }: CardCommentThreadProps) {
+export function CardCommentThread({
+  card_id,
+  card_uuid,
+  environmentId,
+  isLoading,
+  comments,
+  maxComments,
+  sortOrder = "desc",
+  canComment = true,
+  total,
+  hasMore = false,
+  loadingMore = false,
+  onLoadMore,
+}: CardCommentThreadProps) {
   const { t } = useTranslation();
   const { user } = useAuth();
   const enterprise = useOptionalEnterpriseContext()?.enterprise ?? null;
@@ -98,15 +142,21 @@ export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading
   const [expanded, setExpanded] = useState(false);
   const { scrollerRef, mark } = useKeepAnchor();
   const sorted = sortByCreation(comments, sortOrder);
-  const { visible, hidden } = commentWindow(sorted, sortOrder, maxComments, expanded);
+  const { visible, hidden } = commentWindow(sorted, sortOrder, maxComments, expanded, total);
   const userId = typeof user?.id === "number" ? user.id : Number(user?.id);
+  const byAge = sortOrder === "asc" ? sorted : [...sorted].reverse();
+  const sending = sendsNotListed(pending, comments);
+  const moreOnSight = expanded && hasMore && !loadingMore;
+  const marker = useLoadOnSight(scrollerRef, moreOnSight, onLoadMore);
+  useKeepPlaceAbove(scrollerRef, byAge[0]?.id, expanded && sortOrder === "asc");
 
-  // a changed list scrolls to its end
-  const signature = `${comments.length}:${comments.at(-1)?.id ?? ""}:${pending.length}`;
+  // a new comment or send scrolls to the end; older pages arriving keep the place
+  const signature = `${byAge.at(-1)?.id ?? ""}:${sending.length}`;
+  const hasContent = comments.length > 0 || sending.length > 0;
   useEffect(() => {
     const el = scrollerRef.current;
-    if (el && (comments.length > 0 || pending.length > 0)) el.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
-  }, [signature, comments.length, pending.length, scrollerRef]);
+    if (el && hasContent) el.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
+  }, [signature, hasContent, scrollerRef]);
 
   const patch = (localId: string, change: Partial<PendingSend>) => setPending((list) => list.map((p) => (p.localId === localId ? { ...p, ...change } : p)));
   const drop = (localId: string) => setPending((list) => list.filter((p) => p.localId !== localId));
@@ -123,6 +173,7 @@ export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading
     setPending((list) => [...list, { localId, text, fileNames: files.map((f) => f.name), ...(large ? { progress: 0 } : {}), ...(abort ? { abort } : {}) }]);
     create
       .mutateAsync({
+        uuid: localId,
         message: text,
         user_name: user.name ?? "",
         user_id: userId,
@@ -161,6 +212,8 @@ export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading
       onClick={() => {
         if (!expanded && sortOrder === "asc") mark();
         setExpanded(!expanded);
+        // all loaded ones show at once; the next older page is asked for when nothing more is loaded
+        if (!expanded && hasMore && comments.length <= (maxComments ?? 0)) onLoadMore?.();
       }}
     >
       {expanded
@@ -171,10 +224,20 @@ export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading
     </Button>
   ) : null;
 
+  const more =
+    expanded && hasMore ? (
+      <div ref={marker} className="flex justify-center">
+        <Button variant="link" size="sm" className="h-auto px-0 text-xs" disabled={loadingMore} onClick={() => onLoadMore?.()}>
+          {loadingMore ? t("loading_text") : t("load_more")}
+        </Button>
+      </div>
+    ) : null;
+
   return (
     <div data-slot="comment-thread" className="flex flex-col gap-2">
       <div ref={scrollerRef} className="flex max-h-[300px] flex-col gap-2 overflow-y-auto pr-1">
       {sortOrder === "asc" && toggle}
+      {sortOrder === "asc" && more}
       {isLoading && comments.length === 0 ? (
         <div className="flex flex-col gap-3">
           {[0, 1, 2].map((i) => (
@@ -184,18 +247,19 @@ export function CardCommentThread({ card_id, card_uuid, environmentId, isLoading
             </div>
           ))}
         </div>
-      ) : comments.length === 0 && pending.length === 0 ? (
+      ) : comments.length === 0 && sending.length === 0 ? (
         <p className="py-6 text-center text-sm text-muted-foreground">{t("no_comments")}</p>
       ) : (
         <ul className="flex flex-col gap-4">
           {visible.map((c) => (
             <CommentItem key={c.id} comment={c} cardId={card_id} cardUuid={card_uuid} isAuthor={(c.user_id ?? c.user?.id) === userId} people={people} />
           ))}
-          {pending.map((p) => (
+          {sending.map((p) => (
             <PendingEntry key={p.localId} pending={p} user={user} onRemove={() => drop(p.localId)} />
           ))}
         </ul>
       )}
+      {sortOrder === "desc" && more}
       {sortOrder === "desc" && toggle}
       </div>
       {canComment && <CommentComposer user={user} people={people} onSend={send} />}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { CardComment } from "../comments";
-import { commentWindow } from "./CardCommentThread";
+import { commentWindow, sendsNotListed } from "./CardCommentThread";
 import { commentQuote } from "./CommentItem";
 import { tokenizeLine } from "./comment-tokens";
 import { liveMentions } from "./MentionField";
@@ -33,6 +33,24 @@ describe("the comments shown", () => {
   it("shows the first ones in newest-first order, and all when expanded", () => {
     expect(commentWindow(sortByCreation(five, "desc"), "desc", 3, false).visible.map((c) => c.id)).toEqual([5, 4, 3]);
     expect(commentWindow(five, "desc", 3, true)).toMatchObject({ hidden: 0 });
+  });
+
+  it("counts the comments not loaded yet among the hidden ones", () => {
+    expect(commentWindow(sortByCreation(five, "asc"), "asc", 3, false, 45)).toMatchObject({ hidden: 42 });
+    expect(commentWindow(five.slice(0, 2), "asc", 3, false, 45)).toMatchObject({ hidden: 43 });
+    // expanded: every loaded one shows; the rest come page by page
+    expect(commentWindow(five, "asc", 3, true, 45)).toMatchObject({ hidden: 0 });
+  });
+
+  it("orders comments of one second by id, the service's order", () => {
+    const same = [comment(8, "2026-12-01 10:00:00"), comment(7, "2026-12-01 10:00:00")];
+    expect(sortByCreation(same, "asc").map((c) => c.id)).toEqual([7, 8]);
+    expect(sortByCreation(same, "desc").map((c) => c.id)).toEqual([8, 7]);
+  });
+
+  it("shows a send once its comment is listed only as the comment", () => {
+    const listed = { ...comment(9, "2026-12-01 10:00:00"), uuid: "u-sent" };
+    expect(sendsNotListed([{ localId: "u-sent" }, { localId: "u-waiting" }], [listed]).map((p) => p.localId)).toEqual(["u-waiting"]);
   });
 
   it("sorts a missing time first", () => {

@@ -27,7 +27,10 @@ export function stampTooltip(stamp: string | null | undefined, language: string)
 }
 
 /** Oldest first ("asc") or newest first ("desc"); a missing time counts as 0. */
-export function sortByCreation<T extends { created_at?: string | null }>(items: readonly T[], order: "asc" | "desc"): T[] {
+export function sortByCreation<T extends { created_at?: string | null; id?: unknown }>(items: readonly T[], order: "asc" | "desc"): T[] {
   const time = (item: T) => parseStamp(item.created_at)?.getTime() ?? 0;
-  return [...items].sort((a, b) => (order === "asc" ? time(a) - time(b) : time(b) - time(a)));
+  // within one second the service's order holds: the later id was made later
+  const id = (item: T) => (typeof item.id === "number" ? item.id : 0);
+  const asc = (a: T, b: T) => time(a) - time(b) || id(a) - id(b);
+  return [...items].sort((a, b) => (order === "asc" ? asc(a, b) : asc(b, a)));
 }

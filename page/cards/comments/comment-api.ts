@@ -1,6 +1,8 @@
-// Comment calls that carry files: sent directly, not through the outbox.
+// The comment calls made directly: the pages of the list, and the writes
+// carrying files (the others go through the outbox).
+import { z } from "zod";
 import { apiClient, type ApiRequestOptions } from "../../core/api";
-import { parseComments } from "./comment-record";
+import type { CommentPage } from "./comment-list-cache";
 
 export interface CommentMention {
   type: "mention";
@@ -9,10 +11,21 @@ export interface CommentMention {
   id: string;
 }
 
-/** GET /cards/{id}/comments: the whole list. */
-export async function listCardComments(cardId: number, options?: ApiRequestOptions) {
-  const answer = (await apiClient.get(`/cards/${cardId}/comments`, options)).data as { data?: unknown } | undefined;
-  return parseComments(answer?.data);
+const pageSchema = z.looseObject({
+  data: z.array(z.unknown()).catch([]),
+  next_cursor: z.string().nullish().catch(null),
+  comments_count: z.number().int().nonnegative().optional().catch(undefined),
+});
+
+/**
+ * GET /cards/{id}/comments: one page, the newest comments before the cursor
+ * (from the newest without one). The comments stay as sent: the cache keeps
+ * the service's records and the view parses them.
+ */
+export async function listCardComments(cardId: number, page: { cursor: string | null; limit: number }, options?: ApiRequestOptions): Promise<CommentPage> {
+  const params = { limit: page.limit, ...(page.cursor ? { cursor: page.cursor } : {}) };
+  const answer = pageSchema.parse((await apiClient.get(`/cards/${cardId}/comments`, { ...options, params })).data ?? {});
+  return { data: answer.data, next_cursor: answer.next_cursor ?? null, ...(answer.comments_count !== undefined ? { comments_count: answer.comments_count } : {}) };
 }
 
 export interface CommentForm {

@@ -1,28 +1,59 @@
 import { describe, expect, it } from "vitest";
 import { commentErrorText } from "./comment-errors";
 import { addCommentFiles, validateCommentFile } from "./comment-files";
-import { mergeComment, serviceCount, withoutComment } from "./comment-list-cache";
+import { flattenComments, mergeComment, seedNewestComments, serviceCount, withoutComment, type CommentPages } from "./comment-list-cache";
 
 const GiB = 1024 ** 3;
 const file = (name: string, size = 10) => ({ name, size });
 const failure = (data: unknown, status = 422) => Object.assign(new Error("Request failed"), { response: { status, data } });
 
-describe("merging comments into the cached list", () => {
+describe("the cached pages of a card's comments", () => {
   const stored = { id: 7, uuid: "u-7", comment: "Olá" };
+  /** Pages newest first, each given by its comment ids. */
+  const pages = (...ids: (number | Record<string, unknown>)[][]): CommentPages => ({
+    pages: ids.map((list, i) => ({ data: list.map((c) => (typeof c === "number" ? { id: c, uuid: `u-${c}` } : c)), next_cursor: i < ids.length - 1 ? `c${i}` : null })),
+    pageParams: ids.map((_, i) => (i === 0 ? null : `c${i - 1}`)),
+  });
+  const ids = (cache: unknown) => flattenComments(cache as CommentPages).map((c) => (c as { id?: number }).id);
 
   it.each([
-    ["a new comment at the end", [stored], { id: 8, uuid: "u-8", comment: "Novo" }, [7, 8]],
-    ["the answer of a comment the push delivered first (same id)", [stored], { id: 7, uuid: "u-7", comment: "Olá!" }, [7]],
-    ["a copy known only by its uuid", [{ uuid: "u-9", comment: "..." }], { id: 9, uuid: "u-9", comment: "Pronto" }, [9]],
-    ["a list not loaded yet", undefined, stored, [7]],
-  ])("%s", (_case, list, comment, ids) => {
-    expect((mergeComment(list, comment) as { id: number }[]).map((c) => c.id)).toEqual(ids);
+    ["a new comment at the end of the newest page", pages([7], [3, 5]), { id: 8, uuid: "u-8" }, [3, 5, 7, 8], true],
+    ["the answer of a comment the push delivered first (same id)", pages([7]), { ...stored, comment: "Olá!" }, [7], false],
+    ["a copy known only by its uuid", pages([{ uuid: "u-9", comment: "..." }]), { id: 9, uuid: "u-9", comment: "Pronto" }, [9], false],
+    ["a comment an older page holds", pages([7], [3, 5]), { id: 3, comment: "editado" }, [3, 5, 7], false],
+  ])("merges %s", (_case, cache, comment, order, added) => {
+    const merged = mergeComment(cache, comment);
+    expect(ids(merged.cache)).toEqual(order);
+    expect(merged.added).toBe(added);
   });
 
-  it("removes a comment once and says whether it was there", () => {
-    const first = withoutComment([stored, { id: 8 }], 7);
-    expect(first).toEqual({ list: [{ id: 8 }], removed: true });
-    expect(withoutComment(first.list, 7).removed).toBe(false);
+  it("leaves a list not loaded yet for its first read", () => {
+    expect(mergeComment(undefined, stored)).toEqual({ cache: undefined, added: false });
+  });
+
+  it("removes a comment from whichever page holds it, once", () => {
+    const first = withoutComment(pages([7, 8], [3]), 3);
+    expect(first.removed).toBe(true);
+    expect(ids(first.cache)).toEqual([7, 8]);
+    expect(withoutComment(first.cache, 3)).toEqual({ cache: first.cache, removed: false });
+  });
+
+  it("reads the pages oldest first without repeats where pushes and pages overlap", () => {
+    // a comment pushed into the newest page, then read again on the older page that now holds it
+    expect(ids(pages([9, 10], [8, 9], [2, 3]))).toEqual([2, 3, 8, 9, 10]);
+  });
+
+  it.each([
+    ["nothing cached: the first page with its cursor", undefined, { pages: [{ data: [{ id: 5 }, { id: 6 }], next_cursor: "older" }], pageParams: [null] }],
+    ["pages cached: merged into the newest, older pages and cursors kept", pages([5], [1, 2]), {
+        pages: [
+          { data: [{ id: 5, uuid: "u-5" }, { id: 6 }], next_cursor: "c0" },
+          { data: [{ id: 1, uuid: "u-1" }, { id: 2, uuid: "u-2" }], next_cursor: null },
+        ],
+        pageParams: [null, "c0"],
+      }],
+  ])("seeds the newest comments of the card details: %s", (_case, cache, expected) => {
+    expect(seedNewestComments(cache, [{ id: 5 }, { id: 6 }], "older")).toEqual(expected);
   });
 
   it.each([

@@ -1,24 +1,33 @@
 // The card's comment list and its create, edit and delete flows. Comments
 // without files go through the outbox (an offline comment is sent once, under
 // the uuid made here); comments with files are sent directly.
-import { keepPreviousData, useMutation, useQuery, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { keepPreviousData, useInfiniteQuery, useMutation, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { generateUuid } from "../../core/db";
 import { abortMultipartUpload, isLargeFile, uploadFile, type MultipartSession } from "../../outbox";
 import { CARD_GROUPS } from "../card-caches";
 import { cardStore } from "../page-cards";
 import { listCardComments, postCommentForm, updateCommentForm, type CommentMention } from "./comment-api";
-import { mergeComment, serviceCount, withoutComment } from "./comment-list-cache";
+import { COMMENT_PAGE_SIZE, flattenComments, mergeComment, serviceCount, withoutComment, type CommentPage, type CommentPages } from "./comment-list-cache";
 import { cardCommentsKey, parseComment, parseComments, type CardComment } from "./comment-record";
 
 type Obj = Record<string, unknown>;
 
+const readComments = (pages: CommentPages) => parseComments(flattenComments(pages));
+
+/**
+ * The card's comments, a page at a time from the newest; `fetchNextPage`
+ * brings the next older page. The data is every loaded comment once, parsed.
+ */
 export function useCardComments(cardId: number | null | undefined, options: { enabled?: boolean; limit?: number } = {}) {
   const id = cardId ?? 0;
-  return useQuery({
+  const limit = options.limit ?? COMMENT_PAGE_SIZE;
+  return useInfiniteQuery({
     queryKey: cardCommentsKey(id),
-    queryFn: ({ signal }) => listCardComments(id, { signal, ...(options.limit ? { params: { limit: options.limit } } : {}) }),
-    // the cache holds the list as the service sent it; the view reads it parsed
-    select: (list: unknown) => parseComments(list),
+    queryFn: ({ signal, pageParam }) => listCardComments(id, { cursor: pageParam, limit }, { signal }),
+    initialPageParam: null as string | null,
+    getNextPageParam: (last: CommentPage) => last.next_cursor ?? undefined,
+    // the cache holds the pages as the service sent them; the view reads one list
+    select: readComments,
     enabled: (options.enabled ?? true) && id > 0,
     placeholderData: keepPreviousData,
     staleTime: 30_000,
@@ -34,6 +43,8 @@ export interface CreateCommentVars {
   enterprise_id: number | string;
   files: File[];
   mentions: CommentMention[];
+  /** The comment's uuid, when the caller shows it as pending under that id; else a new one. */
+  uuid?: string;
   /** Whole percent of the large files' bytes sent. */
   onUploadProgress?: (percent: number) => void;
   signal?: AbortSignal;
@@ -83,7 +94,7 @@ async function uploadLargeFiles(files: File[], vars: CreateCommentVars): Promise
 /** Writes the service's answer into the caches: its comment into the list, its count onto the card. */
 function applyAnswer(client: QueryClient, cardId: number, answer: unknown, cardUuid?: string) {
   const comment = parseComment((answer as Obj | null)?.data);
-  if (comment) client.setQueryData(cardCommentsKey(cardId), (list: unknown) => mergeComment(list, (answer as Obj).data as Obj));
+  if (comment) client.setQueryData(cardCommentsKey(cardId), (cache: unknown) => mergeComment(cache, (answer as Obj).data as Obj).cache);
   const count = serviceCount(answer);
   if (count !== undefined) setCount(cardId, () => count, cardUuid);
 }
@@ -94,7 +105,7 @@ export function useCreateComment(cardId: number, cardUuid?: string) {
     // the outbox keeps a comment made offline; the mutation must not wait for the network itself
     networkMode: "always",
     mutationFn: async (vars: CreateCommentVars) => {
-      const uuid = generateUuid();
+      const uuid = vars.uuid ?? generateUuid();
       await cancelRunning(client, CARD_GROUPS);
       const snapshot = cardStore.caches.snapshotCardQueries();
       // shown at once; the service's count replaces it when the answer comes
@@ -171,8 +182,8 @@ export function useDeleteComment(cardId: number, cardUuid?: string) {
       const key = cardCommentsKey(cardId);
       await cancelRunning(client, [key]);
       const snapshot = [...cardStore.caches.snapshotCardQueries(), [key, client.getQueryData(key)] as const] as [readonly unknown[], unknown][];
-      const { list, removed } = withoutComment(client.getQueryData(key), comment.id);
-      client.setQueryData(key, list);
+      const { cache, removed } = withoutComment(client.getQueryData(key), comment.id);
+      client.setQueryData(key, cache);
       if (removed) setCount(cardId, (n) => Math.max(0, n - 1), cardUuid);
       try {
         const answer = await cardStore.cardQueue.cardFieldViaQueue({ op: "comment-delete", cardId, commentId: comment.id });

@@ -43,6 +43,8 @@ describe("the sentence of a history entry", () => {
   it.each([
     [{ type: "update", field: "priority", description: "Prioridade trocada" }, "Prioridade trocada"],
     [{ type: "update", field: "priority" }, "Atualizou o card"],
+    [{ type: "alter", field: "subtask", new_value: "Revisar", description: "Concluiu a subtarefa: Revisar" }, "Concluiu a subtarefa: Revisar"],
+    [{ type: "remove", field: "checklist", new_value: "Comprar", description: "Removeu o item da checklist: Comprar" }, "Removeu o item da checklist: Comprar"],
   ])("an entry without a sentence shows its description, else the generic text", (e, text) => {
     expect(historyEntryText(entry(e), t as never)).toBeUndefined();
     expect(historyEntryLine(entry(e), t as never)).toBe(text);

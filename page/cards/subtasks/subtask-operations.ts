@@ -127,6 +127,8 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
       lists.bumpParent(delta);
       try {
         await finishCard({ cardId: id, dateConclusion: change.nextStatus, progress: change.nextProgress });
+        // the parent's history tells the change, and this tab hears no push of its own
+        void client.invalidateQueries({ queryKey: ["cardHistory"], refetchType: "active" });
         if (change.nextStatus) toast.success(t("task_completed_successfully", "Tarefa completada com sucesso"));
         else if (change.nextProgress) toast.success(t("task_in_progress_successfully", "Tarefa em progresso com sucesso!"));
         else toast.success(t("task_reopened_successfully", "Tarefa reaberta com sucesso!"));
@@ -143,7 +145,7 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
         void lists.refetch();
       }
     },
-    [adjustCounters, lists],
+    [adjustCounters, client, lists],
   );
 
   /** A row moved to `toIndex` of the screen's order, between `previous` and `next`. */

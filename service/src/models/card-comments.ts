@@ -39,13 +39,44 @@ export const commentById = (db: Db, id: number) => db.prepare("SELECT * FROM car
 export const commentByUuid = (db: Db, uuid: string) => db.prepare("SELECT * FROM card_comments WHERE uuid = ?").get(uuid) as CommentRow | undefined;
 export const commentCountOf = (db: Db, cardId: number) => db.prepare("SELECT COUNT(*) FROM card_comments WHERE card_id = ?").pluck().get(cardId) as number;
 
-export function commentsOfCard(db: Db, cardId: number, limit?: number): CommentRow[] {
-  // the newest `limit`, shown oldest first
-  const rows =
-    limit === undefined
-      ? (db.prepare("SELECT * FROM card_comments WHERE card_id = ? ORDER BY id DESC").all(cardId) as CommentRow[])
-      : (db.prepare("SELECT * FROM card_comments WHERE card_id = ? ORDER BY id DESC LIMIT ?").all(cardId, limit) as CommentRow[]);
-  return rows.reverse();
+/** Where a page of a card's comments ends: the oldest comment it holds. */
+export interface CommentCursor {
+  createdAt: string;
+  id: number;
+}
+
+/**
+ * A page of a card's comments, newest first by creation time then id, shown
+ * oldest first. A page starts strictly before its cursor, so comments added
+ * while someone pages (always newer) never shift the pages still to come.
+ * Without a limit the page runs to the first comment.
+ */
+export function commentPage(db: Db, cardId: number, page: { limit?: number; before?: CommentCursor }): { rows: CommentRow[]; more: boolean } {
+  const where = page.before ? "card_id = ? AND (created_at, id) < (?, ?)" : "card_id = ?";
+  const args: unknown[] = page.before ? [cardId, page.before.createdAt, page.before.id] : [cardId];
+  const sql = `SELECT * FROM card_comments WHERE ${where} ORDER BY created_at DESC, id DESC`;
+  const rows = (page.limit === undefined ? db.prepare(sql).all(...args) : db.prepare(`${sql} LIMIT ?`).all(...args, page.limit + 1)) as CommentRow[];
+  const more = page.limit !== undefined && rows.length > page.limit;
+  return { rows: (more ? rows.slice(0, page.limit) : rows).reverse(), more };
+}
+
+/**
+ * The cursor of the next (older) page: the card, then the creation time and id
+ * of the oldest comment shown, so the next page starts strictly before it even
+ * when that comment is deleted meanwhile.
+ */
+const cursorText = (cardId: number, oldest: CommentRow) => Buffer.from(`${cardId}|${oldest.created_at}|${oldest.id}`).toString("base64url");
+
+/** Where a cursor text points, or none when it is not a cursor of this card (another card's would page its order into this one). */
+export function readCommentCursor(text: string, cardId: number): CommentCursor | undefined {
+  const parts = /^(\d{1,12})\|([\d :.TZ-]{10,30})\|(\d{1,12})$/.exec(Buffer.from(text, "base64url").toString());
+  return parts && Number(parts[1]) === cardId ? { createdAt: parts[2]!, id: Number(parts[3]) } : undefined;
+}
+
+/** A page as the answers carry it: its comments, oldest first, and the cursor of the next older page (null at the first comment). */
+export function wireCommentPage(db: Db, cardId: number, page: { limit?: number; before?: CommentCursor }) {
+  const { rows, more } = commentPage(db, cardId, page);
+  return { data: rows.map((c) => toWireComment(db, c)), next_cursor: more ? cursorText(cardId, rows[0]!) : null };
 }
 
 export function insertComment(

@@ -1,7 +1,7 @@
 import type { Db } from "../db/database.js";
 import { userById } from "./users.js";
 
-interface HistoryRow {
+export interface HistoryRow {
   id: number;
   card_id: number;
   user_id: number | null;
@@ -73,4 +73,14 @@ export function historyOfCard(db: Db, cardId: number, limit: number) {
   const rows = db.prepare("SELECT * FROM card_history WHERE card_id = ? ORDER BY id DESC LIMIT ?").all(cardId, limit) as HistoryRow[];
   const total = db.prepare("SELECT COUNT(*) FROM card_history WHERE card_id = ?").pluck().get(cardId) as number;
   return { data: rows.map((r) => toWireHistory(db, r)), total_count: total };
+}
+
+/** The card's newest entry as stored, or none. */
+export function newestHistoryRow(db: Db, cardId: number): HistoryRow | undefined {
+  return db.prepare("SELECT * FROM card_history WHERE card_id = ? ORDER BY id DESC LIMIT 1").get(cardId) as HistoryRow | undefined;
+}
+
+/** Rewrites what an entry says the new value is (a name given right after the entry was made). */
+export function reviseHistoryValue(db: Db, id: number, value: string): void {
+  db.prepare("UPDATE card_history SET new_value = ?, subtask_title = CASE WHEN subtask_title IS NULL THEN NULL ELSE ? END WHERE id = ?").run(value, value, id);
 }

@@ -25,7 +25,7 @@ import { cardById, chainUpContains, pivotById, pivotsOfCard, placePivot, updateC
 import { socketIdOf } from "../services.js";
 import { bodyCard, pathCard } from "./card-access.js";
 import { announceCard, bodyColumnEnvironment, destinationEnvironment, logCard, logPivot, nowStamp, pathPivotEnvironment, removeCard, unlinkCard } from "./card-support.js";
-import { changedFieldEntries, recordHistory } from "./history.js";
+import { changedFieldEntries, recordChildHistory, recordHistory } from "./history.js";
 
 const edit = (from: CardLocator) => ({ card: "edit" as const, from });
 const editPlacement = (from: typeof pathPivotEnvironment) => ({ environment: "edit" as const, from });
@@ -135,6 +135,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       }
       if (!destroy) app.services.trigger(channels.enterprise(card.enterprise_id), "card.deleted", { card_id: card.id }, socketIdOf(request));
       if (!destroy) recordHistory(app, request, card, [{ type: "remove", field: "card", new: "trashed", new_value: card.title }]);
+      recordChildHistory(app, request, card, { kind: "remove" });
       return { seq, destroyed: destroy };
     },
   );
@@ -159,6 +160,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     const seq = save(request, { ...card, date_conclusion: conclusion, progress, status_changed_at: stamp, updated_at: stamp }, ["status"]);
     const status = conclusion ? "Concluída" : progress ? "Em andamento" : "Pendente";
     if (Boolean(card.date_conclusion) !== Boolean(conclusion) || Boolean(card.progress) !== Boolean(progress)) recordHistory(app, request, card, [{ type: "alter", field: "status", new_value: status }]);
+    if (Boolean(card.date_conclusion) !== Boolean(conclusion)) recordChildHistory(app, request, card, { kind: conclusion ? "complete" : "reopen" });
     return { card: cardAnswer(db, card.id), seq };
   });
 
@@ -173,6 +175,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
       return seq;
     })();
     announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    for (const c of open) recordChildHistory(app, request, c, { kind: "complete" });
     return { message: `${open.length} itens concluídos.`, seq };
   });
 

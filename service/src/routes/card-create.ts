@@ -21,7 +21,7 @@ import { announceCard, logCard, logPivot, nowStamp } from "./card-support.js";
 import { pathCard } from "./card-access.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { companyMembers } from "../models/card-people.js";
-import { recordHistory } from "./history.js";
+import { recordChildHistory, recordHistory } from "./history.js";
 
 const DAY = /^\d{4}-\d{2}-\d{2}$/;
 
@@ -131,6 +131,7 @@ export const cardCreateRoutes: FastifyPluginAsync = async (app) => {
     const pivot = pivotId === null ? undefined : pivotById(db, pivotId);
     announceCard(app, request, parent ? "card.updated" : "card.created", enterprise.id, parent ? parent.id : cardId, parent ? {} : { top: body.top });
     recordHistory(app, request, { id: cardId, uuid: card.uuid, enterprise_id: enterprise.id }, [{ type: "created", field: "title", new_value: body.title }]);
+    if (parent) recordChildHistory(app, request, { parent_card_id: parent.id, checklist: body.checklist, title: body.title }, { kind: "add" });
     return {
       card: pivot ? pivotEntry(pivot, card) : card,
       card_id: cardId,

@@ -14,12 +14,12 @@ import {
 import { cardAnswer, pivotEntry, pivotOfCardInEnvironment } from "../models/card-writes.js";
 import { cardById } from "../models/cards.js";
 import { ROLE_RANK, type EnterpriseRole } from "../models/enterprises.js";
-import { recurrenceOfCard, toWireRecurrence } from "../models/recurrences.js";
 import { wire } from "../wire.js";
 import { cardWithRight } from "./card-rights.js";
 import { announceCreated, columnFor, createFromPattern } from "./card-copies.js";
 import { nowStamp, removeCard } from "./card-support.js";
 import { copyCardTree } from "../models/card-copies.js";
+import { announceCardModel, listedCardModel, wireCardModel } from "./card-model-events.js";
 
 const ListQuery = z.object({ environment_id: wire.id() });
 const NewModel = z.object({
@@ -47,23 +47,6 @@ const bodyEnvironment: EnvironmentLocator = (request) => [(request.body as { env
 export const cardModelRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
 
-  const toWire = (model: CardModelRow) => {
-    const rule = recurrenceOfCard(db, model.card_id);
-    const card = cardById(db, model.card_id);
-    return {
-      id: model.id,
-      name: model.name,
-      icon: model.icon,
-      is_default: model.is_default === 1,
-      recurrent: rule?.active === 1,
-      recurrent_info: rule ? toWireRecurrence(rule) : null,
-      created_by: model.created_by,
-      environment_id: model.environment_id,
-      card_id: model.card_id,
-      card_uuid: card?.uuid ?? null,
-    };
-  };
-
   /** The template of the path, for a caller who may manage it. */
   const managed = (request: FastifyRequest) => {
     const model = cardModelById(db, pathId(request))!;
@@ -78,7 +61,7 @@ export const cardModelRoutes: FastifyPluginAsync = async (app) => {
   app.get<{ Querystring: z.infer<typeof ListQuery> }>(
     "/card-models",
     { config: { access: { environment: "view", from: queryEnvironment }, query: ListQuery } },
-    async (request) => ({ data: cardModelsOf(db, environmentOfRequest(request).environment.id).map(toWire) }),
+    async (request) => ({ data: cardModelsOf(db, environmentOfRequest(request).environment.id).map((m) => wireCardModel(db, m)) }),
   );
 
   // A template from a card: a copy of it kept aside, so later changes to the card leave the template as saved.
@@ -101,7 +84,9 @@ export const cardModelRoutes: FastifyPluginAsync = async (app) => {
         });
         return insertCardModel(db, { enterpriseId: environment.enterprise_id, environmentId: environment.id, cardId, name: request.body.name, createdBy: user.id, stamp });
       })();
-      return reply.code(201).send({ data: toWire(cardModelsOf(db, environment.id).find((m) => m.id === id)!) });
+      const model = listedCardModel(db, { id, environment_id: environment.id })!;
+      announceCardModel(app, request, { enterprise_id: environment.enterprise_id, environment_id: environment.id }, "card-model.created", { model });
+      return reply.code(201).send({ data: model });
     },
   );
 
@@ -141,8 +126,10 @@ export const cardModelRoutes: FastifyPluginAsync = async (app) => {
       staffOnly(request);
       const model = cardModelById(db, pathId(request))!;
       const stamp = nowStamp(app);
-      db.transaction(() => (model.is_default === 1 ? clearDefaultCardModel(db, model.environment_id, stamp) : setDefaultCardModel(db, model, stamp)))();
-      return { data: toWire(cardModelsOf(db, model.environment_id).find((m) => m.id === model.id)!) };
+      const makeDefault = model.is_default !== 1;
+      db.transaction(() => (makeDefault ? setDefaultCardModel(db, model, stamp) : clearDefaultCardModel(db, model.environment_id, stamp)))();
+      announceCardModel(app, request, model, "card-model.default_changed", { default_model_id: makeDefault ? model.id : null });
+      return { data: listedCardModel(db, model)! };
     },
   );
 
@@ -151,7 +138,9 @@ export const cardModelRoutes: FastifyPluginAsync = async (app) => {
     { config: { access: { environment: "edit", from: bodyEnvironment }, body: ClearDefault } },
     async (request) => {
       staffOnly(request);
-      clearDefaultCardModel(db, environmentOfRequest(request).environment.id, nowStamp(app));
+      const { environment } = environmentOfRequest(request);
+      clearDefaultCardModel(db, environment.id, nowStamp(app));
+      announceCardModel(app, request, { enterprise_id: environment.enterprise_id, environment_id: environment.id }, "card-model.default_changed", { default_model_id: null });
       return { message: "Modelo padrão removido." };
     },
   );
@@ -174,6 +163,7 @@ export const cardModelRoutes: FastifyPluginAsync = async (app) => {
       const card = cardById(db, model.card_id)!;
       // its card, rule and the template itself go together
       const seq = db.transaction(() => removeCard(app, card, true, authOf(request).user.id, nowStamp(app)))();
+      announceCardModel(app, request, model, "card-model.deleted", { model_id: model.id });
       return { message: "Modelo excluído.", seq };
     },
   );

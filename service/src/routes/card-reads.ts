@@ -5,7 +5,7 @@ import { environmentById, pipelineById, pipelinesOf, toWireEnvironment, toWirePi
 import { fieldsOf } from "../models/environments.js";
 import { ancestorsOf, cardAnswer, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
 import { historyOfCard } from "../models/card-history.js";
-import { commentsOfCard, toWireComment } from "../models/card-comments.js";
+import { wireCommentPage } from "../models/card-comments.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
 import { wire } from "../wire.js";
 import { pathCard, uuidCard } from "./card-access.js";
@@ -81,7 +81,7 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
         files: [],
         breadcrumb: ancestorsOf(db, row.id).map((c) => ({ id: c.id, uuid: c.uuid, title: c.title, type: "CARD" })),
         ...(include.has("history") ? { history } : {}),
-        ...(include.has("comments") ? { comments: { data: commentsOfCard(db, row.id, request.query.comments_limit ?? 20).map((c) => toWireComment(db, c)) } } : {}),
+        ...(include.has("comments") ? { comments: wireCommentPage(db, row.id, { limit: request.query.comments_limit ?? 20 }) } : {}),
       };
     },
   );

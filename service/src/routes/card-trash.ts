@@ -6,7 +6,7 @@ import { destroyCard, environmentsOfCardTree, restoreCards, subtreeIds, trashedW
 import { cardById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { wire } from "../wire.js";
 import { announceCard, logCard, logPivot, nowStamp } from "./card-support.js";
-import { recordHistory } from "./history.js";
+import { recordChildHistory, recordHistory } from "./history.js";
 
 const Items = z.object({ itens: z.array(wire.id()).min(1).max(100) });
 
@@ -50,6 +50,7 @@ export const cardTrashRoutes: FastifyPluginAsync = async (app) => {
     for (const card of cards) {
       announceCard(app, request, "card.created", card.enterprise_id, card.id);
       recordHistory(app, request, card, [{ type: "add", field: "card" }]);
+      recordChildHistory(app, request, card, { kind: "add" });
     }
     return { message: restored.length === 1 ? "Tarefa restaurada." : `${restored.length} tarefas restauradas.`, seq };
   });

@@ -21,7 +21,8 @@ import { fieldErrors, wire } from "../wire.js";
 import { cardAnswer, pivotEntry } from "../models/card-writes.js";
 import { announceCard, logCard } from "./card-support.js";
 import { pathCard, pivotEnvironment } from "./card-access.js";
-import { changedFieldEntries, recordHistory } from "./history.js";
+import { announceModelOfCard } from "./card-model-events.js";
+import { changedFieldEntries, recordChildHistory, recordHistory, type ChildChange } from "./history.js";
 
 /** An empty text clears a field. */
 const clearable = <T extends z.ZodType>(schema: T) =>
@@ -169,6 +170,12 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
       })();
       announceCard(app, request, "card.updated", enterprise.id, id);
       recordHistory(app, request, card, changedFieldEntries(card, next, CARD_HISTORY_FIELDS));
+      const childChanges: ChildChange[] = [
+        ...(next.title !== card.title ? [{ kind: "rename" as const, from: card.title }] : []),
+        ...(Boolean(next.date_conclusion) !== Boolean(card.date_conclusion) ? [{ kind: next.date_conclusion ? ("complete" as const) : ("reopen" as const) }] : []),
+      ];
+      if (next.parent_card_id === card.parent_card_id) for (const change of childChanges) recordChildHistory(app, request, next, change);
+      if (next.title !== card.title) announceModelOfCard(app, request, id);
       return { card: cardAnswer(db, id), seq };
     },
   );

@@ -8,7 +8,6 @@ import {
   commentByUuid,
   commentCountOf,
   commentFileCount,
-  commentsOfCard,
   deleteComment,
   dropCommentFiles,
   fileKindOf,
@@ -17,6 +16,8 @@ import {
   insertCommentFile,
   toWireComment,
   updateComment,
+  readCommentCursor,
+  wireCommentPage,
   type CommentMention,
   type CommentRow,
   type NewCommentFile,
@@ -40,7 +41,7 @@ const LIMIT_TEXT = "O limite máximo é de 10 arquivos por mensagem.";
 /** Told to the author when the comment was stored but a mentioned person could not be told. */
 export const NOTIFY_WARNING = "Comentário salvo, mas não foi possível avisar as pessoas mencionadas.";
 
-const ListQuery = z.object({ limit: wire.int().min(1).max(500).optional(), cursor: wire.text(40).optional() });
+const ListQuery = z.object({ limit: wire.int().min(1).max(500).optional(), cursor: wire.text(200).optional() });
 
 /** What a comment form carries, read whole before anything is stored; the files are in storage already. */
 interface CommentForm {
@@ -189,7 +190,10 @@ export const commentRoutes: FastifyPluginAsync = async (app) => {
 
   app.get<{ Params: { id: string }; Querystring: z.infer<typeof ListQuery> }>("/cards/:id/comments", { config: { access: member, query: ListQuery } }, async (request) => {
     const card = cardWithRight(request, pathId(request), "view");
-    return { data: commentsOfCard(db, card.id, request.query.limit).map((c) => toWireComment(db, c)) };
+    const { limit, cursor } = request.query;
+    const before = cursor === undefined ? undefined : readCommentCursor(cursor, card.id);
+    if (cursor !== undefined && !before) throw fieldErrors({ cursor: "Cursor inválido." });
+    return { ...wireCommentPage(db, card.id, { ...(limit ? { limit } : {}), ...(before ? { before } : {}) }), comments_count: commentCountOf(db, card.id) };
   });
 
   app.post<{ Params: { id: string } }>("/cards/:id/comments", { config: { access: member } }, async (request, reply) => {

@@ -21,6 +21,7 @@ import { wire } from "../wire.js";
 import { cardWithRight } from "./card-rights.js";
 import { announceCard, logCard, nowStamp } from "./card-support.js";
 import { canManageModel } from "./card-models.js";
+import { announceModelOfCard } from "./card-model-events.js";
 import { scheduleOf, startRecurrenceRunner } from "./recurrence-runs.js";
 
 const DAY = /^\d{4}-\d{2}-\d{2}$/;
@@ -108,6 +109,7 @@ export const recurrenceRoutes: FastifyPluginAsync = async (app) => {
   function changed(request: FastifyRequest, card: CardRow) {
     const seq = db.transaction(() => logCard(app, card, "update", authOf(request).user.id, ["recurrent"]))();
     announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    announceModelOfCard(app, request, card.id);
     const answer = cardAnswer(db, card.id)!;
     return { data: { recurrent: answer.recurrent, recurrent_info: answer.recurrent_info, card: answer }, seq };
   }

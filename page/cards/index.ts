@@ -14,8 +14,6 @@ import "./card-push-bindings";
 import "./attachments/annex-queue-target";
 import { registerFrameDialog } from "../layout";
 import { MoveCardHost } from "./move-share/MoveCardHost";
-import { registerCreateTaskFromMessage } from "../chat";
-import { openCreateTaskDialog } from "./create/create-dialog-store";
 
 export * from "./card-record";
 export * from "./card-api";
@@ -126,8 +124,6 @@ export { ShareTaskPanel } from "./move-share/ShareTaskPanel";
 
 // Any company screen can move a card.
 registerFrameDialog("move-card", MoveCardHost);
-// "Criar tarefa" on a chat message opens the one creation dialog.
-registerCreateTaskFromMessage(openCreateTaskDialog);
 
 export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
 export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";

@@ -4,7 +4,7 @@ import type { ChatMessage } from "../api/chat-records";
 import { useChatContext } from "../chat-context";
 import { ChatComposer } from "../composer";
 import { ChatForwardDialog } from "../forward/ChatForwardDialog";
-import { useCreateTaskOpener } from "../sending/create-task-slot";
+import { useMessageTasks } from "../sending/message-task-slot";
 import { ChatMessages } from "../timeline/ChatMessages";
 import { chatNavigation } from "./nav-memory";
 
@@ -13,7 +13,7 @@ export default function ChatMessagesPage() {
   const { chat_id: chatId = "" } = useParams();
   const { chats, currentChat } = useChatContext();
   const [forwarding, setForwarding] = useState<ChatMessage | null>(null);
-  const openCreateTask = useCreateTaskOpener();
+  const tasks = useMessageTasks();
   const chat = currentChat && String(currentChat.id) === chatId ? currentChat : chats[chatId];
   return (
     <>
@@ -22,7 +22,7 @@ export default function ChatMessagesPage() {
         positions={chatNavigation()?.positions}
         composer={chat ? <ChatComposer chat={chat} /> : null}
         onForward={setForwarding}
-        openCreateTask={openCreateTask ?? undefined}
+        tasks={tasks ?? undefined}
       />
       <ChatForwardDialog message={forwarding} onClose={() => setForwarding(null)} />
     </>

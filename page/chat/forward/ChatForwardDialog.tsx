@@ -90,7 +90,7 @@ export function ChatForwardDialog({ message, onClose, service = chatService }: C
     <Dialog open={message !== null} onOpenChange={(open) => !open && close()}>
       <DialogContent
         data-slot="chat-forward-dialog"
-        className="relative flex max-h-[85dvh] flex-col gap-3"
+        className="flex max-h-[85dvh] flex-col gap-3"
         onDragOver={(event) => {
           if (!carriesFiles(event)) return;
           event.preventDefault();

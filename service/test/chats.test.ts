@@ -138,7 +138,8 @@ describe("sending and the posting rule", () => {
   it("checks every target of a forward before sending any", async () => {
     const memberChats = await chatsOf("member");
     const ownerChats = await chatsOf("owner");
-    const source = (await as("member", "GET", `/chats/${memberChats["Geral"].id}/messages`)).body.data.paginate.data[0];
+    // a system line is not forwarded; a message someone wrote is
+    const source = (await as("member", "GET", `/chats/${memberChats["Geral"].id}/messages`)).body.data.paginate.data.find((m: any) => !m.system);
     const before = (await as("member", "GET", `/chats/${memberChats[DEMO.users.owner.name].id}/messages`)).body.data.paginate.data.length;
     const refused = await form("member", `/chats/messages/${source.id}/forward`, [
       ["chat_ids[]", String(memberChats[DEMO.users.owner.name].id)],
@@ -269,6 +270,8 @@ describe("forwarding and tasks made from messages", () => {
     expect((await form("member", `/chats/messages/${secret.id}/forward`, [["chat_ids[]", String(direct.id)]])).status).toBe(404);
 
     const general = ownerChats["Geral"];
+    const line = (await as("member", "GET", `/chats/${general.id}/messages`)).body.data.paginate.data.find((m: any) => m.system);
+    expect((await form("member", `/chats/messages/${line.id}/forward`, [["chat_ids[]", String(direct.id)]])).status).toBe(404);
     expect((await as("owner", "PATCH", `/chats/${general.id}/settings`, { only_admins_can_post: true })).status).toBe(200);
     const source = (await as("member", "GET", `/chats/${direct.id}/messages`)).body.data.paginate.data[0];
     const refused = await form("member", `/chats/messages/${source.id}/forward`, [["chat_ids[]", String(direct.id)], ["chat_ids[]", String(general.id)]]);
@@ -320,5 +323,8 @@ describe("forwarding and tasks made from messages", () => {
     await as("member", "POST", `/chats/messages/${message.id}/link-card`, { card_id: finance.id });
     const page = (await as("owner", "GET", `/chats/${general.id}/messages`)).body.data.paginate.data;
     expect(page.find((m: any) => m.id === message.id).linked_cards).toHaveLength(1);
+    // the demo data has a task made from a message of the member's direct chat
+    const direct = (await as("member", "GET", `/chats/${(await chatsOf("member"))[DEMO.users.owner.name].id}/messages`)).body.data.paginate.data;
+    expect(direct.at(-1).linked_cards).toEqual([expect.objectContaining({ title: "Pesquisa com clientes do plano anual" })]);
   });
 });

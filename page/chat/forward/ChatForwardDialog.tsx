@@ -1,5 +1,5 @@
 import { Check, Paperclip, Search, X } from "lucide-react";
-import { useRef, useState, type DragEvent } from "react";
+import { useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useParams } from "react-router";
 import { Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, Input, Textarea } from "../../core/ui";
@@ -8,7 +8,7 @@ import { toast } from "../../core/ui/toast";
 import type { ChatMessage, ChatSummary } from "../api/chat-records";
 import { chatService, type ChatService } from "../api/chat-service";
 import { useChatContext } from "../chat-context";
-import { MAX_FILE_BYTES } from "../composer/attachment-rule";
+import { carriesFiles, MAX_FILE_BYTES } from "../composer/attachment-rule";
 import { ChatIcon } from "../page/ChatIcon";
 import { chatTabPath } from "../page/chat-paths";
 import { forwardMessage } from "../sending/message-sending";
@@ -22,8 +22,6 @@ export interface ChatForwardDialogProps {
 }
 
 const MAX_COMMENT_ROWS = 4;
-
-const carriesFiles = (event: DragEvent) => [...event.dataTransfer.types].includes("Files");
 
 /** Picks the chats a message goes to, with an optional comment and files of its own. */
 export function ChatForwardDialog({ message, onClose, service = chatService }: ChatForwardDialogProps) {

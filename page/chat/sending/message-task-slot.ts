@@ -1,4 +1,4 @@
-import { useSyncExternalStore } from "react";
+import { registrationSlot } from "../registration-slot";
 import type { OpenCreateTask } from "./useMessageSending";
 
 /** What cards lends chat: its creation dialog and its task details. */
@@ -9,24 +9,7 @@ export interface MessageTasks {
 
 // Cards sit above chat in the layering: while its task details are mounted it
 // registers here, and "Criar tarefa" and the linked-task chips work only then.
-let current: MessageTasks | null = null;
-const listeners = new Set<() => void>();
+const slot = registrationSlot<MessageTasks>();
 
-export function registerMessageTasks(tasks: MessageTasks): () => void {
-  current = tasks;
-  for (const listener of listeners) listener();
-  return () => {
-    if (current !== tasks) return;
-    current = null;
-    for (const listener of listeners) listener();
-  };
-}
-
-const subscribe = (listener: () => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
-
-export function useMessageTasks(): MessageTasks | null {
-  return useSyncExternalStore(subscribe, () => current);
-}
+export const registerMessageTasks = (tasks: MessageTasks): (() => void) => slot.register(tasks);
+export const useMessageTasks = (): MessageTasks | null => slot.useValue();

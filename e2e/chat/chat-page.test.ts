@@ -2,7 +2,8 @@
 // demo member in two browsers: a reaction and an edit reach the other side,
 // dragging a chat onto the favourites zone keeps it a favourite after a reload,
 // the notification level of a channel is saved, and a channel shows its
-// system lines and webhook cards.
+// system lines and webhook cards; a message forwarded to two chats reaches the
+// member, and a task made from a message is linked under it and opens.
 import { expect as baseExpect, test, type Browser, type Page } from "@playwright/test";
 import { callAs, signInDemo, standInBase, useDemoSession, type DemoSession } from "../support/demo-session.js";
 import { companyPageShown } from "../support/page-shown.js";
@@ -161,5 +162,80 @@ test("clicking another chat in the sidebar while a direct chat is open shows tha
   await page.locator(`[data-slot="chat-sidebar-list"] [data-slot="chat-row"][data-chat-id="${general.id}"]`).click();
   await expect(page).toHaveURL(new RegExp(`/chat/${general.id}/messages$`));
   await expect(page.getByRole("heading", { name: "Geral" })).toBeVisible();
+  await page.context().close();
+});
+
+test("a message forwarded to two chats reaches the member with where it came from", async ({ browser }, info) => {
+  await reset();
+  const owner = await signInDemo(OWNER);
+  const chats = await chatsOf(owner);
+  const general = chats["Geral"];
+  const text = `Pauta da semana ${Date.now()}`;
+  await sendText(owner, general.id, text);
+
+  const ownerPage = await openAs(browser, OWNER, `/c/${COMPANY}/chat/${general.id}/messages`);
+  const mine = messageRow(ownerPage, text);
+  await mine.hover();
+  await mine.getByRole("button", { name: "Encaminhar" }).click();
+  const dialog = ownerPage.locator('[data-slot="chat-forward-dialog"]');
+  await expect(dialog.getByRole("heading", { name: "Encaminhar mensagem" })).toBeVisible();
+  await expect(dialog.getByRole("region", { name: "Diretos" })).toBeVisible();
+  await expect(dialog.getByRole("region", { name: "Canais" })).toBeVisible();
+  await expect(dialog.getByRole("region", { name: "Ambientes" })).toBeVisible();
+  await dialog.getByRole("checkbox", { name: "Mariana Membro" }).click();
+  await dialog.getByPlaceholder("Buscar chat").fill("lider");
+  await dialog.getByRole("checkbox", { name: "Liderança" }).click();
+  await dialog.getByPlaceholder("Buscar chat").fill("");
+  await dialog.getByPlaceholder("Adicionar comentário (opcional)").fill("Para vocês também");
+  await expect(dialog.getByRole("button", { name: "Remover Liderança" })).toBeVisible();
+  await expect(dialog.getByRole("button", { name: "Encaminhar (2)" })).toBeEnabled();
+  await ownerPage.screenshot({ path: info.outputPath("forward-dialog.png") });
+  await dialog.getByRole("button", { name: "Encaminhar (2)" }).click();
+  await expect(ownerPage.getByText("Mensagem encaminhada para 2 chats")).toBeVisible();
+  await expect(dialog).toHaveCount(0);
+  // two chats: the owner stays where the message was
+  await expect(ownerPage).toHaveURL(new RegExp(`/chat/${general.id}/messages$`));
+
+  const memberPage = await openAs(browser, MEMBER, `/c/${COMPANY}/chat/${chats["Mariana Membro"].id}/messages`);
+  const forwarded = messageRow(memberPage, "Para vocês também");
+  await expect(forwarded.locator('[data-slot="forwarded-block"]')).toContainText("Encaminhada de Geral");
+  await expect(forwarded.locator('[data-slot="forwarded-block"]')).toContainText(text);
+  await memberPage.screenshot({ path: info.outputPath("member-sees-forward.png") });
+  await ownerPage.context().close();
+  await memberPage.context().close();
+});
+
+test("a task made from a message takes its text as title, shows under it and opens its details", async ({ browser }, info) => {
+  await reset();
+  const owner = await signInDemo(OWNER);
+  const direct = (await chatsOf(owner))["Mariana Membro"];
+  const text = `Revisar contrato ${Date.now()}`;
+  const sent = await sendText(owner, direct.id, text);
+
+  const page = await openAs(browser, OWNER, `/c/${COMPANY}/chat/${direct.id}/messages`);
+  const mine = messageRow(page, text);
+  await mine.hover();
+  await mine.getByRole("button", { name: "Mais ações" }).click();
+  await page.getByRole("menuitem", { name: "Criar tarefa" }).click();
+  const dialog = page.locator('[data-slot="create-task-dialog"]');
+  await expect(dialog.getByRole("textbox", { name: "Nome da tarefa" })).toHaveValue(text);
+  await dialog.getByRole("combobox", { name: "Selecione para onde você quer mover" }).click();
+  await page.getByRole("option", { name: "Produto" }).click();
+  await expect(dialog.getByRole("combobox", { name: "Pipeline" })).toContainText("Backlog");
+  await dialog.getByRole("button", { name: "Criar", exact: true }).click();
+  await expect(page.getByText("Tarefa criada com sucesso!")).toBeVisible();
+
+  const chip = mine.locator('[data-slot="linked-task"]');
+  await expect(chip).toHaveText("Tarefa criada");
+  await expect(chip).toHaveAttribute("title", text);
+  const stored = (await callAs(owner, "GET", `/chats/${direct.id}/messages`, { headers: scope })).body.data.paginate.data.find((m: any) => m.id === sent.id);
+  expect(stored.linked_cards).toEqual([expect.objectContaining({ title: text })]);
+  await page.screenshot({ path: info.outputPath("linked-task.png") });
+
+  await chip.click();
+  const details = page.locator('[data-slot="task-details"]');
+  await expect(details.locator('[data-slot="task-details-title"]')).toHaveText(text);
+  await expect(page).toHaveURL(new RegExp(`task_id=${stored.linked_cards[0].uuid}`));
+  await page.screenshot({ path: info.outputPath("linked-task-details.png") });
   await page.context().close();
 });

@@ -2,7 +2,8 @@
 // comment posted offline waits as "Enviando...", is stored once under its
 // uuid when the network is back, and a second tab sees it with the tile count
 // one higher; the file checks of the composer; a renamed title read back in
-// the history. Pictures of the panel's two tabs.
+// the history; an emoji picked in the composer lands at the caret. Pictures of
+// the panel's two tabs.
 import { expect as baseExpect, test, type Browser, type Page } from "@playwright/test";
 import { call, column, environmentOf, openBoard, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, tiles, type Session } from "../board/board-kit";
 import { companyPageShown } from "../support/page-shown";
@@ -181,4 +182,25 @@ test("a mention picked from the list is drawn as a mention; only the author edit
   await expect(page.getByText("Comentário deletado com sucesso!")).toBeVisible();
   await expect(comments.filter({ hasText: "Revisado, obrigado" })).toHaveCount(0);
   await expect.poll(async () => (await commentsOf(session, cardId)).some((c) => c.comment === "Revisado, obrigado")).toBe(false);
+});
+
+test("an emoji picked from the composer's button lands where the caret was and is sent with the comment", async ({ page }) => {
+  const session = await signIn();
+  const { columnName, title, cardId } = await firstCard(session);
+  await signInTab(page, session);
+  await openCard(page, columnName, title);
+  const field = composer(page).locator("#comment");
+  await field.click();
+  await field.fill("Ficou ótimo");
+  await field.evaluate((area: HTMLTextAreaElement) => area.setSelectionRange(5, 5));
+  await composer(page).getByRole("button", { name: "Emoji" }).click();
+  const picker = page.locator('[data-slot="emoji-picker"]');
+  await picker.getByPlaceholder("Buscar").fill("party popper");
+  await picker.getByRole("button", { name: "Party Popper" }).click();
+  await expect(picker).toHaveCount(0);
+  await expect(field).toHaveValue("Ficou🎉 ótimo");
+  await expect(field).toBeFocused();
+  await composer(page).screenshot({ path: "test-results/comments-composer-emoji.png" });
+  await field.press("Enter");
+  await expect.poll(async () => (await commentsOf(session, cardId)).some((c) => c.comment === "Ficou🎉 ótimo")).toBe(true);
 });

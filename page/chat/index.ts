@@ -21,6 +21,8 @@ export { appendChatMessage, findChatMessage, patchChatMessage, chatMessagesKey }
 export type { MessageList } from "./timeline/message-cache";
 export { useMessageSending, copyMessage, createTaskFromMessage } from "./sending/useMessageSending";
 export type { CreateTaskRequest, OpenCreateTask, SendRequest } from "./sending/useMessageSending";
+export { registerMessageTasks } from "./sending/message-task-slot";
+export type { MessageTasks } from "./sending/message-task-slot";
 export { ChatSidebarList } from "./sidebar/ChatSidebarList";
 export type { ChatSidebarListProps } from "./sidebar/ChatSidebarList";
 export { useChats, useToggleChatFavorite, chatListKey } from "./sidebar/chat-list-query";

@@ -128,7 +128,8 @@ describe("sending and the posting rule", () => {
   it("checks every target of a forward before sending any", async () => {
     const memberChats = await chatsOf("member");
     const ownerChats = await chatsOf("owner");
-    const source = (await as("member", "GET", `/chats/${memberChats["Geral"].id}/messages`)).body.data.paginate.data[0];
+    // a system line is not forwarded; a message someone wrote is
+    const source = (await as("member", "GET", `/chats/${memberChats["Geral"].id}/messages`)).body.data.paginate.data.find((m: any) => !m.system);
     const before = (await as("member", "GET", `/chats/${memberChats[DEMO.users.owner.name].id}/messages`)).body.data.paginate.data.length;
     const refused = await form("member", `/chats/messages/${source.id}/forward`, [
       ["chat_ids[]", String(memberChats[DEMO.users.owner.name].id)],
@@ -238,5 +239,82 @@ describe("environment chat pushes", () => {
     await personal.next((m) => m.event === "chat.message.received" && m.data.data.id === general.id);
     expect(personal.received("chat.message.received").map((m) => m.data.data.id)).not.toContain(chat.id);
     personal.close();
+  });
+});
+
+describe("forwarding and tasks made from messages", () => {
+  const db = () => t.server.app.services.db;
+  const cardOf = (environmentUuid: string) =>
+    db()
+      .prepare(
+        `SELECT c.id, c.uuid, c.title FROM cards c JOIN card_pivots p ON p.card_id = c.id JOIN environments e ON e.id = p.environment_id
+          WHERE e.uuid = ? AND c.deleted_at IS NULL ORDER BY c.id LIMIT 1`,
+      )
+      .get(environmentUuid) as { id: number; uuid: string; title: string };
+
+  it("refuses a source outside the caller's chats and a target the caller may not post in", async () => {
+    const ownerChats = await chatsOf("owner");
+    const memberChats = await chatsOf("member");
+    const secret = (await as("owner", "GET", `/chats/${ownerChats["Liderança"].id}/messages`)).body.data.paginate.data[0];
+    const direct = memberChats[DEMO.users.owner.name];
+    expect((await form("member", `/chats/messages/${secret.id}/forward`, [["chat_ids[]", String(direct.id)]])).status).toBe(404);
+
+    const general = ownerChats["Geral"];
+    const line = (await as("member", "GET", `/chats/${general.id}/messages`)).body.data.paginate.data.find((m: any) => m.system);
+    expect((await form("member", `/chats/messages/${line.id}/forward`, [["chat_ids[]", String(direct.id)]])).status).toBe(404);
+    expect((await as("owner", "PATCH", `/chats/${general.id}/settings`, { only_admins_can_post: true })).status).toBe(200);
+    const source = (await as("member", "GET", `/chats/${direct.id}/messages`)).body.data.paginate.data[0];
+    const refused = await form("member", `/chats/messages/${source.id}/forward`, [["chat_ids[]", String(direct.id)], ["chat_ids[]", String(general.id)]]);
+    expect(refused.status).toBe(403);
+    expect((await form("member", `/chats/messages/${source.id}/forward`, [])).status).toBe(422);
+  });
+
+  it("pushes the forwarded message, with its original and the comment, to every target", async () => {
+    const ownerChats = await chatsOf("owner");
+    const general = ownerChats["Geral"];
+    const direct = ownerChats[DEMO.users.member.name];
+    const source = (await as("owner", "GET", `/chats/${general.id}/messages`)).body.data.paginate.data.at(-1);
+    const onDirect = await listen("member", `private-dev.chat.${direct.id}`);
+    const onGeneral = await listen("member", `private-dev.chat.${general.id}`);
+    const sent = await form("owner", `/chats/messages/${source.id}/forward`, [
+      ["chat_ids[]", String(direct.id)],
+      ["chat_ids[]", String(general.id)],
+      ["content[text]", "veja isto"],
+      ["content[medias][]", new Blob(["x"], { type: "text/plain" }), "nota.txt"],
+    ]);
+    expect(sent.status).toBe(200);
+    const original = { text: source.content.text, author: { name: source.author.name }, chat: { name: "Geral" } };
+    for (const socket of [onDirect, onGeneral]) {
+      const pushed = (await socket.next((m) => m.event === "chat.message.sent")).data.data;
+      expect(pushed).toMatchObject({ content: { text: "veja isto" }, forwarded_from: original });
+      expect(pushed.content.medias.map((m: any) => m.name)).toContain("nota.txt");
+    }
+    expect(sent.body.data.map((m: any) => m.chat_id)).toEqual([direct.id, general.id]);
+  });
+
+  it("links a card to a message only for a member of its chat who sees the card, and tells the chat", async () => {
+    const general = (await chatsOf("owner"))["Geral"];
+    const message = (await as("member", "GET", `/chats/${general.id}/messages`)).body.data.paginate.data.find((m: any) => !m.system);
+    const finance = cardOf(DEMO.environments.finance.uuid);
+    // the manager does not see the finance board, so not its cards either
+    expect((await as("manager", "POST", `/chats/messages/${message.id}/link-card`, { card_id: finance.id })).status).toBe(404);
+    expect((await as("member", "POST", `/chats/messages/${message.id}/link-card`, { card_id: 999_999 })).status).toBe(404);
+    const secret = (await as("owner", "GET", `/chats/${(await chatsOf("owner"))["Liderança"].id}/messages`)).body.data.paginate.data[0];
+    expect((await as("member", "POST", `/chats/messages/${secret.id}/link-card`, { card_id: finance.id })).status).toBe(404);
+    expect((await as("member", "POST", `/chats/messages/${message.id}/link-card`, { card_id: "x" })).status).toBe(422);
+
+    const onChat = await listen("owner", `private-dev.chat.${general.id}`);
+    const linked = await as("member", "POST", `/chats/messages/${message.id}/link-card`, { card_id: finance.id });
+    expect(linked.status).toBe(200);
+    expect(linked.body.data.linked_cards).toEqual([{ id: finance.id, uuid: finance.uuid, title: finance.title }]);
+    const pushed = await onChat.next((m) => m.event === "chat.message.updated");
+    expect(pushed.data.data).toMatchObject({ id: message.id, linked_cards: [{ uuid: finance.uuid }] });
+    // linking again keeps one entry, and the message page carries it
+    await as("member", "POST", `/chats/messages/${message.id}/link-card`, { card_id: finance.id });
+    const page = (await as("owner", "GET", `/chats/${general.id}/messages`)).body.data.paginate.data;
+    expect(page.find((m: any) => m.id === message.id).linked_cards).toHaveLength(1);
+    // the demo data has a task made from a message of the member's direct chat
+    const direct = (await as("member", "GET", `/chats/${(await chatsOf("member"))[DEMO.users.owner.name].id}/messages`)).body.data.paginate.data;
+    expect(direct.at(-1).linked_cards).toEqual([expect.objectContaining({ title: "Pesquisa com clientes do plano anual" })]);
   });
 });

@@ -3,12 +3,13 @@
 // the send button.
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { Paperclip, Send } from "lucide-react";
+import { Paperclip, Send, Smile } from "lucide-react";
+import { EmojiPicker } from "../../chat";
 import { UserAvatar } from "../../core/components";
-import { Button, cn } from "../../core/ui";
+import { Button, Popover, PopoverContent, PopoverTrigger, cn } from "../../core/ui";
 import type { MentionableUser } from "../../editor";
 import type { CommentMention } from "../comments";
-import { MentionField, liveMentions } from "./MentionField";
+import { MentionField, insertAtSelection, liveMentions } from "./MentionField";
 import { NewFiles } from "./NewFiles";
 import { useFileAdding } from "./use-file-adding";
 
@@ -26,7 +27,9 @@ export function CommentComposer({ user, people, onSend }: { user: unknown; peopl
   const [mentions, setMentions] = useState<CommentMention[]>([]);
   const [engaged, setEngaged] = useState(false);
   const [dragging, setDragging] = useState(false);
+  const [emojiOpen, setEmojiOpen] = useState(false);
   const form = useRef<HTMLFormElement>(null);
+  const field = useRef<HTMLTextAreaElement>(null);
   const picker = useRef<HTMLInputElement>(null);
   const addFiles = useFileAdding(files, setFiles);
 
@@ -48,6 +51,18 @@ export function CommentComposer({ user, people, onSend }: { user: unknown; peopl
     setFiles([]);
     setMentions([]);
     setEngaged(false);
+  };
+
+  // The field keeps its selection while the picker has the focus, so the emoji lands where the caret was.
+  const putEmoji = (emoji: string) => {
+    setEmojiOpen(false);
+    const area = field.current;
+    const next = insertAtSelection(text, area?.selectionStart ?? text.length, area?.selectionEnd ?? text.length, emoji);
+    setText(next.text);
+    requestAnimationFrame(() => {
+      area?.focus();
+      area?.setSelectionRange(next.caret, next.caret);
+    });
   };
 
   const tall = files.length > 0 || dragging;
@@ -82,6 +97,7 @@ export function CommentComposer({ user, people, onSend }: { user: unknown; peopl
       >
         <MentionField
           id="comment"
+          fieldRef={field}
           value={text}
           onChange={setText}
           mentions={mentions}
@@ -119,6 +135,16 @@ export function CommentComposer({ user, people, onSend }: { user: unknown; peopl
               <Button type="button" variant="ghost" size="icon" className="size-7" aria-label="Anexar arquivos" onClick={() => picker.current?.click()}>
                 <Paperclip className="size-4" />
               </Button>
+              <Popover open={emojiOpen} onOpenChange={setEmojiOpen}>
+                <PopoverTrigger asChild>
+                  <Button type="button" variant="ghost" size="icon" className="size-7" aria-label={t("comment_emoji", "Emoji")} title={t("comment_emoji", "Emoji")}>
+                    <Smile className="size-4" />
+                  </Button>
+                </PopoverTrigger>
+                <PopoverContent side="top" align="start" className="w-auto p-0" onCloseAutoFocus={(event) => event.preventDefault()}>
+                  <EmojiPicker onPick={putEmoji} />
+                </PopoverContent>
+              </Popover>
             </div>
             <Button type="submit" size="sm" disabled={text.trim() === "" && files.length === 0}>
               <Send className="size-3.5" />

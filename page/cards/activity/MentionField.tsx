@@ -1,7 +1,7 @@
 // The comment text field: a textarea whose "@" opens the environment's
 // mentionable people; a pick writes "@" and the name and records the mention.
 import { generateUuid } from "../../core/db";
-import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
+import { useRef, useState, type ClipboardEvent, type KeyboardEvent, type RefObject } from "react";
 import type { MentionableUser } from "../../editor";
 import { cn } from "../../core/ui";
 import type { CommentMention } from "../comments";
@@ -20,6 +20,15 @@ export interface MentionFieldProps {
   onPasteFiles?: (files: File[]) => void;
   onFocus?: () => void;
   className?: string;
+  /** The textarea, for a host that writes into it at the caret (the emoji button). */
+  fieldRef?: RefObject<HTMLTextAreaElement | null>;
+}
+
+/** The text with `insert` put over the selection from `start` to `end`, and the caret just after it. */
+export function insertAtSelection(text: string, start: number, end: number, insert: string): { text: string; caret: number } {
+  const from = Math.max(0, Math.min(start, text.length));
+  const to = Math.max(from, Math.min(end, text.length));
+  return { text: text.slice(0, from) + insert + text.slice(to), caret: from + insert.length };
 }
 
 /** The mentions whose "@name" the text still holds, each person once. */
@@ -33,8 +42,9 @@ export function liveMentions(text: string, mentions: readonly CommentMention[]):
   });
 }
 
-export function MentionField({ id, value, onChange, mentions, onMentionsChange, people, placeholder, onSubmit, onPasteFiles, onFocus, className }: MentionFieldProps) {
-  const area = useRef<HTMLTextAreaElement>(null);
+export function MentionField({ id, value, onChange, mentions, onMentionsChange, people, placeholder, onSubmit, onPasteFiles, onFocus, className, fieldRef }: MentionFieldProps) {
+  const own = useRef<HTMLTextAreaElement>(null);
+  const area = fieldRef ?? own;
   const [caret, setCaret] = useState(0);
   const [active, setActive] = useState(0);
   const before = value.slice(0, caret);

@@ -82,6 +82,13 @@ export interface CreatedTask {
   deleteNote: boolean;
 }
 
+/** The new card's service id in the create answer, wherever the answer puts it; null when it has none yet. */
+function createdCardId(answer: unknown): number | null {
+  const root = (answer ?? {}) as { card?: { id?: unknown; card_id?: unknown; card?: { id?: unknown } }; card_id?: unknown };
+  const id = root.card?.card?.id ?? root.card?.card_id ?? root.card_id ?? root.card?.id;
+  return typeof id === "number" ? id : null;
+}
+
 export interface CreateTaskModalProps {
   isOpen: boolean;
   onClose: () => void;
@@ -204,11 +211,9 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
         pipelineMeta: { name: column.name, color: column.color ?? null },
       })
       .then((answer) => {
-        const root = (answer ?? {}) as { card?: { id?: unknown; card_id?: unknown; card?: { id?: unknown } }; card_id?: unknown };
-        const id = root.card?.card?.id ?? root.card?.card_id ?? root.card_id ?? root.card?.id;
         toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
         for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
-        onCreated?.({ cardId: typeof id === "number" ? id : null, environmentId: chosen.id, pipelineId: column.id, deleteNote: false });
+        onCreated?.({ cardId: createdCardId(answer), environmentId: chosen.id, pipelineId: column.id, deleteNote: false });
         return true;
       })
       .catch(() => {
@@ -249,10 +254,11 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
         responsables: [],
         due_date: due ? toServerDateTime(due) : null,
       })
-      .then(() => {
+      .then((answer) => {
         toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
         for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
         if (parent.id !== undefined) void client.invalidateQueries({ queryKey: ["subtask", parent.id] });
+        onCreated?.({ cardId: createdCardId(answer), environmentId: typeof environment === "number" ? environment : null, pipelineId: null, deleteNote: false });
       })
       .catch(() => {
         toast.error(t("error_creating_task", "Erro ao criar tarefa"));

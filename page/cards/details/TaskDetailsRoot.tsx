@@ -4,6 +4,7 @@ import { useEffect, type ReactNode } from "react";
 import { TooltipProvider } from "../../core/ui";
 import { DEBUG_FLAG_KEY } from "../../outbox";
 import { CreateTaskDialogHost } from "../create/CreateTaskDialogHost";
+import { ChatMessageTasks } from "./ChatMessageTasks";
 import { EnterprisePreferencesProvider } from "./enterprise-preferences";
 import { SelectedCardProvider } from "./selected-card";
 import { TaskDetailsHost } from "./TaskDetailsHost";
@@ -46,6 +47,7 @@ export function TaskDetailsRoot({ children }: { children: ReactNode }) {
           {children}
           <TaskDetailsHost />
           <DebugEntries />
+          <ChatMessageTasks />
           <TooltipProvider delayDuration={200}>
             <CreateTaskDialogHost />
           </TooltipProvider>

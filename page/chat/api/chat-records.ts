@@ -52,7 +52,7 @@ export const chatMessageSchema = z.looseObject({
   deleted_at: nullableText,
   reactions: z.preprocess((value) => (value && typeof value === "object" && !Array.isArray(value) ? value : {}), reactionsSchema),
   forwarded_from: z.looseObject({}).nullish(),
-  linked_cards: z.array(z.looseObject({ uuid: z.string(), title: z.string().default("") })).nullish(),
+  linked_cards: z.array(z.looseObject({ id: textId.nullish(), uuid: z.string(), title: z.string().default("") })).nullish(),
   scheduled_at: nullableText,
   schedule_status: z.enum(["pending", "failed", "sent"]).nullish(),
   system: z.looseObject({ kind: z.string().optional(), new_value: z.unknown().optional() }).nullish(),

@@ -1,5 +1,5 @@
 import { CalendarClock, ImageIcon, Paperclip, SendHorizontal, Smile } from "lucide-react";
-import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent, type ReactNode } from "react";
+import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent, type ReactNode } from "react";
 import { useNativeFilePicker } from "../../desktop-bridge";
 import { i18n } from "../../core/translations";
 import { cn } from "../../core/ui/cn";
@@ -12,7 +12,7 @@ import { MentionTextarea, useMentionCandidates, type MentionEntry, type MentionT
 import { useMessageSending } from "../sending/useMessageSending";
 import { textToEditorNodes } from "../text/editor-loader";
 import { htmlToMarkdown } from "../text/html-to-markdown";
-import { attachFiles } from "./attachment-rule";
+import { attachFiles, carriesFiles } from "./attachment-rule";
 import { AttachmentTiles } from "./AttachmentTiles";
 import { cancelReply, takeDroppedFiles, useComposerRequests } from "./composer-requests";
 import { DraftWriter, readDraft } from "./draft";
@@ -41,7 +41,6 @@ function useSettled(text: string, delay: number): string {
   return settled;
 }
 
-const carriesFiles = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes("Files");
 
 /** The message editor at the foot of a chat: text with mentions, files, previews, a reply, the draft and typing. */
 export function ChatComposer({ chat }: ChatComposerProps) {

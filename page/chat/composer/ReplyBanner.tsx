@@ -12,7 +12,7 @@ export function replySummary(message: ChatMessage): string {
   if (text !== "") return text.length > QUOTE_LIMIT ? `${text.slice(0, QUOTE_LIMIT)}…` : text;
   const medias = message.content.medias ?? [];
   if (medias.some((media) => media.type.startsWith("image"))) return i18n.t("chat_page.composer.reply_photo", "Foto");
-  if (medias.length > 0) return `${medias.length}${medias.length === 1 ? " anexo" : " anexos"}`;
+  if (medias.length > 0) return i18n.t("chat_page.composer.reply_attachments", { count: medias.length, defaultValue_one: "{{count}} anexo", defaultValue_other: "{{count}} anexos" });
   return i18n.t("chat_page.composer.reply_empty", "(sem conteúdo)");
 }
 

@@ -1,3 +1,4 @@
+import type { DragEvent } from "react";
 import { MEBIBYTE } from "../../outbox";
 
 export const MAX_FILES_PER_MESSAGE = 10;
@@ -26,3 +27,6 @@ export function attachFiles(attached: readonly File[], incoming: Iterable<File>)
   const added = accepted.slice(0, room);
   return { files: [...attached, ...added], added, tooLarge, overLimit: accepted.length > room };
 }
+
+/** Whether a drag brings files (and not text or a link), so a drop zone only lights up for them. */
+export const carriesFiles = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes("Files");

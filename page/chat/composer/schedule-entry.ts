@@ -1,4 +1,5 @@
-import { useSyncExternalStore, type ReactNode } from "react";
+import type { ReactNode } from "react";
+import { registrationSlot } from "../registration-slot";
 import type { OutgoingContent } from "../api/message-forms";
 
 /** Draws the scheduling dialog for one draft. */
@@ -15,24 +16,7 @@ export interface ScheduleDialogProps {
 
 // The scheduling dialog lives with scheduled messages; it registers here and the
 // composer shows its "Agendar mensagem" button only while one is registered.
-let dialog: ScheduleDialog | null = null;
-const listeners = new Set<() => void>();
+const slot = registrationSlot<ScheduleDialog>();
 
-export function registerScheduleDialog(component: ScheduleDialog): () => void {
-  dialog = component;
-  for (const listener of listeners) listener();
-  return () => {
-    if (dialog !== component) return;
-    dialog = null;
-    for (const listener of listeners) listener();
-  };
-}
-
-const subscribe = (listener: () => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
-
-export function useScheduleDialog(): ScheduleDialog | null {
-  return useSyncExternalStore(subscribe, () => dialog);
-}
+export const registerScheduleDialog = (component: ScheduleDialog): (() => void) => slot.register(component);
+export const useScheduleDialog = (): ScheduleDialog | null => slot.useValue();

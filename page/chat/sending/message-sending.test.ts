@@ -161,4 +161,17 @@ describe("forwarding and tasks", () => {
     await vi.waitFor(() => expect(cached().at(-1)!.linked_cards).toEqual([{ uuid: "c-1", title: "m30" }]));
     expect(linkCard).toHaveBeenCalledWith("30", 55);
   });
+
+  it("leaves the message as it was and says so when the link fails, and links nothing for a card without an id", async () => {
+    const { context, cached } = setup();
+    const linkCard = vi.fn().mockRejectedValue(new ApiError(404, "Card não encontrado."));
+    const open = vi.fn();
+    const before = cached().at(-1)!;
+    createTaskFromMessage(context, before, open, { linkCard });
+    open.mock.calls[0]![0].onCreated({ cardId: null });
+    expect(linkCard).not.toHaveBeenCalled();
+    open.mock.calls[0]![0].onCreated({ cardId: 56 });
+    await vi.waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Não foi possível vincular a tarefa à mensagem"));
+    expect(cached().at(-1)).toEqual(before);
+  });
 });

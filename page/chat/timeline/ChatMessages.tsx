@@ -19,7 +19,8 @@ import { downloadMedia } from "../message/MessageMedia";
 import { DateDivider, MessageGroupView, type MessageHandlers } from "../message/MessageGroupView";
 import { useChatHeaderSlots } from "../page/chat-header-slots";
 import { deleteMessage, deliver, discard, editMessage, mayStartEdit, type SendingContext } from "../sending/message-sending";
-import { copyMessage, createTaskFromMessage, type OpenCreateTask } from "../sending/useMessageSending";
+import type { MessageTasks } from "../sending/message-task-slot";
+import { copyMessage, createTaskFromMessage } from "../sending/useMessageSending";
 import type { ChatMessage } from "../api/chat-records";
 import { groupAt, startsDay, type MessageGroup } from "./grouping";
 import { useOutgoingMessages, outgoingMessages } from "./outgoing";
@@ -48,8 +49,8 @@ export interface ChatMessagesProps {
   positions?: PositionStore;
   /** Opens the forward dialog for a message, where the host mounts one. */
   onForward?: (message: ChatMessage) => void;
-  /** Opens the task creation dialog, where the host mounts one. */
-  openCreateTask?: OpenCreateTask;
+  /** The cards feature's creation dialog and task details, where the host has them. */
+  tasks?: MessageTasks;
 }
 
 const BOTTOM_SLACK_PX = 80;
@@ -81,14 +82,14 @@ const isPosition = (value: unknown): value is ReadingPosition =>
   !!value && typeof value === "object" && typeof (value as ReadingPosition).id === "string" && typeof (value as ReadingPosition).offset === "number";
 
 /** The messages of one chat, newest at the bottom; per-chat state starts afresh with each chat. */
-export function ChatMessages({ chatId, compact = false, composer, positions, onForward, openCreateTask }: ChatMessagesProps) {
+export function ChatMessages({ chatId, compact = false, composer, positions, onForward, tasks }: ChatMessagesProps) {
   const { chat_id: routeChatId } = useParams();
   const id = String(chatId ?? routeChatId ?? "");
   if (id === "") return null;
-  return <Timeline key={id} chatId={id} compact={compact} composer={composer} positions={positions} onForward={onForward} openCreateTask={openCreateTask} />;
+  return <Timeline key={id} chatId={id} compact={compact} composer={composer} positions={positions} onForward={onForward} tasks={tasks} />;
 }
 
-function Timeline({ chatId, compact, composer, positions, onForward, openCreateTask }: Required<Pick<ChatMessagesProps, "chatId" | "compact">> & ChatMessagesProps & { chatId: string }) {
+function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Required<Pick<ChatMessagesProps, "chatId" | "compact">> & ChatMessagesProps & { chatId: string }) {
   const queryClient = useQueryClient();
   const { user } = useAuth();
   const { chats, currentChat, updateChat, updateChats, applyTyping, typingByChatId } = useChatContext();
@@ -466,7 +467,7 @@ function Timeline({ chatId, compact, composer, positions, onForward, openCreateT
       react: (messageId, emoji) => void toggleReaction({ queryClient, chatId, user: viewer, service: chatService }, messageId, emoji),
       reply: (message) => replyInComposer(chatId, message),
       forward: onForward,
-      createTask: openCreateTask ? (message) => createTaskFromMessage(sendingContext, message, openCreateTask) : undefined,
+      createTask: tasks ? (message) => createTaskFromMessage(sendingContext, message, tasks.create) : undefined,
       markUnread: (message) => {
         manualUnread.current = true;
         chatService
@@ -496,7 +497,7 @@ function Timeline({ chatId, compact, composer, positions, onForward, openCreateT
       },
       openProfile: (author) =>
         setProfile({ id: Number(author.id), name: author.name, email: author.email, about: author.about, profile_picture: author.profile_picture, color: author.color_icon_enterprise?.color ?? null }),
-      openCard: (card) => navigate(`/c/${encodeURIComponent(companyUuid ?? "")}/t/${encodeURIComponent(card.uuid)}/k`),
+      openCard: (card) => (tasks ? tasks.open(card) : void navigate(`/c/${encodeURIComponent(companyUuid ?? "")}/t/${encodeURIComponent(card.uuid)}/k`)),
       jumpTo: (messageId) => {
         if (rowOf(messageId) < 0) {
           toast(i18n.t("chat_page.messages.original_not_visible", "Mensagem original não está visível"));
@@ -514,7 +515,7 @@ function Timeline({ chatId, compact, composer, positions, onForward, openCreateT
       retry: (id) => void deliver(sendingContext, id),
       discard: (id) => discard(sendingContext, id),
     }),
-    [queryClient, chatId, viewer, sendingContext, onForward, openCreateTask, updateChat, summary?.unread_messages, navigate, companyUuid, rowOf, setSearchParams],
+    [queryClient, chatId, viewer, sendingContext, onForward, tasks, updateChat, summary?.unread_messages, navigate, companyUuid, rowOf, setSearchParams],
   );
   const openChat = currentChat && String(currentChat.id) === chatId ? currentChat : (summary ?? null);
 

@@ -90,6 +90,9 @@ export function writeChatSeed(db: Db, now: Date, people: People, enterpriseId: n
     [member, "Os resultados estão no card *Pesquisa com clientes do plano anual*.", 49],
   ]);
   readUpTo.run(ow[1], ownerMember, member);
+  // The card the member points at was made from her message, so the chat shows it as a linked task.
+  const research = db.prepare("SELECT id FROM cards WHERE enterprise_id = ? AND title = ? AND deleted_at IS NULL ORDER BY id LIMIT 1").pluck().get(enterpriseId, "Pesquisa com clientes do plano anual") as number | undefined;
+  if (research !== undefined) db.prepare("INSERT INTO chat_message_cards (message_id, card_id, created_by, created_at) VALUES (?, ?, ?, ?)").run(ow[1], research, member, at(48));
   const managerMember = make("direct", "", [[manager, "member"], [member, "member"]], { directKey: pair(manager, member) });
   const mm = talk(managerMember, [[manager, "Mariana, vi seu comentário no quadro. Vamos conversar às 14h?", 20]]);
   readUpTo.run(mm[0], managerMember, manager);

@@ -183,3 +183,24 @@ export function setReactionRow(db: Db, messageId: number, userId: number, emoji:
   if (!reacted) return db.prepare("DELETE FROM chat_reactions WHERE message_id = ? AND user_id = ? AND emoji = ?").run(messageId, userId, emoji).changes > 0;
   return db.prepare("INSERT OR IGNORE INTO chat_reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)").run(messageId, userId, emoji, stamp).changes > 0;
 }
+
+/** Ties a card made from a message to it; linking the same card twice keeps one entry. */
+export function linkMessageCard(db: Db, link: { messageId: number; cardId: number; userId: number; stamp: string }): void {
+  db.prepare("INSERT OR IGNORE INTO chat_message_cards (message_id, card_id, created_by, created_at) VALUES (?, ?, ?, ?)").run(
+    link.messageId,
+    link.cardId,
+    link.userId,
+    link.stamp,
+  );
+}
+
+/** The live cards made from messages, in the order they were linked. */
+export function linkedCardsOf(db: Db, messageIds: number[]): { message_id: number; id: number; uuid: string; title: string }[] {
+  if (messageIds.length === 0) return [];
+  return db
+    .prepare(
+      `SELECT l.message_id, c.id, c.uuid, c.title FROM chat_message_cards l JOIN cards c ON c.id = l.card_id
+        WHERE l.message_id IN (SELECT value FROM json_each(?)) AND c.deleted_at IS NULL ORDER BY l.created_at, c.id`,
+    )
+    .all(JSON.stringify(messageIds)) as { message_id: number; id: number; uuid: string; title: string }[];
+}

@@ -18,12 +18,14 @@ import {
   unreadCountOf,
   updateMessageText,
   lastMessageOf,
+  linkMessageCard,
   mentionsOf,
   type NewMedia,
 } from "../models/chat-messages.js";
 import { chatById, chatMember, chatMemberIds, setReadUpTo, type ChatRow } from "../models/chats.js";
 import { memberIdsOf } from "../models/enterprises.js";
 import { fieldErrors, wire } from "../wire.js";
+import { cardWithRight } from "./card-rights.js";
 import { belongsTo, checkCanPost, chatOfRequest } from "./chat-access.js";
 import { chatEvents } from "./chat-events.js";
 import { mediaUrl, wireMessage, wireMessages } from "./chat-wire.js";
@@ -53,6 +55,7 @@ const MessageRef = z.object({ message_id: wire.id() });
 const TypingBody = z.object({ is_typing: z.boolean() });
 const ReactionBody = z.object({ emoji: z.string().trim().min(1, "Escolha um emoji.").max(32), reacted: z.boolean() });
 const Mentions = z.array(z.object({ user_id: wire.id() })).max(100).optional();
+const LinkCardBody = z.object({ card_id: wire.id() });
 const EditBody = z.object({ content: z.object({ text: z.string().max(MAX_TEXT) }), mentions: Mentions });
 
 interface MessageForm {
@@ -334,7 +337,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
   // Forwarding to several chats: every target is checked before anything is sent.
   app.post("/chats/messages/:message_id/forward", { config: { access: member } }, async (request) => {
     const { message } = messageOfRequest(request);
-    if (message.deleted_at) throw notFound("Mensagem não encontrada.");
+    if (message.deleted_at || message.system) throw notFound("Mensagem não encontrada.");
     const { user } = authOf(request);
     const { enterprise } = membershipOfRequest(request);
     const form = await readMessageForm(request);
@@ -358,5 +361,16 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
       }),
     )();
     return { data: sent.map(([chat, id]) => announceNew(request, chat, id)) };
+  });
+
+  // A task made from a message: the caller must be in the message's chat and see the card.
+  app.post<{ Body: z.infer<typeof LinkCardBody> }>("/chats/messages/:message_id/link-card", { config: { access: member, body: LinkCardBody } }, async (request) => {
+    const { message, chat, member: own } = messageOfRequest(request);
+    if (message.deleted_at || message.system) throw notFound("Mensagem não encontrada.");
+    const card = cardWithRight(request, request.body.card_id, "view");
+    linkMessageCard(db, { messageId: message.id, cardId: card.id, userId: own.user_id, stamp: formatDate(now()) });
+    const wired = wireMessage(db, origin(), messageById(db, message.id)!);
+    events.toChat(request, chat, "chat.message.updated", wired);
+    return { data: wired };
   });
 };

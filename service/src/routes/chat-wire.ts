@@ -2,6 +2,7 @@ import type { Db } from "../db/database.js";
 import { environmentById } from "../models/boards.js";
 import {
   lastMessageOf,
+  linkedCardsOf,
   mediasOf,
   mentionsOf,
   messageById,
@@ -39,6 +40,7 @@ export function wireMessages(db: Db, origin: string, rows: ChatMessageRow[]) {
   const ids = rows.map((r) => r.id);
   const medias = mediasOf(db, ids);
   const reactions = reactionsOf(db, ids);
+  const linked = linkedCardsOf(db, ids);
   const users = new Map<number, UserRow | undefined>();
   const userOf = (id: number | null) => {
     if (id === null) return undefined;
@@ -80,7 +82,7 @@ export function wireMessages(db: Db, origin: string, rows: ChatMessageRow[]) {
             audio: originalMedias.find((m) => m.kind === "audio") ? { url: mediaUrl(origin, originalMedias.find((m) => m.kind === "audio")!.uuid) } : null,
           }
         : null,
-      linked_cards: [],
+      linked_cards: linked.filter((card) => card.message_id === row.id).map(({ id, uuid, title }) => ({ id, uuid, title })),
       scheduled_at: null,
       schedule_status: null,
       ...(row.system ? { system: JSON.parse(row.system) as unknown } : {}),

@@ -13,3 +13,4 @@ export type { ViewTab } from "./view-tabs";
 export { fetchViewRows, useViewRowList, useViewRows, viewRowsKey, type ViewRow } from "./view-rows";
 export { ToolbarSearch } from "./ToolbarSearch";
 export type { ToolbarSearchProps } from "./ToolbarSearch";
+export { EnvironmentOptionsMenu } from "./EnvironmentOptionsMenu";

@@ -25,7 +25,7 @@ import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader } from
 import { KanbanSkeleton } from "../KanbanSkeleton";
 import { CardTile, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
-import { columnKeyOf } from "./board-state";
+import { columnKeyOf, mayLoadNextPage } from "./board-state";
 import { BoardToolbar } from "./BoardToolbar";
 import { matchesSearch, sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
@@ -310,7 +310,7 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
       isDropTarget={isTarget}
       dropLineIndex={shownLine}
       sortedDropLabel={dragView.sortedTarget === p.columnKey ? p.sortLabel : null}
-      hasNextPage={query.hasNextPage}
+      hasNextPage={mayLoadNextPage(query.hasNextPage, loaded.length, p.state?.cards.length ?? 0)}
       isFetchingNextPage={query.isFetchingNextPage}
       onLoadMore={() => void query.fetchNextPage()}
       onCreateCard={(request) => p.onCreateCard(p.column, request)}

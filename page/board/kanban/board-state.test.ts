@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_PAGE, type BoardEntry, type BoardState } from "./board-entry";
-import { pageInfoOf, reconcileBoard, shapeBoard } from "./board-state";
+import { mayLoadNextPage, pageInfoOf, reconcileBoard, shapeBoard } from "./board-state";
 import { applyLiveEvent, LiveUpdateQueue, type LiveEvent } from "./live-updates";
 
 const entry = (pivot: number, card = pivot, extra: Record<string, unknown> = {}): BoardEntry => ({
@@ -95,5 +95,17 @@ describe("live updates", () => {
       queue.resume();
       expect(applied.map((e) => e.map((x) => x.type))).toEqual([["patch", "deleted"]]);
     });
+  });
+});
+
+describe("asking a column for its next page", () => {
+  it.each([
+    { hasNext: true, loaded: 8, held: 0, may: false, why: "the state has not taken the query's first page in yet" },
+    { hasNext: true, loaded: 8, held: 8, may: true, why: "the state holds the loaded cards" },
+    { hasNext: true, loaded: 0, held: 0, may: true, why: "nothing loaded: an empty first page with more behind it" },
+    { hasNext: true, loaded: 16, held: 8, may: true, why: "a later page still being taken in: asked once per count anyway" },
+    { hasNext: false, loaded: 8, held: 8, may: false, why: "no further page" },
+  ])("$why", ({ hasNext, loaded, held, may }) => {
+    expect(mayLoadNextPage(hasNext, loaded, held)).toBe(may);
   });
 });

@@ -151,6 +151,15 @@ export function withColumnCards(state: BoardState, key: string, cards: BoardEntr
   return { ...state, [key]: { ...held, cards } };
 }
 
+/**
+ * Whether a column may ask for its next page. Between its query answering and
+ * the board state taking those cards in, the column draws an empty body that
+ * does not overflow, which would read as "room for more" and ask for page 2
+ * unasked; until the state holds them the answer to that is no.
+ */
+export const mayLoadNextPage = (hasNextPage: boolean, loadedCount: number, heldCount: number): boolean =>
+  hasNextPage && !(loadedCount > 0 && heldCount === 0);
+
 /** Changes a column's total by a step, never below 0. */
 export function bumpTotal(state: BoardState, key: string, step: number): BoardState {
   const held = state[key];

@@ -3,6 +3,7 @@ import { PlateContent } from "platejs/react";
 import type { ComponentProps } from "react";
 import { cn } from "../core/ui";
 import "./rich-text.css";
+import { keepCaretInView } from "./caret-in-view";
 import { spareSelectionWalk } from "./selection-walk";
 
 export const editorContentVariants = cva(
@@ -37,6 +38,7 @@ export function EditorContent({ className, variant, ...props }: ContentProps) {
       onMouseDown={(event) => event.stopPropagation()}
       onClick={(event) => event.stopPropagation()}
       ref={spareSelectionWalk}
+      scrollSelectionIntoView={keepCaretInView}
       {...props}
     />
   );

@@ -120,4 +120,21 @@ describe("toggles in the editor", () => {
     expect(hiddenTexts()).toEqual([]);
     expect(screen.getByRole("button", { name: "Alternar" })).toHaveAttribute("aria-expanded", "true");
   });
+
+  it("hide what a block turned into a toggle holds, and keep the caret out of hidden blocks until it opens", async () => {
+    const stored = JSON.stringify([
+      { type: "p", id: "first00001", children: [{ text: "Resumo" }] },
+      { type: "p", id: "inside0001", indent: 1, children: [{ text: "escondido" }] },
+    ]);
+    const { content, editor } = renderEditor(stored);
+    const hiddenTexts = () => [...content().querySelectorAll("[data-slot='toggle-hidden']")].map((node) => node.textContent);
+    const inside = () => editor().children[1]!;
+    expect(hiddenTexts()).toEqual([]);
+    await act(async () => editor().tf.setNodes({ type: "toggle" }, { at: [0] }));
+    expect(hiddenTexts()).toEqual(["escondido"]);
+    expect(editor().api.isSelectable(inside())).toBe(false);
+    await act(async () => screen.getByRole("button", { name: "Alternar" }).click());
+    expect(hiddenTexts()).toEqual([]);
+    expect(editor().api.isSelectable(inside())).toBe(true);
+  });
 });

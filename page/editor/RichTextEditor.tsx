@@ -29,8 +29,11 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
     nodeId: true,
-    // long documents: a keystroke re-renders one chunk of 100 blocks, not 1,000
-    chunking: { chunkSize: 100 },
+    // long documents: a keystroke re-renders a short path of small chunks, and
+    // the browser skips the chunks off screen (content-visibility), so its own
+    // work on each keystroke (caret and surrounding-text bookkeeping, style,
+    // layout) stays with the few blocks in view
+    chunking: { chunkSize: 10 },
     // the jump highlight subscribes every block to every change; no host jumps to blocks yet
     navigationFeedback: false,
     value: () => parseRichText(value),

@@ -15,4 +15,16 @@ describe("the editor's document as text", () => {
     expect(editorValueText(grown.slice(1))).toBe(serializeRichText(grown.slice(1)));
     expect(editorValueText([])).toBe("[]");
   });
+
+  it("matches the stored form in long documents, where runs of blocks keep their text", () => {
+    const long = Array.from({ length: 130 }, (_, i) => block(`bloco ${i}`));
+    expect(editorValueText(long)).toBe(serializeRichText(long));
+    const cases: [string, RichTextElement[]][] = [
+      ["a block in the middle replaced", long.map((b, i) => (i === 70 ? block("bloco 70, editado") : b))],
+      ["a block added at the start, every run shifted", [block("novo"), ...long]],
+      ["a block taken away from the end", long.slice(0, -1)],
+      ["the same blocks again", long],
+    ];
+    for (const [name, value] of cases) expect(editorValueText(value), name).toBe(serializeRichText(value));
+  });
 });

@@ -74,6 +74,7 @@ describe("route access declarations", () => {
     const app = Fastify();
     enforceAccess(app);
     app.get("/declared", { config: { access: "user" } }, async () => ({}));
+    app.get("/card-declared", { config: { access: { card: "view", from: () => ({ environments: [] }) } } }, async () => ({}));
     expect(() => app.get("/forgotten", async () => ({}))).toThrow(/GET \/forgotten declares no access/);
     await app.close();
   });
@@ -164,5 +165,17 @@ describe("environment rights", () => {
     expect((await t.call("PUT", `/api/card/${f.pivot.card_id}`, { token: owner, headers: scope, body: { title: "Segredo" } })).status).toBe(200);
     const sync = await t.call("GET", `/api/sync?seq=${start}`, { token, headers: scope });
     expect(sync.body.data.resources.cards.upserted).toEqual([]);
+  });
+});
+
+describe("card rights", () => {
+  it("need the company of the request, and a membership of it", async () => {
+    const owner = (await t.signIn(DEMO.users.owner.email)).token;
+    const outsider = (await t.signIn(DEMO.users.unverified.email)).token;
+    const path = `/api/card/${DEMO.privateTask.uuid}`;
+    expect((await t.call("GET", path, { token: owner })).status).toBe(400);
+    expect((await t.call("GET", path, { token: owner, headers: { "X-Enterprise-Id": "nope" } })).status).toBe(400);
+    expect((await t.call("GET", path, { token: outsider, headers: { "X-Enterprise-Id": DEMO.enterprise.uuid } })).status).toBe(403);
+    expect((await t.call("GET", path, { token: owner, headers: { "X-Enterprise-Id": DEMO.enterprise.uuid } })).status).toBe(200);
   });
 });

@@ -4,6 +4,7 @@
 import { parseAsArrayOf, parseAsString, parseAsStringLiteral, useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef } from "react";
 import { filterMemoryKey, readFilterMemory, writeFilterMemory } from "../header/view-tabs";
+import { viewParamsOf, viewStateFrom } from "../header/view-query";
 
 export const BOARD_PREFIX = "board_";
 
@@ -154,7 +155,7 @@ export function useBoardView(environmentUuid: string | undefined) {
     if (environmentUuid) forgetBoardFilters(environmentUuid);
   }, [clearFilters, setParams, environmentUuid]);
 
-  useEnvironmentFilterMemory(environmentUuid, params, clearFilters);
+  useEnvironmentFilterMemory(environmentUuid, params, setParams, clearFilters);
 
   return { view, setSort, setSearch, resetFilters };
 }
@@ -163,30 +164,40 @@ export function useBoardView(environmentUuid: string | undefined) {
  * Keeps each environment's board parameters: saved when the board leaves an
  * environment, put back when it enters one whose address holds none.
  */
-function useEnvironmentFilterMemory(environmentUuid: string | undefined, params: unknown, clearFilters: () => void) {
+const SORT_PARAMS: ReadonlySet<string> = new Set(["board_order", "board_sort_by"]);
+const BOARD_DEFAULTS = { board_order: "asc", board_sort_by: "sort" };
+
+function useEnvironmentFilterMemory(
+  environmentUuid: string | undefined,
+  params: Record<string, unknown>,
+  setParams: (next: never) => unknown,
+  clearFilters: () => void,
+) {
   const current = useRef<string | undefined>(undefined);
   useEffect(() => {
     if (!environmentUuid) return;
     const previous = current.current;
+    if (previous === environmentUuid) return;
     current.current = environmentUuid;
     const held = boardParams(window.location.search);
-    if (previous && previous !== environmentUuid) {
+    if (previous) {
       // the address still holds the previous environment's parameters
       const recalled = recalledBoardFilters(environmentUuid);
-      if (recalled.length > 0) replaceBoardParams(recalled, true);
+      if (recalled.length > 0) void setParams(viewStateFrom(boardViewParsers, recalled, SORT_PARAMS) as never);
       else clearFilters();
       return;
     }
     if (held.length > 0) return;
     const recalled = recalledBoardFilters(environmentUuid);
-    if (recalled.length > 0) replaceBoardParams(recalled, false);
-  }, [environmentUuid, clearFilters]);
+    if (recalled.length > 0) void setParams(viewStateFrom(boardViewParsers, recalled) as never);
+  }, [environmentUuid, clearFilters, setParams]);
 
-  // The board's parameters as the board last showed them: by the time the board
-  // unmounts, the address may already be another tab's, without them.
+  // The board's parameters as the board last showed them, from its state (the
+  // address is written a moment later): by the time the board unmounts, the
+  // address may already be another tab's, without them.
   const shown = useRef<[string, string][]>([]);
   useEffect(() => {
-    shown.current = boardParams(window.location.search);
+    shown.current = viewParamsOf(params, BOARD_DEFAULTS);
   }, [params]);
 
   useEffect(() => {
@@ -198,17 +209,4 @@ function useEnvironmentFilterMemory(environmentUuid: string | undefined, params:
       save();
     };
   }, [environmentUuid]);
-}
-
-function replaceBoardParams(params: [string, string][], keepSort: boolean): void {
-  const url = new URL(window.location.href);
-  for (const key of [...url.searchParams.keys()]) {
-    if (!key.startsWith(BOARD_PREFIX)) continue;
-    if (keepSort && (key === "board_order" || key === "board_sort_by")) continue;
-    url.searchParams.delete(key);
-  }
-  for (const [k, v] of params) if (!(keepSort && (k === "board_order" || k === "board_sort_by"))) url.searchParams.append(k, v);
-  window.history.replaceState(window.history.state, "", url);
-  // nuqs listens to the history API; a pop lets the router read the new address too
-  window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
 }

@@ -4,6 +4,7 @@
 import { parseAsArrayOf, parseAsString, parseAsStringLiteral, useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef } from "react";
 import { filterMemoryKey, readFilterMemory, writeFilterMemory } from "../header/view-tabs";
+import { viewParamsOf, viewStateFrom } from "../header/view-query";
 import type { BoardView } from "../data/board-types";
 import { isSortedView, serviceSearchTerm, SORT_OPTIONS, type BoardSortKey } from "../kanban/board-view";
 
@@ -97,31 +98,13 @@ export function toListView(params: Record<keyof typeof listViewParsers, unknown>
 }
 
 /** The parameters as the address writes them: defaults left out, lists joined by commas. */
-export function listParamsOf(state: Record<string, unknown>): [string, string][] {
-  const out: [string, string][] = [];
-  for (const [name, value] of Object.entries(state)) {
-    if (Array.isArray(value)) {
-      if (value.length > 0) out.push([name, value.join(",")]);
-    } else if (typeof value === "string" && value !== "") {
-      if ((name === "listkanban_order" && value === "asc") || (name === "listkanban_sort_by" && value === "sort")) continue;
-      out.push([name, value]);
-    }
-  }
-  return out;
-}
+/** The list's parameters as pairs; the default order and sort field are left out. */
+export const listParamsOf = (state: Record<string, unknown>): [string, string][] =>
+  viewParamsOf(state, { listkanban_order: "asc", listkanban_sort_by: "sort" });
 
 const params = (search: string): [string, string][] => [...new URLSearchParams(search).entries()].filter(([k]) => k.startsWith(LIST_PREFIX));
 const memoryKey = (environmentUuid: string) => filterMemoryKey(LIST_PREFIX, environmentUuid);
 const recalled = (environmentUuid: string) => readFilterMemory(sessionStorage, memoryKey(environmentUuid)).filter(([k]) => k.startsWith(LIST_PREFIX));
-
-function replaceListParams(entries: [string, string][]): void {
-  const url = new URL(window.location.href);
-  for (const key of [...url.searchParams.keys()]) if (key.startsWith(LIST_PREFIX)) url.searchParams.delete(key);
-  for (const [k, v] of entries) url.searchParams.append(k, v);
-  window.history.replaceState(window.history.state, "", url);
-  // nuqs listens to the history API; a pop lets the router read the new address too
-  window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
-}
 
 export function useListView(environmentUuid: string | undefined) {
   const [state, setParams] = useQueryStates(listViewParsers, { history: "replace" });
@@ -159,9 +142,9 @@ export function useListView(environmentUuid: string | undefined) {
     if (stored.length > 0 || previous !== undefined) {
       // another environment without a record keeps the creator filter, order and sort field
       const kept = previous !== undefined && stored.length === 0 ? params(window.location.search).filter(([k]) => KEPT_ON_SWITCH.has(k)) : stored;
-      replaceListParams(kept);
+      void setParams(viewStateFrom(listViewParsers, kept) as never);
     }
-  }, [environmentUuid]);
+  }, [environmentUuid, setParams]);
 
   useEffect(() => {
     // from the state itself: the address is written a moment after it changes

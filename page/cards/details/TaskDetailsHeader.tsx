@@ -13,7 +13,7 @@ import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
 import { TASK_TAB_TABLE } from "./task-tabs";
 import { TaskTitle } from "./task-title";
 import { ToolbarMenus } from "./ToolbarMenus";
-import { ToolbarButton, useToolbarCanEdit } from "./toolbar-button";
+import { ToolbarButton, useTitleCanEdit } from "./toolbar-button";
 import { useOpenCard } from "./open-card";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
@@ -90,7 +90,7 @@ function Toolbar() {
 function Body() {
   const { cardUuid, isOpen, setTitles } = useTaskDetails();
   const { card, details, loading } = useOpenCard();
-  const canEdit = useToolbarCanEdit();
+  const canEdit = useTitleCanEdit(card);
   const mobile = useIsMobile();
   const [params, setParams] = useSearchParams();
   const tab = params.get("tab") ?? DEFAULT_TAB;

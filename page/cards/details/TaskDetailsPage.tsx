@@ -3,13 +3,33 @@
 import { useEffect } from "react";
 import { useLocation, useNavigate, useParams } from "react-router";
 import { MainContentLayout } from "../../layout";
-import { TooltipProvider } from "../../core/ui";
+import { i18n } from "../../core/translations/translations";
+import { Button, Empty, EmptyContent, EmptyHeader, EmptyTitle, TooltipProvider } from "../../core/ui";
 import { routeScope } from "../../environments";
 import { cardStore } from "../page-cards";
-import { cardEnvironmentOf, TaskDetailsProvider } from "./TaskDetailsProvider";
+import { cardEnvironmentOf, statusOf, TaskDetailsProvider } from "./TaskDetailsProvider";
 import { useTaskDetails } from "./task-details-context";
 import { TaskDetailsView } from "./TaskDetailsView";
 import { fullPagePath } from "./task-paths";
+
+const t = (key: string, fallback: string) => i18n.t(key, fallback);
+
+/** A card the service refuses (not there, or not for this person): said in place of the frame, which has nothing to show. */
+function RefusedCard({ status }: { status: 403 | 404 }) {
+  const { closeTask } = useTaskDetails();
+  return (
+    <Empty data-slot="task-details-refused" className="h-full">
+      <EmptyHeader>
+        <EmptyTitle>{status === 403 ? t("no_access_to_task", "Você não tem acesso a esta tarefa.") : t("task_not_found", "Tarefa não encontrada.")}</EmptyTitle>
+      </EmptyHeader>
+      <EmptyContent>
+        <Button type="button" variant="outline" onClick={closeTask}>
+          {t("close_text", "Fechar")}
+        </Button>
+      </EmptyContent>
+    </Empty>
+  );
+}
 
 function FullPageCard() {
   const { task_id: taskId } = useParams();
@@ -34,9 +54,10 @@ function FullPageCard() {
     navigate(fullPagePath(scope.companyUuid, taskId, environmentUuid), { replace: true, state });
   }, [taskId, scope.environmentUuid, scope.companyUuid, routeState.taskReturnPath, environmentUuid, navigate, state]);
 
+  const refusal = query.data === undefined && query.isError ? statusOf(query.error) : undefined;
   return (
     <div data-slot="task-details-page" className="h-full min-h-0">
-      <TaskDetailsView />
+      {refusal === 403 || refusal === 404 ? <RefusedCard status={refusal} /> : <TaskDetailsView />}
     </div>
   );
 }

@@ -43,7 +43,8 @@ const pageDeps: TaskDetailsDeps = {
     (await pageOutbox().listOpenActions()).some((a) => a.entity === "cards" && a.payload.op === "create" && a.payload.uuid === uuid),
 };
 
-function statusOf(error: unknown): number | undefined {
+/** The HTTP status of a failed call, when it has one. */
+export function statusOf(error: unknown): number | undefined {
   if (error instanceof ApiError) return error.status;
   if (isAxiosError(error)) return error.response?.status;
   const status = (error as { status?: unknown } | null)?.status;

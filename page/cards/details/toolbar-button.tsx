@@ -2,6 +2,8 @@
 import type { ReactNode } from "react";
 import { Button, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
+import type { Card } from "../card-record";
+import { useCardPermissions } from "../people/use-card-permissions";
 import { useTaskDetails } from "./task-details-context";
 
 export function ToolbarButton({ label, onClick, disabled, children }: { label: string; onClick?: () => void; disabled?: boolean; children: ReactNode }) {
@@ -22,5 +24,16 @@ export function useToolbarCanEdit(): boolean {
   const { isReadOnly } = useTaskDetails();
   const { hasMinPermission } = useEnvironmentPermission();
   return hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT) && !isReadOnly;
+}
+
+/**
+ * Whether the open card's title may be renamed: as the toolbar's edits, but a
+ * private task, which lives in no environment, by the person's role on it.
+ */
+export function useTitleCanEdit(card: Card | undefined): boolean {
+  const toolbar = useToolbarCanEdit();
+  const { isReadOnly } = useTaskDetails();
+  const { isPrivate, canEditContent } = useCardPermissions(card);
+  return isPrivate ? canEditContent && !isReadOnly : toolbar;
 }
 

@@ -26,9 +26,10 @@ import { renderListItem } from "./list-blocks";
 import { LinkElement } from "./link-element";
 import { markdownPlugin } from "./markdown";
 import { storedKindsKit } from "./stored-kinds";
+import { TextEditNormalisingPlugin } from "./text-edit-normalising";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
 import { ToggleElement } from "./toggle-element";
-import { renderToggleVisibility, ToggleVisibilityPlugin } from "./toggle-visibility";
+import { toggleVisibility } from "./toggle-visibility";
 
 /** The block kinds that take `indent`, and so may be list items. */
 export const INDENTABLE_KINDS = [KEYS.p, KEYS.h1, KEYS.h2, KEYS.h3, KEYS.blockquote, KEYS.codeBlock, KEYS.toggle, KEYS.img];
@@ -56,8 +57,7 @@ export const editorKit = [
   TableCellPlugin.withComponent(TableCellElement),
   TableCellHeaderPlugin.withComponent(TableHeaderCellElement),
   // indentation and toggles
-  TogglePlugin.withComponent(ToggleElement).configure({ render: { aboveNodes: renderToggleVisibility } }),
-  ToggleVisibilityPlugin,
+  TogglePlugin.withComponent(ToggleElement).configure(toggleVisibility),
   // links
   LinkPlugin.withComponent(LinkElement),
   // mentions, dates, formulas, media and previews keep their shape until their features plug in
@@ -82,5 +82,6 @@ export const editorKit = [
   TrailingBlockPlugin.configure({ options: { type: KEYS.p } }),
   // pasted plain text is read as Markdown
   markdownPlugin,
+  TextEditNormalisingPlugin,
   BlockPlaceholderPlugin.configure({ options: { placeholders: { [KEYS.p]: blockPlaceholderText() } } }),
 ];

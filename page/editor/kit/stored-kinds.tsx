@@ -18,6 +18,10 @@ interface ElementProps {
 const INLINE_VOID = ["mention", "date", "inline_equation"];
 const INLINE = ["mention_input", "slash_input", "emoji_input"];
 const BLOCK_VOID = ["equation", "toc", "img", "video", "audio", "file", "media_embed", "placeholder", "link-preview"];
+// Code blocks and their lines too: the Markdown shortcuts ask on every typed
+// space whether the caret is in a code block, and a kind without a plugin is
+// built afresh for each such question.
+const BLOCK = ["code_block", "code_line"];
 
 /** What a chip shows until its feature draws it. */
 function chipText(element: TElement): string {
@@ -48,4 +52,5 @@ export const storedKindsKit = [
   ...INLINE_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true, isVoid: true, component: InlineChip } })),
   ...INLINE.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true }, render: { as: "span" } })),
   ...BLOCK_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isVoid: true, component: PendingBlock } })),
+  ...BLOCK.map((key) => createSlatePlugin({ key, node: { isElement: true, component: PendingBlock } })),
 ];

@@ -1,44 +1,59 @@
 import { buildToggleIndex, TogglePlugin } from "@platejs/toggle/react";
 import type { TElement } from "platejs";
-import { createPlatePlugin, useEditorRef, useEditorVersion, usePluginOption, type PlateEditor } from "platejs/react";
+import { useEditorRef, useEditorVersion, usePluginOption, type PlateEditor } from "platejs/react";
 import { useCallback, useEffect, useSyncExternalStore, type ReactNode } from "react";
 
 /**
- * Which blocks closed toggles hide, worked out once per change of the
- * document or of the open toggles and shared by every block. The framework's
- * own wrapper gives each block a derived store that recomputes on every
- * keystroke, which in long documents costs more than a frame.
+ * Which toggles hold each block, and which blocks closed toggles hide, worked
+ * out once per change of the document or of the open toggles and shared by
+ * every block and by the toggle plugin's own editing rules. The framework
+ * indexes the whole document on every keystroke for both, and gives each
+ * block a derived store that recomputes on every keystroke, which in long
+ * documents costs more than a frame.
  */
 interface Visibility {
   children: unknown;
+  index: ReadonlyMap<string, string[]>;
   openIds: ReadonlySet<string> | null;
   hidden: ReadonlySet<string>;
+  /** What the blocks were last told; a block drawn since may already have read the newer set. */
+  told: ReadonlySet<string>;
   listeners: Set<() => void>;
 }
 
+const NO_TOGGLES: ReadonlyMap<string, string[]> = new Map();
 const stores = new WeakMap<object, Visibility>();
 
 function storeOf(editor: object): Visibility {
   let store = stores.get(editor);
   if (!store) {
-    store = { children: null, openIds: null, hidden: new Set(), listeners: new Set() };
+    store = { children: null, index: NO_TOGGLES, openIds: null, hidden: new Set(), told: new Set(), listeners: new Set() };
     stores.set(editor, store);
   }
   return store;
 }
 
+/** The toggles enclosing each block; the same empty index while the document has no toggle. */
+function toggleIndex(editor: PlateEditor): ReadonlyMap<string, string[]> {
+  const store = storeOf(editor);
+  if (store.children !== editor.children) {
+    // a document without toggles is not indexed block by block
+    store.index = editor.children.some((block) => block.type === TogglePlugin.key) ? buildToggleIndex(editor.children) : NO_TOGGLES;
+    store.children = editor.children;
+    store.openIds = null;
+  }
+  return store.index;
+}
+
 function hiddenIds(editor: PlateEditor): ReadonlySet<string> {
+  const index = toggleIndex(editor);
   const store = storeOf(editor);
   const openIds = editor.getOption(TogglePlugin, "openIds") as ReadonlySet<string>;
-  if (store.children !== editor.children || store.openIds !== openIds) {
+  if (store.openIds !== openIds) {
     const hidden = new Set<string>();
-    // a document without toggles hides nothing: skip indexing every block
-    if (editor.children.some((block) => block.type === TogglePlugin.key)) {
-      for (const [id, toggles] of buildToggleIndex(editor.children)) {
-        if (toggles.some((toggle) => !openIds.has(toggle))) hidden.add(id);
-      }
+    for (const [id, toggles] of index) {
+      if (toggles.some((toggle) => !openIds.has(toggle))) hidden.add(id);
     }
-    store.children = editor.children;
     store.openIds = openIds;
     store.hidden = hidden;
   }
@@ -48,25 +63,32 @@ function hiddenIds(editor: PlateEditor): ReadonlySet<string> {
 const sameIds = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a.size === b.size && [...a].every((id) => b.has(id));
 
 /**
- * Tells the blocks once per change, and only when the hidden blocks changed:
- * typing leaves them as they were, and asking thousands of blocks again on
- * every keystroke costs a good part of a frame.
+ * In place of the toggle plugin's own hook: hands its editing rules the
+ * shared index, and tells the blocks once per change, only when the hidden
+ * blocks changed: typing leaves them as they were, and asking thousands of
+ * blocks again on every keystroke costs a good part of a frame.
  */
-function useVisibilityUpdates() {
+function useToggleState() {
   const editor = useEditorRef();
   const version = useEditorVersion();
   const openIds = usePluginOption(TogglePlugin, "openIds");
   useEffect(() => {
-    const before = storeOf(editor).hidden;
-    if (sameIds(before, hiddenIds(editor))) return;
-    for (const listener of storeOf(editor).listeners) listener();
+    const index = toggleIndex(editor);
+    if (editor.getOption(TogglePlugin, "toggleIndex") !== index) editor.setOption(TogglePlugin, "toggleIndex", index as Map<string, string[]>);
+    const store = storeOf(editor);
+    const hidden = hiddenIds(editor);
+    if (sameIds(store.told, hidden)) return;
+    store.told = hidden;
+    for (const listener of store.listeners) listener();
   }, [editor, version, openIds]);
 }
 
-export const ToggleVisibilityPlugin = createPlatePlugin({ key: "toggleVisibility", useHooks: useVisibilityUpdates });
+/** The toggle plugin with the shared index and the block wrapper below. */
+export const toggleVisibility = { useHooks: useToggleState, render: { aboveNodes: () => HiddenWhenClosed } };
 
 const HIDDEN_STYLE = { height: 0, margin: 0, overflow: "hidden", visibility: "hidden" } as const;
 
+/** The wrapper around every block, hiding the ones a closed toggle holds. */
 function HiddenWhenClosed({ element, children }: { element: TElement; children: ReactNode }) {
   const editor = useEditorRef();
   const id = element.id as string;
@@ -87,6 +109,3 @@ function HiddenWhenClosed({ element, children }: { element: TElement; children: 
     children
   );
 }
-
-/** The toggle plugin's wrapper around every block, hiding the ones a closed toggle holds. */
-export const renderToggleVisibility = () => HiddenWhenClosed;

@@ -3,6 +3,9 @@ import type { ZodType } from "zod";
 import type { Db } from "../db/database.js";
 import { badRequest, forbidden, HttpError, notFound, unauthorized } from "../errors.js";
 import { environmentById, environmentMemberRole, type EnvironmentRow } from "../models/boards.js";
+import { isCompanyMember, responsibleEntry, rootCardId } from "../models/card-people.js";
+import { environmentsOfCardTree } from "../models/card-writes.js";
+import { cardById, type CardRow } from "../models/cards.js";
 import {
   enterpriseById,
   enterpriseByUuid,
@@ -20,6 +23,20 @@ import { bearerOf, findToken, type TokenRow } from "../models/tokens.js";
 export type CompanyLocator = (request: FastifyRequest) => number | string | undefined;
 /** The environments a route's target lives in (404 from the locator when the target does not exist). */
 export type EnvironmentLocator = (request: FastifyRequest) => number[];
+/**
+ * The card a route's target is or lies under (404 from the locator when it
+ * does not exist). A route that makes a card answers the environments of the
+ * column it goes into instead, when it goes on a board rather than under a card.
+ */
+export type CardLocator = (request: FastifyRequest) => CardRow | { environments: number[] };
+
+/** What a person may do with a card. */
+export interface CardRights {
+  view: boolean;
+  comment: boolean;
+  edit: boolean;
+}
+export type CardRight = keyof CardRights;
 
 /**
  * Who may call a route. Every route declares one in `config.access`; the
@@ -31,14 +48,19 @@ export type EnvironmentLocator = (request: FastifyRequest) => number[];
  *   the X-Enterprise-Id header unless `from` names another place, and
  *   `optional` lets a request that names no company through as a user;
  * - environment: a member of the company in X-Enterprise-Id whose role in one
- *   of the target's environments reaches the given one.
+ *   of the target's environments reaches the given one;
+ * - card: a member of the company in X-Enterprise-Id who holds that right on
+ *   the target card (`cardRightsFor`): a card on boards by the best role in its
+ *   environments, a private task by its creator and its responsibles' roles.
+ *   Routes about a placement (a column, an order in it) keep the environment kind.
  */
 export type Access =
   | "public"
   | "user"
   | "staff"
   | { company: EnterpriseRole; from?: CompanyLocator; optional?: boolean }
-  | { environment: EnvironmentRole; from: EnvironmentLocator };
+  | { environment: EnvironmentRole; from: EnvironmentLocator }
+  | { card: CardRight; from: CardLocator };
 
 declare module "fastify" {
   interface FastifyContextConfig {
@@ -54,6 +76,7 @@ declare module "fastify" {
     auth?: AuthContext;
     membership?: Membership;
     environmentAccess?: EnvironmentAccess;
+    cardAccess?: CardAccess;
   }
 }
 
@@ -67,6 +90,13 @@ export interface EnvironmentAccess {
   role: EnvironmentRole;
 }
 
+export interface CardAccess {
+  card: CardRow;
+  rights: CardRights;
+  /** The best environment of a card on boards; null for a private task. */
+  environment: EnvironmentAccess | null;
+}
+
 /**
  * The user's role in an environment, or null without access. The one rule
  * for every route and push channel: only members of the environment's
@@ -78,6 +108,62 @@ export function environmentRoleFor(db: Db, env: EnvironmentRow, userId: number):
   const row = environmentMemberRole(db, env.id, userId);
   if (row) return row;
   return env.permission === "public" ? "edit" : null;
+}
+
+export const reaches = (role: EnvironmentRole | null, min: EnvironmentRole) =>
+  role !== null && ENVIRONMENT_ROLE_RANK[role] >= ENVIRONMENT_ROLE_RANK[min];
+
+/** The user's best environment (and role there) among those a card's tree is on, only those of the card's company. */
+function bestEnvironmentOf(db: Db, card: CardRow, userId: number): EnvironmentAccess | null {
+  let best: EnvironmentAccess | null = null;
+  for (const id of environmentsOfCardTree(db, card.id)) {
+    const environment = environmentById(db, id);
+    if (!environment || environment.enterprise_id !== card.enterprise_id) continue;
+    const role = environmentRoleFor(db, environment, userId);
+    if (role && (!best || ENVIRONMENT_ROLE_RANK[role] > ENVIRONMENT_ROLE_RANK[best.role])) best = { environment, role };
+  }
+  return best;
+}
+
+/** The user's best role over the environments a card belongs to, or null. */
+export function cardRoleFor(db: Db, card: CardRow, userId: number): EnvironmentRole | null {
+  return bestEnvironmentOf(db, card, userId)?.role ?? null;
+}
+
+const VIEW_ONLY: CardRights = { view: true, comment: false, edit: false };
+const ALL: CardRights = { view: true, comment: true, edit: true };
+
+/** A responsible's role on a private task; anything but the two known roles grants viewing only. */
+export function rightsOfRole(role: unknown): CardRights {
+  const word = typeof role === "string" ? role.trim().toLowerCase() : "";
+  if (word === "edit_content") return ALL;
+  if (word === "comment") return { view: true, comment: true, edit: false };
+  return VIEW_ONLY;
+}
+
+/** The caller's rights on a card with the environment they come from, or null when the card is out of reach. */
+function cardReach(db: Db, card: CardRow, userId: number): Omit<CardAccess, "card"> | null {
+  if (!isCompanyMember(db, card.enterprise_id, userId)) return null;
+  if (environmentsOfCardTree(db, card.id).length > 0) {
+    const environment = bestEnvironmentOf(db, card, userId);
+    if (environment === null) return null;
+    return { rights: { view: true, comment: reaches(environment.role, "comment"), edit: reaches(environment.role, "edit") }, environment };
+  }
+  const root = cardById(db, rootCardId(db, card.id));
+  if (!root || root.private !== 1) return null;
+  if (root.user_id === userId) return { rights: ALL, environment: null };
+  const entry = responsibleEntry(db, card.id, userId) ?? responsibleEntry(db, root.id, userId);
+  return entry ? { rights: rightsOfRole(entry.role), environment: null } : null;
+}
+
+/**
+ * The caller's rights on a card, or null when the card is out of reach. A card
+ * on boards takes them from the best environment role; a private task (and
+ * everything under it) from its creator, else the person's role on it as a
+ * responsible. Anyone else in the company does not see a private task at all.
+ */
+export function cardRightsFor(db: Db, card: CardRow, userId: number): CardRights | null {
+  return cardReach(db, card, userId)?.rights ?? null;
 }
 
 /** Resolves the bearer token; undefined when absent, unknown or expired. */
@@ -108,6 +194,12 @@ export function membershipOfRequest(request: FastifyRequest): Membership {
 export function environmentOfRequest(request: FastifyRequest): EnvironmentAccess {
   if (!request.environmentAccess) throw forbidden();
   return request.environmentAccess;
+}
+
+/** The card (the caller's rights on it, its environment) of a route with card access. */
+export function cardOfRequest(request: FastifyRequest): CardAccess {
+  if (!request.cardAccess) throw forbidden();
+  return request.cardAccess;
 }
 
 /** A positive whole number from the path (`:id` unless named), 0 for anything else, which no row has. */
@@ -169,7 +261,16 @@ function checkEnvironment(request: FastifyRequest, membership: Membership, ids: 
   return best;
 }
 
-/** Runs a route's declaration: 401, then body and query schemas (422), then company and environment (404/403). */
+/** A card of the request's company on which the caller holds `right`: 404 out of reach, 403 short of the right. */
+export function checkCard(request: FastifyRequest, card: CardRow, right: CardRight): CardAccess {
+  const { db } = request.server.services;
+  const reach = card.enterprise_id === membershipOfRequest(request).enterprise.id ? cardReach(db, card, authOf(request).user.id) : null;
+  if (!reach) throw notFound("Card não encontrado.");
+  if (!reach.rights[right]) throw forbidden("Você não tem permissão para esta ação nesta tarefa.");
+  return { card, ...reach };
+}
+
+/** Runs a route's declaration: 401, then body and query schemas (422), then company, environment or card (404/403). */
 async function guard(request: FastifyRequest): Promise<void> {
   const { access, body, query, invalidForm } = request.routeOptions.config;
   if (access === undefined) throw new HttpError(500, "Rota sem declaração de acesso.");
@@ -195,7 +296,16 @@ async function guard(request: FastifyRequest): Promise<void> {
   const uuid = scopeHeader(request);
   if (!uuid) throw badRequest("Cabeçalho X-Enterprise-Id ausente.");
   request.membership = checkMembership(request, uuid, "member");
-  request.environmentAccess = checkEnvironment(request, request.membership, access.from(request), access.environment);
+  if ("environment" in access) {
+    request.environmentAccess = checkEnvironment(request, request.membership, access.from(request), access.environment);
+    return;
+  }
+  const target = access.from(request);
+  if ("environments" in target) {
+    request.environmentAccess = checkEnvironment(request, request.membership, target.environments, access.card);
+    return;
+  }
+  request.cardAccess = checkCard(request, target, access.card);
 }
 
 export interface DeclaredRoute {
@@ -208,7 +318,7 @@ const isAccess = (value: unknown): value is Access =>
   value === "public" ||
   value === "user" ||
   value === "staff" ||
-  (typeof value === "object" && value !== null && ("company" in value || "environment" in value));
+  (typeof value === "object" && value !== null && ("company" in value || "environment" in value || "card" in value));
 
 /**
  * Installs the guard on every route registered after this call. A route

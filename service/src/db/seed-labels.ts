@@ -8,7 +8,7 @@ export const LABELS_DEMO = {
     { name: "Cliente", color: "#388e3c" },
     { name: "Bloqueado", color: "#f9a825" },
   ],
-  /** A private task of the owner: the member may only comment on it, the manager only look. */
+  /** A private task of the owner: the member may only comment on it; the manager, with no role on it, does not see it. */
   privateTask: { uuid: "3c4d5e6f-9001-4c00-8c00-000000009001", title: "Planejamento pessoal do trimestre" },
 } as const;
 

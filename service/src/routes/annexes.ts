@@ -1,10 +1,10 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import type { MultipartFile } from "@fastify/multipart";
 import { z } from "zod";
-import { authOf, pathText, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, cardOfRequest, pathText, type CardLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { HttpError, notFound } from "../errors.js";
-import { environmentsOfCardTree, cardByUuid } from "../models/card-writes.js";
+import { environmentsOfCardTree } from "../models/card-writes.js";
 import { cardById, type CardRow } from "../models/cards.js";
 import {
   annexByUuid,
@@ -23,29 +23,23 @@ import { TooLarge, newObjectPath } from "../storage/index.js";
 import { FORM_UPLOAD_BYTES, extensionOf, isBlocked, typeOfName } from "../storage/upload-rules.js";
 import { fieldErrors, isUuid, parseWith, wire } from "../wire.js";
 import { logCard } from "./card-support.js";
-import { uuidCardEnvironments } from "./card-support.js";
+import { liveUuidCard } from "./card-access.js";
 
 const Attach = z.object({ upload: z.object({ path: z.string().min(1).max(400), name: wire.text(255).min(1, "Informe o nome do arquivo.") }) });
 const Reorder = z.object({ annexes: z.array(wire.id()).max(1000) });
 
 /** The card of the annex in the path. */
-const annexEnvironments: EnvironmentLocator = (request) => {
+const annexCard: CardLocator = (request) => {
   const { db } = request.server.services;
   const uuid = pathText(request);
   const annex = isUuid(uuid) ? annexByUuid(db, uuid) : undefined;
   const card = annex ? cardById(db, annex.card_id) : undefined;
   if (!annex || !card || card.deleted_at) throw notFound("Anexo não encontrado.");
-  return environmentsOfCardTree(db, card.id);
+  return card;
 };
 
 /** The name shown for an annex: as picked, without NUL characters; the storage path gets a cleaned copy of its own. */
 const displayName = (name: string) => name.split("\0").join("").trim().slice(0, 255) || "arquivo";
-
-const liveCard = (request: FastifyRequest): CardRow => {
-  const card = cardByUuid(request.server.services.db, pathText(request));
-  if (!card || card.deleted_at) throw notFound("Card não encontrado.");
-  return card;
-};
 
 export const annexRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, storage, channels } = app.services;
@@ -62,8 +56,8 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
 
   const counters = (card: CardRow) => ({ attachments_count: annexCountOf(db, card.id), last_annex: annexCoverOf(db, card.id) });
 
-  app.get<{ Params: { uuid: string } }>("/cards/:uuid/annexes", { config: { access: { environment: "view", from: uuidCardEnvironments } } }, async (request) => ({
-    data: annexesOfCard(db, liveCard(request).id).map((a) => toWireAnnex(db, a)),
+  app.get<{ Params: { uuid: string } }>("/cards/:uuid/annexes", { config: { access: { card: "view", from: liveUuidCard } } }, async (request) => ({
+    data: annexesOfCard(db, cardOfRequest(request).card.id).map((a) => toWireAnnex(db, a)),
   }));
 
   /** A form post of a file up to 50 MiB, streamed to storage. */
@@ -118,8 +112,8 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
     })();
   };
 
-  app.post<{ Params: { uuid: string } }>("/cards/:uuid/annexes", { config: { access: { environment: "edit", from: uuidCardEnvironments } } }, async (request) => {
-    const card = liveCard(request);
+  app.post<{ Params: { uuid: string } }>("/cards/:uuid/annexes", { config: { access: { card: "edit", from: liveUuidCard } } }, async (request) => {
+    const { card } = cardOfRequest(request);
     const annex = request.isMultipart() ? await receiveForm(request, card) : attachStored(request, card);
     const wireAnnex = toWireAnnex(db, annex);
     const { attachments_count, last_annex } = counters(card);
@@ -127,9 +121,9 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
     return { data: wireAnnex, last_annex, attachments_count, seq };
   });
 
-  app.delete<{ Params: { uuid: string } }>("/annexes/:uuid", { config: { access: { environment: "edit", from: annexEnvironments } } }, async (request) => {
+  app.delete<{ Params: { uuid: string } }>("/annexes/:uuid", { config: { access: { card: "edit", from: annexCard } } }, async (request) => {
     const annex = annexByUuid(db, pathText(request))!;
-    const card = cardById(db, annex.card_id)!;
+    const { card } = cardOfRequest(request);
     deleteAnnexRow(db, annex.id);
     storage.objects.removeObject(annex.path);
     const { attachments_count, last_annex } = counters(card);
@@ -139,9 +133,9 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
 
   app.put<{ Params: { uuid: string } }>(
     "/cards/:uuid/annexes/reorder",
-    { config: { access: { environment: "edit", from: uuidCardEnvironments }, body: Reorder } },
+    { config: { access: { card: "edit", from: liveUuidCard }, body: Reorder } },
     async (request) => {
-      const card = liveCard(request);
+      const { card } = cardOfRequest(request);
       const wanted = (request.body as z.infer<typeof Reorder>).annexes;
       const current = annexesOfCard(db, card.id);
       const ids = new Set(current.map((a) => a.id));

@@ -1,6 +1,6 @@
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, environmentRoleFor, membershipOfRequest, pathId } from "../auth/access.js";
+import { authOf, cardRightsFor, checkCard, environmentRoleFor, membershipOfRequest, pathId, reaches } from "../auth/access.js";
 import { fieldErrors, wire } from "../wire.js";
 import { forbidden, notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
@@ -24,9 +24,8 @@ import {
 import { companyMembers } from "../models/card-people.js";
 import { labelById, placeLabel, unplaceLabel } from "../models/labels.js";
 import { seesEnvironment } from "./labels.js";
-import { cardRightsFor } from "./card-rights.js";
 import { cardById, chainUpContains, updateCard, type CardRow } from "../models/cards.js";
-import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches, removeCard, unlinkCard, type CardEvent } from "./card-support.js";
+import { announceCard, logCard, logPivot, nowStamp, removeCard, unlinkCard, type CardEvent } from "./card-support.js";
 
 const Filters = z.object({
   search: wire.text(255).optional(),
@@ -143,7 +142,8 @@ const ACTIONS = [
       const { db } = request.server.services;
       const parent = cardById(db, body.parent_card_id);
       if (!parent || parent.deleted_at || parent.enterprise_id !== membershipOfRequest(request).enterprise.id) throw notFound("Card pai não encontrado.");
-      if (!reaches(cardRoleFor(db, parent, authOf(request).user.id), "edit")) throw forbidden("Você não tem permissão para esta ação neste ambiente.");
+      // a private task takes cards in from who may change it, as a board's task from its editors
+      checkCard(request, parent, "edit");
     },
     parentOf: (body) => body.parent_card_id,
     apply: (body) => (job, card) => {

@@ -1,9 +1,9 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import type { Db } from "../db/database.js";
 import { z } from "zod";
-import { authOf, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, cardOfRequest, checkCard, environmentOfRequest, membershipOfRequest, pathId, type CardLocator } from "../auth/access.js";
 import { fieldErrors, wire } from "../wire.js";
-import { conflict, forbidden, notFound } from "../errors.js";
+import { conflict, notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
 import {
   cardAnswer,
@@ -23,24 +23,12 @@ import {
 } from "../models/card-writes.js";
 import { cardById, chainUpContains, pivotById, pivotsOfCard, placePivot, updateCard, type CardRow } from "../models/cards.js";
 import { socketIdOf } from "../services.js";
-import { cardEnvironments } from "./card-access.js";
-import {
-  announceCard,
-  bodyCardEnvironments,
-  bodyColumnEnvironment,
-  cardRoleFor,
-  destinationEnvironment,
-  logCard,
-  logPivot,
-  nowStamp,
-  pathPivotEnvironment,
-  reaches,
-  removeCard,
-  unlinkCard,
-} from "./card-support.js";
+import { bodyCard, pathCard } from "./card-access.js";
+import { announceCard, bodyColumnEnvironment, destinationEnvironment, logCard, logPivot, nowStamp, pathPivotEnvironment, removeCard, unlinkCard } from "./card-support.js";
 import { changedFieldEntries, recordHistory } from "./history.js";
 
-const edit = (from: EnvironmentLocator) => ({ environment: "edit" as const, from });
+const edit = (from: CardLocator) => ({ card: "edit" as const, from });
+const editPlacement = (from: typeof pathPivotEnvironment) => ({ environment: "edit" as const, from });
 
 const Content = z.object({ card_id: wire.id(), content: wire.raw(200_000), mentions: z.array(wire.id()).max(100).optional() });
 const DeleteQuery = z.object({ destroy: z.enum(["true", "false", "1", "0"]).optional() });
@@ -109,13 +97,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   };
 
   /** A card the caller may edit (for writes that reach a second card besides the route's target). */
-  const editableCard = (request: FastifyRequest, id: number) => {
-    const card = cardOf(request, id);
-    const role = cardRoleFor(db, card, authOf(request).user.id);
-    if (role === null) throw notFound("Card não encontrado.");
-    if (!reaches(role, "edit")) throw forbidden("Você não tem permissão para esta ação neste ambiente.");
-    return card;
-  };
+  const editableCard = (request: FastifyRequest, id: number) => checkCard(request, cardOf(request, id), "edit").card;
 
   /** Saves a changed card, logs it and tells its boards. */
   const save = (request: FastifyRequest, next: CardRow, fields: string[]) => {
@@ -127,8 +109,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     return seq;
   };
 
-  app.put<{ Body: z.infer<typeof Content> }>("/card/content", { config: { access: edit(bodyCardEnvironments), body: Content } }, async (request) => {
-    const card = cardOf(request, request.body.card_id);
+  app.put<{ Body: z.infer<typeof Content> }>("/card/content", { config: { access: edit(bodyCard), body: Content } }, async (request) => {
+    const { card } = cardOfRequest(request);
     const seq = db.transaction(() => {
       setContent(db, card.id, request.body.content, nowStamp(app));
       return logCard(app, card, "update", authOf(request).user.id, ["content"]);
@@ -140,9 +122,9 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   // destroy=true removes the card for good; otherwise it goes to the trash with its subtasks.
   app.delete<{ Params: { id: string }; Querystring: z.infer<typeof DeleteQuery> }>(
     "/card/:id",
-    { config: { access: edit(cardEnvironments), query: DeleteQuery } },
+    { config: { access: edit(pathCard), query: DeleteQuery } },
     async (request) => {
-      const card = cardOf(request, pathId(request));
+      const { card } = cardOfRequest(request);
       const destroy = request.query.destroy === "true" || request.query.destroy === "1";
       const environments = environmentsOfCardTree(db, card.id);
       const pipelines = new Map(pivotsOfCard(db, card.id).map((p) => [p.environment_id, p.pipeline_id]));
@@ -158,8 +140,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   );
 
   // Status: completed, in progress or pending. Completing refuses while subtasks or checklist items are open.
-  app.put<{ Body: z.infer<typeof Finish> }>("/card/finish", { config: { access: edit(bodyCardEnvironments), body: Finish } }, async (request, reply) => {
-    const card = cardOf(request, request.body.card_id);
+  app.put<{ Body: z.infer<typeof Finish> }>("/card/finish", { config: { access: edit(bodyCard), body: Finish } }, async (request, reply) => {
+    const { card } = cardOfRequest(request);
     const conclusion = request.body.date_conclusion ?? null;
     const progress = conclusion ? null : (request.body.progress ?? null);
     if (conclusion) {
@@ -180,8 +162,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     return { card: cardAnswer(db, card.id), seq };
   });
 
-  app.post<{ Params: { id: string } }>("/card/:id/finish-all-pending", { config: { access: edit(cardEnvironments) } }, async (request) => {
-    const card = cardOf(request, pathId(request));
+  app.post<{ Params: { id: string } }>("/card/:id/finish-all-pending", { config: { access: edit(pathCard) } }, async (request) => {
+    const { card } = cardOfRequest(request);
     const open = [...openDescendants(db, card.id, 0), ...openDescendants(db, card.id, 1)];
     const stamp = nowStamp(app);
     const seq = db.transaction(() => {
@@ -194,8 +176,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     return { message: `${open.length} itens concluídos.`, seq };
   });
 
-  app.put<{ Body: z.infer<typeof Priority> }>("/card/priority", { config: { access: edit(bodyCardEnvironments), body: Priority } }, async (request) => {
-    const card = cardOf(request, request.body.card_id);
+  app.put<{ Body: z.infer<typeof Priority> }>("/card/priority", { config: { access: edit(bodyCard), body: Priority } }, async (request) => {
+    const { card } = cardOfRequest(request);
     const next = { ...card, priority: request.body.priority || null, updated_at: nowStamp(app) };
     const seq = save(request, next, ["priority"]);
     recordHistory(app, request, card, changedFieldEntries(card, next, [{ field: "priority", type: "field_changed", label: "Prioridade" }]));
@@ -205,9 +187,9 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   // A card's dates; a due date before some subtask's is refused (409) unless the subtasks follow it.
   app.put<{ Params: { id: string }; Body: z.infer<typeof SubtaskDates> }>(
     "/card/:id/subtask/update-dates",
-    { config: { access: edit(cardEnvironments), body: SubtaskDates } },
+    { config: { access: edit(pathCard), body: SubtaskDates } },
     async (request, reply) => {
-      const card = cardOf(request, pathId(request));
+      const { card } = cardOfRequest(request);
       const body = request.body;
       const due = body.due_date === undefined ? card.due_date : body.due_date;
       const later = due ? subtreeIds(db, card.id).slice(1).map((id) => cardById(db, id)!).filter((c) => !c.deleted_at && c.due_date && c.due_date > due) : [];
@@ -236,10 +218,11 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   );
 
   // Places a card the caller may see into another column (of any board where the caller edits).
-  app.post<{ Body: z.infer<typeof AddPivot> }>("/card/addcardpivot", { config: { access: edit(bodyColumnEnvironment), body: AddPivot } }, async (request) => {
+  app.post<{ Body: z.infer<typeof AddPivot> }>("/card/addcardpivot", { config: { access: editPlacement(bodyColumnEnvironment), body: AddPivot } }, async (request) => {
     const { environment } = environmentOfRequest(request);
     const card = cardOf(request, request.body.card_id);
-    if (!reaches(cardRoleFor(db, card, authOf(request).user.id), "view")) throw notFound("Card não encontrado.");
+    // seeing a board's card is enough to place it on another; a private task goes on a board (where all see it) only by who may change it
+    checkCard(request, card, environmentsOfCardTree(db, card.id).length > 0 ? "view" : "edit");
     if (pivotsOfCard(db, card.id).some((p) => p.pipeline_id === request.body.pipeline_id)) throw conflict("O card já está nesta coluna.");
     const seq = db.transaction(() => {
       const pivotId = insertPivot(db, {
@@ -257,7 +240,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
 
   app.put<{ Params: { id: string }; Body: z.infer<typeof PivotColumn> }>(
     "/cardpivot/update-pipeline-id/:id",
-    { config: { access: edit(pathPivotEnvironment), body: PivotColumn } },
+    { config: { access: editPlacement(pathPivotEnvironment), body: PivotColumn } },
     async (request) => {
       const pivot = pivotById(db, pathId(request))!;
       const target = pipelineById(db, request.body.pipeline_id);
@@ -273,7 +256,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   );
 
   // Takes a card off one board; a subtask stays inside its task (removed: false), a task with no other placement goes to the trash.
-  app.delete<{ Params: { id: string } }>("/card/deletepivot/:id", { config: { access: edit(pathPivotEnvironment) } }, async (request) => {
+  app.delete<{ Params: { id: string } }>("/card/deletepivot/:id", { config: { access: editPlacement(pathPivotEnvironment) } }, async (request) => {
     const pivot = pivotById(db, pathId(request))!;
     const card = cardById(db, pivot.card_id)!;
     const { user } = authOf(request);
@@ -294,7 +277,7 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
 
   // Moves a task (or makes a subtask a task) into a column of another environment, leaving its old boards.
   for (const path of ["/card/move-environment", "/subtask/move-environment"]) {
-    app.put<{ Body: z.infer<typeof MoveEnvironment> }>(path, { config: { access: edit(destinationEnvironment), body: MoveEnvironment } }, async (request) => {
+    app.put<{ Body: z.infer<typeof MoveEnvironment> }>(path, { config: { access: editPlacement(destinationEnvironment), body: MoveEnvironment } }, async (request) => {
       const { environment } = environmentOfRequest(request);
       const card = editableCard(request, request.body.card_id);
       const column = pipelineById(db, request.body.pipeline_id);
@@ -320,8 +303,8 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   }
 
   // Puts a card under another task; it leaves its boards and lives inside that task.
-  app.put<{ Params: { id: string }; Body: z.infer<typeof MoveUnder> }>("/task/move-subtask/:id", { config: { access: edit(cardEnvironments), body: MoveUnder } }, async (request) => {
-    const card = cardOf(request, pathId(request));
+  app.put<{ Params: { id: string }; Body: z.infer<typeof MoveUnder> }>("/task/move-subtask/:id", { config: { access: edit(pathCard), body: MoveUnder } }, async (request) => {
+    const { card } = cardOfRequest(request);
     const parent = editableCard(request, request.body.parent_card_id);
     if (chainUpContains(db, parent.id, card.id)) throw fieldErrors({ parent_card_id: "Um card não pode ficar dentro dele mesmo." });
     const before = environmentsOfCardTree(db, card.id);
@@ -338,9 +321,9 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
   // A subtask or checklist item to another place among its siblings.
   app.put<{ Params: { id: string }; Body: z.infer<typeof SubtaskOrder> }>(
     "/card/:id/subtask/order",
-    { config: { access: edit(cardEnvironments), body: SubtaskOrder } },
+    { config: { access: edit(pathCard), body: SubtaskOrder } },
     async (request) => {
-      const card = cardOf(request, pathId(request));
+      const { card } = cardOfRequest(request);
       if (card.parent_card_id === null) throw fieldErrors({ id: "O card não é uma subtarefa." });
       const others = siblingsOf(db, card).filter((c) => c.id !== card.id);
       // the position counts among the rows of the screen the person sees (open or done ones)

@@ -1,12 +1,11 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, cardOfRequest, cardRightsFor, membershipOfRequest, type CardLocator } from "../auth/access.js";
 import { conflict, notFound } from "../errors.js";
 import { pipelineById, pipelinesOf } from "../models/boards.js";
 import {
   cardAnswer,
   cardByUuid,
-  environmentsOfCardTree,
   firstChildSort,
   insertCard,
   insertPivot,
@@ -18,7 +17,8 @@ import {
 } from "../models/card-writes.js";
 import { cardById, pivotById } from "../models/cards.js";
 import { wire } from "../wire.js";
-import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, parentCardEnvironments, reaches } from "./card-support.js";
+import { announceCard, logCard, logPivot, nowStamp } from "./card-support.js";
+import { pathCard } from "./card-access.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { companyMembers } from "../models/card-people.js";
 import { recordHistory } from "./history.js";
@@ -45,34 +45,34 @@ export const NewCardBody = z.object({
 type NewCardBody = z.infer<typeof NewCardBody>;
 
 /**
- * Where a new card goes: its column, else the task it is created under, else
- * the environment named in the body. A uuid the service already knows is
- * answered here, before the placement is checked, so a resent create learns
- * of its card: 409 with the card to a caller who may see it, a bare 403 to
- * anyone else.
+ * Where a new card goes: its column, else the task it is created under (on
+ * boards or private), else the environment named in the body. A uuid the
+ * service already knows is answered here, before the placement is checked, so
+ * a resent create learns of its card: 409 with the card to a caller who may
+ * see it, a bare 403 to anyone else.
  */
-const newCardEnvironments: EnvironmentLocator = (request) => {
+const newCardPlace: CardLocator = (request) => {
   const { db } = request.server.services;
   const body = request.body as NewCardBody;
   const known = cardByUuid(db, body.uuid);
   if (known) {
     const { user } = authOf(request);
     const sameCompany = known.enterprise_id === membershipOfRequest(request).enterprise.id;
-    if (!sameCompany || !reaches(cardRoleFor(db, known, user.id), "view")) throw new RefusedWithoutBody(403);
+    if (!sameCompany || cardRightsFor(db, known, user.id) === null) throw new RefusedWithoutBody(403);
     const card = cardAnswer(db, known.id);
     throw conflict("Card já existe.", { data: { data: { card } }, card });
   }
   if (body.pipeline_id) {
     const column = pipelineById(db, body.pipeline_id);
     if (!column) throw notFound("Coluna não encontrada.");
-    return [column.environment_id];
+    return { environments: [column.environment_id] };
   }
   if (body.parent_card_id) {
     const parent = cardById(db, body.parent_card_id);
     if (!parent || parent.deleted_at) throw notFound("Card pai não encontrado.");
-    return environmentsOfCardTree(db, parent.id);
+    return parent;
   }
-  if (body.environment_id) return [body.environment_id];
+  if (body.environment_id) return { environments: [body.environment_id] };
   throw notFound("Coluna não encontrada.");
 };
 
@@ -85,12 +85,13 @@ export const cardCreateRoutes: FastifyPluginAsync = async (app) => {
   function create(request: FastifyRequest, body: NewCardBody) {
     const { user } = authOf(request);
     const { enterprise } = membershipOfRequest(request);
-    const { environment } = environmentOfRequest(request);
+    // the board of a card that goes into a column; none for one made under a task
+    const board = request.environmentAccess?.environment;
     const stamp = nowStamp(app);
     const parent = body.parent_card_id ? cardById(db, body.parent_card_id) : undefined;
     if (parent && parent.enterprise_id !== enterprise.id) throw notFound("Card pai não encontrado.");
     // A task without a column goes to the first column of its environment; subtasks live under their task.
-    const columnId = body.pipeline_id ?? (parent ? null : (pipelinesOf(db, environment.id)[0]?.id ?? null));
+    const columnId = board ? (body.pipeline_id ?? (parent ? null : (pipelinesOf(db, board.id)[0]?.id ?? null))) : null;
     if (!parent && columnId === null) throw notFound("Coluna não encontrada.");
     const people = new Set(companyMembers(db, enterprise.id));
     const responsables = body.responsables.filter((id) => people.has(id));
@@ -114,13 +115,13 @@ export const cardCreateRoutes: FastifyPluginAsync = async (app) => {
       setResponsables(db, cardId, responsables);
       let seq = logCard(app, { id: cardId, enterprise_id: enterprise.id }, "create", user.id);
       let pivotId: number | null = null;
-      if (columnId !== null) {
+      if (board && columnId !== null) {
         let sort = nextSortInColumn(db, columnId);
         if (body.top) {
           for (const moved of shiftColumnDown(db, columnId, 0)) logPivot(app, pivotById(db, moved)!, enterprise.id, "update");
           sort = 0;
         }
-        pivotId = insertPivot(db, { cardId, pipelineId: columnId, environmentId: environment.id, sort, home: true });
+        pivotId = insertPivot(db, { cardId, pipelineId: columnId, environmentId: board.id, sort, home: true });
         seq = logPivot(app, pivotById(db, pivotId)!, enterprise.id, "create");
       }
       return { cardId, pivotId, seq };
@@ -141,16 +142,16 @@ export const cardCreateRoutes: FastifyPluginAsync = async (app) => {
 
   app.post<{ Body: NewCardBody }>(
     "/card",
-    { config: { access: { environment: "edit", from: newCardEnvironments }, body: NewCardBody } },
+    { config: { access: { card: "edit", from: newCardPlace }, body: NewCardBody } },
     async (request, reply) => reply.code(201).send(create(request, request.body)),
   );
 
   app.post<{ Params: { id: string }; Body: z.infer<typeof NewSubtask> }>(
     "/card/:id/subtask",
-    { config: { access: { environment: "edit", from: parentCardEnvironments }, body: NewSubtask } },
+    { config: { access: { card: "edit", from: pathCard }, body: NewSubtask } },
     async (request, reply) => {
       const answer = create(request, {
-        ...NewCardBody.parse({ uuid: crypto.randomUUID(), parent_card_id: pathId(request) }),
+        ...NewCardBody.parse({ uuid: crypto.randomUUID(), parent_card_id: cardOfRequest(request).card.id }),
         title: request.body.title,
       });
       const card = answer.card as { id: number; uuid: string };

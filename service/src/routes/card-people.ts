@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, membershipOfRequest, pathId, pathText } from "../auth/access.js";
+import { authOf, cardOfRequest, membershipOfRequest, pathId, pathText, type CardLocator } from "../auth/access.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
 import { forbidden, notFound } from "../errors.js";
 import { leadCountOf, transferLeads } from "../models/company-members.js";
@@ -13,9 +13,9 @@ import {
   setResponsibleRole,
 } from "../models/card-people.js";
 import { cardAnswer, cardByUuid, removeResponsables } from "../models/card-writes.js";
-import type { CardRow } from "../models/cards.js";
+import { cardById, type CardRow } from "../models/cards.js";
 import { announceCard, logCard } from "./card-support.js";
-import { cardWithRight, mayBeGivenCard } from "./card-rights.js";
+import { mayBeGivenCard } from "./card-rights.js";
 import { recordHistory } from "./history.js";
 import { userById } from "../models/users.js";
 
@@ -26,21 +26,23 @@ const AddResponsible = z.object({ card_id: CardRef, user_id: wire.id(), enterpri
 const RoleChange = z.object({ role: Role });
 const HandOver = z.object({ to_users: z.array(wire.id()).min(1, "Escolha ao menos uma pessoa.").max(100) });
 
+/** A live card by service id or uuid. */
+const liveCardOf = (request: FastifyRequest, ref: number | string): CardRow => {
+  const { db } = request.server.services;
+  const card = typeof ref === "number" ? cardById(db, ref) : isUuid(ref) ? cardByUuid(db, ref) : undefined;
+  if (!card || card.deleted_at) throw notFound("Card não encontrado.");
+  return card;
+};
+const bodyCard: CardLocator = (request) => liveCardOf(request, (request.body as z.infer<typeof AddResponsible>).card_id);
+const pathCard: CardLocator = (request) => {
+  const text = pathText(request, "cardId");
+  return liveCardOf(request, isUuid(text) ? text : pathId(request, "cardId"));
+};
+
 /** Responsible people of cards and their roles on private tasks; every write needs the right to edit the card. */
 export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
-  const member = { company: "member" as const };
-
-  const idOf = (ref: number | string): number => {
-    if (typeof ref === "number") return ref;
-    const card = isUuid(ref) ? cardByUuid(db, ref) : undefined;
-    if (!card) throw notFound("Card não encontrado.");
-    return card.id;
-  };
-  const pathCard = (request: FastifyRequest) => {
-    const text = pathText(request, "cardId");
-    return idOf(isUuid(text) ? text : pathId(request, "cardId"));
-  };
+  const editor = (from: CardLocator) => ({ card: "edit" as const, from });
   /** The person must belong to the company. */
   const checkPerson = (enterpriseId: number, userId: number) => {
     if (!isCompanyMember(db, enterpriseId, userId)) throw fieldErrors({ user_id: "Pessoa fora da empresa." });
@@ -55,11 +57,11 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
     return seq;
   };
 
-  app.post<{ Body: z.infer<typeof AddResponsible> }>("/responsablecard", { config: { access: member, body: AddResponsible } }, async (request) => {
+  app.post<{ Body: z.infer<typeof AddResponsible> }>("/responsablecard", { config: { access: editor(bodyCard), body: AddResponsible } }, async (request) => {
     // a company named along with the card must be the one of the request
     const named = request.body.enterprise_id;
     if (named !== undefined && named !== null && named !== "" && Number(named) !== membershipOfRequest(request).enterprise.id) throw notFound("Card não encontrado.");
-    const card = cardWithRight(request, idOf(request.body.card_id), "edit");
+    const { card } = cardOfRequest(request);
     checkReach(card, request.body.user_id);
     const seq = db.transaction(() => {
       addResponsible(db, card.id, request.body.user_id, request.body.role ?? null);
@@ -72,9 +74,9 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
 
   app.patch<{ Params: { cardId: string; userId: string }; Body: z.infer<typeof RoleChange> }>(
     "/responsablecard/:cardId/user/:userId",
-    { config: { access: member, body: RoleChange } },
+    { config: { access: editor(pathCard), body: RoleChange } },
     async (request) => {
-      const card = cardWithRight(request, pathCard(request), "edit");
+      const { card } = cardOfRequest(request);
       const seq = db.transaction(() => {
         if (!setResponsibleRole(db, card.id, pathId(request, "userId"), request.body.role)) throw notFound("Responsável não encontrado na tarefa.");
         return changed(request, card);
@@ -86,9 +88,9 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
 
   app.delete<{ Params: { cardId: string; userId: string } }>(
     "/responsablecard/:cardId/user/:userId",
-    { config: { access: member } },
+    { config: { access: editor(pathCard) } },
     async (request) => {
-      const card = cardWithRight(request, pathCard(request), "edit");
+      const { card } = cardOfRequest(request);
       const seq = db.transaction(() => {
         removeResponsables(db, card.id, [pathId(request, "userId")]);
         return changed(request, card);

@@ -1,15 +1,14 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
-import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
+import { authOf, cardOfRequest, cardRoleFor, environmentRoleFor, membershipOfRequest, pathId, reaches, type CardLocator, type CardRights } from "../auth/access.js";
 import { environmentById, pipelineById, pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
 import { fieldsOf } from "../models/environments.js";
-import { ancestorsOf, cardAnswer, cardByUuid, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
+import { ancestorsOf, cardAnswer, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
 import { historyOfCard } from "../models/card-history.js";
 import { commentsOfCard, toWireComment } from "../models/card-comments.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
 import { wire } from "../wire.js";
-import { cardRoleFor, parentCardEnvironments, reaches, uuidCardEnvironments } from "./card-support.js";
-import { cardEnvironments } from "./card-access.js";
+import { pathCard, uuidCard } from "./card-access.js";
 
 const DetailsQuery = z.object({
   include: wire.text(200).optional(),
@@ -32,7 +31,10 @@ const SCREEN_STATUS = { pending: "pending", finish: "completed" } as const;
 
 const AllCardsQuery = z.object({ search: wire.text(255).optional(), page: wire.int().min(1).max(100_000).optional() });
 
-const view = (from: typeof cardEnvironments) => ({ environment: "view" as const, from });
+const view = (from: CardLocator) => ({ card: "view" as const, from });
+
+/** The caller's role on a private task, in the words of its responsibles. */
+const roleOfRights = (rights: CardRights) => (rights.edit ? "edit_content" : rights.comment ? "comment" : "view");
 
 export const cardReadRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
@@ -64,16 +66,16 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
   // Task details: the card, its environment, ancestors, and the newest history entries.
   app.get<{ Params: { uuid: string }; Querystring: z.infer<typeof DetailsQuery> }>(
     "/card/:uuid",
-    { config: { access: view(uuidCardEnvironments), query: DetailsQuery } },
+    { config: { access: view(uuidCard), query: DetailsQuery } },
     async (request) => {
-      const row = cardByUuid(db, pathText(request))!;
-      const { environment, role } = environmentOfRequest(request);
+      const { card: row, rights, environment: home } = cardOfRequest(request);
       const include = new Set((request.query.include ?? "").split(",").map((s) => s.trim()));
       const history = historyOfCard(db, row.id, request.query.history_limit ?? 5);
       return {
-        card: cardAnswer(db, row.id),
+        // a private task (on no board) tells the caller their own role on it
+        card: home ? cardAnswer(db, row.id) : { ...cardAnswer(db, row.id), my_role: roleOfRights(rights) },
         // with its field settings, so that a card shown elsewhere reads where its fields show
-        environment: { ...toWireEnvironment(environment, role), ...fieldsOf(db, environment.id) },
+        environment: home ? { ...toWireEnvironment(home.environment, home.role), ...fieldsOf(db, home.environment.id) } : null,
         environment_inputs: [],
         content_inputs: [],
         files: [],
@@ -84,13 +86,13 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  app.get<{ Params: { id: string } }>("/card/get-with-relatition/:id", { config: { access: view(cardEnvironments) } }, async (request) => ({
+  app.get<{ Params: { id: string } }>("/card/get-with-relatition/:id", { config: { access: view(pathCard) } }, async (request) => ({
     card: cardAnswer(db, pathId(request)),
   }));
 
   app.get<{ Params: { id: string }; Querystring: z.infer<typeof ChildrenQuery> }>(
     "/card/:id/subtask",
-    { config: { access: view(parentCardEnvironments), query: ChildrenQuery } },
+    { config: { access: view(pathCard), query: ChildrenQuery } },
     async (request) => {
       const parentId = pathId(request);
       return { subtasks: children(request, parentId, 0), total: allChildren(parentId, 0) };
@@ -99,7 +101,7 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
 
   app.get<{ Params: { id: string }; Querystring: z.infer<typeof ChildrenQuery> }>(
     "/card/:id/checklist",
-    { config: { access: view(parentCardEnvironments), query: ChildrenQuery } },
+    { config: { access: view(pathCard), query: ChildrenQuery } },
     async (request) => {
       const parentId = pathId(request);
       return { checklist: children(request, parentId, 1), total: allChildren(parentId, 1) };
@@ -110,7 +112,7 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
     ["/card/subtaskamount/:id", 0],
     ["/card/checklistamount/:id", 1],
   ] as const) {
-    app.get<{ Params: { id: string } }>(path, { config: { access: view(cardEnvironments) } }, async (request) => {
+    app.get<{ Params: { id: string } }>(path, { config: { access: view(pathCard) } }, async (request) => {
       const counts = childCounts(db, pathId(request), checklist);
       return { amount_subtask_pending: counts.pending, amount_card_conclusion: counts.done };
     });

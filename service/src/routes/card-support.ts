@@ -1,12 +1,10 @@
 import type { FastifyInstance, FastifyRequest } from "fastify";
-import { environmentRoleFor, pathId, pathText, type EnvironmentLocator } from "../auth/access.js";
-import type { Db } from "../db/database.js";
+import { pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
-import { environmentById, pipelineById } from "../models/boards.js";
+import { pipelineById } from "../models/boards.js";
 import {
   cardAnswer,
-  cardByUuid,
   deletePivot,
   destroyCard,
   environmentsOfCardTree,
@@ -15,38 +13,10 @@ import {
   subtreeIds,
   trashCards,
 } from "../models/card-writes.js";
-import { cardById, pivotById, pivotsOfCard, type CardRow } from "../models/cards.js";
-import { ENVIRONMENT_ROLE_RANK, type EnvironmentRole } from "../models/roles.js";
+import { pivotById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { socketIdOf } from "../services.js";
 
-/** Where the card routes find the environments of their target, beside those of `card-access.ts`. */
-
-const liveCard = (db: Db, id: number) => {
-  const card = cardById(db, id);
-  if (!card || card.deleted_at) throw notFound("Card não encontrado.");
-  return card;
-};
-
-/** The card named by `card_id` in the body. */
-export const bodyCardEnvironments: EnvironmentLocator = (request) => {
-  const { db } = request.server.services;
-  const { card_id } = request.body as { card_id: number };
-  return environmentsOfCardTree(db, liveCard(db, card_id).id);
-};
-
-/** The card named by its uuid in the path (a trashed card too: its details open read-only). */
-export const uuidCardEnvironments: EnvironmentLocator = (request) => {
-  const { db } = request.server.services;
-  const card = cardByUuid(db, pathText(request));
-  if (!card) throw notFound("Card não encontrado.");
-  return environmentsOfCardTree(db, card.id);
-};
-
-/** The parent card of the path (`:id`), for its subtasks and checklist items. */
-export const parentCardEnvironments: EnvironmentLocator = (request) => {
-  const { db } = request.server.services;
-  return environmentsOfCardTree(db, liveCard(db, pathId(request)).id);
-};
+/** Where the placement routes find the environments of their target, beside those of `card-access.ts`. */
 
 /** The card-column link of the path. */
 export const pathPivotEnvironment: EnvironmentLocator = (request) => {
@@ -68,21 +38,6 @@ export const destinationEnvironment: EnvironmentLocator = (request) => {
   const { destination_environment_id } = request.body as { destination_environment_id: number };
   return [destination_environment_id];
 };
-
-/** The user's best role over the environments a card belongs to (only those of `enterpriseId`), or null. */
-export function cardRoleFor(db: Db, card: CardRow, userId: number): EnvironmentRole | null {
-  let best: EnvironmentRole | null = null;
-  for (const id of environmentsOfCardTree(db, card.id)) {
-    const env = environmentById(db, id);
-    if (!env || env.enterprise_id !== card.enterprise_id) continue;
-    const role = environmentRoleFor(db, env, userId);
-    if (role && (!best || ENVIRONMENT_ROLE_RANK[role] > ENVIRONMENT_ROLE_RANK[best])) best = role;
-  }
-  return best;
-}
-
-export const reaches = (role: EnvironmentRole | null, min: EnvironmentRole) =>
-  role !== null && ENVIRONMENT_ROLE_RANK[role] >= ENVIRONMENT_ROLE_RANK[min];
 
 export const nowStamp = (app: FastifyInstance) => formatDate(app.services.clock.now());
 

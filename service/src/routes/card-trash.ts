@@ -1,11 +1,11 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
-import { authOf, membershipOfRequest } from "../auth/access.js";
+import { authOf, cardRightsFor, cardRoleFor, membershipOfRequest, reaches } from "../auth/access.js";
 import { forbidden, notFound } from "../errors.js";
-import { destroyCard, restoreCards, subtreeIds, trashedWith } from "../models/card-writes.js";
+import { destroyCard, environmentsOfCardTree, restoreCards, subtreeIds, trashedWith } from "../models/card-writes.js";
 import { cardById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { wire } from "../wire.js";
-import { announceCard, cardRoleFor, logCard, logPivot, nowStamp, reaches } from "./card-support.js";
+import { announceCard, logCard, logPivot, nowStamp } from "./card-support.js";
 import { recordHistory } from "./history.js";
 
 const Items = z.object({ itens: z.array(wire.id()).min(1).max(100) });
@@ -13,7 +13,8 @@ const Items = z.object({ itens: z.array(wire.id()).min(1).max(100) });
 /**
  * The trash of cards: bringing a deleted card back with what went with it,
  * or deleting it for good. Both need full access in one of the card's
- * environments, as managing the trash does.
+ * environments, as managing the trash does; a private task, which is on no
+ * board, the right to change it that deleting it took.
  */
 export const cardTrashRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
@@ -24,7 +25,8 @@ export const cardTrashRoutes: FastifyPluginAsync = async (app) => {
     return [...new Set(ids)].map((id) => {
       const card = cardById(db, id);
       if (!card || card.enterprise_id !== enterprise.id || !card.deleted_at) throw notFound("Card não encontrado na lixeira.");
-      if (!reaches(cardRoleFor(db, card, user.id), "complete_access")) throw forbidden("Você não tem permissão para esta ação neste ambiente.");
+      const manages = environmentsOfCardTree(db, card.id).length > 0 ? reaches(cardRoleFor(db, card, user.id), "complete_access") : cardRightsFor(db, card, user.id)?.edit === true;
+      if (!manages) throw forbidden("Você não tem permissão para esta ação neste ambiente.");
       return card;
     });
   };

@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
-import { authOf, environmentOfRequest, membershipOfRequest } from "../auth/access.js";
+import { authOf, cardOfRequest, checkCard, environmentOfRequest, membershipOfRequest } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
@@ -20,7 +20,7 @@ import {
 import { fieldErrors, wire } from "../wire.js";
 import { cardAnswer, pivotEntry } from "../models/card-writes.js";
 import { announceCard, logCard } from "./card-support.js";
-import { cardEnvironments, pivotEnvironment } from "./card-access.js";
+import { pathCard, pivotEnvironment } from "./card-access.js";
 import { changedFieldEntries, recordHistory } from "./history.js";
 
 /** An empty text clears a field. */
@@ -129,12 +129,11 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
   // The whole editable record of a card.
   app.put<{ Params: { id: string }; Body: z.infer<typeof CardPatch> }>(
     "/card/:id",
-    { config: { access: { environment: "edit", from: cardEnvironments }, body: CardPatch } },
+    { config: { access: { card: "edit", from: pathCard }, body: CardPatch } },
     async (request) => {
-      const id = Number(request.params.id);
+      const { card } = cardOfRequest(request);
+      const { id } = card;
       const { enterprise } = membershipOfRequest(request);
-      const card = cardById(db, id);
-      if (!card || card.enterprise_id !== enterprise.id) throw notFound("Card não encontrado.");
       const body = request.body;
       let parent = card.parent_card_id;
       if (body.parent_card_id !== undefined) {
@@ -143,6 +142,8 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
         if (parent !== null && (!parentCard || parentCard.enterprise_id !== card.enterprise_id)) {
           throw notFound("Card pai não encontrado.");
         }
+        // a card goes only under a task the caller may change: never into someone else's private task
+        if (parentCard && parent !== card.parent_card_id) checkCard(request, parentCard, "edit");
         if (parent !== null && chainUpContains(db, parent, card.id)) {
           throw fieldErrors({ parent_card_id: "Um card não pode ficar dentro dele mesmo." });
         }

@@ -1,7 +1,7 @@
 import { randomUUID } from "node:crypto";
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
+import { authOf, cardRightsFor, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { forbidden, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
@@ -27,7 +27,6 @@ import { collaboratorsOf, recentActivityOf, recentCardsOf, sharedEnvironmentsOf 
 import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES } from "../models/roles.js";
 import { userByEmail, userById } from "../models/users.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
-import { cardRightsFor } from "./card-rights.js";
 
 const InviteBody = z.object({
   email: wire.email("Digite um e-mail válido!"),

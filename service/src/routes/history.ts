@@ -1,9 +1,10 @@
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
-import { authOf, pathText } from "../auth/access.js";
+import { authOf, cardOfRequest } from "../auth/access.js";
 import { historyEntryById, historyOfCard, insertHistory, type NewHistoryEntry } from "../models/card-history.js";
-import { cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
+import { environmentsOfCardTree } from "../models/card-writes.js";
 import { socketIdOf } from "../services.js";
-import { nowStamp, uuidCardEnvironments } from "./card-support.js";
+import { uuidCard } from "./card-access.js";
+import { nowStamp } from "./card-support.js";
 
 /** How many entries the full history read answers at most. */
 const FULL_HISTORY = 500;
@@ -55,8 +56,8 @@ export function changedFieldEntries<T extends object>(before: T, after: T, field
 export const historyRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
 
-  app.get<{ Params: { uuid: string } }>("/card/:uuid/history", { config: { access: { environment: "view", from: uuidCardEnvironments } } }, async (request) => {
-    const row = cardByUuid(db, pathText(request))!;
+  app.get<{ Params: { uuid: string } }>("/card/:uuid/history", { config: { access: { card: "view", from: uuidCard } } }, async (request) => {
+    const row = cardOfRequest(request).card;
     return { data: historyOfCard(db, row.id, FULL_HISTORY).data };
   });
 };

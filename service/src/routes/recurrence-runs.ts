@@ -1,5 +1,5 @@
 import type { FastifyInstance } from "fastify";
-import { environmentRoleFor } from "../auth/access.js";
+import { environmentRoleFor, reaches } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { environmentById } from "../models/boards.js";
 import { cardModelOfCard } from "../models/card-models.js";
@@ -8,7 +8,6 @@ import { cardById } from "../models/cards.js";
 import { dueRecurrences, markRun, weekDaysOf, type RecurrenceRow } from "../models/recurrences.js";
 import { nextRunAfter, type Schedule } from "../recurrence-schedule.js";
 import { announceCreated, columnFor, createFromPattern, isLiveEnvironment } from "./card-copies.js";
-import { reaches } from "./card-support.js";
 
 /** How often the service looks for due rules on its own. */
 const TICK_MS = 20_000;

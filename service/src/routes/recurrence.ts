@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, environmentRoleFor, membershipOfRequest, pathId } from "../auth/access.js";
+import { authOf, cardRightsFor, environmentRoleFor, membershipOfRequest, pathId, reaches } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { badRequest, forbidden, notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
@@ -18,8 +18,8 @@ import {
 } from "../models/recurrences.js";
 import { dayIn, isTimeZone, nextRunAfter } from "../recurrence-schedule.js";
 import { wire } from "../wire.js";
-import { cardRightsFor, cardWithRight } from "./card-rights.js";
-import { announceCard, logCard, nowStamp, reaches } from "./card-support.js";
+import { cardWithRight } from "./card-rights.js";
+import { announceCard, logCard, nowStamp } from "./card-support.js";
 import { canManageModel } from "./card-models.js";
 import { scheduleOf, startRecurrenceRunner } from "./recurrence-runs.js";
 

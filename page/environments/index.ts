@@ -90,9 +90,10 @@ export {
 export type { EnvironmentMember } from "./sharing/members-api";
 export { ShareDialog, ShareDialogModal } from "./sharing/ShareDialog";
 export type { ShareDialogProps } from "./sharing/ShareDialog";
-export { PublicAccessNotice, DemoteSelfDialog, LeaveEnvironmentDialog } from "./sharing/share-dialogs";
+export { PublicAccessNotice } from "./sharing/share-dialogs";
 export type { ShareEntry, ShareUser, RoleOption } from "./sharing/share-entries";
 export { useEnvironmentShare } from "./sharing/use-environment-share";
+export { memberListProps, MemberListConfirms } from "./sharing/environment-member-list";
 export { openEnvironmentShare } from "./sharing/share-request";
 export { CreateTemplateDialog } from "./templates/CreateTemplateDialog";
 export { TemplateCard, TemplateCover, CategoryBadge } from "./templates/TemplateCard";

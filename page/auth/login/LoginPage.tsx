@@ -2,13 +2,13 @@ import { lazy, Suspense, useEffect, useRef, useState } from "react";
 import { Link, useNavigate, useParams, useSearchParams } from "react-router";
 import { useTranslation } from "react-i18next";
 import { getLocalItem, removeLocalItem } from "../../core/api";
-import { settings } from "../../core/config";
 import { sanitizeInternalPath } from "../../core/links";
 import { LanguageSwitcher } from "../../core/translations/LanguageSwitcher";
 import { VornLogoAnimated } from "../../core/ui/brand";
 import { getInviteDetails, postInviteAcceptance } from "../api/invite-calls";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
+import { AuthFooter } from "../public-frame/AuthPageFrame";
 import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
 import { ShowcasePanel } from "./ShowcasePanel";
 import type { RecoveryRecord } from "../recovery/AccountRecoveryFlow";
@@ -161,15 +161,7 @@ export default function LoginPage() {
               <span className="rounded-full bg-gray-200 px-2 py-0.5 text-[10px] font-semibold uppercase">{t("coming_soon", "Em breve")}</span>
             </button>
           </div>
-          <footer className="flex flex-wrap items-center justify-center gap-x-3 gap-y-1 text-xs text-gray-500">
-            <span>{t("protected_by_encryption", "Protegido por criptografia ponta-a-ponta")}</span>
-            <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="hover:underline">
-              {t("terms_footer_link", "Termos")}
-            </a>
-            <a href={settings.privacyUrl} target="_blank" rel="noopener noreferrer" className="hover:underline">
-              {t("privacy_footer_link", "Políticas")}
-            </a>
-          </footer>
+          <AuthFooter />
         </div>
       </main>
       <ShowcasePanel />

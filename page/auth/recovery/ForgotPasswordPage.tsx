@@ -7,6 +7,7 @@ import { AuthPageFrame, PageHeading } from "../public-frame/AuthPageFrame";
 import { Banner, Busy, Field, primaryButtonClass, TextInput } from "../public-frame/fields";
 import { CodeSlots, RESET_CODE_LENGTH } from "./CodeSlots";
 import { newPasswordErrors, NewPasswordFields, type NewPasswordValue } from "./NewPasswordFields";
+import { PasswordResetDone } from "./PasswordResetDone";
 import { codeErrorKind, codeErrorText } from "./recovery-texts";
 
 type Step = "request" | "password" | "success";
@@ -91,16 +92,7 @@ export default function ForgotPasswordPage() {
   };
 
   if (step === "success") {
-    return (
-      <AuthPageFrame slot="forgot-password-page" showcase={showcase}>
-        <PageHeading eyebrow={t("all_set_eyebrow", "Tudo certo")} title={t("password_reset_title", "Senha redefinida")}>
-          {t("password_changed_success", "Senha alterada com sucesso! Você já pode fazer login.")}
-        </PageHeading>
-        <Link to="/login" className={primaryButtonClass}>
-          {t("back_to_login", "Voltar para o Login")}
-        </Link>
-      </AuthPageFrame>
-    );
+    return <PasswordResetDone slot="forgot-password-page" showcase={showcase} />;
   }
 
   if (step === "password") {

@@ -1,10 +1,11 @@
 import { useState, type FormEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { Link, Navigate, useSearchParams } from "react-router";
+import { Navigate, useSearchParams } from "react-router";
 import { changePasswordWithCode } from "../api/auth-api";
 import { AuthPageFrame, PageHeading } from "../public-frame/AuthPageFrame";
 import { Banner, Busy, primaryButtonClass } from "../public-frame/fields";
 import { newPasswordErrors, NewPasswordFields, type NewPasswordValue } from "./NewPasswordFields";
+import { PasswordResetDone } from "./PasswordResetDone";
 
 /** /reset-password?token=CODE: the e-mailed link's new-password form. */
 export default function ResetPasswordPage() {
@@ -43,16 +44,7 @@ export default function ResetPasswordPage() {
   };
 
   if (done) {
-    return (
-      <AuthPageFrame slot="reset-password-page" showcase={showcase}>
-        <PageHeading eyebrow={t("all_set_eyebrow", "Tudo certo")} title={t("password_reset_title", "Senha redefinida")}>
-          {t("password_changed_success", "Senha alterada com sucesso! Você já pode fazer login.")}
-        </PageHeading>
-        <Link to="/login" className={primaryButtonClass}>
-          {t("back_to_login", "Voltar para o Login")}
-        </Link>
-      </AuthPageFrame>
-    );
+    return <PasswordResetDone slot="reset-password-page" showcase={showcase} />;
   }
   return (
     <AuthPageFrame slot="reset-password-page" showcase={showcase}>

@@ -1,7 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Link, useNavigate, useParams } from "react-router";
-import { settings } from "../../core/config";
 import { getInviteDetails } from "../api/invite-calls";
 import { failureBody, registerWithToken } from "../api/auth-api";
 import { useAuth } from "../auth-context";
@@ -9,6 +8,7 @@ import { AuthPageFrame, PageHeading } from "../public-frame/AuthPageFrame";
 import { Banner, Busy, Field, PasswordInput, primaryButtonClass, TextInput } from "../public-frame/fields";
 import { inviteSignupProblem } from "./invite-signup-rules";
 import { useInvitedEmail } from "./use-invited-email";
+import { AcceptTermsText } from "./AcceptTermsText";
 
 function registrationFailureText(failure: unknown): string | null {
   const body = failureBody(failure);
@@ -115,12 +115,7 @@ export default function InviteSignUpPage() {
         </Field>
         <label className="flex items-center gap-2 text-sm text-gray-600">
           <input type="checkbox" required checked={terms} onChange={(e) => setTerms(e.target.checked)} className="size-4 rounded accent-vorn" />
-          <span>
-            {t("accept_terms", "Eu aceito os")}{" "}
-            <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="font-medium text-vorn hover:underline">
-              {t("terms_and_conditions", "termos e condições")}
-            </a>
-          </span>
+          <AcceptTermsText />
         </label>
         <button type="submit" disabled={sending} className={primaryButtonClass}>
           {sending ? <Busy>{t("load_ing", "Carregando...")}</Busy> : t("register_user", "Registrar-se")}

@@ -5,7 +5,6 @@ import { useTranslation } from "react-i18next";
 import { Link, useNavigate, useSearchParams } from "react-router";
 import { ApiError, setLocalItem } from "../../core/api";
 import { PhoneInput } from "../../core/components/PhoneInput";
-import { settings } from "../../core/config";
 import { getInviteDetails } from "../api/invite-calls";
 import { authService } from "../api/auth-api";
 import { useAuth } from "../auth-context";
@@ -14,6 +13,7 @@ import { AuthPageFrame, PageHeading } from "../public-frame/AuthPageFrame";
 import { Banner, Busy, Field, PasswordInput, primaryButtonClass, TextInput } from "../public-frame/fields";
 import { signupRequest, signupSchema, serviceFieldErrors, type SignupForm } from "./signup-schema";
 import { useInvitedEmail } from "./use-invited-email";
+import { AcceptTermsText } from "./AcceptTermsText";
 
 /** /sign-up: self sign-up, also with a company, referral or connection invitation. */
 export default function SignUpPage() {
@@ -128,12 +128,7 @@ export default function SignUpPage() {
         <div className="flex flex-col gap-1">
           <label className="flex items-center gap-2 text-sm text-gray-600">
             <input type="checkbox" className="size-4 rounded accent-vorn" {...register("terms")} />
-            <span>
-              {t("accept_terms", "Eu aceito os")}{" "}
-              <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="font-medium text-vorn hover:underline">
-                {t("terms_and_conditions", "termos e condições")}
-              </a>
-            </span>
+            <AcceptTermsText />
           </label>
           {errors.terms && (
             <p role="alert" className="text-xs font-medium text-red-600">

@@ -1,11 +1,12 @@
 // Where the selected cards go: another environment and column, or under a
 // card (as its subtasks). The selected cards are never offered as the parent.
 import { useInfiniteQuery, useQuery } from "@tanstack/react-query";
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { fetchAllCards } from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { getLetterColor } from "../../core/components";
+import { useDebounce } from "../../core/hooks";
 import {
   Button,
   cn,
@@ -59,15 +60,6 @@ function Dot({ photo, color, name }: { photo?: string | null; color?: string | n
   return <span className="size-4 shrink-0 rounded-full" style={{ backgroundColor: color || getLetterColor(letter) }} aria-hidden="true" />;
 }
 
-function useDebounced(value: string, ms: number): string {
-  const [settled, setSettled] = useState(value);
-  useEffect(() => {
-    const timer = window.setTimeout(() => setSettled(value), ms);
-    return () => window.clearTimeout(timer);
-  }, [value, ms]);
-  return settled;
-}
-
 /** The column a found card sits in: its first pivot's, else its own fields. */
 function placeOf(card: Obj): { column?: Obj; environmentId?: unknown } {
   const pivots = (Array.isArray(card.card_pivots_filtered) && card.card_pivots_filtered.length ? card.card_pivots_filtered : card.card_pivots) as unknown[] | undefined;
@@ -92,7 +84,7 @@ export function BulkMoveDialog(p: BulkMoveDialogProps) {
   const [pipelineId, setPipelineId] = useState<number | null>(null);
   const [search, setSearch] = useState("");
   const [chosen, setChosen] = useState<Obj | null>(null);
-  const typed = useDebounced(search.trim(), SEARCH_DELAY_MS);
+  const typed = useDebounce(search.trim(), SEARCH_DELAY_MS);
 
   // Each opening (and a change of the current environment) starts over on the current environment.
   const opening = p.open ? `open:${current?.id ?? ""}` : "closed";

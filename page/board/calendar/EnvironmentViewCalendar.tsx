@@ -9,8 +9,8 @@ import interactionPlugin, { type DateClickArg } from "@fullcalendar/interaction"
 import FullCalendar from "@fullcalendar/react";
 import timeGridPlugin from "@fullcalendar/timegrid";
 import { addDays, isSameMonth, startOfDay } from "date-fns";
-import { Check, ChevronLeft, ChevronRight, ChevronDown, Plus, Search, X } from "lucide-react";
-import { useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
+import { Check, ChevronLeft, ChevronRight, ChevronDown, Plus } from "lucide-react";
+import { useCallback, useContext, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CreateTaskModal, formatDueDate, parseFlexibleDate, toServerDateTime, type RecurrenceInfo } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
@@ -18,7 +18,7 @@ import { PageLoadingSkeleton } from "../../core/routes/skeletons";
 import { useIsMobile } from "../../core/sidebar";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { EnvironmentViewFrame } from "../header";
+import { EnvironmentViewFrame, ToolbarSearch } from "../header";
 import { CalendarAgenda, type AgendaColors } from "./CalendarAgenda";
 import { CalendarEventCard } from "./CalendarEventCard";
 import { CalendarTitleNavigator } from "./CalendarTitleNavigator";
@@ -29,8 +29,6 @@ import { useOpenCalendarEvent } from "./open-event";
 import { useRecurringItems } from "./recurring-items";
 import { readCalendarView, storeCalendarView, type CalendarViewKey } from "./view-memory";
 import { useCardsPerDay, useMoveDueDate } from "./use-calendar-data";
-
-const SEARCH_DELAY_MS = 300;
 
 // Options given to the grid keep their identity between renders: a new one makes it redraw everything.
 const eventContent = (arg: EventContentArg) => <CalendarEventCard arg={arg} />;
@@ -81,7 +79,7 @@ function EnvironmentCalendar() {
   const [currentStart, setCurrentStart] = useState(() => new Date());
   const [today, setToday] = useState(() => startOfDay(new Date()));
   const [selectedDay, setSelectedDay] = useState(() => startOfDay(new Date()));
-  const { text, search, type, clear } = useDelayedSearch();
+  const [search, setSearch] = useState("");
 
   const perDay = useCardsPerDay({ companyUuid: enterprise?.uuid, environmentUuid: env.uuid, search, range });
   const recurring = useRecurringItems(canEdit);
@@ -237,21 +235,7 @@ function EnvironmentCalendar() {
       documentTitle={t("Calendar", "Calendário")}
       filterSection={
         <div className="flex flex-wrap items-center gap-2 px-3 pt-2">
-          <label className="flex h-8 items-center gap-1.5 rounded-lg border border-gray-200 bg-white px-2 text-sm dark:bg-(--d3)">
-            <Search className="size-4 text-gray-400" aria-hidden="true" />
-            <input
-              value={text}
-              onChange={(event) => type(event.target.value)}
-              placeholder={t("search", "Pesquisar")}
-              aria-label={t("search", "Pesquisar")}
-              className="w-48 bg-transparent outline-none"
-            />
-            {text !== "" && (
-              <button type="button" aria-label={t("clear", "Limpar")} onClick={clear} className="text-gray-400 hover:text-gray-600">
-                <X className="size-3.5" aria-hidden="true" />
-              </button>
-            )}
-          </label>
+          <ToolbarSearch value={search} onSearch={setSearch} />
           {canEdit && (
             <button
               type="button"
@@ -385,23 +369,4 @@ function CreateButton({ label, onClick }: { label: string; onClick: () => void }
       <Plus className="size-3.5" aria-hidden="true" />
     </button>
   );
-}
-
-/** The typed search, handed on 300 ms after the last key and trimmed; clearing applies at once. */
-function useDelayedSearch() {
-  const [text, setText] = useState("");
-  const [search, setSearch] = useState("");
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => () => clearTimeout(timer.current), []);
-  const type = (next: string) => {
-    setText(next);
-    clearTimeout(timer.current);
-    timer.current = setTimeout(() => setSearch(next.trim()), SEARCH_DELAY_MS);
-  };
-  const clear = () => {
-    clearTimeout(timer.current);
-    setText("");
-    setSearch("");
-  };
-  return { text, search, type, clear };
 }

@@ -1,4 +1,4 @@
-import { Check, LayoutTemplate, Link2, MessagesSquare, MoreHorizontal, Pencil, Share2, Star, Trash2 } from "lucide-react";
+import { Check, LayoutTemplate, MessagesSquare, Share2, Star } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { ShareTaskPanel } from "../../cards";
@@ -7,11 +7,7 @@ import { UserAvatar } from "../../core/components";
 import { currentViewShareLink } from "../../core/links";
 import {
   cn,
-  DropdownMenu,
-  DropdownMenuContent,
   DropdownMenuItem,
-  DropdownMenuSeparator,
-  DropdownMenuTrigger,
   Popover,
   PopoverContent,
   PopoverTrigger,
@@ -25,9 +21,9 @@ import {
   DeleteEnvironmentConfirm,
   UpdateEnvironmentModal,
   useEnvironmentContext,
-  useEnvironmentPermission,
   useFavoriteToggle,
 } from "../../environments";
+import { EnvironmentOptionsMenu } from "./EnvironmentOptionsMenu";
 import { EnvironmentTitle } from "./EnvironmentTitle";
 import { useViewRows } from "./view-rows";
 import { memberAvatars, memberName, useEnvironmentMembers } from "./environment-members";
@@ -65,7 +61,6 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
   const { environment, isChatOpen, setChatOpen } = useEnvironmentContext();
   const workspace = layout === "workspace";
   const members = useEnvironmentMembers(environment?.id, workspace);
-  const { canManageEnvironment: isOwner } = useEnvironmentPermission();
   const favorite = useFavoriteToggle(environment);
   const [editing, setEditing] = useState(false);
   const [deleting, setDeleting] = useState(false);
@@ -87,40 +82,14 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
   };
 
   const actions = (
-    <DropdownMenu>
-      <DropdownMenuTrigger asChild>
-        <button type="button" aria-label={tr("options_text", "Opções")} className="flex size-8 items-center justify-center rounded-lg text-gray-600 hover:bg-gray-100">
-          <MoreHorizontal className="size-4" aria-hidden="true" />
-        </button>
-      </DropdownMenuTrigger>
-      <DropdownMenuContent align="end">
-        {isOwner && (
-          <DropdownMenuItem onSelect={() => setEditing(true)}>
-            <Pencil className="size-4" aria-hidden="true" />
-            {tr("edit_item", "Editar")}
-          </DropdownMenuItem>
-        )}
-        <DropdownMenuItem onSelect={() => void copyLink()}>
-          <Link2 className="size-4" aria-hidden="true" />
-          {tr("copy_link", "Copiar link")}
+    <EnvironmentOptionsMenu align="end" onEdit={() => setEditing(true)} onCopyLink={() => void copyLink()} onDelete={() => setDeleting(true)}>
+      {canTemplate && (
+        <DropdownMenuItem onSelect={() => setTemplating(true)}>
+          <LayoutTemplate className="size-4" aria-hidden="true" />
+          {tr("create_template", "Criar template")}
         </DropdownMenuItem>
-        {canTemplate && (
-          <DropdownMenuItem onSelect={() => setTemplating(true)}>
-            <LayoutTemplate className="size-4" aria-hidden="true" />
-            {tr("create_template", "Criar template")}
-          </DropdownMenuItem>
-        )}
-        {isOwner && (
-          <>
-            <DropdownMenuSeparator />
-            <DropdownMenuItem variant="destructive" onSelect={() => setDeleting(true)}>
-              <Trash2 className="size-4" aria-hidden="true" />
-              {tr("exclude_item", "Excluir")}
-            </DropdownMenuItem>
-          </>
-        )}
-      </DropdownMenuContent>
-    </DropdownMenu>
+      )}
+    </EnvironmentOptionsMenu>
   );
 
   const headerTitle = environment ? (

@@ -11,3 +11,6 @@ export { useEnvironmentMembers } from "./environment-members";
 export { VIEW_TABS, activeTab, filterMemoryKey, queryForTab, visibleTabs } from "./view-tabs";
 export type { ViewTab } from "./view-tabs";
 export { fetchViewRows, useViewRowList, useViewRows, viewRowsKey, type ViewRow } from "./view-rows";
+export { ToolbarSearch } from "./ToolbarSearch";
+export type { ToolbarSearchProps } from "./ToolbarSearch";
+export { EnvironmentOptionsMenu } from "./EnvironmentOptionsMenu";

@@ -2,16 +2,14 @@
 // sort menu, from role "complete_access" the environment settings and, from
 // role "edit", the button that opens the task creation with the environment's
 // task templates beside it.
-import { ArrowDownUp, Plus, Search, X } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { ArrowDownUp, Plus } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { openCreateTaskDialog, TaskTemplatesSplitButton, useEnvironmentTaskTemplates } from "../../cards";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { ToolbarSearch } from "../header";
 import { PersonalizeButton } from "../settings";
 import { SORT_OPTIONS, sortKeyOf, type BoardSortKey } from "./board-view";
-
-export const SEARCH_DELAY_MS = 300;
 
 export interface BoardToolbarProps {
   searchText: string;
@@ -34,40 +32,12 @@ export function BoardToolbar(p: BoardToolbarProps) {
     openBlank: () => openCreateTaskDialog(),
     enabled: canCreate,
   });
-  const [text, setText] = useState(p.searchText);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  const { onSearch } = p;
-  useEffect(() => () => clearTimeout(timer.current), []);
-
-  const type = (next: string) => {
-    setText(next);
-    clearTimeout(timer.current);
-    if (next === "") {
-      onSearch("");
-      return;
-    }
-    timer.current = setTimeout(() => onSearch(next), SEARCH_DELAY_MS);
-  };
   const current = sortKeyOf(p.order, p.sortBy);
   const sorted = current !== "custom";
 
   return (
     <div data-slot="board-toolbar" className="flex flex-wrap items-center gap-2 px-3 pt-2">
-      <label className="flex h-8 items-center gap-1.5 rounded-lg border border-gray-200 bg-white px-2 text-sm dark:bg-(--d3)">
-        <Search className="size-4 text-gray-400" aria-hidden="true" />
-        <input
-          value={text}
-          onChange={(event) => type(event.target.value)}
-          placeholder={t("search", "Pesquisar")}
-          aria-label={t("search", "Pesquisar")}
-          className="w-48 bg-transparent outline-none"
-        />
-        {text !== "" && (
-          <button type="button" aria-label={t("clear", "Limpar")} onClick={() => type("")} className="text-gray-400 hover:text-gray-600">
-            <X className="size-3.5" aria-hidden="true" />
-          </button>
-        )}
-      </label>
+      <ToolbarSearch value={p.searchText} onSearch={p.onSearch} />
       <DropdownMenu>
         <DropdownMenuTrigger asChild>
           <button

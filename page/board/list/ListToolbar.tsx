@@ -1,8 +1,8 @@
 // The list's filter row: the search (written 300 ms after the last key), the
 // sort menu, the priority and responsible filters, the reset, the field menu
 // ("Visualizar") and, from role "edit", "Novo".
-import { ArrowDownUp, Columns3, Filter, Plus, Search, X } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { ArrowDownUp, Columns3, Filter, Plus } from "lucide-react";
+import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { openCreateTaskDialog, priorityOptions, type PickerMember } from "../../cards";
 import {
@@ -15,8 +15,8 @@ import {
   DropdownMenuSeparator,
   DropdownMenuTrigger,
 } from "../../core/ui";
+import { ToolbarSearch } from "../header";
 import { SORT_OPTIONS, sortKeyOf, type BoardSortKey } from "../kanban/board-view";
-import { SEARCH_DELAY_MS } from "../kanban/BoardToolbar";
 
 export interface ListToolbarProps {
   searchText: string;
@@ -61,42 +61,12 @@ function MenuButton({ label, active, icon, children }: { label: string; active: 
 
 export function ListToolbar(p: ListToolbarProps) {
   const { t } = useTranslation();
-  const [text, setText] = useState(p.searchText);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  const { onSearch } = p;
-  useEffect(() => () => clearTimeout(timer.current), []);
-  // a reset or a restored record changes the address: the box follows it
-  const [followed, setFollowed] = useState(p.searchText);
-  if (followed !== p.searchText) {
-    setFollowed(p.searchText);
-    setText(p.searchText);
-  }
-  const type = (next: string) => {
-    setText(next);
-    clearTimeout(timer.current);
-    if (next === "") return onSearch("");
-    timer.current = setTimeout(() => onSearch(next), SEARCH_DELAY_MS);
-  };
   const current = sortKeyOf(p.order, p.sortBy);
   const keep = (e: Event) => e.preventDefault();
 
   return (
     <div data-slot="list-toolbar" className="flex flex-wrap items-center gap-2 px-3 pt-2">
-      <label className="flex h-8 items-center gap-1.5 rounded-lg border border-gray-200 bg-white px-2 text-sm dark:bg-(--d3)">
-        <Search className="size-4 text-gray-400" aria-hidden="true" />
-        <input
-          value={text}
-          onChange={(event) => type(event.target.value)}
-          placeholder={t("search", "Pesquisar")}
-          aria-label={t("search", "Pesquisar")}
-          className="w-48 bg-transparent outline-none"
-        />
-        {text !== "" && (
-          <button type="button" aria-label={t("clear", "Limpar")} onClick={() => type("")} className="text-gray-400 hover:text-gray-600">
-            <X className="size-3.5" aria-hidden="true" />
-          </button>
-        )}
-      </label>
+      <ToolbarSearch value={p.searchText} onSearch={p.onSearch} />
       <MenuButton label={p.sortLabel(current)} active={current !== "custom"} icon={<ArrowDownUp className="size-4" aria-hidden />}>
         {SORT_OPTIONS.map((option) => (
           <DropdownMenuItem key={option.key} onSelect={() => p.onSort(option.key)}>

@@ -8,9 +8,9 @@ import { useEnterpriseContext, useEnterpriseMembers } from "../../companies";
 import { Corfirm } from "../../core/components";
 import { Button, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, Switch, toast } from "../../core/ui";
 import {
-  DemoteSelfDialog,
   isOnlyMember,
-  LeaveEnvironmentDialog,
+  memberListProps,
+  MemberListConfirms,
   PublicAccessNotice,
   removeOtherEnvironmentMembers,
   setEnvironmentVisibility,
@@ -136,20 +136,7 @@ export function PrivacyTab({ environment }: { environment: Environment }) {
         )}
       </div>
       <h4 className="text-sm font-semibold">{tr("list_of_members", "Lista de membros")}</h4>
-      <ShareDialog
-        title={tr("list_of_members", "Lista de membros")}
-        members={share.members}
-        membersLoading={share.membersLoading}
-        candidates={share.candidates}
-        candidatesLoading={share.candidatesLoading}
-        permissionOptions={share.permissionOptions}
-        inviteDefaultRole="view"
-        canManage={canManageEnvironment}
-        onInvite={share.handleInvite}
-        onChangeRole={share.handleChangeRole}
-        onRemove={share.handleRemove}
-        selfRemoveLabel="Sair do ambiente"
-      />
+      <ShareDialog title={tr("list_of_members", "Lista de membros")} {...memberListProps(share)} canManage={canManageEnvironment} />
       {canManageEnvironment && permission === "private" && (
         <Button variant="outline" className="self-start text-red-600" disabled={share.members.length === 0} onClick={() => setClearing(true)}>
           {tr("delete_all_members_of_environment", "Excluir todos os membros do ambiente")}
@@ -163,16 +150,7 @@ export function PrivacyTab({ environment }: { environment: Environment }) {
         title={tr("delete_members_of_environment", "Tem certeza que deseja remover todos os membros do ambiente?")}
         description={tr("delete_members_of_environment_desc", "Esta ação removerá todos os membros deste ambiente, exceto você.")}
       />
-      <DemoteSelfDialog
-        open={share.pendingSelfDemote !== null}
-        onOpenChange={(open) => !open && share.setPendingSelfDemote(null)}
-        onConfirm={async () => {
-          const pending = share.pendingSelfDemote;
-          if (pending) await share.doChangeRole(pending.userId, pending.role);
-          share.setPendingSelfDemote(null);
-        }}
-      />
-      <LeaveEnvironmentDialog open={share.pendingLeave} onOpenChange={share.setPendingLeave} onConfirm={share.confirmLeave} context="ambiente" blocked={share.isSoleOwnerLeaving} />
+      <MemberListConfirms share={share} />
     </section>
   );
 }

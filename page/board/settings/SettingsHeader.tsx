@@ -1,11 +1,10 @@
 // The dialog's header: the environment's icon and name (saved with "Salvar"
 // once it differs), and a menu to edit, share by link or delete it.
-import { Link2, MoreHorizontal, Pencil, Trash2 } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../companies";
 import { environmentShareLink } from "../../core/links";
-import { Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger, Input, Spinner, toast } from "../../core/ui";
+import { Button, Input, Spinner, toast } from "../../core/ui";
 import {
   DeleteEnvironmentConfirm,
   EnvironmentIcon,
@@ -14,6 +13,7 @@ import {
   useUpdateEnvironmentMutation,
   type Environment,
 } from "../../environments";
+import { EnvironmentOptionsMenu } from "../header";
 
 export interface SettingsHeaderProps {
   environment: Environment;
@@ -79,34 +79,7 @@ export function SettingsHeader({ environment, name, onName, savedName, onSaved }
           {tr("save_text", "Salvar")}
         </Button>
       )}
-      <DropdownMenu>
-        <DropdownMenuTrigger asChild>
-          <button type="button" aria-label={tr("options_text", "Opções")} className="flex size-8 items-center justify-center rounded-lg text-gray-600 hover:bg-gray-100">
-            <MoreHorizontal className="size-4" aria-hidden="true" />
-          </button>
-        </DropdownMenuTrigger>
-        <DropdownMenuContent align="start">
-          {canManageEnvironment && (
-            <DropdownMenuItem onSelect={() => setEditing(true)}>
-              <Pencil className="size-4" aria-hidden="true" />
-              {tr("edit_item", "Editar")}
-            </DropdownMenuItem>
-          )}
-          <DropdownMenuItem onSelect={() => void copyLink()}>
-            <Link2 className="size-4" aria-hidden="true" />
-            {tr("copy_link", "Copiar link")}
-          </DropdownMenuItem>
-          {canManageEnvironment && (
-            <>
-              <DropdownMenuSeparator />
-              <DropdownMenuItem variant="destructive" onSelect={() => setDeleting(true)}>
-                <Trash2 className="size-4" aria-hidden="true" />
-                {tr("exclude_item", "Excluir")}
-              </DropdownMenuItem>
-            </>
-          )}
-        </DropdownMenuContent>
-      </DropdownMenu>
+      <EnvironmentOptionsMenu align="start" onEdit={() => setEditing(true)} onCopyLink={() => void copyLink()} onDelete={() => setDeleting(true)} />
       {editing && <UpdateEnvironmentModal environment={environment} openUpdate={editing} setOpenUpdate={setEditing} />}
       {deleting && <DeleteEnvironmentConfirm environment={environment} open={deleting} onOpenChange={setDeleting} />}
     </div>

@@ -9,6 +9,7 @@ import { colorOptions } from "../../core/components";
 import { toast } from "../../core/ui";
 import { createPipeline, getAllPipelines, hidePipeline, orderPipeline, updatePipeline, type Pipeline } from "../../environments";
 import { COLUMN_FAMILY } from "../data/query-keys";
+import { changeListAtOnce, temporaryId } from "./optimistic-list";
 
 /** Blue, the ninth colour of the pickers: new columns and labels of the dialog start with it. */
 export const SETTINGS_COLOR = colorOptions[8]!.hex;
@@ -17,10 +18,6 @@ export const settingsColumnsKey = (environmentId: number | undefined) => ["pipel
 export function useSettingsColumns(environmentId: number | undefined) {
   return useQuery({ queryKey: settingsColumnsKey(environmentId), queryFn: () => getAllPipelines(environmentId!), enabled: environmentId !== undefined });
 }
-
-let temporary = 0;
-/** A negative id for a row not yet answered. */
-const temporaryId = () => -Date.now() - ++temporary;
 
 export function useColumnSettings(environmentId: number | undefined) {
   const client = useQueryClient();
@@ -37,21 +34,8 @@ export function useColumnSettings(environmentId: number | undefined) {
     );
   };
 
-  /** Shows `next` at once, sends, and puts the old list back when the send fails. */
-  const change = async (next: Pipeline[], send: () => Promise<unknown>, done: string | null, failed: string) => {
-    const before = list();
-    await client.cancelQueries({ queryKey: key });
-    client.setQueryData(key, next);
-    try {
-      await send();
-      if (done) toast.success(done);
-    } catch {
-      client.setQueryData(key, before);
-      toast.error(failed);
-    } finally {
-      await refresh();
-    }
-  };
+  const change = (next: Pipeline[], send: () => Promise<unknown>, done: string | null, failed: string) =>
+    changeListAtOnce(client, key, { next, send, done, failed, settle: refresh });
 
   const updateFailed = tr("error_updating_column", "Erro ao atualizar coluna");
 

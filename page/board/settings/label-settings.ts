@@ -3,8 +3,8 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useTranslation } from "react-i18next";
 import { createLabel, deleteLabel, environmentTagsKey, getLabels, updateLabel, type LabelCard } from "../../cards";
-import { toast } from "../../core/ui";
 import { SETTINGS_COLOR } from "./column-settings";
+import { changeListAtOnce, temporaryId } from "./optimistic-list";
 
 export const settingsLabelsKey = (environmentId: number | undefined) => ["environment-tags", String(environmentId)] as const;
 
@@ -12,40 +12,29 @@ export function useSettingsLabels(environmentId: number | undefined) {
   return useQuery({ queryKey: settingsLabelsKey(environmentId), queryFn: () => getLabels(environmentId!), enabled: environmentId !== undefined });
 }
 
-let temporary = 0;
-
 export function useLabelSettings(environmentId: number | undefined) {
   const client = useQueryClient();
   const { t } = useTranslation();
   const key = settingsLabelsKey(environmentId);
   const list = () => client.getQueryData<LabelCard[]>(key) ?? [];
 
-  const change = async (next: LabelCard[], send: () => Promise<unknown>, done: string | null) => {
-    const before = list();
-    await client.cancelQueries({ queryKey: key });
-    client.setQueryData(key, next);
-    try {
-      await send();
-      if (done) toast.success(done);
-    } catch {
-      client.setQueryData(key, before);
-      toast.error(t("an_unexpected_error_occurred", { defaultValue: "Ocorreu um erro inesperado" }));
-    } finally {
-      await client.invalidateQueries({ queryKey: key });
-      await Promise.all([
-        client.invalidateQueries({ queryKey: ["environment-board", environmentId] }),
-        client.invalidateQueries({ queryKey: ["cards-per-day"] }),
-        client.invalidateQueries({ queryKey: environmentTagsKey(environmentId) }),
-        client.invalidateQueries({ queryKey: ["labels-card", environmentId] }),
-      ]);
-    }
+  const settle = async () => {
+    await client.invalidateQueries({ queryKey: key });
+    await Promise.all([
+      client.invalidateQueries({ queryKey: ["environment-board", environmentId] }),
+      client.invalidateQueries({ queryKey: ["cards-per-day"] }),
+      client.invalidateQueries({ queryKey: environmentTagsKey(environmentId) }),
+      client.invalidateQueries({ queryKey: ["labels-card", environmentId] }),
+    ]);
   };
+  const change = (next: LabelCard[], send: () => Promise<unknown>, done: string | null) =>
+    changeListAtOnce(client, key, { next, send, done, failed: t("an_unexpected_error_occurred", { defaultValue: "Ocorreu um erro inesperado" }), settle });
 
   return {
     create(name: string) {
       if (environmentId === undefined) return;
       const sort = list().length + 1;
-      const row: LabelCard = { id: -Date.now() - ++temporary, name, color: SETTINGS_COLOR, environment_id: environmentId, sort };
+      const row: LabelCard = { id: temporaryId(), name, color: SETTINGS_COLOR, environment_id: environmentId, sort };
       return change([...list(), row], () => createLabel({ name, color: SETTINGS_COLOR, environment_id: environmentId, sort }), t("tags_successfully_registered", { defaultValue: "Tags cadastradas com sucesso!" }));
     },
     update(label: LabelCard, changes: { name?: string; color?: string }) {

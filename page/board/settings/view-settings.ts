@@ -7,14 +7,13 @@ import { useAuth } from "../../auth";
 import { apiClient } from "../../core/api";
 import { toast } from "../../core/ui";
 import { useViewRowList, viewRowsKey, type ViewRow } from "../header/view-rows";
+import { temporaryId } from "./optimistic-list";
 
 export const SETTINGS_VIEWS = [
   { viewId: 2, key: "List", label: "Lista" },
   { viewId: 3, key: "Calendar", label: "Calendário" },
   { viewId: 4, key: "charts_text", label: "Gráficos" },
 ] as const;
-
-let temporary = 0;
 
 export function useViewSettings(environmentId: number | undefined) {
   const client = useQueryClient();
@@ -32,7 +31,7 @@ export function useViewSettings(environmentId: number | undefined) {
     const ofView = before.filter((row) => Number(row.all_view_id) === viewId);
     setPending(true);
     await client.cancelQueries({ queryKey: key });
-    client.setQueryData<ViewRow[]>(key, on ? [...before, { id: -Date.now() - ++temporary, all_view_id: viewId }] : before.filter((row) => !ofView.includes(row)));
+    client.setQueryData<ViewRow[]>(key, on ? [...before, { id: temporaryId(), all_view_id: viewId }] : before.filter((row) => !ofView.includes(row)));
     try {
       if (on) await apiClient.post("/view-pipeline-user", { all_view_id: viewId, user_id: user!.id, environment_id: environmentId });
       else await Promise.all(ofView.map((row) => apiClient.delete(`/view-pipeline-user/${row.id}`)));

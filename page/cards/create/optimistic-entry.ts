@@ -216,32 +216,45 @@ function swapList(items: unknown[], T: string, ids: RealIds): unknown[] {
   return changed ? out : items;
 }
 
+const less = (total: unknown, removed: number) => Math.max(0, numberOr(total, 0) - removed);
+
+/**
+ * Runs `edit` over each column's cards of a board answer (plain or paged);
+ * a list it shortens takes the column's total down with it. Answers undefined
+ * for what is not a board answer, `root` itself when no list changed.
+ */
+function editBoardColumns(root: Obj, edit: (items: unknown[]) => unknown[]): Obj | undefined {
+  const field = Array.isArray(root.pipelines) ? "pipelines" : Array.isArray(root.columns) ? "columns" : undefined;
+  if (!field) return undefined;
+  let changed = false;
+  const columns = (root[field] as unknown[]).map((c) => {
+    const column = asObj(c);
+    if (!column) return c;
+    if (Array.isArray(column.cards)) {
+      const next = edit(column.cards);
+      if (next === column.cards) return c;
+      changed = true;
+      const removed = column.cards.length - next.length;
+      return removed > 0 ? { ...column, cards: next, total_cards: less(column.total_cards, removed) } : { ...column, cards: next };
+    }
+    const page = asObj(column.cards);
+    if (!page || !Array.isArray(page.data)) return c;
+    const next = edit(page.data);
+    if (next === page.data) return c;
+    changed = true;
+    const removed = page.data.length - next.length;
+    return { ...column, cards: removed > 0 ? { ...page, data: next, total: less(page.total, removed) } : { ...page, data: next } };
+  });
+  return changed ? { ...root, [field]: columns } : root;
+}
+
 /** Rewrites a board answer or a column list, answering the same object when nothing held the temporary id. */
 export function swapTemporaryIds(data: unknown, tempId: number, ids: RealIds): unknown {
   const T = String(tempId);
   const root = asObj(data);
   if (!root) return data;
-  const field = Array.isArray(root.pipelines) ? "pipelines" : Array.isArray(root.columns) ? "columns" : undefined;
-  if (field) {
-    let changed = false;
-    const columns = (root[field] as unknown[]).map((c) => {
-      const column = asObj(c);
-      if (!column) return c;
-      if (Array.isArray(column.cards)) {
-        const next = swapList(column.cards, T, ids);
-        if (next === column.cards) return c;
-        changed = true;
-        return { ...column, cards: next };
-      }
-      const page = asObj(column.cards);
-      if (!page || !Array.isArray(page.data)) return c;
-      const next = swapList(page.data, T, ids);
-      if (next === page.data) return c;
-      changed = true;
-      return { ...column, cards: { ...page, data: next } };
-    });
-    return changed ? { ...root, [field]: columns } : data;
-  }
+  const board = editBoardColumns(root, (items) => swapList(items, T, ids));
+  if (board) return board === root ? data : board;
   const visit = (page: Obj): Obj => {
     const own = pageField(page);
     if (!own) return page;
@@ -267,29 +280,12 @@ export function removeTemporaryEntry(data: unknown, tempId: number): unknown {
   const T = String(tempId);
   const root = asObj(data);
   if (!root) return data;
-  const drop = (items: unknown[]) => items.filter((e) => !(asObj(e) && holdsTemp(asObj(e)!, T)));
-  const less = (n: unknown, removed: number) => Math.max(0, numberOr(n, 0) - removed);
-  const field = Array.isArray(root.pipelines) ? "pipelines" : Array.isArray(root.columns) ? "columns" : undefined;
-  if (field) {
-    let changed = false;
-    const columns = (root[field] as unknown[]).map((c) => {
-      const column = asObj(c);
-      if (!column) return c;
-      if (Array.isArray(column.cards)) {
-        const kept = drop(column.cards);
-        if (kept.length === column.cards.length) return c;
-        changed = true;
-        return { ...column, cards: kept, total_cards: less(column.total_cards, column.cards.length - kept.length) };
-      }
-      const page = asObj(column.cards);
-      if (!page || !Array.isArray(page.data)) return c;
-      const kept = drop(page.data);
-      if (kept.length === page.data.length) return c;
-      changed = true;
-      return { ...column, cards: { ...page, data: kept, total: less(page.total, page.data.length - kept.length) } };
-    });
-    return changed ? { ...root, [field]: columns } : data;
-  }
+  const drop = (items: unknown[]) => {
+    const kept = items.filter((e) => !(asObj(e) && holdsTemp(asObj(e)!, T)));
+    return kept.length === items.length ? items : kept;
+  };
+  const board = editBoardColumns(root, drop);
+  if (board) return board === root ? data : board;
   const pages = Array.isArray(root.pages) ? (root.pages as unknown[]) : [root];
   const removed = pages.reduce<number>((n, p) => {
     const page = asObj(p);

@@ -1,22 +1,13 @@
 // What the move dialog lists: the company's cards by title, and an environment's columns.
-import { useEffect, useState } from "react";
 import { useInfiniteQuery, useQuery } from "@tanstack/react-query";
+import { useDebounce } from "../../core/hooks";
 import { fetchPipelinesListQuery } from "../../environments";
 import { fetchAllCards } from "../card-api";
 import type { ColumnOption } from "./move-targets";
 
-function useDebounced<T>(value: T, ms: number): T {
-  const [settled, setSettled] = useState(value);
-  useEffect(() => {
-    const timer = window.setTimeout(() => setSettled(value), ms);
-    return () => window.clearTimeout(timer);
-  }, [value, ms]);
-  return settled;
-}
-
 /** The company's cards whose title holds the typed text (500 ms after the last key), page after page. */
 export function useAllCardsSearch(companyId: number | undefined, text: string, enabled: boolean) {
-  const search = useDebounced(text.trim(), 500);
+  const search = useDebounce(text.trim(), 500);
   return useInfiniteQuery({
     queryKey: ["all-cards", companyId, search],
     queryFn: async ({ pageParam }) => (await fetchAllCards(Number(companyId), search, pageParam)).card,

@@ -2,7 +2,7 @@
 // template's row creates a task from it; editing is its own action in the
 // row's options, so both stay reachable.
 import { ChevronDown, FileText, MoreHorizontal, Plus, Repeat } from "lucide-react";
-import { useState, type KeyboardEvent } from "react";
+import { useState, type KeyboardEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import {
   AlertDialog,
@@ -66,6 +66,29 @@ function DefaultBadge() {
   );
 }
 
+/** A row's "Opções" button, shown on hover; its clicks and keys stay off the row, which would choose it. */
+function RowOptions({ children }: { children: ReactNode }) {
+  const { t } = useTranslation();
+  return (
+    <DropdownMenu modal={false}>
+      <DropdownMenuTrigger asChild>
+        <button
+          type="button"
+          aria-label={t("options_text", { defaultValue: "Opções" })}
+          onClick={(event) => event.stopPropagation()}
+          onKeyDown={(event) => event.stopPropagation()}
+          className="rounded p-0.5 text-muted-foreground opacity-0 hover:bg-background group-hover:opacity-100 focus-visible:opacity-100 data-[state=open]:opacity-100"
+        >
+          <MoreHorizontal className="size-4" aria-hidden />
+        </button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="end" onClick={(event) => event.stopPropagation()}>
+        {children}
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
 function TemplateRow({
   item,
   templates,
@@ -101,42 +124,29 @@ function TemplateRow({
       {item.recurrent ? <Repeat className="size-3.5 shrink-0 text-vorn" aria-label={tr("recurrence_label", "Recorrência")} /> : null}
       {item.isDefault ? <DefaultBadge /> : null}
       {offersOptions && item.canManage !== false ? (
-        <DropdownMenu modal={false}>
-          <DropdownMenuTrigger asChild>
-            <button
-              type="button"
-              aria-label={tr("options_text", "Opções")}
-              onClick={(event) => event.stopPropagation()}
-              onKeyDown={(event) => event.stopPropagation()}
-              className="rounded p-0.5 text-muted-foreground opacity-0 hover:bg-background group-hover:opacity-100 focus-visible:opacity-100 data-[state=open]:opacity-100"
+        <RowOptions>
+          {templates.onConfigureRecurrence ? <DropdownMenuItem onSelect={() => onRecurrence(item)}>{tr("recurrence_text", "Recorrência")}</DropdownMenuItem> : null}
+          {templates.onSetDefault ? (
+            <DropdownMenuItem onSelect={() => templates.onSetDefault?.(item.id)}>
+              {item.isDefault ? tr("remove_default", "Remover padrão") : tr("set_as_default", "Definir como padrão")}
+            </DropdownMenuItem>
+          ) : null}
+          {templates.onEdit ? (
+            <DropdownMenuItem
+              onSelect={() => {
+                close();
+                templates.onEdit?.(item.id);
+              }}
             >
-              <MoreHorizontal className="size-4" aria-hidden />
-            </button>
-          </DropdownMenuTrigger>
-          <DropdownMenuContent align="end" onClick={(event) => event.stopPropagation()}>
-            {templates.onConfigureRecurrence ? <DropdownMenuItem onSelect={() => onRecurrence(item)}>{tr("recurrence_text", "Recorrência")}</DropdownMenuItem> : null}
-            {templates.onSetDefault ? (
-              <DropdownMenuItem onSelect={() => templates.onSetDefault?.(item.id)}>
-                {item.isDefault ? tr("remove_default", "Remover padrão") : tr("set_as_default", "Definir como padrão")}
-              </DropdownMenuItem>
-            ) : null}
-            {templates.onEdit ? (
-              <DropdownMenuItem
-                onSelect={() => {
-                  close();
-                  templates.onEdit?.(item.id);
-                }}
-              >
-                {tr("edit_text", "Editar")}
-              </DropdownMenuItem>
-            ) : null}
-            {templates.onDelete ? (
-              <DropdownMenuItem variant="destructive" onSelect={() => onDelete(item)}>
-                {tr("delete_text", "Excluir")}
-              </DropdownMenuItem>
-            ) : null}
-          </DropdownMenuContent>
-        </DropdownMenu>
+              {tr("edit_text", "Editar")}
+            </DropdownMenuItem>
+          ) : null}
+          {templates.onDelete ? (
+            <DropdownMenuItem variant="destructive" onSelect={() => onDelete(item)}>
+              {tr("delete_text", "Excluir")}
+            </DropdownMenuItem>
+          ) : null}
+        </RowOptions>
       ) : null}
     </div>
   );
@@ -199,22 +209,9 @@ export function TaskTemplatesSplitButton({ label, onClick, templates, className 
               <span className="flex-1">{tr("blank_text", "Vazio")}</span>
               {!anyDefault ? <DefaultBadge /> : null}
               {anyDefault && templates.onSetVazioDefault ? (
-                <DropdownMenu modal={false}>
-                  <DropdownMenuTrigger asChild>
-                    <button
-                      type="button"
-                      aria-label={tr("options_text", "Opções")}
-                      onClick={(event) => event.stopPropagation()}
-                      onKeyDown={(event) => event.stopPropagation()}
-                      className="rounded p-0.5 text-muted-foreground opacity-0 group-hover:opacity-100 focus-visible:opacity-100 data-[state=open]:opacity-100"
-                    >
-                      <MoreHorizontal className="size-4" aria-hidden />
-                    </button>
-                  </DropdownMenuTrigger>
-                  <DropdownMenuContent align="end" onClick={(event) => event.stopPropagation()}>
-                    <DropdownMenuItem onSelect={() => templates.onSetVazioDefault?.()}>{tr("set_as_default", "Definir como padrão")}</DropdownMenuItem>
-                  </DropdownMenuContent>
-                </DropdownMenu>
+                <RowOptions>
+                  <DropdownMenuItem onSelect={() => templates.onSetVazioDefault?.()}>{tr("set_as_default", "Definir como padrão")}</DropdownMenuItem>
+                </RowOptions>
               ) : null}
             </div>
           </div>

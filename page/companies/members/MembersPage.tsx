@@ -1,6 +1,6 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { MoreHorizontal, Plus, Users } from "lucide-react";
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useAuth } from "../../auth";
@@ -31,6 +31,21 @@ import { RoleDialog } from "./RoleDialog";
 import { TransferDialog } from "./TransferDialog";
 
 type Tab = "active" | "invites" | "inactive";
+
+/** The "Ações" menu at the end of a member's or an invitation's row. */
+function RowActions({ children }: { children: ReactNode }) {
+  const { t } = useTranslation();
+  return (
+    <DropdownMenu>
+      <DropdownMenuTrigger asChild>
+        <Button type="button" variant="ghost" size="icon" aria-label={t("actions_text", "Ações")}>
+          <MoreHorizontal className="size-4" />
+        </Button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="end">{children}</DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
 
 function RolePill({ role }: { role: unknown }) {
   return (
@@ -170,27 +185,20 @@ export default function MembersPage() {
         </button>
         <RolePill role={member.user.role} />
         {canManage ? (
-          <DropdownMenu>
-            <DropdownMenuTrigger asChild>
-              <Button type="button" variant="ghost" size="icon" aria-label={t("actions_text", "Ações")}>
-                <MoreHorizontal className="size-4" />
-              </Button>
-            </DropdownMenuTrigger>
-            <DropdownMenuContent align="end">
-              {role.isOwner && !own && (
-                <DropdownMenuItem disabled={removing} onSelect={() => setRoleOf(member)}>
-                  {t("define_role", "Definir cargo")}
-                </DropdownMenuItem>
-              )}
-              <DropdownMenuItem disabled={removing} onSelect={() => setTransferFrom(member)}>
-                {t("transfer_tasks", "Transferir tarefas")}
+          <RowActions>
+            {role.isOwner && !own && (
+              <DropdownMenuItem disabled={removing} onSelect={() => setRoleOf(member)}>
+                {t("define_role", "Definir cargo")}
               </DropdownMenuItem>
-              <DropdownMenuSeparator />
-              <DropdownMenuItem variant="destructive" disabled={removing} onSelect={() => setConfirming({ member, leaving: own })}>
-                {own ? t("leave_enterprise", "Sair da empresa") : t("remove_from_enterprise", "Remover da empresa")}
-              </DropdownMenuItem>
-            </DropdownMenuContent>
-          </DropdownMenu>
+            )}
+            <DropdownMenuItem disabled={removing} onSelect={() => setTransferFrom(member)}>
+              {t("transfer_tasks", "Transferir tarefas")}
+            </DropdownMenuItem>
+            <DropdownMenuSeparator />
+            <DropdownMenuItem variant="destructive" disabled={removing} onSelect={() => setConfirming({ member, leaving: own })}>
+              {own ? t("leave_enterprise", "Sair da empresa") : t("remove_from_enterprise", "Remover da empresa")}
+            </DropdownMenuItem>
+          </RowActions>
         ) : (
           own && (
             <Button type="button" variant="outline" size="sm" disabled={removing} onClick={() => setConfirming({ member, leaving: true })}>
@@ -232,23 +240,16 @@ export default function MembersPage() {
         <Badge variant="secondary">{status[invite.status] ?? invite.status}</Badge>
         <RolePill role={invite.role} />
         {canManage && (
-          <DropdownMenu>
-            <DropdownMenuTrigger asChild>
-              <Button type="button" variant="ghost" size="icon" aria-label={t("actions_text", "Ações")}>
-                <MoreHorizontal className="size-4" />
-              </Button>
-            </DropdownMenuTrigger>
-            <DropdownMenuContent align="end">
-              {invite.can_resend !== false && (
-                <DropdownMenuItem disabled={busy !== null} onSelect={() => void inviteAction(invite, "resend")}>
-                  {busy === "resend" ? t("sending_text", "Enviando...") : t("resend_invite", "Reenviar convite")}
-                </DropdownMenuItem>
-              )}
-              <DropdownMenuItem variant="destructive" disabled={busy !== null} onSelect={() => void inviteAction(invite, "revoke")}>
-                {busy === "revoke" ? t("deleting_text", "Deletando...") : t("revoke_invite", "Revogar convite")}
+          <RowActions>
+            {invite.can_resend !== false && (
+              <DropdownMenuItem disabled={busy !== null} onSelect={() => void inviteAction(invite, "resend")}>
+                {busy === "resend" ? t("sending_text", "Enviando...") : t("resend_invite", "Reenviar convite")}
               </DropdownMenuItem>
-            </DropdownMenuContent>
-          </DropdownMenu>
+            )}
+            <DropdownMenuItem variant="destructive" disabled={busy !== null} onSelect={() => void inviteAction(invite, "revoke")}>
+              {busy === "revoke" ? t("deleting_text", "Deletando...") : t("revoke_invite", "Revogar convite")}
+            </DropdownMenuItem>
+          </RowActions>
         )}
       </li>
     );

@@ -3,7 +3,7 @@ import { useEnterpriseContext } from "../../companies";
 import { environmentShareLink } from "../../core/links/share-links";
 import type { Environment } from "../environment";
 import { closeEnvironmentShare, useShareRequest } from "./share-request";
-import { DemoteSelfDialog, LeaveEnvironmentDialog } from "./share-dialogs";
+import { memberListProps, MemberListConfirms } from "./environment-member-list";
 import { ShareDialogModal } from "./ShareDialog";
 import { useEnvironmentShare } from "./use-environment-share";
 
@@ -18,38 +18,14 @@ function EnvironmentShare({ environment }: { environment: Environment }) {
         open
         onOpenChange={(open) => !open && closeEnvironmentShare()}
         title={owner ? t("share_dialog.environment_title", "Compartilhar ambiente") : t("share_dialog.environment_title_readonly", "Todas as pessoas do ambiente")}
-        members={share.members}
-        membersLoading={share.membersLoading}
-        candidates={share.candidates}
-        candidatesLoading={share.candidatesLoading}
-        permissionOptions={share.permissionOptions}
-        inviteDefaultRole="view"
+        {...memberListProps(share)}
         canManage={owner}
-        onInvite={share.handleInvite}
-        onChangeRole={share.handleChangeRole}
-        onRemove={share.handleRemove}
-        selfRemoveLabel="Sair do ambiente"
         shareUrl={enterprise ? environmentShareLink(enterprise.uuid, environment.uuid) : undefined}
         canCopyLink={owner}
         visibility={share.visibility}
         onToggleVisibility={(next) => void share.setVisibility(next)}
       />
-      <DemoteSelfDialog
-        open={share.pendingSelfDemote !== null}
-        onOpenChange={(open) => !open && share.setPendingSelfDemote(null)}
-        onConfirm={async () => {
-          const pending = share.pendingSelfDemote;
-          if (pending) await share.doChangeRole(pending.userId, pending.role);
-          share.setPendingSelfDemote(null);
-        }}
-      />
-      <LeaveEnvironmentDialog
-        open={share.pendingLeave}
-        onOpenChange={share.setPendingLeave}
-        onConfirm={share.confirmLeave}
-        context="ambiente"
-        blocked={share.isSoleOwnerLeaving}
-      />
+      <MemberListConfirms share={share} />
     </>
   );
 }

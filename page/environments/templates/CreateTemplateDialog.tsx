@@ -13,7 +13,6 @@ import {
   DialogFooter,
   DialogHeader,
   DialogTitle,
-  Input,
   Label,
   Select,
   SelectContent,
@@ -28,7 +27,7 @@ import { getAllPipelines } from "../columns/pipeline-lists";
 import type { Environment } from "../environment";
 import { useEnvironmentTags } from "../operations/environment-queries";
 import { useSaveTemplate } from "./template-api";
-import { CategoryPicker, IconColourField } from "./template-form-parts";
+import { CategoryPicker, IconNameField } from "./template-form-parts";
 import type { EnvironmentModel } from "./template-record";
 
 /** A template keeps at most this many of the environment's cards. */
@@ -233,17 +232,16 @@ export function CreateTemplateDialog({ environment, viewIds, open, onOpenChange 
           </DialogHeader>
           <div className="grid gap-3">
             <Label htmlFor="template-env-name">{t("environment_name", "Nome do ambiente")}</Label>
-            <div className="flex gap-2">
-              <IconColourField
-                emoji={emoji}
-                color={color}
-                onPick={(choice) => {
-                  setEmoji(choice.photo);
-                  if (!choice.photo && choice.color) setColor(choice.color);
-                }}
-              />
-              <Input id="template-env-name" value={name} maxLength={255} placeholder={t("name_text", "Nome")} onChange={(event) => setName(event.target.value)} />
-            </div>
+            <IconNameField
+              inputId="template-env-name"
+              name={name}
+              onName={setName}
+              placeholder={t("name_text", "Nome")}
+              emoji={emoji}
+              onEmoji={setEmoji}
+              color={color}
+              onColor={setColor}
+            />
             <Label htmlFor="template-env-description">{t("description_text", "Descrição")}</Label>
             <Textarea id="template-env-description" value={description} placeholder={t("description_text", "Descrição")} onChange={(event) => setDescription(event.target.value)} />
             <div className="grid grid-cols-2 gap-3">

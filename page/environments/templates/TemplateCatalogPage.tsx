@@ -35,7 +35,7 @@ import {
 } from "../../core/ui";
 import { useDeleteTemplate, useTemplateCategories, useTemplateList, useUpdateTemplate } from "./template-api";
 import { TemplateCard } from "./TemplateCard";
-import { CategoryPicker, IconColourField, useCategoryLabel } from "./template-form-parts";
+import { CategoryPicker, IconNameField, useCategoryLabel } from "./template-form-parts";
 import { modelCategories, type EnvironmentModel } from "./template-record";
 
 const SEARCH_DELAY_MS = 300;
@@ -73,17 +73,7 @@ function TemplateEditDialog({ model, onClose }: { model: EnvironmentModel; onClo
         </DialogHeader>
         <div className="grid gap-3">
           <Label htmlFor="template-name">{t("name", "Nome")}</Label>
-          <div className="flex gap-2">
-            <IconColourField
-              emoji={emoji}
-              color={color}
-              onPick={(choice) => {
-                setEmoji(choice.photo);
-                if (choice.color) setColor(choice.color);
-              }}
-            />
-            <Input id="template-name" value={name} maxLength={255} onChange={(event) => setName(event.target.value)} />
-          </div>
+          <IconNameField inputId="template-name" name={name} onName={setName} emoji={emoji} onEmoji={setEmoji} color={color} onColor={setColor} />
           <p className="text-xs text-muted-foreground">{emoji ? t("icon_selected_hint", "Ícone selecionado") : t("color_selected_hint", "Cor selecionada")}</p>
           <Label htmlFor="template-description">{t("description_text", "Descrição")}</Label>
           <Textarea id="template-description" value={description} onChange={(event) => setDescription(event.target.value)} />

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { ChevronDown } from "lucide-react";
-import { Button, DropdownMenu, DropdownMenuCheckboxItem, DropdownMenuContent, DropdownMenuTrigger } from "../../core/ui";
+import { Button, DropdownMenu, DropdownMenuCheckboxItem, DropdownMenuContent, DropdownMenuTrigger, Input } from "../../core/ui";
 import { EnvironmentIconPicker, type IconChoice } from "../operations/EnvironmentIcon";
 import { useTemplateCategories } from "./template-api";
 
@@ -41,16 +41,38 @@ export function CategoryPicker({ value, onChange, placeholder, label }: { value:
   );
 }
 
-/** The round colour-or-emoji button: the emoji on a muted background, or filled with the colour. */
-export function IconColourField({ emoji, color, onPick }: { emoji: string; color: string; onPick: (choice: IconChoice) => void }) {
+export interface IconNameFieldProps {
+  inputId: string;
+  name: string;
+  onName: (name: string) => void;
+  placeholder?: string;
+  emoji: string;
+  onEmoji: (emoji: string) => void;
+  color: string;
+  onColor: (color: string) => void;
+}
+
+/**
+ * The template's name beside its round colour-or-emoji button (the emoji on a
+ * muted background, or filled with the colour); choosing an emoji keeps the
+ * colour for when the emoji is taken off again.
+ */
+export function IconNameField({ inputId, name, onName, placeholder, emoji, onEmoji, color, onColor }: IconNameFieldProps) {
   const { t } = useTranslation();
+  const pick = (choice: IconChoice) => {
+    onEmoji(choice.photo);
+    if (!choice.photo && choice.color) onColor(choice.color);
+  };
   return (
-    <EnvironmentIconPicker value={{ photo: emoji, color }} onPick={onPick} label={t("icon_text", "Ícone")}>
-      {emoji ? (
-        <span className="flex size-7 items-center justify-center rounded-full bg-muted text-base">{emoji}</span>
-      ) : (
-        <span className="size-7 rounded-full" style={{ backgroundColor: color }} />
-      )}
-    </EnvironmentIconPicker>
+    <div className="flex gap-2">
+      <EnvironmentIconPicker value={{ photo: emoji, color }} onPick={pick} label={t("icon_text", "Ícone")}>
+        {emoji ? (
+          <span className="flex size-7 items-center justify-center rounded-full bg-muted text-base">{emoji}</span>
+        ) : (
+          <span className="size-7 rounded-full" style={{ backgroundColor: color }} />
+        )}
+      </EnvironmentIconPicker>
+      <Input id={inputId} value={name} maxLength={255} placeholder={placeholder} onChange={(event) => onName(event.target.value)} />
+    </div>
   );
 }

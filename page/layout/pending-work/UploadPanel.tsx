@@ -1,11 +1,11 @@
 // The sidebar's panel of uploads in progress: at most four rows, the rest
 // counted in a link to the uploads page.
 import { Link } from "react-router";
-import { Pause, Play, RotateCw, TriangleAlert, X } from "lucide-react";
+import { RotateCw, TriangleAlert, X } from "lucide-react";
 import { cn } from "../../core/ui";
 import { formatUploadSize } from "../../outbox";
-import { TaskButton, TaskProgressBar } from "./UploadControlsButtons";
-import { STATUS_LABELS, isCompletable, isFailed, offersPauseResume, offersRetry, panelOrder, percentOf, type ShownUploadTask, type UploadControls } from "./upload-tasks";
+import { PauseResumeButton, TaskButton, TaskProgressBar } from "./UploadControlsButtons";
+import { STATUS_LABELS, isCompletable, isFailed, offersRetry, panelOrder, percentOf, type ShownUploadTask, type UploadControls } from "./upload-tasks";
 
 export const PANEL_ROWS = 4;
 
@@ -36,21 +36,7 @@ export function UploadPanelRow({ task, controls }: { task: ShownUploadTask; cont
             <RotateCw className="size-3.5" aria-hidden="true" />
           </TaskButton>
         )}
-        {offersPauseResume(task) &&
-          (task.status === "paused" ? (
-            <TaskButton label={`Retomar envio de ${name}`} tooltip={completable ? "Retomar de onde parou" : "Retomar (recomeça do início)"} onClick={() => controls.resume(task.id)}>
-              <Play className="size-3.5" aria-hidden="true" />
-            </TaskButton>
-          ) : (
-            <TaskButton
-              label={`Pausar envio de ${name}`}
-              tooltip={task.status === "pausing" ? "Terminando as partes em andamento…" : "Pausar"}
-              disabled={task.status === "pausing"}
-              onClick={() => controls.pause(task.id)}
-            >
-              <Pause className="size-3.5" aria-hidden="true" />
-            </TaskButton>
-          ))}
+        <PauseResumeButton task={task} controls={controls} iconClassName="size-3.5" />
         {task.status === "uploading" || task.status === "queued" || task.status === "paused" ? (
           <TaskButton label={`Cancelar envio de ${name}`} tooltip="Cancelar" onClick={() => controls.cancel(task.id)}>
             <X className="size-3.5" aria-hidden="true" />

@@ -1,9 +1,9 @@
-import { CircleCheck, Loader2, Pause, Play, RotateCw, TriangleAlert, X } from "lucide-react";
+import { CircleCheck, Loader2, RotateCw, TriangleAlert, X } from "lucide-react";
 import { FileTypeIcon, extensionOfName } from "../../core/files";
 import { cn } from "../../core/ui";
 import { formatUploadSize } from "../../outbox";
-import { TaskButton, TaskProgressBar } from "./UploadControlsButtons";
-import { STATUS_LABELS, isCompletable, isFailed, offersPauseResume, offersRetry, percentOf, type ShownUploadTask, type UploadControls } from "./upload-tasks";
+import { PauseResumeButton, TaskButton, TaskProgressBar } from "./UploadControlsButtons";
+import { STATUS_LABELS, isCompletable, isFailed, offersRetry, percentOf, type ShownUploadTask, type UploadControls } from "./upload-tasks";
 
 function statusLine(task: ShownUploadTask): string {
   if (task.error) return task.error;
@@ -54,21 +54,7 @@ export function UploadsPageRow({ task, controls }: { task: ShownUploadTask; cont
             <RotateCw className="size-4" aria-hidden="true" />
           </TaskButton>
         )}
-        {offersPauseResume(task) &&
-          (task.status === "paused" ? (
-            <TaskButton label={`Retomar envio de ${name}`} tooltip={completable ? "Retomar de onde parou" : "Retomar (recomeça do início)"} onClick={() => controls.resume(task.id)}>
-              <Play className="size-4" aria-hidden="true" />
-            </TaskButton>
-          ) : (
-            <TaskButton
-              label={`Pausar envio de ${name}`}
-              tooltip={task.status === "pausing" ? "Terminando as partes em andamento…" : "Pausar"}
-              disabled={task.status === "pausing"}
-              onClick={() => controls.pause(task.id)}
-            >
-              <Pause className="size-4" aria-hidden="true" />
-            </TaskButton>
-          ))}
+        <PauseResumeButton task={task} controls={controls} iconClassName="size-4" />
         {task.status !== "finalizing" &&
           (MOVING.has(task.status) ? (
             <TaskButton label={`Cancelar envio de ${name}`} tooltip="Cancelar" onClick={() => controls.cancel(task.id)}>

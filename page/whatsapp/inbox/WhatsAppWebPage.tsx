@@ -5,6 +5,7 @@ import { useAuth } from "../../auth";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseRole } from "../../companies";
 import { ApiError } from "../../core/api";
+import { useDebounce } from "../../core/hooks";
 import { cn } from "../../core/ui";
 import { hasMinRole, isOnlyMember, useEnvironmentContext, useEnvironmentsQuery, type Environment } from "../../environments";
 import { MainContentLayout } from "../../layout";
@@ -18,15 +19,6 @@ import { NoNumberConnected, WpDetailsPanel, WpProfilePanel, type SidePanel } fro
 import { WpThread } from "./WpThread";
 
 const SEARCH_DEBOUNCE_MS = 400;
-
-function useDebounced<T>(value: T, ms: number): T {
-  const [settled, setSettled] = useState(value);
-  useEffect(() => {
-    const timer = setTimeout(() => setSettled(value), ms);
-    return () => clearTimeout(timer);
-  }, [value, ms]);
-  return settled;
-}
 
 /** The contact of a thread the list does not hold, from the thread's first page. */
 function useContactFromThread(contactId: string | null, environmentId: string | null, onUnavailable: () => void): WpContact | null {
@@ -68,7 +60,7 @@ function Inbox() {
 
   const [filter, setFilter] = useState<ContactFilter>("open");
   const [search, setSearch] = useState("");
-  const serverSearch = useDebounced(search, SEARCH_DEBOUNCE_MS);
+  const serverSearch = useDebounce(search, SEARCH_DEBOUNCE_MS);
   const numbers = useWhatsAppNumbers();
   const contacts = useWpContacts(filter, serverSearch);
   // The open panel belongs to the contact it was opened for; another selection closes it.

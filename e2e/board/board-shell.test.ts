@@ -2,7 +2,7 @@
 // a card dragged with the mouse moves, and the stand-in records the move.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { closeShellWindow, openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { closeShellWindow, openShellWindow, requireShell, shellBinary, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { boardPath, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn } from "./board-kit";
 
@@ -13,11 +13,15 @@ requireShell(shellBinary, { automation: true });
 let home: ShellHome;
 let shell: WebDriverSession;
 
+const opened: Partial<ShellWindow> = {};
+
 test.beforeAll(async () => {
-  ({ home, shell } = await openShellWindow());
+  // the window's first start on a fresh machine takes longer than a hook's usual limit
+  test.setTimeout(120_000);
+  ({ home, shell } = await openShellWindow(opened));
 });
 
-test.afterAll(() => closeShellWindow({ home, shell }));
+test.afterAll(() => closeShellWindow(opened));
 
 interface Box {
   x: number;

@@ -3,7 +3,7 @@
 // service, and the owner's edit shows up in the window.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { closeShellWindow, openShellWindow, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { closeShellWindow, openShellWindow, requireShell, shellBinary, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { callAs, signInDemo, standInBase, type DemoSession } from "../support/demo-session.js";
 
@@ -17,11 +17,15 @@ requireShell(shellBinary, { automation: true });
 let home: ShellHome;
 let shell: WebDriverSession;
 
+const opened: Partial<ShellWindow> = {};
+
 test.beforeAll(async () => {
-  ({ home, shell } = await openShellWindow());
+  // the window's first start on a fresh machine takes longer than a hook's usual limit
+  test.setTimeout(120_000);
+  ({ home, shell } = await openShellWindow(opened));
 });
 
-test.afterAll(() => closeShellWindow({ home, shell }));
+test.afterAll(() => closeShellWindow(opened));
 
 async function send(session: DemoSession, chatId: string | number, text: string) {
   const form = new FormData();

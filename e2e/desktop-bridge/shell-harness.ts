@@ -185,18 +185,25 @@ export interface ShellWindow {
  * `beforeStart` gets the home before the shell starts (a service on its
  * session bus). What was started is ended again when the window fails to come.
  */
-export async function openShellWindow(options: { beforeStart?: (home: ShellHome) => Promise<void> } = {}): Promise<ShellWindow> {
+export async function openShellWindow(
+  window: Partial<ShellWindow>,
+  options: { beforeStart?: (home: ShellHome) => Promise<void> } = {},
+): Promise<ShellWindow> {
+  // Filled as each part comes up, so a hook abandoned on its timeout still
+  // leaves the caller what to close: a shell left running holds the tray,
+  // the presence port and the single-instance lock for the tests after it.
   const home = makeShellHome();
   home.env.GIO_USE_NETWORK_MONITOR = "base";
-  let shell: WebDriverSession | undefined;
+  window.home = home;
   try {
     await options.beforeStart?.(home);
-    shell = await startShell(home);
-    await pageRendered(shell, 60_000);
-    return { home, shell };
+    window.shell = await startShell(home);
+    await pageRendered(window.shell, 60_000);
+    return { home, shell: window.shell };
   } catch (error) {
-    await shell?.close();
-    home.remove();
+    await closeShellWindow(window);
+    delete window.shell;
+    delete window.home;
     throw error;
   }
 }

@@ -5,7 +5,7 @@ import { spawn, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
-import { openShellWindow, requireShell, root, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
+import { closeShellWindow, openShellWindow, requireShell, root, shellBinary, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { callAs, signInDemo, standInBase, type DemoSession } from "../support/demo-session.js";
 
@@ -26,8 +26,11 @@ let home: ShellHome;
 let shell: WebDriverSession;
 let server: ChildProcess;
 const shown: Shown[] = [];
+const opened: Partial<ShellWindow> = {};
 
 test.beforeAll(async () => {
+  // the window's first start on a fresh machine takes longer than a hook's usual limit
+  test.setTimeout(120_000);
   // the notification server listens on the window's session bus before the shell starts
   const beforeStart = async (shellHome: ShellHome) => {
     server = spawn(SERVER, [], { env: shellHome.env, stdio: ["ignore", "pipe", "inherit"] });
@@ -40,13 +43,12 @@ test.beforeAll(async () => {
     });
     await expect.poll(() => shown.some((s) => s.call === "ready")).toBe(true);
   };
-  ({ home, shell } = await openShellWindow({ beforeStart }));
+  ({ home, shell } = await openShellWindow(opened, { beforeStart }));
 });
 
 test.afterAll(async () => {
-  await shell?.close();
+  await closeShellWindow(opened);
   server?.kill();
-  home?.remove();
 });
 
 async function subscribers(channel: string): Promise<number> {

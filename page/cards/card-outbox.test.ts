@@ -259,3 +259,55 @@ describe("cards in a column made on the page", () => {
     expect((await service.settled()).map((r) => (r.body as { pipeline_id: unknown }).pipeline_id)).toEqual([33]);
   });
 });
+
+describe("card notes", () => {
+  // this suite runs in node: a storage of its own stands in for the browser's
+  const stored = new Map<string, string>();
+  globalThis.localStorage = {
+    getItem: (k: string) => stored.get(k) ?? null,
+    setItem: (k: string, v: string) => void stored.set(k, v),
+    clear: () => stored.clear(),
+  } as unknown as Storage;
+  /** The service's note 9: an edit must name the version it was made on. */
+  function noteService(start: number) {
+    let version = start;
+    service.use(
+      http.post(`${API}/note/9/update/card`, async ({ request }) => {
+        const body = (await request.json()) as { base_version?: number };
+        if (body.base_version !== version) return HttpResponse.json({ error: "version_conflict", current_version: version }, { status: 409 });
+        return HttpResponse.json({ version: ++version });
+      }),
+    );
+    return () => version;
+  }
+  const edit = (title: string, baseVersion: number) =>
+    world.store.cardQueue.cardFieldViaQueue({ op: "note-update", cardId: 42, noteId: 9, title, description: "[]", baseVersion });
+
+  it("edits queued on one version are sent each on the version the one before produced; a version made elsewhere still conflicts", async () => {
+    localStorage.clear();
+    world = cardWorld();
+    await world.seedCard(card42);
+    const version = noteService(3);
+    await Promise.all([edit("one", 3), edit("two", 3), edit("three", 3)]);
+    expect(service.sent.map((r) => (r.body as { base_version: number }).base_version)).toEqual([3, 4, 5]);
+    expect(version()).toBe(6);
+
+    // someone else's edit moves the note on: an edit made on the old version is refused, not forced through
+    service.use(http.post(`${API}/note/9/update/card`, () => HttpResponse.json({ error: "version_conflict", current_version: 7 }, { status: 409 })));
+    await expect(edit("four", 6)).rejects.toBeTruthy();
+    expect((service.sent.at(-1)!.body as { base_version: number }).base_version).toBe(6);
+  });
+
+  it("the steps of earlier answers hold for the edits still queued after a reload", async () => {
+    localStorage.clear();
+    world = cardWorld();
+    await world.seedCard(card42);
+    noteService(3);
+    await edit("before", 3);
+    world.dispose();
+    world = cardWorld();
+    await world.seedCard(card42);
+    await edit("after", 3);
+    expect(service.sent.map((r) => (r.body as { base_version: number }).base_version)).toEqual([3, 4]);
+  });
+});

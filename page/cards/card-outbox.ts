@@ -12,6 +12,7 @@ import type { CardIdentities } from "./card-identity";
 import type { CardCaches } from "./card-caches";
 import type { LocalCardRows } from "./local-rows";
 import type { ConfirmedFields } from "./confirmed-fields";
+import { CardNoteVersions } from "./card-note-versions";
 
 type Obj = Record<string, unknown>;
 
@@ -97,6 +98,7 @@ export function scopeHeadersOf(action: PendingAction): Record<string, string> {
 
 export function createCardActionHandler(deps: CardSenderDeps) {
   const { identities, rows, caches } = deps;
+  const noteVersions = new CardNoteVersions();
 
   /** The service id of the acted-on card, known by now if its create went through. */
   async function cardIdOf(action: PendingAction): Promise<number> {
@@ -273,7 +275,12 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       return fields.createCardNote({ ...(p as unknown as fields.CardNote), cardId: await cardIdOf(a) }, o);
     },
     async "note-update"(a, p, o) {
-      return fields.updateCardNote(Number(p.noteId), { ...(p as unknown as fields.CardNote), cardId: await cardIdOf(a) }, o);
+      const noteId = Number(p.noteId);
+      const queued = typeof p.baseVersion === "number" ? p.baseVersion : undefined;
+      const baseVersion = noteVersions.baseFor(noteId, queued);
+      const answer = await fields.updateCardNote(noteId, { ...(p as unknown as fields.CardNote), cardId: await cardIdOf(a), baseVersion }, o);
+      noteVersions.record(noteId, baseVersion, asObj(answer)?.version);
+      return answer;
     },
     "note-delete": (_a, p, o) => tolerate(fields.deleteCardNote(Number(p.noteId), o), [404]),
     async "move-environment"(a, p, o) {

@@ -1,31 +1,37 @@
-import { useMemo, type ComponentType } from "react";
-import { Outlet, useLocation, useParams } from "react-router";
+import type { ComponentType } from "react";
+import { useOutlet } from "react-router";
+import { useTranslation } from "react-i18next";
+import { Hourglass } from "lucide-react";
+import { Empty, EmptyDescription, EmptyHeader, EmptyIcon, EmptyTitle } from "../ui/empty";
 
 const made = new Map<string, ComponentType>();
 
-/** A page that is not built yet: it names itself and shows its matched child, so routes can be followed through it. */
+/**
+ * A screen that is not available yet. Links from working screens lead here, so it
+ * reads as a finished empty state in the product's words; the name stays only in
+ * `data-page` for routing tests. A matched child route shows in its place.
+ */
 export function pendingPageFor(name: string): ComponentType {
   let page = made.get(name);
   if (!page) {
     page = function Pending() {
-      const params = useParams();
-      const { pathname } = useLocation();
-      const shown = useMemo(() => Object.entries(params).filter(([key]) => key !== "*"), [params]);
+      const { t } = useTranslation();
+      const child = useOutlet();
       return (
-        <section data-page={name} className="flex flex-col gap-2 p-6">
-          <h1 className="text-lg font-semibold text-foreground">{name}</h1>
-          <p className="text-sm text-muted-foreground">{pathname}</p>
-          {shown.length > 0 && (
-            <dl className="grid grid-cols-[auto_1fr] gap-x-3 text-sm text-muted-foreground">
-              {shown.map(([key, value]) => (
-                <div key={key} className="contents">
-                  <dt className="font-medium">{key}</dt>
-                  <dd>{value}</dd>
-                </div>
-              ))}
-            </dl>
+        <section data-page={name} className="flex min-h-0 flex-1 flex-col">
+          {child ?? (
+            <Empty>
+              <EmptyHeader>
+                <EmptyIcon variant="icon">
+                  <Hourglass aria-hidden />
+                </EmptyIcon>
+                <EmptyTitle>{t("pending_page.title", "Em breve")}</EmptyTitle>
+                <EmptyDescription>
+                  {t("pending_page.description", "Esta área ainda está sendo preparada e chega numa próxima versão.")}
+                </EmptyDescription>
+              </EmptyHeader>
+            </Empty>
           )}
-          <Outlet />
         </section>
       );
     };

@@ -3,6 +3,7 @@ import { annexCountOf, annexCoverOf } from "./annexes.js";
 import { commentCountOf } from "./card-comments.js";
 import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { placementsOfCard } from "./labels.js";
+import { noteCountOfCard } from "./notes.js";
 import { cardModelOfCard, notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
 import { recurrenceOfCard, toWireRecurrence } from "./recurrences.js";
 
@@ -304,6 +305,7 @@ export function cardAnswer(db: Db, id: number) {
     checklist_summary: { done: checklist.done, total: checklist.pending + checklist.done },
     attachments_count: annexCountOf(db, id),
     comments_count: commentCountOf(db, id),
+    notes_count: noteCountOfCard(db, id),
     last_annex: annexCoverOf(db, id),
     ...recurrenceFieldsOf(db, id),
   };

@@ -30,6 +30,7 @@ export interface NoteFolderRow {
   name: string;
   emoji: string;
   color: string | null;
+  position: number;
   created_at: string;
 }
 
@@ -165,7 +166,7 @@ export function orderNotes(db: Db, ids: number[]): void {
 
 export const folderById = (db: Db, id: number) => db.prepare("SELECT * FROM note_folders WHERE id = ?").get(id) as NoteFolderRow | undefined;
 export const foldersOf = (db: Db, enterpriseId: number, userId: number) =>
-  db.prepare("SELECT * FROM note_folders WHERE enterprise_id = ? AND user_id = ? AND card_id IS NULL ORDER BY name, id").all(enterpriseId, userId) as NoteFolderRow[];
+  db.prepare("SELECT * FROM note_folders WHERE enterprise_id = ? AND user_id = ? AND card_id IS NULL ORDER BY position, name, id").all(enterpriseId, userId) as NoteFolderRow[];
 
 export function insertFolder(db: Db, f: { enterpriseId: number; userId: number; parentId: number | null; cardId: number | null; name: string; emoji: string; color: string | null; stamp: string }): number {
   return Number(
@@ -177,6 +178,19 @@ export function insertFolder(db: Db, f: { enterpriseId: number; userId: number; 
 export const updateFolder = (db: Db, id: number, f: { name: string; emoji: string; color: string | null }) =>
   db.prepare("UPDATE note_folders SET name = ?, emoji = ?, color = ? WHERE id = ?").run(f.name, f.emoji, f.color, id);
 export const moveFolder = (db: Db, id: number, parentId: number | null) => db.prepare("UPDATE note_folders SET parent_id = ? WHERE id = ?").run(parentId, id);
+
+/** Whether `targetId` is the folder itself or one of its own folders, where it cannot go. */
+export function isInsideFolder(db: Db, folder: NoteFolderRow, targetId: number): boolean {
+  const all = foldersOf(db, folder.enterprise_id, folder.user_id);
+  for (let at: number | null = targetId; at !== null; at = all.find((f) => f.id === at)?.parent_id ?? null) if (at === folder.id) return true;
+  return false;
+}
+
+/** Puts the folders of one parent in this order. */
+export function orderFolders(db: Db, ids: number[]): void {
+  const set = db.prepare("UPDATE note_folders SET position = ? WHERE id = ?");
+  db.transaction(() => ids.forEach((id, index) => set.run(index + 1, id)))();
+}
 export const deleteFolder = (db: Db, id: number) => db.prepare("DELETE FROM note_folders WHERE id = ?").run(id);
 
 // Locks
@@ -209,3 +223,14 @@ export function notesStyleOf(db: Db, enterpriseId: number, userId: number): Reco
 }
 export const saveNotesStyle = (db: Db, enterpriseId: number, userId: number, style: Record<string, unknown>) =>
   db.prepare("INSERT INTO notes_styles (enterprise_id, user_id, style) VALUES (?, ?, ?) ON CONFLICT (enterprise_id, user_id) DO UPDATE SET style = excluded.style").run(enterpriseId, userId, JSON.stringify(style));
+
+/** The notes of a card, in the order the card shows them (newest first). */
+export const notesOfCard = (db: Db, cardId: number) =>
+  db.prepare("SELECT * FROM notes WHERE card_id = ? AND status = 'Ativa' ORDER BY id DESC").all(cardId) as NoteRow[];
+
+/** The note folders of a card. */
+export const foldersOfCard = (db: Db, cardId: number) =>
+  db.prepare("SELECT * FROM note_folders WHERE card_id = ? ORDER BY name, id").all(cardId) as NoteFolderRow[];
+
+export const noteCountOfCard = (db: Db, cardId: number) =>
+  (db.prepare("SELECT COUNT(*) AS n FROM notes WHERE card_id = ? AND status = 'Ativa'").get(cardId) as { n: number }).n;

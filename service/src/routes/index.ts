@@ -26,6 +26,7 @@ import { notificationPreferenceRoutes } from "./notification-preferences.js";
 import { notificationRoutes } from "./notifications.js";
 import { noteFolderRoutes } from "./note-folders.js";
 import { noteRoutes } from "./notes.js";
+import { cardNoteRoutes } from "./card-notes.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { passwordResetRoutes } from "./password-reset.js";
 import { preferenceRoutes } from "./preferences.js";
@@ -72,6 +73,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);
   await app.register(noteRoutes);
+  await app.register(cardNoteRoutes);
   await app.register(noteFolderRoutes);
   await app.register(cardApiRoutes);
   await app.register(linkPreviewRoutes);

@@ -15,7 +15,7 @@ import {
   discussionsOf,
   editComment,
   folderById,
-  foldersOf,
+  isInsideFolder,
   insertComment,
   insertDiscussion,
   insertFolder,
@@ -31,6 +31,7 @@ import { wire } from "../wire.js";
 import { liveLock, mayAccessNote, noteEvents, noteOfRequest, wireLock } from "./note-support.js";
 
 const member = { company: "member" as const };
+export const FOLDER_INSIDE_ITSELF = "Uma pasta não pode ir para dentro dela mesma.";
 /** How long a lock holds without being renewed; the page renews it while its holder types. */
 const LOCK_SECONDS = 30;
 /** Ids made on the page: 21 characters of the URL-safe alphabet. */
@@ -102,11 +103,7 @@ export const noteFolderRoutes: FastifyPluginAsync = async (app) => {
     const folder = ownFolder(request, body.folder_id);
     if (body.folder_to_id !== null) {
       ownFolder(request, body.folder_to_id);
-      // a folder cannot go inside itself or one of its own folders
-      const all = foldersOf(db, folder.enterprise_id, folder.user_id);
-      for (let at: number | null = body.folder_to_id; at !== null; at = all.find((f) => f.id === at)?.parent_id ?? null) {
-        if (at === folder.id) throw conflict("Uma pasta não pode ir para dentro dela mesma.");
-      }
+      if (isInsideFolder(db, folder, body.folder_to_id)) throw conflict(FOLDER_INSIDE_ITSELF);
     }
     moveFolder(db, folder.id, body.folder_to_id);
     return { message: "ok" };

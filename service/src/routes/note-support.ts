@@ -1,7 +1,7 @@
 import type { FastifyInstance, FastifyRequest } from "fastify";
 import { authOf, membershipOfRequest, pathText } from "../auth/access.js";
 import type { Db } from "../db/database.js";
-import { notFound } from "../errors.js";
+import { conflict, notFound, type HttpError } from "../errors.js";
 import { lockOf, noteById, noteByUuid, notePeople, isSharedWith, type NoteLockRow, type NoteRow } from "../models/notes.js";
 import { userById } from "../models/users.js";
 import { tagChannel } from "../push/channels.js";
@@ -89,4 +89,17 @@ export function noteEvents(app: FastifyInstance) {
 export function requireFound<T>(value: T | undefined, message: string): T {
   if (value === undefined) throw notFound(message);
   return value;
+}
+
+/** The refusal of a write based on a stale version, with what the note holds now. */
+export function versionConflict(db: Db, noteId: number): HttpError {
+  const current = noteById(db, noteId)!;
+  const by = current.updated_by === null ? undefined : userById(db, current.updated_by);
+  return conflict("Esta nota foi editada por outra pessoa.", {
+    error: "version_conflict",
+    current_version: current.version,
+    title: current.title,
+    description: current.description,
+    updated_by: { id: by?.id ?? null, name: by?.name ?? "" },
+  });
 }

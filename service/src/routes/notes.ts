@@ -23,12 +23,17 @@ import {
   unshareNote,
   writeNoteContent,
   insertNote,
+  isInsideFolder,
+  moveFolder,
+  orderFolders,
   type NoteFolderRow,
   type NoteRow,
 } from "../models/notes.js";
-import { userById } from "../models/users.js";
 import { wire } from "../wire.js";
-import { liveLock, mayAccessNote, noteEvents, noteOfRequest, wireNote } from "./note-support.js";
+import { cardOfNote } from "./card-notes.js";
+import { FOLDER_INSIDE_ITSELF } from "./note-folders.js";
+import { announceCard, logCard } from "./card-support.js";
+import { liveLock, mayAccessNote, noteEvents, noteOfRequest, versionConflict, wireNote } from "./note-support.js";
 
 const member = { company: "member" as const };
 const TITLE_BYTES = 65_535;
@@ -148,17 +153,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     const lock = liveLock(db, note.id, stamp);
     if (lock && lock.user_id !== user.id) throw conflict("Nota travada por outra pessoa.", { error: "note_locked" });
     const version = writeNoteContent(db, note.id, fields, baseVersion, user.id, stamp);
-    if (version === null) {
-      const current = noteById(db, note.id)!;
-      const by = current.updated_by === null ? undefined : userById(db, current.updated_by);
-      throw conflict("Esta nota foi editada por outra pessoa.", {
-        error: "version_conflict",
-        current_version: current.version,
-        title: current.title,
-        description: current.description,
-        updated_by: { id: by?.id ?? null, name: by?.name ?? "" },
-      });
-    }
+    if (version === null) throw versionConflict(db, note.id);
     const saved = noteById(db, note.id)!;
     record(saved, "update");
     events.toPeople(request, saved, "note.updated", { content: { title: saved.title, description: saved.description }, version });
@@ -329,11 +324,22 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     const { enterprise } = membershipOfRequest(request);
     if (body.target_folder_id !== null) {
       const target = folderById(db, body.target_folder_id);
-      if (!target || target.user_id !== user.id || target.enterprise_id !== enterprise.id) throw notFound("Pasta não encontrada.");
+      if (!target || target.user_id !== user.id || target.enterprise_id !== enterprise.id || target.card_id !== null) throw notFound("Pasta não encontrada.");
     }
     if (body.item_type === "folder") {
       const folder = folderById(db, body.item_id);
-      if (!folder || folder.user_id !== user.id || folder.enterprise_id !== enterprise.id) throw notFound("Pasta não encontrada.");
+      if (!folder || folder.user_id !== user.id || folder.enterprise_id !== enterprise.id || folder.card_id !== null) throw notFound("Pasta não encontrada.");
+      if (body.target_folder_id !== null && isInsideFolder(db, folder, body.target_folder_id)) throw conflict(FOLDER_INSIDE_ITSELF);
+      db.transaction(() => {
+        moveFolder(db, folder.id, body.target_folder_id);
+        // the position is an index among the folders the target shows, in their order
+        const ids = foldersOf(db, enterprise.id, user.id)
+          .filter((f) => f.parent_id === body.target_folder_id && f.id !== folder.id)
+          .map((f) => f.id);
+        ids.splice(Math.min(body.position, ids.length), 0, folder.id);
+        orderFolders(db, ids);
+      })();
+      app.services.recordChange("note_folders", folder.id, "update", { id: folder.id }, { enterpriseId: folder.enterprise_id });
       return { message: "ok" };
     }
     const note = noteById(db, body.item_id);
@@ -349,10 +355,17 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     return { message: "ok" };
   });
 
+  // A card's note goes with the card's edit right; a person's own note only with its owner.
   app.delete("/note/:id", { config: { access: member } }, async (request) => {
-    const note = ownedNote(request);
+    const found = noteById(db, pathId(request));
+    const card = found && found.enterprise_id === membershipOfRequest(request).enterprise.id ? cardOfNote(request, found) : null;
+    const note = card ? found! : ownedNote(request);
     deleteNoteRow(db, note.id);
     record(note, "delete");
+    if (card) {
+      logCard(app, card, "update", authOf(request).user.id, ["notes_count"]);
+      announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    }
     return { message: "ok" };
   });
 };

@@ -6,6 +6,7 @@ import { companyApiAs as api, signInDemo, standInBase as base, useDemoSession } 
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const SHARED = "4d5e6f70-0002-4d00-8d00-000000000002";
+const PLAN = "4d5e6f70-0001-4d00-8d00-000000000001";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
@@ -241,4 +242,30 @@ test("on a shared note the owner's stale save is refused and reported; Recarrega
   baseExpect(saved.body.data.note.title).toBe("Plano de todos");
   await ownerContext.close();
   await memberContext.close();
+});
+
+test("Mover nota puts the note into the folder chosen and out of it again, and the service keeps each move", async ({ page, context }) => {
+  const session = await as(context, "owner");
+  await page.goto(notesUrl());
+  const note = "Planejamento do trimestre";
+  const folderOf = async () => (await api(session, "GET", `/note/${PLAN}`)).body.data.note.folder_note_id;
+  const projects = await folderOf();
+  expect(projects).not.toBeNull();
+  await expect(card(page, note)).toContainText("Projetos");
+
+  const moveTo = async (target: string) => {
+    await menuAction(page, note, "Mover nota");
+    const dialog = page.getByRole("dialog", { name: "Mover nota" });
+    await dialog.getByLabel("Destino").selectOption({ label: target });
+    await dialog.getByRole("button", { name: "Mover" }).click();
+    await expect(dialog).toBeHidden();
+  };
+  await moveTo("Raiz (sem pasta)");
+  await expect(toast(page, "Nota movida com sucesso")).toBeVisible();
+  await expect.poll(folderOf).toBeNull();
+  await expect(card(page, note)).not.toContainText("Projetos");
+
+  await moveTo("📁 Projetos");
+  await expect.poll(folderOf).toBe(projects);
+  await expect(card(page, note)).toContainText("Projetos");
 });

@@ -27,16 +27,16 @@ export class CardNoteVersions {
   /** The version to send for an edit queued on `queued`: the end of our own writes' steps from it. */
   baseFor(noteId: number, queued: number | undefined): number | undefined {
     if (queued === undefined) return undefined;
-    const steps = this.steps[noteId] ?? {};
+    const steps: Record<string, number> = this.steps[noteId] ?? {};
     let base = queued;
-    for (let seen = 0; steps[base] !== undefined && seen < KEPT_STEPS; seen++) base = steps[base];
+    for (let seen = 0, next = steps[base]; next !== undefined && seen < KEPT_STEPS; seen++, next = steps[base]) base = next;
     return base;
   }
 
   /** Our write based on `from` left the note at `to`. */
   record(noteId: number, from: number | undefined, to: unknown): void {
     if (from === undefined || typeof to !== "number" || !Number.isFinite(to) || to <= from) return;
-    const steps = { ...(this.steps[noteId] ?? {}), [from]: to };
+    const steps: Record<string, number> = { ...(this.steps[noteId] ?? {}), [from]: to };
     const kept = Object.keys(steps).map(Number).sort((a, b) => b - a).slice(0, KEPT_STEPS);
     this.steps = { ...this.steps, [noteId]: Object.fromEntries(kept.map((k) => [k, steps[k]])) };
     try {

@@ -1,4 +1,4 @@
-import { Archive, ArchiveRestore, Pin, PinOff, RotateCcw, Share2, Trash2, UserCheck } from "lucide-react";
+import { Archive, ArchiveRestore, FolderInput, Pin, PinOff, RotateCcw, Share2, Trash2, UserCheck } from "lucide-react";
 import type { ReactNode } from "react";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from "../../core/ui";
 import type { Note } from "../api/note-records";
@@ -11,6 +11,7 @@ export interface NoteMenuHandlers {
   askDelete(note: Note): void;
   claim(note: Note): void;
   share(note: Note): void;
+  move(note: Note): void;
 }
 
 interface NoteMenuProps {
@@ -36,6 +37,10 @@ export function NoteMenu({ note, tab, owned, handlers, trigger, open, onOpenChan
             {note.pinned_at ? "Desafixar" : "Fixar no topo"}
           </DropdownMenuItem>
         )}
+        <DropdownMenuItem onSelect={() => handlers.move(note)}>
+          <FolderInput />
+          Mover nota
+        </DropdownMenuItem>
         {!owned && (
           <DropdownMenuItem onSelect={() => handlers.claim(note)}>
             <UserCheck />

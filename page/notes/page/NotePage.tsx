@@ -13,6 +13,7 @@ import {
   Input,
   cn,
 } from "../../core/ui";
+import { MoveToFolderDialog } from "../../environments";
 import { PageTitle, useScrollRestore } from "../../layout";
 import type { Note, NoteSortMode } from "../api/note-records";
 import type { NoteEventPayload } from "../data/note-realtime";
@@ -52,6 +53,7 @@ export default function NotePage() {
   const { openNote, tab, displayed } = page;
   const [sharing, setSharing] = useState<Note | null>(null);
   const [deleting, setDeleting] = useState<Note | null>(null);
+  const [moving, setMoving] = useState<Note | null>(null);
   const [dragged, setDragged] = useState<Note | null>(null);
   const drag = {
     start: setDragged,
@@ -94,6 +96,7 @@ export default function NotePage() {
     askDelete: setDeleting,
     claim: (note) => void page.actions.claim(note),
     share: setSharing,
+    move: setMoving,
   };
 
   const step = (index: number, direction: 1 | -1) => {
@@ -224,6 +227,16 @@ export default function NotePage() {
       {sharing && page.companyId !== undefined && (
         <ShareNoteDialog note={sharing} tab={tab} userId={page.userId} companyId={page.companyId} companyUuid={page.companyUuid} onClose={() => setSharing(null)} />
       )}
+      <MoveToFolderDialog
+        open={!!moving}
+        onOpenChange={(isOpen) => !isOpen && setMoving(null)}
+        title="Mover nota"
+        folders={page.folders}
+        onConfirm={(folderId) => {
+          if (moving) void page.actions.moveToFolder(moving, folderId);
+          setMoving(null);
+        }}
+      />
       <Corfirm
         isOpen={!!deleting}
         setIsOpen={(isOpen) => !isOpen && setDeleting(null)}

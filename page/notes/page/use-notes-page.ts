@@ -157,11 +157,15 @@ export function useNotesPage() {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [loaded, searchRaw, tab, folder, sortMode, noteParam, leaving, loading, creating, openNote]);
 
-  // changing folder closes the open note
+  // changing folder closes the open note, but for a note that moved there itself
   const lastFolder = useRef(folder);
+  const followedNote = useRef<number | null>(null);
   useEffect(() => {
     if (lastFolder.current === folder) return;
     lastFolder.current = folder;
+    const followed = followedNote.current;
+    followedNote.current = null;
+    if (followed !== null && openRef.current?.id === followed) return;
     setOpenNote(null);
   }, [folder]);
 
@@ -333,6 +337,30 @@ export function useNotesPage() {
       } catch {
         patchBoth(note.id, before);
         toast.error("Não foi possível reivindicar a nota.");
+      }
+    },
+    /** Into another folder (null: no folder) at once; out of the folder listed; the open note follows it there. */
+    async moveToFolder(note: Note, folderId: number | null) {
+      if (refuseTemporary(note, "Aguarde a nota ser salva antes de movê-la.")) return;
+      const before = note.folder_note_id ?? null;
+      if (before === folderId) return;
+      const list = displayedRef.current;
+      const leavesList = byFolder && folderId !== folder;
+      patchBoth(note.id, { folder_note_id: folderId });
+      if (leavesList) setDisplayed((shown) => shown.filter((n) => n.id !== note.id));
+      try {
+        await notesApi.moveNoteToFolder(note.id, folderId);
+        toast.success("Nota movida com sucesso");
+        if (byFolder && openRef.current?.id === note.id) {
+          followedNote.current = note.id;
+          void setParams({ folder: folderId });
+        }
+      } catch {
+        patchBoth(note.id, { folder_note_id: before });
+        if (leavesList) setDisplayed(list);
+        toast.error("Erro ao mover nota");
+      } finally {
+        void invalidateNotesLists(queryClient);
       }
     },
     /** The manual order: the note is shown at once where it was dropped, then the service is told its new index. */

@@ -240,11 +240,12 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
       const params = new URLSearchParams(here.search);
       params.delete("task_id");
       params.delete("open_subtask");
+      params.delete("open_task");
       const search = params.toString() ? `?${params.toString()}` : "";
       locationRef.current = { ...here, pathname: board, search };
       navigate({ pathname: board, search }, { replace: true });
     } else {
-      writeParams({ task_id: null, open_subtask: null });
+      writeParams({ task_id: null, open_subtask: null, open_task: null });
     }
     if (isFullPagePath(here.pathname)) {
       const state = asObj(here.state);
@@ -321,6 +322,14 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
     writeParams({ tab: tabFor(taskIdParam) });
     void resolveCard(taskIdParam);
   }, [taskIdParam, setStack, writeParams, tabFor, resolveCard]);
+
+  // A link, a notification or another view asks for a card with `open_task`: it
+  // becomes the open card, read from the service when no cache holds it.
+  const openTaskParam = new URLSearchParams(location.search).get("open_task");
+  useEffect(() => {
+    if (!openTaskParam) return;
+    writeParams({ task_id: openTaskParam, open_task: null });
+  }, [openTaskParam, writeParams]);
 
   // In the full layout a card named in the query moves to its own page.
   useEffect(() => {

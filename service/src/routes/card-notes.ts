@@ -5,10 +5,10 @@ import { authOf, checkCard, pathId, type CardLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { cardById, type CardRow } from "../models/cards.js";
-import { folderById, foldersOfCard, insertNote, noteById, notesOfCard, writeNoteContent, type NoteFolderRow, type NoteRow } from "../models/notes.js";
+import { folderById, foldersOfCard, insertNote, noteById, notesOfCard, writeNoteContent, type NoteRow } from "../models/notes.js";
 import { fieldErrors, wire } from "../wire.js";
 import { announceCard, logCard } from "./card-support.js";
-import { versionConflict, wireNote } from "./note-support.js";
+import { folderTree, versionConflict, wireNote } from "./note-support.js";
 
 // Notes that belong to a card: whoever may see the card reads them, whoever may
 // edit it writes them. The page sends these writes through its outbox, keyed on
@@ -79,24 +79,11 @@ export const cardNoteRoutes: FastifyPluginAsync = async (app) => {
     const viewer = authOf(request).user.id;
     const at = stamp();
     const notes = notesOfCard(db, card.id);
-    const folders = foldersOfCard(db, card.id);
-    const tree = (parent: number | null): unknown[] =>
-      folders
-        .filter((f: NoteFolderRow) => f.parent_id === parent)
-        .map((f) => ({
-          id: f.id,
-          name: f.name,
-          emoji: f.emoji,
-          ...(f.color ? { color: f.color } : {}),
-          parent_id: f.parent_id,
-          children: tree(f.id),
-          notes: notes.filter((n) => n.folder_note_id === f.id).map((n) => wireNote(db, n, viewer, at)),
-        }));
     return {
       data: {
         card_id: card.id,
         notes: notes.filter((n) => n.folder_note_id === null).map((n) => wireNote(db, n, viewer, at)),
-        folders: tree(null),
+        folders: folderTree(db, foldersOfCard(db, card.id), notes, viewer, at),
       },
     };
   });

@@ -2,7 +2,7 @@ import type { FastifyInstance, FastifyRequest } from "fastify";
 import { authOf, membershipOfRequest, pathText } from "../auth/access.js";
 import type { Db } from "../db/database.js";
 import { conflict, notFound, type HttpError } from "../errors.js";
-import { lockOf, noteById, noteByUuid, notePeople, isSharedWith, type NoteLockRow, type NoteRow } from "../models/notes.js";
+import { lockOf, noteById, noteByUuid, notePeople, isSharedWith, type NoteFolderRow, type NoteLockRow, type NoteRow } from "../models/notes.js";
 import { userById } from "../models/users.js";
 import { tagChannel } from "../push/channels.js";
 import { socketIdOf } from "../services.js";
@@ -102,4 +102,21 @@ export function versionConflict(db: Db, noteId: number): HttpError {
     description: current.description,
     updated_by: { id: by?.id ?? null, name: by?.name ?? "" },
   });
+}
+
+/** Folders as the page's tree: each with its sub-folders and the notes in it. */
+export function folderTree(db: Db, folders: NoteFolderRow[], notes: NoteRow[], viewerId: number, stamp: string): unknown[] {
+  const build = (parent: number | null): unknown[] =>
+    folders
+      .filter((f) => f.parent_id === parent)
+      .map((f) => ({
+        id: f.id,
+        name: f.name,
+        emoji: f.emoji,
+        ...(f.color ? { color: f.color } : {}),
+        parent_id: f.parent_id,
+        children: build(f.id),
+        notes: notes.filter((n) => n.folder_note_id === f.id).map((n) => wireNote(db, n, viewerId, stamp)),
+      }));
+  return build(null);
 }

@@ -33,7 +33,7 @@ import { wire } from "../wire.js";
 import { cardOfNote } from "./card-notes.js";
 import { FOLDER_INSIDE_ITSELF } from "./note-folders.js";
 import { announceCard, logCard } from "./card-support.js";
-import { liveLock, mayAccessNote, noteEvents, noteOfRequest, versionConflict, wireNote } from "./note-support.js";
+import { folderTree, liveLock, mayAccessNote, noteEvents, noteOfRequest, versionConflict, wireNote } from "./note-support.js";
 
 const member = { company: "member" as const };
 const TITLE_BYTES = 65_535;
@@ -123,22 +123,6 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     return note;
   };
 
-  const folderTree = (folders: NoteFolderRow[], notes: NoteRow[], userId: number, stamp: string) => {
-    const build = (parent: number | null): unknown[] =>
-      folders
-        .filter((f) => f.parent_id === parent)
-        .map((f) => ({
-          id: f.id,
-          name: f.name,
-          emoji: f.emoji,
-          ...(f.color ? { color: f.color } : {}),
-          parent_id: f.parent_id,
-          children: build(f.id),
-          notes: notes.filter((n) => n.folder_note_id === f.id).map((n) => wireNote(db, n, userId, stamp)),
-        }));
-    return build(null);
-  };
-
   const page = (rows: NoteRow[], query: z.infer<typeof ListQuery>, userId: number, stamp: string) => {
     const offset = query.offset ?? (query.page - 1) * query.limit;
     const slice = rows.slice(offset, offset + query.limit);
@@ -206,7 +190,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
       const own = all.filter((n) => n.user_id === user.id && n.status === "Ativa");
       return {
         data: {
-          folders: folderTree(foldersOf(db, enterprise.id, user.id), own, user.id, stamp),
+          folders: folderTree(db, foldersOf(db, enterprise.id, user.id), own, user.id, stamp),
           root_notes: own.filter((n) => n.folder_note_id === null).map((n) => wireNote(db, n, user.id, stamp)),
           path: [],
           my_notes_style: notesStyleOf(db, enterprise.id, user.id) ?? { sort_mode: "recent", no_folder_filter: false },
@@ -228,7 +212,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     const folders = foldersOf(db, enterprise.id, user.id);
     const path: { name: string }[] = [];
     for (let at: NoteFolderRow | undefined = folder; at; at = at.parent_id === null ? undefined : folders.find((f) => f.id === at!.parent_id)) path.unshift({ name: at.name });
-    return { data: { folders: folderTree(folders.filter((f) => f.parent_id === folder.id), all, user.id, stamp), path, ...page(rows, query, user.id, stamp) } };
+    return { data: { folders: folderTree(db, folders.filter((f) => f.parent_id === folder.id), all, user.id, stamp), path, ...page(rows, query, user.id, stamp) } };
   });
 
   const statusChange = (request: FastifyRequest, note: NoteRow, status: NoteRow["status"]) => {

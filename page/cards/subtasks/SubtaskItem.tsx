@@ -50,10 +50,11 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
 
   // a row from the service shows a title changed elsewhere unless something is typed into it
   // (a focused field that nothing was typed into follows too: leaving it then sends nothing)
-  useEffect(() => {
-    if (typedTitles.get(key) !== undefined) return;
-    setText(row.title ?? "");
-  }, [row.title, key]);
+  const [shownTitle, setShownTitle] = useState(row.title);
+  if (shownTitle !== row.title) {
+    setShownTitle(row.title);
+    if (typedTitles.get(key) === undefined) setText(row.title ?? "");
+  }
   useEffect(() => {
     if (typedTitles.get(key) === (row.title ?? "")) typedTitles.drop([key, row.id as string | number]);
   }, [row.title, key, row.id]);

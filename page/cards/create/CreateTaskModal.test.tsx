@@ -18,6 +18,8 @@ vi.mock("../card-api", async (original) => ({
   ...(await original<typeof import("../card-api")>()),
   fetchAllCards: vi.fn(async () => ({ card: { data: [PARENT, PARENT, HERE], next_page_url: null, current_page: 1 } })),
 }));
+const createPrivateTask = vi.fn();
+vi.mock("./private-task", async (original) => ({ ...(await original<typeof import("./private-task")>()), createPrivateTask }));
 const saveRule = vi.fn();
 vi.mock("../recurrence/recurrence-api", async (original) => ({
   ...(await original<typeof import("../recurrence/recurrence-api")>()),
@@ -41,6 +43,7 @@ function renderDialog(online = true, at = `/c/co/e/${ENV}/k`, props: Partial<Cre
     { id: 11, name: "carla dias", email: "c@x.test" },
   ]);
   client.setQueryData(["environment-members", "12"], []);
+  client.setQueryData(["enterprise-members", 3, "picker"], [{ id: 8, name: "bruno reis", email: "b@x.test" }]);
   const openTask = vi.fn();
   const onClose = vi.fn();
   const details = { openTask } as unknown as TaskDetailsValue;
@@ -68,6 +71,7 @@ function renderDialog(online = true, at = `/c/co/e/${ENV}/k`, props: Partial<Cre
 beforeEach(() => {
   mutateAsync.mockReset();
   saveRule.mockReset();
+  createPrivateTask.mockReset();
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -170,5 +174,28 @@ describe("the creation dialog", () => {
     await userEvent.click(screen.getByRole("button", { name: "Adicionar Subtarefa" }));
     await waitFor(() => expect(mutateAsync).toHaveBeenCalledTimes(1));
     expect(mutateAsync.mock.calls[0]![0]).toMatchObject({ nameTask: "Filha", parent_card_id: 44, environment_id: 9 });
+  });
+
+  it("off environments makes a private task, for the person chosen with the role chosen", async () => {
+    const { openTask } = renderDialog(true, "/c/co/my-tasks/list");
+    createPrivateTask.mockResolvedValue({ id: 70, uuid: "u-70" });
+    expect(screen.getByRole("combobox", { name: "Selecione para onde você quer mover" }).textContent).toBe("Privado para você");
+    await userEvent.type(screen.getByRole("textbox", { name: "Nome da tarefa" }), "Só minha");
+    await userEvent.click(screen.getByRole("button", { name: "Responsáveis" }));
+    await userEvent.click(await screen.findByRole("option", { name: /Bruno reis/i }));
+    await userEvent.click(await screen.findByRole("button", { name: /Confirmar|Salvar|Adicionar/ }));
+    await userEvent.click(screen.getByRole("button", { name: "Criar e abrir" }));
+    await waitFor(() => expect(openTask).toHaveBeenCalledWith("u-70", "Só minha"));
+    expect(createPrivateTask).toHaveBeenCalledWith(expect.objectContaining({ title: "Só minha", enterpriseId: 3, userId: 7, person: { id: 8, role: "view" } }));
+  });
+
+  it("a refused private task says it could not create a card and keeps the dialog open", async () => {
+    const error = vi.spyOn(toast, "error");
+    const { onClose } = renderDialog(true, "/c/co/my-tasks/list");
+    createPrivateTask.mockRejectedValue(new Error("refused"));
+    await userEvent.type(screen.getByRole("textbox", { name: "Nome da tarefa" }), "Só minha");
+    await userEvent.click(screen.getByRole("button", { name: "Criar" }));
+    await waitFor(() => expect(error).toHaveBeenCalledWith("Não foi possível criar um card"));
+    expect(onClose).not.toHaveBeenCalled();
   });
 });

@@ -45,11 +45,13 @@ import { TargetPicker, type CreateTarget } from "./TargetPicker";
 import { DateTimePicker } from "../due-dates/DateTimePicker";
 import { toServerDateTime } from "../due-dates/due-date-format";
 import type { PickerMember } from "../people/people-api";
+import type { ResponsableRole } from "../people/rights";
 import { RecurrenceDialog } from "../recurrence/RecurrenceDialog";
 import { useSaveRecurrence } from "../recurrence/recurrence-api";
 import { ruleOf } from "../recurrence/recurrence-form";
 import { describeRecurrence, infoFromForm, type RecurrenceForm } from "../recurrence/recurrence-rule";
 import { ResponsiblesPicker } from "./ResponsiblesPicker";
+import { createPrivateTask } from "./private-task";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
@@ -164,6 +166,8 @@ export function CreateTaskModal({
   const [recurrenceOpen, setRecurrenceOpen] = useState(false);
   const recurrenceClosedAt = useRef(0);
   const [asSubtask, setAsSubtask] = useState(false);
+  const [privateTask, setPrivateTask] = useState(false);
+  const [privateRole, setPrivateRole] = useState<ResponsableRole | null>(null);
 
   const places = useQuery({
     queryKey: ["environments-by-permission", "edit_content"],
@@ -190,6 +194,9 @@ export function CreateTaskModal({
     setResponsibles([]);
     setRule(null);
     setAsSubtask(false);
+    // off environments a task is private until a place is chosen
+    setPrivateTask(!insideEnvironment);
+    setPrivateRole(null);
     setRecurrenceOpen(autoOpenRecurrence);
   }, [isOpen, initialTitle, initialDescription, lockedDate, insideEnvironment, current, autoOpenRecurrence]);
 
@@ -203,9 +210,9 @@ export function CreateTaskModal({
 
   const busy = state.loadingButton;
   const subtask = parentTask !== null || (calendarMode && asSubtask);
-  const ready = title.trim() !== "" && (subtask ? parentTask !== null : environmentId !== null && columnId !== null);
+  const ready = title.trim() !== "" && (privateTask || (subtask ? parentTask !== null : environmentId !== null && columnId !== null));
   const peopleEnvironment = parentTask ? (placementEnvironment(parentTask) ?? current?.id ?? null) : environmentId;
-  const recurrenceUsable = environmentId !== null && columnId !== null;
+  const recurrenceUsable = privateTask || (environmentId !== null && columnId !== null);
   const ruleSummary = rule ? describeRecurrence(infoFromForm(rule), (key, fallback, values) => i18n.t(key, { defaultValue: fallback, ...values })) : "";
 
   const reset = () => {
@@ -220,11 +227,13 @@ export function CreateTaskModal({
     setResponsibles([]);
     setRule(null);
     setAsSubtask(false);
+    setPrivateTask(false);
+    setPrivateRole(null);
     onClose();
   };
 
   /** The rule chosen in the dialog, saved on the new card; its failure leaves the card as it is. */
-  const saveRule = (cardId: number | null, environment: number, pipeline: number) => {
+  const saveRule = (cardId: number | null, environment: number | null, pipeline: number | null) => {
     if (!rule || cardId === null) return;
     saveRecurrence.mutate(ruleOf(rule, { cardType: "card", id: cardId, environmentId: environment, pipelineId: pipeline }), {
       onError: () => toast.error(t("recurrence_save_error", "Não foi possível salvar a recorrência.")),
@@ -238,6 +247,10 @@ export function CreateTaskModal({
     if (busy) return;
     const name = title.trim();
     if (!name) return;
+    if (privateTask) {
+      await submitPrivate(name, andOpen);
+      return;
+    }
     if (subtask) {
       if (!parentTask) {
         toast.warning(t("select_a_task", "Selecione uma tarefa"));
@@ -307,6 +320,28 @@ export function CreateTaskModal({
     if (ok && andOpen) openTask(uuid, name);
   };
 
+  const submitPrivate = async (name: string, andOpen: boolean) => {
+    setPressed(andOpen ? "open" : "create");
+    dispatch({ type: "SET_LOADING_BUTTON", payload: true });
+    const token = onOptimisticCreate?.({ title: name, date: due });
+    const person = responsibles[0] && privateRole ? { id: responsibles[0].id, role: privateRole } : null;
+    try {
+      const created = await createPrivateTask({ title: name, description, date: due, enterpriseId: companyId ?? 0, userId: user?.id ?? 0, person });
+      toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
+      for (const key of ["calendar", "allCards", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
+      void client.invalidateQueries({ queryKey: ["cardDataV2", created.uuid] });
+      saveRule(created.id, null, null);
+      onCreated?.({ cardId: created.id, environmentId: null, pipelineId: null, deleteNote: false });
+      reset();
+      if (andOpen) openTask(created.uuid, name);
+    } catch {
+      toast.error(t("unable_to_create_a_card", "Não foi possível criar um card"));
+    } finally {
+      onOptimisticSettle?.(token);
+      dispatch({ type: "SET_LOADING_BUTTON", payload: false });
+    }
+  };
+
   const submitSubtask = async (name: string, parent: Card) => {
     setPressed("create");
     dispatch({ type: "SET_LOADING_BUTTON", payload: true });
@@ -340,7 +375,12 @@ export function CreateTaskModal({
   };
 
   const chooseTarget = (target: CreateTarget) => {
-    if (target.kind === "task") {
+    setPrivateTask(target.kind === "private");
+    setPrivateRole(null);
+    if (target.kind === "private") {
+      setParentTask(null);
+      setEnvironmentId(null);
+    } else if (target.kind === "task") {
       setParentTask(target.card);
       setEnvironmentId(null);
     } else {
@@ -375,6 +415,8 @@ export function CreateTaskModal({
           className="flex flex-col gap-4"
           onSubmit={(e) => {
             e.preventDefault();
+            // a form of a dialog opened from this one (the responsible's role) submits through here too
+            if (e.target !== e.currentTarget) return;
             void submit(false);
           }}
         >
@@ -432,7 +474,7 @@ export function CreateTaskModal({
               <TargetPicker
                 companyId={companyId}
                 environments={list}
-                value={parentTask ? { kind: "task", card: parentTask } : environmentId !== null ? { kind: "environment", id: environmentId } : null}
+                value={privateTask ? { kind: "private" } : parentTask ? { kind: "task", card: parentTask } : environmentId !== null ? { kind: "environment", id: environmentId } : null}
                 onChange={chooseTarget}
               />
               {chosen && <ColumnPicker id="create-task-column" columns={chosen.pipelines} value={columnId} onChange={setColumnId} placeholder={t("create_task_select_pipeline", "Selecionar pipeline")} />}
@@ -495,7 +537,17 @@ export function CreateTaskModal({
                 </TooltipContent>
               </Tooltip>
             )}
-            <ResponsiblesPicker environmentId={peopleEnvironment} companyId={companyId} value={responsibles} onChange={setResponsibles} disabled={peopleEnvironment === null} />
+            <ResponsiblesPicker
+              isPrivate={privateTask}
+              environmentId={peopleEnvironment}
+              companyId={companyId}
+              value={responsibles}
+              onChange={(next, role) => {
+                setResponsibles(next);
+                setPrivateRole(role ?? null);
+              }}
+              disabled={!privateTask && peopleEnvironment === null}
+            />
           </div>
 
           <DialogFooter>
@@ -523,6 +575,7 @@ export function CreateTaskModal({
           }}
           environmentId={environmentId}
           pipelineId={columnId}
+          requireEnvironment={!privateTask}
           draft
           draftValue={rule}
           onDraftSubmit={setRule}

@@ -17,7 +17,7 @@ export interface PickableEnvironment {
   name: string;
 }
 
-export type CreateTarget = { kind: "environment"; id: number } | { kind: "task"; card: Card };
+export type CreateTarget = { kind: "private" } | { kind: "environment"; id: number } | { kind: "task"; card: Card };
 
 /** Every page of the company's task search, without repeating a card. */
 export function mergeTaskPages(pages: ReadonlyArray<{ data: Card[] }>): Card[] {
@@ -61,11 +61,13 @@ export function TargetPicker({
   const shownEnvironments = environments.filter((e) => e.name.toLowerCase().includes(search.trim().toLowerCase()));
 
   const label =
-    value?.kind === "environment"
-      ? environments.find((e) => e.id === value.id)?.name
-      : value?.kind === "task"
-        ? value.card.title
-        : undefined;
+    value?.kind === "private"
+      ? t("private_for_you", "Privado para você")
+      : value?.kind === "environment"
+        ? environments.find((e) => e.id === value.id)?.name
+        : value?.kind === "task"
+          ? value.card.title
+          : undefined;
 
   const choose = (next: CreateTarget) => {
     onChange(next);
@@ -85,6 +87,13 @@ export function TargetPicker({
         <Command shouldFilter={false}>
           <CommandInput placeholder={t("search_it", "Pesquise...")} value={search} onValueChange={setSearch} />
           <CommandList className="max-h-72">
+            {!tasksOnly && (
+              <CommandGroup heading={t("private_text", "Privado")}>
+                <CommandItem value="private" onSelect={() => choose({ kind: "private" })}>
+                  {t("private_for_you", "Privado para você")}
+                </CommandItem>
+              </CommandGroup>
+            )}
             {!tasksOnly && (
               <CommandGroup heading={t("environment_text", "Ambientes")}>
                 {shownEnvironments.length === 0 ? (

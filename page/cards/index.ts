@@ -196,8 +196,8 @@ export {
   WEEKDAY_SHORT,
   describeRecurrence,
   infoFromForm,
-  nextOccurrence,
   parseRecurrenceInfo,
+  scheduleOfInfo,
   recurrenceInfoSchema,
   type RecurrenceCardType,
   type RecurrenceForm,
@@ -205,6 +205,7 @@ export {
   type RecurrenceInfo,
   type RecurrenceRule,
 } from "./recurrence/recurrence-rule";
+export { recurrenceDays } from "./recurrence/recurrence-schedule";
 export { RecurrenceDialog, type RecurrenceDialogProps } from "./recurrence/RecurrenceDialog";
 export { RecurrenceTimePicker } from "./recurrence/RecurrenceTimePicker";
 export {

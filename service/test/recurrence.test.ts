@@ -30,6 +30,8 @@ describe("recurrence schedule on the service", () => {
     time: "09:00",
     week_days: [],
     mouth_day: 31,
+    weak_days: null,
+    week_of_month: null,
     start_date: null,
     end_date: null,
     anchor_date: "2027-01-01",
@@ -42,7 +44,9 @@ describe("recurrence schedule on the service", () => {
     ["the wall clock of the rule's zone", { frequency: "daily", time: "23:30", time_zone: "Asia/Tokyo" }, "2027-01-01T00:00:00Z", "2027-01-01T14:30:00.000Z"],
     ["the biweekly Monday and Wednesday", { frequency: "weekly", interval: 2, week_days: [1, 3], time: "08:30", start_date: "2027-01-04" }, "2027-01-06T12:00:00Z", "2027-01-18T11:30:00.000Z"],
     ["nothing after the end date", { frequency: "daily", end_date: "2027-01-10" }, "2027-01-10T13:00:00Z", null],
-    ["weekly without days never runs", { frequency: "weekly", week_days: [] }, "2027-01-10T13:00:00Z", null],
+    ["weekly without days runs on the anchor's weekday", { frequency: "weekly", week_days: [] }, "2027-01-10T13:00:00Z", "2027-01-15T12:00:00.000Z"],
+    ["the last Friday of the month", { mouth_day: null, weak_days: 5, week_of_month: "last" }, "2027-01-01T13:00:00Z", "2027-01-29T12:00:00.000Z"],
+    ["the first Monday of the month", { mouth_day: null, weak_days: 1, week_of_month: "first" }, "2027-01-05T13:00:00Z", "2027-02-01T12:00:00.000Z"],
     ["yearly from 29 February on the 28th", { frequency: "yearly", start_date: "2028-02-29" }, "2028-03-01T00:00:00Z", "2029-02-28T12:00:00.000Z"],
   ])("%s", (_name, change, after, expected) => {
     expect(nextRunAfter({ ...base, ...change }, new Date(after))?.toISOString() ?? null).toBe(expected);
@@ -93,6 +97,20 @@ describe("recurrence of a card", () => {
     expect(list.body.data.map((c: { id: number }) => c.id)).toContain(task.id);
   });
 
+  it("keeps a monthly rule on the last Friday, reads it back and runs it on that day", async () => {
+    await setClock("2027-01-04 10:00:00");
+    const product = env(DEMO.environments.product.uuid);
+    const task = firstTask(product.id);
+    const rule = { card_id: task.id, frequency: "monthly", weak_days: 5, week_of_month: "last", time: "08:00", environment_id: product.id };
+    const saved = await t.call("PUT", "/api/card/recurrent/config", as("owner", rule));
+    expect(saved.body.data.recurrent_info).toMatchObject({ type: { frequency: "monthly", mouth_day: null, weak_days: 5, week_of_month: "last" }, next_run_at: "2027-01-29 11:00:00" });
+    await setClock("2027-01-28 12:00:00");
+    expect(copiesOf(task.id)).toHaveLength(0);
+    await setClock("2027-01-29 11:01:00");
+    expect(copiesOf(task.id)).toHaveLength(1);
+    expect(one<{ next_run_at: string }>("SELECT next_run_at FROM card_recurrences WHERE card_id = ?", task.id).next_run_at).toBe("2027-02-26 11:00:00");
+  });
+
   it("pauses, resumes from now on, and is removed", async () => {
     await setClock("2027-01-04 10:00:00");
     const product = env(DEMO.environments.product.uuid);
@@ -119,6 +137,7 @@ describe("recurrence of a card", () => {
     ["weekly without days", "owner", "product", { week_days: [] }, 422],
     ["an end before the start", "owner", "product", { start_date: "2027-02-01", end_date: "2027-01-01" }, 422],
     ["a quantity above 50", "owner", "product", { quantity: 51 }, 422],
+    ["an unknown week of the month", "owner", "product", { frequency: "monthly", weak_days: 5, week_of_month: "third" }, 422],
     ["an unknown time zone", "owner", "product", { time_zone: "Mars/Olympus" }, 422],
   ] as const)("refuses %s", async (_name, who, board, change, status) => {
     const environment = env(DEMO.environments[board].uuid);

@@ -134,12 +134,12 @@ function ChecklistRow({ row, canEdit, isPrivate, onToggle, onRename, onDelete }:
   const { t } = useTranslation();
   const key = rowKeyOf(row);
   const [text, setText] = useState(() => typedTitles.get(key) ?? row.title ?? "");
-  const [focused, setFocused] = useState(false);
   const [shownTitle, setShownTitle] = useState(row.title);
-  // a title changed elsewhere shows unless this field is being typed into
+  // a title changed elsewhere shows unless something is typed into this field (focused or not:
+  // leaving a field nothing was typed into then sends nothing)
   if (shownTitle !== row.title) {
     setShownTitle(row.title);
-    if (!focused && typedTitles.get(key) === undefined) setText(row.title ?? "");
+    if (typedTitles.get(key) === undefined) setText(row.title ?? "");
   }
   const done = Boolean(row.date_conclusion);
   const temporary = isTemporaryRow({ id: row.id, uuid: row.uuid ?? "x" });
@@ -168,9 +168,7 @@ function ChecklistRow({ row, canEdit, isPrivate, onToggle, onRename, onDelete }:
               setText(event.target.value);
               typedTitles.set([row.__clientId, row.id as string | number], event.target.value);
             }}
-            onFocus={() => setFocused(true)}
             onBlur={() => {
-              setFocused(false);
               if (!temporary) onRename(typedTitles.get(key) ?? text);
             }}
             onKeyDown={(event) => {

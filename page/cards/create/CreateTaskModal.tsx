@@ -1,10 +1,11 @@
-// The task creation dialog: a title, where the task goes, a description and a
-// due date; "Criar e abrir" opens the new card in its details.
-import { useEffect, useMemo, useState } from "react";
+// The task creation dialog: a title, where the task goes, a description, a
+// due date, the responsible people and a recurrence saved once the card
+// exists; "Criar e abrir" opens the new card in its details.
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useLocation } from "react-router";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { format } from "date-fns";
-import { Loader2 } from "lucide-react";
+import { Loader2, Repeat } from "lucide-react";
 import { generateUuid } from "../../core/db";
 import { i18n } from "../../core/translations/translations";
 import {
@@ -26,6 +27,10 @@ import {
   SelectTrigger,
   SelectValue,
   Textarea,
+  Tooltip,
+  cn,
+  TooltipContent,
+  TooltipTrigger,
 } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { useAuth } from "../../auth";
@@ -39,6 +44,14 @@ import { useCreateCard } from "./use-create-card";
 import { TargetPicker, type CreateTarget } from "./TargetPicker";
 import { DateTimePicker } from "../due-dates/DateTimePicker";
 import { toServerDateTime } from "../due-dates/due-date-format";
+import type { PickerMember } from "../people/people-api";
+import type { ResponsableRole } from "../people/rights";
+import { RecurrenceDialog } from "../recurrence/RecurrenceDialog";
+import { useSaveRecurrence } from "../recurrence/recurrence-api";
+import { ruleOf } from "../recurrence/recurrence-form";
+import { describeRecurrence, infoFromForm, type RecurrenceForm } from "../recurrence/recurrence-rule";
+import { ResponsiblesPicker } from "./ResponsiblesPicker";
+import { createPrivateTask } from "./private-task";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
@@ -92,6 +105,10 @@ function createdCardId(answer: unknown): number | null {
 export interface CreateTaskModalProps {
   isOpen: boolean;
   onClose: () => void;
+  /** "calendarEnvironment" (the environment calendar): the current environment, a new item or a subtask of one of its tasks. */
+  mode?: "default" | "calendarEnvironment";
+  /** Opens the recurrence step once when the dialog opens. */
+  autoOpenRecurrence?: boolean;
   lockedDate?: Date | null;
   onCreated?: (created: CreatedTask) => void;
   initialTitle?: string;
@@ -102,7 +119,28 @@ export interface CreateTaskModalProps {
 
 type Pressed = "create" | "open" | null;
 
-export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initialTitle, initialDescription, onOptimisticCreate, onOptimisticSettle }: CreateTaskModalProps) {
+/** Clicks outside and Escape stay with the recurrence dialog this long after it closes. */
+const RECURRENCE_GUARD_MS = 350;
+
+/** The environment a task's first placement lies in. */
+function placementEnvironment(card: Card): number | null {
+  const placement = (card.card_pivots?.[0] ?? {}) as { environment_id?: unknown; environment?: { id?: unknown } };
+  const id = placement.environment_id ?? placement.environment?.id;
+  return typeof id === "number" ? id : null;
+}
+
+export function CreateTaskModal({
+  isOpen,
+  onClose,
+  mode = "default",
+  autoOpenRecurrence = false,
+  lockedDate,
+  onCreated,
+  initialTitle,
+  initialDescription,
+  onOptimisticCreate,
+  onOptimisticSettle,
+}: CreateTaskModalProps) {
   const { pathname } = useLocation();
   const { user } = useAuth();
   const client = useQueryClient();
@@ -110,7 +148,9 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
   const { openTask } = useTaskDetails();
   const { state, dispatch } = useEnterprise();
   const createCard = useCreateCard();
-  const insideEnvironment = pathname.includes("/e/");
+  const calendarMode = mode === "calendarEnvironment";
+  const insideEnvironment = calendarMode || pathname.includes("/e/");
+  const saveRecurrence = useSaveRecurrence();
 
   const [title, setTitle] = useState("");
   const [description, setDescription] = useState("");
@@ -121,6 +161,13 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
   const companyId = useOptionalEnterpriseContext()?.enterprise?.id ?? null;
   const [columnId, setColumnId] = useState<number | null>(null);
   const [pressed, setPressed] = useState<Pressed>(null);
+  const [responsibles, setResponsibles] = useState<PickerMember[]>([]);
+  const [rule, setRule] = useState<RecurrenceForm | null>(null);
+  const [recurrenceOpen, setRecurrenceOpen] = useState(false);
+  const recurrenceClosedAt = useRef(0);
+  const [asSubtask, setAsSubtask] = useState(false);
+  const [privateTask, setPrivateTask] = useState(false);
+  const [privateRole, setPrivateRole] = useState<ResponsableRole | null>(null);
 
   const places = useQuery({
     queryKey: ["environments-by-permission", "edit_content"],
@@ -144,7 +191,14 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     setEnvironmentId(insideEnvironment && current ? current.id : null);
     setParentTask(null);
     setColumnId(null);
-  }, [isOpen, initialTitle, initialDescription, lockedDate, insideEnvironment, current]);
+    setResponsibles([]);
+    setRule(null);
+    setAsSubtask(false);
+    // off environments a task is private until a place is chosen
+    setPrivateTask(!insideEnvironment);
+    setPrivateRole(null);
+    setRecurrenceOpen(autoOpenRecurrence);
+  }, [isOpen, initialTitle, initialDescription, lockedDate, insideEnvironment, current, autoOpenRecurrence]);
 
   // A column stays chosen while its environment lists it; else the first column is taken.
   useEffect(() => {
@@ -155,7 +209,11 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
   }, [chosen, columnId]);
 
   const busy = state.loadingButton;
-  const ready = title.trim() !== "" && (parentTask !== null || (environmentId !== null && columnId !== null));
+  const subtask = parentTask !== null || (calendarMode && asSubtask);
+  const ready = title.trim() !== "" && (privateTask || (subtask ? parentTask !== null : environmentId !== null && columnId !== null));
+  const peopleEnvironment = parentTask ? (placementEnvironment(parentTask) ?? current?.id ?? null) : environmentId;
+  const recurrenceUsable = privateTask || (environmentId !== null && columnId !== null);
+  const ruleSummary = rule ? describeRecurrence(infoFromForm(rule), (key, fallback, values) => i18n.t(key, { defaultValue: fallback, ...values })) : "";
 
   const reset = () => {
     setTitle("");
@@ -166,15 +224,39 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     setParentTask(null);
     setColumnId(null);
     setPressed(null);
+    setResponsibles([]);
+    setRule(null);
+    setAsSubtask(false);
+    setPrivateTask(false);
+    setPrivateRole(null);
     onClose();
   };
+
+  /** The rule chosen in the dialog, saved on the new card; its failure leaves the card as it is. */
+  const saveRule = (cardId: number | null, environment: number | null, pipeline: number | null) => {
+    if (!rule || cardId === null) return;
+    saveRecurrence.mutate(ruleOf(rule, { cardType: "card", id: cardId, environmentId: environment, pipelineId: pipeline }), {
+      onError: () => toast.error(t("recurrence_save_error", "Não foi possível salvar a recorrência.")),
+    });
+  };
+
+  // while the recurrence dialog is open, and a moment after, a click outside or Escape belongs to it
+  const guarded = () => recurrenceOpen || Date.now() - recurrenceClosedAt.current < RECURRENCE_GUARD_MS;
 
   const submit = async (andOpen: boolean) => {
     if (busy) return;
     const name = title.trim();
     if (!name) return;
-    if (parentTask) {
-      await submitSubtask(name);
+    if (privateTask) {
+      await submitPrivate(name, andOpen);
+      return;
+    }
+    if (subtask) {
+      if (!parentTask) {
+        toast.warning(t("select_a_task", "Selecione uma tarefa"));
+        return;
+      }
+      await submitSubtask(name, parentTask);
       return;
     }
     if (environmentId === null || !chosen) {
@@ -204,7 +286,7 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
         pipeline_id_selected: column.id,
         environment_id: chosen.id,
         top: true,
-        responsables: [],
+        responsables: responsibles.map((m) => m.id),
         due_date: dueDate,
         cardUuid: uuid,
         environmentName: chosen.name,
@@ -213,7 +295,9 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
       .then((answer) => {
         toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
         for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
-        onCreated?.({ cardId: createdCardId(answer), environmentId: chosen.id, pipelineId: column.id, deleteNote: false });
+        const cardId = createdCardId(answer);
+        onCreated?.({ cardId, environmentId: chosen.id, pipelineId: column.id, deleteNote: false });
+        saveRule(cardId, chosen.id, column.id);
         return true;
       })
       .catch(() => {
@@ -236,22 +320,42 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
     if (ok && andOpen) openTask(uuid, name);
   };
 
-  const submitSubtask = async (name: string) => {
-    const parent = parentTask!;
+  const submitPrivate = async (name: string, andOpen: boolean) => {
+    setPressed(andOpen ? "open" : "create");
+    dispatch({ type: "SET_LOADING_BUTTON", payload: true });
+    const token = onOptimisticCreate?.({ title: name, date: due });
+    const person = responsibles[0] && privateRole ? { id: responsibles[0].id, role: privateRole } : null;
+    try {
+      const created = await createPrivateTask({ title: name, description, date: due, enterpriseId: companyId ?? 0, userId: user?.id ?? 0, person });
+      toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
+      for (const key of ["calendar", "allCards", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
+      void client.invalidateQueries({ queryKey: ["cardDataV2", created.uuid] });
+      saveRule(created.id, null, null);
+      onCreated?.({ cardId: created.id, environmentId: null, pipelineId: null, deleteNote: false });
+      reset();
+      if (andOpen) openTask(created.uuid, name);
+    } catch {
+      toast.error(t("unable_to_create_a_card", "Não foi possível criar um card"));
+    } finally {
+      onOptimisticSettle?.(token);
+      dispatch({ type: "SET_LOADING_BUTTON", payload: false });
+    }
+  };
+
+  const submitSubtask = async (name: string, parent: Card) => {
     setPressed("create");
     dispatch({ type: "SET_LOADING_BUTTON", payload: true });
     const token = onOptimisticCreate?.({ title: name, date: due });
-    const placement = (parent.card_pivots?.[0] ?? {}) as { environment_id?: unknown; environment?: { id?: unknown } };
-    const environment = placement.environment_id ?? placement.environment?.id ?? current?.id ?? null;
+    const environment = placementEnvironment(parent) ?? current?.id ?? null;
     const created = createCard
       .mutateAsync({
         nameTask: name,
         descriptionTask: description,
         user_id: user?.id ?? null,
-        environment_id: environment as number | null,
+        environment_id: environment,
         parent_card_id: parent.id ?? null,
         top: true,
-        responsables: [],
+        responsables: responsibles.map((m) => m.id),
         due_date: due ? toServerDateTime(due) : null,
       })
       .then((answer) => {
@@ -271,7 +375,12 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
   };
 
   const chooseTarget = (target: CreateTarget) => {
-    if (target.kind === "task") {
+    setPrivateTask(target.kind === "private");
+    setPrivateRole(null);
+    if (target.kind === "private") {
+      setParentTask(null);
+      setEnvironmentId(null);
+    } else if (target.kind === "task") {
       setParentTask(target.card);
       setEnvironmentId(null);
     } else {
@@ -279,6 +388,7 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
       setEnvironmentId(target.id);
     }
     setColumnId(null);
+    setResponsibles([]);
   };
 
   const spinner = (which: Pressed) =>
@@ -291,7 +401,12 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
 
   return (
     <Dialog open={isOpen} onOpenChange={(open) => !open && !busy && reset()}>
-      <DialogContent className="sm:max-w-xl" data-slot="create-task-dialog">
+      <DialogContent
+        className="sm:max-w-xl"
+        data-slot="create-task-dialog"
+        onInteractOutside={(event) => guarded() && event.preventDefault()}
+        onEscapeKeyDown={(event) => guarded() && event.preventDefault()}
+      >
         <DialogHeader>
           <DialogTitle>{t("create_new_task", "Criar nova tarefa")}</DialogTitle>
           <DialogDescription className="sr-only">{t("create_new_task", "Criar nova tarefa")}</DialogDescription>
@@ -300,20 +415,58 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
           className="flex flex-col gap-4"
           onSubmit={(e) => {
             e.preventDefault();
+            // a form of a dialog opened from this one (the responsible's role) submits through here too
+            if (e.target !== e.currentTarget) return;
             void submit(false);
           }}
         >
           {insideEnvironment && current ? (
-            <div className="grid grid-cols-2 gap-3">
-              <div className="flex flex-col gap-1.5">
-                <Label>{t("create_task_locked_environment", "Ambiente")}</Label>
-                <div className="flex h-9 items-center rounded-md border bg-muted px-3 text-sm" data-slot="locked-environment">
-                  {current.name}
+            <div className="flex flex-col gap-3">
+              {calendarMode && (
+                <div role="radiogroup" className="inline-flex self-start rounded-full border p-0.5 text-sm" data-slot="create-task-kind">
+                  {([false, true] as const).map((sub) => (
+                    <button
+                      key={String(sub)}
+                      type="button"
+                      role="radio"
+                      aria-checked={asSubtask === sub}
+                      className={cn("rounded-full px-3 py-1", asSubtask === sub ? "bg-primary text-primary-foreground" : "text-muted-foreground")}
+                      onClick={() => {
+                        setAsSubtask(sub);
+                        setParentTask(null);
+                        setResponsibles([]);
+                      }}
+                    >
+                      {sub ? t("create_task_target_subtask", "Subtarefa") : t("create_task_target_new_task", "Novo item")}
+                    </button>
+                  ))}
                 </div>
-              </div>
-              <div className="flex flex-col gap-1.5">
-                <Label htmlFor="create-task-column">{t("pipeline_word", "Pipeline")}</Label>
-                <ColumnPicker id="create-task-column" columns={chosen?.pipelines ?? []} value={columnId} onChange={setColumnId} />
+              )}
+              <div className="grid grid-cols-2 gap-3">
+                <div className="flex flex-col gap-1.5">
+                  <Label>{t("create_task_locked_environment", "Ambiente")}</Label>
+                  <div className="flex h-9 items-center rounded-md border bg-muted px-3 text-sm" data-slot="locked-environment">
+                    {current.name}
+                  </div>
+                </div>
+                {calendarMode && asSubtask ? (
+                  <div className="flex flex-col gap-1.5">
+                    <Label>{t("tasks_text", "Tarefas")}</Label>
+                    <TargetPicker
+                      companyId={companyId}
+                      environments={[]}
+                      tasksOnly
+                      taskFilter={(card) => [null, current.id].includes(placementEnvironment(card))}
+                      value={parentTask ? { kind: "task", card: parentTask } : null}
+                      onChange={(target) => target.kind === "task" && setParentTask(target.card)}
+                    />
+                  </div>
+                ) : (
+                  <div className="flex flex-col gap-1.5">
+                    <Label htmlFor="create-task-column">{t("pipeline_word", "Pipeline")}</Label>
+                    <ColumnPicker id="create-task-column" columns={chosen?.pipelines ?? []} value={columnId} onChange={setColumnId} />
+                  </div>
+                )}
               </div>
             </div>
           ) : (
@@ -321,7 +474,7 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
               <TargetPicker
                 companyId={companyId}
                 environments={list}
-                value={parentTask ? { kind: "task", card: parentTask } : environmentId !== null ? { kind: "environment", id: environmentId } : null}
+                value={privateTask ? { kind: "private" } : parentTask ? { kind: "task", card: parentTask } : environmentId !== null ? { kind: "environment", id: environmentId } : null}
                 onChange={chooseTarget}
               />
               {chosen && <ColumnPicker id="create-task-column" columns={chosen.pipelines} value={columnId} onChange={setColumnId} placeholder={t("create_task_select_pipeline", "Selecionar pipeline")} />}
@@ -360,10 +513,45 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
                 {t("remove_date", "Remover data")}
               </Button>
             )}
+            {!subtask && (
+              <Tooltip>
+                <TooltipTrigger asChild>
+                  {/* a disabled button takes no pointer: the span carries the tooltip */}
+                  <span>
+                    <Button
+                      type="button"
+                      variant={rule ? "secondary" : "outline"}
+                      size="icon"
+                      className="rounded-full"
+                      disabled={!recurrenceUsable}
+                      aria-label={t("recurrence_label", "Recorrência")}
+                      data-slot="create-task-recurrence"
+                      onClick={() => setRecurrenceOpen(true)}
+                    >
+                      <Repeat className="size-4" />
+                    </Button>
+                  </span>
+                </TooltipTrigger>
+                <TooltipContent>
+                  {!recurrenceUsable ? t("recurrence_needs_environment", "Selecione um ambiente e pipeline para tornar recorrente.") : ruleSummary || t("recurrence_label", "Recorrência")}
+                </TooltipContent>
+              </Tooltip>
+            )}
+            <ResponsiblesPicker
+              isPrivate={privateTask}
+              environmentId={peopleEnvironment}
+              companyId={companyId}
+              value={responsibles}
+              onChange={(next, role) => {
+                setResponsibles(next);
+                setPrivateRole(role ?? null);
+              }}
+              disabled={!privateTask && peopleEnvironment === null}
+            />
           </div>
 
           <DialogFooter>
-            {parentTask ? (
+            {subtask ? (
               <Button type="submit" disabled={busy || !ready}>
                 {spinner("create") ?? t("create_task_add_subtask", "Adicionar Subtarefa")}
               </Button>
@@ -379,6 +567,19 @@ export function CreateTaskModal({ isOpen, onClose, lockedDate, onCreated, initia
             )}
           </DialogFooter>
         </form>
+        <RecurrenceDialog
+          open={recurrenceOpen && recurrenceUsable}
+          onOpenChange={(open) => {
+            setRecurrenceOpen(open);
+            if (!open) recurrenceClosedAt.current = Date.now();
+          }}
+          environmentId={environmentId}
+          pipelineId={columnId}
+          requireEnvironment={!privateTask}
+          draft
+          draftValue={rule}
+          onDraftSubmit={setRule}
+        />
       </DialogContent>
     </Dialog>
   );

@@ -1,7 +1,7 @@
 // A one-month calendar with hour and minute fields, for card dates.
 import { format } from "date-fns";
 import { Clock } from "lucide-react";
-import { useState, type KeyboardEvent } from "react";
+import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { Calendar } from "../../core/ui/calendar";
 import { hasTimeOfDay } from "./due-date-format";
@@ -9,7 +9,8 @@ import { TIME_MAX, pickDay, setTimePart, typedTimeText } from "./picker-rules";
 
 export interface DateTimePickerProps {
   value: Date | null;
-  onChange: (date: Date) => void;
+  /** `via` tells a picked day from typed hours or minutes, which leave the picker open. */
+  onChange: (date: Date, via: "day" | "time") => void;
   onClear?: () => void;
   canEdit?: boolean;
   maxDate?: Date | null;
@@ -23,11 +24,16 @@ function TimeField({
   value,
   disabled,
   onCommit,
+  inputRef,
+  next,
 }: {
   part: "hours" | "minutes";
   value: number | null;
   disabled: boolean;
   onCommit: (value: number) => void;
+  inputRef?: RefObject<HTMLInputElement | null>;
+  /** The field a typed ":" moves to, so "14:30" can be typed in one go. */
+  next?: RefObject<HTMLInputElement | null>;
 }) {
   const { t } = useTranslation();
   const shown = value === null ? "" : two(value);
@@ -46,6 +52,7 @@ function TimeField({
 
   return (
     <input
+      ref={inputRef}
       aria-label={part === "hours" ? t("hours", "Horas") : t("minutes", "Minutos")}
       inputMode="numeric"
       disabled={disabled}
@@ -63,6 +70,11 @@ function TimeField({
       onBlur={() => commit(text)}
       onKeyDown={(event: KeyboardEvent<HTMLInputElement>) => {
         if (event.key === "Enter") event.currentTarget.blur();
+        if (event.key === ":" && next?.current) {
+          event.preventDefault();
+          commit(text);
+          next.current.focus();
+        }
       }}
     />
   );
@@ -70,8 +82,9 @@ function TimeField({
 
 export function DateTimePicker({ value, onChange, onClear, canEdit = true, maxDate }: DateTimePickerProps) {
   const { t } = useTranslation();
-  const change = (next: Date | null) => {
-    if (next && (!maxDate || next.getTime() <= maxDate.getTime())) onChange(next);
+  const minutesField = useRef<HTMLInputElement>(null);
+  const change = (next: Date | null, via: "day" | "time") => {
+    if (next && (!maxDate || next.getTime() <= maxDate.getTime())) onChange(next, via);
   };
   const limit = maxDate ? format(maxDate, hasTimeOfDay(maxDate) ? "dd/MM/yyyy HH:mm" : "dd/MM/yyyy") : null;
 
@@ -85,14 +98,20 @@ export function DateTimePicker({ value, onChange, onClear, canEdit = true, maxDa
         formatters={{ formatWeekdayName: (day, options) => capitalised(format(day, "EEEEEE", { locale: options?.locale })) }}
         onSelect={(day: Date | undefined) => {
           if (!day) onClear?.();
-          else change(pickDay(day, value, maxDate));
+          else change(pickDay(day, value, maxDate), "day");
         }}
       />
       <div className="flex items-center gap-2 border-t px-3 py-2">
         <Clock className="size-4 text-muted-foreground" aria-hidden />
-        <TimeField part="hours" value={value ? value.getHours() : null} disabled={!canEdit} onCommit={(h) => change(setTimePart(value, "hours", h, maxDate))} />
+        <TimeField part="hours" value={value ? value.getHours() : null} disabled={!canEdit} next={minutesField} onCommit={(h) => change(setTimePart(value, "hours", h, maxDate), "time")} />
         <span aria-hidden>:</span>
-        <TimeField part="minutes" value={value ? value.getMinutes() : null} disabled={!canEdit} onCommit={(m) => change(setTimePart(value, "minutes", m, maxDate))} />
+        <TimeField
+          part="minutes"
+          value={value ? value.getMinutes() : null}
+          disabled={!canEdit}
+          inputRef={minutesField}
+          onCommit={(m) => change(setTimePart(value, "minutes", m, maxDate), "time")}
+        />
         {value && onClear ? (
           <button type="button" className="ml-auto text-xs font-medium text-muted-foreground hover:text-foreground" onClick={onClear}>
             {t("clear", "Limpar")}

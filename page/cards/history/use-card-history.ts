@@ -17,8 +17,8 @@ export function useCardHistory(uuid: string | null | undefined, options: { enabl
     queryKey: key,
     queryFn: () => fetchCardHistory(uuid!.trim()),
     select: parseHistory,
+    // the seed of the details read is never the whole list: asking for more always fetches
     enabled: (options.enabled ?? true) && looksLikeUuid(uuid) && ((options.fetchAll ?? false) || invalidated),
-    staleTime: 120_000,
     refetchOnWindowFocus: false,
     retry: (count, error) => count < 2 && !NOT_FOUND.test(error instanceof Error ? error.message : String(error)),
   });

@@ -7,6 +7,7 @@ import { format, parseISO } from "date-fns";
 import { enUS, ptBR } from "date-fns/locale";
 import { CalendarClock, ChevronDown, House, Lock, Mail, Phone, Repeat, Share2, StickyNote, Tag, Users } from "lucide-react";
 import { i18n } from "../../core/translations/translations";
+import { useFieldDraft, type DraftSave } from "../../core/hooks";
 import { ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger, Input, Textarea, cn } from "../../core/ui";
 import type { ViewOption } from "../../environments";
 import { hierarchyLevel, serverIdOf, type Card, type CardDetails } from "../card-record";
@@ -92,42 +93,42 @@ function Section({ title, count, children }: { title: string; count: number; chi
 }
 
 /** A text value edited in place and saved when the field is left. */
-function BlurText({ value, label, disabled, multiline, onSave }: { value: string; label: string; disabled: boolean; multiline?: boolean; onSave: (next: string) => void }) {
-  const [draft, setDraft] = useState(value);
+function BlurText({ value, label, disabled, multiline, onSave }: { value: string; label: string; disabled: boolean; multiline?: boolean; onSave: DraftSave }) {
+  const { draft, edit, commit } = useFieldDraft(value);
   const common = {
     "aria-label": label,
     value: draft,
     disabled,
     placeholder: t("empty_text", "Vazio"),
-    onChange: (e: { target: { value: string } }) => setDraft(e.target.value),
-    onBlur: () => {
-      if (draft !== value) onSave(draft);
-    },
+    onChange: (e: { target: { value: string } }) => edit(e.target.value),
+    onBlur: () => commit(onSave),
     className: "h-auto min-h-0 border-transparent bg-transparent px-1 py-0.5 shadow-none hover:border-input focus-visible:border-input",
   };
   return multiline ? <Textarea rows={2} {...common} /> : <Input {...common} />;
 }
 
 const digitsOf = (text: string | null | undefined) => (text ?? "").replace(/\D/g, "");
+const sameDigits = (a: string, b: string) => digitsOf(a) === digitsOf(b);
 
-function PhoneRow({ phone, locked, onSave }: { phone: string; locked: boolean; onSave: (next: string) => void }) {
-  const [draft, setDraft] = useState(phone ? `+${digitsOf(phone)}` : "");
-  const digits = digitsOf(draft);
+function PhoneRow({ phone, locked, onSave }: { phone: string; locked: boolean; onSave: (next: string) => Promise<boolean> }) {
+  const { draft, edit, commit } = useFieldDraft(phone ? `+${digitsOf(phone)}` : "", sameDigits);
   return (
     <div className="flex items-center gap-1">
       <Suspense fallback={<div className="h-7 w-full animate-pulse rounded bg-muted" />}>
         <PhoneInput
           value={draft}
-          onChange={setDraft}
+          onChange={edit}
           defaultCountry="br"
           variant="inline"
           disabled={locked}
           placeholder={t("empty_text", "Vazio")}
-          onBlur={() => {
-            // a number is saved complete (10 digits or more) or cleared; a partial one waits
-            if (digits === digitsOf(phone)) return;
-            if (digits.length === 0 || digits.length >= 10) onSave(digits);
-          }}
+          onBlur={() =>
+            commit((typed) => {
+              // a number is saved complete (10 digits or more) or cleared; a partial one waits
+              const digits = digitsOf(typed);
+              return digits.length === 0 || digits.length >= 10 ? onSave(digits) : false;
+            })
+          }
         />
       </Suspense>
     </div>
@@ -208,7 +209,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
     ["dateConclusion", "date_conclusion", "Finalização", card.date_conclusion],
   ] as const;
   const shownDates = dateRows.filter(([row]) => visibility.shows(row));
-  const [title, setTitle] = useState(card.title ?? "");
+  const title = useFieldDraft(card.title ?? "", (a, b) => a.trim() === b.trim());
 
   return (
     <div data-slot="card-body" className="flex flex-col gap-3">
@@ -228,12 +229,12 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
           <Row icon={<StickyNote className="size-4" />} label={t("rename_card", "Nome")} locked={!canEdit}>
             <Input
               aria-label={t("rename_card", "Nome")}
-              value={title}
+              value={title.draft}
               disabled={!canEdit}
-              onChange={(e) => setTitle(e.target.value)}
+              onChange={(e) => title.edit(e.target.value)}
               onBlur={() => {
-                if (title.trim() !== "") void save({ name: title.trim() });
-                else setTitle(card.title ?? "");
+                if (title.draft.trim() === "") title.reset();
+                else title.commit((name) => save({ name: name.trim() }));
               }}
               className="h-auto border-transparent bg-transparent px-1 py-0.5 shadow-none"
             />
@@ -249,12 +250,12 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
         )}
         {showEmail && (
           <Row icon={<Mail className="size-4" />} label={t("e_mail", "E-mail")} locked={!canEdit} visibility={visibility} row="email">
-            <BlurText value={card.email ?? ""} label={t("e_mail", "E-mail")} disabled={!canEdit} onSave={(email) => void save({ email })} />
+            <BlurText value={card.email ?? ""} label={t("e_mail", "E-mail")} disabled={!canEdit} onSave={(email) => save({ email })} />
           </Row>
         )}
         {showPhone && (
           <Row icon={<Phone className="size-4" />} label={t("phone_number", "Telefone")} locked={!canEdit || (card as { phone_block?: unknown }).phone_block === true} visibility={visibility} row="phone">
-            <PhoneRow phone={card.phone ?? ""} locked={!canEdit || (card as { phone_block?: unknown }).phone_block === true} onSave={(phone) => void save({ phone })} />
+            <PhoneRow phone={card.phone ?? ""} locked={!canEdit || (card as { phone_block?: unknown }).phone_block === true} onSave={(phone) => save({ phone })} />
           </Row>
         )}
         <Row icon={<House className="size-4" />} label={t("environment_text", "Ambiente")} locked={!canEdit}>
@@ -265,7 +266,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
         </Row>
         {showInfo && (
           <Row icon={<StickyNote className="size-4" />} label={t("information_text", "Informação")} locked={!canEdit} visibility={visibility} row="description">
-            <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline onSave={(description) => void save({ description })} />
+            <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline onSave={(description) => save({ description })} />
           </Row>
         )}
         <Row icon={<Repeat className="size-4" />} label={t("recurrence_label", "Recorrência")} locked={!canEdit}>

@@ -80,8 +80,9 @@ export function DueDateChip({
   const text = pending ? pending.value : (dueDate ?? null);
   const date = parseFlexibleDate(text);
   const overdue = date ? isOverdue(date, overdueFromService) : false;
-  const choose = (value: string | null) => {
-    setOpen(false);
+  // a picked day or a clear closes the picker; typed hours and minutes keep it open until left
+  const choose = (value: string | null, close: boolean) => {
+    if (close) setOpen(false);
     setPending({ value });
     void onChoose(value).finally(() => setPending(null));
   };
@@ -100,7 +101,7 @@ export function DueDateChip({
       contentClassName="w-auto p-2"
       editor={
         <>
-          <DateTimePicker value={date} onChange={(next) => choose(toServerDateTime(next))} onClear={() => choose(null)} canEdit />
+          <DateTimePicker value={date} onChange={(next, via) => choose(toServerDateTime(next), via === "day")} onClear={() => choose(null, true)} canEdit />
           <div className="flex justify-end pt-1">
             <Button type="button" size="sm" variant="ghost" onClick={() => setOpen(false)}>
               {t("close_text", "Fechar")}

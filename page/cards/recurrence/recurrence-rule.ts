@@ -1,8 +1,8 @@
 // The recurrence rule of a card or task template: the record as the service
 // reads it back (`recurrent_info`), the form the page writes, the one-line
-// summary and the schedule itself. The calendar expands recurring cards with
-// `nextOccurrence`, so every screen agrees on when a rule runs.
+// summary. When it runs is `recurrence-schedule`, shared with the service.
 import { z } from "zod";
+import type { RecurrenceSchedule } from "./recurrence-schedule";
 
 export const RECURRENCE_FREQUENCIES = ["daily", "weekly", "monthly", "yearly"] as const;
 export type RecurrenceFrequency = (typeof RECURRENCE_FREQUENCIES)[number];
@@ -20,6 +20,8 @@ const recurrenceTypeSchema = z.looseObject({
   interval: whole.nullish().catch(null),
   week_days: z.array(whole).nullish().catch(null),
   mouth_day: whole.nullish().catch(null),
+  weak_days: whole.nullish().catch(null),
+  week_of_month: z.string().nullish().catch(null),
 });
 
 /** `recurrent_info` of a card or template, as the service reads it back. */
@@ -126,106 +128,19 @@ export function describeRecurrence(info: RecurrenceInfo | null | undefined, t: T
   return head + detail + time + cards;
 }
 
-// Calendar days are counted as UTC day numbers of the local date, so a
-// daylight-saving change never shifts which day a run falls on.
-const DAY_MS = 86_400_000;
-
-interface CalendarDay {
-  year: number;
-  month: number; // 0-11
-  day: number;
-}
-
-function dayNumber({ year, month, day }: CalendarDay): number {
-  return Math.floor(Date.UTC(year, month, day) / DAY_MS);
-}
-
-function fromDayNumber(n: number): CalendarDay {
-  const date = new Date(n * DAY_MS);
-  return { year: date.getUTCFullYear(), month: date.getUTCMonth(), day: date.getUTCDate() };
-}
-
-function parseDay(text: string | null | undefined): CalendarDay | null {
-  const match = /^(\d{4})-(\d{2})-(\d{2})/.exec(text ?? "");
-  if (!match) return null;
-  return { year: Number(match[1]), month: Number(match[2]) - 1, day: Number(match[3]) };
-}
-
-function lastDayOf(year: number, month: number): number {
-  return new Date(Date.UTC(year, month + 1, 0)).getUTCDate();
-}
-
-/** A day of the month that a month may lack (31, 30, 29 February) falls on that month's last day. */
-function clampedDay(year: number, month: number, day: number): CalendarDay {
-  return { year, month, day: Math.min(Math.max(1, day), lastDayOf(year, month)) };
-}
-
-function parseTime(text: string | null | undefined): { hours: number; minutes: number } {
-  const match = /^(\d{1,2}):(\d{2})/.exec(text ?? "") ?? /^(\d{1,2}):(\d{2})/.exec(DEFAULT_RECURRENCE_TIME)!;
-  return { hours: Math.min(23, Number(match[1])), minutes: Math.min(59, Number(match[2])) };
-}
-
-/** Sunday of the week holding the day, as a day number (1970-01-01 was a Thursday). */
-function weekStart(n: number): number {
-  return n - ((n + 4) % 7);
-}
-
-const mod = (value: number, by: number) => ((value % by) + by) % by;
-
-/**
- * The first run of the rule strictly after `after`, in the local time zone,
- * or null when the rule has no frequency or its end date has passed.
- * Intervals count from the start date, else from the day the rule was saved,
- * else from 1 January 1970. A monthly day (or a yearly start day) the month
- * lacks runs on the month's last day, and the next month goes back to the
- * asked day: the 31st gives 31 Jan, 28 Feb, 31 Mar.
- */
-export function nextOccurrence(info: RecurrenceInfo, after: Date): Date | null {
-  const frequency = info.type?.frequency;
-  if (!frequency) return null;
-  const interval = Math.max(1, Math.floor(info.type?.interval ?? 1));
-  const { hours, minutes } = parseTime(info.time);
-  const start = parseDay(info.start_date);
-  const end = parseDay(info.end_date);
-  const anchor = start ?? parseDay(info.anchor_date) ?? { year: 1970, month: 0, day: 1 };
-  const startNumber = start ? dayNumber(start) : -Infinity;
-  const endNumber = end ? dayNumber(end) : Infinity;
-
-  const runAt = (day: CalendarDay) => new Date(day.year, day.month, day.day, hours, minutes, 0, 0);
-  const fits = (day: CalendarDay) => {
-    const n = dayNumber(day);
-    return n >= startNumber && runAt(day).getTime() > after.getTime();
+/** The rule in the flat form of the one schedule the page and the service share. */
+export function scheduleOfInfo(info: RecurrenceInfo): RecurrenceSchedule {
+  const type = info.type;
+  return {
+    frequency: type?.frequency ?? null,
+    interval: type?.interval ?? null,
+    week_days: type?.week_days ?? null,
+    mouth_day: type?.mouth_day ?? null,
+    weak_days: type?.weak_days ?? null,
+    week_of_month: type?.week_of_month ?? null,
+    start_date: info.start_date ?? null,
+    end_date: info.end_date ?? null,
+    anchor_date: info.anchor_date ?? null,
+    time: info.time ?? null,
   };
-  const firstDay = Math.max(dayNumber({ year: after.getFullYear(), month: after.getMonth(), day: after.getDate() }), startNumber);
-
-  let found: CalendarDay | null = null;
-  if (frequency === "daily" || frequency === "weekly") {
-    const anchorNumber = dayNumber(anchor);
-    const weekDays = new Set(frequency === "weekly" ? info.type?.week_days ?? [] : []);
-    if (frequency === "weekly" && weekDays.size === 0) return null;
-    // Two whole cycles always hold a run.
-    const span = frequency === "daily" ? 2 * interval + 1 : 14 * interval + 7;
-    for (let n = firstDay; n <= firstDay + span && !found; n += 1) {
-      const day = fromDayNumber(n);
-      const onCycle =
-        frequency === "daily"
-          ? mod(n - anchorNumber, interval) === 0
-          : weekDays.has(mod(n + 4, 7)) && mod((weekStart(n) - weekStart(anchorNumber)) / 7, interval) === 0;
-      if (onCycle && fits(day)) found = day;
-    }
-  } else {
-    const first = fromDayNumber(firstDay);
-    const stepMonths = frequency === "monthly" ? interval : 12 * interval;
-    const wantedDay = frequency === "monthly" ? info.type?.mouth_day ?? anchor.day : anchor.day;
-    const anchorMonth = anchor.year * 12 + anchor.month;
-    let month = first.year * 12 + first.month;
-    // Step to the first month on the cycle, then at most two cycles on.
-    month += mod(anchorMonth - month, stepMonths);
-    for (let i = 0; i < 3 && !found; i += 1, month += stepMonths) {
-      const day = clampedDay(Math.floor(month / 12), mod(month, 12), wantedDay);
-      if (fits(day)) found = day;
-    }
-  }
-  if (!found || dayNumber(found) > endNumber) return null;
-  return runAt(found);
 }

@@ -44,16 +44,17 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
   const { mutateAsync: saveTitle } = useChildTitleMutation("subtask");
   const key = rowKeyOf(row);
   const [text, setText] = useState(() => typedTitles.get(key) ?? row.title ?? "");
-  const focused = useRef(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const temporary = isTemporaryRow(row);
   const id = serverIdOf(row.id);
 
-  // a row from the service shows a title changed elsewhere unless it is being typed into
-  useEffect(() => {
-    if (focused.current || typedTitles.get(key) !== undefined) return;
-    setText(row.title ?? "");
-  }, [row.title, key]);
+  // a row from the service shows a title changed elsewhere unless something is typed into it
+  // (a focused field that nothing was typed into follows too: leaving it then sends nothing)
+  const [shownTitle, setShownTitle] = useState(row.title);
+  if (shownTitle !== row.title) {
+    setShownTitle(row.title);
+    if (typedTitles.get(key) === undefined) setText(row.title ?? "");
+  }
   useEffect(() => {
     if (typedTitles.get(key) === (row.title ?? "")) typedTitles.drop([key, row.id as string | number]);
   }, [row.title, key, row.id]);
@@ -120,11 +121,7 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
                 setText(event.target.value);
                 typedTitles.set([row.__clientId, row.id as string | number], event.target.value);
               }}
-              onFocus={() => {
-                focused.current = true;
-              }}
               onBlur={() => {
-                focused.current = false;
                 if (temporary || locked) return;
                 if (text.trim() === (row.title ?? "").trim()) return;
                 if (timer.current) clearTimeout(timer.current);

@@ -70,7 +70,7 @@ export function writeRecurrenceSeed(
     .prepare("SELECT c.id FROM cards c JOIN card_pivots p ON p.card_id = c.id WHERE p.environment_id = ? AND c.title = ?")
     .pluck()
     .get(product.environmentId, RECURRENCE_DEMO.recurringTask.title) as number;
-  repeat(weekly, "card", { frequency: "weekly", interval: 1, time: "09:00", week_days: [1], mouth_day: null }, users.owner);
+  repeat(weekly, "card", { frequency: "weekly", interval: 1, time: "09:00", week_days: [1], mouth_day: null, weak_days: null, week_of_month: null }, users.owner);
 
   // Templates are cards on no board.
   const bug = card(RECURRENCE_DEMO.templates.bug.uuid, RECURRENCE_DEMO.templates.bug.name, "O que aconteceu, onde e com quem.", users.owner);
@@ -82,5 +82,5 @@ export function writeRecurrenceSeed(
   ["Conferir entregas", "Atualizar relatório"].forEach((text, i) => card(itemUuid(), text, "", users.manager, closing, 0, i));
   insertCardModel(db, { enterpriseId, environmentId: product.environmentId, cardId: closing, name: RECURRENCE_DEMO.templates.closing.name, icon: "calendar", createdBy: users.manager, stamp });
   // on the 31st, so shorter months close on their last day
-  repeat(closing, "model", { frequency: "monthly", interval: 1, time: "18:00", week_days: [], mouth_day: 31 }, users.manager);
+  repeat(closing, "model", { frequency: "monthly", interval: 1, time: "18:00", week_days: [], mouth_day: 31, weak_days: null, week_of_month: null }, users.manager);
 }

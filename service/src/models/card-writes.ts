@@ -55,6 +55,11 @@ export function insertCard(db: Db, c: NewCard): number {
   );
 }
 
+/** Makes a card a private task (one on no board). */
+export function markPrivate(db: Db, cardId: number): void {
+  db.prepare("UPDATE cards SET private = 1 WHERE id = ?").run(cardId);
+}
+
 export function insertPivot(
   db: Db,
   p: { cardId: number; pipelineId: number; environmentId: number; sort: number; home: boolean },

@@ -35,12 +35,13 @@ export function recurrenceOfCard(db: Db, cardId: number): RecurrenceRow | undefi
 /** Writes a card's rule; a new rule replaces the old one and runs again. */
 export function saveRecurrence(db: Db, r: RecurrenceWrite): void {
   db.prepare(
-    `INSERT INTO card_recurrences (card_id, card_type, frequency, interval, quantity, time, week_days, mouth_day, start_date, end_date,
-       anchor_date, time_zone, environment_id, pipeline_id, active, next_run_at, created_by, created_at, updated_at)
-     VALUES (@card_id, @card_type, @frequency, @interval, @quantity, @time, @week_days, @mouth_day, @start_date, @end_date,
-       @anchor_date, @time_zone, @environment_id, @pipeline_id, 1, @next_run_at, @created_by, @stamp, @stamp)
+    `INSERT INTO card_recurrences (card_id, card_type, frequency, interval, quantity, time, week_days, mouth_day, weak_days, week_of_month,
+       start_date, end_date, anchor_date, time_zone, environment_id, pipeline_id, active, next_run_at, created_by, created_at, updated_at)
+     VALUES (@card_id, @card_type, @frequency, @interval, @quantity, @time, @week_days, @mouth_day, @weak_days, @week_of_month,
+       @start_date, @end_date, @anchor_date, @time_zone, @environment_id, @pipeline_id, 1, @next_run_at, @created_by, @stamp, @stamp)
      ON CONFLICT (card_id) DO UPDATE SET card_type = excluded.card_type, frequency = excluded.frequency, interval = excluded.interval,
        quantity = excluded.quantity, time = excluded.time, week_days = excluded.week_days, mouth_day = excluded.mouth_day,
+       weak_days = excluded.weak_days, week_of_month = excluded.week_of_month,
        start_date = excluded.start_date, end_date = excluded.end_date, anchor_date = excluded.anchor_date,
        time_zone = excluded.time_zone, environment_id = excluded.environment_id, pipeline_id = excluded.pipeline_id,
        active = 1, next_run_at = excluded.next_run_at, updated_at = excluded.updated_at`,
@@ -96,6 +97,8 @@ export function toWireRecurrence(row: RecurrenceRow) {
       interval: row.interval,
       week_days: row.frequency === "weekly" ? weekDaysOf(row) : null,
       mouth_day: row.frequency === "monthly" && row.mouth_day !== null ? String(row.mouth_day) : null,
+      weak_days: row.frequency === "monthly" ? row.weak_days : null,
+      week_of_month: row.frequency === "monthly" ? row.week_of_month : null,
     },
     time: row.time,
     quantity: row.quantity,

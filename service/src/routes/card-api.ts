@@ -5,6 +5,7 @@ import { boardReadRoutes } from "./board-reads.js";
 import { cardBulkRoutes } from "./card-bulk.js";
 import { cardChangeRoutes } from "./card-changes.js";
 import { cardCreateRoutes } from "./card-create.js";
+import { privateCardCreateRoutes } from "./private-card-create.js";
 import { cardPeopleRoutes } from "./card-people.js";
 import { cardReadRoutes } from "./card-reads.js";
 import { commentRoutes } from "./comments.js";
@@ -47,6 +48,7 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
     throw error;
   });
   await app.register(cardCreateRoutes);
+  await app.register(privateCardCreateRoutes);
   await app.register(cardReadRoutes);
   await app.register(calendarRoutes);
   await app.register(cardChangeRoutes);

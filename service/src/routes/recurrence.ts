@@ -40,6 +40,9 @@ const Rule = z
     week_days: z.array(wire.int().min(0).max(6)).max(7).optional(),
     // travels as text ("1" to "31")
     mouth_day: wire.int().min(1, "Dia do mês inválido.").max(31, "Dia do mês inválido.").optional(),
+    // monthly without a day of the month: the first or last such weekday of each month
+    weak_days: wire.int().min(0, "Dia da semana inválido.").max(6, "Dia da semana inválido.").nullish(),
+    week_of_month: z.enum(["first", "last"], "Semana do mês inválida.").nullish(),
     start_date: day.nullish(),
     end_date: day.nullish(),
     environment_id: wire.id().nullish(),
@@ -125,6 +128,8 @@ export const recurrenceRoutes: FastifyPluginAsync = async (app) => {
       time: rule.time,
       week_days: rule.frequency === "weekly" ? [...new Set(rule.week_days)].sort((a, b) => a - b) : [],
       mouth_day: rule.frequency === "monthly" ? (rule.mouth_day ?? null) : null,
+      weak_days: rule.frequency === "monthly" ? (rule.weak_days ?? null) : null,
+      week_of_month: rule.frequency === "monthly" ? (rule.week_of_month ?? null) : null,
       start_date: rule.start_date ?? null,
       end_date: rule.end_date ?? null,
       anchor_date: dayIn(now, rule.time_zone),

@@ -2,7 +2,7 @@
 // save button, the tabs a note moves through, the search, and a stale save of
 // a shared note refused and reported while the other person's text wins.
 import { expect as baseExpect, test, type BrowserContext, type Page } from "@playwright/test";
-import { companyApiAs as api, signInDemo, standInBase as base, useDemoSession } from "../support/demo-session";
+import { callStandInOk, companyApiAs as api, signInDemo, standInBase as base, useDemoSession } from "../support/demo-session";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const SHARED = "4d5e6f70-0002-4d00-8d00-000000000002";
@@ -268,4 +268,29 @@ test("Mover nota puts the note into the folder chosen and out of it again, and t
   await moveTo("📁 Projetos");
   await expect.poll(folderOf).toBe(projects);
   await expect(card(page, note)).toContainText("Projetos");
+});
+
+test("Criar tarefa from a note makes a task with the note's title and body; the delete button sends the note to the trash", async ({ page, context }) => {
+  const session = await as(context, "owner");
+  const body = (await api(session, "GET", `/note/${PLAN}`)).body.data.note.description as string;
+  await callStandInOk("DELETE", "/api/__test/card-requests");
+  await page.goto(notesUrl());
+  const note = "Planejamento do trimestre";
+  await menuAction(page, note, "Criar tarefa");
+  const dialog = page.locator('[data-slot="create-task-dialog"]');
+  await expect(dialog.getByRole("textbox", { name: "Nome da tarefa" })).toHaveValue(note);
+  await dialog.getByRole("combobox", { name: "Selecione para onde você quer mover" }).click();
+  await page.getByRole("option", { name: "Marketing" }).click();
+  await expect(dialog.getByRole("button", { name: "Criar e abrir" })).toHaveCount(0);
+  await dialog.getByRole("button", { name: "Criar tarefa e apagar a nota" }).click();
+  await expect(dialog).toBeHidden();
+
+  // the new card takes the note's body as its description, sent behind its create
+  const written = async () =>
+    ((await callStandInOk("GET", "/api/__test/card-requests")).data as { method: string; path: string; status: number; body: { content?: string } | null }[]).filter(
+      (r) => r.method === "PUT" && r.path === "/api/card/content" && r.status === 200,
+    );
+  await expect.poll(async () => (await written()).map((r) => r.body?.content)).toEqual([body]);
+  await expect.poll(async () => (await api(session, "GET", `/note/${PLAN}`)).body.data.note.status).toBe("Excluida");
+  await expect(card(page, note)).toHaveCount(0);
 });

@@ -52,6 +52,8 @@ import { ruleOf } from "../recurrence/recurrence-form";
 import { describeRecurrence, infoFromForm, type RecurrenceForm } from "../recurrence/recurrence-rule";
 import { ResponsiblesPicker } from "./ResponsiblesPicker";
 import { createPrivateTask } from "./private-task";
+import { cardStore } from "../page-cards";
+import { contentCardId, mentionedPeople } from "../description/use-card-content-mutation";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
@@ -113,11 +115,15 @@ export interface CreateTaskModalProps {
   onCreated?: (created: CreatedTask) => void;
   initialTitle?: string;
   initialDescription?: string;
+  /** A rich-text body (JSON) the new card takes as its description once it exists: a note's. */
+  initialContent?: string;
+  /** Made from a note: offers "Criar tarefa e apagar a nota" beside "Criar tarefa". */
+  noteActions?: boolean;
   onOptimisticCreate?: (draft: { title: string; date: Date | null }) => unknown;
   onOptimisticSettle?: (token: unknown) => void;
 }
 
-type Pressed = "create" | "open" | null;
+type Pressed = "create" | "open" | "note" | null;
 
 /** Clicks outside and Escape stay with the recurrence dialog this long after it closes. */
 const RECURRENCE_GUARD_MS = 350;
@@ -138,6 +144,8 @@ export function CreateTaskModal({
   onCreated,
   initialTitle,
   initialDescription,
+  initialContent,
+  noteActions = false,
   onOptimisticCreate,
   onOptimisticSettle,
 }: CreateTaskModalProps) {
@@ -243,8 +251,19 @@ export function CreateTaskModal({
   // while the recurrence dialog is open, and a moment after, a click outside or Escape belongs to it
   const guarded = () => recurrenceOpen || Date.now() - recurrenceClosedAt.current < RECURRENCE_GUARD_MS;
 
-  const submit = async (andOpen: boolean) => {
+  // which note button was pressed: the caller deletes the note once the task exists
+  const deleteNote = useRef(false);
+  /** The note's body goes into the new card behind its create, on the card's own queue. */
+  const sendInitialContent = (card: string | number | null) => {
+    if (!initialContent || card === null) return;
+    void cardStore.cardQueue
+      .cardFieldViaQueue({ op: "editor-content", cardId: contentCardId(card), content: initialContent, mentions: mentionedPeople(initialContent) })
+      .catch(() => undefined);
+  };
+
+  const submit = async (andOpen: boolean, andDeleteNote = false) => {
     if (busy) return;
+    deleteNote.current = andDeleteNote;
     const name = title.trim();
     if (!name) return;
     if (privateTask) {
@@ -268,7 +287,7 @@ export function CreateTaskModal({
       toast.warning(t("select_a_pipeline", "Selecione uma pipeline"));
       return;
     }
-    setPressed(andOpen ? "open" : "create");
+    setPressed(andOpen ? "open" : deleteNote.current ? "note" : "create");
     dispatch({ type: "SET_LOADING_BUTTON", payload: true });
     const token = onOptimisticCreate?.({ title: name, date: due });
     const uuid = generateUuid();
@@ -296,7 +315,8 @@ export function CreateTaskModal({
         toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
         for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
         const cardId = createdCardId(answer);
-        onCreated?.({ cardId, environmentId: chosen.id, pipelineId: column.id, deleteNote: false });
+        sendInitialContent(uuid);
+        onCreated?.({ cardId, environmentId: chosen.id, pipelineId: column.id, deleteNote: deleteNote.current });
         saveRule(cardId, chosen.id, column.id);
         return true;
       })
@@ -321,7 +341,7 @@ export function CreateTaskModal({
   };
 
   const submitPrivate = async (name: string, andOpen: boolean) => {
-    setPressed(andOpen ? "open" : "create");
+    setPressed(andOpen ? "open" : deleteNote.current ? "note" : "create");
     dispatch({ type: "SET_LOADING_BUTTON", payload: true });
     const token = onOptimisticCreate?.({ title: name, date: due });
     const person = responsibles[0] && privateRole ? { id: responsibles[0].id, role: privateRole } : null;
@@ -331,7 +351,8 @@ export function CreateTaskModal({
       for (const key of ["calendar", "allCards", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
       void client.invalidateQueries({ queryKey: ["cardDataV2", created.uuid] });
       saveRule(created.id, null, null);
-      onCreated?.({ cardId: created.id, environmentId: null, pipelineId: null, deleteNote: false });
+      sendInitialContent(created.uuid);
+      onCreated?.({ cardId: created.id, environmentId: null, pipelineId: null, deleteNote: deleteNote.current });
       reset();
       if (andOpen) openTask(created.uuid, name);
     } catch {
@@ -362,7 +383,9 @@ export function CreateTaskModal({
         toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
         for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
         if (parent.id !== undefined) void client.invalidateQueries({ queryKey: ["subtask", parent.id] });
-        onCreated?.({ cardId: createdCardId(answer), environmentId: typeof environment === "number" ? environment : null, pipelineId: null, deleteNote: false });
+        const cardId = createdCardId(answer);
+        sendInitialContent(cardId);
+        onCreated?.({ cardId, environmentId: typeof environment === "number" ? environment : null, pipelineId: null, deleteNote: deleteNote.current });
       })
       .catch(() => {
         toast.error(t("error_creating_task", "Erro ao criar tarefa"));
@@ -557,12 +580,25 @@ export function CreateTaskModal({
               </Button>
             ) : (
               <>
-                <Button type="submit" variant="outline" disabled={busy || !ready}>
-                  {spinner("create") ?? t("create_task_only", "Criar")}
-                </Button>
-                <Button type="button" disabled={busy || !ready} onClick={() => void submit(true)}>
-                  {spinner("open") ?? t("create_task_and_open", "Criar e abrir")}
-                </Button>
+                {noteActions ? (
+                  <>
+                    <Button type="button" variant="outline" disabled={busy || !ready} onClick={() => void submit(false, true)}>
+                      {spinner("note") ?? t("create_task_and_delete_note", "Criar tarefa e apagar a nota")}
+                    </Button>
+                    <Button type="submit" disabled={busy || !ready}>
+                      {spinner("create") ?? t("create_task_note", "Criar tarefa")}
+                    </Button>
+                  </>
+                ) : (
+                  <>
+                    <Button type="submit" variant="outline" disabled={busy || !ready}>
+                      {spinner("create") ?? t("create_task_only", "Criar")}
+                    </Button>
+                    <Button type="button" disabled={busy || !ready} onClick={() => void submit(true)}>
+                      {spinner("open") ?? t("create_task_and_open", "Criar e abrir")}
+                    </Button>
+                  </>
+                )}
               </>
             )}
           </DialogFooter>

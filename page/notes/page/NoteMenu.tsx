@@ -1,4 +1,4 @@
-import { Archive, ArchiveRestore, FolderInput, Pin, PinOff, RotateCcw, Share2, Trash2, UserCheck } from "lucide-react";
+import { Archive, ArchiveRestore, FolderInput, ListPlus, Pin, PinOff, RotateCcw, Share2, Trash2, UserCheck } from "lucide-react";
 import type { ReactNode } from "react";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from "../../core/ui";
 import type { Note } from "../api/note-records";
@@ -12,6 +12,7 @@ export interface NoteMenuHandlers {
   claim(note: Note): void;
   share(note: Note): void;
   move(note: Note): void;
+  createTask(note: Note): void;
 }
 
 interface NoteMenuProps {
@@ -41,6 +42,12 @@ export function NoteMenu({ note, tab, owned, handlers, trigger, open, onOpenChan
           <FolderInput />
           Mover nota
         </DropdownMenuItem>
+        {!trash && (
+          <DropdownMenuItem onSelect={() => handlers.createTask(note)}>
+            <ListPlus />
+            Criar tarefa
+          </DropdownMenuItem>
+        )}
         {!owned && (
           <DropdownMenuItem onSelect={() => handlers.claim(note)}>
             <UserCheck />

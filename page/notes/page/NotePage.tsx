@@ -13,6 +13,7 @@ import {
   Input,
   cn,
 } from "../../core/ui";
+import { openCreateTaskDialog } from "../../cards";
 import { MoveToFolderDialog } from "../../environments";
 import { PageTitle, useScrollRestore } from "../../layout";
 import type { Note, NoteSortMode } from "../api/note-records";
@@ -48,6 +49,28 @@ const EMPTY: Record<string, [string, string]> = {
 };
 
 /** The company's notes page: the list on the left, the open note on the right. */
+/**
+ * The task dialog with the note's title and body; "Criar tarefa e apagar a nota"
+ * sends the note to the trash once the task exists.
+ */
+function taskFromNote(note: Note, trashNote: () => void) {
+  const body = note.description ?? "";
+  let rich = false;
+  try {
+    rich = Array.isArray(JSON.parse(body));
+  } catch {
+    rich = false;
+  }
+  openCreateTaskDialog({
+    initialTitle: note.title ?? "",
+    ...(rich ? { initialContent: body } : { initialDescription: body }),
+    noteActions: true,
+    onCreated: ({ deleteNote }) => {
+      if (deleteNote) trashNote();
+    },
+  });
+}
+
 export default function NotePage() {
   const page = useNotesPage();
   const { openNote, tab, displayed } = page;
@@ -97,6 +120,7 @@ export default function NotePage() {
     claim: (note) => void page.actions.claim(note),
     share: setSharing,
     move: setMoving,
+    createTask: (note) => taskFromNote(note, () => page.actions.remove(note)),
   };
 
   const step = (index: number, direction: 1 | -1) => {

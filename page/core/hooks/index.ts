@@ -4,3 +4,4 @@ export { useDebounce } from "./debounce";
 export { useAsRef, useLazyRef, useIsomorphicLayoutEffect, useComposedRefs, composeRefs } from "./refs";
 export { normalizeUrl, isValidUrl } from "./urls";
 export { QUERY_GROUPS, invalidateQueryGroups, cancelQueryGroups, snapshotQueryGroups } from "./query-groups";
+export { useIsOnline } from "./online";

@@ -50,7 +50,6 @@ export function ConnectionStateProvider({ children, outbox = pageOutbox }: { chi
   const pending = usePendingCount(outbox);
   useEffect(() => {
     onlineManager.setOnline(browserOnline());
-    setOnline(browserOnline());
     const up = () => {
       setOnline(true);
       onlineManager.setOnline(true);

@@ -4,7 +4,7 @@ import { Empty, EmptyDescription, EmptyHeader, EmptyTitle } from "../../core/ui/
 import type { SettingsAccess } from "../settings-access";
 
 /** The settings area's place holder while access is being checked, or cannot be. */
-export function SettingsAccessState({ access }: { access: Exclude<SettingsAccess, "allowed" | "denied"> }) {
+export function SettingsAccessState({ access }: { access: Exclude<SettingsAccess, "allowed"> }) {
   const { t } = useTranslation();
   if (access === "offline") return <OfflineState />;
   if (access === "unavailable") {

@@ -113,7 +113,7 @@ export default function SettingsLayout() {
               {t("settings_offline_notice", "Sem conexão: o que aparece aqui pode estar desatualizado e as alterações precisam da rede.")}
             </p>
           )}
-          {access === "allowed" ? <Outlet /> : access !== "denied" && <SettingsAccessState access={access} />}
+          {access === "allowed" ? <Outlet /> : <SettingsAccessState access={access} />}
         </div>
       </div>
     </SettingsHeaderActionProvider>

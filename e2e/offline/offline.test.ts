@@ -1,0 +1,114 @@
+// The page opened, reloaded and used without a network in Chromium against the
+// stand-in: what the local database holds is on show, changes waiting in the
+// outbox stay on screen across a reload and are sent once each when the
+// network is back, and the header says so meanwhile.
+import { expect, test, type Page } from "@playwright/test";
+import {
+  COMPANY,
+  PRODUCT,
+  baseUrl,
+  boardPath,
+  column,
+  dragTo,
+  environmentOf,
+  gapBefore,
+  openBoard,
+  requests,
+  resetStandIn,
+  serviceColumns,
+  signIn,
+  signInTab,
+  tiles,
+  titlesIn,
+  type Session,
+} from "../board/board-kit";
+
+test.use({ viewport: { width: 1600, height: 1200 } });
+
+let session: Session;
+test.beforeEach(async () => {
+  await resetStandIn();
+  session = await signIn();
+});
+
+const connection = (page: Page) => page.locator('[data-slot="connection-state"]');
+const details = (page: Page) => page.locator('[data-slot="task-details"]');
+const listPath = `/c/${COMPANY}/e/${PRODUCT}/list`;
+
+/** From its next load on the service worker answers the page, so it starts without a network. */
+async function installedForOffline(page: Page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.reload();
+  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller !== null)).toBe(true);
+}
+
+test("offline from the first load, the board and the list show the cards the local database holds", async ({ page, context }) => {
+  const environment = await environmentOf(session.token, PRODUCT);
+  const [first] = await serviceColumns(session.token, environment.id);
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  await page.goto(`${baseUrl()}${listPath}`);
+  await expect(page.locator('[data-slot="list-row"]').first()).toBeVisible({ timeout: 30_000 });
+  await installedForOffline(page);
+  await page.waitForLoadState("networkidle");
+
+  await context.setOffline(true);
+  await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await expect.poll(async () => (await titlesIn(column(page, first!.name))).slice(0, 2)).toEqual(first!.titles.slice(0, 2));
+  await expect(connection(page)).toHaveAttribute("data-state", "offline");
+  await page.screenshot({ path: test.info().outputPath("offline-board.png") });
+
+  await page.goto(`${baseUrl()}${listPath}`);
+  await expect(page.locator('[data-slot="list-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible();
+  await page.screenshot({ path: test.info().outputPath("offline-list.png") });
+  await context.setOffline(false);
+});
+
+test("a card moved and another renamed offline stay so across a reload, and each change is sent once when the network is back", async ({ page, context }) => {
+  test.setTimeout(120_000);
+  const environment = await environmentOf(session.token, PRODUCT);
+  const [source, target] = await serviceColumns(session.token, environment.id);
+  const [moved, renamed] = source!.titles;
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  await installedForOffline(page);
+  await expect(tiles(column(page, source!.name)).first()).toBeVisible();
+  await page.waitForLoadState("networkidle");
+
+  const applied = async () => (await requests("/api/card")).filter((r) => r.method !== "GET" && r.status < 300 && !r.replayed);
+  await context.setOffline(true);
+  await dragTo(page, tiles(column(page, source!.name)).filter({ hasText: moved! }).first(), await gapBefore(column(page, target!.name), 0));
+  await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
+
+  // a card never opened before opens from what the board holds
+  await tiles(column(page, source!.name)).filter({ hasText: renamed! }).first().locator('[data-slot="tile-title"]').click();
+  const title = details(page).locator('[data-slot="task-details-title"]');
+  await expect(title).toHaveText(renamed!);
+  await title.click();
+  await details(page).getByRole("textbox", { name: "Nome da tarefa" }).fill("Renomeado sem rede");
+  await details(page).getByRole("textbox", { name: "Nome da tarefa" }).press("Enter");
+  await expect(title).toHaveText("Renomeado sem rede");
+  await expect(connection(page).locator('[data-slot="pending-count"]')).toHaveText("2 alterações pendentes");
+
+  await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
+  expect(await titlesIn(column(page, source!.name))).not.toContain(moved);
+  await expect(tiles(column(page, source!.name)).filter({ hasText: "Renomeado sem rede" })).toHaveCount(1);
+  await expect(connection(page)).toHaveAttribute("data-state", "offline");
+  await expect(connection(page).locator('[data-slot="pending-count"]')).toHaveText("2 alterações pendentes");
+  await page.screenshot({ path: test.info().outputPath("offline-reloaded.png") });
+  expect(await applied()).toEqual([]);
+
+  await context.setOffline(false);
+  await expect(connection(page)).toHaveCount(0, { timeout: 30_000 });
+  await expect.poll(async () => (await applied()).length, { timeout: 30_000 }).toBe(2);
+  // two cards, two chains: the outbox sends them in the same pass, in either order
+  expect((await applied()).map((r) => `${r.method} ${r.path.split("?")[0]!.replace(/\d+$/, "{id}")}`).sort()).toEqual(["PUT /api/card/order", "PUT /api/card/{id}"]);
+  await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
+  const after = await serviceColumns(session.token, environment.id);
+  expect(after.find((c) => c.id === target!.id)!.titles[0]).toBe(moved);
+  expect(after.find((c) => c.id === source!.id)!.titles).toContain("Renomeado sem rede");
+  // the sync after the sends changes nothing and sends nothing again
+  await page.waitForLoadState("networkidle");
+  expect((await applied()).length).toBe(2);
+});

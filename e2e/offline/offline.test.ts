@@ -112,3 +112,54 @@ test("a card moved and another renamed offline stay so across a reload, and each
   await page.waitForLoadState("networkidle");
   expect((await applied()).length).toBe(2);
 });
+
+test.describe("the settings pages", () => {
+  const frame = (page: Page) => page.locator('[data-slot="company-settings"]');
+  const heading = (page: Page) => frame(page).locator('[data-slot="settings-hero"], section[data-page] > h1');
+  const ROLE = { method: "GET", path: "/api/auth/permission" };
+
+  /** The settings addresses the frame's menu lists for the owner. */
+  async function settingsPaths(page: Page): Promise<string[]> {
+    await page.goto(`${baseUrl()}/c/${COMPANY}/settings/information`);
+    await expect(heading(page)).toBeVisible({ timeout: 30_000 });
+    await expect(frame(page).locator("[data-settings-menu]")).not.toHaveCount(2);
+    const keys = await frame(page).locator("aside [data-settings-menu]").evaluateAll((items) => items.map((item) => item.getAttribute("data-settings-menu")!));
+    expect(keys).toContain("danger-zone");
+    return keys.map((key) => `/c/${COMPANY}/settings/${key}`);
+  }
+
+  test("opened by address with a slow service, each shows its frame at once and its heading when the role comes", async ({ page }) => {
+    test.setTimeout(120_000);
+    await signInTab(page, session);
+    const paths = await settingsPaths(page);
+    await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { ...ROLE, ms: 3_000 } });
+    try {
+      for (const path of paths) {
+        await page.goto(`${baseUrl()}${path}`);
+        // the role's answer is still held back: the frame already says it is checking
+        await expect(frame(page).locator('[data-slot="settings-access-checking"]')).toBeVisible();
+        await expect(heading(page)).toBeVisible({ timeout: 10_000 });
+      }
+    } finally {
+      await page.request.delete(`${baseUrl()}/api/__test/route-delays`);
+    }
+  });
+
+  test("reloaded offline, each shows its frame with its page or its offline state, never a blank panel", async ({ page, context }) => {
+    test.setTimeout(120_000);
+    await signInTab(page, session);
+    const paths = await settingsPaths(page);
+    await installedForOffline(page);
+    await expect(heading(page)).toBeVisible({ timeout: 30_000 });
+    await page.waitForLoadState("networkidle");
+    await context.setOffline(true);
+    for (const path of paths) {
+      await page.goto(`${baseUrl()}${path}`);
+      await expect(frame(page)).toBeVisible();
+      await expect(heading(page).or(frame(page).locator('[data-slot="offline-state"]')).first()).toBeVisible();
+      await expect(frame(page).locator('[data-slot="settings-offline-notice"]')).toBeVisible();
+    }
+    await page.screenshot({ path: test.info().outputPath("offline-settings.png") });
+    await context.setOffline(false);
+  });
+});

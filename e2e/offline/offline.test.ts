@@ -163,3 +163,42 @@ test.describe("the settings pages", () => {
     await context.setOffline(false);
   });
 });
+
+test("the sign-in page asks for no sync; signed in, the sync starts", async ({ page }) => {
+  const syncs: string[] = [];
+  page.on("request", (request) => {
+    if (new URL(request.url()).pathname === "/api/sync") syncs.push(request.url());
+  });
+  await page.goto(`${baseUrl()}/login`);
+  await expect(page.getByRole("button", { name: "Entrar" })).toBeVisible();
+  await page.waitForLoadState("networkidle");
+  expect(syncs).toEqual([]);
+
+  await page.getByLabel("E-mail").fill("owner@demo.vorn.test");
+  await page.getByLabel("Senha", { exact: true }).fill("Demo1234");
+  const asked = page.waitForRequest((request) => new URL(request.url()).pathname === "/api/sync");
+  await page.getByRole("button", { name: "Entrar" }).click();
+  await asked;
+});
+
+test("a toast raised while the sync runs shows beside the \"Sincronizando…\" bar, not behind it", async ({ page, context }) => {
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  await page.waitForLoadState("networkidle");
+  await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { method: "GET", path: "/api/sync", ms: 4_000 } });
+  try {
+    // back online: the sync starts (held by the service) and the page says the connection is back
+    await context.setOffline(true);
+    await context.setOffline(false);
+    const syncing = page.locator("[data-sonner-toast]").filter({ hasText: "Sincronizando…" });
+    const back = page.locator("[data-sonner-toast]").filter({ hasText: "Você está online novamente!" });
+    await expect(syncing).toBeVisible();
+    await expect(back).toBeVisible();
+    const [a, b] = [(await syncing.boundingBox())!, (await back.boundingBox())!];
+    const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    expect(apart, "the two toasts do not cover each other").toBe(true);
+    await page.screenshot({ path: test.info().outputPath("toasts.png") });
+  } finally {
+    await page.request.delete(`${baseUrl()}/api/__test/route-delays`);
+  }
+});

@@ -5,7 +5,6 @@ import type { ProviderEntry } from "../core/boot/provider-slots";
 import { SyncToast } from "../outbox";
 import { QueryProvider } from "../core/query";
 import { ServiceWorkerUpdatePrompt } from "../core/service-worker";
-import { ConnectivityProvider } from "../core/boot/ConnectivityProvider";
 import { DialogProvider } from "../core/boot/DialogProvider";
 import { SplashScreen } from "../core/boot/SplashScreen";
 import { ScreenFailureBoundary } from "../core/boot/ScreenFailureBoundary";
@@ -22,7 +21,6 @@ function LoadingBoundary({ children }: { children: ReactNode }) {
 /** The application's own entries of the provider tree; the features add theirs. */
 const appProviders: ProviderEntry[] = [
   { slot: "query-cache", provider: QueryProvider },
-  { slot: "connectivity", provider: ConnectivityProvider },
   { slot: "service-worker-prompt", sibling: ServiceWorkerUpdatePrompt },
   { slot: "sync-toast", sibling: SyncToast },
   { slot: "dialog", provider: DialogProvider },

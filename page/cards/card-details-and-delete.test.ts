@@ -41,6 +41,19 @@ describe("card details", () => {
     expect(query.state.dataUpdatedAt).toBe(0);
     await expect(world.store.seedDetailsFromLocal(U)).resolves.toBe(false);
   });
+
+  it("never stored whole, open from the card a board shows or its local row", async () => {
+    world = cardWorld();
+    const key = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];
+    world.client.setQueryData(key, board([{ id: 5, entries: [entry({ id: 4, uuid: U, title: "no quadro" }, 1)] }]));
+    await expect(world.store.seedDetailsFromLocal(U)).resolves.toBe(true);
+    expect(world.client.getQueryData(["cardDataV2", U])).toMatchObject({ card: { id: 4, title: "no quadro" }, files: [], environment_inputs: [] });
+
+    world.client.clear();
+    await world.seedCard({ id: 4, uuid: U, title: "só no disco" });
+    await expect(world.store.seedDetailsFromLocal(U)).resolves.toBe(true);
+    expect(world.client.getQueryData(["cardDataV2", U])).toMatchObject({ card: { id: 4, title: "só no disco" } });
+  });
 });
 
 describe("the delete of a card", () => {

@@ -6,7 +6,7 @@ import { fetchCardDetails } from "./card-api";
 import { isUsableUuid, type CardDetails } from "./card-record";
 import type { CardIdentities } from "./card-identity";
 import type { LocalCardRows } from "./local-rows";
-import { DETAILS_FAMILY } from "./card-caches";
+import { DETAILS_FAMILY, type CardCaches } from "./card-caches";
 import { COMMENT_PAGE_SIZE, seedNewestComments } from "./comments/comment-list-cache";
 import { cardCommentsKey } from "./comments/comment-record";
 
@@ -16,11 +16,20 @@ export interface CardDetailsDeps {
   client: QueryClient;
   rows: LocalCardRows;
   identities: CardIdentities;
+  caches?: Pick<CardCaches, "findCopies">;
 }
 
 export const detailsKey = (uuid: string) => [DETAILS_FAMILY, uuid.trim()] as const;
 
-export function createCardDetails({ client, rows, identities }: CardDetailsDeps) {
+/**
+ * Details made of a card's list form (a board tile or its local row): the card
+ * itself, with no fields, files or breadcrumb until the service sends them.
+ */
+export function detailsFromListCard(card: Record<string, unknown>): CardDetails {
+  return { card: card as CardDetails["card"], environment: null, environment_inputs: [], content_inputs: [], files: [], breadcrumb: [] };
+}
+
+export function createCardDetails({ client, rows, identities, caches }: CardDetailsDeps) {
   /**
    * The details bring the newest page of comments. Without its cursor (an
    * older answer) a full page may have older ones behind it: the list is then
@@ -47,15 +56,24 @@ export function createCardDetails({ client, rows, identities }: CardDetailsDeps)
     return details;
   }
 
+  /** The card as a board or the local database last held it, when no whole details were ever stored. */
+  async function listFormOf(uuid: string): Promise<CardDetails | undefined> {
+    const cached = caches?.findCopies({ cardUuid: uuid }).list;
+    if (cached && cached.uuid === uuid) return detailsFromListCard(cached);
+    const row = await rows.readCardRow(uuid);
+    return row ? detailsFromListCard(row) : undefined;
+  }
+
   /**
-   * Fills an empty details entry from the local copy, stamped as old so that
-   * it is refetched at once. Answers whether it did.
+   * Fills an empty details entry from the local copy (the stored details, else
+   * the card's list form), stamped as old so that it is refetched at once.
+   * Answers whether it did.
    */
   async function seedDetailsFromLocal(uuid: string): Promise<boolean> {
     const key = detailsKey(uuid);
     if (client.getQueryData(key) !== undefined) return false;
     try {
-      const stored = await rows.readCardDetails(uuid.trim());
+      const stored = (await rows.readCardDetails(uuid.trim())) ?? (await listFormOf(uuid.trim()));
       if (stored === undefined || client.getQueryData(key) !== undefined) return false;
       client.setQueryData(key, stored, { updatedAt: 0 });
       return true;

@@ -61,6 +61,7 @@ export {
   PARENT_NOT_CREATED,
   UNKNOWN_BULK_ACTION,
   UNKNOWN_CARD_OP,
+  UPDATE_FIELDS,
   scopeHeadersOf,
 } from "./card-outbox";
 export { CardQueue, TEMPORARY_PARENT, type CardOutboxPort, type CardRef } from "./card-queue";

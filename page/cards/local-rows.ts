@@ -121,6 +121,12 @@ export class LocalCardRows {
     }
   }
 
+  /** A card's list-form row by uuid, local fields stripped, unless marked deleted. */
+  async readCardRow(uuid: string): Promise<Obj | undefined> {
+    const row = await this.db.cards.where("uuid").equals(uuid).first();
+    return row && row.deleted !== 1 ? (stripLocalFields(row) as Obj) : undefined;
+  }
+
   /** The stored details of a card, unless marked deleted. */
   async readCardDetails(uuid: string): Promise<unknown> {
     const row = await this.db.cardDetails.where("uuid").equals(uuid).first();

@@ -49,7 +49,7 @@ export function createCardStore(parts: CardStoreParts) {
     cardActionHandler,
     rollbackCardCache,
     cardsResource,
-    ...createCardDetails({ client: parts.client, rows, identities }),
+    ...createCardDetails({ client: parts.client, rows, identities, caches }),
     ...createDeleteCard(cardQueue, caches),
   };
 }

@@ -14,6 +14,7 @@ import { setLastAccess } from "./nav-positions";
 import { topBarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
 import { UserCompanyMenu } from "./switcher/UserCompanyMenu";
+import { ConnectionIndicator } from "./ConnectionIndicator";
 
 const BUTTONS: ReadonlyArray<{ section: SidebarSection; icon: LucideIcon; key: string; label: string }> = [
   { section: "home", icon: Home, key: "home_button", label: "Home" },
@@ -73,6 +74,7 @@ export function AppTopBar() {
         ))}
       </nav>
       <div className="flex-1 self-stretch" {...{ [TITLEBAR_DRAG_REGION]: "" }} />
+      <ConnectionIndicator />
       <button
         type="button"
         onClick={() => runFrameAction("toggle-search")}

@@ -43,7 +43,7 @@ describe("SyncToast", () => {
       done = sync.sync();
     });
     await act(() => until(asked, "the sync request"));
-    expect(toast.loading).toHaveBeenCalledWith("Sincronizando…", { id: "syncing" });
+    expect(toast.loading).toHaveBeenCalledWith("Sincronizando…", { id: "syncing", position: "bottom-center" });
     await act(async () => {
       await vi.advanceTimersByTimeAsync(100);
       release();

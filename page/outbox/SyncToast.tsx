@@ -5,6 +5,8 @@ import type { SyncEngine } from "./sync";
 
 export const SYNC_TOAST_ID = "syncing";
 export const SYNC_TOAST_MIN_MS = 500;
+/** Apart from the other toasts' stack (bottom right), so neither hides the other. */
+export const SYNC_TOAST_POSITION = "bottom-center";
 
 /** Shows "Sincronizando…" while a sync runs, for at least half a second. */
 export function SyncToastOf({ sync }: { sync: SyncEngine }) {
@@ -19,7 +21,7 @@ export function SyncToastOf({ sync }: { sync: SyncEngine }) {
       if (event.tipo === "inicio") {
         if (shownAt === undefined) {
           shownAt = Date.now();
-          toast.loading(text, { id: SYNC_TOAST_ID });
+          toast.loading(text, { id: SYNC_TOAST_ID, position: SYNC_TOAST_POSITION });
         }
         return;
       }

@@ -1,5 +1,6 @@
 import type { Feature } from "../core/boot/feature";
 import { UploadQueueProvider } from "./uploads/queue/UploadQueueProvider";
+import { ConnectionStateProvider } from "./ConnectionStateProvider";
 export type {
   ActionHandler,
   ActionPayload,
@@ -49,11 +50,14 @@ export {
 export * from "./api";
 export { SyncToast } from "./PageSyncToast";
 export { SyncToastOf } from "./SyncToast";
-export { ConnectionStateProvider, useConnectionState } from "./ConnectionStateProvider";
+export { ConnectionStateProvider, useConnectionState, type ConnectionState } from "./ConnectionStateProvider";
 
 // The uploads page is drawn by the frame (page/layout), which shows the queue.
 export const outboxFeature: Feature = {
   name: "outbox",
-  providers: [{ slot: "upload-queue", provider: UploadQueueProvider }],
+  providers: [
+    { slot: "connectivity", provider: ConnectionStateProvider },
+    { slot: "upload-queue", provider: UploadQueueProvider },
+  ],
 };
 export * from "./uploads";

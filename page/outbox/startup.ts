@@ -1,5 +1,6 @@
 // The page root's outbox start-up, split in the steps the root calls in order.
 import type { QueryClient } from "@tanstack/react-query";
+import { localSessionUser, onLocalSessionChange } from "../core/db";
 import { installDebugHandle } from "./debugHandle";
 import { pageOutbox, pageSync } from "./pageOutbox";
 import { installQueueEventEffects } from "./queueEffects";
@@ -34,12 +35,43 @@ export const restoreOutboxClock = () => pageOutbox().restoreClock();
 export const resetSendingActions = () => pageOutbox().resetSendingActions();
 export const queueRun = () => pageOutbox().queueRun();
 
-/** Queue-event effects, sync triggers and the `online` run; answers one function removing all three. */
+/**
+ * Keeps `install`'s effect in place while a user is signed in: installed at
+ * once when one is, removed at sign-out, installed again at the next sign-in.
+ */
+export function whileSignedIn(
+  install: () => () => void,
+  session: { user: () => string | null | undefined; onChange: (listener: (user: string | null) => void) => () => void } = {
+    user: localSessionUser,
+    onChange: onLocalSessionChange,
+  },
+): () => void {
+  let remove: (() => void) | undefined;
+  const follow = (user: string | null | undefined) => {
+    if (typeof user === "string") remove ??= install();
+    else {
+      remove?.();
+      remove = undefined;
+    }
+  };
+  follow(session.user());
+  const stop = session.onChange(follow);
+  return () => {
+    stop();
+    remove?.();
+  };
+}
+
+/**
+ * Queue-event effects, sync triggers and the `online` run; answers one
+ * function removing all three. The sync asks the service for the user's
+ * changes, so its triggers live only while someone is signed in.
+ */
 export function installOutboxEffects(queryClient: QueryClient): () => void {
   const outbox = pageOutbox();
   const removers = [
     installQueueEventEffects(outbox, queryClient),
-    installSyncTriggers(pageSync(), outbox, boardRefetcher(queryClient)),
+    whileSignedIn(() => installSyncTriggers(pageSync(), outbox, boardRefetcher(queryClient))),
     installOnlineRun(outbox),
   ];
   return () => removers.forEach((remove) => remove());

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { OutboxWorld, until } from "./testkit/harness";
 import { SyncEngine, type SyncTransport } from "./sync";
 import { installSyncTriggers } from "./syncTriggers";
+import { whileSignedIn } from "./startup";
 
 let world: OutboxWorld;
 beforeEach(() => {
@@ -66,6 +67,38 @@ describe("sync triggers", () => {
     expect(calls).toBe(1);
     await vi.advanceTimersByTimeAsync(1);
     await until(() => calls === 2, "the sync after the burst");
+    remove();
+  });
+
+  it("asks the service only while someone is signed in", async () => {
+    let calls = 0;
+    const { sync, engine } = setup(async () => {
+      calls++;
+      return answer({ seq: 1, resources: {} });
+    });
+    let user: string | null = null;
+    const listeners = new Set<(u: string | null) => void>();
+    const session = {
+      user: () => user,
+      onChange: (listener: (u: string | null) => void) => (listeners.add(listener), () => listeners.delete(listener)),
+    };
+    const change = (next: string | null) => {
+      user = next;
+      listeners.forEach((listener) => listener(next));
+    };
+    let ended = 0;
+    sync.onSyncEvent((e) => void (e.tipo === "fim" && ended++));
+    const remove = whileSignedIn(() => installSyncTriggers(sync, engine, async () => {}), session);
+    // the sign-in page: neither the start nor an online event asks
+    window.dispatchEvent(new Event("online"));
+    expect(ended).toBe(0);
+    change("7");
+    await until(() => ended === 1, "the sync at sign-in");
+    change(null);
+    window.dispatchEvent(new Event("online"));
+    window.dispatchEvent(new Event("vorn:ws-reconnected"));
+    expect(await sync.sync()).toMatchObject({ tipo: "sincronizado" });
+    expect(calls).toBe(2);
     remove();
   });
 });

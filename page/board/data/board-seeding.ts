@@ -3,17 +3,23 @@
 // local database, stamped stale so the service request still runs and
 // replaces them. A seed never overwrites data already cached.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import type { PendingAction } from "../../outbox";
 import { localDb, type LocalDatabase } from "../../core/db";
 import { BOARD_PAGE_SIZE, type BoardView, type ColumnCardPage, type ColumnPages, type EnvironmentBoard } from "./board-types";
 import { boardSeedDiagnostics, type BoardSeedDiagnostics, type SeedOutcome, type SeedSource } from "./seed-diagnostics";
 import { canSeedLocally } from "./seed-rule";
 import { countLocalCardPivots, readLocalCardPivots, readLocalColumns } from "./local-board";
+import { overlayBoardColumns, overlayColumnPage } from "./open-actions";
 
 export interface SeedParts {
   client: QueryClient;
   db?: LocalDatabase;
   diagnostics?: BoardSeedDiagnostics;
+  /** The outbox's open actions, laid over what the disk holds (none when absent). */
+  openActions?: () => Promise<readonly PendingAction[]>;
 }
+
+const openActionsOf = async (parts: SeedParts) => (parts.openActions ? await parts.openActions() : []);
 
 export interface SeedTarget {
   key: QueryKey;
@@ -67,8 +73,10 @@ async function runSeed(
 /** The board answer of an environment from its stored columns, each holding the first card page it last came with. */
 export function seedBoardFromLocal(parts: SeedParts, seed: SeedTarget, isCancelled: () => boolean = () => false) {
   return runSeed(parts, "board", seed, isCancelled, async () => {
-    const pipelines = await readLocalColumns(seed.target, parts.db ?? localDb);
-    if (pipelines.length === 0) return null;
+    const db = parts.db ?? localDb;
+    const stored = await readLocalColumns(seed.target, db);
+    if (stored.length === 0) return null;
+    const pipelines = await overlayBoardColumns(stored, { actions: await openActionsOf(parts), plainView: true }, db);
     const board: EnvironmentBoard = { environment_id: seed.target as number, pipelines };
     return { data: board, detail: { colunas: pipelines.length } };
   });
@@ -98,7 +106,7 @@ export function seedColumnFromLocal(
       nextCursor: null,
       hasMore: cards.length < total,
     };
-    const data: ColumnPages = { pages: [page], pageParams: [1] };
+    const data: ColumnPages = { pages: [await overlayColumnPage(seed.target, page, { actions: await openActionsOf(parts), plainView: true }, db)], pageParams: [1] };
     return { data, detail: { cards: cards.length, total } };
   });
 }

@@ -43,19 +43,31 @@ export async function readLocalCardPivots(columnId: Id, limit?: number, db: Loca
   const byId = new Map(cards.filter(live).map((c) => [c.serverId, c]));
   return links.flatMap((link) => {
     const card = byId.get(link.card_id as number);
-    if (!card) return [];
-    const entry: BoardCardEntry = {
-      card_pivot_id: (link.serverId ?? link.id) as number,
-      card_id: link.card_id as number,
-      pipeline_id: link.pipeline_id as number,
-      environment_id: link.environment_id as number,
-      default_environment: (link.default_environment as number | undefined) ?? 0,
-      sort_card: link.sort_card as number,
-      card: stripLocalFields(card) as Obj,
-    };
-    if (link.client_key !== undefined && link.client_key !== null) entry.client_key = link.client_key as string;
-    return [entry];
+    return card ? [entryOf(link, card)] : [];
   });
+}
+
+/** A board entry from a stored link and its card. */
+function entryOf(link: LocalRow, card: LocalRow): BoardCardEntry {
+  const entry: BoardCardEntry = {
+    card_pivot_id: (link.serverId ?? link.id) as number,
+    card_id: link.card_id as number,
+    pipeline_id: link.pipeline_id as number,
+    environment_id: link.environment_id as number,
+    default_environment: (link.default_environment as number | undefined) ?? 0,
+    sort_card: link.sort_card as number,
+    card: stripLocalFields(card) as Obj,
+  };
+  if (link.client_key !== undefined && link.client_key !== null) entry.client_key = link.client_key as string;
+  return entry;
+}
+
+/** The stored entry of one link (by its service id), unless it or its card is missing or deleted. */
+export async function readLocalCardEntry(cardPivotId: number, db: LocalDatabase = localDb): Promise<BoardCardEntry | undefined> {
+  const link = await db.cardPivots.where("serverId").equals(cardPivotId).first();
+  if (!link || !live(link)) return undefined;
+  const card = await db.cards.where("serverId").equals(link.card_id as number).first();
+  return card && live(card) ? entryOf(link, card) : undefined;
 }
 
 /** How many live link rows the column has. */

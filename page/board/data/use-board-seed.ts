@@ -3,6 +3,7 @@
 // changes; a change or unmount cancels the run in flight.
 import { hashKey, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useEffect } from "react";
+import { listOpenActions } from "../../outbox";
 import type { BoardView } from "./board-types";
 import { seedBoardFromLocal, seedColumnFromLocal } from "./board-seeding";
 import { boardSeedDiagnostics } from "./seed-diagnostics";
@@ -28,7 +29,7 @@ export function useBoardLocalSeed(key: QueryKey, environmentId: number | string 
   useSeed(
     hashKey(key),
     JSON.stringify(view),
-    (k, v, isCancelled) => void seedBoardFromLocal({ client }, { key: k, target: environmentId, view: v }, isCancelled),
+    (k, v, isCancelled) => void seedBoardFromLocal({ client, openActions: listOpenActions }, { key: k, target: environmentId, view: v }, isCancelled),
     [client, environmentId, allowed],
   );
 }
@@ -46,7 +47,7 @@ export function useColumnLocalSeed(
   useSeed(
     hashKey(key),
     JSON.stringify(view),
-    (k, v, isCancelled) => void seedColumnFromLocal({ client }, { key: k, target: columnId, environmentId, view: v, hasInitialCards }, isCancelled),
+    (k, v, isCancelled) => void seedColumnFromLocal({ client, openActions: listOpenActions }, { key: k, target: columnId, environmentId, view: v, hasInitialCards }, isCancelled),
     [client, columnId, environmentId, allowed, hasInitialCards],
   );
 }

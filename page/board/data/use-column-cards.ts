@@ -5,6 +5,9 @@ import { BOARD_PAGE_SIZE, type BoardCardEntry, type BoardView, type ColumnCardPa
 import { fetchColumnCardsPage } from "./board-api";
 import { columnQueryKey } from "./query-keys";
 import { useColumnLocalSeed } from "./use-board-seed";
+import { listOpenActions } from "../../outbox";
+import { overlayColumnPage } from "./open-actions";
+import { canSeedLocally } from "./seed-rule";
 import { BOARD_STALE_MS, sentView } from "./use-environment-board";
 
 const NO_RETRY = new Set([400, 403, 404, 422]);
@@ -66,7 +69,11 @@ export function useColumnCards(options: ColumnCardsOptions) {
   const column = options.pipelineId !== null && options.pipelineId !== undefined && options.pipelineId !== "";
   return useInfiniteQuery({
     queryKey: key,
-    queryFn: ({ pageParam }) => fetchColumnCardsPage(options.environmentId, options.pipelineId!, view, pageParam, perPage),
+    queryFn: async ({ pageParam }) =>
+      overlayColumnPage(options.pipelineId, await fetchColumnCardsPage(options.environmentId, options.pipelineId!, view, pageParam, perPage), {
+        actions: await listOpenActions(),
+        plainView: canSeedLocally(view),
+      }),
     initialPageParam: 1,
     getNextPageParam: (last: ColumnCardPage) => (last.hasMore ? last.currentPage + 1 : undefined),
     staleTime: BOARD_STALE_MS,

@@ -4,6 +4,9 @@ import type { BoardView, EnvironmentBoard } from "./board-types";
 import { fetchEnvironmentBoard } from "./board-api";
 import { boardQueryKey, keyOrder, keySort } from "./query-keys";
 import { useBoardLocalSeed } from "./use-board-seed";
+import { listOpenActions } from "../../outbox";
+import { overlayBoard } from "./open-actions";
+import { canSeedLocally } from "./seed-rule";
 
 export const BOARD_STALE_MS = 2 * 60 * 1000;
 
@@ -25,7 +28,8 @@ export function useEnvironmentBoard(environmentId: number | string | null | unde
   useBoardLocalSeed(key, environmentId, sent);
   return useQuery<EnvironmentBoard>({
     queryKey: key,
-    queryFn: () => fetchEnvironmentBoard(environmentId!, sent, options.page),
+    // changes still waiting in the outbox stay on show over an answer computed before they arrive
+    queryFn: async () => overlayBoard(await fetchEnvironmentBoard(environmentId!, sent, options.page), { actions: await listOpenActions(), plainView: canSeedLocally(sent) }),
     staleTime: options.staleTime ?? BOARD_STALE_MS,
     refetchOnWindowFocus: options.refetchOnWindowFocus ?? false,
     ...(options.refetchOnMount !== undefined ? { refetchOnMount: options.refetchOnMount } : {}),

@@ -11,6 +11,7 @@ import { useEnterpriseContext } from "../../companies";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { clearLastAccess, MainContentLayout } from "../../layout";
 import { toApiError } from "../../core/api";
+import { OfflineState } from "../../core/components";
 import { useNavigate } from "react-router";
 import { BoardColumn, NewColumnButton, type BoardColumnRecord } from "../column";
 import { pipelineStore } from "../columns/page-pipelines";
@@ -178,6 +179,8 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   );
 
   const loading = (board.isPending && !board.data) || (isDirty && board.isFetching);
+  // offline with nothing stored for this board: no answer is coming to end the skeleton
+  if (!board.data && board.fetchStatus === "paused") return frame(<OfflineState />);
   if (loading) return frame(<KanbanSkeleton seedKey={String(environmentId)} />);
   if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
 

@@ -5,6 +5,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cardCaches, openMoveCard, serverIdOf, useDeleteCardMutation, useTaskDetails, VISIBILITY_CHANGED_EVENT } from "../../cards";
+import { OfflineState } from "../../core/components";
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogFooter, AlertDialogHeader, AlertDialogTitle } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { MainContentLayout } from "../../layout";
@@ -84,7 +85,8 @@ function ListView() {
   }));
 
   let content: ReactNode;
-  if ((board.isPending && !board.data) || (board.isFetching && sections.length === 0 && !board.isFetched)) content = <ListPlaceholder />;
+  if (!board.data && board.fetchStatus === "paused") content = <OfflineState />;
+  else if ((board.isPending && !board.data) || (board.isFetching && sections.length === 0 && !board.isFetched)) content = <ListPlaceholder />;
   else if (sections.length === 0) content = <p className="p-6 text-center text-sm text-gray-500">No pipelines found.</p>;
   else
     content = (

@@ -1,6 +1,7 @@
 // The attachments tab of task details: every file of the card, the card's
 // background uploads, and intake by picker, drop and paste.
 import { useContext, useEffect, useRef, useState } from "react";
+import { OfflineState } from "../../core/components";
 import { Paperclip, UploadCloud } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button, TooltipProvider } from "../../core/ui";
@@ -94,7 +95,8 @@ export function AttachmentsTaskEditTask({ card_id, card_uuid, isPrivate = false,
   const input = <input ref={pickerInput} type="file" multiple hidden tabIndex={-1} data-slot="attachments-tab-input" onChange={onPicked} />;
 
   let body;
-  if (query.isLoading) {
+  if (query.isPending && query.fetchStatus === "paused") body = <OfflineState description={t("offline_list_description", "Esta lista ainda não foi carregada neste aparelho. Ela aparece quando a conexão voltar.")} />;
+  else if (query.isLoading) {
     body = (
       <div data-slot="attachments-skeleton" className="flex flex-col gap-3" aria-busy="true">
         <div className="h-4 w-40 animate-pulse rounded bg-muted" />

@@ -2,6 +2,7 @@
 // screens (open and done) with search, progress, creation at the top,
 // renaming in place, done/reopen and deletion.
 import { useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
+import { OfflineState } from "../../core/components";
 import { Check, ListChecks, Loader2, Plus } from "lucide-react";
 import { useAuth } from "../../auth";
 import { AnimatedEmpty, Corfirm } from "../../core/components";
@@ -77,6 +78,7 @@ export function CheckListComponentScoped({ card_id, isPrivate, canEditContent, h
     </AnimatedEmpty>
   );
 
+  if (query.isPending && query.fetchStatus === "paused") return <div data-slot="checklist-tab"><OfflineState description={t("offline_list_description", "Esta lista ainda não foi carregada neste aparelho. Ela aparece quando a conexão voltar.")} /></div>;
   if (!loading && search === "" && rows.length === 0 && counters.pending === 0 && counters.done === 0 && total === 0) {
     return <div data-slot="checklist-tab">{empty}</div>;
   }

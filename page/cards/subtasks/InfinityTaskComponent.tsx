@@ -2,6 +2,7 @@
 // (open and done) with search, sorting, paging, progress, inline creation,
 // deletion, status changes and drag-and-drop order.
 import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
+import { OfflineState } from "../../core/components";
 import { useSearchParams } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { closestCenter, DndContext, KeyboardSensor, PointerSensor, TouchSensor, useSensor, useSensors, type DragEndEvent, type DragOverEvent } from "@dnd-kit/core";
@@ -237,6 +238,8 @@ function InfinityTaskComponentInner({ card_id, parentDueDate, default_environmen
   const filtered = search !== "" || sort.order !== null;
   const total = query.data?.pages[0]?.total ?? 0;
 
+  // never fetched and offline: not "no subtasks", just not here yet
+  if (query.isPending && query.fetchStatus === "paused") return <div data-slot="subtasks-tab"><OfflineState description={t("offline_list_description", "Esta lista ainda não foi carregada neste aparelho. Ela aparece quando a conexão voltar.")} /></div>;
   if (!loading && search === "" && rows.length === 0 && counters.pending === 0 && counters.done === 0 && total === 0) {
     return (
       <div data-slot="subtasks-tab">

@@ -4,7 +4,10 @@ import { useTranslation } from "react-i18next";
 import { Outlet, useLocation, useNavigate } from "react-router";
 import { SettingsHeaderActionProvider, useSettingsHeaderAction } from "../../core/components/settings-header-action";
 import { cn, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../core/ui";
+import { useIsOnline } from "../../core/hooks";
+import { useSettingsAccess } from "../settings-access";
 import { currentSettingsKey, useSettingsMenu, type SettingsMenuItem, type SettingsMenuKey } from "./settings-menu";
+import { SettingsAccessState } from "./SettingsAccessState";
 
 const ICONS: Record<SettingsMenuKey, LucideIcon> = {
   information: Building2,
@@ -74,6 +77,8 @@ export default function SettingsLayout() {
   const items = useSettingsMenu();
   const { pathname } = useLocation();
   const navigate = useNavigate();
+  const access = useSettingsAccess();
+  const online = useIsOnline();
   const current = currentSettingsKey(pathname, items.map((item) => item.key));
   const open = (href: string) => {
     if (href) void navigate(href, { replace: true });
@@ -103,7 +108,12 @@ export default function SettingsLayout() {
         </aside>
         <PhoneHeader items={items} current={current} onOpen={open} />
         <div className="min-h-0 flex-1 overflow-y-auto [scrollbar-gutter:stable]">
-          <Outlet />
+          {access === "allowed" && !online && (
+            <p data-slot="settings-offline-notice" role="status" className="border-b bg-amber-50 px-6 py-2 text-sm text-amber-800">
+              {t("settings_offline_notice", "Sem conexão: o que aparece aqui pode estar desatualizado e as alterações precisam da rede.")}
+            </p>
+          )}
+          {access === "allowed" ? <Outlet /> : <SettingsAccessState access={access} />}
         </div>
       </div>
     </SettingsHeaderActionProvider>

@@ -24,3 +24,4 @@ export { Corfirm, folderChoiceArguments } from "./Corfirm";
 export type { CorfirmProps, FolderChoice } from "./Corfirm";
 export { VisuallyHiddenInput } from "./VisuallyHiddenInput";
 export type { VisuallyHiddenInputProps } from "./VisuallyHiddenInput";
+export { OfflineState } from "./OfflineState";

@@ -18,7 +18,6 @@ import { labelRoutes } from "./labels.js";
 import { memberListRoutes } from "./member-lists.js";
 import { pipelineRoutes } from "./pipelines.js";
 import { cardRequestLog, type LoggedRequest } from "./test-mode/card-requests.js";
-import { RouteDelays } from "./test-mode/route-delays.js";
 import { bulkRefusalRoutes } from "./test-mode/bulk-refusals.js";
 
 /** The boards' routes: cards, their links and columns, bulk jobs; writes honour Idempotency-Key. */
@@ -39,7 +38,6 @@ export const cardApiRoutes: FastifyPluginAsync = async (app) => {
       });
     });
     await app.register(cardRequestLog(log), { prefix: "/__test/card-requests" });
-    await new RouteDelays().install(app, "/__test/route-delays");
     await app.register(bulkRefusalRoutes(refusedInBulk), { prefix: "/__test/bulk-refusals" });
   }
   honourIdempotencyKeys(app);

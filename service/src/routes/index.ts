@@ -38,6 +38,7 @@ import { templateRoutes } from "./templates.js";
 import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
 import { testModeRoutes } from "./test-mode/index.js";
+import { RouteDelays } from "./test-mode/route-delays.js";
 import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
 import { verificationRoutes } from "./verification.js";
@@ -45,6 +46,8 @@ import { whatsappRoutes } from "./whatsapp.js";
 
 /** Every subsystem's routes under /api; each module is one fastify plugin. */
 export const apiRoutes: FastifyPluginAsync = async (app) => {
+  // test mode: any route's answer may be held back or refused (before the routes, so the hook reaches them all)
+  if (app.services.settings.testMode) await new RouteDelays().install(app, "/__test/route-delays");
   await app.register(healthRoutes);
   await app.register(authRoutes);
   await app.register(socialRoutes);

@@ -1,0 +1,204 @@
+// The page opened, reloaded and used without a network in Chromium against the
+// stand-in: what the local database holds is on show, changes waiting in the
+// outbox stay on screen across a reload and are sent once each when the
+// network is back, and the header says so meanwhile.
+import { expect, test, type Page } from "@playwright/test";
+import {
+  COMPANY,
+  PRODUCT,
+  baseUrl,
+  boardPath,
+  column,
+  dragTo,
+  environmentOf,
+  gapBefore,
+  openBoard,
+  requests,
+  resetStandIn,
+  serviceColumns,
+  signIn,
+  signInTab,
+  tiles,
+  titlesIn,
+  type Session,
+} from "../board/board-kit";
+
+test.use({ viewport: { width: 1600, height: 1200 } });
+
+let session: Session;
+test.beforeEach(async () => {
+  await resetStandIn();
+  session = await signIn();
+});
+
+const connection = (page: Page) => page.locator('[data-slot="connection-state"]');
+const details = (page: Page) => page.locator('[data-slot="task-details"]');
+const listPath = `/c/${COMPANY}/e/${PRODUCT}/list`;
+
+/** From its next load on the service worker answers the page, so it starts without a network. */
+async function installedForOffline(page: Page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.reload();
+  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller !== null)).toBe(true);
+}
+
+test("offline from the first load, the board and the list show the cards the local database holds", async ({ page, context }) => {
+  const environment = await environmentOf(session.token, PRODUCT);
+  const [first] = await serviceColumns(session.token, environment.id);
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  await page.goto(`${baseUrl()}${listPath}`);
+  await expect(page.locator('[data-slot="list-row"]').first()).toBeVisible({ timeout: 30_000 });
+  await installedForOffline(page);
+  await page.waitForLoadState("networkidle");
+
+  await context.setOffline(true);
+  await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await expect.poll(async () => (await titlesIn(column(page, first!.name))).slice(0, 2)).toEqual(first!.titles.slice(0, 2));
+  await expect(connection(page)).toHaveAttribute("data-state", "offline");
+  await page.screenshot({ path: test.info().outputPath("offline-board.png") });
+
+  await page.goto(`${baseUrl()}${listPath}`);
+  await expect(page.locator('[data-slot="list-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible();
+  await page.screenshot({ path: test.info().outputPath("offline-list.png") });
+  await context.setOffline(false);
+});
+
+test("a card moved and another renamed offline stay so across a reload, and each change is sent once when the network is back", async ({ page, context }) => {
+  test.setTimeout(120_000);
+  const environment = await environmentOf(session.token, PRODUCT);
+  const [source, target] = await serviceColumns(session.token, environment.id);
+  const [moved, renamed] = source!.titles;
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  await installedForOffline(page);
+  await expect(tiles(column(page, source!.name)).first()).toBeVisible();
+  await page.waitForLoadState("networkidle");
+
+  const applied = async () => (await requests("/api/card")).filter((r) => r.method !== "GET" && r.status < 300 && !r.replayed);
+  await context.setOffline(true);
+  await dragTo(page, tiles(column(page, source!.name)).filter({ hasText: moved! }).first(), await gapBefore(column(page, target!.name), 0));
+  await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
+
+  // a card never opened before opens from what the board holds
+  await tiles(column(page, source!.name)).filter({ hasText: renamed! }).first().locator('[data-slot="tile-title"]').click();
+  const title = details(page).locator('[data-slot="task-details-title"]');
+  await expect(title).toHaveText(renamed!);
+  await title.click();
+  await details(page).getByRole("textbox", { name: "Nome da tarefa" }).fill("Renomeado sem rede");
+  await details(page).getByRole("textbox", { name: "Nome da tarefa" }).press("Enter");
+  await expect(title).toHaveText("Renomeado sem rede");
+  await expect(connection(page).locator('[data-slot="pending-count"]')).toHaveText("2 alterações pendentes");
+
+  await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
+  expect(await titlesIn(column(page, source!.name))).not.toContain(moved);
+  await expect(tiles(column(page, source!.name)).filter({ hasText: "Renomeado sem rede" })).toHaveCount(1);
+  await expect(connection(page)).toHaveAttribute("data-state", "offline");
+  await expect(connection(page).locator('[data-slot="pending-count"]')).toHaveText("2 alterações pendentes");
+  await page.screenshot({ path: test.info().outputPath("offline-reloaded.png") });
+  expect(await applied()).toEqual([]);
+
+  await context.setOffline(false);
+  await expect(connection(page)).toHaveCount(0, { timeout: 30_000 });
+  await expect.poll(async () => (await applied()).length, { timeout: 30_000 }).toBe(2);
+  // two cards, two chains: the outbox sends them in the same pass, in either order
+  expect((await applied()).map((r) => `${r.method} ${r.path.split("?")[0]!.replace(/\d+$/, "{id}")}`).sort()).toEqual(["PUT /api/card/order", "PUT /api/card/{id}"]);
+  await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
+  const after = await serviceColumns(session.token, environment.id);
+  expect(after.find((c) => c.id === target!.id)!.titles[0]).toBe(moved);
+  expect(after.find((c) => c.id === source!.id)!.titles).toContain("Renomeado sem rede");
+  // the sync after the sends changes nothing and sends nothing again
+  await page.waitForLoadState("networkidle");
+  expect((await applied()).length).toBe(2);
+});
+
+test.describe("the settings pages", () => {
+  const frame = (page: Page) => page.locator('[data-slot="company-settings"]');
+  const heading = (page: Page) => frame(page).locator('[data-slot="settings-hero"], section[data-page] > h1');
+  const ROLE = { method: "GET", path: "/api/auth/permission" };
+
+  /** The settings addresses the frame's menu lists for the owner. */
+  async function settingsPaths(page: Page): Promise<string[]> {
+    await page.goto(`${baseUrl()}/c/${COMPANY}/settings/information`);
+    await expect(heading(page)).toBeVisible({ timeout: 30_000 });
+    await expect(frame(page).locator("[data-settings-menu]")).not.toHaveCount(2);
+    const keys = await frame(page).locator("aside [data-settings-menu]").evaluateAll((items) => items.map((item) => item.getAttribute("data-settings-menu")!));
+    expect(keys).toContain("danger-zone");
+    return keys.map((key) => `/c/${COMPANY}/settings/${key}`);
+  }
+
+  test("opened by address with a slow service, each shows its frame at once and its heading when the role comes", async ({ page }) => {
+    test.setTimeout(120_000);
+    await signInTab(page, session);
+    const paths = await settingsPaths(page);
+    await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { ...ROLE, ms: 3_000 } });
+    try {
+      for (const path of paths) {
+        await page.goto(`${baseUrl()}${path}`);
+        // the role's answer is still held back: the frame already says it is checking
+        await expect(frame(page).locator('[data-slot="settings-access-checking"]')).toBeVisible();
+        await expect(heading(page)).toBeVisible({ timeout: 10_000 });
+      }
+    } finally {
+      await page.request.delete(`${baseUrl()}/api/__test/route-delays`);
+    }
+  });
+
+  test("reloaded offline, each shows its frame with its page or its offline state, never a blank panel", async ({ page, context }) => {
+    test.setTimeout(120_000);
+    await signInTab(page, session);
+    const paths = await settingsPaths(page);
+    await installedForOffline(page);
+    await expect(heading(page)).toBeVisible({ timeout: 30_000 });
+    await page.waitForLoadState("networkidle");
+    await context.setOffline(true);
+    for (const path of paths) {
+      await page.goto(`${baseUrl()}${path}`);
+      await expect(frame(page)).toBeVisible();
+      await expect(heading(page).or(frame(page).locator('[data-slot="offline-state"]')).first()).toBeVisible();
+      await expect(frame(page).locator('[data-slot="settings-offline-notice"]')).toBeVisible();
+    }
+    await page.screenshot({ path: test.info().outputPath("offline-settings.png") });
+    await context.setOffline(false);
+  });
+});
+
+test("the sign-in page asks for no sync; signed in, the sync starts", async ({ page }) => {
+  const syncs: string[] = [];
+  page.on("request", (request) => {
+    if (new URL(request.url()).pathname === "/api/sync") syncs.push(request.url());
+  });
+  await page.goto(`${baseUrl()}/login`);
+  await expect(page.getByRole("button", { name: "Entrar" })).toBeVisible();
+  await page.waitForLoadState("networkidle");
+  expect(syncs).toEqual([]);
+
+  await page.getByLabel("E-mail").fill("owner@demo.vorn.test");
+  await page.getByLabel("Senha", { exact: true }).fill("Demo1234");
+  const asked = page.waitForRequest((request) => new URL(request.url()).pathname === "/api/sync");
+  await page.getByRole("button", { name: "Entrar" }).click();
+  await asked;
+});
+
+test("a toast raised while the sync runs shows beside the \"Sincronizando…\" bar, not behind it", async ({ page, context }) => {
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  await page.waitForLoadState("networkidle");
+  await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { method: "GET", path: "/api/sync", ms: 4_000 } });
+  try {
+    // back online: the sync starts (held by the service) and the page says the connection is back
+    await context.setOffline(true);
+    await context.setOffline(false);
+    const syncing = page.locator("[data-sonner-toast]").filter({ hasText: "Sincronizando…" });
+    const back = page.locator("[data-sonner-toast]").filter({ hasText: "Você está online novamente!" });
+    await expect(syncing).toBeVisible();
+    await expect(back).toBeVisible();
+    const [a, b] = [(await syncing.boundingBox())!, (await back.boundingBox())!];
+    const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    expect(apart, "the two toasts do not cover each other").toBe(true);
+    await page.screenshot({ path: test.info().outputPath("toasts.png") });
+  } finally {
+    await page.request.delete(`${baseUrl()}/api/__test/route-delays`);
+  }
+});

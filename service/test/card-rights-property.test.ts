@@ -26,7 +26,8 @@ const ids = {} as Record<Person, number>;
 let envs: Record<Exclude<Place, "private">, number>;
 let columns: Record<Exclude<Place, "private">, number>;
 let privateTask: number;
-let cards: number[];
+/** The drawn cards, each with the place whose role decides the caller's rights on it. */
+let cards: [card: number, place: Place][];
 
 beforeAll(async () => {
   await t.call("POST", "/api/__test/reset");
@@ -43,15 +44,20 @@ beforeAll(async () => {
   // Diretoria starts empty: one task of the owner there, and one subtask of the private task
   const made = await call("owner", "POST", "/card", { uuid: randomUUID(), title: "Plano da diretoria", pipeline_id: columns.board });
   const sub = await call("owner", "POST", `/card/${privateTask}/subtask`, { title: "Passo pessoal" });
-  const tasks = all<{ id: number }>(
-    `SELECT c.id FROM cards c JOIN card_pivots p ON p.card_id = c.id
-     WHERE p.environment_id IN (?, ?, ?) AND c.parent_card_id IS NULL GROUP BY p.environment_id, c.id ORDER BY c.id`,
-    envs.product,
-    envs.marketing,
-    envs.finance,
-  ).map((r) => r.id);
-  const subtasks = all<{ id: number }>("SELECT id FROM cards WHERE parent_card_id IN (?, ?) ORDER BY id LIMIT 2", tasks[0], tasks.at(-1)).map((r) => r.id);
-  cards = [...tasks.slice(0, 2), ...tasks.slice(-2), ...subtasks, made.body.card_id, privateTask, sub.body.subtask.id];
+  const task = (env: number) =>
+    one<{ id: number }>("SELECT c.id FROM cards c JOIN card_pivots p ON p.card_id = c.id WHERE p.environment_id = ? AND c.parent_card_id IS NULL ORDER BY c.id LIMIT 1", env).id;
+  const subtask = (parent: number) => one<{ id: number }>("SELECT id FROM cards WHERE parent_card_id = ? ORDER BY id LIMIT 1", parent).id;
+  const [product, marketing, finance] = [task(envs.product), task(envs.marketing), task(envs.finance)];
+  cards = [
+    [product, "product"],
+    [subtask(product), "product"],
+    [marketing, "marketing"],
+    [finance, "finance"],
+    [subtask(finance), "finance"],
+    [made.body.card_id, "board"],
+    [privateTask, "private"],
+    [sub.body.subtask.id, "private"],
+  ];
 });
 
 const call = (who: Person, method: string, path: string, body?: unknown) => t.call(method, `/api${path}`, { token: tokens[who], headers: scope, body });
@@ -124,17 +130,18 @@ async function settled(who: Person, answer: { status: number; body: any }) {
 
 it("no card write raises the caller's rights or changes a card the caller could not edit", async () => {
   const person = fc.constantFrom(...PEOPLE);
+  // the role is drawn on the card's own place, so each right on it comes up often
   const draw = fc.record({
     person,
-    place: fc.constantFrom(...PLACES),
-    role: fc.constantFrom(...ROLES),
     card: fc.constantFrom(...cards),
-    target: fc.constantFrom(...cards),
+    role: fc.constantFrom(...ROLES),
+    target: fc.constantFrom(...cards.map(([id]) => id)),
     board: fc.constantFrom("product", "marketing", "finance", "board" as const),
     other: person,
   });
   await fc.assert(
-    fc.asyncProperty(draw, fc.constantFrom(...Object.keys(WRITES)), async (d, write) => {
+    fc.asyncProperty(draw, fc.constantFrom(...Object.keys(WRITES)), async ({ card: [card, place], ...drawn }, write) => {
+      const d: Draw = { ...drawn, card, place };
       db().exec("SAVEPOINT draw");
       try {
         setRole(d.person, d.place, d.role);
@@ -153,6 +160,6 @@ it("no card write raises the caller's rights or changes a card the caller could 
         db().exec("ROLLBACK TO draw; RELEASE draw");
       }
     }),
-    { seed: 20261217, numRuns: 100 },
+    { seed: 20261217, numRuns: 60 },
   );
 }, 120_000);

@@ -16,8 +16,7 @@ const { db, one, all } = sqlOf(t);
 
 const PEOPLE = ["owner", "manager", "member"] as const satisfies readonly DemoPerson[];
 type Person = (typeof PEOPLE)[number];
-const PLACES = ["product", "marketing", "finance", "board", "private"] as const;
-type Place = (typeof PLACES)[number];
+type Place = "product" | "marketing" | "finance" | "board" | "private";
 const ROLES = [null, "view", "comment", "edit", "complete_access"] as const;
 const RANK = { none: 0, view: 1, comment: 2, edit: 3 } as const;
 

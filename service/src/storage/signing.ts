@@ -1,6 +1,7 @@
 // Presigned storage addresses: an HMAC over the method, the object path, the
-// upload and part it belongs to, the reader it was made for and the expiry. The key is made at start, so
-// addresses die with the process; the page signs again when one is refused.
+// upload and part it belongs to, the reader it was made for and the expiry.
+// The key is made at start, so addresses die with the process; the page signs
+// again when one is refused.
 import { createHmac, randomBytes, timingSafeEqual } from "node:crypto";
 
 export interface SignedTarget {

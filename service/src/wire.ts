@@ -34,15 +34,50 @@ const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-5][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/i;
 const E164 = /^\+[1-9]\d{1,14}$/;
 const HEX_COLOR = /^#[0-9a-fA-F]{6}$/;
-/** "yyyy-MM-dd", optionally with a time ("HH:mm", seconds, fraction, zone) after a space or "T". */
 /** "yyyy-MM-dd HH:mm:ss", the form every stored date-time takes. */
 const DATE_TIME = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/;
-const DATE = /^\d{4}-\d{2}-\d{2}(?:[ T]\d{2}:\d{2}(?::\d{2}(?:\.\d{1,6})?)?(?:Z|[+-]\d{2}:?\d{2})?)?$/;
+/** "yyyy-MM-dd", optionally with a time ("HH:mm", seconds, fraction, zone) after a space or "T". */
+const DATE = /^(\d{4}-\d{2}-\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d{1,6})?)?(?:Z|[+-](\d{2}):?(\d{2}))?)?$/;
+/** A whole number written out in decimal, as query strings and form fields carry one. */
+const INTEGER_TEXT = /^-?\d{1,15}$/;
 
 export const isEmail = (text: string) => text.length <= 254 && EMAIL.test(text);
 export const isUuid = (text: string) => UUID.test(text);
 export const isE164 = (text: string) => E164.test(text);
 export const normalizeEmail = (text: string) => text.trim().toLowerCase();
+/** Uuids are kept and compared in lower case, whatever case a caller wrote them in. */
+export const normalizeUuid = (text: string) => text.trim().toLowerCase();
+
+/** Whether "yyyy-MM-dd" names a day of the calendar (no 2026-02-30, no month 13). */
+export function isCalendarDay(text: string): boolean {
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(text)) return false;
+  const day = new Date(`${text}T00:00:00Z`);
+  return !Number.isNaN(day.getTime()) && day.toISOString().slice(0, 10) === text;
+}
+
+/** A date, optionally with a time and zone (DATE), whose day, hours, minutes, seconds and offset are all in range. */
+function isCalendarDate(text: string): boolean {
+  const parts = DATE.exec(text);
+  if (!parts || !isCalendarDay(parts[1]!)) return false;
+  const [hours = "0", minutes = "0", seconds = "0", zoneHours = "0", zoneMinutes = "0"] = parts.slice(2).map((p) => p ?? "0");
+  return Number(hours) < 24 && Number(minutes) < 60 && Number(seconds) < 60 && Number(zoneHours) < 24 && Number(zoneMinutes) < 60;
+}
+
+/**
+ * A number schema that also takes a whole number's decimal text (query
+ * strings, form fields) and nothing else: unlike zod's coercion, `true` or
+ * `[10]` are refused rather than read as 1 or 10. It stays a number schema,
+ * so `.min()`, `.max()` and the rest chain as usual.
+ */
+const WholeNumber = z.core.$constructor<z.ZodNumber>("WholeNumber", (inst, def) => {
+  z.ZodNumber.init(inst, def);
+  const parse = inst._zod.parse;
+  inst._zod.parse = (payload, ctx) => {
+    if (typeof payload.value === "string" && INTEGER_TEXT.test(payload.value)) payload.value = Number(payload.value);
+    return parse(payload, ctx);
+  };
+});
+const wholeNumber = (message: string) => new WholeNumber({ type: "number", checks: [], error: () => message }).int(message);
 
 /** Schema pieces shared by the routes' body schemas. */
 export const wire = {
@@ -53,16 +88,16 @@ export const wire = {
   email: (message = "Digite um e-mail válido.") =>
     z.string(message).trim().toLowerCase().refine(isEmail, message),
   phone: (message = "Telefone inválido.") => z.string(message).trim().refine(isE164, message),
-  uuid: (message = "Identificador inválido.") => z.string(message).trim().refine(isUuid, message),
-  /** A whole number, also when it arrives as text (query strings, form fields). */
-  int: () => z.coerce.number().int(),
-  id: () => z.coerce.number().int().positive(),
+  /** A uuid, in lower case. */
+  uuid: (message = "Identificador inválido.") => z.string(message).trim().toLowerCase().refine(isUuid, message),
+  /** A whole number, also when it arrives as its decimal text (query strings, form fields). */
+  int: (message = "Número inválido.") => wholeNumber(message),
+  id: (message = "Identificador inválido.") => wholeNumber(message).positive(message),
   color: () => z.string().regex(HEX_COLOR, "Cor inválida: use #rrggbb."),
-  date: () =>
-    z
-      .string()
-      .regex(DATE, "Data inválida.")
-      .refine((text) => !Number.isNaN(Date.parse(text.replace(" ", "T"))), "Data inválida."),
+  /** A day of the calendar written "yyyy-MM-dd". */
+  day: (message = "Data inválida: use aaaa-MM-dd.") => z.string(message).refine(isCalendarDay, message),
+  /** A real date, optionally with a time and zone. */
+  date: (message = "Data inválida.") => z.string(message).refine(isCalendarDate, message),
   /** A real moment written "yyyy-MM-dd HH:mm:ss". */
   dateTime: (message = "Data inválida: use aaaa-MM-dd HH:mm:ss.") =>
     z

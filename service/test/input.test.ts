@@ -65,6 +65,59 @@ describe("card and column writes", () => {
   });
 });
 
+describe("ids, uuids and dates", () => {
+  const as = (method: string, path: string, body?: unknown) => t.call(method, `/api${path}`, { token: owner, headers: scope, body });
+
+  it.each([
+    ["true", true],
+    ["a list", [10]],
+    ["an exponent", "1e1"],
+  ])("refuse %s for an id", async (_what, id) => {
+    const answer = await as("PUT", "/card/priority", { card_id: id, priority: "Alta" });
+    expect(answer.status).toBe(422);
+    expect(Object.keys(answer.body.errors)).toEqual(["card_id"]);
+  });
+
+  it("take an id as a number or as its digits", async () => {
+    const [a, b] = board().cards;
+    expect((await as("PUT", "/card/priority", { card_id: a, priority: "Alta" })).status).toBe(200);
+    expect((await as("PUT", "/card/priority", { card_id: String(b), priority: "Alta" })).body.card.id).toBe(b);
+  });
+
+  it("compare uuids in any case and keep them in lower case", async () => {
+    const card = t.server.services.db.prepare("SELECT uuid FROM cards WHERE id = ?").pluck().get(board().cards[0]) as string;
+    const again = await as("POST", "/card", { uuid: card.toUpperCase(), title: "De novo", pipeline_id: board().column });
+    expect(again.status).toBe(409);
+    expect(again.body.data.data.card.uuid).toBe(card);
+    expect((await as("GET", `/card/${card.toUpperCase()}`)).body.card.uuid).toBe(card);
+
+    const env = t.server.services.db.prepare("SELECT id FROM environments WHERE uuid = ?").pluck().get(DEMO.environments.product.uuid) as number;
+    const column = crypto.randomUUID();
+    const made = await as("POST", "/pipeline", { uuid: column.toUpperCase(), name: "Nova", environment_id: env });
+    expect(made.status).toBe(201);
+    expect(made.body.pipeline.uuid).toBe(column);
+    expect((await as("POST", "/pipeline", { uuid: column, name: "Nova", environment_id: env })).status).toBe(409);
+  });
+
+  it.each([
+    ["a card's change", "PUT", () => `/card/${board().cards[0]}`, (date: string) => ({ date })],
+    ["a new card", "POST", () => "/card", (date: string) => ({ uuid: crypto.randomUUID(), title: "Com data", pipeline_id: board().column, date })],
+  ])("%s takes only days of the calendar", async (_what, method, path, body) => {
+    for (const date of ["9999-99-99", "2026-02-30", "2026-13-01", "2026-00-10"]) {
+      const answer = await as(method, path(), body(date));
+      expect(answer.status, date).toBe(422);
+      expect(Object.keys(answer.body.errors)).toEqual(["date"]);
+    }
+    expect((await as(method, path(), body("2028-02-29"))).status).toBeLessThan(300);
+  });
+
+  it("filters refuse dates off the calendar", async () => {
+    const answer = await as("PUT", "/card/bulk-priority", { pipeline_id: board().column, priority: "Alta", filters: { duedate_from: "2026-02-30" } });
+    expect(answer.status).toBe(422);
+    expect((await as("GET", "/card/per-day?from=2026-02-30&to=2026-03-01")).status).toBe(422);
+  });
+});
+
 describe("uploaded pictures", () => {
   const PNG = Buffer.from("89504e470d0a1a0a0000000d49484452", "hex");
   const upload = (bytes: Buffer, type: string) => {

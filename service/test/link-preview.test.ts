@@ -31,6 +31,7 @@ describe("GET /link-preview", () => {
     ["a private network", () => "http://192.168.0.10/"],
     ["the cloud metadata address", () => "http://169.254.169.254/latest/meta-data/"],
     ["a mapped IPv4 loopback", () => "http://[::ffff:127.0.0.1]/"],
+    ["an IPv4-compatible loopback", () => "http://[::7f00:1]/"],
     ["a file address", () => "file:///etc/passwd"],
     ["an ftp address", () => "ftp://example.com/"],
     ["credentials in the address", () => "http://user:pass@example.com/"],
@@ -149,7 +150,16 @@ describe("public addresses", () => {
     ["fd00::1", false],
     ["fe80::1", false],
     ["::ffff:10.0.0.1", false],
+    // each IPv6 form that wraps loopback, private or link-local IPv4
+    ["::127.0.0.1", false],
+    ["::a00:1", false],
+    ["::a9fe:a9fe", false],
+    ["::ffff:0:192.168.1.1", false],
     ["64:ff9b::a00:1", false],
+    ["64:ff9b::7f00:1", false],
+    ["2002:7f00:1::1", false],
+    ["2002:c0a8:101::1", false],
+    ["2002:a9fe:a9fe::1", false],
     ["not-an-ip", false],
   ])("%s → %s", (address, expected) => {
     expect(isPublicAddress(address)).toBe(expected);

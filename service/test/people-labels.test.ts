@@ -68,12 +68,16 @@ describe("responsible people on private tasks", () => {
   it("hands a person's cards to others: owners and managers for anyone, a member only their own", async () => {
     const member = userId("member");
     const manager = userId("manager");
-    const before = db().prepare("SELECT COUNT(*) FROM card_responsables WHERE user_id = ?").pluck().get(member) as number;
-    expect(before).toBeGreaterThan(0);
+    const entries = () => db().prepare("SELECT card_id FROM card_responsables WHERE user_id = ?").pluck().all(member) as number[];
+    const before = entries();
+    expect(before.length).toBeGreaterThan(0);
     expect((await t.call("POST", `/api/responsablecard/moveResponsability/${manager}`, as("member", { to_users: [member] }))).status).toBe(403);
     const moved = await t.call("POST", `/api/responsablecard/moveResponsability/${member}`, as("owner", { to_users: [manager] }));
-    expect(moved.body).toMatchObject({ success: true, moved: before });
-    expect(db().prepare("SELECT COUNT(*) FROM card_responsables WHERE user_id = ?").pluck().get(member)).toBe(0);
+    // the cards of boards the manager does not open stay with the member
+    const kept = entries();
+    expect(kept.length).toBeGreaterThan(0);
+    expect(moved.body).toMatchObject({ success: true, moved: before.length - kept.length });
+    for (const id of kept) expect((await t.call("GET", `/api/card/get-with-relatition/${id}`, as("manager"))).status).toBe(404);
     const again = await t.call("POST", `/api/responsablecard/moveResponsability/${member}`, as("owner", { to_users: [manager] }));
     expect(again.body.success).toBe(false);
   });

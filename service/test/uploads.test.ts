@@ -207,6 +207,35 @@ describe("card annexes", () => {
   });
 });
 
+describe("download addresses", () => {
+  const listed = async (token: string) => {
+    const card = one<{ uuid: string }>("SELECT uuid FROM cards WHERE title = ?", "Roteiro do webinar");
+    const list = await t.call("GET", `/api/cards/${card.uuid}/annexes`, { token, headers: scope });
+    return list.body.data[0].urls.original as string;
+  };
+
+  it("live an hour at most", async () => {
+    const url = await listed(member);
+    const expires = Number(new URL(url).searchParams.get("expires"));
+    expect(expires - Date.now() / 1000).toBeLessThanOrEqual(3600);
+    expect((await fetch(url)).status).toBe(200);
+    await t.call("POST", "/api/__test/clock", { body: { advance_seconds: 3601 } });
+    expect((await fetch(url)).status).toBe(403);
+  });
+
+  it("made for a reader stop working once the reader no longer sees the card", async () => {
+    const [mine, owners] = [await listed(member), await listed(owner)];
+    const { db } = sqlOf(t);
+    const env = one<{ id: number }>("SELECT id FROM environments WHERE uuid = ?", DEMO.environments.marketing.uuid).id;
+    db().prepare("UPDATE environments SET permission = 'private' WHERE id = ?").run(env);
+    db().prepare("DELETE FROM environment_members WHERE environment_id = ? AND user_id = (SELECT id FROM users WHERE email = ?)").run(env, DEMO.users.member.email);
+    expect((await fetch(mine)).status).toBe(403);
+    expect((await fetch(owners)).status).toBe(200);
+    // the reader is part of what is signed
+    expect((await fetch(mine.replace(/reader=\d+/, `reader=${one<{ id: number }>("SELECT id FROM users WHERE email = ?", DEMO.users.owner.email).id}`))).status).toBe(403);
+  });
+});
+
 describe("demo files", () => {
   it("give a Marketing card a picture as its cover and another a text file", async () => {
     const card = one<{ uuid: string }>("SELECT uuid FROM cards WHERE title = ?", "Ilustrações do site");

@@ -3,8 +3,8 @@ import { BlockList, isIP } from "node:net";
 /**
  * Addresses a preview may never reach: this machine, private networks,
  * link-local, shared, documentation, multicast and reserved ranges, and the
- * IPv6 forms that wrap an IPv4 address (mapped, NAT64, 6to4), which could
- * smuggle a private one.
+ * IPv6 forms that wrap an IPv4 address (mapped, compatible, translated, NAT64,
+ * 6to4, Teredo), which could smuggle a private one.
  */
 // Two lists: a BlockList checks IPv4 addresses against its IPv6 rules too (as
 // mapped addresses), so the mapped-range rule would block every IPv4 address.
@@ -30,8 +30,10 @@ for (const [prefix, bits] of [
   BLOCKED_V4.addSubnet(prefix, bits, "ipv4");
 }
 for (const [prefix, bits] of [
-  ["::", 127],
+  // unspecified, loopback and the IPv4-compatible ::a.b.c.d
+  ["::", 96],
   ["::ffff:0:0", 96],
+  ["::ffff:0:0:0", 96],
   ["64:ff9b::", 96],
   ["64:ff9b:1::", 48],
   ["100::", 64],

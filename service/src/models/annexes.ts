@@ -1,6 +1,7 @@
 import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
 import { storageOf } from "../storage/index.js";
+import { normalizeUuid } from "../wire.js";
 
 export interface AnnexRow {
   id: number;
@@ -35,7 +36,7 @@ export function annexById(db: Db, id: number): AnnexRow | undefined {
 }
 
 export function annexByUuid(db: Db, uuid: string): AnnexRow | undefined {
-  return db.prepare("SELECT * FROM annexes WHERE uuid = ?").get(uuid) as AnnexRow | undefined;
+  return db.prepare("SELECT * FROM annexes WHERE uuid = ?").get(normalizeUuid(uuid)) as AnnexRow | undefined;
 }
 
 export function annexesOfCard(db: Db, cardId: number): AnnexRow[] {
@@ -65,9 +66,13 @@ export function uploaderOf(db: Db, userId: number | null): { id: number; name: s
 
 const IMAGE_EXTENSIONS = new Set(["png", "jpg", "jpeg", "gif", "webp", "svg", "bmp", "avif", "heic", "heif", "dng"]);
 
-/** An annex as the page reads it. The stand-in keeps no resized copies: every variant is the original. */
-export function toWireAnnex(db: Db, a: AnnexRow) {
-  const url = storageOf(db)?.downloadUrl(a.path) ?? null;
+/**
+ * An annex as the page reads it; `reader` is the one person the answer goes
+ * to (0 when it is pushed to a board). The stand-in keeps no resized copies:
+ * every variant is the original.
+ */
+export function toWireAnnex(db: Db, a: AnnexRow, reader = 0) {
+  const url = storageOf(db)?.downloadUrl(a.path, reader) ?? null;
   return {
     id: a.id,
     uuid: a.uuid,

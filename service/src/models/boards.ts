@@ -1,6 +1,7 @@
 import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
 import type { EnvironmentRole } from "./roles.js";
+import { normalizeUuid } from "../wire.js";
 
 export interface EnvironmentRow {
   id: number;
@@ -66,7 +67,7 @@ export function anyPipelineById(db: Db, id: number): PipelineRow | undefined {
 }
 
 export function pipelineByUuid(db: Db, uuid: string): PipelineRow | undefined {
-  return db.prepare(`${PIPELINE_SELECT} WHERE p.uuid = ?`).get(uuid) as PipelineRow | undefined;
+  return db.prepare(`${PIPELINE_SELECT} WHERE p.uuid = ?`).get(normalizeUuid(uuid)) as PipelineRow | undefined;
 }
 
 export function updatePipeline(db: Db, p: PipelineRow): void {

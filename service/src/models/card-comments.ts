@@ -1,6 +1,7 @@
 import type { Db } from "../db/database.js";
 import { storageOf } from "../storage/index.js";
 import { userById } from "./users.js";
+import { normalizeUuid } from "../wire.js";
 
 export interface CommentRow {
   id: number;
@@ -36,7 +37,7 @@ export type NewCommentFile = Omit<CommentFileRow, "id" | "comment_id" | "created
 export const fileKindOf = (mime: string): string => (mime.startsWith("image/") ? "image" : mime.startsWith("video/") ? "video" : "file");
 
 export const commentById = (db: Db, id: number) => db.prepare("SELECT * FROM card_comments WHERE id = ?").get(id) as CommentRow | undefined;
-export const commentByUuid = (db: Db, uuid: string) => db.prepare("SELECT * FROM card_comments WHERE uuid = ?").get(uuid) as CommentRow | undefined;
+export const commentByUuid = (db: Db, uuid: string) => db.prepare("SELECT * FROM card_comments WHERE uuid = ?").get(normalizeUuid(uuid)) as CommentRow | undefined;
 export const commentCountOf = (db: Db, cardId: number) => db.prepare("SELECT COUNT(*) FROM card_comments WHERE card_id = ?").pluck().get(cardId) as number;
 
 /** Where a page of a card's comments ends: the oldest comment it holds. */
@@ -74,9 +75,9 @@ export function readCommentCursor(text: string, cardId: number): CommentCursor |
 }
 
 /** A page as the answers carry it: its comments, oldest first, and the cursor of the next older page (null at the first comment). */
-export function wireCommentPage(db: Db, cardId: number, page: { limit?: number; before?: CommentCursor }) {
+export function wireCommentPage(db: Db, cardId: number, page: { limit?: number; before?: CommentCursor }, reader = 0) {
   const { rows, more } = commentPage(db, cardId, page);
-  return { data: rows.map((c) => toWireComment(db, c)), next_cursor: more ? cursorText(cardId, rows[0]!) : null };
+  return { data: rows.map((c) => toWireComment(db, c, reader)), next_cursor: more ? cursorText(cardId, rows[0]!) : null };
 }
 
 export function insertComment(
@@ -86,7 +87,7 @@ export function insertComment(
   return Number(
     db
       .prepare("INSERT INTO card_comments (uuid, card_id, user_id, name_user, comment, mentions, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-      .run(c.uuid, c.cardId, c.userId, c.nameUser, c.comment, JSON.stringify(c.mentions), c.stamp, c.stamp).lastInsertRowid,
+      .run(normalizeUuid(c.uuid), c.cardId, c.userId, c.nameUser, c.comment, JSON.stringify(c.mentions), c.stamp, c.stamp).lastInsertRowid,
   );
 }
 
@@ -128,7 +129,16 @@ export function dropCommentFiles(db: Db, commentId: number, ids: number[]): stri
   return paths;
 }
 
-export function toWireComment(db: Db, c: CommentRow) {
+/** The card of a comment's stored file, by the file's object path. */
+export function cardIdOfCommentFile(db: Db, path: string): number | undefined {
+  return db
+    .prepare("SELECT c.card_id FROM card_comment_files f JOIN card_comments c ON c.id = f.comment_id WHERE f.path = ? LIMIT 1")
+    .pluck()
+    .get(path) as number | undefined;
+}
+
+/** A comment as the page reads it; `reader` is the one person the answer goes to (0 when it is pushed to a board). */
+export function toWireComment(db: Db, c: CommentRow, reader = 0) {
   const user = userById(db, c.user_id);
   const storage = storageOf(db);
   return {
@@ -141,7 +151,7 @@ export function toWireComment(db: Db, c: CommentRow) {
     user: user ? { id: user.id, name: user.name, color: user.color, profile_photo_path: user.profile_photo_path } : null,
     mentions: JSON.parse(c.mentions) as CommentMention[],
     attachments: filesOfComment(db, c.id).map((f) => {
-      const url = storage?.downloadUrl(f.path) ?? null;
+      const url = storage?.downloadUrl(f.path, reader) ?? null;
       return {
         id: f.id,
         url,

@@ -44,14 +44,20 @@ export function cardsOfResponsible(db: Db, enterpriseId: number, userId: number)
     .all(userId, enterpriseId) as number[];
 }
 
-/** Hands a person's entries on the given cards to others (keeping the roles they held), then drops the person's. */
-export function handOverResponsibilities(db: Db, cardIds: number[], fromUserId: number, toUserIds: number[]): void {
+/** One card of a hand-over and the people who take the entry on it. */
+export interface HandOver {
+  cardId: number;
+  to: number[];
+}
+
+/** Hands a person's entries on cards to others (keeping the roles they held), then drops the person's. */
+export function handOverResponsibilities(db: Db, moves: HandOver[], fromUserId: number): void {
   const roleOf = db.prepare("SELECT role FROM card_responsables WHERE card_id = ? AND user_id = ?").pluck();
   const add = db.prepare("INSERT OR IGNORE INTO card_responsables (card_id, user_id, role) VALUES (?, ?, ?)");
   const drop = db.prepare("DELETE FROM card_responsables WHERE card_id = ? AND user_id = ?");
-  for (const cardId of cardIds) {
+  for (const { cardId, to } of moves) {
     const role = (roleOf.get(cardId, fromUserId) as string | null | undefined) ?? null;
-    for (const to of toUserIds) add.run(cardId, to, role);
+    for (const id of to) add.run(cardId, id, role);
     drop.run(cardId, fromUserId);
   }
 }

@@ -6,6 +6,7 @@ import { placementsOfCard } from "./labels.js";
 import { noteCountOfCard } from "./notes.js";
 import { cardModelOfCard, notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
 import { recurrenceOfCard, toWireRecurrence } from "./recurrences.js";
+import { normalizeUuid } from "../wire.js";
 
 export interface NewCard {
   uuid: string;
@@ -24,7 +25,7 @@ export interface NewCard {
 }
 
 export function cardByUuid(db: Db, uuid: string): CardRow | undefined {
-  return db.prepare("SELECT * FROM cards WHERE uuid = ?").get(uuid) as CardRow | undefined;
+  return db.prepare("SELECT * FROM cards WHERE uuid = ?").get(normalizeUuid(uuid)) as CardRow | undefined;
 }
 
 export function insertCard(db: Db, c: NewCard): number {

@@ -1,5 +1,6 @@
 import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
+import { normalizeUuid } from "../wire.js";
 
 export interface ChatMessageRow {
   id: number;
@@ -83,7 +84,7 @@ export function mediasOf(db: Db, messageIds: number[]): ChatMediaRow[] {
 }
 
 export function mediaByUuid(db: Db, uuid: string): { mime: string; name: string; bytes: Buffer } | undefined {
-  return db.prepare("SELECT mime, name, bytes FROM chat_medias WHERE uuid = ?").get(uuid) as { mime: string; name: string; bytes: Buffer } | undefined;
+  return db.prepare("SELECT mime, name, bytes FROM chat_medias WHERE uuid = ?").get(normalizeUuid(uuid)) as { mime: string; name: string; bytes: Buffer } | undefined;
 }
 
 export function setMentions(db: Db, messageId: number, userIds: number[]): void {

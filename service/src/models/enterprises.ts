@@ -1,6 +1,7 @@
 import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
 import type { UserRow } from "./users.js";
+import { normalizeUuid } from "../wire.js";
 
 export type EnterpriseRole = "owner" | "manager" | "member";
 export const ROLE_RANK: Record<EnterpriseRole, number> = { member: 1, manager: 2, owner: 3 };
@@ -34,7 +35,7 @@ export function enterpriseById(db: Db, id: number): EnterpriseRow | undefined {
 }
 
 export function enterpriseByUuid(db: Db, uuid: string): EnterpriseRow | undefined {
-  return db.prepare("SELECT * FROM enterprises WHERE uuid = ?").get(uuid.toLowerCase()) as EnterpriseRow | undefined;
+  return db.prepare("SELECT * FROM enterprises WHERE uuid = ?").get(normalizeUuid(uuid)) as EnterpriseRow | undefined;
 }
 
 export function roleOf(db: Db, enterpriseId: number, userId: number): EnterpriseRole | undefined {

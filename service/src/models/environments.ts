@@ -1,5 +1,6 @@
 import type { Db } from "../db/database.js";
 import type { EnvironmentRow } from "./boards.js";
+import { normalizeUuid } from "../wire.js";
 
 export type ViewOption = "BOTH" | "CARD" | "DETAIL" | "NONE";
 
@@ -20,7 +21,7 @@ const NATIVE_KEYS = new Set(NATIVE_FIELDS.map((f) => f.key));
 const labelOf = (key: string) => NATIVE_FIELDS.find((f) => f.key === key)?.label ?? key;
 
 export function environmentByUuid(db: Db, uuid: string): EnvironmentRow | undefined {
-  return db.prepare("SELECT * FROM environments WHERE uuid = ?").get(uuid.toLowerCase()) as EnvironmentRow | undefined;
+  return db.prepare("SELECT * FROM environments WHERE uuid = ?").get(normalizeUuid(uuid)) as EnvironmentRow | undefined;
 }
 
 interface VisibilityRow {

@@ -14,6 +14,7 @@ import {
 } from "./enterprises.js";
 import type { EnvironmentRole } from "./roles.js";
 import type { UserRow } from "./users.js";
+import { normalizeUuid } from "../wire.js";
 
 export interface InvitationRow {
   id: number;
@@ -33,7 +34,7 @@ export interface InvitationRow {
 export const INVITATION_DAYS = 7;
 
 export function invitationByUuid(db: Db, uuid: string): InvitationRow | undefined {
-  return db.prepare("SELECT * FROM invitations WHERE uuid = ?").get(uuid.toLowerCase()) as InvitationRow | undefined;
+  return db.prepare("SELECT * FROM invitations WHERE uuid = ?").get(normalizeUuid(uuid)) as InvitationRow | undefined;
 }
 
 /** Pending invitations for the user's address, once the user proved it is theirs. */

@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { normalizeUuid } from "../wire.js";
 
 export type NoteStatus = "Ativa" | "Arquivada" | "Excluida";
 
@@ -67,7 +68,7 @@ export interface CommentRow {
 }
 
 export const noteById = (db: Db, id: number) => db.prepare("SELECT * FROM notes WHERE id = ?").get(id) as NoteRow | undefined;
-export const noteByUuid = (db: Db, uuid: string) => db.prepare("SELECT * FROM notes WHERE uuid = ?").get(uuid) as NoteRow | undefined;
+export const noteByUuid = (db: Db, uuid: string) => db.prepare("SELECT * FROM notes WHERE uuid = ?").get(normalizeUuid(uuid)) as NoteRow | undefined;
 
 /** The people with access: the owner first, then those it is shared with. */
 export function notePeople(db: Db, note: Pick<NoteRow, "id" | "user_id">): NotePerson[] {

@@ -1,5 +1,6 @@
 import { randomUUID } from "node:crypto";
 import type { Db } from "../db/database.js";
+import { normalizeUuid } from "../wire.js";
 
 export interface UserRow {
   id: number;
@@ -51,7 +52,7 @@ export function userByEmail(db: Db, email: string): UserRow | undefined {
 }
 
 export function userByUuid(db: Db, uuid: string): UserRow | undefined {
-  return db.prepare("SELECT * FROM users WHERE uuid = ?").get(uuid) as UserRow | undefined;
+  return db.prepare("SELECT * FROM users WHERE uuid = ?").get(normalizeUuid(uuid)) as UserRow | undefined;
 }
 
 function enterpriseUuid(db: Db, id: number | null): string | null {

@@ -57,7 +57,7 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
   const counters = (card: CardRow) => ({ attachments_count: annexCountOf(db, card.id), last_annex: annexCoverOf(db, card.id) });
 
   app.get<{ Params: { uuid: string } }>("/cards/:uuid/annexes", { config: { access: { card: "view", from: liveUuidCard } } }, async (request) => ({
-    data: annexesOfCard(db, cardOfRequest(request).card.id).map((a) => toWireAnnex(db, a)),
+    data: annexesOfCard(db, cardOfRequest(request).card.id).map((a) => toWireAnnex(db, a, authOf(request).user.id)),
   }));
 
   /** A form post of a file up to 50 MiB, streamed to storage. */

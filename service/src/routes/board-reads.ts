@@ -8,7 +8,7 @@ import { columnCardPage, type BoardView } from "../models/board-cards.js";
 import { cardAnswer, pivotEntry } from "../models/card-writes.js";
 import { environmentByUuid } from "../models/environments.js";
 import { columnVisibilityOf, saveColumnVisibility } from "../models/pipelines.js";
-import { isUuid, wire } from "../wire.js";
+import { isCalendarDay, isUuid, wire } from "../wire.js";
 import { columnEnvironment } from "./card-access.js";
 
 const PAGE_SIZE = 8;
@@ -32,8 +32,6 @@ const ColumnQuery = z.looseObject({
 });
 const VisibilityBody = z.object({ column_visibility: z.record(wire.text(120), z.boolean()) });
 
-const DAY = /^\d{4}-\d{2}-\d{2}$/;
-
 /** The `filters[...]` entries of a query string, by filter name, as lists of texts. */
 function filtersOf(query: Record<string, unknown>): Map<string, string[]> {
   const out = new Map<string, string[]>();
@@ -52,7 +50,7 @@ function viewOf(query: Record<string, unknown>, sort: "sort" | "created_at" | un
   const day = (name: string) => {
     const value = filters.get(name)?.[0];
     if (value === undefined) return undefined;
-    if (!DAY.test(value)) throw badRequest(`Filtro ${name} inválido: use aaaa-mm-dd.`);
+    if (!isCalendarDay(value)) throw badRequest(`Filtro ${name} inválido: use aaaa-mm-dd.`);
     return value;
   };
   const responsible = (filters.get("responsible") ?? []).map(Number).filter((n) => Number.isInteger(n) && n > 0);

@@ -9,7 +9,7 @@ import { pipelineById } from "../models/boards.js";
 import { wire } from "../wire.js";
 import { scopeEnvironment } from "./board-reads.js";
 
-const day = z.string().regex(/^\d{4}-\d{2}-\d{2}$/, "Use aaaa-mm-dd.");
+const day = wire.day("Use aaaa-mm-dd.");
 const commaList = wire.text(2000);
 
 const PerDayQuery = z.object({
@@ -19,7 +19,7 @@ const PerDayQuery = z.object({
   priority: commaList.optional(),
   status: commaList.optional(),
   tags: commaList.optional(),
-  no_tags: z.coerce.number().int().min(0).max(1).optional(),
+  no_tags: wire.int().min(0).max(1).optional(),
   from: day.optional(),
   to: day.optional(),
   created_from: day.optional(),

@@ -220,12 +220,14 @@ export const cardChangeRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  // Places a card the caller may see into another column (of any board where the caller edits).
+  // Shares a card the caller may edit into a column of another board where the caller edits too.
   app.post<{ Body: z.infer<typeof AddPivot> }>("/card/addcardpivot", { config: { access: editPlacement(bodyColumnEnvironment), body: AddPivot } }, async (request) => {
     const { environment } = environmentOfRequest(request);
+    // an environment named along with the column must be the column's own
+    if (request.body.environment_id !== undefined && request.body.environment_id !== environment.id) throw notFound("Coluna não encontrada.");
     const card = cardOf(request, request.body.card_id);
-    // seeing a board's card is enough to place it on another; a private task goes on a board (where all see it) only by who may change it
-    checkCard(request, card, environmentsOfCardTree(db, card.id).length > 0 ? "view" : "edit");
+    // a new placement shows the card to everyone on that board: only who may change the card shares it
+    checkCard(request, card, "edit");
     if (pivotsOfCard(db, card.id).some((p) => p.pipeline_id === request.body.pipeline_id)) throw conflict("O card já está nesta coluna.");
     const seq = db.transaction(() => {
       const pivotId = insertPivot(db, {

@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardOfRequest, cardRightsFor, membershipOfRequest, type CardLocator } from "../auth/access.js";
+import { authOf, cardOfRequest, cardRightsFor, checkCard, membershipOfRequest, type CardLocator } from "../auth/access.js";
 import { conflict, notFound } from "../errors.js";
 import { pipelineById, pipelinesOf } from "../models/boards.js";
 import {
@@ -23,8 +23,6 @@ import { RefusedWithoutBody } from "./card-refusal.js";
 import { companyMembers } from "../models/card-people.js";
 import { recordChildHistory, recordHistory } from "./history.js";
 
-const DAY = /^\d{4}-\d{2}-\d{2}$/;
-
 export const NewCardBody = z.object({
   uuid: wire.uuid(),
   title: wire.text(255).default(""),
@@ -39,7 +37,7 @@ export const NewCardBody = z.object({
   priority: wire.text(20).nullable().optional(),
   responsables: z.array(wire.id()).max(100).default([]),
   due_date: wire.dateTime().nullable().optional(),
-  date: z.string().regex(DAY, "Data inválida: use aaaa-MM-dd.").nullable().optional(),
+  date: wire.day().nullable().optional(),
   date_conclusion: z.null().optional(),
 });
 type NewCardBody = z.infer<typeof NewCardBody>;
@@ -62,16 +60,16 @@ const newCardPlace: CardLocator = (request) => {
     const card = cardAnswer(db, known.id);
     throw conflict("Card já existe.", { data: { data: { card } }, card });
   }
+  const parent = body.parent_card_id ? cardById(db, body.parent_card_id) : undefined;
+  if (body.parent_card_id && (!parent || parent.deleted_at)) throw notFound("Card pai não encontrado.");
   if (body.pipeline_id) {
     const column = pipelineById(db, body.pipeline_id);
     if (!column) throw notFound("Coluna não encontrada.");
+    // a card made under a task needs the right to change that task, whatever column it also names
+    if (parent) checkCard(request, parent, "edit");
     return { environments: [column.environment_id] };
   }
-  if (body.parent_card_id) {
-    const parent = cardById(db, body.parent_card_id);
-    if (!parent || parent.deleted_at) throw notFound("Card pai não encontrado.");
-    return parent;
-  }
+  if (parent) return parent;
   if (body.environment_id) return { environments: [body.environment_id] };
   throw notFound("Coluna não encontrada.");
 };

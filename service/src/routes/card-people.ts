@@ -9,15 +9,17 @@ import {
   cardsOfResponsible,
   handOverResponsibilities,
   isCompanyMember,
+  type HandOver as CardHandOver,
   RESPONSIBLE_ROLES,
   setResponsibleRole,
 } from "../models/card-people.js";
 import { cardAnswer, cardByUuid, removeResponsables } from "../models/card-writes.js";
 import { cardById, type CardRow } from "../models/cards.js";
 import { announceCard, logCard } from "./card-support.js";
-import { mayBeGivenCard } from "./card-rights.js";
+import { mayBeGivenCard, mayHandOverCard } from "./card-rights.js";
 import { recordHistory } from "./history.js";
 import { userById } from "../models/users.js";
+import { membershipOf, ROLE_RANK } from "../models/enterprises.js";
 
 /** A card by service id, or by uuid for changes that waited in an outbox for the card's creation. */
 const CardRef = z.union([wire.id(), wire.uuid()]);
@@ -101,7 +103,8 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  // A person leaving hands every card and lead of theirs to others: owners and managers for anyone, a member for themselves on the way out.
+  // A person leaving hands their cards and leads to others: owners and managers for anyone not ranked above them, a member for
+  // themselves on the way out. Only cards whose people the caller may change move, each to those of the people who may see it.
   app.post<{ Params: { id: string }; Body: z.infer<typeof HandOver> }>(
     "/responsablecard/moveResponsability/:id",
     { config: { access: { company: "member" }, body: HandOver } },
@@ -111,16 +114,24 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
       const from = pathId(request);
       const user = authOf(request).user.id;
       if (from !== user && role === "member") throw forbidden("Você não tem permissão para esta ação.");
+      const fromRole = membershipOf(db, enterprise.id, from)?.role;
+      if (fromRole && ROLE_RANK[fromRole] > ROLE_RANK[role]) throw forbidden("Você não tem permissão para esta ação.");
       const to = [...new Set(request.body.to_users)].filter((id) => id !== from);
       if (to.length === 0) throw fieldErrors({ to_users: "Escolha outra pessoa." });
       for (const id of to) if (!isCompanyMember(db, enterprise.id, id)) throw fieldErrors({ to_users: "Pessoa fora da empresa." });
-      const cardIds = cardsOfResponsible(db, enterprise.id, from);
+      const moves: CardHandOver[] = [];
+      for (const cardId of cardsOfResponsible(db, enterprise.id, from)) {
+        const card = cardById(db, cardId)!;
+        if (!mayHandOverCard(db, card, user)) continue;
+        const takers = to.filter((id) => mayBeGivenCard(db, card, id));
+        if (takers.length > 0) moves.push({ cardId, to: takers });
+      }
       const leads = leadCountOf(db, enterprise.id, from);
-      if (cardIds.length === 0 && leads === 0) return { success: false, moved: 0 };
+      if (moves.length === 0 && leads === 0) return { success: false, moved: 0 };
       const seq = db.transaction(() => {
-        handOverResponsibilities(db, cardIds, from, to);
+        handOverResponsibilities(db, moves, from);
         let seq = 0;
-        for (const id of cardIds) seq = logCard(app, { id, enterprise_id: enterprise.id }, "update", user, ["responsable"]);
+        for (const { cardId } of moves) seq = logCard(app, { id: cardId, enterprise_id: enterprise.id }, "update", user, ["responsable"]);
         if (leads > 0) {
           // Leads have one responsible person: the first one named.
           transferLeads(db, enterprise.id, from, to[0] as number);
@@ -128,8 +139,8 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
         }
         return seq;
       })();
-      for (const id of cardIds) announceCard(app, request, "card.updated", enterprise.id, id);
-      return { success: true, moved: cardIds.length, leads, seq };
+      for (const { cardId } of moves) announceCard(app, request, "card.updated", enterprise.id, cardId);
+      return { success: true, moved: moves.length, leads, seq };
     },
   );
 };

@@ -81,7 +81,7 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
         files: [],
         breadcrumb: ancestorsOf(db, row.id).map((c) => ({ id: c.id, uuid: c.uuid, title: c.title, type: "CARD" })),
         ...(include.has("history") ? { history } : {}),
-        ...(include.has("comments") ? { comments: wireCommentPage(db, row.id, { limit: request.query.comments_limit ?? 20 }) } : {}),
+        ...(include.has("comments") ? { comments: wireCommentPage(db, row.id, { limit: request.query.comments_limit ?? 20 }, authOf(request).user.id) } : {}),
       };
     },
   );

@@ -53,7 +53,7 @@ const CardPatch = z.object({
     .refine((n) => n !== 0, "Identificador inválido.")
     .nullable()
     .optional(),
-  date: clearable(z.string().regex(/^\d{4}-\d{2}-\d{2}$/, "Data inválida: use aaaa-MM-dd.")),
+  date: clearable(wire.day()),
   sort: wire.int().min(0).max(1_000_000).optional(),
   // the creator and the column are not changed here (moves go through /card/order)
   user_id: z.unknown().optional(),

@@ -193,7 +193,7 @@ export const commentRoutes: FastifyPluginAsync = async (app) => {
     const { limit, cursor } = request.query;
     const before = cursor === undefined ? undefined : readCommentCursor(cursor, card.id);
     if (cursor !== undefined && !before) throw fieldErrors({ cursor: "Cursor inválido." });
-    return { ...wireCommentPage(db, card.id, { ...(limit ? { limit } : {}), ...(before ? { before } : {}) }), comments_count: commentCountOf(db, card.id) };
+    return { ...wireCommentPage(db, card.id, { ...(limit ? { limit } : {}), ...(before ? { before } : {}) }, authOf(request).user.id), comments_count: commentCountOf(db, card.id) };
   });
 
   app.post<{ Params: { id: string } }>("/cards/:id/comments", { config: { access: member } }, async (request, reply) => {

@@ -13,7 +13,7 @@ import { isUuid, wire } from "../wire.js";
 const CreateBody = z.object({
   name: wire.text(120).min(1, "Informe o nome da empresa."),
   // Ignored: the company is always the caller's (cross-checked below).
-  user_id: z.coerce.number().int().optional(),
+  user_id: wire.int().optional(),
   description: wire.text(2000).nullish(),
   photo: z.string().max(2048).nullish(),
   links: z.unknown().optional(),

@@ -21,7 +21,7 @@ const RemoveOthers = z.object({ environment_id: wire.id() });
 const Visibility = z.object({
   environment_id: wire.id(),
   permission: z.enum(["public", "private"], "Use public ou private."),
-  only_member: z.coerce.number().int().min(0).max(1).default(0),
+  only_member: wire.int().min(0).max(1).default(0),
 });
 
 const bodyEnvironment: EnvironmentLocator = (request) => [(request.body as { environment_id: number }).environment_id];

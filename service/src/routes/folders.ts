@@ -28,7 +28,7 @@ const MoveItem = z.object({
   item_type: z.literal("environment", "Só ambientes podem ser movidos assim."),
   item_id: wire.id(),
   target_folder_id: wire.id().nullable(),
-  position: z.coerce.number().int().min(0).optional(),
+  position: wire.int().min(0).optional(),
 });
 
 // A place is a whole number; a folder entry holds its place, open state and inner order.

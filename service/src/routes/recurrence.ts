@@ -24,8 +24,7 @@ import { canManageModel } from "./card-models.js";
 import { announceModelOfCard } from "./card-model-events.js";
 import { scheduleOf, startRecurrenceRunner } from "./recurrence-runs.js";
 
-const DAY = /^\d{4}-\d{2}-\d{2}$/;
-const day = z.string().regex(DAY, "Data inválida: use aaaa-MM-dd.");
+const day = wire.day();
 const CardType = z.enum(["card", "model"]).default("card");
 
 const Rule = z

@@ -90,7 +90,7 @@ export const searchRoutes: FastifyPluginAsync = async (app) => {
           notas: wanted("notas") ? searchNotes(db, scope).map(noteEntry) : [],
           documentos: {
             anexos: wanted("documentos")
-              ? searchAnnexes(db, scope).map((a) => ({ ...toWireAnnex(db, a), kind: null, card: { id: a.card_id, uuid: a.card_uuid, title: a.card_title } }))
+              ? searchAnnexes(db, scope).map((a) => ({ ...toWireAnnex(db, a, user.id), kind: null, card: { id: a.card_id, uuid: a.card_uuid, title: a.card_title } }))
               : [],
             // Files in custom fields are not kept by this stand-in.
             inputs: [],

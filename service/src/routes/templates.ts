@@ -10,6 +10,7 @@ import { environmentById, toWireEnvironment } from "../models/boards.js";
 import { insertCard, insertPivot } from "../models/card-writes.js";
 import { enterpriseById } from "../models/enterprises.js";
 import { insertOwnedEnvironment } from "../models/environment-operations.js";
+import { environmentByUuid } from "../models/environments.js";
 import {
   categories,
   categoryById,
@@ -239,7 +240,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
     const envRef = (one(form, "environment_id") ?? "").trim();
     const environment = /^\d+$/.test(envRef)
       ? environmentById(db, Number(envRef))
-      : (db.prepare("SELECT * FROM environments WHERE uuid = ?").get(envRef) as ReturnType<typeof environmentById>);
+      : environmentByUuid(db, envRef);
     if (!environment || environment.enterprise_id !== enterprise.id || environmentRoleFor(db, environment, user.id) === null) {
       throw notFound("Ambiente não encontrado.");
     }

@@ -16,6 +16,7 @@ import {
 } from "../models/uploads.js";
 import { TooLarge, UPLOAD_FOLDERS, newObjectPath } from "../storage/index.js";
 import { annexByPath } from "../models/annexes.js";
+import { mayReadCardFile } from "./card-rights.js";
 import {
   MAX_PARTS,
   MAX_UPLOAD_BYTES,
@@ -206,8 +207,11 @@ export const uploadRoutes: FastifyPluginAsync = async (app) => {
     });
 
     scope.get("/storage/object", { config: { access: "public" } }, async (request, reply) => {
-      const target = storage.signer.verify("GET", request.query as Record<string, unknown>, Math.floor(clock.nowMs() / 1000));
+      const now = Math.floor(clock.nowMs() / 1000);
+      const target = storage.signer.verify("GET", request.query as Record<string, unknown>, now);
       if (!target) return reply.code(403).send({ message: "Assinatura inválida ou expirada." });
+      // an address made for someone stops working once they lose sight of the card
+      if (target.reader && !mayReadCardFile(db, target.path, target.reader)) return reply.code(403).send({ message: "Sem acesso a este arquivo." });
       const fileSize = storage.objects.objectSize(target.path);
       if (fileSize === undefined) return reply.code(404).send({ message: "Arquivo não encontrado." });
       const described = describeObject(target.path);
@@ -218,7 +222,7 @@ export const uploadRoutes: FastifyPluginAsync = async (app) => {
         .header("Content-Disposition", `attachment; filename*=UTF-8''${encodeURIComponent(described.name)}`)
         .header("X-Content-Type-Options", "nosniff")
         .header("Content-Security-Policy", "sandbox; default-src 'none'")
-        .header("Cache-Control", "private, max-age=3600")
+        .header("Cache-Control", `private, max-age=${target.expires - now}`)
         .send(storage.objects.readObject(target.path));
     });
   });

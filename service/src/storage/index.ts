@@ -17,7 +17,10 @@ export interface StorageSwitches {
   multipartMissing: boolean;
 }
 
-export const DOWNLOAD_TTL_SECONDS = 24 * 3600;
+/** How long a download address lives at most. */
+export const DOWNLOAD_TTL_SECONDS = 3600;
+/** Addresses made within the same ten minutes are the same, so pictures stay cached meanwhile. */
+const DOWNLOAD_WINDOW_SECONDS = 600;
 
 export class Storage {
   readonly objects: ObjectStore;
@@ -39,15 +42,18 @@ export class Storage {
 
   /** Where the page PUTs a whole object or one part. */
   uploadUrl(path: string, upload: string, part: number, ttlSeconds: number): string {
-    const query = this.signer.query({ method: "PUT", path, upload, part, expires: this.nowSeconds() + ttlSeconds });
+    const query = this.signer.query({ method: "PUT", path, upload, part, reader: 0, expires: this.nowSeconds() + ttlSeconds });
     return `${this.origin()}/api/storage/object?${query}`;
   }
 
-  /** A download address, the same for a whole day so pictures stay cached. */
-  downloadUrl(path: string): string {
-    const day = 24 * 3600;
-    const expires = Math.ceil(this.nowSeconds() / day) * day + DOWNLOAD_TTL_SECONDS;
-    return `${this.origin()}/api/storage/object?${this.signer.query({ method: "GET", path, upload: "", part: 0, expires })}`;
+  /**
+   * A download address, good for at most an hour. One made for a reader (an
+   * answer to that person alone) works only while they may still see the
+   * file; one without (an address pushed to a whole board) only expires.
+   */
+  downloadUrl(path: string, reader = 0): string {
+    const expires = Math.floor(this.nowSeconds() / DOWNLOAD_WINDOW_SECONDS) * DOWNLOAD_WINDOW_SECONDS + DOWNLOAD_TTL_SECONDS;
+    return `${this.origin()}/api/storage/object?${this.signer.query({ method: "GET", path, upload: "", part: 0, reader, expires })}`;
   }
 }
 

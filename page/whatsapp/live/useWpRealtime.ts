@@ -1,6 +1,7 @@
 import { useQueryClient } from "@tanstack/react-query";
-import { useEffect, useRef } from "react";
-import { companyChannelSubscription, environmentChannelSubscription, type PushHandlerMap } from "../../core/push";
+import { useEffect, useMemo, useRef } from "react";
+import { useAuth } from "../../auth";
+import { companyChannelSubscription, environmentChannelSubscription, useCompanyUserChannel, type PushHandlerMap } from "../../core/push";
 import { wpConversationChannel, withDottedNames } from "./conversation-channel";
 import { companyEffects, conversationEffects, environmentEffects, type ConversationEvent, type WpView } from "./wp-events";
 
@@ -39,11 +40,14 @@ export function useWpRealtime(options: WpRealtimeOptions): void {
     return wpConversationChannel.subscribe(enterpriseId!, conversationId!, handlers);
   }, [client, follows, enterpriseId, conversationId, cardId, environmentId, contactId]);
 
+  const companyHandlers = useMemo(() => companyEffects(client, () => latest.current) as unknown as PushHandlerMap, [client]);
   useEffect(() => {
     if (!given(enterpriseId)) return;
-    const handlers = companyEffects(client, () => latest.current) as unknown as PushHandlerMap;
-    return companyChannelSubscription.subscribe(enterpriseId, withDottedNames(handlers));
-  }, [client, enterpriseId]);
+    return companyChannelSubscription.subscribe(enterpriseId, withDottedNames(companyHandlers));
+  }, [companyHandlers, enterpriseId]);
+  // A lead's new messages come only to those who may read it, on their own company channel.
+  const { user } = useAuth();
+  useCompanyUserChannel(enterpriseId, user?.id, companyHandlers);
 
   useEffect(() => {
     if (!given(enterpriseId) || !given(environmentId)) return;

@@ -241,6 +241,7 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
       if (result.promoted_owner_user_id) events.toChat(request, chat, "chat.member.role.updated", { chat_id: chat.id, user_id: result.promoted_owner_user_id, role: "owner" });
       systemMessage(request, chat, { kind: "member_removed", target: { name: userById(db, targetId)?.name ?? "" } });
     }
+    app.services.accessChanged([targetId]);
     return result;
   });
 

@@ -290,6 +290,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     const note = ownedNote(request);
     const userId = pathId(request, "userId");
     unshareNote(db, note.id, userId);
+    app.services.accessChanged([userId]);
     events.shareChanged(note, userId);
     events.toPeople(request, note, "note.updated", {}, [userId]);
     return { message: "ok" };

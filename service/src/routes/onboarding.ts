@@ -32,6 +32,7 @@ import { completeStep, finishOnboarding, onboardingOf, toWireStatus } from "../m
 import { startInCompany, userByEmail } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
+import { announceEnvironment } from "./environment-events.js";
 
 const DEFAULT_STAGES = [
   { name: "Pendente", color: "#2563eb" },
@@ -233,12 +234,7 @@ export const onboardingRoutes: FastifyPluginAsync = async (app) => {
       const environment = environmentById(db, environmentId);
       if (!environment) throw new HttpError(500, "Ambiente não encontrado após salvar.");
       const answer = toWireEnvironment(environment, "owner");
-      app.services.trigger(
-        app.services.channels.enterprise(enterprise.id),
-        created ? "environment.created" : "environment.updated",
-        { environment: answer },
-        socketIdOf(request),
-      );
+      announceEnvironment(app, environment, created ? "environment.created" : "environment.updated", { environment: answer }, socketIdOf(request));
       const pipelines = pipelinesOf(db, environmentId).map(toWirePipeline);
       return { message: "Ambiente salvo.", data: { environment: answer, pipelines }, environment: answer, seq };
     },

@@ -37,6 +37,7 @@ import { insertPagePipeline } from "../models/pipelines.js";
 import { userById } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
+import { announceEnvironment } from "./environment-events.js";
 
 /** How long the stand-in takes to build a template from its environment in the background. */
 const BUILD_DELAY_MS = 2000;
@@ -389,7 +390,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
       const env = environmentById(db, envId)!;
       const data = { environment_uuid: env.uuid, environment_id: env.id, model_id: model.id };
       const socket = socketIdOf(request);
-      app.services.trigger(channels.enterprise(enterprise.id), "environment.created", { environment: toWireEnvironment(env, null) }, socket);
+      announceEnvironment(app, env, "environment.created", { environment: toWireEnvironment(env, null) }, socket);
       app.services.trigger(channels.enterpriseUser(enterprise.id, user.id), "environment.model.applied", { data }, socket);
       return { message: "Ambiente criado a partir do modelo.", environment_uuid: env.uuid, data, seq };
     },

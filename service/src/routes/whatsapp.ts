@@ -31,6 +31,7 @@ import { fieldErrors, wire } from "../wire.js";
 import { cardEnvironments } from "./card-access.js";
 import { gatewaySend, MEDIA_LIMITS, tooLargeMessage } from "./whatsapp-provider.js";
 import { toWireContact, toWireMessage, toWireNumber, toWireThreadPage, type MediaAddress } from "./whatsapp-wire.js";
+import { memberIdsOf } from "../models/enterprises.js";
 
 const clientId = z.string().trim().min(1).max(64).optional();
 const Text = z.object({ content: wire.raw(4096).refine((text) => text.trim() !== "", "Digite uma mensagem."), client_message_id: clientId });
@@ -75,7 +76,7 @@ function visibleEnvironmentIds(db: Db, enterpriseId: number, userId: number): nu
 
 const mediaAddress = (app: FastifyInstance): MediaAddress => (path) => app.services.storage.downloadUrl(path);
 
-/** Announces a message in its conversation and in the company's conversation list. */
+/** Announces a message in its conversation and in the conversation lists of those who may read it. */
 export function announceWpMessage(app: FastifyInstance, conversation: WpConversationRow, message: WpMessageRow, event: "wp.message.sent" | "wp.message.received", exceptSocketId?: string) {
   const { db, channels } = app.services;
   const contact = contactById(db, conversation.contact_id)!;
@@ -86,7 +87,9 @@ export function announceWpMessage(app: FastifyInstance, conversation: WpConversa
     { message: wireMessage, contact: { id: contact.id }, conversation: { id: conversation.id, card_id: contact.card_id } },
     exceptSocketId,
   );
-  app.services.trigger(channels.enterprise(conversation.enterprise_id), "wp.conversation.new_message", {
+  // The contact and the text go only to the people GET of the thread answers.
+  const readers = memberIdsOf(db, conversation.enterprise_id).filter((userId) => seesWpContact(db, conversation, userId));
+  app.services.trigger(readers.map((userId) => channels.enterpriseUser(conversation.enterprise_id, userId)), "wp.conversation.new_message", {
     contact: { id: contact.id, name: contact.name, phone: contact.phone },
     conversation: { id: conversation.id, unread_count: unreadOf(db, contact.id), card_id: contact.card_id, last_message_at: message.created_at },
     last_message: { direction: message.from_me ? "sent" : "received", type: message.type, content: message.content, status: message.status },

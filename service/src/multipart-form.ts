@@ -2,6 +2,7 @@ import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyRequest } from "fastify";
 import type { z, ZodType } from "zod";
 import { badRequest, HttpError } from "./errors.js";
+import { pictureType } from "./images.js";
 import { TooLarge } from "./storage/object-store.js";
 import { extensionOf, isBlocked } from "./storage/upload-rules.js";
 import { fieldErrors, parseWith } from "./wire.js";
@@ -94,3 +95,22 @@ export async function readMultipartForm<S extends ZodType, F = never>(
     return refuse(error as HttpError);
   }
 }
+
+export interface Picture {
+  mime: string;
+  bytes: Buffer;
+}
+
+/**
+ * A form's picture file: its bytes decide the type, not what the upload
+ * claims; an empty file is no picture.
+ */
+export const takePicture =
+  (field: string, message = "A imagem deve ser PNG, JPG, GIF ou WebP.", allowed?: ReadonlySet<string>) =>
+  async (file: MultipartFile): Promise<Picture | undefined> => {
+    const bytes = await file.toBuffer();
+    if (bytes.length === 0) return undefined;
+    const mime = pictureType(bytes);
+    if (!mime || (allowed && !allowed.has(mime))) throw fieldErrors({ [field]: message });
+    return { mime, bytes };
+  };

@@ -184,6 +184,16 @@ describe("a subscription ends with the access it was signed for", () => {
     await expect(owner.next((m) => m.event === "pusher_internal:member_removed")).resolves.toMatchObject({ data: { user_id: ids.member } });
   });
 
+  it("takes a session's channel away when the session is ended from another one", async () => {
+    const other = await t.signIn(DEMO.users.member.email);
+    const sessions = (await t.call("GET", "/api/user-sessions", { token: other.token })).body.data as { id: number; current: boolean }[];
+    const ended = sessions.find((s) => s.current)!.id;
+    const channel = `private-dev.user.${ids.member}.session.${ended}`;
+    const socket = await socketOn(other.token, channel);
+    expect((await t.call("DELETE", `/api/user-sessions/${ended}`, { token: tokens.member })).status).toBe(200);
+    await revoked(socket, channel);
+  });
+
   it("takes a removed person off the company's channels", async () => {
     const manager = await companySockets("manager");
     const removal = await t.call("DELETE", `/api/enterprise/members-enterprise/${ids.manager}`, { token: tokens.owner, headers: scope });

@@ -304,6 +304,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     record(note, "delete");
     events.toPeople(request, note, "note.deleted", {}, people);
     events.toCompany(request, note, "note.deleted");
+    app.services.accessChanged(people);
     return { message: "ok" };
   });
 

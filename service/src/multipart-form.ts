@@ -71,7 +71,7 @@ export async function readMultipartForm<S extends ZodType, F = never>(
         }
         if (isBlocked(file.filename ?? "")) {
           file.file.resume();
-          refuse(fieldErrors({ [listName(file.fieldname) ?? dotted(file.fieldname)]: `Arquivos .${extensionOf(file.filename)} não são permitidos.` }, invalidForm));
+          throw fieldErrors({ [listName(file.fieldname) ?? dotted(file.fieldname)]: `Arquivos .${extensionOf(file.filename)} não são permitidos.` }, invalidForm);
         }
         const value = await take(file, fields);
         if (value !== undefined) files.push({ field: file.fieldname, value });

@@ -65,14 +65,26 @@ describe("subscription-error ladder", () => {
     expect(channel.subscribe).not.toHaveBeenCalled();
   });
 
-  it("asks again at once for a subscription the service ended, marked unsubscribed so the client sends it", () => {
+  it("asks again at once for a subscription the service ended, and stops when that is refused", () => {
     const channel = new FakeChannel();
     attachSubscriptionLadder(channel);
     channel.subscribed = true;
     channel.emit("pusher:subscription_error", { type: "AuthError", error: ACCESS_REVOKED, status: 403 });
     expect(channel.subscribed).toBe(false);
     expect(channel.subscribe).toHaveBeenCalledTimes(1);
-    // The refusal that may follow climbs the ladder from its first step.
+    channel.emit("pusher:subscription_error", { type: "AuthError", status: 401 });
+    vi.advanceTimersByTime(120_000);
+    expect(channel.subscribe).toHaveBeenCalledTimes(1);
+    // A later failure of a subscription asked for again climbs the ladder as before.
     expect(retryDelay(channel)).toBe(2_000);
+  });
+
+  it("keeps a subscription the service ended when asking again succeeds", () => {
+    const channel = new FakeChannel();
+    attachSubscriptionLadder(channel);
+    channel.emit("pusher:subscription_error", { type: "AuthError", error: ACCESS_REVOKED, status: 403 });
+    channel.emit("pusher:subscription_succeeded");
+    expect(retryDelay(channel)).toBe(2_000);
+    expect(channel.subscribe).toHaveBeenCalledTimes(2);
   });
 });

@@ -21,19 +21,27 @@ const isRevocation = (data: unknown) =>
  * was released be dropped instead of subscribing an unheld channel again.
  * A subscription the service ended (the person lost access) is no longer
  * subscribed: it is asked for again at once, which brings it back where the
- * access remains and is refused, and laddered, where it does not.
+ * access remains; refused then, it is left alone (the next holder or
+ * reconnection asks again).
  */
 export function attachSubscriptionLadder(channel: LadderChannel, isHeld: () => boolean = () => true): void {
   if (laddered.has(channel)) return;
   laddered.add(channel);
   let errors = 0;
+  let revoked = false;
   channel.bind("pusher:subscription_succeeded", () => {
     errors = 0;
+    revoked = false;
   });
   channel.bind("pusher:subscription_error", (data: unknown) => {
     channel.subscribed = false;
     if (isRevocation(data)) {
+      revoked = true;
       if (isHeld()) channel.subscribe();
+      return;
+    }
+    if (revoked) {
+      revoked = false;
       return;
     }
     const last = SUBSCRIPTION_RETRY_DELAYS_MS.length - 1;

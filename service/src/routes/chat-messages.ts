@@ -88,6 +88,7 @@ const MessageFields = z.object({
 
 /** The multipart form of sending and forwarding, read whole before anything is stored. */
 async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
+  if (!request.isMultipart()) throw fieldErrors({ content: "Envie a mensagem como formulário." });
   const take = (kind: NewMedia["kind"]) => async (file: MultipartFile): Promise<NewMedia> => {
     const bytes = await file.toBuffer();
     if (file.file.truncated) throw fieldErrors({ "content.medias": "Arquivo maior que 50 MB." });

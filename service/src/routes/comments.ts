@@ -74,6 +74,7 @@ export const commentRoutes: FastifyPluginAsync = async (app) => {
 
   /** Reads the form, streaming each file to storage; on any refusal the files written so far are dropped. */
   const readForm = async (request: FastifyRequest): Promise<CommentForm> => {
+    if (!request.isMultipart()) throw fieldErrors({ comment: "Envie o comentário como formulário." });
     const tooLarge = () => fieldErrors({ attachments: "The attachment must not be greater than 51200 kilobytes." });
     let count = 0;
     const { fields, files } = await readMultipartForm<typeof CommentFields, NewCommentFile>(request, {

@@ -88,6 +88,22 @@ describe("company-user channel", () => {
     expect(second.client.getQueryData(["role", "5"])).toBeUndefined();
   });
 
+  it("takes a private environment's events as the company channel does", () => {
+    const { context, dispatched } = setup();
+    const pipelineDeleted = vi.fn();
+    const undo = provideCompanyEventDelegates({ pipelineDeleted });
+    const map = companyUserChannelHandlers(context);
+    call(map, "environment.updated", { environment: { id: 3, name: "Financeiro" } });
+    call(map, ".environment.deleted", { environment_id: 3 });
+    call(map, "pipeline.deleted", { environment_id: 3, pipeline_id: 12 });
+    undo();
+    expect(dispatched).toEqual([
+      ["vorn:environment-updated", { id: 3, name: "Financeiro" }],
+      ["vorn:environment-deleted", { id: 3 }],
+    ]);
+    expect(pipelineDeleted).toHaveBeenCalledWith(3, 12);
+  });
+
   it("sets the role that changed", () => {
     const { client, context } = setup();
     call(companyUserChannelHandlers(context), "enterprise.role.updated", { role: { role_name: "Gerente" } });

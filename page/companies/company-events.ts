@@ -182,9 +182,14 @@ function setMemberRole(list: unknown, userId: number, role: unknown): unknown {
   return list;
 }
 
+/** Events about a private environment and its columns: the service sends them only to its readers, on their own channel. */
+const PRIVATE_ENVIRONMENT_EVENTS = ["environment.created", "environment.updated", "environment.deleted", "pipeline.deleted", "pipeline.restored"];
+
 /** The company-user channel `private-enterprise.{companyId}.user.{userId}`. */
 export function companyUserChannelHandlers(context: CompanyEventContext): PushHandlerMap {
+  const company = companyChannelHandlers(context);
   return {
+    ...Object.fromEntries(PRIVATE_ENVIRONMENT_EVENTS.map((name) => [name, company[name]])),
     "enterprise.role.updated": handler((payload) => {
       if (context.isLosingCompany()) return;
       if (payload.is_deleted || payload.removed) {

@@ -13,7 +13,8 @@ import { HttpError } from "./errors.js";
 import { RateLimiter } from "./limiter.js";
 import { Mailer } from "./mail.js";
 import { pushRestRoutes } from "./push/rest.js";
-import { acceptsClientEvents } from "./push/channels.js";
+import { acceptsClientEvents, authoriseChannel } from "./push/channels.js";
+import { userById } from "./models/users.js";
 import { MAX_FRAME_BYTES, PushServer } from "./push/server.js";
 import { identityProviderRoutes } from "./routes/identity-provider.js";
 import { apiRoutes } from "./routes/index.js";
@@ -54,6 +55,10 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     log: (line) => app.log.info(line),
     acceptsClientEvents: (channel) => acceptsClientEvents(settings.deploymentTag, channel),
     now: () => clock.nowMs(),
+    mayStay: (userId, channel) => {
+      const user = userById(db, userId);
+      return user !== undefined && !user.deleted_at && authoriseChannel(db, settings.deploymentTag, user, channel).allowed;
+    },
   });
   const storageRoot = settings.storageDir ?? path.join(path.dirname(settings.dbPath), "storage");
   const storage = new Storage(storageRoot, () => services.publicOrigin, () => Math.floor(clock.nowMs() / 1000));

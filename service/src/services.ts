@@ -27,15 +27,22 @@ export interface Services {
   recordChange(entity: string, id: number, op: ChangeOp, payload: unknown, scope?: ChangeScope): number;
   /** Push event to a channel (or several), skipping the socket that made the request. */
   trigger(channel: string | string[], event: string, data: unknown, exceptSocketId?: string): void;
+  /**
+   * Someone's access changed (a role, a membership, a share): their open
+   * subscriptions are checked again and those no longer allowed end. Without
+   * ids every subscription is checked (an environment made private).
+   */
+  accessChanged(userIds?: readonly number[]): void;
 }
 
-export function createServices(parts: Omit<Services, "channels" | "recordChange" | "trigger">): Services {
+export function createServices(parts: Omit<Services, "channels" | "recordChange" | "trigger" | "accessChanged">): Services {
   return {
     ...parts,
     channels: channelNames(parts.settings.deploymentTag),
     recordChange: (entity, id, op, payload, scope) =>
       recordChange(parts.db, parts.clock.now(), entity, id, op, payload, scope),
     trigger: (channel, event, data, exceptSocketId) => parts.push.trigger(channel, event, data, exceptSocketId),
+    accessChanged: (userIds) => parts.push.recheck(userIds),
   };
 }
 

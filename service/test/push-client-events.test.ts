@@ -24,6 +24,7 @@ beforeAll(async () => {
     log: () => {},
     acceptsClientEvents: (channel) => channel === CHANNEL,
     now: () => now,
+    mayStay: () => true,
   });
   httpServer = http.createServer();
   const wss = new WebSocketServer({ server: httpServer });

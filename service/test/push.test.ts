@@ -3,12 +3,15 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { restSigningString } from "../src/push/rest.js";
 import { MAX_FRAME_BYTES } from "../src/push/server.js";
 import { signChannel } from "../src/push/signature.js";
+import { NOTES_DEMO } from "../src/db/seed-notes.js";
 import { DEMO, useTestServer } from "./support.js";
 import { PushSocket } from "./push-socket.js";
 
 const t = useTestServer({ reset: false });
 let owner: { token: string; id: number; enterpriseId: number };
 let member: { token: string; id: number };
+/** The owner's note shared with the member. */
+let sharedNote: number;
 const sockets: PushSocket[] = [];
 
 beforeAll(async () => {
@@ -16,6 +19,7 @@ beforeAll(async () => {
   owner = { token: o.token, id: o.body.user.id, enterpriseId: o.body.user.current_enterprise };
   const m = await t.signIn(DEMO.users.member.email);
   member = { token: m.token, id: m.body.user.id };
+  sharedNote = (t.server.services.db.prepare("SELECT id FROM notes WHERE uuid = ?").get(NOTES_DEMO.shared) as { id: number }).id;
 });
 afterAll(() => {
   for (const s of sockets) s.close();
@@ -89,7 +93,7 @@ describe("/broadcasting/auth", () => {
     ]) {
       expect((await authorise(owner.token, "1.2", channel)).status).toBe(200);
     }
-    const presence = await authorise(owner.token, "1.2", `presence-dev.enterprise.${owner.enterpriseId}.note.3`);
+    const presence = await authorise(owner.token, "1.2", `presence-dev.enterprise.${owner.enterpriseId}.note.${sharedNote}`);
     expect(JSON.parse(presence.body.channel_data)).toMatchObject({ user_id: owner.id, user_info: { name: DEMO.users.owner.name } });
   });
 });
@@ -136,7 +140,7 @@ describe("subscriptions", () => {
   });
 
   it("tracks presence members; client events are refused on channels that do not take them", async () => {
-    const channel = `presence-dev.enterprise.${owner.enterpriseId}.note.9`;
+    const channel = `presence-dev.enterprise.${owner.enterpriseId}.note.${sharedNote}`;
     const a = await open();
     const b = await open();
     const first = await subscribe(a, owner.token, channel);

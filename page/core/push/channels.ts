@@ -40,6 +40,19 @@ export const companyChannelSubscription = {
   },
 };
 
+export const companyUserChannelSubscription = {
+  /** Binds each handler of the map under its exact name on the user's own company channel; the result undoes it. */
+  subscribe(companyId: string | number, userId: string | number, handlers: PushHandlerMap): () => void {
+    const name = channelNames.companyUser(companyId, userId);
+    const channel = retainChannel(name);
+    const unbind = bindNamedHandlers(channel, handlers);
+    return () => {
+      unbind();
+      releaseChannel(name);
+    };
+  },
+};
+
 export const environmentChannelSubscription = {
   /** Binds the map globally (names with and without "."); the result undoes it. */
   subscribe(companyId: string | number, environmentId: string | number, handlers: PushHandlerMap): () => void {

@@ -6,6 +6,7 @@ export {
   releaseChannel,
   channelNames,
   companyChannelSubscription,
+  companyUserChannelSubscription,
   environmentChannelSubscription,
 } from "./channels";
 export type { ChannelId } from "./channels";

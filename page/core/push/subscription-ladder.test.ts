@@ -1,14 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { attachSubscriptionLadder } from "./subscription-ladder";
+import { ACCESS_REVOKED, attachSubscriptionLadder } from "./subscription-ladder";
 
 class FakeChannel {
-  private readonly handlers = new Map<string, Array<() => void>>();
+  private readonly handlers = new Map<string, Array<(data?: unknown) => void>>();
+  subscribed = false;
   subscribe = vi.fn();
-  bind(event: string, callback: () => void) {
+  bind(event: string, callback: (data?: unknown) => void) {
     this.handlers.set(event, [...(this.handlers.get(event) ?? []), callback]);
   }
-  emit(event: string) {
-    for (const handler of this.handlers.get(event) ?? []) handler();
+  emit(event: string, data?: unknown) {
+    for (const handler of this.handlers.get(event) ?? []) handler(data);
   }
 }
 
@@ -62,5 +63,28 @@ describe("subscription-error ladder", () => {
     held = false;
     vi.advanceTimersByTime(2_000);
     expect(channel.subscribe).not.toHaveBeenCalled();
+  });
+
+  it("asks again at once for a subscription the service ended, and stops when that is refused", () => {
+    const channel = new FakeChannel();
+    attachSubscriptionLadder(channel);
+    channel.subscribed = true;
+    channel.emit("pusher:subscription_error", { type: "AuthError", error: ACCESS_REVOKED, status: 403 });
+    expect(channel.subscribed).toBe(false);
+    expect(channel.subscribe).toHaveBeenCalledTimes(1);
+    channel.emit("pusher:subscription_error", { type: "AuthError", status: 401 });
+    vi.advanceTimersByTime(120_000);
+    expect(channel.subscribe).toHaveBeenCalledTimes(1);
+    // A later failure of a subscription asked for again climbs the ladder as before.
+    expect(retryDelay(channel)).toBe(2_000);
+  });
+
+  it("keeps a subscription the service ended when asking again succeeds", () => {
+    const channel = new FakeChannel();
+    attachSubscriptionLadder(channel);
+    channel.emit("pusher:subscription_error", { type: "AuthError", error: ACCESS_REVOKED, status: 403 });
+    channel.emit("pusher:subscription_succeeded");
+    expect(retryDelay(channel)).toBe(2_000);
+    expect(channel.subscribe).toHaveBeenCalledTimes(2);
   });
 });

@@ -1,6 +1,12 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
-import { companyChannelSubscription, environmentChannelSubscription, type PushHandlerMap } from "../../core/push";
+import { useAuth } from "../../auth";
+import {
+  companyChannelSubscription,
+  companyUserChannelSubscription,
+  environmentChannelSubscription,
+  type PushHandlerMap,
+} from "../../core/push";
 import { wpConversationChannel, withDottedNames } from "./conversation-channel";
 import { companyEffects, conversationEffects, environmentEffects, type ConversationEvent, type WpView } from "./wp-events";
 
@@ -39,11 +45,18 @@ export function useWpRealtime(options: WpRealtimeOptions): void {
     return wpConversationChannel.subscribe(enterpriseId!, conversationId!, handlers);
   }, [client, follows, enterpriseId, conversationId, cardId, environmentId, contactId]);
 
+  // A lead's new messages come only to those who may read it, on their own company channel.
+  const userId = useAuth().user?.id;
   useEffect(() => {
     if (!given(enterpriseId)) return;
-    const handlers = companyEffects(client, () => latest.current) as unknown as PushHandlerMap;
-    return companyChannelSubscription.subscribe(enterpriseId, withDottedNames(handlers));
-  }, [client, enterpriseId]);
+    const handlers = withDottedNames(companyEffects(client, () => latest.current) as unknown as PushHandlerMap);
+    const offCompany = companyChannelSubscription.subscribe(enterpriseId, handlers);
+    const offOwn = given(userId) ? companyUserChannelSubscription.subscribe(enterpriseId, userId, handlers) : undefined;
+    return () => {
+      offCompany();
+      offOwn?.();
+    };
+  }, [client, enterpriseId, userId]);
 
   useEffect(() => {
     if (!given(enterpriseId) || !given(environmentId)) return;

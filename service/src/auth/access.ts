@@ -67,6 +67,12 @@ declare module "fastify" {
     access?: Access;
     /** Schema of the JSON body; the handler receives the parsed value. */
     body?: ZodType;
+    /**
+     * Schema of the text fields of a multipart form, which the handler reads
+     * with `readMultipartForm`; a route that declares none refuses multipart
+     * bodies when it declares a JSON `body`.
+     */
+    form?: ZodType;
     /** Schema of the query string. */
     query?: ZodType;
     /** The refusal form of the page that calls this route, when it is not the usual 422 `errors`. */
@@ -272,7 +278,7 @@ export function checkCard(request: FastifyRequest, card: CardRow, right: CardRig
 
 /** Runs a route's declaration: 401, then body and query schemas (422), then company, environment or card (404/403). */
 async function guard(request: FastifyRequest): Promise<void> {
-  const { access, body, query, invalidForm } = request.routeOptions.config;
+  const { access, body, form, query, invalidForm } = request.routeOptions.config;
   if (access === undefined) throw new HttpError(500, "Rota sem declaração de acesso.");
   if (access !== "public") {
     const auth = authenticate(request);
@@ -280,8 +286,10 @@ async function guard(request: FastifyRequest): Promise<void> {
     request.auth = auth;
     if (access === "staff" && !isStaff(request.server.services.db, auth.user.id)) throw forbidden("Acesso restrito à equipe Vorn.");
   }
-  // Multipart forms are read by their handler.
-  if (body && !request.isMultipart()) request.body = parseWith(body, request.body ?? {}, invalidForm);
+  // Multipart forms are read by their handler, only where the route declares one.
+  if (request.isMultipart()) {
+    if (body && !form) throw new HttpError(415, "Envie o corpo como JSON.");
+  } else if (body) request.body = parseWith(body, request.body ?? {}, invalidForm);
   if (query) request.query = parseWith(query, request.query ?? {}, invalidForm);
   if (typeof access !== "object") return;
   if ("company" in access) {
@@ -312,6 +320,9 @@ export interface DeclaredRoute {
   method: string;
   url: string;
   access: Access;
+  /** Takes a JSON body (`config.body`), a multipart form (`config.form`). */
+  body: boolean;
+  form: boolean;
 }
 
 const isAccess = (value: unknown): value is Access =>
@@ -331,7 +342,7 @@ export function enforceAccess(app: FastifyInstance): DeclaredRoute[] {
     const access = route.config?.access;
     const methods = Array.isArray(route.method) ? route.method : [route.method];
     if (!isAccess(access)) throw new Error(`${methods.join(",")} ${route.url} declares no access`);
-    for (const method of methods) routes.push({ method, url: route.url, access });
+    for (const method of methods) routes.push({ method, url: route.url, access, body: route.config?.body !== undefined, form: route.config?.form !== undefined });
     const own = route.preHandler ? (Array.isArray(route.preHandler) ? route.preHandler : [route.preHandler]) : [];
     route.preHandler = [guard, ...own];
   });

@@ -5,6 +5,8 @@ import { membershipOf } from "../models/enterprises.js";
 import { seesWpContact } from "../models/whatsapp-visibility.js";
 import { chatById, chatMember } from "../models/chats.js";
 import { conversationById } from "../models/whatsapp.js";
+import { noteById } from "../models/notes.js";
+import { mayAccessNote } from "../routes/note-support.js";
 import { isSessionOf } from "../models/tokens.js";
 import type { UserRow } from "../models/users.js";
 
@@ -72,6 +74,17 @@ const seesChat = (db: Db, user: UserRow, chatId: string | undefined) => {
   return env !== undefined && environmentRoleFor(db, env, user.id) !== null;
 };
 
+/** A note's viewers: as GET /note/{id}, a member of the note's own company who owns it or with whom it is shared. */
+const seesNote = (db: Db, user: UserRow, enterpriseId: string | undefined, noteId: string | undefined) => {
+  const note = noteById(db, Number(noteId));
+  return (
+    note !== undefined &&
+    note.enterprise_id === Number(enterpriseId) &&
+    memberOf(db, user, enterpriseId) &&
+    mayAccessNote(db, note, user.id)
+  );
+};
+
 export const channelRules: ChannelRule[] = [
   { kind: "private", pattern: /^user\.(\d+)$/, allow: (_db, user, m) => Number(m[1]) === user.id },
   {
@@ -103,7 +116,7 @@ export const channelRules: ChannelRule[] = [
       );
     },
   },
-  { kind: "presence", pattern: /^enterprise\.(\d+)\.note\.(\d+)$/, allow: (db, user, m) => memberOf(db, user, m[1]) },
+  { kind: "presence", pattern: /^enterprise\.(\d+)\.note\.(\d+)$/, allow: (db, user, m) => seesNote(db, user, m[1], m[2]) },
   { kind: "private", pattern: /^chat\.(\d+)$/, allow: (db, user, m) => seesChat(db, user, m[1]) },
 ];
 

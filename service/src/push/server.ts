@@ -12,6 +12,8 @@ export interface PushOptions {
   acceptsClientEvents: (channel: string) => boolean;
   /** Milliseconds now; the rate of client events is counted on it. */
   now: () => number;
+  /** Whether the person may still be on a channel (the rule that signed the subscription, asked again). */
+  mayStay: (userId: number, channel: string) => boolean;
 }
 
 /** Client events one socket may send per second, as Pusher allows. */
@@ -25,6 +27,8 @@ interface Connection {
   channels: Set<string>;
   /** Presence channel -> the member this socket joined as. */
   presence: Map<string, Member>;
+  /** Private or presence channel -> the person whose authorisation signed it (see `authorised`). */
+  signedFor: Map<string, number>;
   alive: boolean;
   /** When this socket's recent client events were sent. */
   clientEventTimes: number[];
@@ -39,6 +43,9 @@ interface PresenceState {
   /** user id (as text) -> member and how many sockets carry it */
   members: Map<string, { member: Member; sockets: number }>;
 }
+
+/** The error of a subscription the server ended because its person lost access (the page asks again). */
+export const ACCESS_REVOKED = "Access revoked";
 
 const CHANNEL_NAME = /^[A-Za-z0-9_\-=@,.;]{1,200}$/;
 const isAuthorised = (channel: string) => channel.startsWith("private-") || channel.startsWith("presence-");
@@ -77,7 +84,7 @@ export class PushServer {
       return;
     }
     const socketId = `${randomInt(1, 2 ** 31)}.${randomInt(1, 2 ** 31)}`;
-    const conn: Connection = { socketId, ws, channels: new Set(), presence: new Map(), alive: true, clientEventTimes: [] };
+    const conn: Connection = { socketId, ws, channels: new Set(), presence: new Map(), signedFor: new Map(), alive: true, clientEventTimes: [] };
     this.sockets.set(socketId, conn);
     ws.on("pong", () => (conn.alive = true));
     ws.on("message", (raw) => {
@@ -112,6 +119,37 @@ export class PushServer {
       for (const conn of this.channels.get(channel) ?? []) {
         if (conn.socketId === exceptSocketId) continue;
         this.send(conn, { event, channel, data: payload });
+      }
+    }
+  }
+
+  /**
+   * Remembers whose authorisation signed a socket's channel, so that the
+   * subscription can be checked again when that person's access changes.
+   */
+  authorised(socketId: string, channel: string, userId: number): void {
+    this.sockets.get(socketId)?.signedFor.set(channel, userId);
+  }
+
+  /**
+   * Asks the channel rules again for the subscriptions of these people (all
+   * of them without a list) and ends those no longer allowed. The page hears
+   * it as a refused subscription of that channel and asks again, so it keeps
+   * what it may still see.
+   */
+  recheck(userIds?: readonly number[]): void {
+    const only = userIds ? new Set(userIds) : undefined;
+    for (const conn of this.sockets.values()) {
+      for (const channel of [...conn.channels]) {
+        const userId = conn.signedFor.get(channel);
+        if (userId === undefined || (only && !only.has(userId))) continue;
+        if (this.options.mayStay(userId, channel)) continue;
+        this.leave(conn, channel);
+        this.send(conn, {
+          event: "pusher:subscription_error",
+          channel,
+          data: { type: "AuthError", error: ACCESS_REVOKED, status: 403 },
+        });
       }
     }
   }
@@ -228,6 +266,7 @@ export class PushServer {
 
   private leave(conn: Connection, channel: string): void {
     if (!conn.channels.delete(channel)) return;
+    conn.signedFor.delete(channel);
     const set = this.channels.get(channel);
     set?.delete(conn);
     if (set && set.size === 0) this.channels.delete(channel);

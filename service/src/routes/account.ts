@@ -1,4 +1,3 @@
-import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, membershipOfRequest, pathId } from "../auth/access.js";
@@ -23,9 +22,12 @@ import { checkUserCode, issueCode } from "../models/codes.js";
 import { deleteCompany, membershipOf, type EnterpriseRow } from "../models/enterprises.js";
 import { endOtherSessions } from "../models/tokens.js";
 import { setPasswordHash, toWireUser, userById, type UserRow } from "../models/users.js";
-import { pictureType } from "../images.js";
 import { deleteFile, insertFile } from "../models/files.js";
 import { fieldErrors, wire } from "../wire.js";
+import { readMultipartForm, takePicture, type Picture } from "../multipart-form.js";
+
+/** The picture form carries its file alone. */
+const PictureFields = z.object({});
 
 const CODE_TTL_SECONDS = 30 * 60;
 const WRONG_PASSWORD = "Senha atual inválida!";
@@ -234,19 +236,11 @@ export const accountRoutes: FastifyPluginAsync = async (app) => {
     return account;
   };
 
-  app.post<{ Params: { userId: string } }>("/users/update-profile-picture/:userId", { config: user }, async (request) => {
+  app.post<{ Params: { userId: string } }>("/users/update-profile-picture/:userId", { config: { ...user, form: PictureFields } }, async (request) => {
     const account = ownAccount(request, "userId");
     if (!request.isMultipart()) throw fieldErrors({ profile_picture: "Envie a imagem no campo profile_picture." });
-    let picture: { mime: string; bytes: Buffer } | undefined;
-    for await (const part of request.parts()) {
-      if (part.type !== "file") continue;
-      const bytes = await (part as MultipartFile).toBuffer();
-      if (part.fieldname !== "profile_picture" || bytes.length === 0) continue;
-      // The bytes decide, not the type the upload claims.
-      const mime = pictureType(bytes);
-      if (!mime) throw fieldErrors({ profile_picture: "A imagem deve ser PNG, JPG, GIF ou WebP." });
-      picture = { mime, bytes };
-    }
+    const { files } = await readMultipartForm<typeof PictureFields, Picture>(request, { files: { profile_picture: takePicture("profile_picture") } });
+    const picture = files[0]?.value;
     if (!picture) throw fieldErrors({ profile_picture: "Escolha uma imagem." });
     const chosen = picture;
     const stamp = formatDate(clock.now());

@@ -1,5 +1,4 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
-import type { MultipartFile } from "@fastify/multipart";
 import { z } from "zod";
 import { authOf, cardOfRequest, pathText, type CardLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
@@ -19,11 +18,15 @@ import {
 } from "../models/annexes.js";
 import { setUploadStatus, uploadByPath } from "../models/uploads.js";
 import { socketIdOf } from "../services.js";
-import { TooLarge, newObjectPath } from "../storage/index.js";
+import { newObjectPath } from "../storage/index.js";
 import { FORM_UPLOAD_BYTES, extensionOf, isBlocked, typeOfName } from "../storage/upload-rules.js";
 import { fieldErrors, isUuid, parseWith, wire } from "../wire.js";
 import { logCard } from "./card-support.js";
 import { liveUuidCard } from "./card-access.js";
+import { readMultipartForm } from "../multipart-form.js";
+
+/** A file form carries its file alone. */
+const AnnexFields = z.object({});
 
 const Attach = z.object({ upload: z.object({ path: z.string().min(1).max(400), name: wire.text(255).min(1, "Informe o nome do arquivo.") }) });
 const Reorder = z.object({ annexes: z.array(wire.id()).max(1000) });
@@ -62,31 +65,27 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
 
   /** A form post of a file up to 50 MiB, streamed to storage. */
   const receiveForm = async (request: FastifyRequest, card: CardRow): Promise<AnnexRow> => {
-    let file: MultipartFile | undefined;
-    try {
-      file = await request.file({ limits: { fileSize: FORM_UPLOAD_BYTES, files: 1, fields: 5 } });
-    } catch {
-      throw fieldErrors({ file: "Envie o arquivo no campo file." });
-    }
-    if (!file || file.fieldname !== "file") throw fieldErrors({ file: "Envie o arquivo no campo file." });
-    const name = displayName(file.filename || "arquivo");
-    if (isBlocked(name)) {
-      file.file.resume();
-      throw fieldErrors({ file: `Arquivos .${extensionOf(name)} não são permitidos.` });
-    }
-    const path = newObjectPath("annexes", name);
-    let size: number;
-    try {
-      size = (await storage.objects.putObject(path, file.file, FORM_UPLOAD_BYTES)).size;
-    } catch (error) {
-      if (error instanceof TooLarge) throw new HttpError(413, "Arquivos acima de 50 MB vão pelo envio em partes.");
-      throw error;
-    }
-    if (file.file.truncated) {
-      storage.objects.removeObject(path);
-      throw new HttpError(413, "Arquivos acima de 50 MB vão pelo envio em partes.");
-    }
-    return insertAnnex(db, { card_id: card.id, user_id: authOf(request).user.id, name, extension: extensionOf(name), mime: typeOfName(name, file.mimetype), size_bytes: size, path, created_at: stamp() });
+    const tooLarge = () => new HttpError(413, "Arquivos acima de 50 MB vão pelo envio em partes.");
+    const { files } = await readMultipartForm<typeof AnnexFields, { name: string; path: string; size: number; mime: string }>(request, {
+      limits: { fileSize: FORM_UPLOAD_BYTES, files: 1, fields: 5 },
+      files: {
+        file: async (file) => {
+          const name = displayName(file.filename || "arquivo");
+          const path = newObjectPath("annexes", name);
+          const size = (await storage.objects.putObject(path, file.file, FORM_UPLOAD_BYTES)).size;
+          if (file.file.truncated) {
+            storage.objects.removeObject(path);
+            throw tooLarge();
+          }
+          return { name, path, size, mime: typeOfName(name, file.mimetype) };
+        },
+      },
+      tooLarge,
+      discard: (written) => written.forEach((f) => storage.objects.removeObject(f.path)),
+    });
+    const file = files[0]?.value;
+    if (!file) throw fieldErrors({ file: "Envie o arquivo no campo file." });
+    return insertAnnex(db, { card_id: card.id, user_id: authOf(request).user.id, name: file.name, extension: extensionOf(file.name), mime: file.mime, size_bytes: file.size, path: file.path, created_at: stamp() });
   };
 
   /** A file already in storage, uploaded by the caller into the annexes folder. */
@@ -97,6 +96,7 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
     if (row.status === "attached") throw new HttpError(409, "Este arquivo já foi anexado.");
     if (row.status !== "stored") throw fieldErrors({ "upload.path": "O upload deste arquivo não foi concluído." });
     const name = displayName(upload.name);
+    if (isBlocked(name)) throw fieldErrors({ "upload.name": `Arquivos .${extensionOf(name)} não são permitidos.` });
     return db.transaction(() => {
       setUploadStatus(db, row.id, "attached", stamp());
       return insertAnnex(db, {
@@ -112,7 +112,7 @@ export const annexRoutes: FastifyPluginAsync = async (app) => {
     })();
   };
 
-  app.post<{ Params: { uuid: string } }>("/cards/:uuid/annexes", { config: { access: { card: "edit", from: liveUuidCard } } }, async (request) => {
+  app.post<{ Params: { uuid: string } }>("/cards/:uuid/annexes", { config: { access: { card: "edit", from: liveUuidCard }, form: AnnexFields } }, async (request) => {
     const { card } = cardOfRequest(request);
     const annex = request.isMultipart() ? await receiveForm(request, card) : attachStored(request, card);
     const wireAnnex = toWireAnnex(db, annex);

@@ -13,7 +13,7 @@ const Subscription = z.object({
 
 /** Signs a private or presence subscription, only for channels the bearer may see. */
 export const broadcastingRoutes: FastifyPluginAsync = async (app) => {
-  const { db, settings } = app.services;
+  const { db, settings, push } = app.services;
 
   app.post<{ Body: z.infer<typeof Subscription> }>(
     "/broadcasting/auth",
@@ -24,6 +24,7 @@ export const broadcastingRoutes: FastifyPluginAsync = async (app) => {
       if (!SOCKET_ID.test(socketId)) throw forbidden("socket_id inválido.");
       const decision = authoriseChannel(db, settings.deploymentTag, user, channel);
       if (!decision.allowed) throw forbidden("Canal não permitido.");
+      push.authorised(socketId, channel, user.id);
       if (!decision.presence) return { auth: signChannel(settings.pushKey, settings.pushSecret, socketId, channel) };
       const channelData = JSON.stringify({
         user_id: user.id,

@@ -30,6 +30,7 @@ import { belongsTo, checkCanPost, chatOfRequest } from "./chat-access.js";
 import { chatEvents } from "./chat-events.js";
 import { mediaUrl, wireMessage, wireMessages } from "./chat-wire.js";
 import { deliverNotification } from "./notifications.js";
+import { readMultipartForm } from "../multipart-form.js";
 
 const member = { company: "member" as const };
 const MAX_FILE_BYTES = 50 * 1024 * 1024;
@@ -73,65 +74,46 @@ interface MessageForm {
   clientId?: string;
 }
 
+const positiveId = z.string().regex(/^[1-9]\d{0,15}$/, "Identificador inválido.").transform(Number);
+/** The text fields of sending and forwarding. */
+const MessageFields = z.object({
+  "content.text": z.string().max(MAX_TEXT, `No máximo ${MAX_TEXT} caracteres.`).default(""),
+  "content.audio_duration": z.coerce.number("Duração inválida.").finite("Duração inválida.").min(0, "Duração inválida.").optional(),
+  "content.mentions": z.array(z.union([z.literal("all"), positiveId])).default([]),
+  parent_id: positiveId.optional(),
+  scheduled_at: z.string().optional(),
+  chat_ids: z.array(positiveId).default([]),
+  client_id: z.string().regex(CLIENT_ID, "Identificador inválido.").optional(),
+});
+
 /** The multipart form of sending and forwarding, read whole before anything is stored. */
 async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
   if (!request.isMultipart()) throw fieldErrors({ content: "Envie a mensagem como formulário." });
-  const form: MessageForm = { text: "", medias: [], mentions: [], mentionsAll: false, chatIds: [] };
-  const number = (value: string, field: string) => {
-    const n = Number(value);
-    if (!Number.isInteger(n) || n <= 0) throw fieldErrors({ [field]: "Identificador inválido." });
-    return n;
+  const take = (kind: NewMedia["kind"]) => async (file: MultipartFile): Promise<NewMedia> => {
+    const bytes = await file.toBuffer();
+    if (file.file.truncated) throw fieldErrors({ "content.medias": "Arquivo maior que 50 MB." });
+    return { kind, name: (file.filename || "arquivo").slice(0, 255), mime: (file.mimetype || "application/octet-stream").slice(0, 120), bytes };
   };
-  try {
-    for await (const part of request.parts({ limits: { fileSize: MAX_FILE_BYTES, files: 20, fields: 250 } })) {
-      if (part.type === "file") {
-        const file = part as MultipartFile;
-        const bytes = await file.toBuffer();
-        if (file.file.truncated) throw fieldErrors({ [file.fieldname]: "Arquivo maior que 50 MB." });
-        const entry = { name: (file.filename || "arquivo").slice(0, 255), mime: (file.mimetype || "application/octet-stream").slice(0, 120), bytes };
-        if (file.fieldname === "content[medias][]") form.medias.push({ kind: "media", ...entry });
-        else if (file.fieldname === "content[audio]") form.audio = { kind: "audio", ...entry };
-        continue;
-      }
-      const value = typeof part.value === "string" ? part.value : "";
-      switch (part.fieldname) {
-        case "content[text]":
-          form.text = value;
-          break;
-        case "content[audio_duration]": {
-          const d = Number(value);
-          if (!Number.isFinite(d) || d < 0) throw fieldErrors({ "content.audio_duration": "Duração inválida." });
-          form.audioDuration = d;
-          break;
-        }
-        case "content[mentions][]":
-          if (value === "all") form.mentionsAll = true;
-          else form.mentions.push(number(value, "content.mentions"));
-          break;
-        case "parent_id":
-          form.parentId = number(value, "parent_id");
-          break;
-        case "scheduled_at":
-          form.scheduledAt = value;
-          break;
-        case "chat_ids[]":
-          form.chatIds.push(number(value, "chat_ids"));
-          break;
-        case "client_id":
-          if (!CLIENT_ID.test(value)) throw fieldErrors({ client_id: "Identificador inválido." });
-          form.clientId = value;
-          break;
-      }
-    }
-  } catch (error) {
-    if (error instanceof Error && "code" in error && (error as { code: string }).code === "FST_REQ_FILE_TOO_LARGE") {
-      throw fieldErrors({ "content.medias": "Arquivo maior que 50 MB." });
-    }
-    throw error;
-  }
-  if (form.text.length > MAX_TEXT) throw fieldErrors({ "content.text": `No máximo ${MAX_TEXT} caracteres.` });
-  if (form.medias.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
-  return form;
+  const { fields, files } = await readMultipartForm<typeof MessageFields, NewMedia>(request, {
+    limits: { fileSize: MAX_FILE_BYTES, files: 20, fields: 250 },
+    files: { "content[medias][]": take("media"), "content[audio]": take("audio") },
+    tooLarge: () => fieldErrors({ "content.medias": "Arquivo maior que 50 MB." }),
+  });
+  const medias = files.filter((f) => f.value.kind === "media").map((f) => f.value);
+  if (medias.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
+  const mentions = fields["content.mentions"];
+  return {
+    text: fields["content.text"],
+    medias,
+    audio: files.find((f) => f.value.kind === "audio")?.value,
+    audioDuration: fields["content.audio_duration"],
+    mentions: mentions.filter((m): m is number => m !== "all"),
+    mentionsAll: mentions.includes("all"),
+    parentId: fields.parent_id,
+    scheduledAt: fields.scheduled_at,
+    chatIds: fields.chat_ids,
+    clientId: fields.client_id,
+  };
 }
 
 export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
@@ -242,7 +224,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
     };
   });
 
-  app.post("/chats/:chat_id/messages", { config: { access: member } }, async (request, reply) => {
+  app.post("/chats/:chat_id/messages", { config: { access: member, form: MessageFields } }, async (request, reply) => {
     const { chat, member: own } = chatOfRequest(request);
     checkCanPost(chat, own!);
     const form = await readMessageForm(request);
@@ -335,7 +317,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
   });
 
   // Forwarding to several chats: every target is checked before anything is sent.
-  app.post("/chats/messages/:message_id/forward", { config: { access: member } }, async (request) => {
+  app.post("/chats/messages/:message_id/forward", { config: { access: member, form: MessageFields } }, async (request) => {
     const { message } = messageOfRequest(request);
     if (message.deleted_at || message.system) throw notFound("Mensagem não encontrada.");
     const { user } = authOf(request);

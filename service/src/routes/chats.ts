@@ -1,4 +1,3 @@
-import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { authOf, environmentRoleFor, membershipOfRequest, pathId, pathText } from "../auth/access.js";
@@ -33,6 +32,7 @@ import { userById } from "../models/users.js";
 import { chatOfRequest, isManager } from "./chat-access.js";
 import { chatEvents } from "./chat-events.js";
 import { wireDetail, wireMessage, wireSummary } from "./chat-wire.js";
+import { readMultipartForm } from "../multipart-form.js";
 
 const member = { company: "member" as const };
 const environmentView = { environment: "view" as const, from: (request: FastifyRequest) => [pathId(request)] };
@@ -172,7 +172,7 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
   });
 
   // A channel: multipart (with an image) or JSON; the creator owns it.
-  app.post("/chats/channels", { config: { access: member } }, async (request) => {
+  app.post("/chats/channels", { config: { access: member, form: ChannelFields } }, async (request) => {
     const { user } = authOf(request);
     const { enterprise } = membershipOfRequest(request);
     const form = await readChannelForm(request);
@@ -241,6 +241,7 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
       if (result.promoted_owner_user_id) events.toChat(request, chat, "chat.member.role.updated", { chat_id: chat.id, user_id: result.promoted_owner_user_id, role: "owner" });
       systemMessage(request, chat, { kind: "member_removed", target: { name: userById(db, targetId)?.name ?? "" } });
     }
+    app.services.accessChanged([targetId]);
     return result;
   });
 
@@ -311,24 +312,20 @@ interface ChannelForm {
   members: string[];
 }
 
-/** The new channel's form; the picture is accepted but channels are drawn with their colour here. */
+/** The new channel's form fields; its picture is accepted but channels are drawn with their colour here. */
+const ChannelFields = z.object({
+  name: z.string().optional(),
+  visibility: z.string().optional(),
+  color: z.string().optional(),
+  members: z.array(z.string()).default([]),
+});
+
+/** The new channel's form, multipart or JSON. */
 async function readChannelForm(request: FastifyRequest): Promise<ChannelForm> {
   if (!request.isMultipart()) {
     const body = (request.body ?? {}) as Record<string, unknown>;
     const members = Array.isArray(body.members) ? body.members.map(String) : [];
     return { name: typeof body.name === "string" ? body.name : undefined, visibility: String(body.visibility ?? ""), color: String(body.color ?? ""), members };
   }
-  const form: ChannelForm = { members: [] };
-  for await (const part of request.parts({ limits: { fileSize: 2 * 1024 * 1024, files: 1, fields: 250 } })) {
-    if (part.type === "file") {
-      await (part as MultipartFile).toBuffer();
-      continue;
-    }
-    const value = typeof part.value === "string" ? part.value : "";
-    if (part.fieldname === "name") form.name = value;
-    else if (part.fieldname === "visibility") form.visibility = value;
-    else if (part.fieldname === "color") form.color = value;
-    else if (part.fieldname === "members[]") form.members.push(value);
-  }
-  return form;
+  return (await readMultipartForm<typeof ChannelFields>(request, { limits: { fileSize: 2 * 1024 * 1024, files: 1, fields: 250 } })).fields;
 }

@@ -1,5 +1,4 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
-import type { MultipartFile } from "@fastify/multipart";
 import { z } from "zod";
 import { authOf, membershipOfRequest, pathId } from "../auth/access.js";
 import { conflict, forbidden, HttpError, notFound } from "../errors.js";
@@ -26,8 +25,9 @@ import { isCompanyMember } from "../models/card-people.js";
 import { environmentsOfCardTree } from "../models/card-writes.js";
 import type { CardRow } from "../models/cards.js";
 import { setUploadStatus, uploadByPath } from "../models/uploads.js";
+import { readMultipartForm } from "../multipart-form.js";
 import { socketIdOf } from "../services.js";
-import { newObjectPath, TooLarge } from "../storage/index.js";
+import { newObjectPath } from "../storage/index.js";
 import { FORM_UPLOAD_BYTES, extensionOf, isBlocked, typeOfName } from "../storage/upload-rules.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
 import { cardWithRight } from "./card-rights.js";
@@ -40,6 +40,15 @@ const MAX_COMMENT_TEXT = 10_000;
 const LIMIT_TEXT = "O limite máximo é de 10 arquivos por mensagem.";
 /** Told to the author when the comment was stored but a mentioned person could not be told. */
 export const NOTIFY_WARNING = "Comentário salvo, mas não foi possível avisar as pessoas mencionadas.";
+
+/** The text fields of a comment form; `upload.N.path|name` name files already stored through the upload engine. */
+const CommentFields = z.looseObject({
+  comment: z.string().max(MAX_COMMENT_TEXT, `No máximo ${MAX_COMMENT_TEXT} caracteres.`).optional(),
+  name_user: z.string().optional(),
+  uuid: z.string().optional(),
+  mentions: z.array(z.string()).default([]),
+  delete_attachments: z.array(z.string().regex(/^\d{1,12}$/, "Identificador inválido.").transform(Number)).default([]),
+});
 
 const ListQuery = z.object({ limit: wire.int().min(1).max(500).optional(), cursor: wire.text(200).optional() });
 
@@ -66,71 +75,45 @@ export const commentRoutes: FastifyPluginAsync = async (app) => {
   /** Reads the form, streaming each file to storage; on any refusal the files written so far are dropped. */
   const readForm = async (request: FastifyRequest): Promise<CommentForm> => {
     if (!request.isMultipart()) throw fieldErrors({ comment: "Envie o comentário como formulário." });
-    const form: CommentForm = { mentions: [], files: [], uploads: new Map(), deleteIds: [] };
-    const refuse = (error: HttpError): never => {
-      for (const f of form.files) storage.objects.removeObject(f.path);
-      throw error;
-    };
-    try {
-      for await (const part of request.parts({ limits: { fileSize: FORM_UPLOAD_BYTES, files: MAX_COMMENT_FILES + 1, fields: 200 } })) {
-        if (part.type === "file") {
-          const file = part as MultipartFile;
+    const tooLarge = () => fieldErrors({ attachments: "The attachment must not be greater than 51200 kilobytes." });
+    let count = 0;
+    const { fields, files } = await readMultipartForm<typeof CommentFields, NewCommentFile>(request, {
+      limits: { fileSize: FORM_UPLOAD_BYTES, files: MAX_COMMENT_FILES + 1, fields: 200 },
+      files: {
+        "attachments[]": async (file) => {
+          if (count++ >= MAX_COMMENT_FILES) {
+            file.file.resume();
+            throw fieldErrors({ attachments: LIMIT_TEXT });
+          }
           const name = displayName(file.filename || "arquivo");
-          if (file.fieldname !== "attachments[]") {
-            file.file.resume();
-            continue;
-          }
-          if (form.files.length >= MAX_COMMENT_FILES) {
-            file.file.resume();
-            refuse(fieldErrors({ attachments: LIMIT_TEXT }));
-          }
-          if (isBlocked(name)) {
-            file.file.resume();
-            refuse(fieldErrors({ [`attachments.${form.files.length}`]: `Arquivos .${extensionOf(name)} não são permitidos.` }));
-          }
           const path = newObjectPath("files", name);
           const size = (await storage.objects.putObject(path, file.file, FORM_UPLOAD_BYTES)).size;
+          if (file.file.truncated) {
+            storage.objects.removeObject(path);
+            throw tooLarge();
+          }
           const mime = typeOfName(name, file.mimetype);
-          form.files.push({ path, original_name: name, mime_type: mime, size_bytes: size, kind: fileKindOf(mime) });
-          if (file.file.truncated) refuse(fieldErrors({ [`attachments.${form.files.length - 1}`]: "The attachment must not be greater than 51200 kilobytes." }));
-          continue;
-        }
-        const value = typeof part.value === "string" ? part.value : "";
-        const upload = /^upload\[(\d{1,2})\]\[(path|name)\]$/.exec(part.fieldname);
-        if (upload) {
-          const index = Number(upload[1]);
-          form.uploads.set(index, { ...form.uploads.get(index), [upload[2]!]: value });
-          continue;
-        }
-        switch (part.fieldname) {
-          case "comment":
-            form.comment = value;
-            break;
-          case "name_user":
-            form.nameUser = value;
-            break;
-          case "uuid":
-            form.uuid = value;
-            break;
-          case "mentions[]":
-            form.mentions.push(value);
-            break;
-          case "delete_attachments[]":
-            if (!/^\d{1,12}$/.test(value)) refuse(fieldErrors({ delete_attachments: "Identificador inválido." }));
-            form.deleteIds.push(Number(value));
-            break;
-        }
-      }
-    } catch (error) {
-      if (error instanceof HttpError) throw error;
-      if (error instanceof TooLarge || (error instanceof Error && "code" in error && (error as { code: string }).code === "FST_REQ_FILE_TOO_LARGE")) {
-        refuse(fieldErrors({ attachments: "The attachment must not be greater than 51200 kilobytes." }));
-      }
-      if (error instanceof Error && "code" in error && (error as { code: string }).code === "FST_FILES_LIMIT") refuse(fieldErrors({ attachments: LIMIT_TEXT }));
-      refuse(fieldErrors({ comment: "Formulário inválido." }));
+          return { path, original_name: name, mime_type: mime, size_bytes: size, kind: fileKindOf(mime) };
+        },
+      },
+      tooLarge,
+      tooMany: () => fieldErrors({ attachments: LIMIT_TEXT }),
+      discard: (written) => written.forEach((f) => storage.objects.removeObject(f.path)),
+    });
+    const uploads = new Map<number, { path?: string; name?: string }>();
+    for (const [key, value] of Object.entries(fields)) {
+      const upload = /^upload\.(\d{1,2})\.(path|name)$/.exec(key);
+      if (upload && typeof value === "string") uploads.set(Number(upload[1]), { ...uploads.get(Number(upload[1])), [upload[2]!]: value });
     }
-    if ((form.comment ?? "").length > MAX_COMMENT_TEXT) refuse(fieldErrors({ comment: `No máximo ${MAX_COMMENT_TEXT} caracteres.` }));
-    return form;
+    return {
+      comment: fields.comment,
+      nameUser: fields.name_user,
+      uuid: fields.uuid,
+      mentions: fields.mentions,
+      files: files.map((f) => f.value),
+      uploads,
+      deleteIds: fields.delete_attachments,
+    };
   };
 
   /** Files stored by the caller through the upload engine, claimed for the comment. */
@@ -196,7 +179,7 @@ export const commentRoutes: FastifyPluginAsync = async (app) => {
     return { ...wireCommentPage(db, card.id, { ...(limit ? { limit } : {}), ...(before ? { before } : {}) }, authOf(request).user.id), comments_count: commentCountOf(db, card.id) };
   });
 
-  app.post<{ Params: { id: string } }>("/cards/:id/comments", { config: { access: member } }, async (request, reply) => {
+  app.post<{ Params: { id: string } }>("/cards/:id/comments", { config: { access: member, form: CommentFields } }, async (request, reply) => {
     const card = cardWithRight(request, pathId(request), "comment");
     const form = await readForm(request);
     const dropWritten = () => form.files.forEach((f) => storage.objects.removeObject(f.path));
@@ -248,7 +231,7 @@ export const commentRoutes: FastifyPluginAsync = async (app) => {
   });
 
   // Edits come as a POST form carrying _method=PUT (files cannot travel in a PUT form everywhere).
-  app.post<{ Params: { id: string } }>("/comments/:id", { config: { access: member } }, async (request) => {
+  app.post<{ Params: { id: string } }>("/comments/:id", { config: { access: member, form: CommentFields } }, async (request) => {
     const { comment, card } = ownComment(request);
     const form = await readForm(request);
     try {

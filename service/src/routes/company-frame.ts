@@ -64,6 +64,8 @@ export const companyFrameRoutes: FastifyPluginAsync = async (app) => {
         return app.services.recordChange("enterprise_members", userId, "update", { user_id: userId, role }, { enterpriseId: enterprise.id });
       })();
       const socket = socketIdOf(request);
+      // A member sees fewer WhatsApp leads than a manager.
+      app.services.accessChanged([userId]);
       app.services.trigger(channels.enterpriseUser(enterprise.id, userId), "enterprise.role.updated", { role }, socket);
       app.services.trigger(channels.enterprise(enterprise.id), "enterprise.member.role.updated", { user_id: userId, role }, socket);
       return { message: "Papel alterado.", seq };
@@ -95,6 +97,8 @@ export const companyFrameRoutes: FastifyPluginAsync = async (app) => {
         { removed: true, suggested_enterprise: next ? toWireEnterprise(next.enterprise, next.role) : null },
         socketIdOf(request),
       );
+      // Told first, on the channel this ends.
+      app.services.accessChanged([userId]);
       return { message: leaving ? "Você saiu da empresa." : "Membro removido.", seq };
     },
   );

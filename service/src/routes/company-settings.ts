@@ -1,14 +1,13 @@
-import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { authOf, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { HttpError } from "../errors.js";
-import { pictureType } from "../images.js";
 import { setCompanyPhoto, updateCompanyFields } from "../models/company-settings.js";
 import { enterpriseById, toWireEnterprise, type EnterpriseRow } from "../models/enterprises.js";
 import { deleteFile, insertFile } from "../models/files.js";
 import { fieldErrors, wire } from "../wire.js";
+import { readMultipartForm, takePicture, type Picture } from "../multipart-form.js";
 
 const LOGO_TYPES = new Set(["image/png", "image/jpeg", "image/webp"]);
 
@@ -33,19 +32,17 @@ const WorkspaceBody = z.object({
 const storedFileUuid = (origin: string, photo: string | null) =>
   photo?.startsWith(`${origin}/api/files/`) ? photo.slice(`${origin}/api/files/`.length) : undefined;
 
-async function readLogo(request: FastifyRequest): Promise<{ mime: string; bytes: Buffer }> {
+/** The logo form carries its picture alone. */
+const LogoFields = z.object({});
+
+async function readLogo(request: FastifyRequest): Promise<Picture> {
   if (!request.isMultipart()) throw fieldErrors({ photo: "Envie a imagem no campo photo." });
-  for await (const part of request.parts()) {
-    if (part.type !== "file") continue;
-    const file = part as MultipartFile;
-    const bytes = await file.toBuffer();
-    if (file.fieldname !== "photo" || bytes.length === 0) continue;
-    // The bytes decide, not the type the upload claims.
-    const mime = pictureType(bytes);
-    if (!mime || !LOGO_TYPES.has(mime)) throw fieldErrors({ photo: "A imagem deve ser PNG, JPG ou WebP." });
-    return { mime, bytes };
-  }
-  throw fieldErrors({ photo: "Escolha uma imagem." });
+  const { files } = await readMultipartForm<typeof LogoFields, Picture>(request, {
+    files: { photo: takePicture("photo", "A imagem deve ser PNG, JPG ou WebP.", LOGO_TYPES) },
+  });
+  const logo = files[0]?.value;
+  if (!logo) throw fieldErrors({ photo: "Escolha uma imagem." });
+  return logo;
 }
 
 /** The owner's say over the company's own record: its workspace fields and its logo. */
@@ -77,7 +74,7 @@ export const companySettingsRoutes: FastifyPluginAsync = async (app) => {
 
   app.post(
     "/enterprise/add-image/:uuid",
-    { config: { access: { company: "owner", from: (request) => pathText(request) } } },
+    { config: { access: { company: "owner", from: (request) => pathText(request) }, form: LogoFields } },
     async (request) => {
       const { user } = authOf(request);
       const { enterprise, role } = membershipOfRequest(request);

@@ -219,6 +219,7 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
         socketIdOf(request),
       );
     }
+    app.services.accessChanged(memberIds);
     return { message: "Empresa excluída.", seq };
   });
 

@@ -10,6 +10,8 @@ import { ENVIRONMENT_ROLES } from "../models/roles.js";
 import { userById } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
+import { announceEnvironment, environmentReaders } from "./environment-events.js";
+import { memberIdsOf } from "../models/enterprises.js";
 
 const SetMember = z.object({
   environment_id: wire.id(),
@@ -60,6 +62,7 @@ export const environmentMemberRoutes: FastifyPluginAsync = async (app) => {
         setEnvironmentMember(db, env.id, userId, permission);
         return announce(request, env, [userId], permission);
       })();
+      app.services.accessChanged([userId]);
       return { message: `${person.name || person.email} agora tem acesso ao ambiente.`, seq };
     },
   );
@@ -77,6 +80,7 @@ export const environmentMemberRoutes: FastifyPluginAsync = async (app) => {
         removeEnvironmentMember(db, env.id, userId);
         return announce(request, env, [userId], null);
       })();
+      app.services.accessChanged([userId]);
       return { message: "Removido do ambiente.", seq };
     },
   );
@@ -86,7 +90,12 @@ export const environmentMemberRoutes: FastifyPluginAsync = async (app) => {
     { config: { access: { environment: "owner", from: bodyEnvironment }, body: RemoveOthers } },
     async (request) => {
       const { environment: env } = environmentOfRequest(request);
-      const seq = db.transaction(() => announce(request, env, removeOtherMembers(db, env.id, authOf(request).user.id), null))();
+      const removed: number[] = [];
+      const seq = db.transaction(() => {
+        removed.push(...removeOtherMembers(db, env.id, authOf(request).user.id));
+        return announce(request, env, removed, null);
+      })();
+      app.services.accessChanged(removed);
       return { message: "Pessoas removidas do ambiente.", seq };
     },
   );
@@ -100,9 +109,16 @@ export const environmentMemberRoutes: FastifyPluginAsync = async (app) => {
         setEnvironmentPermission(db, env.id, request.body.permission, stamp(), request.body.only_member);
         return app.services.recordChange("environments", env.id, "update", { id: env.id }, { enterpriseId: env.enterprise_id, environmentId: env.id });
       })();
+      // Made private (or open to its members only): anyone of the company may have lost it.
+      app.services.accessChanged();
       const next = environmentById(db, env.id)!;
       const shared = toWireEnvironment(next, null);
-      app.services.trigger(channels.enterprise(env.enterprise_id), "environment.updated", { environment: shared }, socketIdOf(request));
+      announceEnvironment(app, next, "environment.updated", { environment: shared }, socketIdOf(request));
+      // Those who no longer see it drop it from their lists.
+      const readers = new Set(environmentReaders(db, next));
+      for (const userId of memberIdsOf(db, env.enterprise_id)) {
+        if (!readers.has(userId)) app.services.trigger(channels.user(userId), "environment.permission.updated", { environment_id: env.id, role_environment: null }, socketIdOf(request));
+      }
       return { environment: toWireEnvironment(next, role), seq };
     },
   );

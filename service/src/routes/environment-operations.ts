@@ -26,6 +26,7 @@ import { ENVIRONMENT_ROLE_RANK, ENVIRONMENT_ROLES, type EnvironmentRole } from "
 import { setEnvironmentWpSettings, type WpEnvironmentSettings } from "../models/whatsapp.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
+import { announceEnvironment } from "./environment-events.js";
 
 /** An emoji (a few code points with modifiers) or nothing. */
 const emoji = () => wire.text(32);
@@ -162,7 +163,8 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
       for (const c of kept) app.services.recordChange("cards", c.id, "update", { id: c.id }, { enterpriseId: env.enterprise_id, environmentId: c.destination });
       return app.services.recordChange("environments", env.id, "delete", { id: env.id }, scope);
     })();
-    app.services.trigger(channels.enterprise(env.enterprise_id), "environment.deleted", { environment_id: env.id }, socketIdOf(request));
+    app.services.accessChanged();
+    announceEnvironment(app, env, "environment.deleted", { environment_id: env.id }, socketIdOf(request));
     return seq;
   };
 
@@ -172,7 +174,7 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
       updateEnvironmentRow(db, next);
       return app.services.recordChange("environments", next.id, "update", { id: next.id }, { enterpriseId: next.enterprise_id, environmentId: next.id });
     })();
-    app.services.trigger(channels.enterprise(next.enterprise_id), "environment.updated", { environment: sharedRecord(next) }, socketIdOf(request));
+    announceEnvironment(app, next, "environment.updated", { environment: sharedRecord(next) }, socketIdOf(request));
     return { environment: toWireEnvironment(next, environmentOfRequest(request).role), seq };
   };
 
@@ -234,7 +236,7 @@ export const environmentOperationRoutes: FastifyPluginAsync = async (app) => {
         return { id, seq };
       })();
       const env = environmentById(db, id)!;
-      app.services.trigger(channels.enterprise(enterprise.id), "environment.created", { environment: sharedRecord(env) }, socketIdOf(request));
+      announceEnvironment(app, env, "environment.created", { environment: sharedRecord(env) }, socketIdOf(request));
       const last = replaced ? deleteEnvironment(request, replaced, true) : seq;
       return { environment: listEntry(env, "owner", favoriteIdsOf(db, user.id)), seq: last };
     },

@@ -8,6 +8,7 @@ import { toWireEnvironment, type EnvironmentRow } from "../models/boards.js";
 import { environmentByUuid, fieldsOf, setFieldVisibility, touchEnvironment } from "../models/environments.js";
 import { socketIdOf } from "../services.js";
 import { isUuid, wire } from "../wire.js";
+import { announceEnvironment } from "./environment-events.js";
 
 /** The environment named by the path's uuid: 400 for a malformed one, 404 for one that does not exist. */
 const environmentOfPath: EnvironmentLocator = (request: FastifyRequest) => {
@@ -25,7 +26,7 @@ const FieldVisibility = z.object({
 });
 
 export const environmentRoutes: FastifyPluginAsync = async (app) => {
-  const { db, clock, channels } = app.services;
+  const { db, clock } = app.services;
 
   /** The environment as the caller sees it: their role, the field choices and the breadcrumb. */
   const environmentAnswer = (env: EnvironmentRow, role: string, userId: number) => {
@@ -67,7 +68,7 @@ export const environmentRoutes: FastifyPluginAsync = async (app) => {
       // Everyone in the company hears of it, so the caller's own role stays out.
       const shared: Record<string, unknown> = { ...fresh };
       for (const own of ["role_environment", "user_permission", "user_preferences"]) delete shared[own];
-      app.services.trigger(channels.enterprise(environment.enterprise_id), "environment.updated", { environment: shared }, socketIdOf(request));
+      announceEnvironment(app, environment, "environment.updated", { environment: shared }, socketIdOf(request));
       return { data: level > 0 ? { fields_by_level: fresh.fields_by_level } : { fields: fresh.fields }, seq };
     },
   );

@@ -7,6 +7,7 @@ import { folderById, type FolderRow } from "../models/environment-operations.js"
 import { deleteFolderTree, folderSubtree, placeEnvironment, renameFolder, saveSidebarStyle, setFolderParent } from "../models/folders.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
+import { announceEnvironment } from "./environment-events.js";
 
 const color = () => z.preprocess((v) => (v === "" ? null : v), wire.color().nullable());
 
@@ -132,7 +133,7 @@ export const folderRoutes: FastifyPluginAsync = async (app) => {
         placeEnvironment(db, env.id, target?.id ?? null, stamp());
         return app.services.recordChange("environments", env.id, "update", { id: env.id }, { enterpriseId: env.enterprise_id, environmentId: env.id });
       })();
-      app.services.trigger(channels.enterprise(env.enterprise_id), "folder.updated", { environment_id: env.id }, socketIdOf(request));
+      announceEnvironment(app, env, "folder.updated", { environment_id: env.id }, socketIdOf(request));
       return { message: "Ambiente movido.", seq };
     },
   );

@@ -269,6 +269,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     const note = ownedNote(request);
     const userId = pathId(request, "userId");
     unshareNote(db, note.id, userId);
+    app.services.accessChanged([userId]);
     events.shareChanged(note, userId);
     events.toPeople(request, note, "note.updated", {}, [userId]);
     return { message: "ok" };
@@ -282,6 +283,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
     record(note, "delete");
     events.toPeople(request, note, "note.deleted", {}, people);
     events.toCompany(request, note, "note.deleted");
+    app.services.accessChanged(people);
     return { message: "ok" };
   });
 

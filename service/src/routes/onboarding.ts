@@ -1,11 +1,9 @@
 import { randomUUID } from "node:crypto";
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
-import type { MultipartFile } from "@fastify/multipart";
 import { z } from "zod";
 import { authOf, membershipOfRequest } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { HttpError } from "../errors.js";
-import { pictureType } from "../images.js";
 import {
   deletePipeline,
   environmentById,
@@ -32,6 +30,8 @@ import { completeStep, finishOnboarding, onboardingOf, toWireStatus } from "../m
 import { startInCompany, userByEmail } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
+import { announceEnvironment } from "./environment-events.js";
+import { readMultipartForm, takePicture, type Picture } from "../multipart-form.js";
 
 const DEFAULT_STAGES = [
   { name: "Pendente", color: "#2563eb" },
@@ -50,23 +50,8 @@ interface EnterpriseForm {
 /** The workspace step's form: multipart (name, photo file) or JSON (name). */
 async function readEnterpriseForm(request: FastifyRequest): Promise<EnterpriseForm> {
   if (!request.isMultipart()) return { name: (request.body as z.infer<typeof CompanyForm>).name || undefined };
-  const form: EnterpriseForm = {};
-  for await (const part of request.parts()) {
-    if (part.type === "file") {
-      const file = part as MultipartFile;
-      const bytes = await file.toBuffer();
-      if (file.fieldname !== "photo" || bytes.length === 0) continue;
-      // The bytes decide, not the type the upload claims.
-      const mime = pictureType(bytes);
-      if (!mime) throw fieldErrors({ photo: "A imagem deve ser PNG, JPG, GIF ou WebP." });
-      form.photo = { mime, bytes };
-    } else if (part.fieldname === "name" && typeof part.value === "string" && part.value.trim()) {
-      const name = CompanyName.safeParse(part.value);
-      if (!name.success) throw fieldErrors({ name: "Nome muito longo." });
-      form.name = name.data;
-    }
-  }
-  return form;
+  const { fields, files } = await readMultipartForm<typeof CompanyForm, Picture>(request, { files: { photo: takePicture("photo") } });
+  return { name: fields.name || undefined, photo: files[0]?.value };
 }
 
 const Invites = z.object({
@@ -110,7 +95,7 @@ export const onboardingRoutes: FastifyPluginAsync = async (app) => {
   // The workspace step: names the scoped company, or creates the user's new company when there is none in scope.
   app.put(
     "/onboarding/enterprise",
-    { config: { access: { company: "owner", optional: true }, body: CompanyForm } },
+    { config: { access: { company: "owner", optional: true }, body: CompanyForm, form: CompanyForm } },
     async (request) => {
       const { user } = authOf(request);
       const m = request.membership;
@@ -233,12 +218,7 @@ export const onboardingRoutes: FastifyPluginAsync = async (app) => {
       const environment = environmentById(db, environmentId);
       if (!environment) throw new HttpError(500, "Ambiente não encontrado após salvar.");
       const answer = toWireEnvironment(environment, "owner");
-      app.services.trigger(
-        app.services.channels.enterprise(enterprise.id),
-        created ? "environment.created" : "environment.updated",
-        { environment: answer },
-        socketIdOf(request),
-      );
+      announceEnvironment(app, environment, created ? "environment.created" : "environment.updated", { environment: answer }, socketIdOf(request));
       const pipelines = pipelinesOf(db, environmentId).map(toWirePipeline);
       return { message: "Ambiente salvo.", data: { environment: answer, pipelines }, environment: answer, seq };
     },

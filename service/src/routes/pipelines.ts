@@ -18,6 +18,7 @@ import {
 import { socketIdOf } from "../services.js";
 import { wire } from "../wire.js";
 import { columnEnvironment } from "./card-access.js";
+import { announceEnvironment } from "./environment-events.js";
 
 /** A colour, or nothing: the page sends an empty text or null when the column shows an emoji. */
 const optionalColor = z
@@ -168,12 +169,7 @@ export const pipelineRoutes: FastifyPluginAsync = async (app) => {
       return announce(request, { ...column, deleted_at: stamp, updated_at: stamp }, "delete", "pipeline.deleted");
     })();
     // The trash lists of the whole company change.
-    app.services.trigger(
-      channels.enterprise(column.enterprise_id),
-      "pipeline.deleted",
-      { environment_id: column.environment_id, pipeline_id: column.id },
-      socketIdOf(request),
-    );
+    announceEnvironment(app, environmentOfRequest(request).environment, "pipeline.deleted", { environment_id: column.environment_id, pipeline_id: column.id }, socketIdOf(request));
     return { pipeline: result.pipeline, seq: result.seq };
   });
 
@@ -186,7 +182,7 @@ export const pipelineRoutes: FastifyPluginAsync = async (app) => {
       untrashPipeline(db, column.id, sort, stamp);
       return announce(request, { ...column, deleted_at: null, sort, updated_at: stamp }, "update", "pipeline.updated");
     })();
-    app.services.trigger(channels.enterprise(column.enterprise_id), "pipeline.restored", { pipeline: result.pipeline }, socketIdOf(request));
+    announceEnvironment(app, environmentOfRequest(request).environment, "pipeline.restored", { pipeline: result.pipeline }, socketIdOf(request));
     return { pipeline: result.pipeline, seq: result.seq };
   });
 

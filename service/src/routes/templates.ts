@@ -1,11 +1,9 @@
 import { randomUUID } from "node:crypto";
-import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { authOf, environmentRoleFor, membershipOfRequest, pathId } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { conflict, notFound } from "../errors.js";
-import { pictureType } from "../images.js";
 import { environmentById, toWireEnvironment } from "../models/boards.js";
 import { insertCard, insertPivot } from "../models/card-writes.js";
 import { enterpriseById } from "../models/enterprises.js";
@@ -38,6 +36,8 @@ import { insertPagePipeline } from "../models/pipelines.js";
 import { userById } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
+import { announceEnvironment } from "./environment-events.js";
+import { readMultipartForm, takePicture, type Picture } from "../multipart-form.js";
 
 /** How long the stand-in takes to build a template from its environment in the background. */
 const BUILD_DELAY_MS = 2000;
@@ -99,8 +99,12 @@ const slugOf = (name: string) =>
 
 interface Form {
   fields: Map<string, string[]>;
-  picture?: { mime: string; bytes: Buffer };
+  picture?: Picture;
 }
+
+/** Template and category forms: text values, each field checked where it is read. */
+const TemplateFields = z.record(z.string(), z.union([z.string(), z.array(z.string())]));
+const templateForm = { form: TemplateFields };
 
 /** A multipart form (or a JSON body) as lists of text values, with at most one picture. */
 async function readForm(request: FastifyRequest, fileField: string): Promise<Form> {
@@ -115,20 +119,9 @@ async function readForm(request: FastifyRequest, fileField: string): Promise<For
     }
     return { fields };
   }
-  const form: Form = { fields };
-  for await (const part of request.parts()) {
-    if (part.type === "file") {
-      const bytes = await (part as MultipartFile).toBuffer();
-      if (part.fieldname !== fileField || bytes.length === 0) continue;
-      // The bytes decide, not the type the upload claims.
-      const mime = pictureType(bytes);
-      if (!mime) throw fieldErrors({ [fileField]: "A imagem deve ser PNG, JPG, GIF ou WebP." });
-      form.picture = { mime, bytes };
-    } else if (typeof part.value === "string") {
-      add(part.fieldname, part.value);
-    }
-  }
-  return form;
+  const read = await readMultipartForm<typeof TemplateFields, Picture>(request, { files: { [fileField]: takePicture(fileField) } });
+  for (const [name, value] of Object.entries(read.fields)) for (const v of Array.isArray(value) ? value : [value]) add(name, v);
+  return { fields, picture: read.files[0]?.value };
 }
 
 const one = (form: Form, name: string) => form.fields.get(name)?.[0];
@@ -231,7 +224,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
   }));
 
   // Saving an environment as a template: the page sends its shape, the service copies columns and cards in the background.
-  app.post("/environment-models", { config: { access: { company: "manager" } } }, async (request) => {
+  app.post("/environment-models", { config: { access: { company: "manager" }, ...templateForm } }, async (request) => {
     const { enterprise } = membershipOfRequest(request);
     const { user } = authOf(request);
     const form = await readForm(request, "thumbnail");
@@ -300,7 +293,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
     builds.add(timer);
   }
 
-  app.put<{ Params: { id: string } }>("/environment-models/:id", { config: { access: { company: "manager" } } }, async (request) => {
+  app.put<{ Params: { id: string } }>("/environment-models/:id", { config: { access: { company: "manager" }, ...templateForm } }, async (request) => {
     const model = ownModel(request);
     const form = await readForm(request, "thumbnail");
     const icon = textField(form, "icon", 64, null);
@@ -390,7 +383,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
       const env = environmentById(db, envId)!;
       const data = { environment_uuid: env.uuid, environment_id: env.id, model_id: model.id };
       const socket = socketIdOf(request);
-      app.services.trigger(channels.enterprise(enterprise.id), "environment.created", { environment: toWireEnvironment(env, null) }, socket);
+      announceEnvironment(app, env, "environment.created", { environment: toWireEnvironment(env, null) }, socket);
       app.services.trigger(channels.enterpriseUser(enterprise.id, user.id), "environment.model.applied", { data }, socket);
       return { message: "Ambiente criado a partir do modelo.", environment_uuid: env.uuid, data, seq };
     },
@@ -398,6 +391,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
 
   // Staff back office: moderation of the public catalogue and its categories.
   const staff = { config: { access: "staff" as const } };
+  const staffForm = { config: { access: "staff" as const, ...templateForm } };
   const staffModel = (request: FastifyRequest) => {
     const model = modelById(db, pathId(request));
     if (!model || model.public !== 1) throw notFound("Modelo não encontrado.");
@@ -441,9 +435,9 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
     return { data: categoryEntry(categoryById(db, id)!) };
   };
 
-  app.post("/admin/environment-model-categories", staff, async (request) => saveCategory(request, undefined));
+  app.post("/admin/environment-model-categories", staffForm, async (request) => saveCategory(request, undefined));
   // The staff client sends updates as a POST form carrying _method=PUT.
-  app.post<{ Params: { id: string } }>("/admin/environment-model-categories/:id", staff, async (request) => {
+  app.post<{ Params: { id: string } }>("/admin/environment-model-categories/:id", staffForm, async (request) => {
     const existing = categoryById(db, pathId(request));
     if (!existing) throw notFound("Categoria não encontrada.");
     return saveCategory(request, existing);

@@ -188,6 +188,7 @@ export const userRoutes: FastifyPluginAsync = async (app) => {
     const id = Number(request.params.id);
     if (!Number.isInteger(id) || !isSessionOf(db, id, user.id)) throw notFound("Sessão não encontrada.");
     endSession(db, user.id, id);
+    app.services.accessChanged([user.id]);
     return { message: "Sessão encerrada." };
   });
 };

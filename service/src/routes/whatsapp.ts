@@ -1,4 +1,3 @@
-import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { authOf, environmentRoleFor, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
@@ -31,6 +30,8 @@ import { fieldErrors, wire } from "../wire.js";
 import { cardEnvironments } from "./card-access.js";
 import { gatewaySend, MEDIA_LIMITS, tooLargeMessage } from "./whatsapp-provider.js";
 import { toWireContact, toWireMessage, toWireNumber, toWireThreadPage, type MediaAddress } from "./whatsapp-wire.js";
+import { memberIdsOf } from "../models/enterprises.js";
+import { readMultipartForm } from "../multipart-form.js";
 
 const clientId = z.string().trim().min(1).max(64).optional();
 const Text = z.object({ content: wire.raw(4096).refine((text) => text.trim() !== "", "Digite uma mensagem."), client_message_id: clientId });
@@ -75,7 +76,7 @@ function visibleEnvironmentIds(db: Db, enterpriseId: number, userId: number): nu
 
 const mediaAddress = (app: FastifyInstance): MediaAddress => (path) => app.services.storage.downloadUrl(path);
 
-/** Announces a message in its conversation and in the company's conversation list. */
+/** Announces a message in its conversation and in the conversation lists of those who may read it. */
 export function announceWpMessage(app: FastifyInstance, conversation: WpConversationRow, message: WpMessageRow, event: "wp.message.sent" | "wp.message.received", exceptSocketId?: string) {
   const { db, channels } = app.services;
   const contact = contactById(db, conversation.contact_id)!;
@@ -86,7 +87,9 @@ export function announceWpMessage(app: FastifyInstance, conversation: WpConversa
     { message: wireMessage, contact: { id: contact.id }, conversation: { id: conversation.id, card_id: contact.card_id } },
     exceptSocketId,
   );
-  app.services.trigger(channels.enterprise(conversation.enterprise_id), "wp.conversation.new_message", {
+  // The contact and the text go only to the people GET of the thread answers.
+  const readers = memberIdsOf(db, conversation.enterprise_id).filter((userId) => seesWpContact(db, conversation, userId));
+  app.services.trigger(readers.map((userId) => channels.enterpriseUser(conversation.enterprise_id, userId)), "wp.conversation.new_message", {
     contact: { id: contact.id, name: contact.name, phone: contact.phone },
     conversation: { id: conversation.id, unread_count: unreadOf(db, contact.id), card_id: contact.card_id, last_message_at: message.created_at },
     last_message: { direction: message.from_me ? "sent" : "received", type: message.type, content: message.content, status: message.status },
@@ -137,35 +140,34 @@ function threadOf(request: FastifyRequest, contact: WpContactRow, query: z.infer
 }
 
 interface Upload {
-  fields: Map<string, string>;
+  fields: z.infer<typeof UploadFields>;
   file?: { path: string; name: string; size: number };
 }
 
-/** Reads a multipart send, streaming the file into storage under the limit of its declared kind. */
-async function readUpload(request: FastifyRequest, kindOf: (fields: Map<string, string>) => string): Promise<Upload> {
+/** The text fields of a media or audio send. */
+const UploadFields = z.object({ type: z.string().optional(), caption: z.string().optional(), client_message_id: z.string().optional() });
+
+/** Reads a multipart send, streaming the file into storage under the limit of its declared kind (the fields sent before it). */
+async function readUpload(request: FastifyRequest, kindOf: (type: string | undefined) => string): Promise<Upload> {
   const { storage } = request.server.services;
-  const upload: Upload = { fields: new Map() };
-  for await (const part of request.parts({ limits: { fileSize: MEDIA_LIMITS.document! + 1, files: 1 } })) {
-    if (part.type !== "file") {
-      if (typeof part.value === "string") upload.fields.set(part.fieldname, part.value);
-      continue;
-    }
-    const file = part as MultipartFile;
-    if (file.fieldname !== "file") {
-      file.file.resume();
-      continue;
-    }
-    const kind = kindOf(upload.fields);
-    const path = newObjectPath("files", file.filename || "arquivo");
-    // The whole file is taken in before the kind's limit is applied, so the request ends cleanly with the refusal.
-    const written = await storage.objects.putObject(path, file.file, MEDIA_LIMITS.document!);
-    if (file.file.truncated || written.size > (MEDIA_LIMITS[kind] ?? MEDIA_LIMITS.document!)) {
-      storage.objects.removeObject(path);
-      throw new HttpError(422, tooLargeMessage(kind));
-    }
-    upload.file = { path, name: path.split("/").pop()!, size: written.size };
-  }
-  return upload;
+  const { fields, files } = await readMultipartForm<typeof UploadFields, { path: string; name: string; size: number }>(request, {
+    limits: { fileSize: MEDIA_LIMITS.document! + 1, files: 1 },
+    files: {
+      file: async (file, before) => {
+        const kind = kindOf(typeof before.type === "string" ? before.type : undefined);
+        const path = newObjectPath("files", file.filename || "arquivo");
+        // The whole file is taken in before the kind's limit is applied, so the request ends cleanly with the refusal.
+        const written = await storage.objects.putObject(path, file.file, MEDIA_LIMITS.document!);
+        if (file.file.truncated || written.size > (MEDIA_LIMITS[kind] ?? MEDIA_LIMITS.document!)) {
+          storage.objects.removeObject(path);
+          throw new HttpError(422, tooLargeMessage(kind));
+        }
+        return { path, name: path.split("/").pop()!, size: written.size };
+      },
+    },
+    discard: (written) => written.forEach((f) => storage.objects.removeObject(f.path)),
+  });
+  return { fields, file: files[0]?.value };
 }
 
 export const whatsappRoutes: FastifyPluginAsync = async (app) => {
@@ -232,23 +234,23 @@ export const whatsappRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/media", { config: { access: answering } }, async (request) => {
+  app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/media", { config: { access: answering, form: UploadFields } }, async (request) => {
     const conversation = conversationOfPath(request);
     if (!request.isMultipart()) throw fieldErrors({ file: "Envie o arquivo." });
-    const upload = await readUpload(request, (fields) => MediaType.safeParse(fields.get("type")).data ?? "document");
-    const type = MediaType.safeParse(upload.fields.get("type"));
+    const upload = await readUpload(request, (type) => MediaType.safeParse(type).data ?? "document");
+    const type = MediaType.safeParse(upload.fields.type);
     if (!type.success) throw fieldErrors({ type: "Tipo de arquivo inválido." });
     if (!upload.file || upload.file.size === 0) throw fieldErrors({ file: "Envie o arquivo." });
     return sendOutgoing(request, conversation, {
       type: type.data,
-      content: (upload.fields.get("caption") ?? "").slice(0, 1024),
+      content: (upload.fields.caption ?? "").slice(0, 1024),
       mediaPath: upload.file.path,
       fileName: upload.file.name,
-      clientMessageId: clientId.safeParse(upload.fields.get("client_message_id")).data ?? null,
+      clientMessageId: clientId.safeParse(upload.fields.client_message_id).data ?? null,
     });
   });
 
-  app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/audio", { config: { access: answering } }, async (request) => {
+  app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/audio", { config: { access: answering, form: UploadFields } }, async (request) => {
     const conversation = conversationOfPath(request);
     if (!request.isMultipart()) throw fieldErrors({ file: "Envie o áudio." });
     const upload = await readUpload(request, () => "audio");
@@ -258,7 +260,7 @@ export const whatsappRoutes: FastifyPluginAsync = async (app) => {
       content: "",
       mediaPath: upload.file.path,
       fileName: upload.file.name,
-      clientMessageId: clientId.safeParse(upload.fields.get("client_message_id")).data ?? null,
+      clientMessageId: clientId.safeParse(upload.fields.client_message_id).data ?? null,
     });
   });
 

@@ -21,10 +21,15 @@ const TYPES: Record<string, string> = {
   mov: "video/quicktime", mp3: "audio/mpeg", wav: "audio/wav", html: "text/html", htm: "text/html", json: "application/json",
 };
 
-/** Lower-cased text after the last dot; "" without one or for a leading-dot name. */
+/**
+ * Lower-cased text after the last dot; "" without one or for a leading-dot
+ * name. Trailing dots and spaces go first, as file systems drop them
+ * ("evil.php. " is stored as "evil.php").
+ */
 export function extensionOf(name: string): string {
-  const dot = name.lastIndexOf(".");
-  return dot <= 0 ? "" : name.slice(dot + 1).toLowerCase();
+  const kept = name.replace(/[. ]+$/, "");
+  const dot = kept.lastIndexOf(".");
+  return dot <= 0 ? "" : kept.slice(dot + 1).toLowerCase();
 }
 
 export const isBlocked = (name: string): boolean => BLOCKED_EXTENSIONS.has(extensionOf(name));

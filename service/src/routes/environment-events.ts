@@ -1,0 +1,26 @@
+import type { FastifyInstance } from "fastify";
+import { environmentRoleFor } from "../auth/access.js";
+import type { Db } from "../db/database.js";
+import type { EnvironmentRow } from "../models/boards.js";
+import { memberIdsOf } from "../models/enterprises.js";
+
+/** The company's people who may read an environment (a deleted one: who could until now). */
+export function environmentReaders(db: Db, env: EnvironmentRow): number[] {
+  const live = { ...env, deleted_at: null };
+  return memberIdsOf(db, env.enterprise_id).filter((userId) => environmentRoleFor(db, live, userId) !== null);
+}
+
+/**
+ * Sends an event about an environment (its record, its columns) to those who
+ * may read it: the company channel for a public environment, each reader's
+ * own company channel for a private one, which the rest of the company must
+ * not hear of.
+ */
+export function announceEnvironment(app: FastifyInstance, env: EnvironmentRow, event: string, data: unknown, exceptSocketId?: string): void {
+  const { db, channels } = app.services;
+  const targets =
+    env.permission === "public"
+      ? channels.enterprise(env.enterprise_id)
+      : environmentReaders(db, env).map((userId) => channels.enterpriseUser(env.enterprise_id, userId));
+  app.services.trigger(targets, event, data, exceptSocketId);
+}

@@ -7,6 +7,7 @@ import { format, parseISO } from "date-fns";
 import { enUS, ptBR } from "date-fns/locale";
 import { CalendarClock, ChevronDown, House, Lock, Mail, Phone, Repeat, Share2, StickyNote, Tag, Users } from "lucide-react";
 import { i18n } from "../../core/translations/translations";
+import { formatWireTime } from "../../core/time";
 import { ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger, Input, Textarea, cn } from "../../core/ui";
 import type { ViewOption } from "../../environments";
 import { hierarchyLevel, serverIdOf, type Card, type CardDetails } from "../card-record";
@@ -136,13 +137,18 @@ function PhoneRow({ phone, locked, onSave }: { phone: string; locked: boolean; o
 
 const SERVICE_FRACTION = /\.\d{6}Z$/;
 
-/** "dd MMM" of a service date; the microseconds some answers carry are cut before reading. */
-export function shortDate(value: string | null | undefined): string {
+/**
+ * "dd MMM" of a card date. A stamp the service made (`moment`) is a UTC moment shown in the
+ * person's zone; the completion time is the wall time the page wrote and is read as it stands.
+ */
+export function shortDate(value: string | null | undefined, moment: boolean, pattern = "dd MMM"): string {
+  const locale = i18n.language?.startsWith("pt") ? ptBR : enUS;
+  if (moment) return formatWireTime(value, pattern, locale) || "—";
   if (!value) return "—";
   const text = value.replace(SERVICE_FRACTION, "Z");
   const date = text.includes("T") ? parseISO(text) : parseISO(text.replace(" ", "T"));
   if (Number.isNaN(date.getTime())) return "—";
-  return format(date, "dd MMM", { locale: i18n.language?.startsWith("pt") ? ptBR : enUS });
+  return format(date, pattern, { locale });
 }
 
 export interface CardBodyProps {
@@ -203,9 +209,9 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
   const showInfo = shows("description", card.description);
   const showLabels = shows("tags", card.label_cards_active ?? []);
   const dateRows = [
-    ["dateCreate", "created_at", "Criado", card.created_at],
-    ["lastUpdated", "latest_edition", "Últ. edição", card.updated_at],
-    ["dateConclusion", "date_conclusion", "Finalização", card.date_conclusion],
+    ["dateCreate", "created_at", "Criado", card.created_at, true],
+    ["lastUpdated", "latest_edition", "Últ. edição", card.updated_at, true],
+    ["dateConclusion", "date_conclusion", "Finalização", card.date_conclusion, false],
   ] as const;
   const shownDates = dateRows.filter(([row]) => visibility.shows(row));
   const [title, setTitle] = useState(card.title ?? "");
@@ -289,10 +295,12 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
       </Section>
       {shownDates.length > 0 && (
         <div data-slot="card-body-dates" className="grid grid-cols-2 gap-2 rounded-lg bg-white p-2 text-sm dark:bg-background">
-          {shownDates.map(([row, key, fallback, value]) => (
+          {shownDates.map(([row, key, fallback, value, moment]) => (
             <div key={row} className="flex flex-col">
               <span className="text-xs text-muted-foreground">{t(key, fallback)}</span>
-              <span>{shortDate(value)}</span>
+              <span data-slot="card-body-date" title={value ? shortDate(value, moment, "dd/MM/yyyy HH:mm") : undefined}>
+                {shortDate(value, moment)}
+              </span>
             </div>
           ))}
         </div>

@@ -24,6 +24,7 @@ import { RecurrenceRow } from "../recurrence/RecurrenceRow";
 import { DueDateChip, PriorityChip } from "./chips";
 import { useDetailVisibility, type DetailVisibility, type FieldRow } from "./field-visibility";
 import { useSaveCard } from "./use-save-card";
+import { TEXT_LIMITS, pasteGuard } from "../../core/limits";
 
 // the country list of the phone field is large: it loads with the panel's first phone row
 const PhoneInput = lazy(() => import("../../core/components/PhoneInput").then((m) => ({ default: m.PhoneInput })));
@@ -93,12 +94,14 @@ function Section({ title, count, children }: { title: string; count: number; chi
 }
 
 /** A text value edited in place and saved when the field is left. */
-function BlurText({ value, label, disabled, multiline, onSave }: { value: string; label: string; disabled: boolean; multiline?: boolean; onSave: (next: string) => void }) {
+function BlurText({ value, label, disabled, multiline, maxLength, onSave }: { value: string; label: string; disabled: boolean; multiline?: boolean; maxLength: number; onSave: (next: string) => void }) {
   const [draft, setDraft] = useState(value);
   const common = {
     "aria-label": label,
     value: draft,
     disabled,
+    maxLength,
+    onPaste: pasteGuard(maxLength),
     placeholder: t("empty_text", "Vazio"),
     onChange: (e: { target: { value: string } }) => setDraft(e.target.value),
     onBlur: () => {
@@ -236,6 +239,8 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
               aria-label={t("rename_card", "Nome")}
               value={title}
               disabled={!canEdit}
+              maxLength={TEXT_LIMITS.card_title}
+              onPaste={pasteGuard(TEXT_LIMITS.card_title)}
               onChange={(e) => setTitle(e.target.value)}
               onBlur={() => {
                 if (title.trim() !== "") void save({ name: title.trim() });
@@ -255,7 +260,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
         )}
         {showEmail && (
           <Row icon={<Mail className="size-4" />} label={t("e_mail", "E-mail")} locked={!canEdit} visibility={visibility} row="email">
-            <BlurText value={card.email ?? ""} label={t("e_mail", "E-mail")} disabled={!canEdit} onSave={(email) => void save({ email })} />
+            <BlurText value={card.email ?? ""} label={t("e_mail", "E-mail")} disabled={!canEdit} maxLength={TEXT_LIMITS.card_email} onSave={(email) => void save({ email })} />
           </Row>
         )}
         {showPhone && (
@@ -271,7 +276,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
         </Row>
         {showInfo && (
           <Row icon={<StickyNote className="size-4" />} label={t("information_text", "Informação")} locked={!canEdit} visibility={visibility} row="description">
-            <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline onSave={(description) => void save({ description })} />
+            <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline maxLength={TEXT_LIMITS.card_description} onSave={(description) => void save({ description })} />
           </Row>
         )}
         <Row icon={<Repeat className="size-4" />} label={t("recurrence_label", "Recorrência")} locked={!canEdit}>

@@ -168,7 +168,7 @@ export default function UserProfilePage() {
           </div>
         )}
         <div className="flex flex-col gap-4">
-          <Card title="Email">
+          <Card title={t("e_mail", "E-mail")}>
             {person.email ? (
               <a className="text-sm text-vorn underline-offset-2 hover:underline" href={`mailto:${person.email}`}>
                 {person.email}

@@ -32,7 +32,7 @@ test("a tile shows its card and opens it on the board address", async ({ page },
 test("the view tabs leave the board's filters behind in the tab's memory and keep other parameters", async ({ page }, info) => {
   await signInTab(page, session);
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}?board_search=zzz&x=1`);
-  const tabs = page.getByRole("tablist", { name: "Tabs" });
+  const tabs = page.getByRole("tablist", { name: "Visualizações" });
   await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos"]);
   await page.locator('[data-slot="page-header"]').screenshot({ path: info.outputPath("header.png") });
   await tabs.getByRole("tab", { name: "Lista" }).click();

@@ -111,7 +111,7 @@ test("views: the list switched off and on takes its tab out of the header and ba
     ((await call("GET", `/api/view-pipeline-user/${environment.id}/environment`, session.token)).viewPipelines as Array<{ all_view_id: number }>).map((r) => r.all_view_id);
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
-  const listTab = page.getByRole("tablist", { name: "Tabs" }).getByRole("tab", { name: "Lista" });
+  const listTab = page.getByRole("tablist", { name: "Visualizações" }).getByRole("tab", { name: "Lista" });
   await expect(listTab).toBeVisible();
   const dialog = await openSettings(page, "Visualizações");
   const listSwitch = dialog.getByRole("switch", { name: "Lista" });
@@ -119,14 +119,14 @@ test("views: the list switched off and on takes its tab out of the header and ba
   await listSwitch.click();
   await expect(listSwitch).not.toBeChecked();
   await page.screenshot({ path: "test-results/env-settings-views.png" });
-  await dialog.getByRole("button", { name: "Close" }).click();
+  await dialog.getByRole("button", { name: "Fechar", exact: true }).click();
   await expect(listTab).toHaveCount(0);
   await expect.poll(offered).toEqual([1, 3, 4]);
 
   await openSettings(page, "Visualizações");
   await dialog.getByRole("switch", { name: "Lista" }).click();
   await expect(dialog.getByRole("switch", { name: "Lista" })).toBeChecked();
-  await dialog.getByRole("button", { name: "Close" }).click();
+  await dialog.getByRole("button", { name: "Fechar", exact: true }).click();
   await expect(listTab).toBeVisible();
   // the service keeps the choice: a browser that never saw the board shows the list
   await expect.poll(offered).toEqual([1, 2, 3, 4]);
@@ -135,7 +135,7 @@ test("views: the list switched off and on takes its tab out of the header and ba
     const other = await fresh.newPage();
     await signInTab(other, session);
     await openBoard(other, PRODUCT);
-    await expect(other.getByRole("tablist", { name: "Tabs" }).getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos"]);
+    await expect(other.getByRole("tablist", { name: "Visualizações" }).getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos"]);
   } finally {
     await fresh.close();
   }
@@ -169,7 +169,7 @@ test("fields: priority shown only in the details leaves the tiles, and stays so 
   await expect(dialog.getByRole("button", { name: "Ocultar Prioridade" })).toHaveText("Exibir apenas detalhes");
   await page.screenshot({ path: "test-results/env-settings-fields.png" });
   await expect(chips).toHaveCount(0);
-  await dialog.getByRole("button", { name: "Close" }).click();
+  await dialog.getByRole("button", { name: "Fechar", exact: true }).click();
   await expect.poll(async () => {
     const environment = (await call("GET", `/api/environment/${PRODUCT}/uuid`, session.token)).environment;
     return environment.fields.native_fields.find((f: { key: string }) => f.key === "priority")?.view_option;

@@ -27,13 +27,13 @@ test("'Usar template' builds the environment once and opens its board", async ({
   await page.screenshot({ path: "test-results/templates-catalog.png" });
 
   // The category filter keeps only the templates of the chosen category.
-  await catalog.getByRole("button", { name: "All Categories" }).click();
+  await catalog.getByRole("button", { name: "Todas as categorias" }).click();
   await page.getByRole("menuitemcheckbox", { name: "Financeiro" }).click();
   await page.keyboard.press("Escape");
   await expect(catalog.locator('[data-slot="template-card"]')).toHaveCount(1);
   await expect(catalog.locator('[data-slot="template-card"]')).toContainText("Fluxo de caixa mensal");
   await catalog.getByRole("button", { name: "Financeiro", exact: true }).click();
-  await page.getByRole("menuitemcheckbox", { name: "All Categories" }).click();
+  await page.getByRole("menuitemcheckbox", { name: "Todas as categorias" }).click();
   await page.keyboard.press("Escape");
 
   await catalog.locator('[data-slot="template-card"]', { hasText: "Funil de vendas" }).click();

@@ -3,6 +3,7 @@ import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
 import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db";
 import { queryClient } from "../core/query";
+import { setDisplayZone } from "../core/time";
 import { clearPausedMainFilters } from "../grid";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
@@ -78,6 +79,8 @@ async function askForSessionUser(): Promise<Refresh> {
 export function AuthProvider({ children }: { children: ReactNode }) {
   const navigate = useNavigate();
   const [state, setState] = useState<SessionState>(initialState);
+  // service stamps show in the person's chosen zone before any screen below renders
+  setDisplayZone(state.user?.timezone);
   const refreshing = useRef<Promise<User | null> | null>(null);
   // Moves on whenever a session starts or ends, so an answer about an earlier one is dropped.
   const sessionEpoch = useRef(0);

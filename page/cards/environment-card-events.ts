@@ -4,6 +4,7 @@
 // each one is idempotent; a copy older than the cached one changes nothing.
 import type { QueryClient } from "@tanstack/react-query";
 import type { PushHandlerMap } from "../core/push";
+import { parseWireTime } from "../core/time";
 import { isCardHiddenFrom, type EnvironmentEventContext } from "../environments";
 import { cardEventHandler } from "./card-event-slots";
 import { CARD_UPDATED_EVENT, type CardCaches } from "./card-caches";
@@ -18,12 +19,8 @@ const count = (v: unknown): number | undefined => {
   return typeof n === "number" && Number.isFinite(n) && n >= 0 ? n : undefined;
 };
 
-/** Times of "yyyy-MM-dd HH:mm:ss" (UTC) or ISO text; NaN when unreadable. */
-function timeOf(value: unknown): number {
-  if (typeof value !== "string" || value.trim() === "") return Number.NaN;
-  const text = value.trim();
-  return Date.parse(/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}/.test(text) ? `${text.replace(" ", "T")}Z` : text);
-}
+/** The moment of a service stamp; NaN when unreadable. */
+const timeOf = (value: unknown): number => (typeof value === "string" ? (parseWireTime(value)?.getTime() ?? Number.NaN) : Number.NaN);
 
 const updatedAtOf = (entry: Obj) => timeOf(asObj(entry.card)?.updated_at ?? entry.updated_at);
 

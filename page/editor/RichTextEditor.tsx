@@ -1,11 +1,12 @@
 import { Plate, usePlateEditor, type PlateEditor } from "platejs/react";
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, type ClipboardEvent } from "react";
+import { sayTextLimit } from "../core/limits";
 import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
 import { EditorContextProvider, type EditorContextValue } from "./editor-context";
 import { editorKit } from "./kit/editor-kit";
 import { editorValueText } from "./editor-value-text";
-import { parseRichText } from "./rich-text";
+import { parseRichText, serializeRichText } from "./rich-text";
 
 export interface RichTextEditorProps {
   /** The stored text; read once: hosts that reload from outside re-create the editor under a new key. */
@@ -21,10 +22,12 @@ export interface RichTextEditorProps {
   onEditor?: (editor: PlateEditor) => void;
   className?: string;
   "aria-label"?: string;
+  /** The longest serialised document the host can store; a paste that would pass it is refused. */
+  maxLength?: number;
 }
 
 /** One editable editor: stored text in, serialised document out on every change. */
-export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, ...rest }: RichTextEditorProps) {
+export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, ...rest }: RichTextEditorProps) {
   const editor = usePlateEditor({
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
@@ -47,10 +50,19 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
     onEditor?.(editor);
   }, [editor, onEditor]);
 
+  // checked before the editor parses the paste: a huge one would stall the page and then be refused anyway
+  const onPaste = (event: ClipboardEvent<HTMLDivElement>) => {
+    if (maxLength === undefined) return;
+    const pasted = event.clipboardData.getData("text/plain").length;
+    if (pasted === 0 || serializeRichText(editor.children).length + pasted <= maxLength) return;
+    event.preventDefault();
+    sayTextLimit(maxLength);
+  };
+
   const body = (
     <Plate editor={editor} readOnly={readOnly} onValueChange={({ value: next }) => onChangeRef.current?.(editorValueText(next))}>
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
-        <EditorContent variant={variant} placeholder={placeholder} className={className} aria-label={rest["aria-label"]} />
+        <EditorContent variant={variant} placeholder={placeholder} className={className} aria-label={rest["aria-label"]} onPaste={onPaste} />
       </EditorContainer>
     </Plate>
   );

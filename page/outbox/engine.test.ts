@@ -285,6 +285,29 @@ describe("failure, cancellation and rollback", () => {
     expect(await db.cards.where("serverId").equals(50).first()).toMatchObject({ title: "v1", dirty: 0, deleted: 0 });
   });
 
+  it("marks a 4xx refusal permanent and never sends it again; a failure without an answer may be retried", async () => {
+    const { engine, db } = world.tab();
+    const sent: number[] = [];
+    engine.registerOutboxResource({
+      name: "cards",
+      handler: async (a) => {
+        sent.push(a.payload.n as number);
+        throw a.payload.n === 1 ? httpError(422, { errors: { description: ["No máximo 20000 caracteres."] } }) : new Error("sem resposta");
+      },
+    });
+    const refused = await engine.enqueueAction(update("c-1", 1));
+    const broken = await engine.enqueueAction(update("c-2", 2));
+    await engine.queueRun();
+    const table = db.table<PendingAction, string>("pendingActions");
+    expect(await table.get(refused.id)).toMatchObject({ status: "failed", permanent: true, error: "No máximo 20000 caracteres." });
+    expect(await table.get(broken.id)).toMatchObject({ status: "failed", permanent: false });
+
+    await engine.retryFailedAction(refused.id);
+    await engine.retryFailedAction(broken.id);
+    expect(sent).toEqual([1, 2, 2]);
+    expect(await table.get(refused.id)).toMatchObject({ status: "failed" });
+  });
+
   it("cancels, transitively, the actions that depend on a failed one", async () => {
     const { engine, db } = world.tab();
     const rec = recordingHandler();

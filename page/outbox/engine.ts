@@ -147,7 +147,8 @@ export class OutboxEngine {
   }
 
   async retryFailedAction(id: string): Promise<void> {
-    await this.store.update(id, { status: "pending", error: undefined }, (row) => row.status === "failed");
+    // a refusal the service would repeat is not sent again
+    await this.store.update(id, { status: "pending", error: undefined }, (row) => row.status === "failed" && !row.permanent);
     await this.queueRun();
   }
 

@@ -25,6 +25,15 @@ export function isNetworkKind(error: unknown): boolean {
   return status !== undefined && (status === 408 || status === 429 || status >= 500);
 }
 
+// a conflict or a lock depends on someone else's change and may pass later; the session and the network are waited for
+const PASSING_REFUSALS = new Set([401, 408, 409, 423, 425, 429]);
+
+/** A refusal the same request gets again (a 4xx answer for the request itself: invalid, forbidden, gone). */
+export function isPermanentRefusal(error: unknown): boolean {
+  const status = errorStatus(error);
+  return status !== undefined && status >= 400 && status < 500 && !PASSING_REFUSALS.has(status);
+}
+
 export function isRetryable(error: unknown): boolean {
   const status = errorStatus(error);
   return status !== undefined && status >= 500;

@@ -4,7 +4,7 @@
 import type { LocalDatabase } from "../core/db";
 import type { ActionStore } from "./actionStore";
 import { bySeq } from "./actionStore";
-import { errorStatus, errorText, isNetworkKind, isRetryable, needsConfirmation } from "./errors";
+import { errorStatus, errorText, isNetworkKind, isPermanentRefusal, isRetryable, needsConfirmation } from "./errors";
 import { CANCELED_BY_CHAIN, CANCELED_BY_DEPENDENCY, outboxFailureText } from "./failureText";
 import { clearDirtyMark, localTableOf, rollbackLocalRow } from "./localRows";
 import type { OutcomeChannel } from "./tabChannel";
@@ -124,7 +124,7 @@ export class Outcomes {
 
   async fail(action: PendingAction, error: unknown): Promise<void> {
     const text = outboxFailureText(error, action.entity);
-    const canceled = (await this.closeAndCascade(action, { status: "failed", error: text }, true)).slice(1);
+    const canceled = (await this.closeAndCascade(action, { status: "failed", error: text, permanent: isPermanentRefusal(error) }, true)).slice(1);
     for (const dropped of canceled) this.announceCanceled(dropped);
     this.parts.waiters.reject(action.id, error);
     this.announce({ tipo: "falha", acao: action, erro: error });
@@ -150,7 +150,7 @@ export class Outcomes {
    */
   private async closeAndCascade(
     action: PendingAction,
-    end: { status: "failed" | "canceled"; error: string },
+    end: { status: "failed" | "canceled"; error: string; permanent?: boolean },
     rollback: boolean,
   ): Promise<PendingAction[]> {
     const closed: PendingAction = { ...action, ...end };

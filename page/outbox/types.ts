@@ -26,6 +26,8 @@ export interface PendingAction {
   dependsOn?: string;
   error?: string;
   waitedForNetwork?: boolean;
+  /** Failed on a refusal the service would give again (a 4xx answer): no retry is offered. */
+  permanent?: boolean;
   /** Tab holding the send while status is "sending"; lets other tabs tell a live send from an orphan. */
   sendingTab?: string;
   /** The signed-in user who made the change; only that user's session sends it. */

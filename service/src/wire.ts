@@ -1,6 +1,28 @@
 import { z, type ZodType } from "zod";
 import { HttpError } from "./errors.js";
 
+// Zod's own texts are English and technical; an issue a schema does not word itself gets a plain Portuguese one.
+z.config({
+  customError: (issue) => {
+    const sized = issue.origin === "string" ? "caracteres" : issue.origin === "array" || issue.origin === "set" ? "itens" : null;
+    switch (issue.code) {
+      case "too_big":
+        return sized ? `No máximo ${String(issue.maximum)} ${sized}.` : `O valor pode ser no máximo ${String(issue.maximum)}.`;
+      case "too_small":
+        if (issue.origin === "string" && Number(issue.minimum) === 1) return "Preencha este campo.";
+        return sized ? `Pelo menos ${String(issue.minimum)} ${sized}.` : `O valor deve ser pelo menos ${String(issue.minimum)}.`;
+      case "invalid_type":
+        return issue.input === undefined ? "Campo obrigatório." : "Valor inválido.";
+      case "invalid_value":
+        return "Opção inválida.";
+      case "unrecognized_keys":
+        return "Campo desconhecido.";
+      default:
+        return "Valor inválido.";
+    }
+  },
+});
+
 /**
  * How a page reads a refused form:
  * - "errors": 422 with `errors: {field: [text]}` (most forms);
@@ -84,7 +106,7 @@ export const wire = {
   /** Trimmed text of at most `max` characters. */
   text: (max: number, message = `No máximo ${max} caracteres.`) => z.string().trim().max(max, message),
   /** Text kept as typed (passwords keep their spaces). */
-  raw: (max = 1024) => z.string().max(max),
+  raw: (max = 1024) => z.string().max(max, `No máximo ${max} caracteres.`),
   email: (message = "Digite um e-mail válido.") =>
     z.string(message).trim().toLowerCase().refine(isEmail, message),
   phone: (message = "Telefone inválido.") => z.string(message).trim().refine(isE164, message),

@@ -6,15 +6,15 @@ import { MainContentLayout } from "../../layout";
 import { failureText, useCategoryMutations, useModelCategories, type ModelCategory } from "./admin-api";
 import { CategoryFormDialog } from "./CategoryFormDialog";
 import { HeaderSearchInput } from "./HeaderSearchInput";
+import { displayZone, parseWireTime } from "../../core/time";
 
 const COPIED_MS = 1500;
 
 /** "yyyy-MM-dd HH:mm:ss" as day, month, year, hour and minute in the page's language. */
 export function categoryDate(value: string | null | undefined, locale: string): string {
-  if (!value) return "—";
-  const moment = new Date(value.replace(" ", "T"));
-  if (Number.isNaN(moment.getTime())) return "—";
-  return new Intl.DateTimeFormat(locale, { day: "2-digit", month: "2-digit", year: "numeric", hour: "2-digit", minute: "2-digit" }).format(moment);
+  const moment = parseWireTime(value);
+  if (!moment) return "—";
+  return new Intl.DateTimeFormat(locale, { day: "2-digit", month: "2-digit", year: "numeric", hour: "2-digit", minute: "2-digit", timeZone: displayZone() }).format(moment);
 }
 
 function CopyId({ id }: { id: number }) {

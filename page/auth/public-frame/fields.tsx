@@ -40,7 +40,7 @@ export const PasswordInput = forwardRef<HTMLInputElement, ComponentProps<"input"
       <button
         type="button"
         onClick={() => setVisible((shown) => !shown)}
-        aria-label={visible ? t("hide_password_label", "Hide password") : t("show_password_label", "Show password")}
+        aria-label={visible ? t("hide_password_label", "Ocultar senha") : t("show_password_label", "Mostrar senha")}
         className="absolute inset-y-0 right-0 flex w-11 items-center justify-center text-gray-500 hover:text-gray-800"
       >
         {visible ? <EyeOff className="size-4.5" aria-hidden="true" /> : <Eye className="size-4.5" aria-hidden="true" />}

@@ -10,6 +10,7 @@ import { primaryButtonClass } from "../public-frame/fields";
 import { CodeSlots, RESET_CODE_LENGTH } from "./CodeSlots";
 import { recoverAccountService } from "./recovery-api";
 import { codeErrorKind, codeErrorText, remainingTimeText } from "./recovery-texts";
+import { formatWireTime } from "../../core/time";
 
 /** What a refused sign-in hands over for an account in its deletion period. */
 export interface RecoveryRecord {
@@ -19,11 +20,7 @@ export interface RecoveryRecord {
 }
 
 function requestedAt(value: string | null | undefined): string {
-  if (!value) return "-";
-  const date = new Date(value.replace(" ", "T"));
-  if (Number.isNaN(date.getTime())) return "-";
-  const pad = (n: number) => String(n).padStart(2, "0");
-  return `${pad(date.getDate())}/${pad(date.getMonth() + 1)}/${date.getFullYear()} às ${pad(date.getHours())}:${pad(date.getMinutes())}`;
+  return formatWireTime(value, "dd/MM/yyyy 'às' HH:mm") || "-";
 }
 
 /** The recovery body of the dialog and of the Google callback page: confirm, then the e-mailed code. */

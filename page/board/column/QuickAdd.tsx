@@ -1,4 +1,5 @@
 import { format } from "date-fns";
+import { inDisplayZone } from "../../core/time";
 import { useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { STATUS_COLORS } from "../../cards";
@@ -16,7 +17,7 @@ export function QuickAdd({ color, onSave, onCancel }: QuickAddProps) {
   const { t } = useTranslation();
   const [text, setText] = useState("");
   const [done, setDone] = useState(false);
-  const [now] = useState(() => format(new Date(), "dd/MM/yyyy HH:mm"));
+  const [now] = useState(() => format(inDisplayZone(Date.now()), "dd/MM/yyyy HH:mm"));
 
   const finish = (save: boolean) => {
     if (done) return;

@@ -64,7 +64,7 @@ export function EnvironmentViewTabs({ whatsappTied = false }: EnvironmentViewTab
   return (
     <div ref={box} className="min-w-0 flex-1" data-slot="environment-view-tabs">
       <WorkspaceTabs
-        ariaLabel="Tabs"
+        ariaLabel={t("view_tabs", "Visualizações")}
         activeKey={current}
         onSelect={select}
         items={tabs.map((spec) => {

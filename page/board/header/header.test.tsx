@@ -83,7 +83,7 @@ describe("view tabs", () => {
 
   it("shows the tabs of the view rows and brings the board's filters back after a trip to the list", async () => {
     const { kit } = renderInBoard(<EnvironmentViewTabs />, { client: clientWith([1, 2]), path: `${BASE}/k?board_search=abc&task_id=t1` });
-    const strip = screen.getByRole("tablist", { name: "Tabs" });
+    const strip = screen.getByRole("tablist", { name: "Visualizações" });
     expect([...strip.querySelectorAll("[role=tab]")].map((tab) => tab.textContent)).toEqual(["Oportunidades", "Lista"]);
     await userEvent.click(screen.getByRole("tab", { name: "Lista" }));
     await waitFor(() => expect(kit.location.pathname).toBe(`${BASE}/list`));

@@ -2,6 +2,7 @@
 // which column and index it means, where a sorted board really shows the card,
 // and how a column drop maps onto the order of all columns, hidden ones too.
 import { columnOfPlacement, idText, placementId, type BoardEntry, type BoardState } from "./board-entry";
+import { parseWireTime } from "../../core/time";
 
 // ---- drag ids ------------------------------------------------------------------------------
 
@@ -98,8 +99,7 @@ export function placeCard(state: BoardState, placement: string, to: ResolvedTarg
 function createdTime(entry: BoardEntry): number {
   const text = entry.card?.created_at ?? entry.created_at;
   if (typeof text !== "string" || text.trim() === "") return Number.POSITIVE_INFINITY;
-  const time = Date.parse(text.includes("T") ? text : text.replace(" ", "T"));
-  return Number.isNaN(time) ? Number.POSITIVE_INFINITY : time;
+  return parseWireTime(text)?.getTime() ?? Number.POSITIVE_INFINITY;
 }
 
 const linkNumber = (entry: BoardEntry) => Number(entry.card_pivot_id ?? entry.id ?? 0) || 0;

@@ -75,7 +75,7 @@ describe("tile content", () => {
     ["not a date", ""],
     ["", ""],
   ])("formats %j as %j", (value, shown) => {
-    expect(formatTileDate(value)).toBe(shown);
+    expect(formatTileDate(value, false)).toBe(shown);
   });
 
   it.each([

@@ -238,8 +238,8 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const labels = visible("labels") ? drawablePlacements(placementsOf(card.label_cards_active ?? card.label_cards)).slice(0, 3) : [];
   const values = tileFieldValues(card.inputs, fieldVisibility);
   const people = Array.isArray(card.responsable) ? card.responsable : [];
-  const createdAt = visible("createdAt") ? formatTileDate(card.created_at) : "";
-  const concludedAt = visible("concludedAt") ? formatTileDate(card.date_conclusion) : "";
+  const createdAt = visible("createdAt") ? formatTileDate(card.created_at, true) : "";
+  const concludedAt = visible("concludedAt") ? formatTileDate(card.date_conclusion, false) : "";
   const description = visible("description") ? (card.description ?? "").trim() : "";
   const counters = tileCounters(card);
   const overdue = card.is_overdue === true || card.is_overdue === 1;

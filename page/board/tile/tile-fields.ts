@@ -2,6 +2,7 @@
 // and the user let through, the dates, the priority chip, the labels, the
 // counters and the markers of placements in other environments.
 import { format, isValid, parseISO } from "date-fns";
+import { inDisplayZone, parseWireTime } from "../../core/time";
 import { normalizePriority, type Card, type CardPriority } from "../../cards";
 import type { Environment } from "../../environments";
 
@@ -77,12 +78,17 @@ export const TILE_FIELDS = {
 
 // ---- dates -------------------------------------------------------------------
 
-/** A service date as "dd/MM/yyyy HH:mm", or the day alone at midnight; "" when it cannot be read. */
-export function formatTileDate(value: unknown): string {
+/**
+ * A card date as "dd/MM/yyyy HH:mm", or the day alone at midnight; "" when it cannot be read.
+ * A service stamp (`moment`, the creation) is a UTC moment shown in the person's zone; the
+ * completion is the wall time the page wrote.
+ */
+export function formatTileDate(value: unknown, moment: boolean): string {
   const raw = text(value).trim();
   if (raw === "") return "";
-  const date = parseISO(raw.replace(/\.\d{6}Z$/, "Z"));
-  if (!isValid(date)) return "";
+  const read = moment ? parseWireTime(raw) : parseISO(raw.replace(/\.\d{6}Z$/, "Z"));
+  if (!read || !isValid(read)) return "";
+  const date = moment ? inDisplayZone(read) : read;
   const midnight = date.getHours() === 0 && date.getMinutes() === 0;
   return format(date, midnight ? "dd/MM/yyyy" : "dd/MM/yyyy HH:mm");
 }

@@ -5,6 +5,7 @@ import { useRef, useState, type ClipboardEvent, type KeyboardEvent, type RefObje
 import type { MentionableUser } from "../../editor";
 import { cn } from "../../core/ui";
 import type { CommentMention } from "../comments";
+import { TEXT_LIMITS, pasteGuard } from "../../core/limits";
 
 const QUERY = /(^|\s)@([^\s@][^@\n]{0,30})?$/;
 
@@ -79,9 +80,10 @@ export function MentionField({ id, value, onChange, mentions, onMentionsChange, 
     if (event.key === "Escape" && open) setCaret(0);
   };
 
+  const guardText = pasteGuard(TEXT_LIMITS.comment);
   const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
     const files = [...event.clipboardData.files].filter((f) => f.type.startsWith("image/"));
-    if (files.length === 0 || !onPasteFiles) return;
+    if (files.length === 0 || !onPasteFiles) return guardText(event);
     event.preventDefault();
     onPasteFiles(files);
   };
@@ -94,6 +96,7 @@ export function MentionField({ id, value, onChange, mentions, onMentionsChange, 
         data-slot="mention-field"
         value={value}
         rows={1}
+        maxLength={TEXT_LIMITS.comment}
         placeholder={placeholder}
         onFocus={onFocus}
         onChange={(e) => {

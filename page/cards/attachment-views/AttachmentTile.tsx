@@ -152,8 +152,8 @@ export function AttachmentTile({ annex, variant, imageVariant, canChange, onOpen
         <div className="absolute top-1 right-1 flex gap-1 opacity-0 transition group-hover/tile:opacity-100 group-focus-within/tile:opacity-100">
           <button
             type="button"
-            aria-label="Download"
-            title="Download"
+            aria-label={t("download_attachment", "Baixar anexo")}
+            title={t("download_attachment", "Baixar anexo")}
             disabled={downloading}
             onClick={(event) => {
               event.stopPropagation();
@@ -167,8 +167,8 @@ export function AttachmentTile({ annex, variant, imageVariant, canChange, onOpen
           {canChange && (
             <button
               type="button"
-              aria-label="Delete"
-              title="Delete"
+              aria-label={t("delete_attachment", "Excluir anexo")}
+              title={t("delete_attachment", "Excluir anexo")}
               onClick={(event) => {
                 event.stopPropagation();
                 onDelete(annex);

@@ -217,7 +217,7 @@ describe("attachments tab", () => {
     fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.queryByRole("dialog", { name: "arquivo-1.pdf" })).toBeNull();
 
-    fireEvent.click(within(screen.getByRole("button", { name: "arquivo-2.docx" })).getByRole("button", { name: "Delete" }));
+    fireEvent.click(within(screen.getByRole("button", { name: "arquivo-2.docx" })).getByRole("button", { name: "Excluir anexo" }));
     expect(await screen.findByText("Quer excluir este anexo?")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Excluir" }));
     await vi.waitFor(() => expect(world.toast.success).toHaveBeenCalledWith("Anexo excluído com sucesso"));

@@ -9,6 +9,7 @@ import { RichTextEditor, serializeRichText, type EditorContextValue } from "../.
 import { cardStore } from "../page-cards";
 import { DescriptionSync } from "./description-sync";
 import { useCardContentMutation } from "./use-card-content-mutation";
+import { TEXT_LIMITS, sayTextLimit } from "../../core/limits";
 
 export const SAVE_DELAY_MS = 500;
 export const LEAVE_WARNING = "Tem certeza de que deseja sair? As alterações ainda estão sendo salvas.";
@@ -68,6 +69,8 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
 
   const onChange = (text: string) => {
     if (disabled || !sync.edited(text)) return;
+    // the service would refuse it: the text stays in the editor and is not sent
+    if (text.length > TEXT_LIMITS.card_content) return sayTextLimit(TEXT_LIMITS.card_content);
     latest.current = text;
     if (timer.current) clearTimeout(timer.current);
     timer.current = setTimeout(() => void save(), SAVE_DELAY_MS);
@@ -136,6 +139,7 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
         placeholder={placeholder}
         context={context}
         className="min-h-36"
+        maxLength={TEXT_LIMITS.card_content}
         aria-label={t("information_text", "Descrição")}
       />
     </div>

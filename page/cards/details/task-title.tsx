@@ -9,6 +9,7 @@ import { useAuth } from "../../auth";
 import { showForbiddenToast } from "../../companies";
 import { serverIdOf, type Card } from "../card-record";
 import { useUpdateCardMutation } from "../update/use-update-card";
+import { TEXT_LIMITS, pasteGuard } from "../../core/limits";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 
@@ -77,6 +78,8 @@ export function TaskTitle({ card, cardUuid, loading, canEdit }: TaskTitleProps) 
         aria-label={t("task_name", "Nome da tarefa")}
         value={draft}
         rows={1}
+        maxLength={TEXT_LIMITS.card_title}
+        onPaste={pasteGuard(TEXT_LIMITS.card_title)}
         onChange={(e) => setDraft(e.target.value)}
         onKeyDown={(e) => {
           // a title is one line: Enter ends the edit

@@ -120,7 +120,7 @@ export function MoveCard({ isOpen, setIsOpen, task, parentCardId = null, current
         void client.invalidateQueries({ queryKey: ["subtask"] });
         const oldParent = parentCardId ?? (task.parent_card_id as number | null | undefined);
         if (oldParent) void client.invalidateQueries({ queryKey: ["subtask", oldParent], refetchType: "all" });
-        toast.success(t("task_move_successfully", "Task moved successfully!"));
+        toast.success(t("task_move_successfully", "Tarefa movida com sucesso!"));
       } else if (destination && column !== null) {
         const parent = parentCardId ?? (task.parent_card_id as number | null | undefined) ?? null;
         const variables = {

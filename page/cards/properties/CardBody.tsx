@@ -8,6 +8,7 @@ import { enUS, ptBR } from "date-fns/locale";
 import { CalendarClock, ChevronDown, House, Lock, Mail, Phone, Repeat, Share2, StickyNote, Tag, Users } from "lucide-react";
 import { i18n } from "../../core/translations/translations";
 import { useFieldDraft, type DraftSave } from "../../core/hooks";
+import { formatWireTime } from "../../core/time";
 import { ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger, Input, Textarea, cn } from "../../core/ui";
 import type { ViewOption } from "../../environments";
 import { hierarchyLevel, serverIdOf, type Card, type CardDetails } from "../card-record";
@@ -24,6 +25,7 @@ import { RecurrenceRow } from "../recurrence/RecurrenceRow";
 import { DueDateChip, PriorityChip } from "./chips";
 import { useDetailVisibility, type DetailVisibility, type FieldRow } from "./field-visibility";
 import { useSaveCard } from "./use-save-card";
+import { TEXT_LIMITS, pasteGuard } from "../../core/limits";
 
 // the country list of the phone field is large: it loads with the panel's first phone row
 const PhoneInput = lazy(() => import("../../core/components/PhoneInput").then((m) => ({ default: m.PhoneInput })));
@@ -93,12 +95,14 @@ function Section({ title, count, children }: { title: string; count: number; chi
 }
 
 /** A text value edited in place and saved when the field is left. */
-function BlurText({ value, label, disabled, multiline, onSave }: { value: string; label: string; disabled: boolean; multiline?: boolean; onSave: DraftSave }) {
+function BlurText({ value, label, disabled, multiline, maxLength, onSave }: { value: string; label: string; disabled: boolean; multiline?: boolean; maxLength: number; onSave: DraftSave }) {
   const { draft, edit, commit } = useFieldDraft(value);
   const common = {
     "aria-label": label,
     value: draft,
     disabled,
+    maxLength,
+    onPaste: pasteGuard(maxLength),
     placeholder: t("empty_text", "Vazio"),
     onChange: (e: { target: { value: string } }) => edit(e.target.value),
     onBlur: () => commit(onSave),
@@ -137,13 +141,18 @@ function PhoneRow({ phone, locked, onSave }: { phone: string; locked: boolean; o
 
 const SERVICE_FRACTION = /\.\d{6}Z$/;
 
-/** "dd MMM" of a service date; the microseconds some answers carry are cut before reading. */
-export function shortDate(value: string | null | undefined): string {
+/**
+ * "dd MMM" of a card date. A stamp the service made (`moment`) is a UTC moment shown in the
+ * person's zone; the completion time is the wall time the page wrote and is read as it stands.
+ */
+export function shortDate(value: string | null | undefined, moment: boolean, pattern = "dd MMM"): string {
+  const locale = i18n.language?.startsWith("pt") ? ptBR : enUS;
+  if (moment) return formatWireTime(value, pattern, locale) || "—";
   if (!value) return "—";
   const text = value.replace(SERVICE_FRACTION, "Z");
   const date = text.includes("T") ? parseISO(text) : parseISO(text.replace(" ", "T"));
   if (Number.isNaN(date.getTime())) return "—";
-  return format(date, "dd MMM", { locale: i18n.language?.startsWith("pt") ? ptBR : enUS });
+  return format(date, pattern, { locale });
 }
 
 export interface CardBodyProps {
@@ -204,9 +213,9 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
   const showInfo = shows("description", card.description);
   const showLabels = shows("tags", card.label_cards_active ?? []);
   const dateRows = [
-    ["dateCreate", "created_at", "Criado", card.created_at],
-    ["lastUpdated", "latest_edition", "Últ. edição", card.updated_at],
-    ["dateConclusion", "date_conclusion", "Finalização", card.date_conclusion],
+    ["dateCreate", "created_at", "Criado", card.created_at, true],
+    ["lastUpdated", "latest_edition", "Últ. edição", card.updated_at, true],
+    ["dateConclusion", "date_conclusion", "Finalização", card.date_conclusion, false],
   ] as const;
   const shownDates = dateRows.filter(([row]) => visibility.shows(row));
   const title = useFieldDraft(card.title ?? "", (a, b) => a.trim() === b.trim());
@@ -231,6 +240,8 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
               aria-label={t("rename_card", "Nome")}
               value={title.draft}
               disabled={!canEdit}
+              maxLength={TEXT_LIMITS.card_title}
+              onPaste={pasteGuard(TEXT_LIMITS.card_title)}
               onChange={(e) => title.edit(e.target.value)}
               onBlur={() => {
                 if (title.draft.trim() === "") title.reset();
@@ -250,7 +261,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
         )}
         {showEmail && (
           <Row icon={<Mail className="size-4" />} label={t("e_mail", "E-mail")} locked={!canEdit} visibility={visibility} row="email">
-            <BlurText value={card.email ?? ""} label={t("e_mail", "E-mail")} disabled={!canEdit} onSave={(email) => save({ email })} />
+            <BlurText value={card.email ?? ""} label={t("e_mail", "E-mail")} disabled={!canEdit} maxLength={TEXT_LIMITS.card_email} onSave={(email) => save({ email })} />
           </Row>
         )}
         {showPhone && (
@@ -266,7 +277,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
         </Row>
         {showInfo && (
           <Row icon={<StickyNote className="size-4" />} label={t("information_text", "Informação")} locked={!canEdit} visibility={visibility} row="description">
-            <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline onSave={(description) => save({ description })} />
+            <BlurText value={card.description ?? ""} label={t("information_text", "Informação")} disabled={!canEdit} multiline maxLength={TEXT_LIMITS.card_description} onSave={(description) => save({ description })} />
           </Row>
         )}
         <Row icon={<Repeat className="size-4" />} label={t("recurrence_label", "Recorrência")} locked={!canEdit}>
@@ -290,10 +301,12 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
       </Section>
       {shownDates.length > 0 && (
         <div data-slot="card-body-dates" className="grid grid-cols-2 gap-2 rounded-lg bg-white p-2 text-sm dark:bg-background">
-          {shownDates.map(([row, key, fallback, value]) => (
+          {shownDates.map(([row, key, fallback, value, moment]) => (
             <div key={row} className="flex flex-col">
               <span className="text-xs text-muted-foreground">{t(key, fallback)}</span>
-              <span>{shortDate(value)}</span>
+              <span data-slot="card-body-date" title={value ? shortDate(value, moment, "dd/MM/yyyy HH:mm") : undefined}>
+                {shortDate(value, moment)}
+              </span>
             </div>
           ))}
         </div>

@@ -83,6 +83,6 @@ describe("dates of the panel", () => {
     [null, "—"],
     ["não é data", "—"],
   ])("%s shows as %s", (value, shown) => {
-    expect(shortDate(value).toLowerCase()).toBe(shown);
+    expect(shortDate(value, false).toLowerCase()).toBe(shown);
   });
 });

@@ -97,7 +97,7 @@ export function LinkedTasks({ cards, onOpen }: { cards: readonly LinkedCard[]; o
     <DropdownMenu>
       <DropdownMenuTrigger className={chip} data-slot="linked-task">
         <ListChecks className="size-3.5" aria-hidden="true" />
-        {t("chat_page.messages.linked_tasks_count", { count: cards.length, defaultValue: "{{count}} tarefas" })}
+        {t("chat_page.messages.linked_tasks_count", { count: cards.length, defaultValue_one: "{{count}} tarefa", defaultValue_other: "{{count}} tarefas" })}
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start">
         <DropdownMenuLabel>{t("chat_page.messages.linked_tasks_title", "Tarefas desta mensagem")}</DropdownMenuLabel>

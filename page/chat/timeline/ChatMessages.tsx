@@ -568,7 +568,7 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
       {!atBottom && !loading ? (
         <button
           type="button"
-          aria-label="Scroll to bottom"
+          aria-label={i18n.t("chat_page.messages.scroll_to_bottom", "Ir para a última mensagem")}
           onClick={scrollToBottom}
           className="bg-background absolute right-4 bottom-24 flex size-9 items-center justify-center rounded-full border shadow"
         >

@@ -1,4 +1,3 @@
-import { format } from "date-fns";
 import { ArrowLeft, Loader2, RotateCcw } from "lucide-react";
 import { useNavigate, useParams } from "react-router";
 import { hexToRgba } from "../../core/components";
@@ -6,14 +5,13 @@ import { useTranslation } from "../../core/translations";
 import { Badge, Button, Skeleton, toast } from "../../core/ui";
 import { useRestoreEnterprise, useRestorePreview } from "./manage-api";
 import { useRestoreLinkToken } from "./restore-token";
+import { formatWireTime } from "../../core/time";
 
 const DEFAULT_COLOR = "#06B6D4";
 const DELETED_LIST = "/manage-enterprises?tab=excluidos";
 
 function day(value: string | null): string {
-  if (!value) return "—";
-  const date = new Date(value.includes("T") ? value : value.replace(" ", "T"));
-  return Number.isNaN(date.getTime()) ? "—" : format(date, "dd/MM/yyyy");
+  return formatWireTime(value, "dd/MM/yyyy") || "—";
 }
 
 export default function RestoreEnterprisePage() {

@@ -16,11 +16,11 @@ import { roleLabel } from "../members/role-labels";
 import { coverGradient } from "./cover";
 import { useMemberProfile } from "./profile-api";
 import { ShowMoreList } from "./ShowMoreList";
+import { parseWireTime } from "../../core/time";
 
 function elapsed(value: string | null | undefined, language: string): string {
-  if (!value) return "";
-  const date = new Date(value.replace(" ", "T"));
-  if (Number.isNaN(date.getTime())) return "";
+  const date = parseWireTime(value);
+  if (!date) return "";
   return formatDistanceToNow(date, { addSuffix: true, locale: language.startsWith("en") ? enUS : ptBR });
 }
 
@@ -168,7 +168,7 @@ export default function UserProfilePage() {
           </div>
         )}
         <div className="flex flex-col gap-4">
-          <Card title="Email">
+          <Card title={t("e_mail", "E-mail")}>
             {person.email ? (
               <a className="text-sm text-vorn underline-offset-2 hover:underline" href={`mailto:${person.email}`}>
                 {person.email}

@@ -29,6 +29,7 @@ import {
 import { ROLE_ICON, roleLabel } from "./role-labels";
 import { RoleDialog } from "./RoleDialog";
 import { TransferDialog } from "./TransferDialog";
+import { displayZone, parseWireTime } from "../../core/time";
 
 type Tab = "active" | "invites" | "inactive";
 
@@ -56,10 +57,9 @@ function RolePill({ role }: { role: unknown }) {
 }
 
 function formatDay(value: string | null | undefined, language: string): string {
-  if (!value) return "—";
-  const date = new Date(value.replace(" ", "T"));
-  if (Number.isNaN(date.getTime())) return "—";
-  return new Intl.DateTimeFormat(language, { day: "2-digit", month: "short", year: "numeric" }).format(date);
+  const date = parseWireTime(value);
+  if (!date) return "—";
+  return new Intl.DateTimeFormat(language, { day: "2-digit", month: "short", year: "numeric", timeZone: displayZone() }).format(date);
 }
 
 function formatShort(value: string | null | undefined): string {

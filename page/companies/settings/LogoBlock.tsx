@@ -106,7 +106,7 @@ export function LogoBlock({ readOnly, color }: { readOnly: boolean; color: strin
           <div className="flex gap-2">
             <input ref={input} type="file" accept={ACCEPT} className="hidden" data-slot="logo-input" onChange={(event) => choose(event.target.files?.[0])} />
             <Button type="button" variant="outline" disabled={running !== null} onClick={() => input.current?.click()}>
-              {t("upload_text", "Upload")}
+              {t("upload_text", "Enviar")}
             </Button>
             {photo && (
               <Button type="button" variant="ghost" disabled={running !== null} onClick={remove}>

@@ -1,5 +1,6 @@
 import { X } from "lucide-react";
 import type { ReactNode } from "react";
+import { i18n } from "../translations/translations";
 import { cn } from "../ui";
 import { hexToRgba } from "./avatar-palette";
 
@@ -35,7 +36,7 @@ export function TagBadge({ name, color, icon, onRemove, onClick, className }: Ta
           className="-mr-1 inline-flex size-5 items-center justify-center rounded-full text-gray-500 hover:bg-(--tag-hover) hover:text-gray-800"
         >
           <X className="size-3" aria-hidden="true" />
-          <span className="sr-only">Remove</span>
+          <span className="sr-only">{i18n.t("remove", "Remover")}</span>
         </button>
       )}
     </span>

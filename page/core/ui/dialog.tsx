@@ -1,6 +1,7 @@
 import { XIcon } from "lucide-react";
 import { Dialog as DialogPrimitive } from "radix-ui";
 import type { ComponentProps, MouseEventHandler } from "react";
+import { useTranslation } from "react-i18next";
 import { cn } from "./cn";
 
 export function Dialog(props: ComponentProps<typeof DialogPrimitive.Root>) {
@@ -30,6 +31,7 @@ export function DialogContent({
   visualOverlay = false,
   ...props
 }: DialogContentProps) {
+  const { t } = useTranslation();
   return (
     <DialogPrimitive.Portal data-slot="dialog-portal">
       {visualOverlay ? (
@@ -61,7 +63,7 @@ export function DialogContent({
             className="absolute top-5 right-6 flex size-6 items-center justify-center rounded-full bg-muted text-muted-foreground transition-colors outline-none hover:text-foreground focus-visible:ring-[3px] focus-visible:ring-ring/50"
           >
             <XIcon className="size-3.5" />
-            <span className="sr-only">Close</span>
+            <span className="sr-only">{t("close", "Fechar")}</span>
           </DialogPrimitive.Close>
         )}
       </DialogPrimitive.Content>

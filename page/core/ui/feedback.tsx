@@ -2,6 +2,7 @@ import { cva, type VariantProps } from "class-variance-authority";
 import { Loader2Icon } from "lucide-react";
 import { ScrollArea as ScrollPrimitive, Separator as SeparatorPrimitive } from "radix-ui";
 import type { ComponentProps } from "react";
+import { useTranslation } from "react-i18next";
 import { cn } from "./cn";
 
 export function Skeleton({ className, ...props }: ComponentProps<"div">) {
@@ -9,7 +10,8 @@ export function Skeleton({ className, ...props }: ComponentProps<"div">) {
 }
 
 export function Spinner({ className, ...props }: ComponentProps<"svg">) {
-  return <Loader2Icon role="status" aria-label="Loading" className={cn("size-4 animate-spin", className)} {...props} />;
+  const { t } = useTranslation();
+  return <Loader2Icon role="status" aria-label={t("loading_text", "Carregando...")} className={cn("size-4 animate-spin", className)} {...props} />;
 }
 
 const lineLook =

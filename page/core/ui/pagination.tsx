@@ -41,7 +41,7 @@ export function PaginationLink({ className, isActive, size = "icon", ...props }:
 export function PaginationPrevious({ className, ...props }: ComponentProps<typeof PaginationLink>) {
   const { t } = useTranslation();
   return (
-    <PaginationLink aria-label="Go to previous page" size="default" className={cn("gap-1 px-2.5 sm:pl-2.5", className)} {...props}>
+    <PaginationLink aria-label={t("trash_go_previous_page", "Ir para a página anterior")} size="default" className={cn("gap-1 px-2.5 sm:pl-2.5", className)} {...props}>
       <ChevronLeftIcon />
       <span className="hidden sm:block">{t("trash_previous_page", "Anterior")}</span>
     </PaginationLink>
@@ -51,7 +51,7 @@ export function PaginationPrevious({ className, ...props }: ComponentProps<typeo
 export function PaginationNext({ className, ...props }: ComponentProps<typeof PaginationLink>) {
   const { t } = useTranslation();
   return (
-    <PaginationLink aria-label="Go to next page" size="default" className={cn("gap-1 px-2.5 sm:pr-2.5", className)} {...props}>
+    <PaginationLink aria-label={t("trash_go_next_page", "Ir para a próxima página")} size="default" className={cn("gap-1 px-2.5 sm:pr-2.5", className)} {...props}>
       <span className="hidden sm:block">{t("trash_next_page", "Próxima")}</span>
       <ChevronRightIcon />
     </PaginationLink>

@@ -51,7 +51,7 @@ describe("DialogContent", () => {
         </DialogContent>
       </Dialog>,
     );
-    expect(screen.getByText("Close")).toBeTruthy();
+    expect(screen.getByText("Fechar")).toBeTruthy();
     rerender(
       <Dialog open>
         <DialogContent showCloseButton={false} aria-describedby={undefined}>
@@ -59,7 +59,7 @@ describe("DialogContent", () => {
         </DialogContent>
       </Dialog>,
     );
-    expect(screen.queryByText("Close")).toBeNull();
+    expect(screen.queryByText("Fechar")).toBeNull();
   });
 
   it("with visualOverlay draws a plain aria-hidden backdrop that still reports clicks", async () => {

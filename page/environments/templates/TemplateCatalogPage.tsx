@@ -150,7 +150,7 @@ export default function TemplateCatalogPage() {
   const page = pageByFilter.key === filterKey ? pageByFilter.page : 1;
   const list = useTemplateList({ page, filter: tab === "my" ? "my" : "public", ...(search ? { search } : {}) });
   const categories = useTemplateCategories();
-  const categoryText = useCategoryLabel(chosen, t("all_categories", "All Categories"));
+  const categoryText = useCategoryLabel(chosen, t("all_categories", "Todas as categorias"));
   const templates = (list.data?.templates ?? []).filter(
     (model) => chosen.length === 0 || modelCategories(model).some((category) => chosen.includes(category.name)),
   );
@@ -196,7 +196,7 @@ export default function TemplateCatalogPage() {
           </DropdownMenuTrigger>
           <DropdownMenuContent align="end" className="w-56">
             <DropdownMenuCheckboxItem checked={chosen.length === 0} onSelect={(event) => event.preventDefault()} onCheckedChange={() => setChosen([])}>
-              {t("all_categories", "All Categories")}
+              {t("all_categories", "Todas as categorias")}
             </DropdownMenuCheckboxItem>
             <DropdownMenuSeparator />
             {(categories.data ?? []).map((category) => (

@@ -20,9 +20,11 @@ export function OutboxFailureCard({ failure, resolved, total, canceling, onRetry
         {failure.description}
       </p>
       <div className="flex gap-1.5">
-        <Button type="button" size="sm" className="h-7 flex-1 px-2 text-xs" onClick={onRetry}>
-          Tentar novamente
-        </Button>
+        {!failure.action.permanent && (
+          <Button type="button" size="sm" className="h-7 flex-1 px-2 text-xs" onClick={onRetry}>
+            Tentar novamente
+          </Button>
+        )}
         <Button type="button" size="sm" variant="outline" className="h-7 flex-1 px-2 text-xs" disabled={canceling} onClick={onCancel}>
           {canceling && <Loader2 className="size-3 animate-spin" aria-hidden="true" />}
           Cancelar
@@ -53,9 +55,11 @@ export function OutboxFailureDialog({ failure, open, onOpenChange, onRetry, onCa
           <Button type="button" variant="outline" onClick={onCancel}>
             Cancelar
           </Button>
-          <Button type="button" onClick={onRetry}>
-            Tentar novamente
-          </Button>
+          {!failure.action.permanent && (
+            <Button type="button" onClick={onRetry}>
+              Tentar novamente
+            </Button>
+          )}
         </DialogFooter>
       </DialogContent>
     </Dialog>

@@ -65,6 +65,13 @@ describe("failure descriptions", () => {
     expect(failureDescription(action(entity, op), names)).toBe(sentence + REASON);
   });
 
+  it("cuts a long name, in the title and the sentence", () => {
+    const long = "Relatório ".repeat(500);
+    const cut = `"${long.slice(0, 59).trimEnd()}…"`;
+    expect(failureTitle(action("cards", "update"), { name: long })).toBe(`Erro ao editar ${cut}`);
+    expect(failureDescription(action("cards", "delete"), { name: long })).toBe(`Não foi possível excluir o card ${cut}${REASON}`);
+  });
+
   it("shows a technical stored error as the plain text, capitalised", () => {
     expect(failureDescription(action("cards", "status", { error: "AxiosError: Request failed with status code 403" }))).toBe(
       "Não foi possível atualizar o status do card. Você não tem permissão para fazer isso.",

@@ -8,7 +8,9 @@ export interface ActionNames {
   columnName?: string | null;
 }
 
-const quoted = (name: string) => `"${name}"`;
+/** Names in messages are cut: a toast never repeats a whole long title. */
+export const NAME_SHOWN_CHARS = 60;
+const quoted = (name: string) => `"${name.length > NAME_SHOWN_CHARS ? `${name.slice(0, NAME_SHOWN_CHARS - 1).trimEnd()}…` : name}"`;
 const isColumn = (action: Pick<PendingAction, "entity">) => action.entity === "pipelines";
 const known = (name: string | null | undefined): name is string => typeof name === "string" && name !== "";
 

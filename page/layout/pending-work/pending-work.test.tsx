@@ -170,4 +170,12 @@ describe("refused changes in the sidebar", () => {
     await waitFor(() => expect(screen.queryByText("0/1 · Falhou")).toBeNull());
     expect(screen.queryByRole("dialog")).toBeNull();
   });
+
+  it("offers no retry for a refusal the service would repeat, in the card or the dialog", async () => {
+    await world([row(1, "failed", { permanent: true, waitedForNetwork: true, error: "No máximo 255 caracteres." })]);
+    const dialog = await screen.findByRole("dialog");
+    expect(within(dialog).getByText('Não foi possível atualizar o status de "Card 1". No máximo 255 caracteres.')).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Tentar novamente" })).toBeNull();
+    expect(within(dialog).getByRole("button", { name: "Cancelar" })).toBeInTheDocument();
+  });
 });

@@ -1,4 +1,3 @@
-import { format } from "date-fns";
 import { MoreHorizontal } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { currentDateLocale } from "../../core/translations";
@@ -7,6 +6,7 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigge
 import { notificationLook } from "./notification-icons";
 import type { NotificationRecord } from "./records";
 import { notificationBody, notificationTitle } from "./texts";
+import { formatWireTime } from "../../core/time";
 
 export interface InboxRowProps {
   notification: NotificationRecord;
@@ -17,9 +17,7 @@ export interface InboxRowProps {
 }
 
 export function formatNotificationDate(text: string | null | undefined, pattern = "dd/MM/yyyy HH:mm"): string {
-  if (!text) return "";
-  const date = new Date(text.includes("T") ? text : `${text.replace(" ", "T")}Z`);
-  return Number.isNaN(date.getTime()) ? "" : format(date, pattern, { locale: currentDateLocale() });
+  return formatWireTime(text, pattern, currentDateLocale());
 }
 
 export function InboxRow({ notification: n, onOpen, onMarkRead, onArchive, onUnarchive }: InboxRowProps) {

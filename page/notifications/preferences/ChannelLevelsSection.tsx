@@ -57,7 +57,7 @@ export function ChannelLevelsSection() {
     const ok = results.filter((r) => r.status === "fulfilled").length;
     const failed = results.length - ok;
     if (ok > 0) toast.success(t("notif_bulk_apply_success", { count: ok, defaultValue: "Nível aplicado a {{count}} canais/canal." }));
-    if (failed > 0) toast.error(t("notif_bulk_apply_partial_error", { count: failed, defaultValue: "{{count}} canais/canal não foram/foi atualizado(s)." }));
+    if (failed > 0) toast.error(t("notif_bulk_apply_partial_error", { count: failed, defaultValue_one: "{{count}} canal não foi atualizado.", defaultValue_other: "{{count}} canais não foram atualizados." }));
   };
 
   const choose = async (level: NotificationLevel) => {
@@ -89,7 +89,7 @@ export function ChannelLevelsSection() {
     <section className="flex flex-col gap-3" aria-label={t("notif_exceptions_title", "Exceções aos padrões")}>
       <div>
         <h3 className="font-semibold">{t("notif_exceptions_title", "Exceções aos padrões")}</h3>
-        <p className="text-sm text-muted-foreground">{t("notif_exceptions_subtitle", { count: rows.length, defaultValue: "{{count}} conversas com nível próprio" })}</p>
+        <p className="text-sm text-muted-foreground">{t("notif_exceptions_subtitle", { count: rows.length, defaultValue_one: "{{count}} conversa com nível próprio", defaultValue_other: "{{count}} conversas com nível próprio" })}</p>
       </div>
       <label className="flex flex-col gap-1 text-sm">
         <span className="font-medium">{t("default_level_label", "Aplicar nível a todos os canais")}</span>

@@ -1,5 +1,6 @@
 import { generateUuid } from "../../core/db";
 import { cleanFileName } from "../../desktop-bridge";
+import { inDisplayZone, parseWireTime } from "../../core/time";
 import type { WpDeliveryStatus } from "./delivery-state";
 
 /** A record as the service sends it: keys are spelled loosely, so it is read field by field. */
@@ -240,9 +241,10 @@ const pad = (value: number) => String(value).padStart(2, "0");
 function readMoment(wire: WireRecord): { time: string; date?: string } {
   const raw = [wire.created_at, wire.timestamp, wire.messageTimestamp].find(present);
   if (raw === undefined) return { time: asText(wire.time) };
-  const moment = typeof raw === "number" ? new Date(raw * 1000) : new Date(String(raw));
-  if (Number.isNaN(moment.getTime())) return { time: String(raw) };
-  return { time: `${pad(moment.getHours())}:${pad(moment.getMinutes())}`, date: moment.toISOString() };
+  const moment = typeof raw === "number" ? new Date(raw * 1000) : parseWireTime(String(raw));
+  if (!moment || Number.isNaN(moment.getTime())) return { time: String(raw) };
+  const shown = inDisplayZone(moment);
+  return { time: `${pad(shown.getHours())}:${pad(shown.getMinutes())}`, date: moment.toISOString() };
 }
 
 function isOutgoing(wire: WireRecord): boolean {
@@ -404,9 +406,10 @@ const dayStart = (moment: Date) => new Date(moment.getFullYear(), moment.getMont
 export function formatWpListTime(value: unknown, now = new Date()): string {
   if (value === undefined || value === null || value === "") return "";
   const text = String(value);
-  const moment = new Date(/^\d{4}-\d{2}-\d{2} \d/.test(text) ? text.replace(" ", "T") : text);
-  if (Number.isNaN(moment.getTime())) return /(\d{1,2}:\d{2})/.exec(text)?.[1] ?? "";
-  const days = Math.round((dayStart(now) - dayStart(moment)) / 86_400_000);
+  const read = parseWireTime(text);
+  if (!read) return /(\d{1,2}:\d{2})/.exec(text)?.[1] ?? "";
+  const moment = inDisplayZone(read);
+  const days = Math.round((dayStart(inDisplayZone(now)) - dayStart(moment)) / 86_400_000);
   if (days === 0) return `${pad(moment.getHours())}:${pad(moment.getMinutes())}`;
   if (days === 1) return "Ontem";
   if (days === 2) return "Anteontem";

@@ -1,6 +1,7 @@
 import { AlertCircle, Check, CheckCheck, Clock, Filter } from "lucide-react";
 import { memo, useEffect, useRef } from "react";
 import { useQueryClient } from "@tanstack/react-query";
+import { i18n } from "../../core/translations";
 import { cn, DropdownMenu, DropdownMenuCheckboxItem, DropdownMenuContent, DropdownMenuTrigger } from "../../core/ui";
 import { wpInitials, type WpContact } from "../api/wp-records";
 import { prefetchWpContactMessages } from "../api/wp-queries";
@@ -78,7 +79,7 @@ const ContactRow = memo(function ContactRow({
           <RowMark mark={data.mark} />
           <span className={cn("flex-1 truncate", data.isSystemPreview && "italic")}>{data.preview}</span>
           {row.unreadcount > 0 && (
-            <span className="rounded-full bg-emerald-600 px-1.5 text-xs text-white" aria-label={`${row.unreadcount} não lidas`} data-testid="wp-unread">
+            <span className="rounded-full bg-emerald-600 px-1.5 text-xs text-white" aria-label={i18n.t("wp_unread", { count: row.unreadcount, defaultValue_one: "{{count}} não lida", defaultValue_other: "{{count}} não lidas" })} data-testid="wp-unread">
               {row.unreadcount}
             </span>
           )}

@@ -1,5 +1,6 @@
 import { useCallback, useDeferredValue, useEffect, useMemo, useState } from "react";
 import { Settings } from "lucide-react";
+import { useTranslation } from "react-i18next";
 import { Link, useNavigate } from "react-router";
 import { useAuth } from "../../auth";
 import { useTaskDetails } from "../../cards";
@@ -185,6 +186,7 @@ const COMPANY_TABS = ["Oportunidades", "Lista", "Calendário", "WhatsApp"];
 
 /** The inbox in its frame: the company's "Atendimento" pseudo-environment, or the environment's own views. */
 export default function WhatsAppWebPage() {
+  const { t } = useTranslation();
   const { environment } = useEnvironmentContext();
   const { enterprise } = useEnterpriseContext();
   const onEnvironment = useWpInboxRoute({ companyUuid: enterprise?.uuid, environments: undefined }).environmentUuid;
@@ -214,7 +216,7 @@ export default function WhatsAppWebPage() {
       }
       tabsContent={
         onEnvironment ? undefined : (
-          <div role="tablist" aria-label="Tabs" className="flex gap-1">
+          <div role="tablist" aria-label={t("view_tabs", "Visualizações")} className="flex gap-1">
             {COMPANY_TABS.map((label) => (
               <span key={label} role="tab" aria-selected={label === "WhatsApp"} className={cn("rounded-md px-3 py-1 text-sm", label === "WhatsApp" ? "bg-muted font-medium" : "text-muted-foreground")}>
                 {label}

@@ -3,6 +3,7 @@ import { Button } from "../../core/ui";
 import { TaskDetailsPanel } from "../../cards";
 import { wpInitials, type WpContact } from "../api/wp-records";
 import { formatPhone } from "../phone/format-phone";
+import { formatWireTime } from "../../core/time";
 
 export type SidePanel = "details" | "profile" | null;
 
@@ -58,13 +59,7 @@ export function WpDetailsPanel({ cardUuid, readOnly, onClose, onOpenCard }: { ca
   );
 }
 
-const pad = (value: number) => String(value).padStart(2, "0");
-
-function registeredAt(value: string): string {
-  const moment = new Date(value.replace(" ", "T"));
-  if (Number.isNaN(moment.getTime())) return "";
-  return `${pad(moment.getDate())}/${pad(moment.getMonth() + 1)}/${moment.getFullYear()} ${pad(moment.getHours())}:${pad(moment.getMinutes())}`;
-}
+const registeredAt = (value: string): string => formatWireTime(value);
 
 interface Person {
   id?: unknown;

@@ -1,6 +1,7 @@
 import { normalizeWpStatus, formatWpListTime, type WpContact, type WpMessage } from "../api/wp-records";
 import type { WpDeliveryStatus } from "../api/delivery-state";
 import { isOutgoingDirection } from "../live/thread-cache";
+import { parseWireTime } from "../../core/time";
 
 /** A row's last activity: its newest message, else its conversation's, else its creation; 0 when unknown. */
 export function wpContactActivityTime(row: WpContact): number {
@@ -9,8 +10,7 @@ export function wpContactActivityTime(row: WpContact): number {
     (value) => value !== undefined && value !== null && value !== "",
   );
   if (raw === undefined) return 0;
-  const time = Date.parse(String(raw).replace(" ", "T"));
-  return Number.isNaN(time) ? 0 : time;
+  return parseWireTime(String(raw))?.getTime() ?? 0;
 }
 
 /** Lower case without accents, for matching what people type against names. */

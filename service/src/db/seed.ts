@@ -359,7 +359,8 @@ function writeSeed(db: Db, now: Date, hash: string): void {
     const sortInColumn = new Map<number, number>();
     const card = (title: string, priority: string | null, due: string | null, done: boolean, inProgress: boolean, parent: number | null, checklist: number, sort: number) => {
       cardNumber += 1;
-      const created = at(-40 + cardNumber);
+      // every card made in the past, in seed order, well before its completion or start two or three days ago
+      const created = formatDate(addSeconds(now, (cardNumber * 4 - 60 * 24) * 3600));
       const author = authors[cardNumber % authors.length]!;
       const id = Number(
         insertCard.run(

@@ -26,11 +26,12 @@ import { socketIdOf } from "../services.js";
 import { bodyCard, pathCard } from "./card-access.js";
 import { announceCard, bodyColumnEnvironment, destinationEnvironment, logCard, logPivot, nowStamp, pathPivotEnvironment, removeCard, unlinkCard } from "./card-support.js";
 import { changedFieldEntries, recordChildHistory, recordHistory } from "./history.js";
+import { TEXT_LIMITS } from "../limits.js";
 
 const edit = (from: CardLocator) => ({ card: "edit" as const, from });
 const editPlacement = (from: typeof pathPivotEnvironment) => ({ environment: "edit" as const, from });
 
-const Content = z.object({ card_id: wire.id(), content: wire.raw(200_000), mentions: z.array(wire.id()).max(100).optional() });
+const Content = z.object({ card_id: wire.id(), content: wire.raw(TEXT_LIMITS.card_content), mentions: z.array(wire.id()).max(100).optional() });
 const DeleteQuery = z.object({ destroy: z.enum(["true", "false", "1", "0"]).optional() });
 const Finish = z.object({
   card_id: wire.id(),

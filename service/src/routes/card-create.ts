@@ -22,18 +22,19 @@ import { pathCard } from "./card-access.js";
 import { RefusedWithoutBody } from "./card-refusal.js";
 import { companyMembers } from "../models/card-people.js";
 import { recordChildHistory, recordHistory } from "./history.js";
+import { TEXT_LIMITS } from "../limits.js";
 
 export const NewCardBody = z.object({
   uuid: wire.uuid(),
-  title: wire.text(255).default(""),
-  description: wire.raw(20_000).nullable().optional(),
+  title: wire.text(TEXT_LIMITS.card_title).default(""),
+  description: wire.raw(TEXT_LIMITS.card_description).nullable().optional(),
   user_id: z.unknown().optional(),
   pipeline_id: wire.id().nullable().optional(),
   environment_id: wire.id().nullable().optional(),
   parent_card_id: z.number().int().positive().nullable().optional(),
   checklist: z.union([z.literal(0), z.literal(1)]).default(0),
   top: z.boolean().default(false),
-  annotation: wire.raw(20_000).nullable().optional(),
+  annotation: wire.raw(TEXT_LIMITS.card_annotation).nullable().optional(),
   priority: wire.text(20).nullable().optional(),
   responsables: z.array(wire.id()).max(100).default([]),
   due_date: wire.dateTime().nullable().optional(),
@@ -74,7 +75,7 @@ const newCardPlace: CardLocator = (request) => {
   throw notFound("Coluna não encontrada.");
 };
 
-const NewSubtask = z.object({ title: wire.text(255).default("") });
+const NewSubtask = z.object({ title: wire.text(TEXT_LIMITS.card_title).default("") });
 
 export const cardCreateRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;

@@ -23,6 +23,7 @@ import { announceCard, logCard } from "./card-support.js";
 import { pathCard, pivotEnvironment } from "./card-access.js";
 import { announceModelOfCard } from "./card-model-events.js";
 import { changedFieldEntries, recordChildHistory, recordHistory, type ChildChange } from "./history.js";
+import { TEXT_LIMITS } from "../limits.js";
 
 /** An empty text clears a field. */
 const clearable = <T extends z.ZodType>(schema: T) =>
@@ -40,9 +41,9 @@ const CardOrder = z.object({
 });
 
 const CardPatch = z.object({
-  title: wire.text(255).min(1, "O título não pode ficar vazio.").optional(),
-  description: wire.raw(20_000).optional(),
-  email: wire.text(254).optional(),
+  title: wire.text(TEXT_LIMITS.card_title).min(1, "O título não pode ficar vazio.").optional(),
+  description: wire.raw(TEXT_LIMITS.card_description).optional(),
+  email: wire.text(TEXT_LIMITS.card_email).optional(),
   phone: wire.text(32).optional(),
   priority: clearable(wire.text(20)),
   date_conclusion: clearable(wire.dateTime()),

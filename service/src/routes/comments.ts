@@ -34,9 +34,10 @@ import { cardWithRight } from "./card-rights.js";
 import { logCard, nowStamp } from "./card-support.js";
 import { recordHistory } from "./history.js";
 import { deliverNotification } from "./notifications.js";
+import { TEXT_LIMITS } from "../limits.js";
 
 export const MAX_COMMENT_FILES = 10;
-const MAX_COMMENT_TEXT = 10_000;
+const MAX_COMMENT_TEXT = TEXT_LIMITS.comment;
 const LIMIT_TEXT = "O limite máximo é de 10 arquivos por mensagem.";
 /** Told to the author when the comment was stored but a mentioned person could not be told. */
 export const NOTIFY_WARNING = "Comentário salvo, mas não foi possível avisar as pessoas mencionadas.";

@@ -19,6 +19,7 @@ import { socketIdOf } from "../services.js";
 import { wire } from "../wire.js";
 import { columnEnvironment } from "./card-access.js";
 import { announceEnvironment } from "./environment-events.js";
+import { TEXT_LIMITS } from "../limits.js";
 
 /** A colour, or nothing: the page sends an empty text or null when the column shows an emoji. */
 const optionalColor = z
@@ -31,7 +32,7 @@ const optionalPhoto = wire
   .nullable()
   .optional()
   .transform((value) => (value === "" ? null : value));
-const columnName = wire.text(120).min(1, "O nome da coluna não pode ficar vazio.");
+const columnName = wire.text(TEXT_LIMITS.column_name).min(1, "O nome da coluna não pode ficar vazio.");
 const hideFlag = z.union([z.literal(0), z.literal(1), z.boolean()]).transform((v) => (v === true || v === 1 ? 1 : 0) as 0 | 1);
 /** The company and environment a page names along with a column; checked against the column's own. */
 const Owner = { enterprise_id: wire.id().or(z.literal("")).optional(), environment_id: wire.id().optional() };

@@ -1,13 +1,13 @@
 // What the list's cells copy.
 import { format } from "date-fns";
 import { parseFlexibleDate } from "../../../cards";
+import { formatWireTime, inDisplayZone } from "../../../core/time";
 import { toast } from "../../../core/ui";
 
-/** A creation stamp as "dd/MM/yyyy HH:mm" (a microsecond fraction before "Z" is dropped); unreadable text as it is. */
+/** A creation stamp as "dd/MM/yyyy HH:mm" in the person's zone (now when none); unreadable text as it is. */
 export function createdText(value: string | null): string {
-  if (!value) return format(new Date(), "dd/MM/yyyy HH:mm");
-  const date = new Date(value.replace(/\.(\d{3})\d{3}Z$/, ".$1Z"));
-  return Number.isNaN(date.getTime()) ? value : format(date, "dd/MM/yyyy HH:mm");
+  if (!value) return format(inDisplayZone(Date.now()), "dd/MM/yyyy HH:mm");
+  return formatWireTime(value) || value;
 }
 
 /** A due date as "dd/MM/yyyy", whether stored as ISO text or "dd/MM/yyyy". */

@@ -1,0 +1,1 @@
+export { parseWireTime, toWireTime, setDisplayZone, displayZone, inDisplayZone, formatWireTime } from "./wire-time";

@@ -13,6 +13,7 @@ export { ChatMessageText, InlineMarkdown, MessageLink, MentionLinkTrigger } from
 export { editorToText } from "./text/editor-text";
 export { textToEditorNodes, mentionElement } from "./text/editor-loader";
 export { htmlToMarkdown } from "./text/html-to-markdown";
+export { plainMessageText } from "./text/plain-text";
 export { highlightAtCaret, highlightsInSelection, removeFormatting } from "./text/raw-highlight";
 export { ChatMessages } from "./timeline/ChatMessages";
 export type { ChatMessagesProps, PositionStore } from "./timeline/ChatMessages";

@@ -11,6 +11,7 @@ import { ChatMessageText } from "./ChatMessageText";
 import { editorToText } from "./editor-text";
 import { mentionElement, textToEditorNodes } from "./editor-loader";
 import { htmlToMarkdown } from "./html-to-markdown";
+import { plainMessageText } from "./plain-text";
 import { isBareDomain, safeHref } from "./link-pattern";
 
 const participants = [
@@ -194,5 +195,18 @@ describe("pasting HTML", () => {
     (window as unknown as { pasteRan: () => void }).pasteRan = () => (ran = true);
     htmlToMarkdown('<img src="x" onerror="pasteRan()"><script>pasteRan()</script>');
     expect(ran).toBe(false);
+  });
+});
+
+describe("a message as plain text", () => {
+  it.each([
+    ["Os resultados estão no card *Pesquisa com clientes*.", "Os resultados estão no card Pesquisa com clientes."],
+    ["**negrito**, _itálico_, ~riscado~ e `código`", "negrito, itálico, riscado e código"],
+    ["user_first_name fica e \u2060*isto* também", "user_first_name fica e *isto* também"],
+    ["> citado\n- item\n1. primeiro", "citado item 1. primeiro"],
+    ["veja [o site](https://exemplo.com.br) com @[Ana Souza](User:2)", "veja o site com @Ana Souza"],
+    ["```\nconst a = 1;\n```", "const a = 1;"],
+  ])("%j reads %j", (text, expected) => {
+    expect(plainMessageText(text)).toBe(expected);
   });
 });

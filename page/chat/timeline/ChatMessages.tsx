@@ -24,12 +24,14 @@ import { canChange, deleteMessage, deliver, discard, editMessage, mayStartEdit, 
 import type { MessageTasks } from "../sending/message-task-slot";
 import { copyMessage, createTaskFromMessage } from "../sending/useMessageSending";
 import type { ChatMessage } from "../api/chat-records";
+import { chatMessagesKey } from "./message-cache";
 import { groupAt, startsDay, type MessageGroup } from "./grouping";
 import { useOutgoingMessages, outgoingMessages } from "./outgoing";
 import { ReadMarker, type ReadMark } from "./read-marker";
-import { applyMessageEvent, MESSAGE_EVENTS } from "./timeline-events";
+import { applyMessageEvent, MESSAGE_EVENTS, type EventOutcome } from "./timeline-events";
 import { TimelineModel } from "./timeline-model";
-import { useChatMessages } from "./useChatMessages";
+import { catchUpMessages } from "./catch-up";
+import { fetchNewestPage, useChatMessages } from "./useChatMessages";
 
 /** The store of reading positions (the frame's navigation store), given by the host. */
 export interface PositionStore {
@@ -403,7 +405,21 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
     removeJump();
   }, [jumpTo, pages, query, later, removeJump, rowOf, virtualizer]);
 
+  // A new message, pushed or caught up: the chat's last message, the bottom, the read mark.
+  const arrived = useCallback(
+    (outcome: EventOutcome) => {
+      if (!outcome.message) return;
+      updateChat({ id: chatId, last_message: outcome.message });
+      if (outcome.message.scheduled_at) void queryClient.invalidateQueries({ queryKey: ["chat-scheduled-messages"] });
+      if (outcome.added && atBottomRef.current) scrollToBottom();
+      const fromOther = outcome.message.author?.id !== undefined && outcome.message.author.id !== user?.id;
+      if (fromOther && document.hasFocus()) requestMark(outcome.message.id);
+    },
+    [chatId, queryClient, requestMark, scrollToBottom, updateChat, user?.id],
+  );
+
   // The chat's own channel: new, changed, reacted and deleted messages, typing.
+  const currentChatId = currentChat?.id ?? null;
   const handlers = useMemo(() => {
     const map: Record<string, (payload: unknown) => void> = {};
     for (const event of MESSAGE_EVENTS) {
@@ -415,20 +431,34 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
           applyTyping(chatId, Number(typing.user_id), typing.user_name ?? "", !!typing.is_typing);
           return;
         }
-        const outcome = applyMessageEvent({ queryClient, chatId, store: outgoingMessages, currentChatId: currentChat?.id ?? null }, event, data as Record<string, unknown>);
+        const outcome = applyMessageEvent({ queryClient, chatId, store: outgoingMessages, currentChatId }, event, data as Record<string, unknown>);
         if (!outcome) return;
-        if (outcome.message && event === "chat.message.sent") {
-          updateChat({ id: chatId, last_message: outcome.message });
-          if (outcome.message.scheduled_at) void queryClient.invalidateQueries({ queryKey: ["chat-scheduled-messages"] });
-        }
-        if (outcome.added && atBottomRef.current) scrollToBottom();
-        const fromOther = outcome.message?.author?.id !== undefined && outcome.message.author.id !== user?.id;
-        if (event === "chat.message.sent" && outcome.message && fromOther && document.hasFocus()) requestMark(outcome.message.id);
+        if (event === "chat.message.sent") arrived(outcome);
+        else if (outcome.added && atBottomRef.current) scrollToBottom();
       };
     }
     return map as unknown as PushHandlerMap;
-  }, [applyTyping, chatId, currentChat?.id, queryClient, requestMark, scrollToBottom, updateChat, user?.id]);
-  useChatChannel(currentChat && String(currentChat.id) === chatId ? currentChat.ws_channel?.name : null, handlers);
+  }, [applyTyping, arrived, chatId, currentChatId, queryClient, scrollToBottom]);
+
+  // After every subscription of the channel (the first, each after a reconnect): what arrived
+  // before it was confirmed, once the history is here.
+  const catchUpWanted = useRef(false);
+  const catchUp = useCallback(() => {
+    catchUpWanted.current = true;
+    if (!queryClient.getQueryData(chatMessagesKey(chatId))) return;
+    catchUpWanted.current = false;
+    catchUpMessages({ queryClient, chatId, store: outgoingMessages, currentChatId }, fetchNewestPage)
+      .then((outcomes) => {
+        if (outcomes === false) catchUpWanted.current = true;
+        else outcomes.forEach(arrived);
+      })
+      .catch(() => undefined);
+  }, [arrived, chatId, currentChatId, queryClient]);
+  const hasPages = !!pages;
+  useEffect(() => {
+    if (hasPages && catchUpWanted.current) catchUp();
+  }, [hasPages, catchUp]);
+  useChatChannel(currentChat && String(currentChat.id) === chatId ? currentChat.ws_channel?.name : null, handlers, { onSubscribed: catchUp });
 
   // Coming back to the window reads what arrived meanwhile.
   useEffect(() => {

@@ -23,6 +23,8 @@ export type { MessageList } from "./timeline/message-cache";
 export { useMessageSending, copyMessage, createTaskFromMessage } from "./sending/useMessageSending";
 export type { CreateTaskRequest, OpenCreateTask, SendRequest } from "./sending/useMessageSending";
 export { registerMessageTasks } from "./sending/message-task-slot";
+export { registerPdfPreview } from "./message/pdf-preview-slot";
+export type { PdfPreviewProps } from "./message/pdf-preview-slot";
 export type { MessageTasks } from "./sending/message-task-slot";
 export { ChatSidebarList } from "./sidebar/ChatSidebarList";
 export type { ChatSidebarListProps } from "./sidebar/ChatSidebarList";

@@ -1,7 +1,8 @@
 // The WhatsApp inbox in Chromium against the stand-in: card links open their
 // contact, a failed send is retried in place, a video over the provider's limit
 // is turned away, a members-only board shows a member only her own leads, and
-// an environment's lead settings are saved.
+// an environment's lead settings are saved, and a board with a number of its own
+// has the "WhatsApp" view tab.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { callAs, signInDemo, standInBase, useDemoSession, type DemoSession } from "../support/demo-session.js";
 
@@ -157,4 +158,17 @@ test("the environment's WhatsApp settings save the distribution and the notifica
   await expect(distribution.getByTestId("wp-setting-value")).toHaveText("Escolher pessoas");
   await expect(notification.getByTestId("wp-setting-value")).toHaveText("Desligado");
   await page.screenshot({ path: test.info().outputPath("settings.png") });
+});
+
+test("a board with a WhatsApp number has the WhatsApp tab, which opens the board's conversations with the tabs still there", async ({ page, context }) => {
+  await useDemoSession(context, "owner@demo.vorn.test");
+  await page.goto(`/c/${DEMO}/e/${PRODUCT}/k`);
+  const tabs = page.locator('[data-slot="environment-view-tabs"]');
+  await tabs.getByRole("tab", { name: "WhatsApp" }).click();
+  await expect(page).toHaveURL(new RegExp(`/e/${PRODUCT}/whatsapp`));
+  await expect(row(page, "Carla Mendes")).toBeVisible();
+  await expect(tabs.getByRole("tab", { name: "WhatsApp" })).toHaveAttribute("aria-selected", "true");
+  await page.screenshot({ path: test.info().outputPath("whatsapp-tab.png") });
+  await tabs.getByRole("tab", { name: "Oportunidades" }).click();
+  await expect(page).toHaveURL(new RegExp(`/e/${PRODUCT}/k`));
 });

@@ -6,6 +6,7 @@ import { boardDebugTools } from "./data/board-debug";
 import { queryClient } from "../core/query";
 // The company channel's column events reach the board caches once the app loads this feature.
 import "./data/column-push-bindings";
+export { EnvironmentViewTabs, registerWhatsAppTie } from "./header";
 export { KanbanSkeleton, kanbanColumnCardCount } from "./KanbanSkeleton";
 
 // ---- board data ----

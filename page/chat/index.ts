@@ -13,6 +13,7 @@ export { ChatMessageText, InlineMarkdown, MessageLink, MentionLinkTrigger } from
 export { editorToText } from "./text/editor-text";
 export { textToEditorNodes, mentionElement } from "./text/editor-loader";
 export { htmlToMarkdown } from "./text/html-to-markdown";
+export { plainMessageText } from "./text/plain-text";
 export { highlightAtCaret, highlightsInSelection, removeFormatting } from "./text/raw-highlight";
 export { ChatMessages } from "./timeline/ChatMessages";
 export type { ChatMessagesProps, PositionStore } from "./timeline/ChatMessages";
@@ -22,6 +23,8 @@ export type { MessageList } from "./timeline/message-cache";
 export { useMessageSending, copyMessage, createTaskFromMessage } from "./sending/useMessageSending";
 export type { CreateTaskRequest, OpenCreateTask, SendRequest } from "./sending/useMessageSending";
 export { registerMessageTasks } from "./sending/message-task-slot";
+export { registerPdfPreview } from "./message/pdf-preview-slot";
+export type { PdfPreviewProps } from "./message/pdf-preview-slot";
 export type { MessageTasks } from "./sending/message-task-slot";
 export { ChatSidebarList } from "./sidebar/ChatSidebarList";
 export type { ChatSidebarListProps } from "./sidebar/ChatSidebarList";

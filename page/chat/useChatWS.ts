@@ -2,7 +2,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
 import { useNavigate, useParams } from "react-router";
 import { ApiError } from "../core/api";
-import { channelName, releaseChannel, retainChannel, type PushHandlerMap } from "../core/push";
+import { channelName, onChannelSubscribed, releaseChannel, retainChannel, type ChannelHookOptions, type PushHandlerMap } from "../core/push";
 import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
@@ -58,11 +58,14 @@ export function useChatLoader(chatId: string | number | null | undefined, option
 /**
  * Binds a chat's own channel while its name is set. The event names are
  * taken when the channel is bound; each calls the newest handler given.
+ * `onSubscribed` runs after every subscription of the channel.
  */
-export function useChatChannel(wsChannel: string | null | undefined, handlers: PushHandlerMap): void {
+export function useChatChannel(wsChannel: string | null | undefined, handlers: PushHandlerMap, options: ChannelHookOptions = {}): void {
   const latest = useRef(handlers);
+  const subscribed = useRef(options.onSubscribed);
   useEffect(() => {
     latest.current = handlers;
+    subscribed.current = options.onSubscribed;
   });
   useEffect(() => {
     if (!wsChannel) return;
@@ -73,7 +76,9 @@ export function useChatChannel(wsChannel: string | null | undefined, handlers: P
       channel.bind(event, forward);
       return [event, forward] as const;
     });
+    const unbindSubscribed = onChannelSubscribed(channel, () => subscribed.current?.());
     return () => {
+      unbindSubscribed();
       for (const [event, forward] of bound) channel.unbind(event, forward);
       releaseChannel(name);
     };

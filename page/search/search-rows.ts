@@ -1,3 +1,4 @@
+import { plainMessageText } from "../chat";
 import type { ChatHit, MessageHit } from "./search-api";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
@@ -36,9 +37,10 @@ export function messageChatName(message: MessageHit): string {
 
 const ATTACHMENT_LABELS: Record<string, string> = { image: "Imagem", video: "Vídeo", audio: "Áudio", file: "Arquivo" };
 
-/** What a message says: its text, else its attachment's kind, else null ("Mensagem sem texto"). */
+/** What a message says: its text without markup, else its attachment's kind, else null ("Mensagem sem texto"). */
 export function messageText(message: MessageHit): string | null {
-  if (filled(message.content)) return message.content;
+  const text = plainMessageText(message.content ?? "");
+  if (filled(text)) return text;
   const type = message.attachment?.type;
   if (filled(type)) return ATTACHMENT_LABELS[type] ?? "Anexo";
   return null;

@@ -65,6 +65,7 @@ describe("search rows", () => {
   it("says what a message holds, and whose initials it shows", () => {
     const base = { message_id: 1, chat: { id: 1, name: "x" }, sender: null, is_read: true, attachment: null, content: null };
     expect(messageText({ ...base, content: "oi" })).toBe("oi");
+    expect(messageText({ ...base, content: "Envio `relatorio-final.pdf` de *manhã*." })).toBe("Envio relatorio-final.pdf de manhã.");
     expect(messageText({ ...base, attachment: { type: "video" } })).toBe("Vídeo");
     expect(messageText({ ...base, attachment: { type: "sticker" } })).toBe("Anexo");
     expect(messageText(base)).toBeNull();

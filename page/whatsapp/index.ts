@@ -1,7 +1,9 @@
 // WhatsApp conversations and their settings.
 import type { Feature } from "../core/boot/feature";
+import { registerWhatsAppTie } from "../board";
 import { registerCardEventHandler } from "../cards";
 import { registerEnvironmentSettingsTab } from "../environments";
+import { useEnvironmentHasWhatsApp } from "./api/wp-queries";
 import { handleCardWpStatus } from "./live/wp-events";
 import { EnvironmentWhatsAppSettings } from "./settings/EnvironmentWhatsAppSettings";
 import { whatsappRoutes } from "./routes";
@@ -17,6 +19,8 @@ export { formatPhone } from "./phone/format-phone";
 registerCardEventHandler("card.whatsapp.status", (client, payload) =>
   handleCardWpStatus(client, { ...payload, card_id: payload.card_id as string | number, status: String(payload.status ?? "") }),
 );
+// An environment with a number of its own shows the "WhatsApp" view tab.
+registerWhatsAppTie(useEnvironmentHasWhatsApp);
 // The environment settings dialog lists this tab after its own ones.
 registerEnvironmentSettingsTab({ id: "whatsapp", labelKey: "whatsapp_tab_label", label: "WhatsApp", content: EnvironmentWhatsAppSettings });
 

@@ -192,6 +192,23 @@ describe("subscriptions", () => {
     await b.barrier();
     expect(b.received("environment.created")).toHaveLength(0);
   });
+
+  it("holds a channel's subscription answers in test mode: nothing arrives until they are released", async () => {
+    const s = await open();
+    const channel = `private-dev.user.${owner.id}`;
+    await t.call("POST", "/api/__test/push/hold-subscriptions", { body: { channel: `private-user.${owner.id}` } });
+    const answered = subscribe(s, owner.token, channel);
+    await s.barrier();
+    const held = await t.call("GET", `/api/__test/push/hold-subscriptions?channel=${channel}`);
+    expect(held.body).toEqual({ channel, socket_ids: [s.socketId] });
+    // other sockets of this file hold the channel already; this one must not get the event
+    await t.call("POST", "/api/__test/push", { body: { channel, event: "in.the.gap", data: {} } });
+    expect((await t.call("DELETE", "/api/__test/push/hold-subscriptions")).body).toEqual({ released: 1 });
+    await expect(answered).resolves.toMatchObject({ event: "pusher_internal:subscription_succeeded" });
+    await t.call("POST", "/api/__test/push", { body: { channel, event: "after.the.gap", data: {} } });
+    await expect(s.next((m) => m.event === "after.the.gap")).resolves.toBeTruthy();
+    expect(s.received("in.the.gap")).toHaveLength(0);
+  });
 });
 
 describe("HTTP trigger API", () => {

@@ -84,6 +84,13 @@ describe("global search", () => {
     for (const m of messages.body.data.conversas as { chat: { id: number } }[]) expect(mine).toContain(m.chat.id);
   });
 
+  it("names a message's direct chat after the other person", async () => {
+    const answer = await search(manager, "q=relatório até amanhã&type=conversas");
+    const names = (answer.body.data.conversas as { chat: { name: string } }[]).map((m) => m.chat.name);
+    const owner = db().prepare("SELECT name FROM users WHERE email = ?").pluck().get(DEMO.users.owner.email);
+    expect(names).toEqual([owner]);
+  });
+
   it("finds files on cards the person may open only", async () => {
     const annex = (cardId: number, name: string) =>
       db()

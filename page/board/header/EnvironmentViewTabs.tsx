@@ -7,6 +7,7 @@ import { useOptionalEnterpriseContext } from "../../companies";
 import { useEnvironmentContext } from "../../environments";
 import { useRefusedViewRowsGuard, useViewRows } from "./view-rows";
 import { activeTab, queryForTab, tabAddress, visibleTabs, type ViewTab } from "./view-tabs";
+import { useWhatsAppTie } from "./whatsapp-tie";
 
 const ICONS: Record<ViewTab, LucideIcon> = {
   board: KanbanSquare,
@@ -51,7 +52,8 @@ export function EnvironmentViewTabs({ whatsappTied = false }: EnvironmentViewTab
   useRefusedViewRowsGuard(rows.error, companyUuid, params.environment_id ?? environmentUuid);
   const [box, wide] = useWideEnough(LABELS_FROM_PX);
 
-  const tabs = visibleTabs(rows.data, whatsappTied);
+  const tied = useWhatsAppTie(environment?.id);
+  const tabs = visibleTabs(rows.data, whatsappTied || tied);
   const current = activeTab(pathname);
 
   const select = (key: string) => {

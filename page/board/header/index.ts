@@ -1,4 +1,5 @@
 export { EnvironmentViewTabs } from "./EnvironmentViewTabs";
+export { registerWhatsAppTie, type WhatsAppTie } from "./whatsapp-tie";
 export type { EnvironmentViewTabsProps } from "./EnvironmentViewTabs";
 export { EnvironmentChatLayout } from "./EnvironmentChatLayout";
 export { EnvironmentViewFrame } from "./EnvironmentViewFrame";

@@ -7,6 +7,7 @@ import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../companies";
 import { useEnvironmentChannel, WS_RECONNECTED_EVENT, type PushHandlerMap } from "../../core/push";
 import { toast } from "../../core/ui";
+import { sync } from "../../outbox";
 import { CARDS_BATCH_UPDATED_EVENT } from "./use-kanban-state";
 
 const BOARD_FAMILIES = ["environment-board", "pipeline-cards-by-column"] as const;
@@ -32,7 +33,8 @@ export function useBoardLiveChannel(environmentId: number | string) {
       },
     };
   }, [client, t]);
-  useEnvironmentChannel(enterprise?.id, environmentId, handlers);
+  // Changes made before the channel's subscription was confirmed (first or after a reconnect) come through the sync.
+  useEnvironmentChannel(enterprise?.id, environmentId, handlers, { onSubscribed: () => void sync().catch(() => undefined) });
 
   useEffect(() => {
     const refetch = () => refetchBoardFamilies(client);

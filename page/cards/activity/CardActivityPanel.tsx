@@ -8,7 +8,8 @@ import { Button, cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, Dropdo
 import { serverIdOf } from "../card-record";
 import type { TaskTabProps } from "../details/task-tab-props";
 import { useTaskDetails } from "../details/task-details-context";
-import { useCardComments } from "../comments";
+import { useCardComments, useCommentsCatchUp } from "../comments";
+import { useOptionalEnterpriseContext } from "../../companies";
 import { CardHistoryList } from "../history";
 import { CardCommentThread } from "./CardCommentThread";
 import { useCommentRight } from "./use-comment-right";
@@ -32,6 +33,8 @@ export function CardActivityPanel({ card, details, card_uuid }: Pick<TaskTabProp
   const canComment = useCommentRight(card);
   const list = comments.data ?? [];
   const environmentId = serverIdOf(card.environment_id) ?? serverIdOf((details.environment as { id?: unknown } | null | undefined)?.id) ?? null;
+  const companyId = useOptionalEnterpriseContext()?.enterprise?.id;
+  useCommentsCatchUp(cardId, companyId, environmentId, cardId > 0 && !!user && isOpen);
 
   const tabButton = (value: Tab, label: string, count?: number) => (
     <button

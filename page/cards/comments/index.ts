@@ -4,4 +4,4 @@ export { mergeComment, withoutComment, serviceCount } from "./comment-list-cache
 export { addCommentFiles, commentFileRefusalText, validateCommentFile, COMMENT_FILE_LIMIT_TEXT, MAX_COMMENT_FILES } from "./comment-files";
 export { commentErrorText, commentWarning, errorStatus, isForbidden } from "./comment-errors";
 export type { CommentMention } from "./comment-api";
-export { useCardComments, useCreateComment, useDeleteComment, useEditComment, type CreateCommentVars, type EditCommentVars } from "./use-comments";
+export { useCardComments, useCommentsCatchUp, useCreateComment, useDeleteComment, useEditComment, type CreateCommentVars, type EditCommentVars } from "./use-comments";

@@ -2,6 +2,8 @@
 // without files go through the outbox (an offline comment is sent once, under
 // the uuid made here); comments with files are sent directly.
 import { keepPreviousData, useInfiniteQuery, useMutation, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { useCallback, useEffect, useRef } from "react";
+import { useEnvironmentChannel, type ChannelId } from "../../core/push";
 import { generateUuid } from "../../core/db";
 import { abortMultipartUpload, isLargeFile, uploadFile, type MultipartSession } from "../../outbox";
 import { CARD_GROUPS } from "../card-caches";
@@ -33,6 +35,36 @@ export function useCardComments(cardId: number | null | undefined, options: { en
     staleTime: 30_000,
     refetchOnWindowFocus: false,
   });
+}
+
+/** Adds the comments of the newest page that no cached page holds (a page comes oldest first). */
+export async function catchUpComments(client: QueryClient, cardId: number): Promise<boolean> {
+  const key = cardCommentsKey(cardId);
+  if (!client.getQueryData(key)) return false;
+  const newest = await listCardComments(cardId, { cursor: null, limit: COMMENT_PAGE_SIZE });
+  client.setQueryData(key, (cache: unknown) => newest.data.reduce((current: unknown, comment) => mergeComment(current, comment as Obj).cache, cache));
+  return true;
+}
+
+/**
+ * After every subscription of the card's environment channel (the first, each
+ * after a reconnect): the comments made before it was confirmed, which no push
+ * brought, once the first read is in.
+ */
+export function useCommentsCatchUp(cardId: number, companyId: ChannelId, environmentId: ChannelId, enabled: boolean): void {
+  const client = useQueryClient();
+  const wanted = useRef(false);
+  const run = useCallback(() => {
+    wanted.current = true;
+    if (!enabled || cardId <= 0 || !client.getQueryData(cardCommentsKey(cardId))) return;
+    wanted.current = false;
+    catchUpComments(client, cardId).catch(() => undefined);
+  }, [client, cardId, enabled]);
+  const held = useCardComments(cardId, { enabled }).data !== undefined;
+  useEffect(() => {
+    if (held && wanted.current) run();
+  }, [held, run]);
+  useEnvironmentChannel(enabled ? companyId : null, environmentId, {}, { onSubscribed: run });
 }
 
 export interface CreateCommentVars {

@@ -1,12 +1,15 @@
-// Chat sits below cards in the layering: it reaches the creation dialog and
-// the task details through the slot this registers while they are mounted.
+// Chat sits below cards in the layering: it reaches the creation dialog, the
+// task details and the PDF renderer through the slots this registers while
+// they are mounted.
 import { useEffect } from "react";
-import { registerMessageTasks } from "../../chat";
+import { registerMessageTasks, registerPdfPreview } from "../../chat";
+import { PdfPages } from "../previews/PdfPages";
 import { openCreateTaskDialog } from "../create/create-dialog-store";
 import { useTaskDetails } from "./task-details-context";
 
 export function ChatMessageTasks() {
   const { openTask } = useTaskDetails();
   useEffect(() => registerMessageTasks({ create: openCreateTaskDialog, open: ({ uuid, title }) => openTask(uuid, title) }), [openTask]);
+  useEffect(() => registerPdfPreview(PdfPages), []);
   return null;
 }

@@ -14,7 +14,7 @@ import { textToEditorNodes } from "../text/editor-loader";
 import { htmlToMarkdown } from "../text/html-to-markdown";
 import { attachFiles, carriesFiles } from "./attachment-rule";
 import { AttachmentTiles } from "./AttachmentTiles";
-import { cancelReply, takeDroppedFiles, useComposerRequests } from "./composer-requests";
+import { cancelReply, editShortcuts, takeDroppedFiles, useComposerRequests } from "./composer-requests";
 import { DraftWriter, readDraft } from "./draft";
 import { LinkPreviewChips } from "./LinkPreviewChips";
 import { extractLinkUrls, outgoingContent } from "./outgoing-text";
@@ -140,7 +140,18 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== "Enter" || event.nativeEvent.isComposing) return;
+    if (event.nativeEvent.isComposing) return;
+    const plain = !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey;
+    // Arrow Up in an empty field edits the last own message; Arrow Down closes that edit.
+    if (plain && event.key === "ArrowUp" && text.trim() === "" && files.length === 0) {
+      if (editShortcuts(chatId)?.editLast()) event.preventDefault();
+      return;
+    }
+    if (plain && event.key === "ArrowDown") {
+      if (editShortcuts(chatId)?.cancelEdit()) event.preventDefault();
+      return;
+    }
+    if (event.key !== "Enter") return;
     if (!event.shiftKey) {
       event.preventDefault();
       send();

@@ -3,12 +3,13 @@ import { useMemo } from "react";
 import { safeMediaSrc } from "../../core/links";
 import { i18n } from "../../core/translations";
 import type { ChatMessage } from "../api/chat-records";
+import { plainMessageText } from "../text/plain-text";
 
 const QUOTE_LIMIT = 120;
 
-/** The line under "Respondendo a …": the text cut to 120 characters, else what the message carries. */
+/** The line under "Respondendo a …": the text without its markup, cut to 120 characters, else what the message carries. */
 export function replySummary(message: ChatMessage): string {
-  const text = (message.content.text ?? "").trim();
+  const text = plainMessageText(message.content.text ?? "");
   if (text !== "") return text.length > QUOTE_LIMIT ? `${text.slice(0, QUOTE_LIMIT)}…` : text;
   const medias = message.content.medias ?? [];
   if (medias.some((media) => media.type.startsWith("image"))) return i18n.t("chat_page.composer.reply_photo", "Foto");

@@ -41,6 +41,26 @@ export function focusComposer(chatId: string): void {
   change(chatId, (current) => ({ ...current, focusCount: current.focusCount + 1 }));
 }
 
+/** What the timeline lends the composer's arrow keys. */
+export interface EditShortcuts {
+  /** Starts editing the last own message still open to edits; false when there is none or an edit is open. */
+  editLast: () => boolean;
+  /** Closes the open edit; false when nothing is being edited. */
+  cancelEdit: () => boolean;
+}
+
+const shortcutsByChat = new Map<string, EditShortcuts>();
+
+/** The timeline of a chat offers its edit shortcuts; the returned call withdraws them. */
+export function provideEditShortcuts(chatId: string, shortcuts: EditShortcuts): () => void {
+  shortcutsByChat.set(chatId, shortcuts);
+  return () => {
+    if (shortcutsByChat.get(chatId) === shortcuts) shortcutsByChat.delete(chatId);
+  };
+}
+
+export const editShortcuts = (chatId: string): EditShortcuts | undefined => shortcutsByChat.get(chatId);
+
 const subscribe = (listener: () => void) => {
   listeners.add(listener);
   return () => listeners.delete(listener);

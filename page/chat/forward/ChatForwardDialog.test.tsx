@@ -19,6 +19,8 @@ const CHATS = {
   "3": chat("3", "environment", "Financeiro"),
   "4": chat("4", "enterprise", "Geral"),
   "5": chat("5", "channel", "Suporte"),
+  "6": chat("6", "connect", "Parceiro Sul"),
+  "7": { ...chat("7", "direct", "Conexão encerrada"), is_blocked: true },
 };
 const MESSAGE = { id: "30", content: { text: "olá", medias: [] }, reactions: {} } as ChatMessage;
 
@@ -55,11 +57,12 @@ afterEach(() => vi.clearAllMocks());
 
 describe("the chats on offer", () => {
   it.each([
-    ["", [["direct", ["Bia Souza"]], ["channel", ["Design", "Suporte"]], ["environment", ["Financeiro"]]]],
+    ["", [["direct", ["Bia Souza"]], ["channel", ["Design", "Geral", "Suporte", "Parceiro Sul"]], ["environment", ["Financeiro"]]]],
     ["  SUP ", [["channel", ["Suporte"]]]],
-    ["geral", []],
+    ["geral", [["channel", ["Geral"]]]],
+    ["encerrada", []],
     ["zzz", []],
-  ])("query %j gives its sections, leaving out other kinds and empty sections", (query, expected) => {
+  ])("query %j gives its sections: every chat one can write in, no blocked one, no empty section", (query, expected) => {
     expect(forwardSections(CHATS, query).map((section) => [section.kind, section.chats.map((entry) => entry.name)])).toEqual(expected);
   });
 });
@@ -70,7 +73,7 @@ describe("ChatForwardDialog", () => {
     expect(screen.getByRole("region", { name: "Diretos" })).toBeInTheDocument();
     expect(screen.getByRole("region", { name: "Canais" })).toBeInTheDocument();
     expect(screen.getByRole("region", { name: "Ambientes" })).toBeInTheDocument();
-    expect(screen.queryByRole("checkbox", { name: "Geral" })).not.toBeInTheDocument();
+    expect(screen.getByRole("checkbox", { name: "Geral" })).toBeInTheDocument();
     await user.type(screen.getByPlaceholderText("Buscar chat"), "fin");
     expect(screen.queryByRole("region", { name: "Canais" })).not.toBeInTheDocument();
     expect(screen.getByRole("checkbox", { name: "Financeiro" })).toBeInTheDocument();

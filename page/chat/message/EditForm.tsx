@@ -15,7 +15,7 @@ export interface EditFormProps {
 const numericMentions = (entries: readonly MentionEntry[]): Mention[] =>
   entries.flatMap((entry) => (typeof entry.user_id === "number" ? [{ user_id: entry.user_id }] : []));
 
-/** The inline edit of an own message: Enter saves, Escape cancels. */
+/** The inline edit of an own message: Enter saves, Escape (or Arrow Down before any change) cancels. */
 export function EditForm({ chat, initialText, onCancel, onSave }: EditFormProps) {
   const { t } = useTranslation();
   const [text, setText] = useState(initialText);
@@ -33,7 +33,9 @@ export function EditForm({ chat, initialText, onCancel, onSave }: EditFormProps)
     if (saved) onCancel();
   };
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key === "Escape") {
+    // Arrow Down leaves an edit opened by mistake (Arrow Up in the composer) while nothing was changed.
+    const untouchedDown = event.key === "ArrowDown" && !event.shiftKey && text === initialText;
+    if (event.key === "Escape" || untouchedDown) {
       event.preventDefault();
       onCancel();
     } else if (event.key === "Enter" && !event.shiftKey && !event.defaultPrevented) {

@@ -1,9 +1,12 @@
 import { Download, FileText } from "lucide-react";
+import { createElement, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { Dialog, DialogContent, DialogTitle } from "../../core/ui/dialog";
 import { settings } from "../../core/config";
 import { safeMediaSrc } from "../../core/links";
 import { cleanFileName, downloadFile, downloadWithToast } from "../../desktop-bridge";
 import type { ChatMedia } from "../api/chat-records";
+import { usePdfPreview } from "./pdf-preview-slot";
 
 const SERVICE_ORIGIN = new URL(settings.apiBaseUrl).origin;
 
@@ -47,7 +50,33 @@ function FileTile({ media, src, ownPending }: { media: ChatMedia; src: string | 
   );
 }
 
-/** A message's pictures, videos, sounds, PDFs (in a sandboxed frame) and other files. */
+/**
+ * A PDF: its tile opens a preview drawn by pdf.js (never a frame of the file,
+ * which the file's sandboxing headers leave blank), "Baixar" saves it.
+ */
+function PdfTile({ media, src, ownPending }: { media: ChatMedia; src: string; ownPending: boolean }) {
+  const { t } = useTranslation();
+  const [open, setOpen] = useState(false);
+  const Preview = usePdfPreview();
+  const name = cleanFileName(media.name || t("chat_page.download.default_name", "arquivo"));
+  const tile = <FileTile media={media} src={src} ownPending={ownPending} />;
+  return (
+    <div data-slot="pdf-tile" className="flex items-center gap-1">
+      {tile}
+      <button type="button" onClick={() => setOpen(true)} className="rounded px-2 py-1 text-sm text-vorn-700 hover:bg-accent">
+        {t("chat_page.download.preview", "Visualizar")}
+      </button>
+      <Dialog open={open} onOpenChange={setOpen}>
+        <DialogContent className="flex h-[85vh] max-w-4xl flex-col gap-2 bg-neutral-800 p-4">
+          <DialogTitle className="truncate text-sm text-white">{name}</DialogTitle>
+          <div className="flex min-h-0 flex-1">{Preview ? createElement(Preview, { url: src, fallback: <div className="m-auto">{tile}</div> }) : <div className="m-auto">{tile}</div>}</div>
+        </DialogContent>
+      </Dialog>
+    </div>
+  );
+}
+
+/** A message's pictures, videos, sounds, PDFs (previewed by pdf.js) and other files. */
 export function MessageMedia({ medias, ownPending = false }: { medias: readonly ChatMedia[]; ownPending?: boolean }) {
   if (medias.length === 0) return null;
   return (
@@ -60,14 +89,7 @@ export function MessageMedia({ medias, ownPending = false }: { medias: readonly 
         }
         if (src && type.startsWith("video/")) return <video key={media.id} src={src} controls preload="metadata" className="max-h-64 max-w-80 rounded-md" />;
         if (src && type.startsWith("audio/")) return <audio key={media.id} src={src} controls preload="metadata" />;
-        if (src && type === "application/pdf") {
-          return (
-            <div key={media.id} className="flex flex-col gap-1">
-              <iframe title={media.name} src={src} sandbox="" className="h-64 w-80 rounded-md border bg-white" />
-              <FileTile media={media} src={src} ownPending={ownPending} />
-            </div>
-          );
-        }
+        if (src && type === "application/pdf") return <PdfTile key={media.id} media={media} src={src} ownPending={ownPending} />;
         return <FileTile key={media.id} media={media} src={src} ownPending={ownPending} />;
       })}
     </div>

@@ -1,6 +1,7 @@
 import { i18n } from "../../core/translations";
 import type { ChatMessage } from "../api/chat-records";
 import { messageTime } from "../timeline/grouping";
+import { plainMessageText } from "../text/plain-text";
 
 const locale = () => (i18n.language?.startsWith("en") ? "en-US" : "pt-BR");
 const pad = (value: number) => String(value).padStart(2, "0");
@@ -64,8 +65,8 @@ export function systemText(message: ChatMessage): string | null {
   }
 }
 
-/** A quoted parent's text, cut to 120 characters. */
+/** A quoted parent's text without its markup, cut to 120 characters. */
 export const quoteText = (text: string | null | undefined) => {
-  const value = text ?? "";
+  const value = plainMessageText(text ?? "");
   return value.length > 120 ? `${value.slice(0, 120)}…` : value;
 };

@@ -57,6 +57,11 @@ describe("message body", () => {
     expect(on.jumpTo).toHaveBeenCalledWith("9");
   });
 
+  it("quotes a parent's text without its markup", () => {
+    view(groupOf(msg({ parent: { id: "9", text: "o card *Pesquisa* em `docs`", author: BIA, deleted_at: null } })));
+    expect(screen.getByRole("button", { name: "Ir para mensagem original" })).toHaveTextContent("o card Pesquisa em docs");
+  });
+
   it("names the forwarded author when the source chat has no name", () => {
     view(groupOf(msg({ forwarded_from: { chat: null, author: BIA, text: "original" } })));
     expect(screen.getByText("Encaminhada de Bia")).toBeInTheDocument();

@@ -1,9 +1,9 @@
-import { useCallback, useState } from "react";
+import { useCallback, useContext, useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
 import { chatService } from "../api/chat-service";
-import { useChatContext } from "../chat-context";
+import { ChatContext } from "../chat-context";
 
 /**
  * Opens the direct chat with a person, making it when there is none. The
@@ -12,12 +12,20 @@ import { useChatContext } from "../chat-context";
 export function useOpenDirectChat() {
   const { enterprise_id: companyUuid } = useParams();
   const navigate = useNavigate();
-  const { chats, updateChat } = useChatContext();
+  // tolerant of a host without the chat provider (a message shown outside the chat pages)
+  const context = useContext(ChatContext);
+  const chats = context?.chats;
+  const updateChat = context?.updateChat;
   const [isPending, setPending] = useState(false);
   const open = useCallback(
     async (person: { id: number; name?: string }) => {
+      const failed = () => toast.error(i18n.t("chat_page.mention.open_failed", "Não foi possível abrir a conversa"));
+      if (!companyUuid || !Number.isFinite(Number(person.id))) {
+        failed();
+        return;
+      }
       const go = (chatId: string) => navigate(`/c/${companyUuid}/chat/${encodeURIComponent(chatId)}/messages`);
-      const known = Object.values(chats).find((chat) => chat.kind === "direct" && chat.contact_user_id === Number(person.id));
+      const known = Object.values(chats ?? {}).find((chat) => chat.kind === "direct" && chat.contact_user_id === Number(person.id));
       if (known) {
         go(known.id);
         return;
@@ -27,10 +35,10 @@ export function useOpenDirectChat() {
         const answer = (await chatService.createDirect({ body: { user_id: Number(person.id) } })) as { data?: { id?: string | number } } | null;
         const id = answer?.data?.id;
         if (id === undefined || id === null) throw new Error("no chat in the answer");
-        updateChat({ id: String(id) });
+        updateChat?.({ id: String(id) });
         go(String(id));
       } catch {
-        toast.error(i18n.t("chat_page.mention.open_failed", "Não foi possível abrir a conversa"));
+        failed();
       } finally {
         setPending(false);
       }

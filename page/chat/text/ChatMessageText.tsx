@@ -1,11 +1,9 @@
 import { Check, Copy, ExternalLink } from "lucide-react";
 import { useContext, useMemo, useState, type KeyboardEvent, type ReactNode } from "react";
-import { useNavigate, useParams } from "react-router";
 import { useAuth } from "../../auth";
-import { toast } from "../../core/ui/toast";
 import { useTranslation } from "../../core/translations";
-import { chatService } from "../api/chat-service";
 import { ChatContext } from "../chat-context";
+import { useOpenDirectChat } from "../page/useOpenDirectChat";
 import { copyText } from "./copy-text";
 import { parseInline, type InlineNode } from "./inline-markdown";
 import { isEmailText, LINK_SOURCE, hasHttpScheme, isBareDomain, safeHref, toLinkHref } from "./link-pattern";
@@ -121,10 +119,7 @@ export function MessageLink({ href, label, kind }: { href: string; label: string
 /** A mention chip: opens the direct chat with that person (made when there is none). */
 export function MentionLinkTrigger({ label, user }: { label: string; user: MentionUser }) {
   const { user: me } = useAuth();
-  const chats = useContext(ChatContext)?.chats;
-  const { enterprise_id: companyUuid } = useParams();
-  const navigate = useNavigate();
-  const { t } = useTranslation();
+  const { open: openDirect } = useOpenDirectChat();
   const isMe = me !== null && me !== undefined && Number(me.id) === user.id;
   if (isMe) {
     return (
@@ -133,17 +128,7 @@ export function MentionLinkTrigger({ label, user }: { label: string; user: Menti
       </span>
     );
   }
-  const open = async () => {
-    const failed = () => toast.error(t("chat_page.mention.open_failed", "Não foi possível abrir a conversa"));
-    if (!companyUuid || !Number.isFinite(user.id)) return failed();
-    const known = Object.values(chats ?? {}).find((chat) => chat.kind === "direct" && chat.name === user.name);
-    try {
-      const id = known ? known.id : String(((await chatService.createDirect({ body: { user_id: user.id } })) as { data: { id: string | number } }).data.id);
-      navigate(`/c/${companyUuid}/chat/${id}/messages`);
-    } catch {
-      failed();
-    }
-  };
+  const open = () => openDirect({ id: user.id, name: user.name });
   const onKey = (event: KeyboardEvent) => {
     if (event.key === "Enter" || event.key === " ") {
       event.preventDefault();

@@ -1,7 +1,8 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render } from "@testing-library/react";
-import type { ReactNode } from "react";
-import { MemoryRouter } from "react-router";
+import { render, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useEffect, type ReactNode } from "react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { describe, expect, it } from "vitest";
 import { AuthContext, type AuthContextValue } from "../../auth";
 import type { ChatDetail } from "../api/chat-records";
@@ -10,6 +11,7 @@ import { ChatMessageText } from "./ChatMessageText";
 import { editorToText } from "./editor-text";
 import { mentionElement, textToEditorNodes } from "./editor-loader";
 import { htmlToMarkdown } from "./html-to-markdown";
+import { plainMessageText } from "./plain-text";
 import { isBareDomain, safeHref } from "./link-pattern";
 
 const participants = [
@@ -18,14 +20,33 @@ const participants = [
   { id: 3, name: "Bruno" },
 ].map((user) => ({ user: { ...user, email: "" }, role: "member" as const }));
 
+// Two direct chats carry the same name; only one is with the person mentioned.
+const directChats = {
+  "40": { id: "40", kind: "direct", name: "Ana Souza", contact_user_id: 77 },
+  "41": { id: "41", kind: "direct", name: "Ana Souza", contact_user_id: 2 },
+};
+
+let here = "";
+function Here() {
+  const { pathname } = useLocation();
+  useEffect(() => {
+    here = pathname;
+  });
+  return null;
+}
+
 function Wrapper({ children }: { children: ReactNode }) {
-  const chat = { currentChat: { id: "9", participants } as unknown as ChatDetail, chats: {} } as unknown as ChatContextValue;
+  const chat = { currentChat: { id: "9", participants } as unknown as ChatDetail, chats: directChats } as unknown as ChatContextValue;
   const auth = { user: { id: 3, name: "Bruno" } } as unknown as AuthContextValue;
   return (
     <QueryClientProvider client={new QueryClient()}>
       <MemoryRouter initialEntries={["/c/8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b/chat/9/messages"]}>
         <AuthContext.Provider value={auth}>
-          <ChatContext.Provider value={chat}>{children}</ChatContext.Provider>
+          <ChatContext.Provider value={chat}>
+            <Routes>
+              <Route path="/c/:enterprise_id/chat/:chat_id/messages" element={<>{children}<Here /></>} />
+            </Routes>
+          </ChatContext.Provider>
         </AuthContext.Provider>
       </MemoryRouter>
     </QueryClientProvider>
@@ -67,6 +88,11 @@ describe("reading a message", () => {
     expect(chips).toEqual(["@Ana Souza"]);
     expect(container.querySelector("[data-slot=mention-broadcast]")?.textContent).toBe("@todos");
     expect(container.textContent).toContain("@Desconhecido");
+  });
+
+  it("a chip opens the direct chat with that person, not one that only shares the name", async () => {
+    await userEvent.click(shown("oi @Ana Souza").querySelector<HTMLElement>("[data-slot=mention-chip]")!);
+    await waitFor(() => expect(here).toBe("/c/8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b/chat/41/messages"));
   });
 
   it("a chip naming the reader does nothing", () => {
@@ -169,5 +195,18 @@ describe("pasting HTML", () => {
     (window as unknown as { pasteRan: () => void }).pasteRan = () => (ran = true);
     htmlToMarkdown('<img src="x" onerror="pasteRan()"><script>pasteRan()</script>');
     expect(ran).toBe(false);
+  });
+});
+
+describe("a message as plain text", () => {
+  it.each([
+    ["Os resultados estão no card *Pesquisa com clientes*.", "Os resultados estão no card Pesquisa com clientes."],
+    ["**negrito**, _itálico_, ~riscado~ e `código`", "negrito, itálico, riscado e código"],
+    ["user_first_name fica e \u2060*isto* também", "user_first_name fica e *isto* também"],
+    ["> citado\n- item\n1. primeiro", "citado item 1. primeiro"],
+    ["veja [o site](https://exemplo.com.br) com @[Ana Souza](User:2)", "veja o site com @Ana Souza"],
+    ["```\nconst a = 1;\n```", "const a = 1;"],
+  ])("%j reads %j", (text, expected) => {
+    expect(plainMessageText(text)).toBe(expected);
   });
 });

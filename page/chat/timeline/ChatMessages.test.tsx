@@ -1,15 +1,17 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { act, render, screen, waitFor } from "@testing-library/react";
-import { useEffect } from "react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useEffect, useState, type ReactNode } from "react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AuthContext, type AuthContextValue } from "../../auth";
 import type { ChatDetail, ChatMessage, ChatSummary } from "../api/chat-records";
 import { ChatContext, type ChatContextValue } from "../chat-context";
+import { ChatComposer } from "../composer";
 import { ChatMessages } from "./ChatMessages";
 import { READ_MARK_DELAY_MS } from "./read-marker";
 
-const service = vi.hoisted(() => ({ listChatMessages: vi.fn(), markAsRead: vi.fn() }));
+const service = vi.hoisted(() => ({ listChatMessages: vi.fn(), markAsRead: vi.fn(), markAsUnreadFrom: vi.fn(), deleteMessage: vi.fn() }));
 const toasts = vi.hoisted(() => ({ error: vi.fn(), success: vi.fn() }));
 const pushed = vi.hoisted(() => ({ handlers: {} as Record<string, (payload: unknown) => void> }));
 vi.mock("../api/chat-service", () => ({ chatService: service }));
@@ -50,6 +52,7 @@ function seed(total: number) {
 }
 
 let location = "";
+const chatUpdates = vi.fn();
 function Where() {
   const here = useLocation();
   useEffect(() => {
@@ -58,27 +61,30 @@ function Where() {
   return null;
 }
 
-function show(summary: Partial<ChatSummary>, path = "/c/x/chat/7/messages") {
+/** The chat context as the provider keeps it: `updateChat` merges into the summary. */
+function Chats({ summary, chat, children }: { summary: Partial<ChatSummary>; chat: ChatDetail; children: ReactNode }) {
+  const [chats, setChats] = useState<Record<string, ChatSummary>>(() => ({ "7": { id: "7", kind: "channel", name: "Produto", ...summary } as ChatSummary }));
+  const [updateChat] = useState(() => (partial: Partial<ChatSummary> & { id: string | number }) => {
+    chatUpdates(partial);
+    setChats((current) => ({ ...current, [String(partial.id)]: { ...current[String(partial.id)]!, ...partial, id: String(partial.id) } }));
+  });
+  const context = { chats, currentChat: chat, updateChat, updateChats: vi.fn(), applyTyping: vi.fn(), typingByChatId: {} } as unknown as ChatContextValue;
+  return <ChatContext.Provider value={context}>{children}</ChatContext.Provider>;
+}
+
+function show(summary: Partial<ChatSummary>, path = "/c/x/chat/7/messages", withComposer = false) {
   const chat = { id: "7", kind: "channel", name: "Produto", ws_channel: { name: "chat.7" }, participants: [], settings: { visibility: "public", only_admins_can_post: false } } as unknown as ChatDetail;
-  const context = {
-    chats: { "7": { id: "7", kind: "channel", name: "Produto", ...summary } },
-    currentChat: chat,
-    updateChat: vi.fn(),
-    updateChats: vi.fn(),
-    applyTyping: vi.fn(),
-    typingByChatId: {},
-  } as unknown as ChatContextValue;
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   return render(
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={[path]}>
         <AuthContext.Provider value={{ user: ME } as unknown as AuthContextValue}>
-          <ChatContext.Provider value={context}>
+          <Chats summary={summary} chat={chat}>
             <Where />
             <Routes>
-              <Route path="/c/:enterprise_id/chat/:chat_id/messages" element={<ChatMessages />} />
+              <Route path="/c/:enterprise_id/chat/:chat_id/messages" element={<ChatMessages composer={withComposer ? <ChatComposer chat={chat} /> : undefined} />} />
             </Routes>
-          </ChatContext.Provider>
+          </Chats>
         </AuthContext.Provider>
       </MemoryRouter>
     </QueryClientProvider>,
@@ -194,6 +200,80 @@ describe("message timeline", () => {
     });
     expect(await screen.findByText("corrigida")).toBeTruthy();
     expect(screen.getAllByText("mensagem 10")).toHaveLength(1);
+  });
+
+  describe("acting on messages", () => {
+    /** Two recent messages of the reader's and one of someone else between them. */
+    function seedRecent() {
+      const now = Date.now();
+      const recent = (id: number, author: typeof ME, text: string): ChatMessage => ({ ...message(id, author), content: { text, medias: [] }, sent_at: new Date(now - (10 - id) * 1_000).toISOString() });
+      const list = [recent(1, ME, "primeira minha"), recent(2, OTHER, "da Bia"), recent(3, ME, "última minha"), recent(4, OTHER, "outra da Bia")];
+      service.listChatMessages.mockResolvedValue({ data: { paginate: { data: list, current_page: 1, last_page: 1, has_more: false, next_cursor: null } } });
+    }
+    const rowOf = (text: string) => screen.getByText(text).closest<HTMLElement>('[data-slot="chat-message"]')!;
+    async function choose(text: string, entry: string) {
+      await userEvent.hover(rowOf(text));
+      await userEvent.click(within(rowOf(text)).getByRole("button", { name: "Mais ações" }));
+      await userEvent.click(within(await screen.findByRole("menu")).getByRole("menuitem", { name: entry }));
+    }
+
+    it("deletes a message only once the dialog is confirmed", async () => {
+      seedRecent();
+      service.deleteMessage.mockResolvedValue({});
+      show({ unread_messages: 0 });
+      await screen.findByText("última minha");
+      await choose("última minha", "Excluir");
+      const dialog = await screen.findByRole("alertdialog");
+      expect(within(dialog).getByText("Excluir mensagem?")).toBeTruthy();
+      expect(within(dialog).getByText("Esta ação não pode ser desfeita. A mensagem será apagada para todos os participantes.")).toBeTruthy();
+      await userEvent.click(within(dialog).getByRole("button", { name: "Cancelar" }));
+      expect(service.deleteMessage).not.toHaveBeenCalled();
+      await choose("última minha", "Excluir");
+      await userEvent.click(within(await screen.findByRole("alertdialog")).getByRole("button", { name: "Excluir" }));
+      expect(service.deleteMessage).toHaveBeenCalledWith({ params: { message_id: "3" } });
+      expect(await screen.findByText("Esta mensagem foi apagada")).toBeTruthy();
+    });
+
+    it("marks unread from a message: the divider counts the others' messages from there, and a refusal stays quiet", async () => {
+      seedRecent();
+      service.markAsUnreadFrom.mockRejectedValue(new Error("offline"));
+      show({ unread_messages: 0 });
+      await screen.findByText("da Bia");
+      await choose("da Bia", "Marcar como não lido");
+      // "da Bia" and "outra da Bia": the reader's own message between them does not count
+      const divider = await screen.findByText("2 mensagens não lidas");
+      expect(divider.closest("[data-index]")!.querySelector("[data-message-id]")!.getAttribute("data-message-id")).toBe("2");
+      expect(chatUpdates).toHaveBeenCalledWith({ id: "7", unread_messages: 2, manually_unread: true });
+      await waitFor(() => expect(service.markAsUnreadFrom).toHaveBeenCalledWith("7", "2"));
+      expect(toasts.error).not.toHaveBeenCalled();
+    });
+
+    it("Arrow Up in the empty composer edits the last own message, Arrow Down closes the edit", async () => {
+      seedRecent();
+      show({ unread_messages: 0 }, "/c/x/chat/7/messages", true);
+      await screen.findByText("última minha");
+      const field = document.querySelector<HTMLElement>("#message-input")!;
+      fireEvent.keyDown(field, { key: "ArrowUp" });
+      const form = await screen.findByText("Esc para cancelar · Enter para salvar");
+      expect(form.closest('[data-message-id]')!.getAttribute("data-message-id")).toBe("3");
+      fireEvent.keyDown(field, { key: "ArrowDown" });
+      await waitFor(() => expect(screen.queryByText("Esc para cancelar · Enter para salvar")).toBeNull());
+      expect(screen.getByText("última minha")).toBeTruthy();
+    });
+
+    it("hands files dropped on the timeline to the composer, with the overlay while dragging", async () => {
+      seedRecent();
+      show({ unread_messages: 0 }, "/c/x/chat/7/messages", true);
+      await screen.findByText("última minha");
+      const timeline = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
+      const file = new File(["%PDF"], "contrato.pdf", { type: "application/pdf" });
+      const dataTransfer = { types: ["Files"], files: [file] };
+      fireEvent.dragOver(timeline, { dataTransfer });
+      expect(screen.getByText("Solte para anexar")).toBeTruthy();
+      fireEvent.drop(timeline, { dataTransfer });
+      expect(await screen.findByText("contrato.pdf")).toBeTruthy();
+      expect(screen.queryByText("Solte para anexar")).toBeNull();
+    });
   });
 
   describe("drawn as a virtual list", () => {

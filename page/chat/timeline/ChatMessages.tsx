@@ -11,23 +11,27 @@ import { toast } from "../../core/ui/toast";
 import { chatService } from "../api/chat-service";
 import { useChatContext } from "../chat-context";
 import { useChatChannel } from "../useChatWS";
-import { replyInComposer } from "../composer";
+import { dropIntoComposer, focusComposer, provideEditShortcuts, replyInComposer } from "../composer";
+import { carriesFiles } from "../composer/attachment-rule";
 import { toggleReaction } from "../emoji/reactions";
 import { ChatProfilePanel, type ProfileUser } from "../message/ChatProfilePanel";
 import { formatDayLabel } from "../message/message-format";
 import { downloadMedia } from "../message/MessageMedia";
+import { DeleteMessageDialog } from "../message/DeleteMessageDialog";
 import { DateDivider, MessageGroupView, type MessageHandlers } from "../message/MessageGroupView";
 import { useChatHeaderSlots } from "../page/chat-header-slots";
-import { deleteMessage, deliver, discard, editMessage, mayStartEdit, type SendingContext } from "../sending/message-sending";
+import { canChange, deleteMessage, deliver, discard, editMessage, mayStartEdit, type SendingContext } from "../sending/message-sending";
 import type { MessageTasks } from "../sending/message-task-slot";
 import { copyMessage, createTaskFromMessage } from "../sending/useMessageSending";
 import type { ChatMessage } from "../api/chat-records";
+import { chatMessagesKey } from "./message-cache";
 import { groupAt, startsDay, type MessageGroup } from "./grouping";
 import { useOutgoingMessages, outgoingMessages } from "./outgoing";
 import { ReadMarker, type ReadMark } from "./read-marker";
-import { applyMessageEvent, MESSAGE_EVENTS } from "./timeline-events";
+import { applyMessageEvent, MESSAGE_EVENTS, type EventOutcome } from "./timeline-events";
 import { TimelineModel } from "./timeline-model";
-import { useChatMessages } from "./useChatMessages";
+import { catchUpMessages } from "./catch-up";
+import { fetchNewestPage, useChatMessages } from "./useChatMessages";
 
 /** The store of reading positions (the frame's navigation store), given by the host. */
 export interface PositionStore {
@@ -401,7 +405,21 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
     removeJump();
   }, [jumpTo, pages, query, later, removeJump, rowOf, virtualizer]);
 
+  // A new message, pushed or caught up: the chat's last message, the bottom, the read mark.
+  const arrived = useCallback(
+    (outcome: EventOutcome) => {
+      if (!outcome.message) return;
+      updateChat({ id: chatId, last_message: outcome.message });
+      if (outcome.message.scheduled_at) void queryClient.invalidateQueries({ queryKey: ["chat-scheduled-messages"] });
+      if (outcome.added && atBottomRef.current) scrollToBottom();
+      const fromOther = outcome.message.author?.id !== undefined && outcome.message.author.id !== user?.id;
+      if (fromOther && document.hasFocus()) requestMark(outcome.message.id);
+    },
+    [chatId, queryClient, requestMark, scrollToBottom, updateChat, user?.id],
+  );
+
   // The chat's own channel: new, changed, reacted and deleted messages, typing.
+  const currentChatId = currentChat?.id ?? null;
   const handlers = useMemo(() => {
     const map: Record<string, (payload: unknown) => void> = {};
     for (const event of MESSAGE_EVENTS) {
@@ -413,20 +431,34 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
           applyTyping(chatId, Number(typing.user_id), typing.user_name ?? "", !!typing.is_typing);
           return;
         }
-        const outcome = applyMessageEvent({ queryClient, chatId, store: outgoingMessages, currentChatId: currentChat?.id ?? null }, event, data as Record<string, unknown>);
+        const outcome = applyMessageEvent({ queryClient, chatId, store: outgoingMessages, currentChatId }, event, data as Record<string, unknown>);
         if (!outcome) return;
-        if (outcome.message && event === "chat.message.sent") {
-          updateChat({ id: chatId, last_message: outcome.message });
-          if (outcome.message.scheduled_at) void queryClient.invalidateQueries({ queryKey: ["chat-scheduled-messages"] });
-        }
-        if (outcome.added && atBottomRef.current) scrollToBottom();
-        const fromOther = outcome.message?.author?.id !== undefined && outcome.message.author.id !== user?.id;
-        if (event === "chat.message.sent" && outcome.message && fromOther && document.hasFocus()) requestMark(outcome.message.id);
+        if (event === "chat.message.sent") arrived(outcome);
+        else if (outcome.added && atBottomRef.current) scrollToBottom();
       };
     }
     return map as unknown as PushHandlerMap;
-  }, [applyTyping, chatId, currentChat?.id, queryClient, requestMark, scrollToBottom, updateChat, user?.id]);
-  useChatChannel(currentChat && String(currentChat.id) === chatId ? currentChat.ws_channel?.name : null, handlers);
+  }, [applyTyping, arrived, chatId, currentChatId, queryClient, scrollToBottom]);
+
+  // After every subscription of the channel (the first, each after a reconnect): what arrived
+  // before it was confirmed, once the history is here.
+  const catchUpWanted = useRef(false);
+  const catchUp = useCallback(() => {
+    catchUpWanted.current = true;
+    if (!queryClient.getQueryData(chatMessagesKey(chatId))) return;
+    catchUpWanted.current = false;
+    catchUpMessages({ queryClient, chatId, store: outgoingMessages, currentChatId }, fetchNewestPage)
+      .then((outcomes) => {
+        if (outcomes === false) catchUpWanted.current = true;
+        else outcomes.forEach(arrived);
+      })
+      .catch(() => undefined);
+  }, [arrived, chatId, currentChatId, queryClient]);
+  const hasPages = !!pages;
+  useEffect(() => {
+    if (hasPages && catchUpWanted.current) catchUp();
+  }, [hasPages, catchUp]);
+  useChatChannel(currentChat && String(currentChat.id) === chatId ? currentChat.ws_channel?.name : null, handlers, { onSubscribed: catchUp });
 
   // Coming back to the window reads what arrived meanwhile.
   useEffect(() => {
@@ -444,10 +476,37 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
 
   const navigate = useNavigate();
   const { enterprise_id: companyUuid } = useParams();
+  const viewer = useMemo(() => ({ id: Number(user?.id ?? 0), name: user?.name ?? "" }), [user?.id, user?.name]);
   const [editingId, setEditingId] = useState<string | null>(null);
+  const [deleting, setDeleting] = useState<ChatMessage | null>(null);
+  const [dragOver, setDragOver] = useState(false);
+  const editingRef = useRef<string | null>(null);
+  useEffect(() => {
+    editingRef.current = editingId;
+  });
+
+  // The composer's arrow keys: edit the last own message that may still change, or close the edit.
+  useEffect(
+    () =>
+      provideEditShortcuts(chatId, {
+        editLast: () => {
+          if (editingRef.current !== null) return false;
+          const now = Date.now();
+          const last = sequenceRef.current.findLast((message) => !!message.content.text?.trim() && canChange(message, viewer.id, now));
+          if (!last) return false;
+          setEditingId(last.id);
+          return true;
+        },
+        cancelEdit: () => {
+          if (editingRef.current === null) return false;
+          setEditingId(null);
+          return true;
+        },
+      }),
+    [chatId, viewer.id],
+  );
   const [profile, setProfile] = useState<ProfileUser | null>(null);
   const { setOpenProfilePanel } = useChatHeaderSlots();
-  const viewer = useMemo(() => ({ id: Number(user?.id ?? 0), name: user?.name ?? "" }), [user?.id, user?.name]);
 
   // In a direct chat the header's title opens the other person's profile.
   const directPartner = currentChat && String(currentChat.id) === chatId && currentChat.kind === "direct" ? currentChat.participants.find((entry) => entry.user && entry.user.id !== viewer.id) : undefined;
@@ -469,25 +528,33 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
       forward: onForward,
       createTask: tasks ? (message) => createTaskFromMessage(sendingContext, message, tasks.create) : undefined,
       markUnread: (message) => {
+        // The divider and the count show at once; the service's answer only corrects the count.
         manualUnread.current = true;
+        markerRef.current?.cancel();
+        const from = sequenceRef.current.findIndex((entry) => entry.id === message.id);
+        const count = from < 0 ? 1 : sequenceRef.current.slice(from).filter((entry) => entry.author?.id !== viewer.id).length;
+        setUnreadAnchor(message.id);
+        setSnapshot(count);
+        updateChat({ id: chatId, unread_messages: count, manually_unread: true });
         chatService
           .markAsUnreadFrom(chatId, message.id)
           .then((answer) => {
-            const data = (answer as { data?: { unread_messages?: number } } | null)?.data;
-            updateChat({ id: chatId, unread_messages: data?.unread_messages ?? summary?.unread_messages ?? 1, manually_unread: true });
+            const data = (answer as { data?: { unread_messages?: number; manually_unread?: boolean } } | null)?.data;
+            updateChat({ id: chatId, unread_messages: data?.unread_messages ?? count, manually_unread: data?.manually_unread ?? true });
+            void queryClient.invalidateQueries({ queryKey: ["chats"] });
           })
-          .catch(() => {
-            manualUnread.current = false;
-            toast.error(i18n.t("chat_page.messages.mark_unread_error", "Não foi possível marcar como não lida"));
-          });
+          .catch(() => undefined);
       },
       startEdit: (messageId) => {
         const message = sequenceRef.current.find((entry) => entry.id === messageId);
         if (message && mayStartEdit(message, Date.now())) setEditingId(messageId);
       },
-      cancelEdit: () => setEditingId(null),
+      cancelEdit: () => {
+        setEditingId(null);
+        focusComposer(chatId);
+      },
       saveEdit: (messageId, text, mentions) => editMessage(sendingContext, messageId, text, mentions),
-      remove: (message) => void deleteMessage(sendingContext, message.id),
+      remove: (message) => setDeleting(message),
       copy: (message) => void copyMessage(message),
       downloadAll: (medias) => {
         toast(i18n.t("chat_page.messages.download_all_started", "Iniciando download de todas as mídias"));
@@ -515,7 +582,7 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
       retry: (id) => void deliver(sendingContext, id),
       discard: (id) => discard(sendingContext, id),
     }),
-    [queryClient, chatId, viewer, sendingContext, onForward, tasks, updateChat, summary?.unread_messages, navigate, companyUuid, rowOf, setSearchParams],
+    [queryClient, chatId, viewer, sendingContext, onForward, tasks, updateChat, navigate, companyUuid, rowOf, setSearchParams],
   );
   const openChat = currentChat && String(currentChat.id) === chatId ? currentChat : (summary ?? null);
 
@@ -525,7 +592,30 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
 
   return (
     <div data-slot="chat-timeline" className="flex h-full min-h-0">
-    <div data-slot="chat-messages" className="relative flex h-full min-h-0 min-w-0 flex-1 flex-col">
+    <div
+      data-slot="chat-messages"
+      className="relative flex h-full min-h-0 min-w-0 flex-1 flex-col"
+      onDragOver={(event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        setDragOver(true);
+      }}
+      onDragLeave={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragOver(false);
+      }}
+      onDrop={(event) => {
+        setDragOver(false);
+        // the composer takes files dropped on itself
+        if (event.defaultPrevented || !carriesFiles(event)) return;
+        event.preventDefault();
+        dropIntoComposer(chatId, Array.from(event.dataTransfer.files));
+      }}
+    >
+      {dragOver ? (
+        <div data-slot="timeline-drop-overlay" className="border-vorn-400 bg-background/80 text-vorn-700 pointer-events-none absolute inset-2 z-20 flex items-center justify-center rounded-xl border-2 border-dashed text-sm font-medium">
+          {i18n.t("release_to_attach", "Solte para anexar")}
+        </div>
+      ) : null}
       <div ref={scrollRef} data-slot="chat-scroll-area" className="min-h-0 flex-1 overflow-y-auto">
         <div ref={contentRef}>
           <div className="flex items-center justify-center" style={{ height: HEADER_PX }}>
@@ -579,6 +669,14 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
       {typing.length > 0 ? <TypingLine names={typing.map((entry) => entry.name)} /> : null}
     </div>
     {profile ? <ChatProfilePanel user={profile} onClose={() => setProfile(null)} /> : null}
+    <DeleteMessageDialog
+      open={deleting !== null}
+      onCancel={() => setDeleting(null)}
+      onConfirm={() => {
+        if (deleting) void deleteMessage(sendingContext, deleting.id);
+        setDeleting(null);
+      }}
+    />
     </div>
   );
 }

@@ -8,7 +8,8 @@ export interface ReadMark {
 
 /**
  * Debounces read marks: a request replaces the waiting one and restarts the
- * timer; `flush` sends a waiting one at once (changing chats, leaving).
+ * timer; `flush` sends a waiting one at once (changing chats, leaving),
+ * `cancel` drops it.
  */
 export class ReadMarker {
   private waiting: ReadMark | null = null;
@@ -21,6 +22,13 @@ export class ReadMarker {
     this.waiting = mark;
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = setTimeout(() => this.flush(), READ_MARK_DELAY_MS);
+  }
+
+  /** Drops a waiting mark (the user marked the chat unread meanwhile). */
+  cancel(): void {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+    this.waiting = null;
   }
 
   flush(): void {

@@ -15,6 +15,9 @@ const fetchPage = (chatId: string, cursor: PageCursor): Promise<MessagePage> =>
     query: cursor ? { before_id: cursor, per_page: MESSAGES_PER_PAGE } : { page: 1, per_page: MESSAGES_PER_PAGE },
   });
 
+/** The newest page alone, for catching up after a subscription. */
+export const fetchNewestPage = (chatId: string) => fetchPage(chatId, undefined);
+
 const messagesQuery = (chatId: string) => ({
   queryKey: chatMessagesKey(chatId),
   queryFn: ({ pageParam }: { pageParam: PageCursor }) => fetchPage(chatId, pageParam),

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from "react";
 import { bindGlobalHandlers, type GlobalBindingOptions, type PushHandlerMap } from "./bindings";
 import { channelNames, hasId, releaseChannel, retainChannel, type ChannelId } from "./channels";
+import { onChannelSubscribed } from "./subscribed";
 
 function useLatest<T>(value: T) {
   const ref = useRef(value);
@@ -10,20 +11,28 @@ function useLatest<T>(value: T) {
   return ref;
 }
 
+export interface ChannelHookOptions {
+  /** Runs after every subscription of the channel (see `onChannelSubscribed`): fetch what is newer than what is held. */
+  onSubscribed?: () => void;
+}
+
 /** Holds a channel while the view is shown and dispatches every event to the latest map. */
-function useGlobalChannel(name: string | null, handlers: PushHandlerMap, options?: GlobalBindingOptions) {
+function useGlobalChannel(name: string | null, handlers: PushHandlerMap, options?: GlobalBindingOptions & ChannelHookOptions) {
   const latest = useLatest(handlers);
+  const subscribed = useLatest(options?.onSubscribed);
   const catchErrors = options?.catchErrors ?? false;
   const logPrefix = options?.logPrefix;
   useEffect(() => {
     if (name === null) return;
     const channel = retainChannel(name);
     const unbind = bindGlobalHandlers(channel, () => latest.current, { catchErrors, logPrefix });
+    const unbindSubscribed = onChannelSubscribed(channel, () => subscribed.current?.());
     return () => {
+      unbindSubscribed();
       unbind();
       releaseChannel(name);
     };
-  }, [name, latest, catchErrors, logPrefix]);
+  }, [name, latest, subscribed, catchErrors, logPrefix]);
 }
 
 export function useUserChannel(userId: ChannelId, handlers: PushHandlerMap): void {
@@ -41,11 +50,11 @@ export function useSessionChannel(userId: ChannelId, sessionId: ChannelId, handl
   useGlobalChannel(hasId(userId) && hasId(sessionId) ? channelNames.session(userId, sessionId) : null, handlers);
 }
 
-export function useEnvironmentChannel(companyId: ChannelId, environmentId: ChannelId, handlers: PushHandlerMap): void {
+export function useEnvironmentChannel(companyId: ChannelId, environmentId: ChannelId, handlers: PushHandlerMap, options?: ChannelHookOptions): void {
   useGlobalChannel(
     hasId(companyId) && hasId(environmentId) ? channelNames.environment(companyId, environmentId) : null,
     handlers,
-    { catchErrors: true, logPrefix: "[EnvironmentWS]" },
+    { catchErrors: true, logPrefix: "[EnvironmentWS]", onSubscribed: options?.onSubscribed },
   );
 }
 

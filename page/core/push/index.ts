@@ -17,6 +17,9 @@ export {
   useEnvironmentChannel,
   useCompanyChannel,
 } from "./hooks";
+export type { ChannelHookOptions } from "./hooks";
+export { onChannelSubscribed } from "./subscribed";
+export type { SubscribedChannel } from "./subscribed";
 export { pickHandler } from "./bindings";
 export type { PushEvent, PushHandler, PushHandlerMap } from "./bindings";
 export { WS_RECONNECTED_EVENT } from "./reconnect";

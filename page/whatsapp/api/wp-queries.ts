@@ -22,6 +22,12 @@ export function useWhatsAppNumbers(enabled = true) {
   });
 }
 
+/** Whether one of the company's numbers is tied to the environment. */
+export function useEnvironmentHasWhatsApp(environmentId: Id | null | undefined): boolean {
+  const numbers = useWhatsAppNumbers(hasId(environmentId));
+  return hasId(environmentId) && (numbers.data ?? []).some((number) => String(number.environment_id) === String(environmentId));
+}
+
 export function useWpContacts(status = "open", search = "") {
   const trimmed = search.trim();
   return useInfiniteQuery({

@@ -3,6 +3,7 @@ import { Settings } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Link, useNavigate } from "react-router";
 import { useAuth } from "../../auth";
+import { EnvironmentViewTabs } from "../../board";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseRole } from "../../companies";
 import { ApiError } from "../../core/api";
@@ -215,7 +216,9 @@ export default function WhatsAppWebPage() {
         )
       }
       tabsContent={
-        onEnvironment ? undefined : (
+        onEnvironment ? (
+          <EnvironmentViewTabs />
+        ) : (
           <div role="tablist" aria-label={t("view_tabs", "Visualizações")} className="flex gap-1">
             {COMPANY_TABS.map((label) => (
               <span key={label} role="tab" aria-selected={label === "WhatsApp"} className={cn("rounded-md px-3 py-1 text-sm", label === "WhatsApp" ? "bg-muted font-medium" : "text-muted-foreground")}>

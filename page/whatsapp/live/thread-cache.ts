@@ -1,6 +1,6 @@
 import type { InfiniteData } from "@tanstack/react-query";
 import { shouldAdvanceWpStatus } from "../api/delivery-state";
-import type { WireRecord, WpContact, WpContactPage, WpThreadPage } from "../api/wp-records";
+import { normalizeWpStatus, type WireRecord, type WpContact, type WpContactPage, type WpThreadPage } from "../api/wp-records";
 
 /**
  * Pure transformations of cached WhatsApp pages; push handlers and
@@ -49,11 +49,31 @@ export function mapThreadMessage(
   return changed ? { ...thread, pages } : thread;
 }
 
-/** Merges the fields over a known message in place, else inserts it. */
+const DELIVERY_FIELDS = ["status", "read", "error_code", "error_message"] as const;
+
+const deliveryOf = (message: WireRecord) =>
+  normalizeWpStatus(message.status, message.read !== undefined && message.read !== null ? Boolean(message.read) : false);
+
+/**
+ * Merges the fields over a known message in place, else inserts it. A late
+ * echo carrying an older delivery state keeps the known state and its error.
+ */
 export function upsertThreadMessage(thread: ThreadData | undefined, message: WireRecord): ThreadData | undefined {
   if (!thread || thread.pages.length === 0) return thread;
   if (!holds(thread, message.id)) return insertThreadMessage(thread, message);
-  return mapThreadMessage(thread, message.id, (known) => ({ ...known, ...message }));
+  return mapThreadMessage(thread, message.id, (known) => {
+    const merged = { ...known, ...message };
+    if (!("status" in message) || known.status === undefined) return merged;
+    const from = deliveryOf(known);
+    const to = deliveryOf(message);
+    if (from === to || shouldAdvanceWpStatus(from, to)) return merged;
+    const kept: WireRecord = { ...merged };
+    for (const field of DELIVERY_FIELDS) {
+      if (field in known) kept[field] = known[field];
+      else delete kept[field];
+    }
+    return kept;
+  });
 }
 
 export interface DeliveryUpdate {
@@ -71,8 +91,8 @@ export function applyDeliveryState(thread: ThreadData | undefined, update: Deliv
   const errorMessage = orNull(update.errorMessage);
   let touched = false;
   const next = mapThreadMessage(thread, update.messageId, (message) => {
-    const current = String(message.status ?? "");
-    const sameState = current.toLowerCase() === update.status.toLowerCase();
+    const current = deliveryOf(message);
+    const sameState = current === update.status.toLowerCase();
     const errorDiffers = orNull(message.error_code) !== errorCode || orNull(message.error_message) !== errorMessage;
     if (!shouldAdvanceWpStatus(current, update.status) && !(sameState && errorDiffers)) return message;
     touched = true;

@@ -60,6 +60,15 @@ describe("conversation events", () => {
   });
 
   it.each([
+    ["sent", "read"],
+    ["pending", "read"],
+    ["failed", "failed"],
+  ])("a late sent event carrying %s over read leaves %s, with its other fields merged", (status, expected) => {
+    conversation()["wp.message.sent"]({ message: { id: "m1", status, content: "oi!" }, contact: { id: "c-1" } });
+    expect(messagesOf(THREAD)[0]).toMatchObject({ status: expected, content: "oi!" });
+  });
+
+  it.each([
     ["delivered", undefined, "read", null],
     ["sent", undefined, "read", null],
     ["failed", "no credit", "failed", "no credit"],

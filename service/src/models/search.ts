@@ -132,7 +132,8 @@ export function searchMessages(db: Db, scope: SearchScope): MessageHit[] {
   return db
     .prepare(
       `WITH visible AS (${VISIBLE_ENVIRONMENTS}), own AS (${OWN_CHATS})
-       SELECT msg.id, msg.text, msg.chat_id, c.kind AS chat_kind, c.name AS chat_name,
+       SELECT msg.id, msg.text, msg.chat_id, c.kind AS chat_kind,
+              CASE WHEN c.kind = 'direct' THEN COALESCE(${PEER.replace("%s", "name")}, c.name) ELSE c.name END AS chat_name,
               (msg.id <= cm.last_read_message_id OR msg.user_id = @userId) AS is_read,
               e.name AS environment_name, u.name AS sender_name, u.profile_photo_path AS sender_photo,
               (SELECT CASE WHEN md.kind = 'audio' THEN 'audio' ELSE md.mime END FROM chat_medias md WHERE md.message_id = msg.id ORDER BY md.sort, md.id LIMIT 1) AS media_type

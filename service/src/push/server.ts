@@ -59,6 +59,8 @@ export class PushServer {
   private readonly sockets = new Map<string, Connection>();
   private readonly channels = new Map<string, Set<Connection>>();
   private readonly presence = new Map<string, PresenceState>();
+  /** Test mode: channels whose subscription requests wait unanswered, with the requests waiting. */
+  private readonly holding = new Map<string, { conn: Connection; data: Record<string, unknown> }[]>();
   private readonly heartbeat: NodeJS.Timeout;
 
   constructor(private readonly options: PushOptions) {
@@ -154,6 +156,28 @@ export class PushServer {
     }
   }
 
+  /**
+   * Test mode: subscription requests to the channel wait, unanswered and
+   * receiving nothing, until `releaseSubscriptions`, as a slow answer of the
+   * push service would leave them.
+   */
+  holdSubscriptions(channel: string): void {
+    if (!this.holding.has(channel)) this.holding.set(channel, []);
+  }
+
+  /** Socket ids whose subscription to the channel is being held. */
+  heldSubscribers(channel: string): string[] {
+    return (this.holding.get(channel) ?? []).map((entry) => entry.conn.socketId);
+  }
+
+  /** Stops holding and answers every held request of a socket still open; the number answered. */
+  releaseSubscriptions(): number {
+    const waiting = [...this.holding.values()].flat().filter((entry) => this.sockets.has(entry.conn.socketId));
+    this.holding.clear();
+    for (const entry of waiting) this.subscribe(entry.conn, entry.data);
+    return waiting.length;
+  }
+
   /** Ends every connection as a restart of the push server would; new connections are still accepted. */
   dropConnections(): number {
     const connections = [...this.sockets.values()];
@@ -190,7 +214,10 @@ export class PushServer {
         return;
       case "pusher:unsubscribe": {
         const channel = asRecord(data).channel;
-        if (typeof channel === "string") this.leave(conn, channel);
+        if (typeof channel === "string") {
+          this.forgetHeld(conn, channel);
+          this.leave(conn, channel);
+        }
         return;
       }
       default:
@@ -202,6 +229,11 @@ export class PushServer {
     const channel = data.channel;
     if (typeof channel !== "string" || !CHANNEL_NAME.test(channel)) {
       this.send(conn, { event: "pusher:error", data: { code: null, message: "Invalid channel name" } });
+      return;
+    }
+    const held = this.holding.get(channel);
+    if (held) {
+      if (!held.some((entry) => entry.conn === conn)) held.push({ conn, data });
       return;
     }
     if (conn.channels.has(channel)) {
@@ -311,6 +343,11 @@ export class PushServer {
       if (other === conn) continue;
       this.send(other, { event, channel, data: payload, ...(member ? { user_id: member.user_id } : {}) });
     }
+  }
+
+  private forgetHeld(conn: Connection, channel: string): void {
+    const held = this.holding.get(channel);
+    if (held) this.holding.set(channel, held.filter((entry) => entry.conn !== conn));
   }
 
   private drop(conn: Connection): void {

@@ -87,11 +87,24 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     return { channel, socket_ids: push.subscribers(channel) };
   });
 
+  // Holds the answers to subscriptions of a channel back (nothing reaches the socket meanwhile) until DELETE.
+  app.post<{ Body: z.infer<typeof Channel> }>("/push/hold-subscriptions", { config: { ...open, body: Channel } }, async (request) => {
+    const channel = tagChannel(settings.deploymentTag, request.body.channel);
+    push.holdSubscriptions(channel);
+    return { channel };
+  });
+  app.get<{ Querystring: z.infer<typeof Channel> }>("/push/hold-subscriptions", { config: { ...open, query: Channel } }, async (request) => {
+    const channel = tagChannel(settings.deploymentTag, request.query.channel);
+    return { channel, socket_ids: push.heldSubscribers(channel) };
+  });
+  app.delete("/push/hold-subscriptions", { config: open }, async () => ({ released: push.releaseSubscriptions() }));
+
   // Drops every push connection, as a restart of the push server would; clients reconnect on their own.
   app.post("/push/restart", { config: open }, async () => ({ dropped: push.dropConnections() }));
 
   // Back to the demo data: database, mailbox, guess and sending counters, clock.
   app.post("/reset", { config: open }, async () => {
+    push.releaseSubscriptions();
     clock.reset();
     await resetToSeed(db, clock.now());
     await seedDemoFiles(db, app.services.storage, DEMO.users.owner.email, clock.now());

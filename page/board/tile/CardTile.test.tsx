@@ -246,7 +246,7 @@ describe("drag bindings", () => {
 });
 
 describe("deleting", () => {
-  it("drops a card still being created at once and queues its delete for when it has ids", async () => {
+  it("drops a card still being created at once and queues its delete to the trash for when it has ids", async () => {
     const deleted = vi.fn();
     window.addEventListener("card-deleted", deleted);
     const temporary = entry({ id: 1734400000000.25, uuid: "temp-1734400000000.25" }, { card_id: 1734400000000.25, card_pivot_id: 1734400000000.25 });
@@ -256,7 +256,7 @@ describe("deleting", () => {
     const dialog = await screen.findByRole("alertdialog");
     await userEvent.click(within(dialog).getByRole("button", { name: /excluir|confirmar/i }));
     await waitFor(() => expect(deleted).toHaveBeenCalled());
-    expect(takeFromMultiMap(1734400000000.25)).toEqual([{ type: "delete", destroy: true }]);
+    expect(takeFromMultiMap(1734400000000.25)).toEqual([{ type: "delete", destroy: false }]);
     expect((deleted.mock.calls[0]![0] as CustomEvent).detail).toEqual({ card_id: 1734400000000.25, pipeline_id: 9 });
     window.removeEventListener("card-deleted", deleted);
     await act(async () => undefined);

@@ -211,7 +211,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
     window.dispatchEvent(new CustomEvent(CARD_DELETED_EVENT, { detail: { card_id: cardId, pipeline_id: pipelineId } }));
     if (serverIdOf(cardId) === undefined) {
       // Sent once the creation has answered, with the card's other queued changes.
-      pushToMultiMap(cardId, { type: "delete", destroy: true });
+      pushToMultiMap(cardId, { type: "delete", destroy: false });
       toast.success(tr("task_deleted_successfully", "Tarefa deletada com sucesso"));
       return;
     }
@@ -219,7 +219,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
       await deleteCard.mutateAsync({
         cardId,
         ...(card.uuid ? { cardUuid: card.uuid } : {}),
-        destroy: true,
+        destroy: false,
         onOptimisticUpdate: () => cardCaches.removeCardEverywhere({ cardId, cardUuid: card.uuid ?? null }),
       });
     } catch {

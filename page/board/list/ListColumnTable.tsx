@@ -18,6 +18,7 @@ import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
 import { canUseInitialCards, useColumnCards } from "../data/use-column-cards";
 import { BulkActionsBar, type BulkChange, type BulkSettled, type WholeColumn } from "../bulk";
 import { columnScopeFilters, rowAfterChange, shownAtOnce } from "./bulk-rows";
+import { useEmptyFieldsHidden } from "../data/empty-fields";
 import { useColumnOrder } from "./column-order";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
@@ -61,6 +62,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const query = useListKanbanQueryContext();
   const { column } = p;
   const listKeys = useListQueryKeys(column.id);
+  const hideEmpty = useEmptyFieldsHidden(query.environmentId);
   const box = useRef<HTMLDivElement>(null);
   const visible = useInView(box, 0.1);
   // rows are drawn only for tables within a screen of the view: the others keep still while the list scrolls
@@ -306,6 +308,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
               onOpen={p.onOpenRow}
               onConfirmDraft={confirmDraft}
               onCancelDraft={cancelDraft}
+              hideEmpty={hideEmpty}
             />
           </div>
         </RowActionsMenu>
@@ -370,6 +373,7 @@ interface VirtualRowsProps {
   onOpen: (row: ListRow, rows: readonly ListRow[]) => void;
   onConfirmDraft: (title: string) => void;
   onCancelDraft: () => void;
+  hideEmpty: boolean;
 }
 
 /**
@@ -416,6 +420,7 @@ function VirtualRows(p: VirtualRowsProps) {
         t={t}
         pendingVersion={pendingVersion}
         minute={minute}
+        hideEmpty={p.hideEmpty}
       />
     );
   });

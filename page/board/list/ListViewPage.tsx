@@ -122,7 +122,6 @@ function ListView() {
               onReset={list.reset}
               fields={fieldMenu}
               onToggleField={visibility.setShown}
-              canCreate={canEdit}
             />
           }
           disablePaddingX

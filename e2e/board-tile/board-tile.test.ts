@@ -1,9 +1,10 @@
 // The board's tiles, columns and environment header in Chromium against the
 // stand-in: what a tile shows and where it leads, the view tabs carrying the
 // board's filters out of the address into the tab's memory, the /t/{task}/k address rewrite, the
-// collapsed column and the virtual list of a long column.
+// collapsed column, the virtual list of a long column and a tile's delete to the trash.
 import { expect, test } from "@playwright/test";
 import { baseUrl, boardPath, call, column, COMPANY, environmentOf, openBoard, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, tiles, type Session } from "../board/board-kit";
+import { companyApiAs } from "../support/demo-session";
 
 let session: Session;
 
@@ -81,4 +82,31 @@ test("a long column draws only the tiles in view once more than 12 are loaded", 
   expect(drawn).toBeGreaterThan(0);
   expect(drawn).toBeLessThan(30);
   await page.screenshot({ path: info.outputPath("long-column.png") });
+});
+
+test('"Excluir" on a tile puts the card in the trash, from where it comes back', async ({ page }, info) => {
+  const environment = await environmentOf(session.token, PRODUCT);
+  const [first] = await serviceColumns(session.token, environment.id);
+  const { card_id: cardId, title } = first!.links[0]!;
+  const card = (await call("GET", `/api/card/get-with-relatition/${cardId}`, session.token)).card;
+  await signInTab(page, session);
+  await openBoard(page, environment.uuid);
+  const tile = tiles(column(page, first!.name)).filter({ hasText: title });
+  await tile.click({ button: "right" });
+  await page.getByRole("menuitem", { name: "Excluir" }).click();
+  const dialog = page.getByRole("alertdialog");
+  await expect(dialog).toContainText("vai para a lixeira, de onde pode ser restaurada.");
+  const deleted = page.waitForResponse((r) => r.request().method() === "DELETE" && new URL(r.url()).pathname === `/api/card/${cardId}`);
+  await dialog.getByRole("button", { name: /Excluir|Confirmar/ }).click();
+  expect((await deleted).ok()).toBe(true);
+  await expect(tile).toHaveCount(0);
+  await page.screenshot({ path: info.outputPath("tile-deleted.png") });
+
+  // kept in the trash, not destroyed
+  const trashed = await companyApiAs(session, "GET", `/card/${card.uuid}`);
+  expect(trashed.status).toBe(200);
+  expect(trashed.body.card.deleted_at).toBeTruthy();
+  const restored = await companyApiAs(session, "POST", "/trash/restore/card", { itens: [cardId] });
+  expect(restored.status).toBe(200);
+  expect((await companyApiAs(session, "GET", `/card/${card.uuid}`)).body.card.deleted_at).toBeFalsy();
 });

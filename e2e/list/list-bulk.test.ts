@@ -1,6 +1,8 @@
 // Bulk actions over the list's selected rows in Chromium against the stand-in:
 // three rows set to "Concluída" in one job, and a job the stand-in partly
-// refuses leaves exactly the refused row selected.
+// refuses leaves exactly the refused row selected; a change shows on the rows
+// before the job answers and goes back when refused; "Selecionar todos os"
+// takes the whole column.
 import { expect, test, type Page } from "@playwright/test";
 import { call, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
 import { cellOf, openList, rowTitled, section } from "./list-kit";
@@ -15,6 +17,7 @@ test.beforeEach(async () => {
 
 test.afterEach(async () => {
   await call("DELETE", "/api/__test/bulk-refusals");
+  await call("DELETE", "/api/__test/route-delays");
 });
 
 const cardOf = async (cardId: number) => (await call("GET", `/api/card/get-with-relatition/${cardId}`, session.token)).card;
@@ -71,4 +74,56 @@ test("a row the service skips as no_permission stays selected under the partial 
   await expect(selected).toHaveCount(1);
   await expect(selected.locator('[data-slot="list-row-title"]')).toHaveText(refused.title);
   await expect(bar).toBeVisible();
+});
+
+const priorityOf = (row: ReturnType<Page["locator"]>) => cellOf(row, "priority").locator('[data-slot="list-priority-cell"]');
+
+async function setPriority(page: Page, bar: ReturnType<Page["locator"]>, word: string) {
+  await bar.getByRole("button", { name: "Prioridade" }).click();
+  await page.getByRole("menuitem", { name: word }).click();
+}
+
+test("a bulk priority change shows on the rows before the service has answered", async ({ page }, info) => {
+  const { table, bar, chosen } = await selectThree(page);
+  await call("POST", "/api/__test/route-delays", undefined, { method: "PUT", path: "/api/card/bulk-priority", ms: 10_000 });
+  await setPriority(page, bar, "Urgente");
+  for (const link of chosen) await expect(priorityOf(rowTitled(table, link.title))).toHaveText("Urgente");
+  await page.screenshot({ path: info.outputPath("list-bulk-optimistic.png") });
+  // the request is still held: the service has not changed a card yet
+  for (const link of chosen) expect((await cardOf(link.card_id)).priority).not.toBe("Urgente");
+  await expect(page.getByText("Prioridade atualizada em 3 itens!")).toBeVisible({ timeout: 30_000 });
+  for (const link of chosen) await expect(priorityOf(rowTitled(table, link.title))).toHaveText("Urgente");
+});
+
+test("a refused bulk job puts the rows back as they were", async ({ page }) => {
+  const { table, bar, chosen } = await selectThree(page);
+  const before = await Promise.all(chosen.map((link) => priorityOf(rowTitled(table, link.title)).innerText()));
+  // refused after a hold, so that the rows are seen changed first
+  await call("POST", "/api/__test/route-delays", undefined, { method: "PUT", path: "/api/card/bulk-priority", ms: 5_000, status: 422 });
+  await setPriority(page, bar, "Urgente");
+  for (const link of chosen) await expect(priorityOf(rowTitled(table, link.title))).toHaveText("Urgente");
+  await expect(page.getByText("Erro ao atualizar prioridade.")).toBeVisible({ timeout: 15_000 });
+  for (const [i, link] of chosen.entries()) await expect(priorityOf(rowTitled(table, link.title))).toHaveText(before[i]!);
+});
+
+test('"Selecionar todos os" acts on every card of the column, loaded or not', async ({ page }) => {
+  const made = await call("POST", "/api/__test/large-board", undefined, { columns: 1, cards: 30 });
+  await signInTab(page, session);
+  await openList(page, made.environment.uuid);
+  const table = section(page, "Etapa 1");
+  const first = table.locator('[data-slot="list-row"][data-card-id]').first();
+  await cellOf(first, "select").hover();
+  await cellOf(first, "select").getByRole("checkbox", { name: "Selecionar linha" }).click();
+  const bar = table.locator('[data-slot="bulk-actions-bar"]');
+  await bar.getByRole("button", { name: "Selecionar todos os 30" }).click();
+  await expect(bar.locator('[data-slot="bulk-count"]')).toHaveText("30 Itens selecionados");
+  const sent = page.waitForRequest((r) => new URL(r.url()).pathname === "/api/card/bulk-priority");
+  await setPriority(page, bar, "Baixa");
+  const body = (await sent).postDataJSON();
+  expect(body).toMatchObject({ pipeline_id: made.column_ids[0], priority: "Baixa" });
+  expect(body.card_ids).toBeUndefined();
+  await expect(page.getByText("Prioridade atualizada em 30 itens!")).toBeVisible({ timeout: 15_000 });
+  const board = await call("GET", `/api/environment/${made.environment.id}/board?per_page=100`, session.token);
+  const priorities = (board.pipelines[0].cards.data as { card: { priority: string } }[]).map((e) => e.card.priority);
+  expect(priorities).toEqual(Array(30).fill("Baixa"));
 });

@@ -375,6 +375,21 @@ describe("bulk jobs", () => {
     expect((await watcher.next((m) => m.event === "card.deleted")).data).toMatchObject({ card_id: p.card.id, environment_id: p.env });
     expect(one<{ n: number }>("SELECT COUNT(*) AS n FROM cards WHERE id = ? OR parent_card_id = ?", p.card.id, p.card.id).n).toBe(0);
   });
+
+  it.each([
+    ["one card", (id: number) => t.call("DELETE", `/api/card/${id}`, { token: owner, headers: scope })],
+    ["in bulk", async (id: number) => {
+      const start = await t.call("POST", "/api/card/bulk-delete", { token: owner, headers: scope, body: { card_ids: [id] } });
+      await pollJob(owner, start.body.data.bulk_action_id);
+    }],
+  ])("a delete without destroy (%s) puts the card in the trash, from where it comes back", async (_how, remove) => {
+    const p = product();
+    await remove(p.card.id);
+    expect(one<{ deleted_at: string | null }>("SELECT deleted_at FROM cards WHERE id = ?", p.card.id).deleted_at).not.toBeNull();
+    const restored = await t.call("POST", "/api/trash/restore/card", { token: owner, headers: scope, body: { itens: [p.card.id] } });
+    expect(restored.status).toBe(200);
+    expect((await t.call("GET", `/api/card/${p.card.uuid}`, { token: owner, headers: scope })).status).toBe(200);
+  });
 });
 
 describe("change numbers and push", () => {

@@ -64,3 +64,19 @@ describe("environment views", () => {
     expect(answer.status).toBe(401);
   });
 });
+
+describe("hiding empty fields", () => {
+  it("is read by the board's members, set by its managers only, and kept per environment", async () => {
+    const env = envId(DEMO.environments.product.uuid);
+    const set = (who: keyof typeof tokens, ishidden: unknown) => t.call("PUT", "/api/hiddeninputnull", { token: tokens[who], headers: scope, body: { environment_id: env, ishidden } });
+    expect((await get(`/api/hiddeninputnull?environment_id=${env}`, "member")).body).toEqual({ ishidden: false, id: { id: null } });
+    expect((await set("member", true)).status).toBe(403);
+    expect((await set("owner", "sim")).status).toBe(422);
+    const saved = await set("owner", true);
+    expect(saved.body).toEqual({ ishidden: true, id: { id: expect.any(Number) } });
+    expect((await get(`/api/hiddeninputnull?environment_id=${env}`, "member")).body).toEqual(saved.body);
+    expect((await set("owner", false)).body).toEqual({ ishidden: false, id: saved.body.id });
+    // a private board the caller is not on is not found
+    expect((await get(`/api/hiddeninputnull?environment_id=${envId(DEMO.environments.finance.uuid)}`, "manager")).status).toBe(404);
+  });
+});

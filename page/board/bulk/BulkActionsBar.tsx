@@ -161,7 +161,7 @@ export function BulkActionsBar(p: BulkActionsBarProps) {
   const canSend = () => whole !== null || ids.length > 0;
 
   const confirmDelete = async () => {
-    await perform({ kind: "delete", ids: p.selectedIds }, "delete", remove.mutateAsync, { destroy: true });
+    await perform({ kind: "delete", ids: p.selectedIds }, "delete", remove.mutateAsync, { destroy: false });
     setDeleting(false);
   };
 

@@ -19,6 +19,7 @@ import { useIsMobile } from "../../core/sidebar";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { EnvironmentViewFrame, ToolbarSearch } from "../header";
+import { ViewToolbarActions } from "../toolbar";
 import { CalendarAgenda, type AgendaColors } from "./CalendarAgenda";
 import { CalendarEventCard } from "./CalendarEventCard";
 import { CalendarTitleNavigator } from "./CalendarTitleNavigator";
@@ -236,16 +237,7 @@ function EnvironmentCalendar() {
       filterSection={
         <div className="flex flex-wrap items-center gap-2 px-3 pt-2">
           <ToolbarSearch value={search} onSearch={setSearch} />
-          {canEdit && (
-            <button
-              type="button"
-              onClick={() => setCreateAt(startOfDay(new Date()))}
-              className="flex h-8 items-center gap-1.5 rounded-lg bg-vorn px-3 text-sm font-medium text-white"
-            >
-              <Plus className="size-4" aria-hidden="true" />
-              {t("new_task", "Novo")}
-            </button>
-          )}
+          <ViewToolbarActions onCreateBlank={() => setCreateAt(startOfDay(new Date()))} />
         </div>
       }
     >

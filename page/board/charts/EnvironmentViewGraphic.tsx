@@ -1,6 +1,6 @@
 // The charts view of an environment: key numbers, four charts and a ranking
 // of responsible people for a chosen period, all from one request.
-import { BarChart3, CalendarRange, Layers, PieChart as PieIcon, Plus, RefreshCw, Trophy, Users } from "lucide-react";
+import { BarChart3, CalendarRange, Layers, PieChart as PieIcon, RefreshCw, Trophy, Users } from "lucide-react";
 import { motion } from "motion/react";
 import { useContext, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
@@ -9,8 +9,9 @@ import { CreateTaskModal } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
 import { DashboardSkeleton } from "../../my-tasks";
 import { cn, Skeleton, Spinner } from "../../core/ui";
-import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { EnvironmentContext, useEnvironmentContext } from "../../environments";
 import { EnvironmentViewFrame, useEnvironmentMembers } from "../header";
+import { ViewToolbarActions } from "../toolbar";
 import { ChartColumnMenu, type SeriesEntry } from "./ChartColumnMenu";
 import {
   axisLabel,
@@ -44,7 +45,6 @@ function EnvironmentCharts() {
   const { environment } = useEnvironmentContext();
   const env = environment!;
   const { enterprise } = useEnterpriseContext();
-  const { hasMinPermission } = useEnvironmentPermission();
   const [period, setPeriod] = useState<ChartPeriod>(() => defaultPeriod());
   const [creating, setCreating] = useState(false);
   const stats = useChartStats(env.id, enterprise?.id, period);
@@ -84,12 +84,7 @@ function EnvironmentCharts() {
           {t("clear_filters", "Limpar filtros")}
         </button>
       ) : null}
-      {hasMinPermission("edit") ? (
-        <button type="button" onClick={() => setCreating(true)} className="ml-auto flex h-8 items-center gap-1.5 rounded-lg bg-vorn px-3 text-sm font-medium text-white">
-          <Plus className="size-4" aria-hidden="true" />
-          {t("new_task", "Novo")}
-        </button>
-      ) : null}
+      <ViewToolbarActions onCreateBlank={() => setCreating(true)} />
     </div>
   );
 

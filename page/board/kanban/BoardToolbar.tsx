@@ -1,14 +1,9 @@
 // The board's filter row: the search (sent 300 ms after the last key), the
-// sort menu, from role "complete_access" the environment settings and, from
-// role "edit", the button that opens the task creation with the environment's
-// task templates beside it.
-import { ArrowDownUp, Plus } from "lucide-react";
-import { useTranslation } from "react-i18next";
-import { openCreateTaskDialog, TaskTemplatesSplitButton, useEnvironmentTaskTemplates } from "../../cards";
+// sort menu and the views' shared "Personalizar" and "Novo".
+import { ArrowDownUp } from "lucide-react";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
-import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { ToolbarSearch } from "../header";
-import { PersonalizeButton } from "../settings";
+import { ViewToolbarActions } from "../toolbar";
 import { SORT_OPTIONS, sortKeyOf, type BoardSortKey } from "./board-view";
 
 export interface BoardToolbarProps {
@@ -21,17 +16,6 @@ export interface BoardToolbarProps {
 }
 
 export function BoardToolbar(p: BoardToolbarProps) {
-  const { t } = useTranslation();
-  const { hasMinPermission } = useEnvironmentPermission();
-  const canCreate = hasMinPermission("edit");
-  const { environment } = useEnvironmentContext();
-  // the environment's task templates beside "Novo"
-  const { templates, onMainClick } = useEnvironmentTaskTemplates({
-    environmentId: environment?.id,
-    environmentName: environment?.name,
-    openBlank: () => openCreateTaskDialog(),
-    enabled: canCreate,
-  });
   const current = sortKeyOf(p.order, p.sortBy);
   const sorted = current !== "custom";
 
@@ -57,19 +41,7 @@ export function BoardToolbar(p: BoardToolbarProps) {
           ))}
         </DropdownMenuContent>
       </DropdownMenu>
-      <span className="ml-auto" />
-      <PersonalizeButton />
-      {canCreate && templates ? <TaskTemplatesSplitButton label={t("new_task", "Novo")} onClick={onMainClick} templates={templates} /> : null}
-      {canCreate && !templates && (
-        <button
-          type="button"
-          onClick={() => openCreateTaskDialog()}
-          className="bg-vorn flex h-8 items-center gap-1 rounded-lg px-3 text-sm font-medium text-white"
-        >
-          <Plus className="size-4" aria-hidden="true" />
-          {t("new_task", "Novo")}
-        </button>
-      )}
+      <ViewToolbarActions />
     </div>
   );
 }

@@ -16,13 +16,15 @@ import { useEnvironmentContext } from "../../environments";
 import type { BoardCardEntry, BoardPipeline } from "../data/board-types";
 import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
 import { canUseInitialCards, useColumnCards } from "../data/use-column-cards";
-import { BulkActionsBar } from "../bulk";
+import { BulkActionsBar, type BulkChange, type BulkSettled, type WholeColumn } from "../bulk";
+import { columnScopeFilters, rowAfterChange, shownAtOnce } from "./bulk-rows";
+import { useEmptyFieldsHidden } from "../data/empty-fields";
 import { useColumnOrder } from "./column-order";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
 import { pendingDescriptions, pendingDueDates, pendingPriorities, usePendingValues } from "./cells/pending-values";
 import { announceLayoutChange, columnLoadQueue, LAYOUT_CHANGED_EVENT, useInView } from "./load-queue";
-import { forgetOldRows, mergeRows, RECENT_CREATE_KEEP_MS, type LocalRows } from "./row-merge";
+import { emptyLocalRows, forgetOldRows, mergeRows, nextExpiry, type LocalRows } from "./row-merge";
 import { ListTableRow, ROW_HEIGHT } from "./ListTableRow";
 import { RowActionsMenu, type RowActions } from "./RowActionsMenu";
 import { LIST_COLUMNS, type ListColumnSpec } from "./table-columns";
@@ -60,6 +62,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const query = useListKanbanQueryContext();
   const { column } = p;
   const listKeys = useListQueryKeys(column.id);
+  const hideEmpty = useEmptyFieldsHidden(query.environmentId);
   const box = useRef<HTMLDivElement>(null);
   const visible = useInView(box, 0.1);
   // rows are drawn only for tables within a screen of the view: the others keep still while the list scrolls
@@ -74,13 +77,15 @@ export function ListColumnTable(p: ListColumnTableProps) {
     [cards.data, column],
   );
 
-  // rows made here that the column does not hold yet
-  const local = useRef<LocalRows>({ creating: [], recent: new Map() });
+  // rows made here that the column does not hold yet, and rows a running bulk action changed
+  const local = useRef<LocalRows>(emptyLocalRows());
   const [localVersion, setLocalVersion] = useState(0);
   const bump = () => setLocalVersion((v) => v + 1);
   useEffect(() => {
-    if (local.current.recent.size === 0) return;
-    const timer = setTimeout(() => forgetOldRows(local.current, Date.now()) && bump(), RECENT_CREATE_KEEP_MS + 50);
+    if (forgetOldRows(local.current, Date.now())) bump();
+    const end = nextExpiry(local.current);
+    if (end === null) return;
+    const timer = setTimeout(() => forgetOldRows(local.current, Date.now()) && bump(), Math.max(0, end - Date.now()) + 50);
     return () => clearTimeout(timer);
   }, [localVersion, columnRows]);
   const [draft, setDraft] = useState<ListRow | null>(null);
@@ -107,21 +112,60 @@ export function ListColumnTable(p: ListColumnTableProps) {
   useEffect(() => onFetchingChange(column.id, isFetchingNextPage), [onFetchingChange, column.id, isFetchingNextPage]);
   useEffect(() => () => onLoadingChange(column.id, false), [onLoadingChange, column.id]);
 
-  // selection: service ids only
-  const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
+  // selection: service ids only; "Selecionar todos os" widens it to the whole column under the view's
+  // filters, which holds every loaded row (pages loaded meanwhile too) until a row is toggled
+  const [selection, setSelection] = useState<{ ids: ReadonlySet<number>; whole: boolean }>({ ids: new Set(), whole: false });
   const selectable = useMemo(() => rows.filter((r) => r.id > 0 && Number.isInteger(r.id)), [rows]);
-  const selectedRows = useMemo(() => selectable.filter((r) => selected.has(r.id)), [selectable, selected]);
+  const selectableIds = useRef<number[]>([]);
+  useEffect(() => {
+    selectableIds.current = selectable.map((r) => r.id);
+  }, [selectable]);
+  const wholeColumn = selection.whole && selectable.length > 0;
+  const selectedRows = useMemo(() => (wholeColumn ? selectable : selectable.filter((r) => selection.ids.has(r.id))), [selectable, selection, wholeColumn]);
+  const selected = useMemo(() => new Set(selectedRows.map((r) => r.id)), [selectedRows]);
   const toggleRow = useCallback((id: number) => {
-    setSelected((now) => {
-      const next = new Set(now);
+    setSelection((now) => {
+      const next = new Set(now.whole ? selectableIds.current : now.ids);
       if (next.has(id)) next.delete(id);
       else next.add(id);
-      return next;
+      return { ids: next, whole: false };
     });
   }, []);
   const allSelected = selectable.length > 0 && selectedRows.length === selectable.length;
-  const toggleAll = () => setSelected(allSelected ? new Set() : new Set(selectable.map((r) => r.id)));
-  const clearSelection = useCallback((keep: readonly number[] = []) => setSelected(new Set(keep)), []);
+  const toggleAll = () => setSelection({ ids: allSelected ? new Set() : new Set(selectable.map((r) => r.id)), whole: false });
+  const selectWholeColumn = () => setSelection({ ids: new Set(selectable.map((r) => r.id)), whole: true });
+  const pages = (cards.data as { pages?: { total?: number }[] } | undefined)?.pages;
+  const columnTotal = Math.max(pages?.at(-1)?.total ?? p.boardTotal, selectable.length);
+  const scope: WholeColumn | null = wholeColumn
+    ? { pipelineId: Number(column.id), filters: columnScopeFilters(query.searchText, query.boardView), total: columnTotal }
+    : null;
+
+  // a bulk action shows on the rows at once; they keep it against column data until the action ends
+  const applyBulk = (change: BulkChange) => {
+    if (!shownAtOnce(change, wholeColumn)) return;
+    const byId = new Map(rows.map((r) => [r.id, r]));
+    const before = new Map(change.ids.map((id) => [id, local.current.locked.get(id)]));
+    const at = Date.now();
+    for (const id of change.ids) {
+      const row = byId.get(id);
+      if (row) local.current.locked.set(id, { row: rowAfterChange(row, change), at });
+    }
+    bump();
+    return () => {
+      for (const [id, lock] of before) {
+        if (lock) local.current.locked.set(id, lock);
+        else local.current.locked.delete(id);
+      }
+      bump();
+    };
+  };
+  // the lists were fetched again before the action ended: from here on the rows show the service's values
+  const settleBulk = ({ skippedIds, change }: BulkSettled) => {
+    for (const id of change.ids) local.current.locked.delete(id);
+    bump();
+    // rows the job skipped stay selected for another try
+    setSelection({ ids: new Set(skippedIds), whole: false });
+  };
 
   // field order
   const { order, arrange } = useColumnOrder(column, query.environmentId, ALL_COLUMN_IDS);
@@ -223,8 +267,11 @@ export function ListColumnTable(p: ListColumnTableProps) {
             selectedIds={selectedRows.map((r) => r.id)}
             rows={selectedRows}
             invalidateQueryKeys={listKeys()}
-            // rows the job skipped stay selected for another try
-            onSettled={({ skippedIds }) => clearSelection(skippedIds)}
+            wholeColumn={scope}
+            columnTotal={columnTotal}
+            onSelectAllColumn={selectWholeColumn}
+            onApply={applyBulk}
+            onSettled={settleBulk}
           />
         </div>
       )}
@@ -261,6 +308,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
               onOpen={p.onOpenRow}
               onConfirmDraft={confirmDraft}
               onCancelDraft={cancelDraft}
+              hideEmpty={hideEmpty}
             />
           </div>
         </RowActionsMenu>
@@ -325,6 +373,7 @@ interface VirtualRowsProps {
   onOpen: (row: ListRow, rows: readonly ListRow[]) => void;
   onConfirmDraft: (title: string) => void;
   onCancelDraft: () => void;
+  hideEmpty: boolean;
 }
 
 /**
@@ -371,6 +420,7 @@ function VirtualRows(p: VirtualRowsProps) {
         t={t}
         pendingVersion={pendingVersion}
         minute={minute}
+        hideEmpty={p.hideEmpty}
       />
     );
   });

@@ -41,6 +41,8 @@ export interface ListTableRowProps {
   pendingVersion: number;
   /** The last minute tick: due-date labels ("Hoje", overdue) follow the clock. */
   minute: number;
+  /** The environment hides fields without a value ("Ocultar campos vazios"). */
+  hideEmpty: boolean;
 }
 
 // drawn again only when the row's version, place, fields, selection or shown pending values change
@@ -99,7 +101,8 @@ export const ListTableRow = memo(
     a.row.uuid === b.row.uuid &&
     a.t === b.t &&
     a.pendingVersion === b.pendingVersion &&
-    a.minute === b.minute,
+    a.minute === b.minute &&
+    a.hideEmpty === b.hideEmpty,
 );
 
 function LiveCell({ field, ...p }: ListTableRowProps & { field: ListColumnSpec }) {

@@ -1,10 +1,10 @@
 // The list's filter row: the search (written 300 ms after the last key), the
 // sort menu, the priority and responsible filters, the reset, the field menu
-// ("Visualizar") and, from role "edit", "Novo".
-import { ArrowDownUp, Columns3, Filter, Plus } from "lucide-react";
+// ("Visualizar") and the views' shared "Personalizar" and "Novo".
+import { ArrowDownUp, Columns3, Filter } from "lucide-react";
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { openCreateTaskDialog, priorityOptions, type PickerMember } from "../../cards";
+import { priorityOptions, type PickerMember } from "../../cards";
 import {
   cn,
   DropdownMenu,
@@ -17,6 +17,7 @@ import {
 } from "../../core/ui";
 import { ToolbarSearch } from "../header";
 import { SORT_OPTIONS, sortKeyOf, type BoardSortKey } from "../kanban/board-view";
+import { ViewToolbarActions } from "../toolbar";
 
 export interface ListToolbarProps {
   searchText: string;
@@ -34,7 +35,6 @@ export interface ListToolbarProps {
   onReset: () => void;
   fields: { id: string; label: string; shown: boolean }[];
   onToggleField: (id: string, shown: boolean) => void;
-  canCreate: boolean;
 }
 
 const toggled = (list: string[], value: string) => (list.includes(value) ? list.filter((v) => v !== value) : [...list, value]);
@@ -106,12 +106,7 @@ export function ListToolbar(p: ListToolbarProps) {
           </DropdownMenuCheckboxItem>
         ))}
       </MenuButton>
-      {p.canCreate && (
-        <button type="button" onClick={() => openCreateTaskDialog()} className="bg-vorn ml-auto flex h-8 items-center gap-1 rounded-lg px-3 text-sm font-medium text-white">
-          <Plus className="size-4" aria-hidden="true" />
-          {t("new_task", "Novo")}
-        </button>
-      )}
+      <ViewToolbarActions />
     </div>
   );
 }

@@ -124,7 +124,6 @@ function ListView() {
               onReset={list.reset}
               fields={fieldMenu}
               onToggleField={visibility.setShown}
-              canCreate={canEdit}
             />
           }
           disablePaddingX
@@ -176,7 +175,7 @@ function useRowActions(): { actions: RowActions; dialog: ReactNode } {
     const cardId = serverIdOf(row.id);
     if (cardId === undefined) return;
     try {
-      await remove.mutateAsync({ cardId, cardUuid: row.uuid, destroy: true, onOptimisticUpdate: () => cardCaches.removeCardEverywhere({ cardId, cardUuid: row.uuid }) });
+      await remove.mutateAsync({ cardId, cardUuid: row.uuid, destroy: false, onOptimisticUpdate: () => cardCaches.removeCardEverywhere({ cardId, cardUuid: row.uuid }) });
     } catch {
       // the mutation has put the lists back and told the user
       void client.invalidateQueries({ queryKey: ["pipeline-cards-by-column"] });

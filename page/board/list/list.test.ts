@@ -1,15 +1,18 @@
 // The list's own rules: rows from board entries, the field order stored on a
 // column, the rows made here merged with the column's, pending values, the
-// section counts, the address view and the one-at-a-time page queue.
+// section counts, the address view, the one-at-a-time page queue and what a
+// bulk action shows on the rows before its job answers.
 import { describe, expect, it } from "vitest";
+import type { BulkChange } from "../bulk";
+import { columnScopeFilters, rowAfterChange, shownAtOnce } from "./bulk-rows";
 import { createdText, dueDateCopyText } from "./cells/copy-text";
 import { DUE_DATE_KEEP_MS, pendingDueDate, pendingDueDates } from "./cells/pending-values";
 import { isWritableRow } from "./cells/row-update";
 import { sectionOf } from "./ListColumnGroups";
-import { DRAFT_ROW_ID, rowVersion, toListRow } from "./list-row";
+import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
 import { dayOf, listParamsOf, toListView } from "./list-view";
 import { LoadQueue } from "./load-queue";
-import { forgetOldRows, mergeRows, RECENT_CREATE_KEEP_MS, type LocalRows } from "./row-merge";
+import { BULK_ROW_LOCK_MS, emptyLocalRows, forgetOldRows, mergeRows, nextExpiry, RECENT_CREATE_KEEP_MS, type LocalRows } from "./row-merge";
 import { hiddenByLegacy, readStoredOrder, resolveOrder, shownColumns } from "./table-columns";
 
 const column = { id: 7, name: "Backlog" };
@@ -75,7 +78,7 @@ describe("the field order of a column table", () => {
 });
 
 describe("rows made on the page", () => {
-  const local = (): LocalRows => ({ creating: [], recent: new Map() });
+  const local = (): LocalRows => emptyLocalRows();
 
   it("stay until the column holds them (by id or uuid), then the column's copy shows", () => {
     const rows = local();
@@ -100,6 +103,18 @@ describe("rows made on the page", () => {
     expect(mergeRows(column, local(), "tela login").map((r) => r.id)).toEqual([1]);
     // one word is the service's search: nothing more is filtered here
     expect(mergeRows(column, local(), "cadastro").map((r) => r.id)).toEqual([1, 2]);
+  });
+
+  it("changed by a running bulk action keep their local version, or stay off the table, until the lock runs out", () => {
+    const rows = local();
+    rows.locked.set(1, { row: { ...rowOf(1, "a"), priority: "Alta" }, at: 1000 });
+    rows.locked.set(2, { row: null, at: 1000 });
+    const column = [rowOf(1, "a"), rowOf(2, "b"), rowOf(3, "c")];
+    expect(mergeRows(column, rows, "").map((r) => [r.id, r.priority])).toEqual([[1, "Alta"], [3, ""]]);
+    expect(nextExpiry(rows)).toBe(1000 + BULK_ROW_LOCK_MS);
+    expect(forgetOldRows(rows, 1000 + BULK_ROW_LOCK_MS)).toBe(false);
+    expect(forgetOldRows(rows, 1001 + BULK_ROW_LOCK_MS)).toBe(true);
+    expect(mergeRows(column, rows, "").map((r) => r.id)).toEqual([1, 2, 3]);
   });
 });
 
@@ -204,5 +219,32 @@ describe("the page queue", () => {
     await expect(second).rejects.toThrow("refused");
     await third;
     expect(log).toEqual(["first", "second", "third"]);
+  });
+});
+
+describe("a bulk action on the rows", () => {
+  const row = rowOf(1, "a", { responsable: [{ user_id: 7, user: { id: 7, name: "Ana" } }], label_cards_active: [{ label_card_id: 3, label_card: { id: 3, name: "Frio", color: "#00f" } }] });
+  const people = (r: ListRow | null) => r?.responsable.map((e) => (e.user as { id: number }).id);
+  const labels = (r: ListRow | null) => r?.label_cards_active.map((e) => (e.label_card as { id: number }).id);
+
+  const cases: [BulkChange, (r: ListRow | null) => unknown, unknown][] = [
+    [{ kind: "responsables", ids: [1], userIds: [7, 8], mode: "merge" }, people, [7, 8]],
+    [{ kind: "responsables", ids: [1], userIds: [7], mode: "remove" }, people, []],
+    [{ kind: "labels", ids: [1], labels: [{ id: 3, name: "Frio", color: "#00f" }, { id: 4, name: "Quente", color: "#f00" }], mode: "merge" }, labels, [3, 4]],
+    [{ kind: "labels", ids: [1], labels: [{ id: 3, name: "Frio", color: "#00f" }], mode: "remove" }, labels, []],
+    [{ kind: "priority", ids: [1], priority: "Alta" }, (r) => r?.priority, "Alta"],
+    [{ kind: "delete", ids: [1] }, (r) => r, null],
+  ];
+  it.each(cases)("%o shows at once", (change, read, expected) => expect(read(rowAfterChange(row, change))).toEqual(expected));
+
+  it("in the whole-column scope only the status shows before the job answers", () => {
+    expect(shownAtOnce({ kind: "status", ids: [1], date_conclusion: null, progress: null }, true)).toBe(true);
+    expect(shownAtOnce({ kind: "priority", ids: [1], priority: "Alta" }, true)).toBe(false);
+    expect(shownAtOnce({ kind: "delete", ids: [1] }, false)).toBe(true);
+  });
+
+  it("sends a whole column with the list's search, filters and due-date range", () => {
+    const filters = columnScopeFilters("login", { filters: { responsible: ["7"], priority: ["Alta"], tags: [], created_from: "2026-01-01" }, from: new Date(2026, 11, 1), to: new Date(2026, 11, 31) });
+    expect(filters).toMatchObject({ search: "login", responsible: [7], priority: ["Alta"], tags: [], duedate_from: "2026-12-01", duedate_to: "2026-12-31", created_from: "2026-01-01", conclusion_to: null });
   });
 });

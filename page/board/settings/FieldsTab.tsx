@@ -1,10 +1,12 @@
 // Where each standard field shows (card, details, both or nowhere). From the
 // list view the two "only" choices are off: the list has no card and details.
+// Above them, whether fields without a value are left out everywhere.
 import { Check, ChevronDown } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { useLocation } from "react-router";
-import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Switch, toast } from "../../core/ui";
 import { useEnvironmentContext, type ViewOption } from "../../environments";
+import { useEmptyFieldsFlag, useSetEmptyFieldsHidden } from "../data/empty-fields";
 import { environmentViewOption, STANDARD_KEY } from "../tile";
 import { announceColumnsUpdated } from "./settings-events";
 
@@ -62,6 +64,7 @@ export function FieldsTab() {
   };
   return (
     <section className="flex flex-col gap-4">
+      <EmptyFieldsSwitch environmentId={environment.id} />
       <div className="flex flex-col gap-2">
         <h3 className="text-sm font-semibold">{t("default_fields_label", { defaultValue: "Campos padrão" })}</h3>
         <ul className="flex flex-col divide-y divide-gray-100 rounded-lg border border-gray-200">
@@ -83,5 +86,24 @@ export function FieldsTab() {
         <p className="text-sm text-gray-500">{t("no_custom_fields_yet", { defaultValue: "Nenhum campo personalizado ainda." })}</p>
       </div>
     </section>
+  );
+}
+
+function EmptyFieldsSwitch({ environmentId }: { environmentId: number }) {
+  const { t } = useTranslation();
+  const flag = useEmptyFieldsFlag(environmentId);
+  const save = useSetEmptyFieldsHidden(environmentId);
+  const label = t("hide_empty_fields", { defaultValue: "Ocultar campos vazios" });
+  const change = async (hidden: boolean) => {
+    if (!(await save.set(hidden))) toast.error(t("error_updating_hide_empty_fields", { defaultValue: "Erro ao atualizar campos vazios" }));
+  };
+  return (
+    <div data-slot="settings-hide-empty" className="flex items-center justify-between gap-3 rounded-lg border border-gray-200 px-3 py-2 text-sm">
+      <div className="flex flex-col">
+        <label htmlFor="settings-hide-empty">{label}</label>
+        <span className="text-xs text-gray-500">{t("hide_empty_fields_description", { defaultValue: "Cards e linhas mostram só os campos preenchidos." })}</span>
+      </div>
+      <Switch id="settings-hide-empty" aria-label={label} checked={flag.data?.hidden === true} disabled={flag.isPending || save.pending} onCheckedChange={(on) => void change(on)} />
+    </div>
   );
 }

@@ -65,6 +65,7 @@ describe("fields tab", () => {
     { view: "board", path: `/c/${COMPANY_UUID}/e/${ENVIRONMENT_UUID}/k`, disabled: false },
     { view: "list", path: `/c/${COMPANY_UUID}/e/${ENVIRONMENT_UUID}/list`, disabled: true },
   ])("from the $view the 'only' choices are disabled: $disabled; a choice is sent under the field's key", async ({ path, disabled }) => {
+    service.use(http.get(`${API}/hiddeninputnull`, () => HttpResponse.json({ ishidden: false, id: { id: null } })));
     const sent: Array<[string, string]> = [];
     renderInBoard(<FieldsTab />, {
       path,
@@ -77,5 +78,21 @@ describe("fields tab", () => {
     expect(only.hasAttribute("data-disabled")).toBe(disabled);
     await user.click(screen.getByRole("menuitem", { name: "Ocultar campo" }));
     expect(sent).toEqual([["priority", "NONE"]]);
+  });
+});
+
+describe("hiding empty fields", () => {
+  it.each([
+    { answer: () => HttpResponse.json({ ishidden: true, id: { id: 5 } }), shown: true },
+    { answer: () => HttpResponse.json({ message: "Recusado" }, { status: 403 }), shown: false },
+  ])("the switch is on at once and stays on when the service took it: $shown", async ({ answer, shown }) => {
+    service.use(http.get(`${API}/hiddeninputnull`, () => HttpResponse.json({ ishidden: false, id: { id: null } })), http.put(`${API}/hiddeninputnull`, answer));
+    renderInBoard(<FieldsTab />);
+    const toggle = await screen.findByRole("switch", { name: "Ocultar campos vazios" });
+    await waitFor(() => expect(toggle).toBeEnabled());
+    await userEvent.setup().click(toggle);
+    await waitFor(async () => expect((await service.settled()).filter((r) => r.method === "PUT").map((r) => r.body)).toEqual([{ environment_id: 7, ishidden: true }]));
+    await waitFor(() => expect(toggle).toBeEnabled());
+    expect(toggle.getAttribute("aria-checked")).toBe(String(shown));
   });
 });

@@ -2,7 +2,9 @@ import "@testing-library/jest-dom/vitest";
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { QueryClient } from "@tanstack/react-query";
 import { takeFromMultiMap } from "../../cards";
+import { emptyFieldsKey } from "../data/empty-fields";
 import { CardTile, tileDragData, tileDragId } from "./CardTile";
 import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
@@ -67,6 +69,17 @@ describe("tile content", () => {
     expect(container.querySelectorAll('[data-slot="tile-people"] [data-slot="user-avatar"]')).toHaveLength(2);
     expect(container.querySelector('[data-slot="tile-due-date"] [data-due-color]')).toHaveTextContent(/09:30/);
     expect(container.querySelector('[data-slot="tile-created-at"]')).toHaveTextContent(/\d\d\/0[1]\/2026/);
+  });
+
+  it.each([
+    [false, 1],
+    [true, 0],
+  ])("with empty fields hidden (%s) a card without people or due date keeps %i hover placeholders of each", (hidden, count) => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
+    client.setQueryData(emptyFieldsKey(testEnvironment().id), { hidden, recordId: 1 });
+    const { container } = renderInBoard(<CardTile entry={entry({ responsable: [], due_date: null })} />, { client });
+    expect(container.querySelectorAll('[data-slot="tile-people"]')).toHaveLength(count);
+    expect(container.querySelectorAll('[data-slot="tile-due-date"]')).toHaveLength(count);
   });
 
   it.each([
@@ -246,7 +259,7 @@ describe("drag bindings", () => {
 });
 
 describe("deleting", () => {
-  it("drops a card still being created at once and queues its delete for when it has ids", async () => {
+  it("drops a card still being created at once and queues its delete to the trash for when it has ids", async () => {
     const deleted = vi.fn();
     window.addEventListener("card-deleted", deleted);
     const temporary = entry({ id: 1734400000000.25, uuid: "temp-1734400000000.25" }, { card_id: 1734400000000.25, card_pivot_id: 1734400000000.25 });
@@ -256,7 +269,7 @@ describe("deleting", () => {
     const dialog = await screen.findByRole("alertdialog");
     await userEvent.click(within(dialog).getByRole("button", { name: /excluir|confirmar/i }));
     await waitFor(() => expect(deleted).toHaveBeenCalled());
-    expect(takeFromMultiMap(1734400000000.25)).toEqual([{ type: "delete", destroy: true }]);
+    expect(takeFromMultiMap(1734400000000.25)).toEqual([{ type: "delete", destroy: false }]);
     expect((deleted.mock.calls[0]![0] as CustomEvent).detail).toEqual({ card_id: 1734400000000.25, pipeline_id: 9 });
     window.removeEventListener("card-deleted", deleted);
     await act(async () => undefined);

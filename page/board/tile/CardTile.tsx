@@ -47,6 +47,7 @@ import {
   TooltipTrigger,
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission, type Environment } from "../../environments";
+import { useEmptyFieldsHidden } from "../data/empty-fields";
 import { trashDeleteConfirmCopy } from "./delete-copy";
 import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
@@ -211,7 +212,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
     window.dispatchEvent(new CustomEvent(CARD_DELETED_EVENT, { detail: { card_id: cardId, pipeline_id: pipelineId } }));
     if (serverIdOf(cardId) === undefined) {
       // Sent once the creation has answered, with the card's other queued changes.
-      pushToMultiMap(cardId, { type: "delete", destroy: true });
+      pushToMultiMap(cardId, { type: "delete", destroy: false });
       toast.success(tr("task_deleted_successfully", "Tarefa deletada com sucesso"));
       return;
     }
@@ -219,7 +220,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
       await deleteCard.mutateAsync({
         cardId,
         ...(card.uuid ? { cardUuid: card.uuid } : {}),
-        destroy: true,
+        destroy: false,
         onOptimisticUpdate: () => cardCaches.removeCardEverywhere({ cardId, cardUuid: card.uuid ?? null }),
       });
     } catch {
@@ -238,6 +239,8 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const labels = visible("labels") ? drawablePlacements(placementsOf(card.label_cards_active ?? card.label_cards)).slice(0, 3) : [];
   const values = tileFieldValues(card.inputs, fieldVisibility);
   const people = Array.isArray(card.responsable) ? card.responsable : [];
+  // with empty fields hidden, no placeholder waits on hover for a missing person or due date
+  const hideEmpty = useEmptyFieldsHidden(environment?.id);
   const createdAt = visible("createdAt") ? formatTileDate(card.created_at, true) : "";
   const concludedAt = visible("concludedAt") ? formatTileDate(card.date_conclusion, false) : "";
   const description = visible("description") ? (card.description ?? "").trim() : "";
@@ -435,7 +438,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
         )}
         <div className="flex min-h-6 items-center justify-between gap-2">
           <div className="flex min-w-0 items-center gap-2">
-            {visible("responsible") && (
+            {visible("responsible") && !(hideEmpty && people.length === 0) && (
               <span data-slot="tile-people" className={cn(people.length === 0 && !isOverlay && "opacity-0 group-hover/tile:opacity-100 focus-within:opacity-100")}>
                 <ResponsableModalButton
                   listResponsable={people}
@@ -447,7 +450,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                 />
               </span>
             )}
-            {visible("dueDate") && (
+            {visible("dueDate") && !(hideEmpty && !card.due_date) && (
               <span data-slot="tile-due-date" className={cn(!card.due_date && !isOverlay && "opacity-0 group-hover/tile:opacity-100 focus-within:opacity-100")}>
                 <DateModalButton
                   cardId={entry.card_id ?? card.id ?? ""}

@@ -25,7 +25,7 @@ export async function removeChildRow(row: ChildRow, { lists, adjustCounters, err
   lists.rewrite((data) => removeRow(data, rowKeyOf(row)));
   if (pending) lists.bumpParent(-1);
   try {
-    await deleteCard(id, true);
+    await deleteCard(id, false);
     toast.success(i18n.t("task_deleted_successfully", "Tarefa deletada com sucesso"));
     return true;
   } catch {

@@ -101,7 +101,7 @@ const ACTIONS = [
     method: "POST",
     path: "/card/bulk-delete",
     action: "delete",
-    body: Scope.extend({ destroy: z.boolean().default(true) }),
+    body: Scope.extend({ destroy: z.boolean().default(false) }),
     apply: (body) => (job, card) => {
       removeCard(job.app, card, body.destroy, job.userId, job.stamp);
       return "card.deleted";

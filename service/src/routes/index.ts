@@ -17,6 +17,7 @@ import { environmentHeaderRoutes } from "./environment-header.js";
 import { environmentOperationRoutes } from "./environment-operations.js";
 import { environmentMemberRoutes } from "./environment-members.js";
 import { fileRoutes } from "./files.js";
+import { hiddenInputRoutes } from "./hidden-inputs.js";
 import { folderRoutes } from "./folders.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
@@ -63,6 +64,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(companySettingsRoutes);
   await app.register(companyMemberRoutes);
   await app.register(environmentRoutes);
+  await app.register(hiddenInputRoutes);
   await app.register(environmentHeaderRoutes);
   await app.register(environmentOperationRoutes);
   await app.register(folderRoutes);

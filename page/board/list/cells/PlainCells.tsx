@@ -30,6 +30,8 @@ export interface PlainCellProps {
   selected: boolean;
   anySelected: boolean;
   t: TFunction;
+  /** The environment hides fields without a value: an empty cell shows nothing. */
+  hideEmpty: boolean;
 }
 
 export function plainCell(column: ListColumnId, p: PlainCellProps): ReactNode {
@@ -118,6 +120,7 @@ export function plainCell(column: ListColumnId, p: PlainCellProps): ReactNode {
       );
     }
     case "responsable": {
+      if (p.hideEmpty && row.responsable.length === 0) return null;
       const display = <ResponsiblesDisplay list={responsablesOf(row.responsable)} editable={writable} disabled={!writable} />;
       return (
         <div data-slot="list-responsibles-cell" className="group/cell relative flex h-full w-full min-w-0 items-center">

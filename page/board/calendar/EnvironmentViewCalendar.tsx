@@ -334,6 +334,7 @@ function EnvironmentCalendar() {
         <CreateTaskModal
           isOpen={createAt !== null}
           onClose={() => setCreateAt(null)}
+          mode="calendarEnvironment"
           lockedDate={createAt}
           onOptimisticCreate={onOptimisticCreate}
           onOptimisticSettle={onOptimisticSettle}

@@ -42,7 +42,7 @@ const Priority = z.object({ card_id: wire.id(), priority: wire.text(20).nullable
 const SubtaskDates = z.object({
   start_date: wire.dateTime().nullable().optional(),
   end_date: wire.dateTime().nullable().optional(),
-  date: z.string().regex(/^\d{4}-\d{2}-\d{2}$/, "Data inválida: use aaaa-MM-dd.").nullable().optional(),
+  date: wire.day().nullable().optional(),
   due_date: wire.dateTime().nullable().optional(),
   cascade_subtasks: z.boolean().optional(),
 });

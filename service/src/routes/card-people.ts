@@ -98,6 +98,8 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
         return changed(request, card);
       })();
       announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+      // a lead's conversation is read by its card's people: the one taken off may lose it
+      app.services.accessChanged([pathId(request, "userId")]);
       recordHistory(app, request, card, [{ type: "remove", field: "responsible", new_value: userById(db, pathId(request, "userId"))?.name ?? null }]);
       return { card: cardAnswer(db, card.id), seq };
     },
@@ -140,6 +142,7 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
         return seq;
       })();
       for (const { cardId } of moves) announceCard(app, request, "card.updated", enterprise.id, cardId);
+      app.services.accessChanged([from]);
       return { success: true, moved: moves.length, leads, seq };
     },
   );

@@ -6,7 +6,11 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
+import { useShellStandIn } from "../support/stand-in-url.js";
 import { WebDriverSession } from "./webdriver.js";
+
+// The shell's page calls the service address compiled into it.
+useShellStandIn();
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 // VORN_E2E_SHELL points at another build of the shell.

@@ -24,10 +24,13 @@ const ci = Boolean(process.env.CI);
  */
 export const shellTests = ["shell/**/*.test.ts", "shell-services/**/*.test.ts", "desktop-bridge/**/*.test.ts", "**/*shell*.test.ts"];
 
-// Each worker drives its own Chromium against its own stand-in; one core is
-// left to those stand-ins and the machine. A service of your own is shared,
-// so it gets one worker.
-const workers = externalStandIn ? 1 : Math.max(1, Math.min(4, os.cpus().length - 1));
+// Each worker drives its own Chromium against its own stand-in. A test spends
+// much of its time waiting on the page, so even two cores take two workers;
+// past that one core is left to the stand-ins and the machine, and more than
+// four gain little. The cores are those this process may run on (taskset
+// counts). A service of your own is shared, so it gets one worker.
+const cores = os.availableParallelism();
+const workers = externalStandIn ? 1 : Math.min(4, Math.max(2, cores - 1));
 
 export default defineConfig({
   testDir: ".",

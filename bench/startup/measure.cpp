@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
       XImage* img = XGetImage(d, w, 0, a.height * line / 4, a.width, 1, AllPlanes, ZPixmap);
       if (!img) return false;
       bool other = false;
-      for (int x = 0; x < a.width && !other; x += 4) other = (XGetPixel(img, x, 0) & 0xffffff) != violet;
+      for (int x = 0; x < a.width && !other; x += 4)
+        other = (XGetPixel(img, x, 0) & 0xffffff) != violet;
       XDestroyImage(img);
       if (other) return true;
     }
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   if (first_paint < 0) {
-    std::fprintf(stderr, background ? "the page never painted\n" : "the window never showed its background\n");
+    std::fprintf(stderr, background ? "the page never painted\n"
+                                    : "the window never showed its background\n");
     return 1;
   }
   std::printf("%.1f %ld\n", first_paint, pss);

@@ -1,6 +1,16 @@
 # Shared by the benchmarks' scripts: sourced after setting MEASURE (the window
 # timer built from bench/startup) and WORK (a scratch folder removed on exit).
 
+# The runtime folder of this X display, shared by every run on it as a desktop
+# session's is: once a window has started the display's accessibility bus,
+# WebKit's sandbox binds that bus's folder below it, and a fresh runtime folder
+# per run lacks it (the web process then never starts).
+display_runtime_dir() {
+  runtime="${TMPDIR:-/tmp}/vorn-runtime-$(id -u)-display$(printf '%s' "${DISPLAY:-none}" | tr -c 'A-Za-z0-9' '_')"
+  mkdir -p -m 700 "$runtime"
+  printf '%s' "$runtime"
+}
+
 # measure_fresh NAME TITLE PROGRAM [ARGS...]: one measurement of the window
 # titled TITLE in fresh per-user folders, so no run starts with a warm cache;
 # appends "first-paint-ms pss-kb" to $WORK/NAME.txt.
@@ -8,8 +18,7 @@ measure_fresh() {
   name=$1
   shift
   dir=$(mktemp -d "$WORK/$name.XXXXXX")
-  mkdir -m 700 "$dir/run"
-  HOME="$dir" XDG_RUNTIME_DIR="$dir/run" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" \
+  HOME="$dir" XDG_RUNTIME_DIR="$(display_runtime_dir)" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" \
     XDG_CACHE_HOME="$dir/cache" "$MEASURE" "$@" >> "$WORK/$name.txt"
 }
 

@@ -6,5 +6,7 @@ export default defineConfig({
     environment: "node",
     testTimeout: 20_000,
     hookTimeout: 20_000,
+    // A focused test (.only) left in a commit would hide every other one in CI.
+    allowOnly: !process.env.CI,
   },
 });

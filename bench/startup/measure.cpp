@@ -1,7 +1,7 @@
-// Starts a program, finds its window by title and watches the middle of it:
-// first paint is the moment the page's own colour appears there (the colour it
-// settles on, other than the violet the window shows before the page). Then,
-// once idle, sums PSS over the program and every process below it.
+// Starts a program, finds its window by title and watches it: first paint is
+// the moment the page has drawn something other than the violet background the
+// window shows before the page. Then, once idle, sums PSS over the program and
+// every process below it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -17,7 +17,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -116,30 +115,54 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no window titled %s\n", title);
     return 1;
   }
-  // Sample the window's centre until it has settled for a while.
-  std::vector<std::pair<double, unsigned long>> samples;
+  // First paint: the first moment the page has drawn anything of its own
+  // anywhere on three lines across the window (a quarter, half and three
+  // quarters down), where before it the window showed only the violet web-view
+  // background. The centre alone is no signal: screens such as sign-in have
+  // violet there too.
   const unsigned long violet = (0x5Aul << 16) | (0x18ul << 8) | 0x80ul;
-  while (Clock::now() - start < std::chrono::seconds(15)) {
+  const auto page_drawn = [&]() {
     XWindowAttributes a;
-    XGetWindowAttributes(d, w, &a);
-    XImage* img = XGetImage(d, w, a.width / 2, a.height / 3, 1, 1, AllPlanes, ZPixmap);
-    if (img) {
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      samples.emplace_back(ms, XGetPixel(img, 0, 0) & 0xffffff);
+    if (!XGetWindowAttributes(d, w, &a) || a.width < 8 || a.height < 8) return false;
+    for (int line = 1; line <= 3; ++line) {
+      XImage* img = XGetImage(d, w, 0, a.height * line / 4, a.width, 1, AllPlanes, ZPixmap);
+      if (!img) return false;
+      bool other = false;
+      for (int x = 0; x < a.width && !other; x += 4)
+        other = (XGetPixel(img, x, 0) & 0xffffff) != violet;
       XDestroyImage(img);
+      if (other) return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  const unsigned long final_colour = samples.empty() ? 0 : samples.back().second;
+    return false;
+  };
+  // The window is mapped before the web view's background is drawn: wait for the violet first.
+  const auto background_up = [&]() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) return false;
+    XImage* img = XGetImage(d, w, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return false;
+    const bool up = (XGetPixel(img, 0, 0) & 0xffffff) == violet;
+    XDestroyImage(img);
+    return up;
+  };
+  bool background = false;
   double first_paint = -1;
-  for (auto it = samples.rbegin(); it != samples.rend() && it->second == final_colour; ++it) {
-    first_paint = it->first;
+  while (first_paint < 0 && Clock::now() - start < std::chrono::seconds(15)) {
+    if (!background) {
+      background = background_up();
+    } else if (page_drawn()) {
+      first_paint = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    if (first_paint < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  // Idle PSS: what the program holds once its start-up work has settled.
+  std::this_thread::sleep_until(start + std::chrono::seconds(15));
   const long pss = tree_pss_kb(child);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
-  if (final_colour == violet) {
-    std::fprintf(stderr, "the page never painted\n");
+  if (first_paint < 0) {
+    std::fprintf(stderr, background ? "the page never painted\n"
+                                    : "the window never showed its background\n");
     return 1;
   }
   std::printf("%.1f %ld\n", first_paint, pss);

@@ -6,7 +6,11 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
+import { useShellStandIn } from "../support/stand-in-url.js";
 import { WebDriverSession } from "./webdriver.js";
+
+// The shell's page calls the service address compiled into it.
+useShellStandIn();
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 // VORN_E2E_SHELL points at another build of the shell.
@@ -105,11 +109,23 @@ function endProcessesOfHome(home: string): void {
   }
 }
 
+/**
+ * The runtime folder of this X display, one for every launch on it as a
+ * desktop session has. Once a window has started the display's accessibility
+ * bus, WebKit's sandbox binds that bus's folder below the runtime folder: a
+ * fresh runtime folder per launch lacks it and the web process never starts.
+ */
+export function displayRuntimeDir(): string {
+  const display = (process.env.DISPLAY ?? "none").replace(/[^A-Za-z0-9]/g, "_");
+  const dir = path.join(os.tmpdir(), `vorn-runtime-${os.userInfo().uid}-display${display}`);
+  fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
+  return dir;
+}
+
 export function makeShellHome(): ShellHome {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-e2e-home-"));
-  const runtime = path.join(home, "run");
+  const runtime = displayRuntimeDir();
   const bin = path.join(home, "bin");
-  fs.mkdirSync(runtime, { mode: 0o700 });
   fs.mkdirSync(bin);
   fs.mkdirSync(path.join(home, "Downloads"));
   const openLog = path.join(home, "opened.txt");

@@ -39,9 +39,27 @@ async function asOwner(context: BrowserContext): Promise<Session> {
       close() {}
     }
     (window as any).Notification = RecordedNotification;
+    // Every pushed message, recorded in a task after the one that delivered it to the page's own handlers.
+    const handled: string[] = [];
+    (window as any).__handledPushes = handled;
+    const NativeSocket = window.WebSocket;
+    window.WebSocket = class extends NativeSocket {
+      constructor(...args: ConstructorParameters<typeof WebSocket>) {
+        super(...args);
+        this.addEventListener("message", (event) => setTimeout(() => handled.push(String(event.data))));
+      }
+    };
   });
   return session;
 }
+
+/**
+ * Waits until the page has handled a pushed message carrying the text, and so
+ * every message pushed before it (one connection, handled in order): what did
+ * not happen by then does not happen.
+ */
+const pushHandled = (page: Page, text: string) =>
+  expect.poll(() => page.evaluate((wanted) => ((window as any).__handledPushes as string[]).some((data) => data.includes(wanted)), text)).toBe(true);
 
 const alertsOf = (page: Page) => page.evaluate(() => (window as any).__alerts as { title: string; body: string }[]);
 const bell = (page: Page) => page.locator('[data-slot="app-top-bar"]').getByRole("button", { name: "Notificações" });
@@ -146,7 +164,7 @@ test("a mention in another person's chat message alerts once, also when it arriv
   const sessionId = (await api(owner, "GET", "/user-session")).body.data.id as number;
   await expect.poll(() => subscribed(`private-user.${owner.user.id}.session.${sessionId}`)).toBeGreaterThan(0);
   await push(`private-user.${owner.user.id}.session.${sessionId}`, "notification.push", { title: "x", body: "y", route: `/c/${DEMO}/chat/${chat.id}/messages?jumpTo=${message.id}` });
-  await page.waitForTimeout(1_000);
+  await pushHandled(page, "notification.push");
   expect(await alertsOf(page)).toHaveLength(1);
 
   // A schedule covering now: the next mention stays silent.
@@ -157,7 +175,7 @@ test("a mention in another person's chat message alerts once, also when it arriv
   await preferences;
   await expect.poll(() => subscribed(`private-enterprise.${company}.user.${owner.user.id}`)).toBeGreaterThan(0);
   await mentionOwner(manager, owner, "@Olívia Dono e agora?");
-  await page.waitForTimeout(1_500);
+  await pushHandled(page, "e agora?");
   expect(await alertsOf(page)).toEqual([]);
 });
 
@@ -230,9 +248,12 @@ test("the settings tab: a schedule covering now holds the switch on and asks bef
   release();
   await expect.poll(() => saves.length).toBe(2);
   expect(saves[1]).toEqual({ notifications: { deliver_desktop: false, deliver_mobile: true, notify_whatsapp_leads: true } });
-  await page.waitForTimeout(500);
-  expect(saves).toHaveLength(2);
   expect((await api(owner, "GET", "/user-preferences")).body.data.notifications.deliver_desktop).toBe(false);
+  // One more toggle: the next save is its own, so nothing else went out after the second.
+  await desktop.click();
+  await expect.poll(() => saves.length).toBeGreaterThanOrEqual(3);
+  expect(saves).toHaveLength(3);
+  expect(saves[2]).toEqual({ notifications: { deliver_desktop: true, deliver_mobile: true, notify_whatsapp_leads: true } });
 });
 
 test("the service's own alert shows only in the last focused tab, with the coalesced count", async ({ page, context }) => {
@@ -255,6 +276,6 @@ test("the service's own alert shows only in the last focused tab, with the coale
     data: { type: "card_comment", notification_id: 77 },
   });
   await expect.poll(() => alertsOf(second)).toEqual([{ title: "Novo comentário (+3)", body: "Marcos comentou no card Roteiro" }]);
-  await page.waitForTimeout(500);
+  await pushHandled(page, "Marcos comentou no card Roteiro");
   expect(await alertsOf(page)).toEqual([]);
 });

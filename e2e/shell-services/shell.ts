@@ -2,11 +2,12 @@
 // a private home and session bus per launch, the window found with xdotool,
 // the tray menu clicked through its D-Bus menu (no tray host runs here).
 import { execFile, spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, mkdirSync, readdirSync, statSync } from "node:fs";
+import { mkdtempSync, readdirSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { displayRuntimeDir } from "../desktop-bridge/shell-harness.js";
 
 const run = promisify(execFile);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -21,8 +22,7 @@ export interface Session {
 /** A private home folder and session bus for one or more launches. */
 export async function startSession(): Promise<Session> {
   const home = mkdtempSync(join(tmpdir(), "vorn-shell-e2e-"));
-  const runtime = join(home, "run");
-  mkdirSync(runtime, { mode: 0o700 });
+  const runtime = displayRuntimeDir();
   const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
     stdio: ["ignore", "pipe", "ignore"],
   });

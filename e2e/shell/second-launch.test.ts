@@ -31,6 +31,9 @@ test("a link handed over while the first instance starts reaches its window", as
   const started = home;
   const uuid = "3b2f7c1e-9d4a-4f6b-8e2c-5a1d0b9c8e7f";
   const socket = path.join(started.env.XDG_RUNTIME_DIR!, "com.vorn.client", "single-instance.sock");
+  // The runtime folder is the display's: an instance ended earlier may have
+  // left its socket there, which would look like this one's listener.
+  fs.rmSync(socket, { force: true });
   let windowUp = false;
   const starting = startShell(started).finally(() => {
     windowUp = true;

@@ -8,7 +8,7 @@ import path from "node:path";
 import { expect, test } from "@playwright/test";
 import { makeShellHome, pageRendered, requireShell, shellBinary, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import { WebDriverSession } from "../desktop-bridge/webdriver.js";
-import { STAND_IN_URL } from "../support/stand-in-url.js";
+import { SHELL_STAND_IN_URL as STAND_IN_URL } from "../support/stand-in-url.js";
 
 // The window and the web process start slowly on a busy machine; nothing here measures speed.
 test.describe.configure({ mode: "serial", timeout: 120_000 });

@@ -1,24 +1,24 @@
 import type { FullConfig } from "@playwright/test";
 import { startStandIn } from "./service.js";
-import { STAND_IN_PORT } from "./stand-in-url.js";
+import { externalStandIn, SHELL_STAND_IN_PORT, workerStandInPort } from "./stand-in-url.js";
 
 /**
- * Starts the stand-in service (test mode, fresh database, serving page/dist)
- * for the browser tests and publishes its address as VORN_E2E_BASE_URL.
- * When VORN_E2E_BASE_URL is already set, that running service is used.
- *
- * Every test shares this one service and resets it to the seed, which ends the
- * sessions of every other test: two workers would sign each other out at random.
+ * Starts the stand-in services (test mode, fresh database each, serving
+ * page/dist) for the browser tests: one per worker slot, so the resets and
+ * sign-outs of one worker's tests never reach another's, and one on the port
+ * compiled into the shell for the shell's tests. When VORN_E2E_BASE_URL is
+ * already set, that running service is used and nothing starts.
  */
 export default async function globalSetup(config: FullConfig): Promise<(() => Promise<void>) | undefined> {
-  if (config.workers > 1) {
-    throw new Error(
-      `The browser tests share one stand-in service and reset it between tests, so they run on one worker (asked for ${config.workers}). ` +
-        "Run separate files in separate ./scripts/sandboxed.sh runs to use more cores.",
-    );
+  if (externalStandIn) return undefined;
+  const ports = [SHELL_STAND_IN_PORT, ...Array.from({ length: config.workers }, (_, slot) => workerStandInPort(slot))];
+  const started = await Promise.allSettled(ports.map((port) => startStandIn({ port })));
+  const running = started.flatMap((s) => (s.status === "fulfilled" ? [s.value] : []));
+  const stopAll = () => Promise.all(running.map((s) => s.stop())).then(() => undefined);
+  const failed = started.find((s): s is PromiseRejectedResult => s.status === "rejected");
+  if (failed) {
+    await stopAll();
+    throw failed.reason;
   }
-  if (process.env.VORN_E2E_BASE_URL) return undefined;
-  const standIn = await startStandIn({ port: STAND_IN_PORT });
-  process.env.VORN_E2E_BASE_URL = standIn.baseUrl;
-  return () => standIn.stop();
+  return stopAll;
 }

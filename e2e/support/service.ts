@@ -58,7 +58,8 @@ function listeningUrl(child: ChildProcess): Promise<string> {
   return new Promise((resolve, reject) => {
     let out = "";
     let err = "";
-    const timer = setTimeout(() => reject(new Error(`the stand-in service did not start:\n${err}`)), 30_000);
+    // Several start at once (one per worker), each compiling the service first: a loaded machine needs long.
+    const timer = setTimeout(() => reject(new Error(`the stand-in service did not start:\n${err}`)), 120_000);
     child.stdout?.on("data", (chunk: Buffer) => {
       out += chunk.toString();
       const match = /vorn-service listening on (http:\/\/\S+)/.exec(out);

@@ -28,6 +28,23 @@ interface TaskView {
 
 const tasks = (page: Page) => page.evaluate(() => (window as any).vornDb.uploadQueue.snapshot() as TaskView[]);
 const taskOf = async (page: Page, id: string) => (await tasks(page)).find((t) => t.id === id);
+/** The task as the queue's database holds it: what a reload brings back. */
+const storedTaskOf = (page: Page, id: string) =>
+  page.evaluate(
+    (taskId) =>
+      new Promise<TaskView | undefined>((resolve, reject) => {
+        const open = indexedDB.open("vorn-uploads");
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const read = db.transaction("tasks").objectStore("tasks").get(taskId);
+          read.onsuccess = () => resolve(read.result?.task);
+          read.onerror = () => reject(read.error);
+          db.close();
+        };
+      }),
+    id,
+  );
 
 /** Queues a generated file of the given size for the card; each 5 MiB region starts with its part number. */
 const enqueueLarge = (page: Page, cardUuid: string, size: number) =>
@@ -126,6 +143,9 @@ test("a large file goes in parts, three at a time, and after a pause and a reloa
   const stored = (await taskOf(page, id))!.multipart!.parts.map((p) => p.partNumber);
   const pausedAt = (await taskOf(page, id))!.progress;
   expect(stored.length).toBeLessThan(24);
+  // a reload keeps only what was written: wait for the pause in the queue's database
+  await expect.poll(async () => (await storedTaskOf(page, id))?.status, { timeout: 30_000 }).toBe("paused");
+  expect((await storedTaskOf(page, id))?.multipart?.parts.map((p) => p.partNumber)).toEqual(stored);
 
   await page.reload();
   await page.waitForFunction(() => (window as any).vornDb?.uploadQueue !== undefined);

@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { DEMO, useTestServer, companyHeaders as scope, pushSocketsEachTest, sqlOf } from "./support.js";
 
 const t = useTestServer();
@@ -101,15 +101,23 @@ describe("route delays (test mode)", () => {
     expect(set.body.data).toEqual([{ route: "PUT /api/card/order", ms: 300 }]);
     const { full } = columns();
     const [a, b] = order(full);
-    let answered = false;
-    const pending = move({ card_pivots_id: a, pipeline_id: full, to_position: 1 }).then((r) => {
-      answered = true;
-      return r;
-    });
-    await new Promise((r) => setTimeout(r, 50));
-    expect(answered).toBe(false);
-    expect(order(full).slice(0, 2)).toEqual([a, b]);
-    expect((await pending).status).toBe(200);
+    // The service's clock for the delay is the test's: the move waits on it until the test lets the time pass.
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      let answered = false;
+      const pending = move({ card_pivots_id: a, pipeline_id: full, to_position: 1 }).then((r) => {
+        answered = true;
+        return r;
+      });
+      while (vi.getTimerCount() === 0) await new Promise((r) => setImmediate(r));
+      await vi.advanceTimersByTimeAsync(299);
+      expect(answered).toBe(false);
+      expect(order(full).slice(0, 2)).toEqual([a, b]);
+      await vi.runOnlyPendingTimersAsync();
+      expect((await pending).status).toBe(200);
+    } finally {
+      vi.useRealTimers();
+    }
     await t.call("DELETE", "/api/__test/route-delays");
     expect((await t.call("GET", "/api/__test/route-delays")).body.data).toEqual([]);
   });

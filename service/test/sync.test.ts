@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it, vi } from "vitest";
 import { DEMO, useTestServer, companyHeaders as scope, sqlOf } from "./support.js";
 
 const t = useTestServer({ reset: false });
@@ -127,7 +127,8 @@ describe("outbox test store (test mode)", () => {
     await t.call("POST", "/api/__test/outbox/hold", { body: { on: true } });
     let answered = false;
     const held = put("c", 1, "k3").then((a) => ((answered = true), a));
-    await new Promise((r) => setTimeout(r, 50));
+    // the store has taken the request in (its receipt is logged) and holds it
+    await vi.waitFor(async () => expect((await t.call("GET", "/api/__test/outbox/log")).body.receipts.map((r: any) => r.key)).toContain("c"));
     expect(answered).toBe(false);
     await t.call("POST", "/api/__test/outbox/hold", { body: { on: false } });
     expect((await held).status).toBe(200);

@@ -97,6 +97,8 @@ interface Harness {
   location: () => { pathname: string; search: URLSearchParams; state: unknown };
   loads: string[];
   setEnvironment: ReturnType<typeof vi.fn>;
+  /** Resolves once the card loads have settled and what they set off has rendered. */
+  settled: () => Promise<void>;
 }
 
 function environmentValue(environment: Environment | null, setEnvironment: EnvironmentContextValue["setEnvironment"]): EnvironmentContextValue {
@@ -165,6 +167,10 @@ function renderDetails(options: {
     location: () => ({ pathname: location.pathname, search: new URLSearchParams(location.search), state: location.state }),
     loads,
     setEnvironment,
+    settled: async () => {
+      await waitFor(() => expect(client.isFetching()).toBe(0));
+      await act(async () => {});
+    },
   };
 }
 
@@ -207,7 +213,7 @@ describe("opening from the address", () => {
     const error = vi.spyOn(toast, "error");
     const h = renderDetails({ at: `${board}?task_id=${A}`, refuse: { [A]: 404 }, creating: [A] });
     await waitFor(() => expect(h.loads).toEqual([A]));
-    await act(async () => new Promise((r) => setTimeout(r, 10)));
+    await h.settled();
     expect(h.details().cardUuid).toBe(A);
     expect(error).not.toHaveBeenCalled();
   });
@@ -332,7 +338,7 @@ describe("layouts", () => {
   ] as const)("resolving a card %s", async (_, at, card, outcome) => {
     const h = renderDetails({ at: `${at}?task_id=${A}`, card });
     await waitFor(() => expect(h.loads).toEqual([A]));
-    await act(async () => new Promise((r) => setTimeout(r, 10)));
+    await h.settled();
     if (outcome === "unchanged") {
       expect(h.setEnvironment).not.toHaveBeenCalled();
       return;

@@ -19,6 +19,25 @@ function envPort(value: string | undefined, fallback: number): number {
 
 const env = import.meta.env;
 
+const COMPILED_ORIGIN = "http://127.0.0.1:8787";
+
+/**
+ * The stand-in serves the built page itself, on whatever port it was started
+ * with: a built page in a browser calls the origin that served it. The shell's
+ * page (app://localhost) and the Vite dev server keep the compiled-in address.
+ */
+function serviceOrigin(): URL {
+  if (!env.DEV && typeof window !== "undefined") {
+    const { protocol, origin } = window.location;
+    if (protocol === "http:" || protocol === "https:") return new URL(origin);
+  }
+  return new URL(COMPILED_ORIGIN);
+}
+
+const service = serviceOrigin();
+const origin = service.origin;
+const servicePort = Number(service.port) || (service.protocol === "https:" ? 443 : 80);
+
 export interface PageSettings {
   /** The service API's base address, ending in /api. */
   apiBaseUrl: string;
@@ -43,21 +62,21 @@ export interface PageSettings {
 }
 
 export const settings: PageSettings = Object.freeze({
-  apiBaseUrl: envText(env.VITE_API_BASE_URL, "http://127.0.0.1:8787/api").replace(/\/+$/, ""),
+  apiBaseUrl: envText(env.VITE_API_BASE_URL, `${origin}/api`).replace(/\/+$/, ""),
   pushKey: envText(env.VITE_PUSH_KEY, "vorn-local-key"),
-  pushHost: envText(env.VITE_PUSH_HOST, "127.0.0.1"),
-  pushPort: envPort(env.VITE_PUSH_PORT, 8787),
-  pushTls: envFlag(env.VITE_PUSH_TLS, false),
-  publicOrigin: envText(env.VITE_PUBLIC_ORIGIN, "http://127.0.0.1:8787").replace(/\/+$/, ""),
+  pushHost: envText(env.VITE_PUSH_HOST, service.hostname),
+  pushPort: envPort(env.VITE_PUSH_PORT, servicePort),
+  pushTls: envFlag(env.VITE_PUSH_TLS, service.protocol === "https:"),
+  publicOrigin: envText(env.VITE_PUBLIC_ORIGIN, origin).replace(/\/+$/, ""),
   // Defaults: the stand-in's identity provider and its development client ids.
   googleClientId: envText(env.VITE_GOOGLE_CLIENT_ID, "1000000000001-vornlocalwebclient0000000000000000.apps.googleusercontent.com"),
   googleDesktopClientId: envText(
     env.VITE_GOOGLE_DESKTOP_CLIENT_ID,
     "1000000000002-vornlocaldesktopclient000000000000.apps.googleusercontent.com",
   ),
-  googleAuthEndpoint: envText(env.VITE_GOOGLE_AUTH_ENDPOINT, "http://127.0.0.1:8787/o/oauth2/v2/auth"),
-  termsUrl: envText(env.VITE_TERMS_URL, "http://127.0.0.1:8787/terms"),
-  privacyUrl: envText(env.VITE_PRIVACY_URL, "http://127.0.0.1:8787/privacy"),
+  googleAuthEndpoint: envText(env.VITE_GOOGLE_AUTH_ENDPOINT, `${origin}/o/oauth2/v2/auth`),
+  termsUrl: envText(env.VITE_TERMS_URL, `${origin}/terms`),
+  privacyUrl: envText(env.VITE_PRIVACY_URL, `${origin}/privacy`),
   supportWidgetUrl: envText(env.VITE_SUPPORT_WIDGET_URL, ""),
   tagManagerId: envText(env.VITE_TAG_MANAGER_ID, ""),
   appVersion: "1.0.47",

@@ -47,6 +47,7 @@ export class UploadTaskStore {
   private readonly estimate: () => Promise<StorageEstimateLike | undefined>;
   private readonly chains = new Map<string, Promise<unknown>>();
   private readonly deleted = new Set<string>();
+  private readonly waitingUpdates = new Map<string, Pick<UploadTask, "status" | "multipart">>();
 
   constructor(options: TaskStoreOptions = {}) {
     this.db = new UploadsDatabase(options.name ?? UPLOADS_DATABASE);
@@ -84,17 +85,27 @@ export class UploadTaskStore {
     );
   }
 
-  /** Rewrites the stored task's status and session. */
+  /**
+   * Rewrites the stored task's status and session. Each write rewrites the
+   * entry with the file's bytes, slower than parts finish: updates waiting
+   * for their turn are folded into one with the newest fields, so what is
+   * stored never trails far behind the task.
+   */
   update(id: string, fields: Pick<UploadTask, "status" | "multipart">): Promise<void> {
+    const waiting = this.waitingUpdates.has(id);
+    this.waitingUpdates.set(id, fields);
+    if (waiting) return this.chains.get(id)!.then(() => undefined);
     return this.chain(
       id,
       async () => {
+        const newest = this.waitingUpdates.get(id) ?? fields;
+        this.waitingUpdates.delete(id);
         await this.db.tasks
           .where(":id")
           .equals(id)
           .modify((entry) => {
-            entry.task = { ...entry.task, status: fields.status };
-            if (fields.multipart) entry.task.multipart = fields.multipart;
+            entry.task = { ...entry.task, status: newest.status };
+            if (newest.multipart) entry.task.multipart = newest.multipart;
             else delete entry.task.multipart;
           });
       },
@@ -105,6 +116,7 @@ export class UploadTaskStore {
   /** Removes the entry after the task's earlier writes; later ones are skipped. */
   delete(id: string): Promise<void> {
     this.deleted.add(id);
+    this.waitingUpdates.delete(id);
     return this.chain(id, () => this.db.tasks.delete(id), undefined, true);
   }
 

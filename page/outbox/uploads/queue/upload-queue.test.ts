@@ -204,6 +204,33 @@ describe("after a reload", () => {
     expect(target.calls).toHaveLength(0);
   });
 
+  it("keeps a task paused when a part in flight at the pause finished and the page went before the upload stopped", async () => {
+    const name = `q-${crypto.randomUUID()}`;
+    // the parts in flight never settle here: the page goes first
+    let inFlight: TargetUploadOptions | undefined;
+    const stuck: UploadTargetHandler = {
+      upload: (_target, _file, options) => {
+        inFlight = options;
+        return new Promise(() => {});
+      },
+      afterUpload: async () => {},
+    };
+    const first = makeQueue(name, stuck);
+    const id = first.queue.enqueue(file("big.mp4", 2048), TARGET);
+    await vi.waitFor(() => expect(inFlight).toBeDefined());
+    inFlight!.onSession(session(3));
+    first.queue.pause(id);
+    inFlight!.onSession(session(4));
+    await vi.waitFor(async () => expect((await first.store.readAll())[0]?.task).toMatchObject({ status: "pausing", multipart: { parts: session(4).parts } }));
+    first.store.close();
+
+    const target = manualTarget();
+    const { queue } = makeQueue(name, target.handler);
+    await queue.start();
+    expect(queue.task(id)).toMatchObject({ status: "paused", multipart: { parts: session(4).parts } });
+    expect(target.calls).toHaveLength(0);
+  });
+
   it("cannot run a task whose bytes were not kept", async () => {
     const name = `q-${crypto.randomUUID()}`;
     const target = manualTarget();

@@ -295,7 +295,8 @@ export class UploadQueue {
       if (this.task(stored.id) || !(await this.deps.locks.claim(stored.id))) continue;
       const task: UploadTask = {
         ...stored,
-        status: stored.status === "paused" ? "paused" : "interrupted",
+        // a pause asked for before the reload stands, even when its parts in flight never settled
+        status: stored.status === "paused" || stored.status === "pausing" ? "paused" : "interrupted",
         resumable: blob !== undefined,
         progress: sessionProgress(stored),
         ...(stored.status === "finalizing" ? { error: MAYBE_FINISHED } : {}),

@@ -12,7 +12,8 @@ test.beforeEach(async () => {
 
 test("a refused change shows in the sidebar and goes through when retried there", async ({ page }) => {
   await open(page);
-  await store("POST", "/refuse", { key: "relatorio" });
+  // locked for now: a refusal that a later try can get past, so a retry is offered
+  await store("POST", "/refuse", { key: "relatorio", status: 423 });
   await page.evaluate(async () => {
     const db = (window as any).vornDb;
     await db.queueApi.enqueueAction({ entity: "e2eObjects", entityId: "relatorio", type: "update", payload: { op: "update", n: 7 } });

@@ -135,7 +135,7 @@ test("views: the list switched off and on takes its tab out of the header and ba
     const other = await fresh.newPage();
     await signInTab(other, session);
     await openBoard(other, PRODUCT);
-    await expect(other.getByRole("tablist", { name: "Visualizações" }).getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos"]);
+    await expect(other.getByRole("tablist", { name: "Visualizações" }).getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"]);
   } finally {
     await fresh.close();
   }

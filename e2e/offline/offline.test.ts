@@ -115,7 +115,7 @@ test("a card moved and another renamed offline stay so across a reload, and each
 
 test.describe("the settings pages", () => {
   const frame = (page: Page) => page.locator('[data-slot="company-settings"]');
-  const heading = (page: Page) => frame(page).locator('[data-slot="settings-hero"], section[data-page] > h1');
+  const heading = (page: Page) => frame(page).locator('[data-slot="settings-hero"], section[data-page] [data-slot="empty-title"]');
   const ROLE = { method: "GET", path: "/api/auth/permission" };
 
   /** The settings addresses the frame's menu lists for the owner. */

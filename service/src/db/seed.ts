@@ -356,11 +356,15 @@ function writeSeed(db: Db, now: Date, hash: string): void {
       ),
     );
     const lastColumn = board.columns.length - 1;
+    let boardCardNumber = 0;
     const sortInColumn = new Map<number, number>();
     const card = (title: string, priority: string | null, due: string | null, done: boolean, inProgress: boolean, parent: number | null, checklist: number, sort: number) => {
       cardNumber += 1;
-      // every card made in the past, in seed order, well before its completion or start two or three days ago
-      const created = formatDate(addSeconds(now, (cardNumber * 4 - 60 * 24) * 3600));
+      boardCardNumber += 1;
+      // each board's cards made over the past two months in seed order, and every one
+      // well before its completion or start two or three days ago
+      const hoursAgo = boardCardNumber <= 33 ? 60 * 24 - boardCardNumber * 40 : 120 - (boardCardNumber - 33) / 4;
+      const created = formatDate(addSeconds(now, -hoursAgo * 3600));
       const author = authors[cardNumber % authors.length]!;
       const id = Number(
         insertCard.run(

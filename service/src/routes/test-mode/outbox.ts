@@ -15,13 +15,13 @@ interface Receipt {
  */
 const Write = z.object({ n: z.unknown().optional() });
 const Hold = z.object({ on: z.boolean().optional() });
-const Refuse = z.object({ key: z.string().trim().min(1, "key é obrigatório.").max(200) });
+const Refuse = z.object({ key: z.string().trim().min(1, "key é obrigatório.").max(200), status: z.number().int().min(400).max(499).default(422) });
 const open = { access: "public" } as const;
 
 export const outboxTestRoutes: FastifyPluginAsync = async (app) => {
   let receipts: Receipt[] = [];
   let applied = new Map<string, { key: string; n: unknown }>();
-  let refused = new Set<string>();
+  let refused = new Map<string, number>();
   let held: (() => void)[] = [];
   let holding = false;
 
@@ -36,7 +36,8 @@ export const outboxTestRoutes: FastifyPluginAsync = async (app) => {
     const known = actionId ? applied.get(actionId) : undefined;
     receipt.replayed = known !== undefined;
     if (known) return { object: known };
-    if (refused.has(key)) return reply.code(422).send({ message: "Objeto recusado pelo teste.", errors: { n: ["Valor recusado."] } });
+    const refusal = refused.get(key);
+    if (refusal !== undefined) return reply.code(refusal).send({ message: "Objeto recusado pelo teste.", errors: { n: ["Valor recusado."] } });
     const object = { key, n: body.n ?? null };
     if (actionId) applied.set(actionId, object);
     return { object };
@@ -54,15 +55,15 @@ export const outboxTestRoutes: FastifyPluginAsync = async (app) => {
   });
 
   app.post<{ Body: z.infer<typeof Refuse> }>("/refuse", { config: { ...open, body: Refuse } }, async (request) => {
-    refused.add(request.body.key);
-    return { refused: [...refused] };
+    refused.set(request.body.key, request.body.status);
+    return { refused: [...refused.keys()] };
   });
 
   app.delete("/", { config: open }, async () => {
     for (const release of held) release();
     receipts = [];
     applied = new Map();
-    refused = new Set();
+    refused = new Map();
     held = [];
     holding = false;
     return { message: "Registro do outbox limpo." };

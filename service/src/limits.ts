@@ -1,14 +1,5 @@
 /**
- * The longest texts the service keeps, in characters. The page's fields carry the same
- * table (page/core/limits/text-limits.ts); a test keeps the two equal.
+ * The longest texts the service keeps, in characters: the very table the page's
+ * fields stop at, so the two cannot drift apart.
  */
-export const TEXT_LIMITS = {
-  card_title: 255,
-  card_description: 20_000,
-  card_annotation: 20_000,
-  card_email: 254,
-  /** The rich-text body of a card, as its serialised document. */
-  card_content: 200_000,
-  comment: 10_000,
-  column_name: 120,
-} as const;
+export { TEXT_LIMITS } from "../../page/core/limits/text-limits.js";

@@ -1,15 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { TEXT_LIMITS as PAGE_LIMITS } from "../../page/core/limits/text-limits.js";
-import { TEXT_LIMITS } from "../src/limits.js";
 import { HttpError } from "../src/errors.js";
 import { parseWith, wire } from "../src/wire.js";
 import { z } from "zod";
 
 describe("text limits", () => {
-  it("the page's fields stop where the service does", () => {
-    expect(PAGE_LIMITS).toEqual(TEXT_LIMITS);
-  });
-
   it.each([
     ["a text past its limit", z.object({ description: wire.raw(5) }), { description: "abcdefgh" }, "No máximo 5 caracteres."],
     ["a plain schema's length", z.object({ name: z.string().max(3) }), { name: "abcd" }, "No máximo 3 caracteres."],

@@ -17,7 +17,7 @@ import { toggleReaction } from "../emoji/reactions";
 import { ChatProfilePanel, type ProfileUser } from "../message/ChatProfilePanel";
 import { formatDayLabel } from "../message/message-format";
 import { downloadMedia } from "../message/MessageMedia";
-import { DeleteMessageDialog } from "../message/DeleteMessageDialog";
+import { Corfirm } from "../../core/components";
 import { DateDivider, MessageGroupView, type MessageHandlers } from "../message/MessageGroupView";
 import { useChatHeaderSlots } from "../page/chat-header-slots";
 import { canChange, deleteMessage, deliver, discard, editMessage, mayStartEdit, type SendingContext } from "../sending/message-sending";
@@ -669,13 +669,18 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
       {typing.length > 0 ? <TypingLine names={typing.map((entry) => entry.name)} /> : null}
     </div>
     {profile ? <ChatProfilePanel user={profile} onClose={() => setProfile(null)} /> : null}
-    <DeleteMessageDialog
-      open={deleting !== null}
+    {/* a deleted message goes for every participant: asked first */}
+    <Corfirm
+      isOpen={deleting !== null}
+      setIsOpen={(open) => !open && setDeleting(null)}
       onCancel={() => setDeleting(null)}
       onConfirm={() => {
         if (deleting) void deleteMessage(sendingContext, deleting.id);
         setDeleting(null);
       }}
+      title={i18n.t("chat_page.messages.delete_dialog.title", "Excluir mensagem?")}
+      description={i18n.t("chat_page.messages.delete_dialog.description", "Esta ação não pode ser desfeita. A mensagem será apagada para todos os participantes.")}
+      confirmLabel={i18n.t("chat_page.messages.delete_dialog.confirm", "Excluir")}
     />
     </div>
   );

@@ -1,6 +1,6 @@
 /**
- * The longest texts the service keeps, in characters (the stand-in's service/src/limits.ts
- * holds the same table). Fields stop at these lengths so nothing is typed that the service refuses.
+ * The longest texts the service keeps, in characters (the stand-in reads this same table).
+ * Fields stop at these lengths so nothing is typed that the service refuses.
  */
 export const TEXT_LIMITS = {
   card_title: 255,

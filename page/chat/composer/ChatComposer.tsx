@@ -12,7 +12,8 @@ import { MentionTextarea, useMentionCandidates, type MentionEntry, type MentionT
 import { useMessageSending } from "../sending/useMessageSending";
 import { textToEditorNodes } from "../text/editor-loader";
 import { htmlToMarkdown } from "../text/html-to-markdown";
-import { attachFiles, carriesFiles } from "./attachment-rule";
+import { attachFiles } from "./attachment-rule";
+import { useFileDrop } from "./file-drop";
 import { AttachmentTiles } from "./AttachmentTiles";
 import { cancelReply, editShortcuts, takeDroppedFiles, useComposerRequests } from "./composer-requests";
 import { DraftWriter, readDraft } from "./draft";
@@ -61,7 +62,6 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
   const [files, setFiles] = useState<File[]>([]);
   const [entries, setEntries] = useState<MentionEntry[]>([]);
   const [dismissed, setDismissed] = useState<ReadonlySet<string>>(() => new Set());
-  const [dragOver, setDragOver] = useState(false);
   // The files as of the last change, for arrivals that come before the next render.
   const filesRef = useRef<File[]>([]);
   const putFiles = useCallback((next: File[]) => {
@@ -88,6 +88,8 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
     },
     [focusAtEnd, putFiles],
   );
+
+  const drop = useFileDrop(addFiles);
 
   // Files dropped on the timeline arrive here and pass the same rule.
   useEffect(() => {
@@ -197,22 +199,9 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
   return (
     <div
       data-slot="chat-composer"
-      data-drag-over={dragOver || undefined}
-      className={cn("bg-background relative mb-3 rounded-xl border shadow-sm", dragOver && "ring-vorn ring-2")}
-      onDragOver={(event) => {
-        if (!carriesFiles(event)) return;
-        event.preventDefault();
-        setDragOver(true);
-      }}
-      onDragLeave={(event) => {
-        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragOver(false);
-      }}
-      onDrop={(event) => {
-        if (!carriesFiles(event)) return;
-        event.preventDefault();
-        setDragOver(false);
-        addFiles(Array.from(event.dataTransfer.files));
-      }}
+      data-drag-over={drop.dragOver || undefined}
+      className={cn("bg-background relative mb-3 rounded-xl border shadow-sm", drop.dragOver && "ring-vorn ring-2")}
+      {...drop.handlers}
     >
       {requests.replyTo ? <ReplyBanner message={requests.replyTo} onCancel={() => cancelReply(chatId)} /> : null}
       <AttachmentTiles

@@ -12,7 +12,7 @@ import { chatService } from "../api/chat-service";
 import { useChatContext } from "../chat-context";
 import { useChatChannel } from "../useChatWS";
 import { dropIntoComposer, focusComposer, provideEditShortcuts, replyInComposer } from "../composer";
-import { carriesFiles } from "../composer/attachment-rule";
+import { useFileDrop } from "../composer/file-drop";
 import { toggleReaction } from "../emoji/reactions";
 import { ChatProfilePanel, type ProfileUser } from "../message/ChatProfilePanel";
 import { formatDayLabel } from "../message/message-format";
@@ -479,7 +479,7 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
   const viewer = useMemo(() => ({ id: Number(user?.id ?? 0), name: user?.name ?? "" }), [user?.id, user?.name]);
   const [editingId, setEditingId] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<ChatMessage | null>(null);
-  const [dragOver, setDragOver] = useState(false);
+  const drop = useFileDrop((files) => dropIntoComposer(chatId, files));
   const editingRef = useRef<string | null>(null);
   useEffect(() => {
     editingRef.current = editingId;
@@ -595,23 +595,10 @@ function Timeline({ chatId, compact, composer, positions, onForward, tasks }: Re
     <div
       data-slot="chat-messages"
       className="relative flex h-full min-h-0 min-w-0 flex-1 flex-col"
-      onDragOver={(event) => {
-        if (!carriesFiles(event)) return;
-        event.preventDefault();
-        setDragOver(true);
-      }}
-      onDragLeave={(event) => {
-        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragOver(false);
-      }}
-      onDrop={(event) => {
-        setDragOver(false);
-        // the composer takes files dropped on itself
-        if (event.defaultPrevented || !carriesFiles(event)) return;
-        event.preventDefault();
-        dropIntoComposer(chatId, Array.from(event.dataTransfer.files));
-      }}
+      // files dropped anywhere on the timeline go to the composer, which takes its own drops first
+      {...drop.handlers}
     >
-      {dragOver ? (
+      {drop.dragOver ? (
         <div data-slot="timeline-drop-overlay" className="border-vorn-400 bg-background/80 text-vorn-700 pointer-events-none absolute inset-2 z-20 flex items-center justify-center rounded-xl border-2 border-dashed text-sm font-medium">
           {i18n.t("release_to_attach", "Solte para anexar")}
         </div>

@@ -33,6 +33,9 @@ export async function saveEmptyFieldsFlag(environmentId: number, hidden: boolean
 }
 
 const FRESH_MS = 5 * 60_000;
+// A reload restores the persisted snapshot, which is written throttled and may
+// trail a change made just before it: an answer older than this page is read again.
+const pageLoadedAt = Date.now();
 
 /** The flag from the service; with `fetch` false only what was read already (tiles and rows follow the toolbar's read). */
 export function useEmptyFieldsFlag(environmentId: number | undefined, { fetch = true }: { fetch?: boolean } = {}) {
@@ -41,6 +44,7 @@ export function useEmptyFieldsFlag(environmentId: number | undefined, { fetch = 
     queryFn: () => fetchEmptyFieldsFlag(environmentId!),
     enabled: fetch && environmentId !== undefined,
     staleTime: FRESH_MS,
+    refetchOnMount: (query) => (query.state.dataUpdatedAt < pageLoadedAt ? "always" : true),
     refetchOnWindowFocus: false,
   });
 }

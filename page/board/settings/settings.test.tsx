@@ -4,6 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient } from "@tanstack/react-query";
 import { describe, expect, it } from "vitest";
 import { API, http, HttpResponse, serviceForSuite } from "../../core/testing/service-stand-in";
+import { emptyFieldsKey } from "../data/empty-fields";
 import { viewRowsKey } from "../header/view-rows";
 import { COMPANY_UUID, ENVIRONMENT_UUID, renderInBoard, testEnvironment } from "../tile/test-kit";
 import { FieldsTab } from "./FieldsTab";
@@ -13,10 +14,10 @@ import { ViewsTab } from "./ViewsTab";
 
 const service = serviceForSuite();
 
-/** A query cache holding one answer already. */
-function cacheWith(key: readonly unknown[], data: unknown) {
+/** A query cache holding one answer already, read at `updatedAt`. */
+function cacheWith(key: readonly unknown[], data: unknown, updatedAt?: number) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity }, mutations: { retry: false } } });
-  client.setQueryData(key, data);
+  client.setQueryData(key, data, { updatedAt });
   return client;
 }
 
@@ -94,5 +95,12 @@ describe("hiding empty fields", () => {
     await waitFor(async () => expect((await service.settled()).filter((r) => r.method === "PUT").map((r) => r.body)).toEqual([{ environment_id: 7, ishidden: true }]));
     await waitFor(() => expect(toggle).toBeEnabled());
     expect(toggle.getAttribute("aria-checked")).toBe(String(shown));
+  });
+
+  it("an answer restored from before this page's load is read again from the service", async () => {
+    service.use(http.get(`${API}/hiddeninputnull`, () => HttpResponse.json({ ishidden: true, id: { id: 5 } })));
+    renderInBoard(<FieldsTab />, { client: cacheWith(emptyFieldsKey(7), { hidden: false, recordId: null }, Date.now() - 60_000) });
+    const toggle = await screen.findByRole("switch", { name: "Ocultar campos vazios" });
+    await waitFor(() => expect(toggle.getAttribute("aria-checked")).toBe("true"));
   });
 });

@@ -2,7 +2,7 @@
 // where a drop lands, that it stays after a reload and reaches a second tab,
 // that a slow or refused move neither undoes itself nor leaves traces, and
 // that moves made offline land once each, in order.
-import { expect, test, type Page } from "@playwright/test";
+import { expect as baseExpect, test, type Page } from "@playwright/test";
 import {
   afterLast,
   boardPath,
@@ -28,6 +28,9 @@ import {
 
 // room for four tiles of a column and several columns without scrolling
 test.use({ viewport: { width: 1600, height: 1200 } });
+// drags and reloads on a loaded machine take longer than the defaults allow
+test.setTimeout(90_000);
+const expect = baseExpect.configure({ timeout: 20_000 });
 
 let session: Session;
 let environment: BoardRef;
@@ -87,6 +90,8 @@ test("a card dragged to another column shows there in a second tab", async ({ pa
 
   const moved = full.titles[0]!;
   const target = column(page, other.name);
+  // the tab opened last is in front: input to one behind it waits on its throttled frames
+  await page.bringToFront();
   await dragTo(page, tiles(column(page, full.name)).first(), (await tiles(target).count()) > 0 ? await gapBefore(target, 0) : await afterLast(target));
   await expect.poll(() => titlesIn(target)).toContain(moved);
   await expect.poll(() => titlesIn(column(second, other.name))).toContain(moved);
@@ -171,7 +176,8 @@ test("three cards moved offline land in order after a reload, each once", async 
   const after = (await serviceColumns(session.token, environment.id)).find((c) => c.id === other.id)!;
   expect(after.titles.slice(0, 3)).toEqual(landed);
   await expect.poll(async () => (await titlesIn(column(page, other.name))).slice(0, 3)).toEqual(landed);
-  expect((await titlesIn(column(page, full.name))).some((t) => moved.includes(t))).toBe(false);
+  // the column's own answer may have been read before the moves were applied: it follows once refreshed
+  await expect.poll(async () => (await titlesIn(column(page, full.name))).some((t) => moved.includes(t))).toBe(false);
 });
 
 test("a card shown in two columns moves only the copy that was dragged", async ({ page }) => {

@@ -72,3 +72,36 @@ test("subtasks added and completed in one tab are told in the other tab's histor
   await expect(details(page).locator('[data-slot="history-entry"]').filter({ hasText: "Concluiu a subtarefa: Revisar cláusulas" })).toBeVisible();
   await otherContext.close();
 });
+
+test("a subtask still on its way to the service stays under its typed title when another person's subtask refreshes the list", async ({ page }) => {
+  const session = await signIn();
+  const board = await environmentOf(session.token, PRODUCT);
+  const [first] = await serviceColumns(session.token, board.id);
+  const uuid = randomUUID();
+  const parent = await call("POST", "/api/card", session.token, { uuid, title: "Contrato novo", pipeline_id: first!.id, environment_id: board.id, top: true });
+
+  // this tab's create is held until the list has been fetched without it
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route(/\/api\/card$/, async (route) => {
+    if (route.request().method() === "POST") await held;
+    await route.continue();
+  });
+  await signInTab(page, session);
+  await page.goto(taskAddress(uuid, "subtasks"));
+  const tab = details(page).locator('[data-slot="subtasks-tab"]');
+  await tab.getByRole("button", { name: "Adicionar subtarefa" }).click();
+  const titles = tab.locator('[data-slot="subtask-row"] input');
+  await expect(titles.first()).toBeFocused();
+  await page.keyboard.type("Revisar cláusulas");
+  await page.keyboard.press("Enter");
+
+  const listed = page.waitForResponse((answer) => new RegExp(`/api/card/${parent.card_id}/subtask\\?`).test(answer.url()));
+  await call("POST", "/api/card", session.token, { uuid: randomUUID(), title: "De outra pessoa", parent_card_id: parent.card_id, environment_id: board.id });
+  await listed;
+  await expect.poll(() => valuesOf(titles)).toEqual(["Revisar cláusulas", "De outra pessoa"]);
+
+  release();
+  await expect.poll(async () => (await call("GET", `/api/card/${parent.card_id}/subtask?step=pending`, session.token)).subtasks.data.map((row: { title: string }) => row.title).sort()).toEqual(["De outra pessoa", "Revisar cláusulas"]);
+  await expect.poll(() => valuesOf(titles)).toEqual(["Revisar cláusulas", "De outra pessoa"]);
+});

@@ -2,7 +2,7 @@
 // read by priority.
 import { keepPreviousData, useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
 import { fetchChecklist } from "../card-api";
-import { pageOf, type ChildPage, type ChildPages, type ChildScreen } from "../subtasks/child-rows";
+import { keepRowsBeingCreated, pageOf, type ChildPage, type ChildPages, type ChildScreen } from "../subtasks/child-rows";
 
 export const checklistKey = {
   parent: (parentId: number): QueryKey => ["checklist", parentId],
@@ -13,10 +13,11 @@ export function useChecklistPages(parentId: number, screen: ChildScreen, search:
   return useInfiniteQuery<ChildPage, Error, ChildPages, QueryKey, number>({
     queryKey: checklistKey.list(parentId, screen, search),
     initialPageParam: 1,
-    queryFn: async ({ pageParam }) => {
+    queryFn: async ({ pageParam, client, queryKey }) => {
       try {
         const answer = await fetchChecklist(parentId, { page: pageParam, step: screen, search, sortPriority: "asc" });
-        return pageOf(answer.checklist, answer.total);
+        const cached = client.getQueryData<ChildPages>(queryKey)?.pages[pageParam - 1];
+        return keepRowsBeingCreated(pageOf(answer.checklist, answer.total), cached);
       } catch {
         // not shown: the tab then lists nothing
         throw new Error("Erro ao buscar subtarefas");

@@ -123,6 +123,24 @@ export function moveRow(data: ChildPages | undefined, key: string | number, inde
   });
 }
 
+const beingCreated = (row: ChildRow) => row.__clientId !== undefined && String(row.id ?? "").startsWith("temp-");
+
+/**
+ * A fetched page with the rows this page is still creating kept where they
+ * were (those ahead of every service row first, the others last): the service
+ * does not have them yet, and a list fetched meanwhile would drop a row the
+ * person is typing into. A copy of the card fetched after its create went out
+ * is dropped once the create answers (`adoptServiceIds`).
+ */
+export function keepRowsBeingCreated(fetched: ChildPage, cached: ChildPage | undefined): ChildPage {
+  const rows = cached?.data ?? [];
+  if (!rows.some(beingCreated)) return fetched;
+  const firstService = rows.findIndex((row) => !beingCreated(row));
+  const ahead = rows.filter((row, index) => beingCreated(row) && (firstService < 0 || index < firstService));
+  const after = rows.filter((row, index) => beingCreated(row) && firstService >= 0 && index > firstService);
+  return { ...fetched, data: [...ahead, ...fetched.data, ...after], total: fetched.total + ahead.length + after.length };
+}
+
 /** Reads a child-list answer into a page. */
 export function pageOf(answer: { data: ChildRow[]; next_page_url?: string | null; current_page?: number | null }, total: number | null | undefined): ChildPage {
   const current = answer.current_page ?? 1;

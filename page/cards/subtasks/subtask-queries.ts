@@ -3,7 +3,7 @@
 import { keepPreviousData, useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
 import type { ChildPage, ChildPages } from "./child-rows";
 import { fetchSubtasks } from "../card-api";
-import { pageOf, type ChildScreen } from "./child-rows";
+import { keepRowsBeingCreated, pageOf, type ChildScreen } from "./child-rows";
 
 export interface SubtaskSort {
   field: string;
@@ -31,9 +31,10 @@ export function useSubtaskPages(parentId: number, screen: ChildScreen, search: s
   return useInfiniteQuery<ChildPage, Error, ChildPages, QueryKey, number>({
     queryKey: subtaskKey.list(parentId, screen, search, sort),
     initialPageParam: 1,
-    queryFn: async ({ pageParam }) => {
+    queryFn: async ({ pageParam, client, queryKey }) => {
       const answer = await fetchSubtasks(parentId, { step: screen, search, page: pageParam, sortBy: sort.field, ...(sort.order ? { sort: sort.order } : {}) });
-      return pageOf(answer.subtasks, answer.total);
+      const cached = client.getQueryData<ChildPages>(queryKey)?.pages[pageParam - 1];
+      return keepRowsBeingCreated(pageOf(answer.subtasks, answer.total), cached);
     },
     getNextPageParam: (last) => last.nextPage,
     staleTime: 60_000,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { adoptServiceIds, insertRow, moveRow, removeRow, rowKeyOf, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "./child-rows";
+import { adoptServiceIds, insertRow, keepRowsBeingCreated, moveRow, removeRow, rowKeyOf, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "./child-rows";
 import { decideDrop, mayHover } from "./drop-rules";
 import { normalisePriority } from "./priority";
 import { DEFAULT_SORT } from "./subtask-queries";
@@ -96,5 +96,16 @@ describe("a row made on this page", () => {
     adoptServiceIds(data, "temp-77", 77, "u-77");
     expect(rowKeyOf(row(77))).toBe("temp-77");
     expect(ids(removeRow(pages([row(77)]), "temp-77"))).toEqual([[]]);
+  });
+
+  it.each([
+    { name: "made on top of an empty list", cached: ["temp-1"], fetched: [5], shown: ["temp-1", 5] },
+    { name: "made on top and at the bottom", cached: ["temp-1", 5, "temp-2"], fetched: [6, 5], shown: ["temp-1", 6, 5, "temp-2"] },
+    { name: "whose create has answered", cached: [7, 5], fetched: [7, 5], shown: [7, 5] },
+  ])("stays in a list fetched before the service had it ($name)", ({ cached, fetched, shown }) => {
+    const made = (id: number | string) => (typeof id === "string" ? { ...row(id), __clientId: id } : row(id));
+    const page = keepRowsBeingCreated({ data: fetched.map(made), total: fetched.length }, { data: cached.map(made), total: cached.length });
+    expect(page.data.map((r) => r.id)).toEqual(shown);
+    expect(page.total).toBe(shown.length);
   });
 });

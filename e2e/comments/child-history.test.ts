@@ -12,6 +12,18 @@ const expect = baseExpect.configure({ timeout: 20_000 });
 
 const details = (page: Page) => page.locator('[data-slot="task-details"]').first();
 const taskAddress = (uuid: string, tab?: string) => `${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/k?task_id=${uuid}${tab ? `&tab=${tab}` : ""}`;
+/** Opens the card's subtasks tab signed in as the session and adds a subtask by typing its title. */
+async function addFirstSubtask(page: Page, session: Parameters<typeof signInTab>[1], uuid: string, title: string) {
+  await signInTab(page, session);
+  await page.goto(taskAddress(uuid, "subtasks"));
+  const tab = details(page).locator('[data-slot="subtasks-tab"]');
+  await tab.getByRole("button", { name: "Adicionar subtarefa" }).click();
+  const titles = tab.locator('[data-slot="subtask-row"] input');
+  await expect(titles.first()).toBeFocused();
+  await page.keyboard.type(title);
+  await page.keyboard.press("Enter");
+  return { tab, titles };
+}
 const valuesOf = (fields: Locator) => fields.evaluateAll((nodes) => nodes.map((node) => (node as HTMLInputElement).value));
 
 test.beforeEach(async () => {
@@ -37,14 +49,7 @@ test("subtasks added and completed in one tab are told in the other tab's histor
   const counter = other.locator(`[data-card-uuid="${uuid}"]`).first().locator('[data-counter="subtasks"]');
   await expect(counter).toHaveCount(0);
 
-  await signInTab(page, session);
-  await page.goto(taskAddress(uuid, "subtasks"));
-  const tab = details(page).locator('[data-slot="subtasks-tab"]');
-  await tab.getByRole("button", { name: "Adicionar subtarefa" }).click();
-  const titles = tab.locator('[data-slot="subtask-row"] input');
-  await expect(titles.first()).toBeFocused();
-  await page.keyboard.type("Revisar cláusulas");
-  await page.keyboard.press("Enter");
+  const { tab, titles } = await addFirstSubtask(page, session, uuid, "Revisar cláusulas");
   await tab.getByRole("button", { name: "Novo" }).click();
   await expect(titles.first()).toBeFocused();
   await page.keyboard.type("Colher assinaturas");
@@ -87,14 +92,7 @@ test("a subtask still on its way to the service stays under its typed title when
     if (route.request().method() === "POST") await held;
     await route.continue();
   });
-  await signInTab(page, session);
-  await page.goto(taskAddress(uuid, "subtasks"));
-  const tab = details(page).locator('[data-slot="subtasks-tab"]');
-  await tab.getByRole("button", { name: "Adicionar subtarefa" }).click();
-  const titles = tab.locator('[data-slot="subtask-row"] input');
-  await expect(titles.first()).toBeFocused();
-  await page.keyboard.type("Revisar cláusulas");
-  await page.keyboard.press("Enter");
+  const { tab, titles } = await addFirstSubtask(page, session, uuid, "Revisar cláusulas");
 
   const listed = page.waitForResponse((answer) => new RegExp(`/api/card/${parent.card_id}/subtask\\?`).test(answer.url()));
   await call("POST", "/api/card", session.token, { uuid: randomUUID(), title: "De outra pessoa", parent_card_id: parent.card_id, environment_id: board.id });

@@ -431,6 +431,48 @@ export class CardCaches {
     );
   }
 
+  /**
+   * After a move has landed, no list may still show the placement in another
+   * column: a list read before the move was applied (a reload with the move
+   * still queued) drops it there, and a destination that lacks it is read again.
+   */
+  settleMovedPlacement(pivotId: unknown, toPipelineId: unknown): void {
+    const pivot = idText(pivotId);
+    if (pivot === undefined) return;
+    const destination = String(toPipelineId);
+    const held = (e: unknown) => idText(asObj(e)?.card_pivot_id) === pivot;
+    let landed = false;
+    const boardKeys = this.client.getQueryCache().findAll({ queryKey: [BOARD_FAMILY] }).map((q) => q.queryKey);
+    this.rewrite(boardKeys, (d) =>
+      mapBoardColumns(d, (c) => {
+        const entries = columnEntries(c);
+        if (!entries || !entries.some(held)) return c;
+        if (String(c.id) === destination) {
+          landed = true;
+          return c;
+        }
+        return withColumnEntries(c, entries.filter((e) => !held(e)), -1);
+      }),
+    );
+    const columnKeys = this.client.getQueryCache().findAll({ queryKey: ["pipeline-cards-by-column"] }).map((q) => q.queryKey);
+    const destinationKeys = columnKeys.filter((k) => String(k[2]) === destination);
+    for (const key of destinationKeys) {
+      mapColumnPages(this.client.getQueryData(key), (page, items) => {
+        if (items.some(held)) landed = true;
+        return page;
+      });
+    }
+    this.rewrite(
+      columnKeys.filter((k) => String(k[2]) !== destination),
+      (d) =>
+        mapColumnPages(d, (page, items, field) =>
+          items.some(held) ? { ...page, [field]: items.filter((e) => !held(e)), total: Math.max(0, Number(page.total ?? 0) - 1) } : page,
+        ),
+    );
+    if (landed) return;
+    for (const queryKey of [...destinationKeys, ...boardKeys]) void this.client.invalidateQueries({ queryKey, exact: true, refetchType: "active" });
+  }
+
   invalidateFilteredViews(environmentId: unknown): void {
     for (const family of [BOARD_FAMILY, "pipeline-cards-by-column"]) {
       for (const key of this.environmentKeys(family, environmentId)) {

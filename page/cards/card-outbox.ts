@@ -309,12 +309,12 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       ),
     "comment-delete": (_a, p, o) => tolerate(fields.deleteCardComment(Number(p.commentId), o), [404, 400]),
     async move(a, p, o) {
-      const answer = await api.orderCard(
-        { pipelineId: (await columnIdOf(p.toPipelineId)) ?? 0, toPosition: Number(p.toPosition), cardPivotId: await pivotIdOf(a, p.cardPivotId), view: (p.view as api.OrderView) ?? {} },
-        o,
-      );
+      const pipelineId = (await columnIdOf(p.toPipelineId)) ?? 0;
+      const cardPivotId = await pivotIdOf(a, p.cardPivotId);
+      const answer = await api.orderCard({ pipelineId, toPosition: Number(p.toPosition), cardPivotId, view: (p.view as api.OrderView) ?? {} }, o);
       const card = api.cardOfAnswer(answer);
       if (card) caches.applyServerCardToCaches(card);
+      caches.settleMovedPlacement(cardPivotId, pipelineId);
       return answer;
     },
     async bulk(_a, p, o) {

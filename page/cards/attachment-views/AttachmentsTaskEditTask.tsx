@@ -96,7 +96,8 @@ export function AttachmentsTaskEditTask({ card_id, card_uuid, isPrivate = false,
 
   let body;
   if (query.isPending && query.fetchStatus === "paused") body = <OfflineState description={t("offline_list_description", "Esta lista ainda não foi carregada neste aparelho. Ela aparece quando a conexão voltar.")} />;
-  else if (query.isLoading) {
+  // the empty state only once the list is known: before that an empty tab would say there are no files
+  else if (query.data === undefined && !query.isError && Boolean(card_uuid)) {
     body = (
       <div data-slot="attachments-skeleton" className="flex flex-col gap-3" aria-busy="true">
         <div className="h-4 w-40 animate-pulse rounded bg-muted" />

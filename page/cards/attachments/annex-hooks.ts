@@ -1,6 +1,7 @@
 // The attachment list and its mutations, bound to the page's card caches.
 import { useMutation, useQuery } from "@tanstack/react-query";
 import { showForbiddenToastFor403 } from "../../companies";
+import { useResumeStalledLoad } from "../../core/query";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
 import { cardStore } from "../page-cards";
@@ -24,14 +25,17 @@ const withCover = (attachments: Annex[]): CardAttachments => ({ attachments, las
 
 /** The card's attachments, newest first, with the cover of the first image. */
 export function useCardAttachments(cardUuid: string | null | undefined, options: { enabled?: boolean } = {}) {
-  return useQuery({
+  const enabled = (options.enabled ?? true) && Boolean(cardUuid);
+  const query = useQuery({
     queryKey: cardAttachmentsKey(cardUuid ?? ""),
     queryFn: ({ signal }) => getAnnexes(cardUuid!, signal),
     select: withCover,
     staleTime: 30_000,
     refetchOnWindowFocus: false,
-    enabled: (options.enabled ?? true) && Boolean(cardUuid),
+    enabled,
   });
+  useResumeStalledLoad(query, enabled);
+  return query;
 }
 
 export function useUploadAnnex(ids: AnnexCardIds) {

@@ -21,16 +21,18 @@ afterEach(() => world?.dispose());
 describe("card details", () => {
   it("are stored whole and shown from the local copy before the service answers", async () => {
     world = cardWorld();
-    world.client.setQueryData(["cardHistory", U], [1, 2, 3, 4, 5, 6, 7]);
+    const h = (id: number) => ({ id, type: "updated" });
+    // an entry pushed after this read left, which the shorter cached list holds
+    world.client.setQueryData(["cardHistory", U], [h(8), h(1)]);
     service.use(
       http.get(`${API}/card/${U}`, () =>
-        HttpResponse.json({ card: { id: 4, uuid: U, title: "t", annexes_count: 2 }, history: { data: [1, 2, 3], total_count: 3 }, comments: { data: [{ id: 1 }], next_cursor: "older" } }),
+        HttpResponse.json({ card: { id: 4, uuid: U, title: "t", annexes_count: 2 }, history: { data: [h(1), h(2), h(3)], total_count: 7 }, comments: { data: [{ id: 1 }], next_cursor: "older" } }),
       ),
     );
     const details = await world.store.loadCardDetails(U);
     expect(details.card.attachments_count).toBe(2);
     expect((await service.settled())[0]!.query).toEqual({ include: "history,comments", history_limit: "5", comments_limit: "20" });
-    expect(world.client.getQueryData(["cardHistory", U])).toHaveLength(7);
+    expect(world.client.getQueryData<Array<{ id: number }>>(["cardHistory", U])!.map((e) => e.id).sort((a, b) => a - b)).toEqual([1, 2, 3, 8]);
     expect(world.client.getQueryData(["cardComments", 4])).toEqual({ pages: [{ data: [{ id: 1 }], next_cursor: "older" }], pageParams: [null] });
     await until(async () => (await world.db.cardDetails.where("uuid").equals(U).count()) === 1, "details stored");
 

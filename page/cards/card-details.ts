@@ -42,14 +42,26 @@ export function createCardDetails({ client, rows, identities, caches }: CardDeta
     client.setQueryData(key, seedNewestComments(cached, comments, nextCursor ?? null), known || cached !== undefined ? undefined : { updatedAt: 0 });
   }
 
+  /**
+   * The details carry the newest history entries; the cached list may hold
+   * pushed ones this read predates and older ones read in full. Every entry of
+   * either stays, once.
+   */
+  function seedHistory(cached: unknown, seed: unknown[]): unknown[] {
+    if (!Array.isArray(cached)) return seed;
+    const idOf = (entry: unknown) => {
+      const e = entry as { id?: unknown; history_id?: unknown } | null;
+      return String(e?.id ?? e?.history_id ?? "");
+    };
+    const seen = new Set(seed.map(idOf));
+    return [...seed, ...cached.filter((entry) => !seen.has(idOf(entry)))];
+  }
+
   async function loadCardDetails(uuid: string): Promise<CardDetails> {
     const details = await fetchCardDetails(uuid, { include: ["history", "comments"], history_limit: 5, comments_limit: 20 });
     identities.learnCard(details.card);
     const history = details.history?.data;
-    if (history) {
-      const cached = client.getQueryData<unknown[]>(["cardHistory", uuid]);
-      if (!Array.isArray(cached) || cached.length <= history.length) client.setQueryData(["cardHistory", uuid], history);
-    }
+    if (history) client.setQueryData(["cardHistory", uuid], (cached: unknown) => seedHistory(cached, history));
     const comments = details.comments?.data;
     if (comments && details.card.id !== undefined) seedComments(details.card.id, comments, details.comments?.next_cursor);
     void rows.storeCardDetails(details);

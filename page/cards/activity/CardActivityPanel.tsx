@@ -10,7 +10,7 @@ import type { TaskTabProps } from "../details/task-tab-props";
 import { useTaskDetails } from "../details/task-details-context";
 import { useCardComments, useCommentsCatchUp } from "../comments";
 import { useOptionalEnterpriseContext } from "../../companies";
-import { CardHistoryList } from "../history";
+import { CardHistoryList, useHistoryCatchUp } from "../history";
 import { CardCommentThread } from "./CardCommentThread";
 import { useCommentRight } from "./use-comment-right";
 
@@ -35,6 +35,7 @@ export function CardActivityPanel({ card, details, card_uuid }: Pick<TaskTabProp
   const environmentId = serverIdOf(card.environment_id) ?? serverIdOf((details.environment as { id?: unknown } | null | undefined)?.id) ?? null;
   const companyId = useOptionalEnterpriseContext()?.enterprise?.id;
   useCommentsCatchUp(cardId, companyId, environmentId, cardId > 0 && !!user && isOpen);
+  useHistoryCatchUp(card_uuid, companyId, environmentId, isOpen && tab === "history");
 
   const tabButton = (value: Tab, label: string, count?: number) => (
     <button

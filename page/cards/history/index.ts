@@ -2,4 +2,4 @@
 export { CardHistoryList, historyWindow } from "./CardHistoryList";
 export { historyEntryText, historyEntryLine } from "./history-text";
 export { parseHistory, cardHistoryKey, type CardHistoryEntry } from "./history-record";
-export { useCardHistory } from "./use-card-history";
+export { useCardHistory, useHistoryCatchUp } from "./use-card-history";

@@ -1,4 +1,6 @@
+import { useCallback } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useEnvironmentChannel, type ChannelId } from "../../core/push";
 import { fetchCardHistory } from "../card-api";
 import { cardHistoryKey, looksLikeUuid, parseHistory } from "./history-record";
 
@@ -25,4 +27,17 @@ export function useCardHistory(uuid: string | null | undefined, options: { enabl
   // read so that an invalidation renders again (and the read above turns the query on)
   void query.isStale;
   return query;
+}
+
+/**
+ * After every subscription of the card's environment channel while the history
+ * shows: entries written before it was confirmed, which no push brought, are
+ * read again.
+ */
+export function useHistoryCatchUp(uuid: string | null | undefined, companyId: ChannelId, environmentId: ChannelId, enabled: boolean): void {
+  const client = useQueryClient();
+  const run = useCallback(() => {
+    if (enabled && looksLikeUuid(uuid)) void client.invalidateQueries({ queryKey: cardHistoryKey(uuid), exact: true });
+  }, [client, uuid, enabled]);
+  useEnvironmentChannel(enabled ? companyId : null, environmentId, {}, { onSubscribed: run });
 }

@@ -72,7 +72,18 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
       toast.error(t("error_updating_task", "Erro ao atualizar tarefa"));
     }
   };
-  useEffect(() => () => void (timer.current && clearTimeout(timer.current)), []);
+  // a row that goes while its title waits to be sent (or is still being typed) sends it on the way out
+  const saveRef = useRef(save);
+  useEffect(() => {
+    saveRef.current = save;
+  });
+  useEffect(
+    () => () => {
+      if (timer.current) clearTimeout(timer.current);
+      void saveRef.current();
+    },
+    [],
+  );
 
   const open = async () => {
     if (temporary) {

@@ -15,7 +15,7 @@ import { ChildListCache } from "./child-list-cache";
 import { removeChildRow } from "./child-row-writes";
 import { adoptServiceIds, insertRow, moveRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildPages, type ChildRow, type ChildScreen } from "./child-rows";
 import { subtaskKey } from "./subtask-queries";
-import { focusTitleField, typedTitles } from "./typed-titles";
+import { focusTitleField, isTitleFieldFocused, typedTitles } from "./typed-titles";
 import { useChildTitleMutation } from "./title-mutation";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
@@ -83,7 +83,9 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
           const serviceUuid = String(answer?.card?.uuid ?? answer?.card?.card?.uuid ?? uuid);
           lists.rewrite((data) => adoptServiceIds(data, clientId, id, serviceUuid));
           const typed = typedTitles.get(clientId)?.trim();
-          if (typed) void saveTitle({ id, title: typed, parent_card_id: parentId, shouldInvalidate: false }).catch(() => undefined);
+          // while the title is still being typed its field sends it when left: sent now, the
+          // service would record the part typed so far as the subtask's first title
+          if (typed && !isTitleFieldFocused(clientId, id)) void saveTitle({ id, title: typed, parent_card_id: parentId, shouldInvalidate: false }).catch(() => undefined);
           if (where === "top") {
             const first = client.getQueryData<ChildPages>(listKey)?.pages[0]?.data ?? [];
             const at = first.findIndex((r) => r.__clientId === clientId);

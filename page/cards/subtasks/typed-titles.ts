@@ -31,3 +31,9 @@ export function focusTitleField(rowId: string | number): void {
   };
   requestAnimationFrame(attempt);
 }
+
+/** Whether the title field of the row (under any of its ids) has the focus. */
+export function isTitleFieldFocused(...rowIds: Array<string | number>): boolean {
+  const focused = typeof document === "undefined" ? "" : (document.activeElement?.id ?? "");
+  return rowIds.some((rowId) => focused === `subtask-input-${rowId}`);
+}

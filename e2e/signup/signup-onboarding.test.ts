@@ -67,15 +67,21 @@ test("the onboarding creates the company, invites, and lands in it with the stag
   await page.getByPlaceholder("Nome do ambiente").fill("Operações");
   const stages = page.getByLabel("Nome da etapa");
   await stages.nth(2).fill("Entregue");
-  // Drag the renamed last stage onto the first.
-  await page.getByLabel("Arrastar etapa").nth(2).dragTo(page.locator("[data-stage-row='0']"));
+  // Drag the renamed last stage onto the first, moving the pointer as a hand does.
+  await page.getByLabel("Arrastar etapa").nth(2).dragTo(page.locator("[data-stage-row='0']"), { steps: 10 });
   await expect(stages.nth(0)).toHaveValue("Entregue");
+  // And by keyboard: the second stage picked up, moved down one, dropped.
+  await page.getByLabel("Arrastar etapa").nth(1).focus();
+  await page.keyboard.press("Space");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("Space");
+  for (const [at, name] of ["Entregue", "Em progresso", "Pendente"].entries()) await expect(stages.nth(at)).toHaveValue(name);
   await page.screenshot({ path: "test-results/onboarding-environment.png", fullPage: true });
   const saved = page.waitForResponse((r) => r.url().includes("/api/onboarding/environment") && r.request().method() === "PUT");
   await page.getByRole("button", { name: "Continuar" }).click();
   const answer = await (await saved).json();
   // The service holds the stages in the order shown.
-  expect(answer.data.pipelines.map((p: { name: string }) => p.name)).toEqual(["Entregue", "Pendente", "Em progresso"]);
+  expect(answer.data.pipelines.map((p: { name: string }) => p.name)).toEqual(["Entregue", "Em progresso", "Pendente"]);
 
   await page.waitForURL(/\/c\/[0-9a-f-]{36}/);
   await expect(page.getByText("Parabéns! Sua nova jornada começa agora.")).toBeVisible();

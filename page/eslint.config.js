@@ -84,6 +84,12 @@ export default tseslint.config(
         { selector: "Literal[value=/\\[#(5[aA]1[89]80|4[aA]1469)\\]/]", message: "use the theme's colour tokens (bg-vorn, text-vorn …) for the brand purple" },
         { selector: "TemplateElement[value.raw=/\\[#(5[aA]1[89]80|4[aA]1469)\\]/]", message: "use the theme's colour tokens (bg-vorn, text-vorn …) for the brand purple" },
       ],
+      // core/api turns the client's errors into what features read (apiErrorStatus, apiErrorData, isUnanswered …).
+      "no-restricted-imports": [
+        "error",
+        { paths: [{ name: "axios", importNames: ["isAxiosError", "isCancel"], message: "read a failed call through core/api (apiErrorStatus, apiErrorData, isCallFailure …)" }] },
+      ],
     },
   },
+  { files: ["core/api/**"], rules: { "no-restricted-imports": "off" } },
 );

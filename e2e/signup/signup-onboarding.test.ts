@@ -67,15 +67,25 @@ test("the onboarding creates the company, invites, and lands in it with the stag
   await page.getByPlaceholder("Nome do ambiente").fill("Operações");
   const stages = page.getByLabel("Nome da etapa");
   await stages.nth(2).fill("Entregue");
-  // Drag the renamed last stage onto the first.
-  await page.getByLabel("Arrastar etapa").nth(2).dragTo(page.locator("[data-stage-row='0']"));
+  // Drag the renamed last stage onto the first, moving the pointer as a hand does.
+  await page.getByLabel("Arrastar etapa").nth(2).dragTo(page.locator("[data-stage-row='0']"), { steps: 10 });
   await expect(stages.nth(0)).toHaveValue("Entregue");
+  // And by keyboard: the second stage picked up, moved down one, dropped; each
+  // key once the list has taken the one before.
+  const grip = page.getByLabel("Arrastar etapa").nth(1);
+  await grip.focus();
+  await page.keyboard.press("Space");
+  await expect(grip).toHaveAttribute("aria-pressed", "true");
+  await page.keyboard.press("ArrowDown");
+  await expect(page.locator("[data-stage-row='2']")).toHaveAttribute("style", /translate3d\(0px, -\d/);
+  await page.keyboard.press("Space");
+  for (const [at, name] of ["Entregue", "Em progresso", "Pendente"].entries()) await expect(stages.nth(at)).toHaveValue(name);
   await page.screenshot({ path: "test-results/onboarding-environment.png", fullPage: true });
   const saved = page.waitForResponse((r) => r.url().includes("/api/onboarding/environment") && r.request().method() === "PUT");
   await page.getByRole("button", { name: "Continuar" }).click();
   const answer = await (await saved).json();
   // The service holds the stages in the order shown.
-  expect(answer.data.pipelines.map((p: { name: string }) => p.name)).toEqual(["Entregue", "Pendente", "Em progresso"]);
+  expect(answer.data.pipelines.map((p: { name: string }) => p.name)).toEqual(["Entregue", "Em progresso", "Pendente"]);
 
   await page.waitForURL(/\/c\/[0-9a-f-]{36}/);
   await expect(page.getByText("Parabéns! Sua nova jornada começa agora.")).toBeVisible();

@@ -2,6 +2,7 @@
 // column lists and the details. A change finds the entries that hold the card
 // through the card index, so one edit rewrites only those; snapshots let a
 // failed write put everything back.
+import { dispatchWindowEvent } from "../core/events";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { CardQueryIndex } from "../core/query";
 import { CARD_COUNTER_FIELDS } from "./card-record";
@@ -18,7 +19,6 @@ export interface CardTarget {
 export const BOARD_FAMILY = "environment-board";
 export const COLUMN_FAMILIES = ["pipeline-cards-by-column", "pipelines-cards"] as const;
 export const DETAILS_FAMILY = "cardDataV2";
-export const CARD_UPDATED_EVENT = "card-updated";
 
 const asObj = (v: unknown): Obj | undefined => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Obj) : undefined);
 
@@ -287,7 +287,7 @@ export class CardCaches {
   /** Applies the updater to every cached copy of the card, then raises `card-updated`. */
   patchCardInCaches(target: CardTarget, updater: CardUpdater): void {
     this.patchAll(target, updater);
-    this.events?.dispatchEvent(new CustomEvent(CARD_UPDATED_EVENT, { detail: this.updatedDetail(target, updater) }));
+    if (this.events) dispatchWindowEvent("card-updated", this.updatedDetail(target, updater), this.events);
   }
 
   /** Merges a service copy of a card (bare or as a column entry) into every cached copy. */

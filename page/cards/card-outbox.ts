@@ -2,6 +2,7 @@
 // write of a card is keyed by the card's uuid, so all of them are sent in the
 // order they were made; ids the service gave are looked up when the action is
 // sent, never frozen at enqueue time while the card is still being created.
+import { apiErrorData as errorData, apiErrorStatus as errorStatus } from "../core/api";
 import type { ApiRequestOptions } from "../core/api";
 import { NeedsConfirmation, StatusError, type PendingAction } from "../outbox";
 import * as api from "./card-api";
@@ -47,8 +48,6 @@ export interface CardSenderDeps {
   observeServerSeq: (answer: unknown) => unknown;
 }
 
-const errorStatus = (e: unknown) => (e as { response?: { status?: number } })?.response?.status;
-const errorData = (e: unknown) => (e as { response?: { data?: unknown } })?.response?.data;
 const isUuid = (v: unknown): v is string => typeof v === "string" && v.includes("-");
 const asObj = (v: unknown) => (v && typeof v === "object" && !Array.isArray(v) ? (v as Obj) : undefined);
 

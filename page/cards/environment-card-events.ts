@@ -2,12 +2,13 @@
 // applied to every cached view of the board. Each handler may see the same
 // delivery twice (reconnects, a second tab's echo through another route), so
 // each one is idempotent; a copy older than the cached one changes nothing.
+import { dispatchWindowEvent, type WindowEvents } from "../core/events";
 import type { QueryClient } from "@tanstack/react-query";
 import type { PushHandlerMap } from "../core/push";
 import { parseWireTime } from "../core/time";
 import { isCardHiddenFrom, type EnvironmentEventContext } from "../environments";
 import { cardEventHandler } from "./card-event-slots";
-import { CARD_UPDATED_EVENT, type CardCaches } from "./card-caches";
+import type { CardCaches } from "./card-caches";
 import { hasComment, mergeComment, withoutComment } from "./comments/comment-list-cache";
 
 type Obj = Record<string, unknown>;
@@ -62,7 +63,9 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
   const { caches } = deps;
   const client: QueryClient = context.queryClient;
   const events = deps.events === undefined ? (typeof window === "undefined" ? null : window) : deps.events;
-  const raise = (name: string, detail: Obj) => events?.dispatchEvent(new CustomEvent(name, { detail }));
+  const raise = (name: "card-updated" | "card-deleted", detail: WindowEvents["card-updated" | "card-deleted"]) => {
+    if (events) dispatchWindowEvent(name, detail, events);
+  };
   const hidden = (payload: Obj) => isCardHiddenFrom(asObj(payload.visibility), context.viewer.id, context.isMember);
   const environmentId = (payload: Obj) => payload.environment_id ?? context.environmentId;
   const touchLists = () => {
@@ -149,7 +152,7 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
       const source = asObj(entry.card) ?? entry;
       const detail: Obj = { card_id: cardId };
       for (const field of CARD_TILE_FIELDS) if (source[field] !== undefined) detail[field] = source[field];
-      raise(CARD_UPDATED_EVENT, detail);
+      raise("card-updated", detail);
     },
 
     "card.moved": (payload: Obj) => {
@@ -304,7 +307,7 @@ function coverOf(pushed: unknown, list: unknown[]): Obj | null {
 
 const step = (type: unknown): number => (type === "add" || type === "created" ? 1 : type === "remove" ? -1 : 0);
 
-function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: Obj, raise: (name: string, detail: Obj) => void): void {
+function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: Obj, raise: (name: "card-updated", detail: Obj) => void): void {
   const { caches } = deps;
   const client = context.queryClient;
   if (!hasId(payload.card_id)) return;
@@ -376,7 +379,7 @@ function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: 
       break;
   }
   if (Object.keys(change).length > 0) {
-    raise(CARD_UPDATED_EVENT, { card_id: payload.card_id, ...change });
+    raise("card-updated", { card_id: payload.card_id, ...change });
     if (cardUuid) {
       client.setQueryData(["cardDataV2", cardUuid], (data: unknown) => {
         const root = asObj(data);

@@ -38,7 +38,6 @@ export {
 export {
   BOARD_FAMILY,
   CARD_GROUPS,
-  CARD_UPDATED_EVENT,
   COLUMN_FAMILIES,
   DEFAULT_GROUPS,
   DETAILS_FAMILY,
@@ -74,7 +73,6 @@ export type { CardEventHandler } from "./card-event-slots";
 
 export {
   TaskDetailsProvider,
-  CLOSE_TASK_DETAILS_EVENT,
   cardEnvironmentOf,
   type TaskDetailsDeps,
 } from "./details/TaskDetailsProvider";
@@ -87,7 +85,6 @@ export { TASK_TAB_TABLE, TabPlaceholder, type TaskTabEntry, type TaskTabProps } 
 export { OVERVIEW_SECTIONS, type OverviewSection } from "./details/OverviewTab";
 export { TaskDetailsPanel, type TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
 export { EditableChip, PriorityOptions, type EditableChipProps } from "./properties/EditableChip";
-export { VISIBILITY_CHANGED_EVENT } from "./properties/field-visibility";
 export {
   useUpdateCardMutation,
   NOTHING_CHANGED,
@@ -120,7 +117,7 @@ export { MoveCard } from "./move-share/MoveCard";
 export type { MoveCardProps } from "./move-share/MoveCard";
 export { openMoveCard } from "./move-share/move-dialogs";
 export type { MoveCardRequest } from "./move-share/move-dialogs";
-export { useMoveCardEnvironment, useMoveSubtaskEnvironment, CARD_MOVED_ENVIRONMENT_EVENT } from "./move-share/move-card";
+export { useMoveCardEnvironment, useMoveSubtaskEnvironment } from "./move-share/move-card";
 export type { MoveVariables, MoveOptions } from "./move-share/move-steps";
 export { ShareTaskPanel } from "./move-share/ShareTaskPanel";
 

@@ -1,9 +1,10 @@
+import { onWindowEvent } from "../core/events";
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type SetStateAction } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useAuth } from "../auth";
 import { useEnterpriseContext } from "../companies";
-import { useCompanyChannel, useCompanyUserChannel, useUserChannel, WS_RECONNECTED_EVENT, type PushHandlerMap } from "../core/push";
+import { useCompanyChannel, useCompanyUserChannel, useUserChannel, type PushHandlerMap } from "../core/push";
 import { invalidateNotificationsSoon, useChatMessageAlerts } from "../notifications";
 import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
@@ -27,8 +28,6 @@ import { forgetStoredChats, readStoredChats, readStoredCurrentChat, storeChats, 
 
 /** Someone stops counting as typing this long after their last signal. */
 export const TYPING_TTL_MS = 7_000;
-export const PRESENCE_SNAPSHOT_EVENT = "vorn:presence-snapshot";
-export const ENVIRONMENT_PERMISSION_EVENT = "vorn:environment-permission-updated";
 
 type CompanyId = number | string | null;
 
@@ -361,24 +360,24 @@ export function ChatProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     const refetchList = () => void queryClient.invalidateQueries({ queryKey: ["chats"] });
-    const onPermission = (event: Event) => {
-      if ((event as CustomEvent<{ role_environment?: unknown }>).detail?.role_environment === null) refetchList();
+    const onPermission = (detail: { role_environment?: unknown } | undefined) => {
+      if (detail?.role_environment === null) refetchList();
     };
-    const onSnapshot = (event: Event) => {
-      const members = (event as CustomEvent<{ members?: SnapshotMember[] }>).detail?.members;
+    const onSnapshot = (detail: { members?: unknown[] } | undefined) => {
+      const members = detail?.members as SnapshotMember[] | undefined;
       if (!Array.isArray(members) || members.length === 0) return;
       commit((s) => {
         const next = applySnapshot(s.chats, s.current, members, latest.current.userId);
         return next.chats === s.chats && next.current === s.current ? s : { ...s, ...next };
       });
     };
-    window.addEventListener(WS_RECONNECTED_EVENT, refetchList);
-    window.addEventListener(ENVIRONMENT_PERMISSION_EVENT, onPermission);
-    window.addEventListener(PRESENCE_SNAPSHOT_EVENT, onSnapshot);
+    const stops = [
+      onWindowEvent("vorn:ws-reconnected", refetchList),
+      onWindowEvent("vorn:environment-permission-updated", onPermission),
+      onWindowEvent("vorn:presence-snapshot", onSnapshot),
+    ];
     return () => {
-      window.removeEventListener(WS_RECONNECTED_EVENT, refetchList);
-      window.removeEventListener(ENVIRONMENT_PERMISSION_EVENT, onPermission);
-      window.removeEventListener(PRESENCE_SNAPSHOT_EVENT, onSnapshot);
+      for (const stop of stops) stop();
     };
   }, [commit, queryClient]);
 

@@ -1,3 +1,4 @@
+import { dispatchWindowEvent } from "../core/events";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { getStoredToken, removeSessionItem } from "../core/api";
@@ -36,7 +37,7 @@ function initialCompany(): { enterprise: Enterprise | null; loading: boolean } {
 
 function clearEnvironment(): void {
   removeSessionItem("selectedEnvironment");
-  window.dispatchEvent(new Event("vorn:clear-environment"));
+  dispatchWindowEvent("vorn:clear-environment");
 }
 
 function invalidateCompanyScope(id: number): void {
@@ -249,7 +250,7 @@ export function EnterpriseProvider({ children }: { children: ReactNode }) {
         .then((members) => {
           if (!active) return;
           setOnlineUsers(members);
-          window.dispatchEvent(new CustomEvent("vorn:presence-snapshot", { detail: { members } }));
+          dispatchWindowEvent("vorn:presence-snapshot", { members });
         })
         .catch(() => undefined);
     };
@@ -275,7 +276,7 @@ export function EnterpriseProvider({ children }: { children: ReactNode }) {
     queryClient,
     company: () => current.current,
     userId: () => userRef.current,
-    dispatch: (name, detail) => window.dispatchEvent(new CustomEvent(name, { detail })),
+    dispatch: (name, detail) => dispatchWindowEvent(name, detail),
     loseCompany: (payload) => loseCompanyRef.current(payload),
     isLosingCompany: () => redirecting.current,
   }));

@@ -17,7 +17,7 @@ function setup(losing = false) {
     queryClient: client,
     company: () => company,
     userId: () => 7,
-    dispatch: (name, detail) => dispatched.push([name, detail]),
+    dispatch: (name, detail) => void dispatched.push([name, detail]),
     loseCompany: (payload) => lost.push(payload),
     isLosingCompany: () => losing,
   };

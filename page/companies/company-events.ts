@@ -1,3 +1,4 @@
+import type { WindowEventName, WindowEvents } from "../core/events";
 import type { QueryClient } from "@tanstack/react-query";
 import type { PushHandler, PushHandlerMap } from "../core/push";
 import { roleQueryKey } from "./role";
@@ -39,7 +40,7 @@ export interface CompanyEventContext {
   queryClient: QueryClient;
   company: () => Enterprise | null;
   userId: () => number | undefined;
-  dispatch: (name: string, detail: unknown) => void;
+  dispatch: <K extends WindowEventName>(name: K, detail: WindowEvents[K]) => void;
   /** The user lost the company (removed, or the company deleted). */
   loseCompany: (payload: Record<string, unknown>) => void;
   /** True while the loss is being shown; role events are ignored then. */

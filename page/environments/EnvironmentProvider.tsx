@@ -1,3 +1,4 @@
+import { onWindowEvent } from "../core/events";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type SetStateAction } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { getLocalItem, getSessionJson, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
@@ -229,8 +230,8 @@ export function EnvironmentProvider({ children }: { children: ReactNode }) {
 
   // Window events from the company's push bindings and the environment operations.
   useEffect(() => {
-    const onUpdated = (event: Event) => {
-      const detail = normalizeEnvironment((event as CustomEvent<unknown>).detail);
+    const onUpdated = (pushed: unknown) => {
+      const detail = normalizeEnvironment(pushed);
       const now = current.current;
       if (!detail || !now || detail.id !== now.id) return;
       const keepFields = fieldWritesPending();
@@ -241,26 +242,25 @@ export function EnvironmentProvider({ children }: { children: ReactNode }) {
         fields_by_level: keepFields ? now.fields_by_level : (detail.fields_by_level ?? now.fields_by_level),
       });
     };
-    const idOf = (event: Event) => Number((event as CustomEvent<{ id?: unknown } | null>).detail?.id);
-    const onDeleted = (event: Event) => {
+    const idOf = (detail: { id?: unknown } | null | undefined) => Number(detail?.id);
+    const onDeleted = (detail: { id?: unknown } | undefined) => {
       const now = current.current;
-      if (!now || idOf(event) !== now.id) return;
+      if (!now || idOf(detail) !== now.id) return;
       toast.error(i18n.t("environment_deleted_by_someone_else", "Este ambiente foi excluído."), { id: "environment-deleted-elsewhere" });
       if (companyUuid) navigate(`/c/${companyUuid}`);
     };
-    const onPermission = (event: Event) => {
-      if (current.current && idOf(event) === current.current.id) void refreshEnvironment();
+    const onPermission = (detail: { id?: unknown } | undefined) => {
+      if (current.current && idOf(detail) === current.current.id) void refreshEnvironment();
     };
     const onClear = () => commit(null);
-    window.addEventListener("vorn:environment-updated", onUpdated);
-    window.addEventListener("vorn:environment-deleted", onDeleted);
-    window.addEventListener("vorn:environment-permission-updated", onPermission);
-    window.addEventListener("vorn:clear-environment", onClear);
+    const stops = [
+      onWindowEvent("vorn:environment-updated", onUpdated),
+      onWindowEvent("vorn:environment-deleted", onDeleted),
+      onWindowEvent("vorn:environment-permission-updated", onPermission),
+      onWindowEvent("vorn:clear-environment", onClear),
+    ];
     return () => {
-      window.removeEventListener("vorn:environment-updated", onUpdated);
-      window.removeEventListener("vorn:environment-deleted", onDeleted);
-      window.removeEventListener("vorn:environment-permission-updated", onPermission);
-      window.removeEventListener("vorn:clear-environment", onClear);
+      for (const stop of stops) stop();
     };
   }, [commit, companyUuid, navigate, refreshEnvironment]);
 

@@ -64,7 +64,7 @@ export type { EnvironmentChange, DeleteEnvironmentOptions, SharedCardsPreview, E
 export { useEnvironmentsQuery, useEnvironmentsByPermission, useEnvironmentTags, useFavoriteEnvironments, environmentsKey } from "./operations/environment-queries";
 export { useFoldersQuery, foldersKey, folderChoices } from "./operations/folder-tree";
 export type { Folder, FolderTree } from "./operations/folder-tree";
-export { useUpdateEnvironmentMutation, useDeleteEnvironmentMutation, useFavoriteToggle, deleteFailureOutcome, FAVORITE_CHANGED_EVENT } from "./operations/environment-mutations";
+export { useUpdateEnvironmentMutation, useDeleteEnvironmentMutation, useFavoriteToggle, deleteFailureOutcome } from "./operations/environment-mutations";
 export { openEnvironmentCreation } from "./operations/environment-dialogs";
 export { ModalFolders } from "./operations/ModalFolders";
 export { UpdateEnvironmentModal } from "./operations/UpdateEnvironmentModal";

@@ -1,4 +1,4 @@
-import { isAxiosError } from "axios";
+import { apiErrorData, isCallFailure, isUnanswered } from "../core/api";
 import type { Enterprise, LastEnterprise } from "../companies";
 
 export const POLL_ATTEMPTS = 3;
@@ -14,8 +14,8 @@ export async function acceptInvitation(uuid: string, accept: (uuid: string) => P
   try {
     return { kind: "accepted", company: await accept(uuid) };
   } catch (failure) {
-    if (isAxiosError(failure) && !failure.response) return { kind: "unconfirmed" };
-    const body: unknown = isAxiosError(failure) ? failure.response?.data : undefined;
+    if (isUnanswered(failure)) return { kind: "unconfirmed" };
+    const body = isCallFailure(failure) ? apiErrorData(failure) : undefined;
     const record = body !== null && typeof body === "object" ? (body as Record<string, unknown>) : {};
     const text = typeof record.message === "string" && record.message ? record.message : typeof record.error === "string" ? record.error : "";
     return { kind: "refused", message: text.trim() };

@@ -1,3 +1,4 @@
+import { dispatchWindowEvent, onWindowEvent } from "../core/events";
 import { Check, LoaderCircle, Trash2 } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useAsRef } from "../core/hooks";
@@ -41,7 +42,6 @@ import { navigateToEnterpriseWhenReady } from "./navigate-when-ready";
 import { takePendingConnection } from "./pending-connection";
 import { activeSteps as activeStepsOf, completedKeys as completedKeysOf, decideResume, stepOfPath, type StepKey } from "./steps";
 
-export const EXIT_ONBOARDING_EVENT = "vorn:exit-onboarding";
 const WELCOME_FLAG = "vorn_show_welcome_onboarding";
 
 function CancelWorkspaceButton({ company }: { company: Enterprise }) {
@@ -121,7 +121,7 @@ function AccountMenu({ companies }: { companies: Enterprise[] }) {
         </div>
         <DropdownMenuSeparator />
         <DropdownMenuLabel>{t("my_companies", "Meus espaços de trabalho")}</DropdownMenuLabel>
-        <DropdownMenuItem onSelect={() => window.dispatchEvent(new Event(EXIT_ONBOARDING_EVENT))}>{t("workspaces", "Espaços de trabalho")}</DropdownMenuItem>
+        <DropdownMenuItem onSelect={() => dispatchWindowEvent("vorn:exit-onboarding")}>{t("workspaces", "Espaços de trabalho")}</DropdownMenuItem>
         {companies.map((company) => (
           <DropdownMenuItem key={company.uuid} onSelect={() => handleEnterpriseChange(company)}>
             {company.name}
@@ -207,14 +207,14 @@ function WizardFrame() {
     if (currentKey && currentKey !== "welcome") removeLocalItem(WELCOME_FLAG);
   }, [currentKey]);
 
-  useEffect(() => {
-    const leave = () => {
-      removeSessionItem("onboarding_celebrate");
-      navigate("/manage-enterprises");
-    };
-    window.addEventListener(EXIT_ONBOARDING_EVENT, leave);
-    return () => window.removeEventListener(EXIT_ONBOARDING_EVENT, leave);
-  }, [navigate]);
+  useEffect(
+    () =>
+      onWindowEvent("vorn:exit-onboarding", () => {
+        removeSessionItem("onboarding_celebrate");
+        navigate("/manage-enterprises");
+      }),
+    [navigate],
+  );
 
   const here = position(currentKey);
   // Every step visited raises the highest reached position.

@@ -1,27 +1,9 @@
-import { isAxiosError } from "axios";
-
-/** The response status an error carries (HTTP client errors, normalised API errors, handler errors). */
-export function errorStatus(error: unknown): number | undefined {
-  if (typeof error !== "object" || error === null) return undefined;
-  const e = error as { response?: { status?: unknown }; status?: unknown };
-  const status = e.response?.status ?? e.status;
-  return typeof status === "number" && Number.isFinite(status) ? status : undefined;
-}
-
-/** The answer body an error carries, when the service answered. */
-export function errorBody(error: unknown): unknown {
-  if (typeof error !== "object" || error === null) return undefined;
-  return (error as { response?: { data?: unknown } }).response?.data;
-}
-
-export function isHttpClientError(error: unknown): boolean {
-  return isAxiosError(error);
-}
+import { apiErrorData, apiErrorStatus as errorStatus, isCallFailure, isUnanswered } from "../core/api";
 
 /** Network kind: wait and send later. Anything else is a refusal. */
 export function isNetworkKind(error: unknown): boolean {
+  if (isCallFailure(error)) return isUnanswered(error);
   const status = errorStatus(error);
-  if (isHttpClientError(error)) return status === undefined;
   return status !== undefined && (status === 408 || status === 429 || status >= 500);
 }
 
@@ -60,10 +42,10 @@ export class NeedsConfirmation extends Error {
   readonly response: { status?: number; data?: unknown };
 
   constructor(question: unknown) {
-    const e = question as { message?: unknown; response?: { status?: number; data?: unknown } };
+    const e = question as { message?: unknown };
     super(typeof e?.message === "string" ? e.message : "needs confirmation");
     this.name = NEEDS_CONFIRMATION;
-    this.response = { status: e?.response?.status, data: e?.response?.data };
+    this.response = { status: errorStatus(question), data: apiErrorData(question) };
   }
 }
 

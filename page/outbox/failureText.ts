@@ -1,4 +1,4 @@
-import { errorBody, errorStatus } from "./errors";
+import { apiErrorData, apiErrorStatus } from "../core/api";
 
 export const GENERIC_FAILURE = "Não foi possível concluir a ação.";
 export const CANCELED_BY_CHAIN = "Cancelada porque a ação anterior da mesma entidade falhou";
@@ -31,11 +31,11 @@ function firstFieldMessage(errors: unknown): string | undefined {
 
 /** The user-facing text of a refusal. */
 export function outboxFailureText(error: unknown, entity: string): string {
-  const body = errorBody(error) as { errors?: unknown; message?: unknown } | undefined;
+  const body = apiErrorData(error) as { errors?: unknown; message?: unknown } | undefined;
   const field = firstFieldMessage(body?.errors);
   if (field) return field;
   if (typeof body?.message === "string" && body.message !== "") return body.message;
-  const status = errorStatus(error);
+  const status = apiErrorStatus(error);
   return (status !== undefined ? statusText(status, entity) : undefined) ?? GENERIC_FAILURE;
 }
 

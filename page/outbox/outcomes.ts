@@ -1,10 +1,11 @@
 // What becomes of a sent action: retried on server hiccups, done, deferred
 // until the network or the session is back, or refused — then failed, its
 // chain and dependents canceled, its local row rolled back.
+import { apiErrorStatus } from "../core/api";
 import type { LocalDatabase } from "../core/db";
 import type { ActionStore } from "./actionStore";
 import { bySeq } from "./actionStore";
-import { errorStatus, errorText, isNetworkKind, isPermanentRefusal, isRetryable, needsConfirmation } from "./errors";
+import { errorText, isNetworkKind, isPermanentRefusal, isRetryable, needsConfirmation } from "./errors";
 import { CANCELED_BY_CHAIN, CANCELED_BY_DEPENDENCY, outboxFailureText } from "./failureText";
 import { clearDirtyMark, localTableOf, rollbackLocalRow } from "./localRows";
 import type { OutcomeChannel } from "./tabChannel";
@@ -27,7 +28,7 @@ export interface OutcomeParts {
 }
 
 /** A refusal of the session rather than of the action: sent again once the same user is signed in. */
-const sessionEnded = (error: unknown) => errorStatus(error) === 401;
+const sessionEnded = (error: unknown) => apiErrorStatus(error) === 401;
 
 export class Outcomes {
   constructor(private readonly parts: OutcomeParts) {}

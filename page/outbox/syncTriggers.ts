@@ -1,5 +1,6 @@
 // When the sync runs: at once, on becoming visible, on `online`, when the push
 // connection is back, and 800 ms after the last answer that carried a newer seq.
+import { onWindowEvent } from "../core/events";
 import { useEffect } from "react";
 import type { QueryClient } from "@tanstack/react-query";
 import type { OutboxEngine } from "./engine";
@@ -32,14 +33,14 @@ export function installSyncTriggers(
   });
   document.addEventListener("visibilitychange", onVisible);
   window.addEventListener("online", run);
-  window.addEventListener("vorn:ws-reconnected", run);
+  const stopOnReconnect = onWindowEvent("vorn:ws-reconnected", run);
   run();
   return () => {
     clearTimeout(timer);
     unsubscribe();
     document.removeEventListener("visibilitychange", onVisible);
     window.removeEventListener("online", run);
-    window.removeEventListener("vorn:ws-reconnected", run);
+    stopOnReconnect();
     sync.setFullRefetchHandler(undefined);
   };
 }

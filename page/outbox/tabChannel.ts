@@ -1,5 +1,6 @@
 // Tabs tell each other the outcomes of the actions they send, so that a
 // caller awaiting an action in one tab learns it when another tab sent it.
+import { apiErrorData, apiErrorStatus } from "../core/api";
 import type { OutboxEvent, PendingAction } from "./types";
 
 interface SerialisedError {
@@ -16,13 +17,15 @@ type OutcomeMessage =
   | { tipo: "confirmacao"; acao: PendingAction; erro: SerialisedError };
 
 function serialiseError(error: unknown): SerialisedError {
-  const e = error as { name?: unknown; message?: unknown; response?: { status?: unknown; data?: unknown } };
+  const e = error as { name?: unknown; message?: unknown; response?: unknown };
   const out: SerialisedError = { message: typeof e?.message === "string" ? e.message : String(error) };
   if (typeof e?.name === "string") out.name = e.name;
   if (e?.response) {
     out.response = {};
-    if (typeof e.response.status === "number") out.response.status = e.response.status;
-    if (e.response.data !== undefined) out.response.data = e.response.data;
+    const status = apiErrorStatus(error);
+    const data = apiErrorData(error);
+    if (status !== undefined) out.response.status = status;
+    if (data !== undefined) out.response.data = data;
   }
   return out;
 }

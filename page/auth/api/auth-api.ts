@@ -1,5 +1,4 @@
-import { isAxiosError } from "axios";
-import { apiClient, toApiError } from "../../core/api";
+import { apiClient, apiErrorData, apiErrorStatus, isCallFailure, toApiError } from "../../core/api";
 import { settings } from "../../core/config";
 import { serviceLanguage } from "../../core/translations/language";
 import { appPlatform } from "../platform";
@@ -24,13 +23,13 @@ export interface GoogleExchange {
 
 /** Status of a failed call, or undefined when no answer came. */
 export function failureStatus(failure: unknown): number | undefined {
-  return isAxiosError(failure) ? failure.response?.status : undefined;
+  return isCallFailure(failure) ? apiErrorStatus(failure) : undefined;
 }
 
 /** Body of a failed call's answer, when it is an object. */
 export function failureBody(failure: unknown): Record<string, unknown> | undefined {
-  if (!isAxiosError(failure)) return undefined;
-  const data: unknown = failure.response?.data;
+  if (!isCallFailure(failure)) return undefined;
+  const data = apiErrorData(failure);
   return data !== null && typeof data === "object" && !Array.isArray(data) ? (data as Record<string, unknown>) : undefined;
 }
 

@@ -1,5 +1,4 @@
-import { isAxiosError } from "axios";
-import { apiClient } from "../../core/api";
+import { apiClient, apiErrorData, isCallFailure } from "../../core/api";
 import { parseUser, type User } from "../types";
 
 export interface VerifiedAnswer {
@@ -9,8 +8,8 @@ export interface VerifiedAnswer {
 
 /** The `error` text of a failed call's answer body, when it has one. */
 export function bodyErrorText(failure: unknown): string | null {
-  if (!isAxiosError(failure)) return null;
-  const error = (failure.response?.data as { error?: unknown } | undefined)?.error;
+  if (!isCallFailure(failure)) return null;
+  const error = (apiErrorData(failure) as { error?: unknown } | undefined)?.error;
   return typeof error === "string" && error !== "" ? error : null;
 }
 

@@ -1,5 +1,6 @@
 // The sender of the outbox's column actions: one op, one service call, in the
 // company and environment the change was made in.
+import { apiErrorData as errorData, apiErrorStatus as errorStatus } from "../../core/api";
 import type { ApiRequestOptions } from "../../core/api";
 import { writeServerRows, type LocalDatabase, type ServerObject } from "../../core/db";
 import { StatusError, type PendingAction } from "../../outbox";
@@ -27,8 +28,6 @@ export interface PipelineSenderDeps {
   observeServerSeq: (answer: unknown) => unknown;
 }
 
-const errorStatus = (e: unknown) => (e as { response?: { status?: number } })?.response?.status;
-const errorData = (e: unknown) => (e as { response?: { data?: unknown } })?.response?.data;
 const text = (v: unknown) => (typeof v === "string" ? v : "");
 const nullableText = (v: unknown) => (typeof v === "string" && v !== "" ? v : null);
 const hideValue = (v: unknown): 0 | 1 => (v === 1 || v === true || v === "1" ? 1 : 0);

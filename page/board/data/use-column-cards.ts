@@ -1,4 +1,5 @@
 // The cards of one column, page by page.
+import { apiErrorStatus } from "../../core/api";
 import { useInfiniteQuery, useQueryClient, type InfiniteData, type QueryKey } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
 import { BOARD_PAGE_SIZE, type BoardCardEntry, type BoardView, type ColumnCardPage } from "./board-types";
@@ -11,10 +12,9 @@ import { canSeedLocally } from "./seed-rule";
 import { BOARD_STALE_MS, sentView } from "./use-environment-board";
 
 const NO_RETRY = new Set([400, 403, 404, 422]);
-const statusOf = (error: unknown) => (error as { response?: { status?: number } } | null)?.response?.status;
 
 /** No retry after a refusal the service would repeat; one retry after anything else. */
-export const retryColumnPage = (failures: number, error: unknown) => !NO_RETRY.has(statusOf(error) ?? 0) && failures < 1;
+export const retryColumnPage = (failures: number, error: unknown) => !NO_RETRY.has(apiErrorStatus(error) ?? 0) && failures < 1;
 
 /** Whether cards handed by a caller may serve as a column's first page: at least one card, or a total of 0. */
 export const canUseInitialCards = (cards: number, total: number | null | undefined) => cards >= 1 || total === 0;

@@ -1,14 +1,14 @@
 // What the environment channel and the push connection mean for the board:
 // batches of card changes reach the board as a window event, an environment
 // change or a recovered connection refetches the board families.
+import { dispatchWindowEvent, onWindowEvent } from "../../core/events";
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useEffect, useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../companies";
-import { useEnvironmentChannel, WS_RECONNECTED_EVENT, type PushHandlerMap } from "../../core/push";
+import { useEnvironmentChannel, type PushHandlerMap } from "../../core/push";
 import { toast } from "../../core/ui";
 import { sync } from "../../outbox";
-import { CARDS_BATCH_UPDATED_EVENT } from "./use-kanban-state";
 
 const BOARD_FAMILIES = ["environment-board", "pipeline-cards-by-column"] as const;
 
@@ -24,7 +24,7 @@ export function useBoardLiveChannel(environmentId: number | string) {
     const refetch = () => refetchBoardFamilies(client);
     return {
       "cards.batch-updated": (payload: unknown) => {
-        window.dispatchEvent(new CustomEvent(CARDS_BATCH_UPDATED_EVENT, { detail: payload }));
+        dispatchWindowEvent("cards-batch-updated", payload);
       },
       "environment.updated": refetch,
       "environment.clear-failed": () => {
@@ -36,9 +36,5 @@ export function useBoardLiveChannel(environmentId: number | string) {
   // Changes made before the channel's subscription was confirmed (first or after a reconnect) come through the sync.
   useEnvironmentChannel(enterprise?.id, environmentId, handlers, { onSubscribed: () => void sync().catch(() => undefined) });
 
-  useEffect(() => {
-    const refetch = () => refetchBoardFamilies(client);
-    window.addEventListener(WS_RECONNECTED_EVENT, refetch);
-    return () => window.removeEventListener(WS_RECONNECTED_EVENT, refetch);
-  }, [client]);
+  useEffect(() => onWindowEvent("vorn:ws-reconnected", () => refetchBoardFamilies(client)), [client]);
 }

@@ -1,18 +1,14 @@
 // The board state of the page: reconciled with the board answer when no drag,
 // move or fetch is under way, fed by the column queries, changed by drags,
 // creations and live updates, and written back into the column caches.
+import { onWindowEvent } from "../../core/events";
 import { useIsMutating } from "@tanstack/react-query";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { CARD_UPDATED_EVENT } from "../../cards";
 import { asObj, idText, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { columnKeyOf, reconcileBoard, shapeBoard, withColumnCards } from "./board-state";
 import { applyLiveEvent, LiveUpdateQueue, type LiveEvent } from "./live-updates";
 import { moveCardKey } from "./move-card";
 
-export const CARDS_BATCH_UPDATED_EVENT = "cards-batch-updated";
-export const CARD_MOVED_ENVIRONMENT_EVENT = "card-moved-environment";
-const CARD_DELETED = "card-deleted";
-const CARD_DELETE_FAILED = "card-deleted-failed";
 
 export interface KanbanStateOptions {
   environmentId: unknown;
@@ -96,39 +92,36 @@ export function useKanbanState(o: KanbanStateOptions) {
       commit(next);
     });
     queueRef.current = queue;
-    const detail = (e: Event) => (e as CustomEvent).detail as unknown;
-    const onUpdated = (e: Event) => {
-      const patch = asObj(detail(e));
+    const onUpdated = (detail: unknown) => {
+      const patch = asObj(detail);
       if (patch) queue.push({ type: "patch", patch });
     };
-    const onBatch = (e: Event) => {
-      const d = detail(e);
+    const onBatch = (d: unknown) => {
       const list = Array.isArray(d) ? d : asObj(d)?.updates;
       if (Array.isArray(list)) queue.pushNow(list.flatMap((p) => (asObj(p) ? [{ type: "patch" as const, patch: p as Obj }] : [])));
     };
-    const onDeleted = (e: Event) => {
-      const d = asObj(detail(e));
+    const onDeleted = (detail: unknown) => {
+      const d = asObj(detail);
       if (d) queue.pushNow([{ type: "deleted", cardId: d.card_id, pipelineId: d.pipeline_id }]);
     };
-    const onDeleteFailed = (e: Event) => {
-      const d = asObj(detail(e));
+    const onDeleteFailed = (detail: unknown) => {
+      const d = asObj(detail);
       const card = asObj(d?.card);
       if (d && card) queue.pushNow([{ type: "deleted-failed", card, pipelineId: d.pipeline_id }]);
     };
-    const onMovedEnvironment = (e: Event) => {
-      const d = asObj(detail(e));
+    const onMovedEnvironment = (detail: unknown) => {
+      const d = asObj(detail);
       if (d) queue.pushNow([{ type: "moved-environment", cardId: d.cardId, fromPipelineId: d.fromPipelineId, toPipelineId: d.toPipelineId }]);
     };
-    const pairs: [string, (e: Event) => void][] = [
-      [CARD_UPDATED_EVENT, onUpdated],
-      [CARDS_BATCH_UPDATED_EVENT, onBatch],
-      [CARD_DELETED, onDeleted],
-      [CARD_DELETE_FAILED, onDeleteFailed],
-      [CARD_MOVED_ENVIRONMENT_EVENT, onMovedEnvironment],
+    const stops = [
+      onWindowEvent("card-updated", onUpdated),
+      onWindowEvent("cards-batch-updated", onBatch),
+      onWindowEvent("card-deleted", onDeleted),
+      onWindowEvent("card-deleted-failed", onDeleteFailed),
+      onWindowEvent("card-moved-environment", onMovedEnvironment),
     ];
-    for (const [name, fn] of pairs) window.addEventListener(name, fn);
     return () => {
-      for (const [name, fn] of pairs) window.removeEventListener(name, fn);
+      for (const stop of stops) stop();
       queue.dispose();
       queueRef.current = null;
     };

@@ -2,6 +2,7 @@
 // is visible (pages fetched one at a time across tables), rows virtualised
 // against the list's shared scroll area, a selection, the field order the
 // user arranged, and a new row whose typed title becomes a card.
+import { onWindowEvent } from "../../core/events";
 import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
 import { arrayMove, horizontalListSortingStrategy, SortableContext, useSortable } from "@dnd-kit/sortable";
 import { useVirtualizer } from "@tanstack/react-virtual";
@@ -23,7 +24,7 @@ import { useColumnOrder } from "./column-order";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
 import { pendingDescriptions, pendingDueDates, pendingPriorities, usePendingValues } from "./cells/pending-values";
-import { announceLayoutChange, columnLoadQueue, LAYOUT_CHANGED_EVENT, useInView } from "./load-queue";
+import { announceLayoutChange, columnLoadQueue, useInView } from "./load-queue";
 import { emptyLocalRows, forgetOldRows, mergeRows, nextExpiry, type LocalRows } from "./row-merge";
 import { ListTableRow, ROW_HEIGHT } from "./ListTableRow";
 import { RowActionsMenu, type RowActions } from "./RowActionsMenu";
@@ -184,11 +185,11 @@ export function ListColumnTable(p: ListColumnTableProps) {
       setOffset(el.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop);
     };
     measure();
-    window.addEventListener(LAYOUT_CHANGED_EVENT, measure);
+    const stopHearing = onWindowEvent("layout-changed", measure);
     const observer = typeof ResizeObserver === "undefined" || !area ? null : new ResizeObserver(measure);
     if (area && observer) for (const child of Array.from(area.children)) observer.observe(child);
     return () => {
-      window.removeEventListener(LAYOUT_CHANGED_EVENT, measure);
+      stopHearing();
       observer?.disconnect();
     };
   }, [p.scrollArea]);

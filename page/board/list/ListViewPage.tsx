@@ -1,10 +1,11 @@
 // The list view of an environment: one section per visible column, in the
 // board's order, each with its table of cards, under the list's own search,
 // sort and filters.
+import { onWindowEvent } from "../../core/events";
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { cardCaches, openMoveCard, serverIdOf, useDeleteCardMutation, useTaskDetails, VISIBILITY_CHANGED_EVENT } from "../../cards";
+import { cardCaches, openMoveCard, serverIdOf, useDeleteCardMutation, useTaskDetails } from "../../cards";
 import { OfflineState } from "../../core/components";
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogFooter, AlertDialogHeader, AlertDialogTitle } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
@@ -49,11 +50,7 @@ function ListView() {
   const visibility = useColumnVisibility("list", environment!.uuid);
   // the settings dialog changes which fields show: the legacy reads are taken again
   const [fieldsVersion, setFieldsVersion] = useState(0);
-  useEffect(() => {
-    const onChange = () => setFieldsVersion((v) => v + 1);
-    window.addEventListener(VISIBILITY_CHANGED_EVENT, onChange);
-    return () => window.removeEventListener(VISIBILITY_CHANGED_EVENT, onChange);
-  }, []);
+  useEffect(() => onWindowEvent("visibility-changed", () => setFieldsVersion((v) => v + 1)), []);
   const legacyHidden = useCallback((field: string | undefined) => hiddenByLegacy(environmentId, field), [environmentId]);
   const columns = useMemo(
     () => shownColumns(visibility.map, legacyHidden),

@@ -1,5 +1,6 @@
 // Column pages of the list are fetched one at a time, whichever table asks:
 // a long list of visible tables never floods the service.
+import { dispatchWindowEvent } from "../../core/events";
 import { useEffect, useState, type RefObject } from "react";
 
 export class LoadQueue {
@@ -49,5 +50,4 @@ export function useInView(ref: RefObject<Element | null>, share = 0.1, rootMargi
   return inView;
 }
 
-export const LAYOUT_CHANGED_EVENT = "layout-changed";
-export const announceLayoutChange = () => window.dispatchEvent(new Event(LAYOUT_CHANGED_EVENT));
+export const announceLayoutChange = () => dispatchWindowEvent("layout-changed");

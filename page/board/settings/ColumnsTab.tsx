@@ -1,6 +1,7 @@
 // Every column of the environment, hidden ones at half opacity: dragged into
 // a new order (hidden columns count for the place), renamed, shown or
 // hidden, deleted, or added at the end.
+import { onWindowEvent } from "../../core/events";
 import { DndContext, KeyboardSensor, PointerSensor, closestCenter, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
 import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
@@ -13,7 +14,6 @@ import type { Pipeline } from "../../environments";
 import { useColumnSettings, useSettingsColumns } from "./column-settings";
 import { useDeleteColumnMutation } from "./delete-column";
 import { PipelineIconControl } from "./PipelineIconControl";
-import { ENV_COLUMNS_UPDATED } from "./settings-events";
 
 function ColumnRow({ column, onRename, onToggle, onDelete }: { column: Pipeline; onRename: (name: string) => void; onToggle: () => void; onDelete: () => void }) {
   const { t } = useTranslation();
@@ -79,13 +79,13 @@ export function ColumnsTab({ environmentId }: { environmentId: number }) {
   const { refetch } = columns;
 
   // Field and pushed column changes elsewhere reach this list through the window event.
-  useEffect(() => {
-    const listen = (event: Event) => {
-      if ((event as CustomEvent<{ environmentId?: unknown }>).detail?.environmentId === environmentId) void refetch();
-    };
-    window.addEventListener(ENV_COLUMNS_UPDATED, listen);
-    return () => window.removeEventListener(ENV_COLUMNS_UPDATED, listen);
-  }, [environmentId, refetch]);
+  useEffect(
+    () =>
+      onWindowEvent("vorn:env-columns-updated", (detail) => {
+        if (detail?.environmentId === environmentId) void refetch();
+      }),
+    [environmentId, refetch],
+  );
 
   const onDragEnd = (event: DragEndEvent) => {
     if (!event.over || event.active.id === event.over.id) return;

@@ -4,4 +4,3 @@ export { SettingsPipeline, SETTINGS_TABS, type SettingsPipelineProps, type Setti
 export { PersonalizeButton } from "./PersonalizeButton";
 export { PipelineIconControl } from "./PipelineIconControl";
 export { useDeleteColumnMutation, COLUMN_LEADS_TEXT } from "./delete-column";
-export { ENV_COLUMNS_UPDATED } from "./settings-events";

@@ -1,3 +1,4 @@
+import { dispatchWindowEvent } from "../../core/events";
 import {
   AlignLeft,
   CheckSquare,
@@ -86,8 +87,6 @@ export interface CardTileProps {
   fieldVisibility?: FieldVisibilityMap;
 }
 
-export const CARD_DELETED_EVENT = "card-deleted";
-export const CARD_DELETE_FAILED_EVENT = "card-deleted-failed";
 const NO_COLUMN_COLOR = "#9ca3af";
 
 const COUNTER_ICONS: Record<TileCounter["kind"], LucideIcon> = {
@@ -209,7 +208,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
     const pipelineId = card.pipeline_id ?? entry.pipeline_id;
     setConfirmOpen(false);
     if (cardId === undefined || cardId === null) return;
-    window.dispatchEvent(new CustomEvent(CARD_DELETED_EVENT, { detail: { card_id: cardId, pipeline_id: pipelineId } }));
+    dispatchWindowEvent("card-deleted", { card_id: cardId, pipeline_id: pipelineId });
     if (serverIdOf(cardId) === undefined) {
       // Sent once the creation has answered, with the card's other queued changes.
       pushToMultiMap(cardId, { type: "delete", destroy: false });
@@ -225,7 +224,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
       });
     } catch {
       // The mutation has put the lists back and told the user; the board puts the tile back.
-      window.dispatchEvent(new CustomEvent(CARD_DELETE_FAILED_EVENT, { detail: { card: entry, pipeline_id: pipelineId } }));
+      dispatchWindowEvent("card-deleted-failed", { card: entry, pipeline_id: pipelineId });
     }
   };
 

@@ -1,4 +1,4 @@
-export { CardTile, tileDragData, tileDragId, tileKey, CARD_DELETED_EVENT, CARD_DELETE_FAILED_EVENT } from "./CardTile";
+export { CardTile, tileDragData, tileDragId, tileKey } from "./CardTile";
 export type { CardTileProps, TileDragBindings } from "./CardTile";
 export type { BoardCardEntry, FieldVisibilityMap } from "./tile-fields";
 export { environmentViewOption, STANDARD_KEY } from "./tile-fields";

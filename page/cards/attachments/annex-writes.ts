@@ -1,5 +1,6 @@
 // Upload, delete and reorder of a card's attachments: each draws its change in
 // the cache first and leaves list and counters as they were when it fails.
+import { apiErrorStatus } from "../../core/api";
 import type { CardCaches, CardSnapshot } from "../card-caches";
 import type { AnnexUploadAnswer, UploadAnnexOptions } from "./annex-api";
 import { isImageAnnex, makeAnnexPlaceholder, normalizeAnnex, toAnnexCover, type Annex } from "./annex-record";
@@ -39,7 +40,7 @@ export interface UploadAnnexVariables {
   onProgress?: (percent: number) => void;
 }
 
-const is403 = (error: unknown) => (error as { response?: { status?: number } } | null)?.response?.status === 403;
+const is403 = (error: unknown) => apiErrorStatus(error) === 403;
 
 export function createAnnexWrites(deps: AnnexWriteDeps) {
   const { caches } = deps;

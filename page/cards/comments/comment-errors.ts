@@ -1,4 +1,6 @@
 // The texts of failed comment writes, from the service's answer.
+import { apiErrorData, apiErrorStatus } from "../../core/api";
+
 type Obj = Record<string, unknown>;
 const asObj = (v: unknown): Obj | undefined => (v && typeof v === "object" && !Array.isArray(v) ? (v as Obj) : undefined);
 
@@ -6,15 +8,6 @@ export interface CommentErrorWords {
   /** The word for one attachment ("Anexo"). */
   attachment: string;
 }
-
-/** The status of a refused call (HTTP client errors and the service wrappers' own). */
-export function errorStatus(error: unknown): number | undefined {
-  const e = asObj(error);
-  const status = asObj(e?.response)?.status ?? e?.status;
-  return typeof status === "number" ? status : undefined;
-}
-
-const errorData = (error: unknown): unknown => asObj(asObj(error)?.response)?.data;
 
 const KILOBYTES = /must not be greater than\s+(\d+)\s*kilobytes/i;
 
@@ -32,7 +25,7 @@ function fieldMessages(errors: Obj, words: CommentErrorWords): string[] {
 
 /** The text shown for a failed create or edit. */
 export function commentErrorText(error: unknown, fallback: string, words: CommentErrorWords = { attachment: "anexo" }): string {
-  const body = asObj(errorData(error));
+  const body = asObj(apiErrorData(error));
   const inner = body?.error;
   if (typeof inner === "string" && inner.trim() !== "") return inner;
   const fields = asObj(inner) ?? asObj(body?.errors);
@@ -41,11 +34,11 @@ export function commentErrorText(error: unknown, fallback: string, words: Commen
     if (messages.length > 0) return messages.join("\n");
   }
   if (typeof body?.message === "string" && body.message.trim() !== "") return body.message;
-  if (error instanceof Error && error.message && errorStatus(error) === undefined) return error.message;
+  if (error instanceof Error && error.message && apiErrorStatus(error) === undefined) return error.message;
   return fallback;
 }
 
-export const isForbidden = (error: unknown) => errorStatus(error) === 403;
+export const isForbidden = (error: unknown) => apiErrorStatus(error) === 403;
 
 /** The service's note on a stored comment whose mention notices could not go out. */
 export function commentWarning(answer: unknown): string | undefined {

@@ -1,5 +1,6 @@
 // The details as a page of their own (the "full" layout), with a provider of
 // their own so the card here is not the one of the floating frames.
+import { apiErrorStatus } from "../../core/api";
 import { useEffect } from "react";
 import { useLocation, useNavigate, useParams } from "react-router";
 import { MainContentLayout } from "../../layout";
@@ -7,7 +8,7 @@ import { i18n } from "../../core/translations/translations";
 import { Button, Empty, EmptyContent, EmptyHeader, EmptyTitle, TooltipProvider } from "../../core/ui";
 import { routeScope } from "../../environments";
 import { cardStore } from "../page-cards";
-import { cardEnvironmentOf, statusOf, TaskDetailsProvider } from "./TaskDetailsProvider";
+import { cardEnvironmentOf, TaskDetailsProvider } from "./TaskDetailsProvider";
 import { useTaskDetails } from "./task-details-context";
 import { TaskDetailsView } from "./TaskDetailsView";
 import { fullPagePath } from "./task-paths";
@@ -54,7 +55,7 @@ function FullPageCard() {
     navigate(fullPagePath(scope.companyUuid, taskId, environmentUuid), { replace: true, state });
   }, [taskId, scope.environmentUuid, scope.companyUuid, routeState.taskReturnPath, environmentUuid, navigate, state]);
 
-  const refusal = query.data === undefined && query.isError ? statusOf(query.error) : undefined;
+  const refusal = query.data === undefined && query.isError ? apiErrorStatus(query.error) : undefined;
   return (
     <div data-slot="task-details-page" className="h-full min-h-0">
       {refusal === 403 || refusal === 404 ? <RefusedCard status={refusal} /> : <TaskDetailsView />}

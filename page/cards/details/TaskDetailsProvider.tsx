@@ -2,14 +2,14 @@
 // what opening one card from inside another has stacked up. The open card
 // lives in the address (`task_id`), so links, back steps and other views can
 // open it too.
+import { onWindowEvent } from "../../core/events";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useLocation, useNavigate, type Location } from "react-router";
 import type { QueryClient } from "@tanstack/react-query";
-import { isAxiosError } from "axios";
 import { queryClient } from "../../core/query";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
-import { ApiError } from "../../core/api";
+import { apiErrorStatus } from "../../core/api";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { normalizeEnvironment, routeScope, useEnvironmentContext, type Environment, type TaskOpenMode } from "../../environments";
 import type { CardDetails } from "../card-record";
@@ -23,7 +23,6 @@ import { TaskDetailsContext, type OpenTaskOptions, type TabIntent, type TaskDeta
 import { boardPathWithoutTask, fullPagePath, isEnvironmentPath, isFullPagePath, isTypingTarget, returnPathOf } from "./task-paths";
 
 const FRESH_MS = 5 * 60 * 1000;
-export const CLOSE_TASK_DETAILS_EVENT = "vorn:close-task-details";
 
 export interface TaskDetailsDeps {
   client: QueryClient;
@@ -42,14 +41,6 @@ const pageDeps: TaskDetailsDeps = {
     cardsBeingCreated.has(uuid) ||
     (await pageOutbox().listOpenActions()).some((a) => a.entity === "cards" && a.payload.op === "create" && a.payload.uuid === uuid),
 };
-
-/** The HTTP status of a failed call, when it has one. */
-export function statusOf(error: unknown): number | undefined {
-  if (error instanceof ApiError) return error.status;
-  if (isAxiosError(error)) return error.response?.status;
-  const status = (error as { status?: unknown } | null)?.status;
-  return typeof status === "number" ? status : undefined;
-}
 
 type Obj = Record<string, unknown>;
 const asObj = (v: unknown): Obj | undefined => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Obj) : undefined);
@@ -162,7 +153,7 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
       try {
         details = await deps.client.fetchQuery({ queryKey: detailsKey(uuid), queryFn: () => deps.loadCardDetails(uuid), staleTime: FRESH_MS, retry: false });
       } catch (error) {
-        const status = statusOf(error);
+        const status = apiErrorStatus(error);
         if ((status === 403 || status === 404) && !(await deps.isBeingCreated(uuid))) {
           toast.error(
             status === 403
@@ -366,11 +357,7 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
   }, [at, siblings, deps]);
 
   // A notification about to navigate closes the details first.
-  useEffect(() => {
-    const onClose = () => closeTask();
-    window.addEventListener(CLOSE_TASK_DETAILS_EVENT, onClose);
-    return () => window.removeEventListener(CLOSE_TASK_DETAILS_EVENT, onClose);
-  }, [closeTask]);
+  useEffect(() => onWindowEvent("vorn:close-task-details", () => closeTask()), [closeTask]);
 
   // The properties panel gives way on narrow windows.
   useEffect(() => {

@@ -1,5 +1,6 @@
 // The right side of the details toolbar: field visibility, the layout
 // choice, the share link and the card's actions (move, delete).
+import { dispatchWindowEvent } from "../../core/events";
 import { useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { Eye, LayoutPanelLeft, MoreHorizontal, Share2 } from "lucide-react";
@@ -239,7 +240,7 @@ function ActionsMenu({ card }: { card: Card }) {
   const confirmDelete = () => {
     const pivots = (card.card_pivots_filtered ?? card.card_pivots ?? []) as Obj[];
     const pipelineId = serverIdOf(card.pipeline_id) ?? serverIdOf(pivots[0]?.pipeline_id) ?? null;
-    window.dispatchEvent(new CustomEvent("card-deleted", { detail: { card_id: card.id, pipeline_id: pipelineId } }));
+    dispatchWindowEvent("card-deleted", { card_id: card.id, pipeline_id: pipelineId });
     setConfirming(false);
     closeTask();
     const environmentId = environment?.id;
@@ -253,7 +254,7 @@ function ActionsMenu({ card }: { card: Card }) {
         invalidateQueryKeys: environmentId === undefined ? [] : [["environment-board", environmentId], ["pipeline-cards-by-column", environmentId], ["pipelines-cards", environmentId]],
       },
       // the delete shows its own outcome; the board puts the card back on a refusal
-      { onError: () => window.dispatchEvent(new CustomEvent("card-deleted-failed", { detail: { card, pipeline_id: pipelineId } })) },
+      { onError: () => dispatchWindowEvent("card-deleted-failed", { card, pipeline_id: pipelineId }) },
     );
   };
 

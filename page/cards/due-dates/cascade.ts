@@ -1,6 +1,7 @@
 // A due date earlier than some subtask's: the service answers 409 with those
 // subtasks, the user chooses, and only a confirmed choice is sent again (as a
 // new outbox action) with the subtasks pulled along.
+import { apiErrorData, apiErrorStatus } from "../../core/api";
 import { z } from "zod";
 
 const subtaskSchema = z.looseObject({
@@ -15,9 +16,8 @@ const listSchema = z.array(subtaskSchema).min(1);
 
 /** The later subtasks a 409 carries (under `data.subtasks`, else `subtasks`), or none when it is no cascade conflict. */
 export function cascadeSubtasksOf(error: unknown): CascadeSubtask[] | null {
-  const response = (error as { response?: { status?: unknown; data?: unknown } } | null)?.response;
-  if (response?.status !== 409) return null;
-  const body = response.data as { data?: { subtasks?: unknown }; subtasks?: unknown } | undefined;
+  if (apiErrorStatus(error) !== 409) return null;
+  const body = apiErrorData(error) as { data?: { subtasks?: unknown }; subtasks?: unknown } | undefined;
   const parsed = listSchema.safeParse(body?.data?.subtasks ?? body?.subtasks);
   return parsed.success ? parsed.data : null;
 }

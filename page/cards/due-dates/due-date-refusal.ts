@@ -1,3 +1,4 @@
+import { apiErrorStatus } from "../../core/api";
 import { toast } from "../../core/ui";
 import { outboxFailureText } from "../../outbox";
 import { isCascadeRefusal } from "./cascade";
@@ -9,7 +10,7 @@ import { isCascadeRefusal } from "./cascade";
  */
 export function reportDueDateRefusal(error: unknown): boolean {
   if (isCascadeRefusal(error)) return true;
-  const status = (error as { response?: { status?: unknown } } | null)?.response?.status;
+  const status = apiErrorStatus(error);
   if (status !== 403 && status !== 422) return false;
   toast.error(outboxFailureText(error, "cards"));
   return true;

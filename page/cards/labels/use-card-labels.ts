@@ -1,11 +1,12 @@
 // The picker logic both label pickers share: the environment's labels, Enter
 // in the search field, creating a label from the typed text, placing and
 // removing labels, every change drawn at once into the card's cached copies.
+import { dispatchWindowEvent } from "../../core/events";
 import { useMutation, useQuery, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { CARD_UPDATED_EVENT, DETAILS_FAMILY, BOARD_FAMILY } from "../card-caches";
+import { DETAILS_FAMILY, BOARD_FAMILY } from "../card-caches";
 import { setCardLabelActive } from "../field-calls";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../people/current-environment";
@@ -47,7 +48,7 @@ export function useEnvironmentLabels(environmentId: number | null | undefined, e
 
 function announce(client: QueryClient, cardId: number) {
   const label_cards_active = cachedPlacements(client, cardId);
-  window.dispatchEvent(new CustomEvent(CARD_UPDATED_EVENT, { detail: { card_id: cardId, ...(label_cards_active ? { label_cards_active } : {}) } }));
+  dispatchWindowEvent("card-updated", { card_id: cardId, ...(label_cards_active ? { label_cards_active } : {}) });
 }
 
 const placementOf = (label: Pick<LabelCard, "id" | "name" | "color">, id: number): LabelCardActive => ({

@@ -1,3 +1,4 @@
+import { dispatchWindowEvent } from "../../core/events";
 import { useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useQueryClient } from "@tanstack/react-query";
@@ -114,7 +115,7 @@ export function MoveCard({ isOpen, setIsOpen, task, parentCardId = null, current
     try {
       if (chosenTask) {
         await moveUnderTask(id, Number(chosenTask.id));
-        window.dispatchEvent(new CustomEvent("card-deleted", { detail: { card_id: id, pipeline_id: task.pipeline_id ?? null } }));
+        dispatchWindowEvent("card-deleted", { card_id: id, pipeline_id: task.pipeline_id ?? null });
         void client.invalidateQueries({ queryKey: ["pipeline-cards-by-column"] });
         void client.invalidateQueries({ queryKey: ["environment-board"], refetchType: "active" });
         void client.invalidateQueries({ queryKey: ["subtask"] });

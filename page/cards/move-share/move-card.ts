@@ -4,7 +4,6 @@ import { useMutation } from "@tanstack/react-query";
 import { cardStore } from "../page-cards";
 import { createMoveSteps, type MoveVariables } from "./move-steps";
 
-export { CARD_MOVED_ENVIRONMENT_EVENT } from "./move-steps";
 export type { MoveOptions, MoveVariables } from "./move-steps";
 
 function useMoveMutation(kind: "card" | "subtask") {

@@ -1,6 +1,7 @@
 // Opening the move dialog from any view that shows a card (task details, tiles,
 // rows). The open request lives outside the frame, so a new render of the
 // frame keeps the dialog as it was.
+import { onWindowEvent } from "../../core/events";
 import { useSyncExternalStore } from "react";
 
 export interface MoveCardRequest {
@@ -8,8 +9,6 @@ export interface MoveCardRequest {
   parentCardId?: number | null;
   currentEnvironmentOnly?: boolean;
 }
-
-export const OPEN_MOVE_CARD_EVENT = "vorn:open-move-card";
 
 let current: MoveCardRequest | null = null;
 const listeners = new Set<() => void>();
@@ -29,8 +28,7 @@ export function closeMoveCard(): void {
 
 // Views of other features (and tests driving the page) may ask through a window event.
 if (typeof window !== "undefined") {
-  window.addEventListener(OPEN_MOVE_CARD_EVENT, (event) => {
-    const detail = (event as CustomEvent<MoveCardRequest | null>).detail;
+  onWindowEvent("vorn:open-move-card", (detail) => {
     if (detail?.task) openMoveCard(detail);
   });
 }

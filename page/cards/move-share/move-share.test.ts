@@ -1,4 +1,5 @@
 // @vitest-environment node
+import { onWindowEvent } from "../../core/events";
 import { describe, expect, it, vi } from "vitest";
 import { QueryClient } from "@tanstack/react-query";
 import { toast } from "../../core/ui/toast";
@@ -6,7 +7,7 @@ import { CardCaches } from "../card-caches";
 import { CardIdentities } from "../card-identity";
 import type { CardQueue } from "../card-queue";
 import { board, entry } from "../testkit/card-world";
-import { CARD_MOVED_ENVIRONMENT_EVENT, createMoveSteps, moveFailureText, type MoveVariables } from "./move-steps";
+import { createMoveSteps, moveFailureText, type MoveVariables } from "./move-steps";
 import { columnChoice, placementOf, taskTargets } from "./move-targets";
 
 describe("the tasks a card can go under", () => {
@@ -82,7 +83,7 @@ describe("moving a card to another environment", () => {
   it("tells the board where the card went", async () => {
     const { events, steps } = world(async () => ({}));
     const heard: unknown[] = [];
-    events.addEventListener(CARD_MOVED_ENVIRONMENT_EVENT, (e) => heard.push((e as CustomEvent).detail));
+    onWindowEvent("card-moved-environment", (detail) => heard.push(detail), events);
     const success = vi.spyOn(toast, "success").mockImplementation(() => "");
     steps.success({ card: { card_id: 42, card: { id: 42, uuid: "u-42" } } }, move);
     expect(heard).toEqual([{ cardId: "42", fromPipelineId: "5", toPipelineId: "90" }]);

@@ -1,5 +1,7 @@
 // The steps of moving a card to a column of another environment through the
 // outbox: every cached copy changed at once and put back when the service refuses.
+import { dispatchWindowEvent } from "../../core/events";
+import { apiErrorData } from "../../core/api";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
@@ -7,8 +9,6 @@ import { BOARD_FAMILY, DETAILS_FAMILY, entryMatches, type CardCaches, type CardS
 import type { CardQueue } from "../card-queue";
 
 type Obj = Record<string, unknown>;
-
-export const CARD_MOVED_ENVIRONMENT_EVENT = "card-moved-environment";
 
 export interface MoveOptions {
   copy_data: boolean;
@@ -40,7 +40,7 @@ const asObj = (v: unknown): Obj | undefined => (v !== null && typeof v === "obje
 
 /** The text of a refused move: the answer's message, else its error, else the failure's own. */
 export function moveFailureText(error: unknown): string {
-  const data = asObj(asObj(asObj(error)?.response)?.data);
+  const data = asObj(apiErrorData(error));
   for (const candidate of [data?.message, data?.error, (error as Error | undefined)?.message]) {
     if (typeof candidate === "string" && candidate.trim() !== "") return candidate;
   }
@@ -116,10 +116,10 @@ export function createMoveSteps({ client, caches, queue, events = window }: Move
       if (kind === "card" && whole) caches.applyServerCardToCaches(whole);
       const uuid = typeof card?.uuid === "string" ? card.uuid : undefined;
       if (uuid) void client.refetchQueries({ queryKey: [DETAILS_FAMILY, uuid], exact: true });
-      events.dispatchEvent(
-        new CustomEvent(CARD_MOVED_ENVIRONMENT_EVENT, {
-          detail: { cardId: String(v.cardId), fromPipelineId: v.sourcePipelineId === null ? null : String(v.sourcePipelineId), toPipelineId: String(v.pipelineId) },
-        }),
+      dispatchWindowEvent(
+        "card-moved-environment",
+        { cardId: String(v.cardId), fromPipelineId: v.sourcePipelineId === null ? null : String(v.sourcePipelineId), toPipelineId: String(v.pipelineId) },
+        events,
       );
       toast.success(i18n.t("task_moved_success", "Tarefa movida com sucesso!"));
     },

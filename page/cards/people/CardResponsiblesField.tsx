@@ -1,3 +1,4 @@
+import { apiErrorStatus } from "../../core/api";
 import { Plus, X } from "lucide-react";
 import { useState } from "react";
 import { useOptionalEnterpriseContext } from "../../companies";
@@ -23,8 +24,6 @@ export interface CardResponsiblesFieldProps {
   disabled?: boolean;
   isPrivate?: boolean;
 }
-
-const statusOf = (e: unknown) => (e as { status?: number; response?: { status?: number } } | null)?.response?.status ?? (e as { status?: number } | null)?.status;
 
 type DialogState = { member: PickerMember; present: boolean } | null;
 
@@ -95,7 +94,7 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
       withoutPerson(userId),
       () => cardStore.cardQueue.cardFieldViaQueue({ op: "responsable-remove", cardId: queueRef, userId }),
       (e) => {
-        if (statusOf(e) === 403) toast.error(t("no_permission_action", "Você não tem permissão para esta ação."), { id: "forbidden" });
+        if (apiErrorStatus(e) === 403) toast.error(t("no_permission_action", "Você não tem permissão para esta ação."), { id: "forbidden" });
         else toast.error(t("error_removing_responsible", "Erro ao remover responsável."));
       },
     );
@@ -112,7 +111,7 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
       toast.success(t("role_updated_successfully", "Cargo atualizado"));
     } catch (e) {
       setShown(before);
-      if (statusOf(e) === 403) toast.error(t("no_permission_action", "Você não tem permissão para esta ação."), { id: "forbidden" });
+      if (apiErrorStatus(e) === 403) toast.error(t("no_permission_action", "Você não tem permissão para esta ação."), { id: "forbidden" });
       else toast.error(t("error_updating_role", "Não foi possível atualizar o cargo"));
     } finally {
       if (shouldInvalidate) void caches.invalidateCardQueries();

@@ -3,6 +3,7 @@
 // other boards it is on (change their column, remove them, add another
 // environment, or put a copy of the card under another task). Nothing here
 // is optimistic: the pills follow the caches once the service answered.
+import { apiErrorData, apiErrorStatus } from "../../core/api";
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft, Check, ChevronDown, Folder, Loader2, Plus, X } from "lucide-react";
@@ -34,7 +35,7 @@ const FRESH_MS = 5 * 60 * 1000;
 
 /** The reason a refusal's answer gives, as `message`, else `error`. */
 function answerReason(error: unknown): string | undefined {
-  const data = (error as { response?: { data?: { message?: unknown; error?: unknown } } } | null)?.response?.data;
+  const data = apiErrorData(error) as { message?: unknown; error?: unknown } | undefined;
   const reason = data?.message ?? data?.error ?? (error as { status?: unknown; message?: unknown } | null)?.message;
   return typeof reason === "string" && reason.trim() !== "" ? reason : undefined;
 }
@@ -157,7 +158,7 @@ export function CardPlacement({ card, defaultEnvironment, canEdit, mode }: CardP
       },
       onError: (error: unknown) => {
         // the move reports refusals with an answer itself
-        if (!(error as { response?: unknown; status?: unknown })?.response && (error as { status?: unknown })?.status === undefined) {
+        if (apiErrorStatus(error) === undefined) {
           toast.error(t("error_moving_card", "Erro ao mover a tarefa."));
         }
       },

@@ -1,5 +1,6 @@
 // Where each of the card's fields shows in the details, as the environment's
 // field settings say, and the switch that flips the details side only.
+import { dispatchWindowEvent, onWindowEvent } from "../../core/events";
 import { useEffect, useReducer } from "react";
 import { useEnvironmentContext, type Environment, type ViewOption } from "../../environments";
 import { serverIdOf, type CardDetails } from "../card-record";
@@ -18,8 +19,6 @@ export const FIELD_ROWS = [
   ["responsibles", "responsables", "responsibles", "Responsáveis"],
 ] as const;
 export type FieldRow = (typeof FIELD_ROWS)[number][0];
-
-export const VISIBILITY_CHANGED_EVENT = "visibility-changed";
 
 const FIELD_OF = Object.fromEntries(FIELD_ROWS.map(([row, field]) => [row, field])) as Record<FieldRow, string>;
 
@@ -79,10 +78,7 @@ export interface DetailVisibility {
 export function useDetailVisibility(details: CardDetails | undefined, homeEnvironmentId: number | undefined, level: number): DetailVisibility {
   const { environment, updateFieldVisibility } = useEnvironmentContext();
   const [, redraw] = useReducer((n: number) => n + 1, 0);
-  useEffect(() => {
-    window.addEventListener(VISIBILITY_CHANGED_EVENT, redraw);
-    return () => window.removeEventListener(VISIBILITY_CHANGED_EVENT, redraw);
-  }, []);
+  useEffect(() => onWindowEvent("visibility-changed", redraw), []);
   const detailsEnvironment = details?.environment as (Environment & { id?: unknown }) | null | undefined;
   const homeIsCurrent = !!environment && (homeEnvironmentId === undefined || homeEnvironmentId === environment.id);
   const source = homeIsCurrent
@@ -94,7 +90,7 @@ export function useDetailVisibility(details: CardDetails | undefined, homeEnviro
   const set = (row: FieldRow | `custom_${string}`, option: ViewOption) => {
     if (!homeIsCurrent) return;
     updateFieldVisibility(fieldNameOf(row), option, level);
-    window.dispatchEvent(new Event(VISIBILITY_CHANGED_EVENT));
+    dispatchWindowEvent("visibility-changed");
   };
   return {
     optionOf,

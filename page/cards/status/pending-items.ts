@@ -1,5 +1,6 @@
 // The service's refusal to complete a card whose subtasks or checklist items
 // are still open, read once into typed groups.
+import { apiErrorData } from "../../core/api";
 import { z } from "zod";
 
 const itemSchema = z.looseObject({
@@ -28,7 +29,7 @@ export interface PendingItems {
 export const EMPTY_GROUP: PendingGroup = { data: [], total: 0, page: 1, per_page: 20, has_more: false };
 
 const bodyOf = (error: unknown): unknown => {
-  const data = (error as { response?: { data?: unknown } } | null)?.response?.data;
+  const data = apiErrorData(error);
   return data ?? error;
 };
 

@@ -1,6 +1,7 @@
 // The writes of the subtasks tab: create (chained per parent, through the
 // outbox's create), delete, status and order; each changes the cached lists
 // first and puts them back when the service refuses.
+import { apiErrorData } from "../../core/api";
 import { useCallback, useMemo } from "react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { generateUuid } from "../../core/db";
@@ -178,7 +179,7 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
 
 /** The service's words for a refused move, as far as it gave any. */
 export function reorderErrorText(error: unknown): string {
-  const data = (error as { response?: { data?: unknown } })?.response?.data;
+  const data = apiErrorData(error);
   if (typeof data === "string" && data.trim() !== "") return data;
   if (data && typeof data === "object") {
     const { message, error: text, detail } = data as Record<string, unknown>;

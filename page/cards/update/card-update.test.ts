@@ -1,4 +1,5 @@
 // @vitest-environment node
+import { apiErrorStatus } from "../../core/api";
 import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { API, board, cardWorld, entry, http, HttpResponse, serviceForSuite, until } from "../testkit/card-world";
@@ -127,7 +128,7 @@ describe("optimistic copies and rollback", () => {
     service.use(http.put(`${API}/card/42`, () => HttpResponse.json({ message: "Sem permissão" }, { status: 403 })));
     const onErrorRollback = vi.fn();
     const saving = updater.update({ cardId: 42, cardUuid: U }, fullCall({ name: "Novo", dueDate: "2026-12-24 09:00:00", onErrorRollback }));
-    await expect(saving).rejects.toSatisfy((e: unknown) => (e as { status?: number; response?: { status?: number } }).status === 403 || (e as { response?: { status?: number } }).response?.status === 403);
+    await expect(saving).rejects.toSatisfy((e: unknown) => apiErrorStatus(e) === 403);
     expect(onErrorRollback).toHaveBeenCalledOnce();
     await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.title === "Proposta", "local row restored");
     for (const copy of [boardCard(), detailsCard(), perDayCard(), subtaskRow()]) {

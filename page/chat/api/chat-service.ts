@@ -1,5 +1,5 @@
-import { isAxiosError, type AxiosProgressEvent } from "axios";
-import { ApiError, toApiError } from "../../core/api";
+import type { AxiosProgressEvent } from "axios";
+import { ApiError, apiErrorData, isCallFailure, toApiError } from "../../core/api";
 import { chatApi, type ChatApi } from "./chat-api";
 import { chatDetailSchema, chatListSchema, chatMessageSchema, messagePageSchema, wrapped } from "./chat-records";
 import { messageForm, scheduledEditForm, uploadTotal, type OutgoingMessage, type ScheduledEdit } from "./message-forms";
@@ -25,8 +25,8 @@ const COMPANY_WEBHOOK_METHODS = new Set<string>([
 /** The one error shape; company webhooks name their refusal in `error` when `message` is missing. */
 export function chatError(method: string, failure: unknown): ApiError {
   const error = toApiError(failure);
-  if (!COMPANY_WEBHOOK_METHODS.has(method) || !isAxiosError(failure)) return error;
-  const body = failure.response?.data as { message?: unknown; error?: unknown } | undefined;
+  if (!COMPANY_WEBHOOK_METHODS.has(method) || !isCallFailure(failure)) return error;
+  const body = apiErrorData(failure) as { message?: unknown; error?: unknown } | undefined;
   const hasMessage = typeof body?.message === "string" && body.message !== "";
   if (hasMessage || typeof body?.error !== "string" || body.error === "") return error;
   return new ApiError(error.status, body.error, { errors: error.errors });

@@ -1,5 +1,4 @@
-import { isAxiosError } from "axios";
-import { ApiError } from "../../core/api";
+import { ApiError, apiErrorData, apiErrorStatus, isCallFailure } from "../../core/api";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
 
@@ -16,7 +15,7 @@ const text = (value: unknown): string | undefined => (typeof value === "string" 
 
 /** The status and answer of a failed call, whichever shape the error arrived in. */
 export function failureOf(error: unknown): Failure {
-  if (isAxiosError(error)) return { status: error.response?.status, answer: error.response?.data, message: text(error.message) };
+  if (isCallFailure(error)) return { status: apiErrorStatus(error), answer: apiErrorData(error), message: text((error as Error).message) };
   if (error instanceof ApiError) return { status: error.status, answer: { message: error.message, errors: error.errors, error: error.error }, message: error.message };
   if (error instanceof Error) return { status: undefined, answer: undefined, message: text(error.message) };
   return { status: undefined, answer: undefined, message: text(error) };

@@ -1,6 +1,17 @@
-import { AxiosError, AxiosHeaders, type AxiosResponse } from "axios";
+import { AxiosError, AxiosHeaders, CanceledError, type AxiosResponse } from "axios";
 import { describe, expect, it } from "vitest";
-import { ApiError, toApiError, withApiErrors, type ToApiErrorOptions } from "./api-error";
+import {
+  ApiError,
+  apiErrorData,
+  apiErrorRequest,
+  apiErrorStatus,
+  isCallFailure,
+  isCancelledCall,
+  isUnanswered,
+  toApiError,
+  withApiErrors,
+  type ToApiErrorOptions,
+} from "./api-error";
 import { nextCursor, nextPageNumber } from "./pages";
 
 function answered(status: number, data: unknown, message = `Request failed with status code ${status}`) {
@@ -104,6 +115,34 @@ describe("toApiError", () => {
     });
     await expect(api.ok()).resolves.toBe(7);
     await expect(api.fail()).rejects.toMatchObject({ status: 400, message: "ruim" });
+  });
+});
+
+describe("reading a failed call", () => {
+  const relayed = Object.assign(new Error("refused"), { response: { status: 503, data: { message: "later" } } });
+  const cases: Array<{ name: string; failure: unknown; status?: number; data?: unknown; call: boolean; unanswered: boolean; cancelled?: boolean }> = [
+    { name: "an answered call", failure: answered(409, { error: "version_conflict" }), status: 409, data: { error: "version_conflict" }, call: true, unanswered: false },
+    { name: "a call without an answer", failure: new AxiosError("Network Error", "ERR_NETWORK"), call: true, unanswered: true },
+    { name: "a cancelled call", failure: new CanceledError(), call: true, unanswered: true, cancelled: true },
+    { name: "an ApiError", failure: new ApiError(403, "Proibido"), status: 403, call: false, unanswered: false },
+    { name: "an error with the client's answer shape", failure: relayed, status: 503, data: { message: "later" }, call: false, unanswered: false },
+    { name: "an error that is no call's", failure: new TypeError("x is undefined"), call: false, unanswered: false },
+    { name: "not an object", failure: "boom", call: false, unanswered: false },
+  ];
+
+  it.each(cases)("$name", ({ failure, status, data, call, unanswered, cancelled = false }) => {
+    expect(apiErrorStatus(failure)).toBe(status);
+    expect(apiErrorData(failure)).toEqual(data);
+    expect(isCallFailure(failure)).toBe(call);
+    expect(isUnanswered(failure)).toBe(unanswered);
+    expect(isCancelledCall(failure)).toBe(cancelled);
+  });
+
+  it("names the failed request by method and path only", () => {
+    const headers = new AxiosHeaders({ Authorization: "Bearer secret" });
+    const failure = new AxiosError("Network Error", "ERR_NETWORK", { headers, method: "post", url: "/enterprise/7" });
+    expect(apiErrorRequest(failure)).toEqual({ method: "POST", path: "/enterprise/7" });
+    expect(apiErrorRequest(new ApiError(500, "x"))).toBeUndefined();
   });
 });
 

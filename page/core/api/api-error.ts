@@ -1,4 +1,4 @@
-import { isAxiosError } from "axios";
+import { isAxiosError, isCancel } from "axios";
 
 export type FieldErrors = Record<string, string[]>;
 
@@ -56,6 +56,45 @@ function firstProviderError(body: Record<string, unknown> | undefined): string |
   const errors = asRecord(body?.errors);
   const provider = errors?.provider;
   return Array.isArray(provider) ? nonEmptyText(provider[0]) : nonEmptyText(provider);
+}
+
+// Readers of a failed call, whichever shape it reached the feature in: the
+// client's own error, an `ApiError`, or an error raised with the client's
+// `response` shape (the outbox's, and those relayed from other tabs).
+
+/** A failure of a call made through the page's client, answered or not. */
+export function isCallFailure(failure: unknown): boolean {
+  return isAxiosError(failure);
+}
+
+/** A call that went out and got no answer back (offline, timed out, cancelled). */
+export function isUnanswered(failure: unknown): boolean {
+  return isAxiosError(failure) && !failure.response;
+}
+
+/** A call its caller cancelled. */
+export function isCancelledCall(failure: unknown): boolean {
+  return isCancel(failure);
+}
+
+/** The status the service answered with; undefined when no answer came. */
+export function apiErrorStatus(failure: unknown): number | undefined {
+  if (typeof failure !== "object" || failure === null) return undefined;
+  const e = failure as { response?: { status?: unknown }; status?: unknown };
+  const status = e.response?.status ?? e.status;
+  return typeof status === "number" && Number.isFinite(status) ? status : undefined;
+}
+
+/** The body the service answered with; undefined when no answer came. */
+export function apiErrorData(failure: unknown): unknown {
+  if (typeof failure !== "object" || failure === null) return undefined;
+  return (failure as { response?: { data?: unknown } }).response?.data;
+}
+
+/** The method and path of a failed call, never its headers (they carry the token). */
+export function apiErrorRequest(failure: unknown): { method?: string; path?: string } | undefined {
+  if (!isAxiosError(failure)) return undefined;
+  return { method: failure.config?.method?.toUpperCase(), path: failure.config?.url };
 }
 
 /** Turns any failure of a call into an `ApiError`. */

@@ -1,7 +1,18 @@
 export { apiClient } from "./api-client";
 export { createApiClient, SESSION_EXPIRED_MESSAGE } from "./client";
 export type { ApiClient, ApiRequestOptions, ApiResponse } from "./client";
-export { ApiError, toApiError, withApiErrors, UNKNOWN_ERROR_MESSAGE } from "./api-error";
+export {
+  ApiError,
+  toApiError,
+  withApiErrors,
+  UNKNOWN_ERROR_MESSAGE,
+  apiErrorData,
+  apiErrorRequest,
+  apiErrorStatus,
+  isCallFailure,
+  isCancelledCall,
+  isUnanswered,
+} from "./api-error";
 export type { ApiErrorForm, FieldErrors, ToApiErrorOptions } from "./api-error";
 export {
   getSessionItem,

@@ -22,6 +22,5 @@ export { onChannelSubscribed } from "./subscribed";
 export type { SubscribedChannel } from "./subscribed";
 export { pickHandler } from "./bindings";
 export type { PushEvent, PushHandler, PushHandlerMap } from "./bindings";
-export { WS_RECONNECTED_EVENT } from "./reconnect";
 export type { ConnectionState, StateChange } from "./reconnect";
 export { SUBSCRIPTION_RETRY_DELAYS_MS } from "./subscription-ladder";

@@ -1,6 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
 import {
-  WS_RECONNECTED_EVENT,
   installReconnectAnnouncer,
   installReconnectNudges,
   type ConnectionState,
@@ -24,7 +23,7 @@ function announcements(steps: ConnectionState[]): number {
   const connection = new FakeConnection();
   const target = new EventTarget();
   const seen = vi.fn();
-  target.addEventListener(WS_RECONNECTED_EVENT, seen);
+  target.addEventListener("vorn:ws-reconnected", seen);
   installReconnectAnnouncer(connection, target);
   for (const step of steps) connection.move(step);
   return seen.mock.calls.length;

@@ -1,5 +1,4 @@
-export const WS_RECONNECTED_EVENT = "vorn:ws-reconnected";
-
+import { dispatchWindowEvent } from "../events";
 export type ConnectionState =
   | "initialized"
   | "connecting"
@@ -34,7 +33,7 @@ export function installReconnectAnnouncer(connection: WatchedConnection, target:
       dropped = true;
     } else if (change.current === "connected" && dropped) {
       dropped = false;
-      target.dispatchEvent(new Event(WS_RECONNECTED_EVENT));
+      dispatchWindowEvent("vorn:ws-reconnected", undefined, target);
     }
   });
 }

@@ -2,14 +2,13 @@
 // settings (`pipelines-list`), the card body (`pipeline-columns`), and the
 // first column, where a card made without one goes.
 import { useQuery } from "@tanstack/react-query";
-import { apiClient } from "../../core/api";
+import { apiClient, apiErrorStatus } from "../../core/api";
 import { parsePipelines, pipelineSchema, type Pipeline } from "./pipeline-record";
 
 type EnvironmentId = number | string | null | undefined;
 
 const seg = (value: string | number) => encodeURIComponent(String(value));
 const NO_RETRY = new Set([400, 403, 404, 422]);
-const statusOf = (error: unknown) => (error as { response?: { status?: number } } | null)?.response?.status;
 const known = (id: EnvironmentId): id is number | string => id !== null && id !== undefined && id !== "";
 
 /** GET /pipeline/get-all/{environment id}: the columns, an empty list when the answer holds none. */
@@ -46,7 +45,7 @@ export function usePipelineColumns(environmentId: EnvironmentId) {
     queryFn: () => getAllPipelines(environmentId!),
     staleTime: 30_000,
     refetchOnWindowFocus: false,
-    retry: (failures, error) => !NO_RETRY.has(statusOf(error) ?? 0) && failures < 1,
+    retry: (failures, error) => !NO_RETRY.has(apiErrorStatus(error) ?? 0) && failures < 1,
     enabled: known(environmentId),
   });
 }

@@ -1,3 +1,4 @@
+import { dispatchWindowEvent } from "../../core/events";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { i18n } from "../../core/translations/translations";
@@ -122,13 +123,11 @@ export function useDeleteEnvironmentMutation(companyId: number | undefined) {
   });
 }
 
-export const FAVORITE_CHANGED_EVENT = "vorn:favorite-changed";
-
 /** The favourite toggle: the call, then every folder tree refetched and the change announced. */
 export async function sendFavoriteToggle(client: QueryClient, environmentId: number): Promise<boolean | undefined> {
   const answer = await toggleFavorite(environmentId);
   void client.invalidateQueries({ queryKey: ["folders"] });
-  window.dispatchEvent(new Event(FAVORITE_CHANGED_EVENT));
+  dispatchWindowEvent("vorn:favorite-changed");
   return answer;
 }
 

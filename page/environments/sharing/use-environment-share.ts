@@ -1,4 +1,5 @@
 // The environment's share panel: its lists and the writes behind it.
+import { dispatchWindowEvent } from "../../core/events";
 import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
@@ -62,7 +63,7 @@ export function useEnvironmentShare(environment: Environment) {
     void client.invalidateQueries({ queryKey: ["enterprise-members"] });
     void client.refetchQueries({ queryKey: ["environments"] });
     void invalidateFolderTrees(client, companyId);
-    window.dispatchEvent(new CustomEvent("vorn:environment-permission-updated", { detail: { id: environment.id } }));
+    dispatchWindowEvent("vorn:environment-permission-updated", { id: environment.id });
   }, [client, environment.id, companyId]);
 
   const companyUser = (userId: number) => (people.data ?? []).find((p) => p.id === userId);

@@ -1,3 +1,4 @@
+import { onWindowEvent } from "../../core/events";
 import { useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
@@ -7,7 +8,7 @@ import { useEnterpriseContext } from "../../companies";
 import { UserAvatar } from "../../core/components";
 import { Button } from "../../core/ui";
 import { templateApi, useApplyTemplate } from "./template-api";
-import { announceDone, announceError, announcePending, MODEL_APPLIED_EVENT, MODEL_CREATED_EVENT } from "./template-events";
+import { announceDone, announceError, announcePending } from "./template-events";
 import { CategoryBadge, TemplateCover } from "./TemplateCard";
 import { formatDownloads, isOwnTemplate, modelCategories, modelColumns, modelTags, modelViews, parseEnvironmentModel, templateIcon, type EnvironmentModel } from "./template-record";
 
@@ -50,12 +51,11 @@ function useTemplateStatus(model: EnvironmentModel | null, initial: string) {
       }
     };
     void read();
-    const onCreated = (event: Event) => {
-      const detail = (event as CustomEvent<{ model_id?: unknown; status?: unknown }>).detail;
+    const stopHearing = onWindowEvent("vorn:environment-model-created", (pushed) => {
+      const detail = pushed as { model_id?: unknown; status?: unknown } | null | undefined;
       const matches = detail && (String(detail.model_id) === String(uuid) || String(detail.model_id) === String(id));
       if (matches && detail.status === "completed") setStatus("active");
-    };
-    window.addEventListener(MODEL_CREATED_EVENT, onCreated);
+    });
     const poll = () => {
       timer = setTimeout(async () => {
         await read();
@@ -66,7 +66,7 @@ function useTemplateStatus(model: EnvironmentModel | null, initial: string) {
     return () => {
       live = false;
       clearTimeout(timer);
-      window.removeEventListener(MODEL_CREATED_EVENT, onCreated);
+      stopHearing();
     };
   }, [id, uuid]);
   return status;
@@ -91,8 +91,8 @@ export default function TemplateDetailPage() {
 
   // The service may finish first through the push relay; the page moves on once either way.
   useEffect(() => {
-    const onApplied = (event: Event) => {
-      const uuid = (event as CustomEvent<{ environment_uuid?: unknown }>).detail?.environment_uuid;
+    const onApplied = (pushed: unknown) => {
+      const uuid = (pushed as { environment_uuid?: unknown } | null | undefined)?.environment_uuid;
       if (!running.current || typeof uuid !== "string" || !uuid) return;
       announceDone();
       running.current = false;
@@ -102,8 +102,7 @@ export default function TemplateDetailPage() {
         void navigate(`/c/${enterprise.uuid}/e/${uuid}/k`);
       }
     };
-    window.addEventListener(MODEL_APPLIED_EVENT, onApplied);
-    return () => window.removeEventListener(MODEL_APPLIED_EVENT, onApplied);
+    return onWindowEvent("vorn:environment-model-applied", onApplied);
   }, [enterprise, navigate]);
 
   if (!model) return <p className="p-6 text-muted-foreground">{t("no_template_selected", "Nenhum modelo selecionado.")}</p>;

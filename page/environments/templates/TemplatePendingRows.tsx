@@ -1,9 +1,10 @@
+import { onWindowEvent } from "../../core/events";
 import { useEffect, useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";
 import { Loader2 } from "lucide-react";
 import { toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { useSidebar } from "../../core/sidebar";
-import { MODEL_APPLIED_EVENT, TEMPLATE_DONE_EVENT, TEMPLATE_ERROR_EVENT, TEMPLATE_PENDING_EVENT, type PendingTemplate } from "./template-events";
+import type { PendingTemplate } from "./template-events";
 
 const TOAST_ID = "template-apply";
 
@@ -28,8 +29,7 @@ export function TemplateApplyToast() {
   const { t } = useTranslation();
   useEffect(() => {
     let showing = false;
-    const onPending = (event: Event) => {
-      const detail = (event as CustomEvent<PendingTemplate | undefined>).detail;
+    const onPending = (detail: PendingTemplate | undefined) => {
       if (!detail?.name) return;
       if (!pending.some((entry) => entry.templateId === detail.templateId)) setPending([...pending, detail]);
       if (showing) return;
@@ -39,12 +39,12 @@ export function TemplateApplyToast() {
         description: t("template_applying_description", "Estamos criando seu ambiente a partir do modelo."),
       });
     };
-    const onDone = (event: Event) => {
+    // the service's word that the environment was made shows success; the page's own "done" only ends the wait
+    const onDone = (applied: boolean) => {
       setPending([]);
       if (!showing) return;
       showing = false;
-      const detail: unknown = (event as CustomEvent).detail;
-      if ((detail !== undefined && detail !== null) || event.type === MODEL_APPLIED_EVENT) {
+      if (applied) {
         toast.success(t("template_applied_successfully", "Modelo aplicado com sucesso!"), {
           id: TOAST_ID,
           description: t("template_applied_description", "Seu novo ambiente está pronto."),
@@ -60,15 +60,14 @@ export function TemplateApplyToast() {
       showing = false;
       toast.error(t("error_applying_template", "Erro ao aplicar modelo"), { id: TOAST_ID });
     };
-    window.addEventListener(TEMPLATE_PENDING_EVENT, onPending);
-    window.addEventListener(TEMPLATE_DONE_EVENT, onDone);
-    window.addEventListener(MODEL_APPLIED_EVENT, onDone);
-    window.addEventListener(TEMPLATE_ERROR_EVENT, onError);
+    const stops = [
+      onWindowEvent("vorn:template-environment-pending", onPending),
+      onWindowEvent("vorn:template-environment-done", () => onDone(false)),
+      onWindowEvent("vorn:environment-model-applied", () => onDone(true)),
+      onWindowEvent("vorn:template-environment-error", onError),
+    ];
     return () => {
-      window.removeEventListener(TEMPLATE_PENDING_EVENT, onPending);
-      window.removeEventListener(TEMPLATE_DONE_EVENT, onDone);
-      window.removeEventListener(MODEL_APPLIED_EVENT, onDone);
-      window.removeEventListener(TEMPLATE_ERROR_EVENT, onError);
+      for (const stop of stops) stop();
     };
   }, [t]);
   return null;

@@ -1,3 +1,4 @@
+import { dispatchWindowEvent } from "../../core/events";
 import { useCallback, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { switchEnterprise, useEnterpriseContext, type Enterprise } from "../../companies";
@@ -29,7 +30,7 @@ export function useCompanySwitch() {
           await switchEnterprise(company.id);
         }
         removeSessionItem("selectedEnvironment");
-        window.dispatchEvent(new CustomEvent("vorn:clear-environment"));
+        dispatchWindowEvent("vorn:clear-environment");
         handleEnterpriseChange(company);
         void navigate(`/c/${company.uuid}`);
       } catch {

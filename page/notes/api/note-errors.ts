@@ -1,4 +1,4 @@
-import { isAxiosError } from "axios";
+import { apiErrorData, apiErrorStatus, isCallFailure } from "../../core/api";
 import { NoteVersionConflict } from "./note-records";
 
 /** A save refused because the note changed since the version it was based on. */
@@ -33,12 +33,12 @@ export class NoteLockNotOwnedError extends Error {
 
 /** The answer's status of a failed call, undefined when there was no answer. */
 export function failureStatus(failure: unknown): number | undefined {
-  return isAxiosError(failure) ? failure.response?.status : undefined;
+  return isCallFailure(failure) ? apiErrorStatus(failure) : undefined;
 }
 
 function conflictBody(failure: unknown, code: string): Record<string, unknown> | undefined {
-  if (!isAxiosError(failure) || failure.response?.status !== 409) return undefined;
-  const body = failure.response.data as unknown;
+  if (!isCallFailure(failure) || apiErrorStatus(failure) !== 409) return undefined;
+  const body = apiErrorData(failure);
   return body !== null && typeof body === "object" && (body as { error?: unknown }).error === code ? (body as Record<string, unknown>) : undefined;
 }
 

@@ -4,13 +4,14 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 const calls: { method: string; path: string; body?: unknown; params?: unknown }[] = [];
 let answer: () => Promise<{ data: unknown }> = async () => ({ data: {} });
 
-vi.mock("../../core/api", () => {
+vi.mock("../../core/api", async (importOriginal) => {
   const record = (method: string) => (path: string, bodyOrOptions?: unknown, options?: { params?: unknown }) => {
     const withBody = method === "post" || method === "put" || method === "patch";
     calls.push({ method, path, body: withBody ? bodyOrOptions : undefined, params: (withBody ? options : (bodyOrOptions as { params?: unknown }))?.params });
     return answer();
   };
-  return { apiClient: { get: record("get"), post: record("post"), put: record("put"), patch: record("patch"), delete: record("delete") } };
+  const original = await importOriginal<typeof import("../../core/api")>();
+  return { ...original, apiClient: { get: record("get"), post: record("post"), put: record("put"), patch: record("patch"), delete: record("delete") } };
 });
 
 const { notesApi } = await import("./notes-api");

@@ -1,9 +1,10 @@
+import { onWindowEvent } from "../../core/events";
 import { useQueryClient } from "@tanstack/react-query";
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, type ReactNode } from "react";
 import { useAuth, type User } from "../../auth";
 import { useEnterpriseContext, useUserEnterprises, type CompanyPivot } from "../../companies";
 import { sanitizeInternalPath } from "../../core/links";
-import { useCompanyUserChannel, useSessionChannel, useUserChannel, WS_RECONNECTED_EVENT, type PushHandlerMap } from "../../core/push";
+import { useCompanyUserChannel, useSessionChannel, useUserChannel, type PushHandlerMap } from "../../core/push";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
 import { bringWindowForward, isDesktop, listenShell } from "../../desktop-bridge";
@@ -87,10 +88,7 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
     return followLeaderTab();
   }, [signedIn]);
 
-  useEffect(() => {
-    window.addEventListener(WS_RECONNECTED_EVENT, soon);
-    return () => window.removeEventListener(WS_RECONNECTED_EVENT, soon);
-  }, [soon]);
+  useEffect(() => onWindowEvent("vorn:ws-reconnected", soon), [soon]);
 
   // A click on a shell notification brings the window forward and opens its route.
   useEffect(() => {

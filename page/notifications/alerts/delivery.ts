@@ -1,3 +1,4 @@
+import { dispatchWindowEvent } from "../../core/events";
 import {
   invokeShell,
   isDesktop,
@@ -12,8 +13,6 @@ import { navigateTo } from "../../core/links";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
 
-export const PERMISSION_CHANGED_EVENT = "vorn:notification-permission-changed";
-export const CLOSE_TASK_DETAILS_EVENT = "vorn:close-task-details";
 const SOUND_URL = "/SFX/notification.wav";
 
 /** What an alert points back to, so it can be closed when read elsewhere. */
@@ -75,7 +74,7 @@ async function nativePermission(): Promise<boolean> {
     else {
       const asked = (await requestNativeNotificationPermission()) ? "granted" : await invokeShell<string>("plugin:notification|request_permission").catch(() => "denied");
       nativePermissionGranted = asked === "granted";
-      window.dispatchEvent(new Event(PERMISSION_CHANGED_EVENT));
+      dispatchWindowEvent("vorn:notification-permission-changed");
     }
   }
   return nativePermissionGranted;
@@ -142,7 +141,7 @@ export async function sendDesktopNotification(title: string, body: string, route
         onClick: () => {
           void Notification.requestPermission().then((answer) => {
             if (answer === "granted") new Notification(title, { body, icon: "/favicon.ico" });
-            window.dispatchEvent(new Event(PERMISSION_CHANGED_EVENT));
+            dispatchWindowEvent("vorn:notification-permission-changed");
           });
         },
       },
@@ -190,6 +189,6 @@ export async function raiseAlert(title: string, body: string, route?: string | n
 }
 
 export function navigateFromNotification(route: string): void {
-  window.dispatchEvent(new Event(CLOSE_TASK_DETAILS_EVENT));
+  dispatchWindowEvent("vorn:close-task-details");
   navigateTo(route);
 }

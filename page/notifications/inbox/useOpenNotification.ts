@@ -1,9 +1,9 @@
+import { dispatchWindowEvent } from "../../core/events";
 import { useQueryClient } from "@tanstack/react-query";
 import { useNavigate, useLocation } from "react-router";
 import { useEnterpriseContext } from "../../companies";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
-import { CLOSE_TASK_DETAILS_EVENT } from "../alerts/delivery";
 import { useVerifyNotification } from "./notification-queries";
 import { notificationClass, type NotificationRecord } from "./records";
 import { chatMessagePath, whatsappRoute } from "./texts";
@@ -28,7 +28,7 @@ export function useOpenNotification() {
     const environmentUuid = n.environment?.uuid ?? undefined;
     const whatsapp =
       notificationClass(n) === "whatsapp_lead" ? whatsappRoute(company, n.card_id, { environmentId: n.environment_id, contactId: n.context?.contact_id, messageId: n.context?.message_id }) : null;
-    if (whatsapp || n.notification_type !== "card") window.dispatchEvent(new Event(CLOSE_TASK_DETAILS_EVENT));
+    if (whatsapp || n.notification_type !== "card") dispatchWindowEvent("vorn:close-task-details");
     if (whatsapp) navigate(whatsapp);
     else if (n.notification_type === "card") {
       const reference = n.card?.uuid ?? n.card?.id ?? n.card_id;

@@ -2,6 +2,7 @@ import { motion, useAnimationControls } from "motion/react";
 import { useCallback, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { avatarPalette } from "../../core/components";
+import { generateUuid } from "../../core/db";
 import { cn } from "../../core/ui";
 import { environmentBody } from "../environment-body";
 import { useOnboardingContext, useOnboardingNav } from "../onboarding-context";
@@ -86,7 +87,7 @@ export default function EnvironmentStep() {
           {t("onboarding.environment.name_required", "Digite o nome do seu ambiente de trabalho para continuar.")}
         </p>
       )}
-      <StageList rows={rows} onRowsChange={writeRows} onAdd={() => writeRows([...rows, { id: String(rows.length), name: "", color: randomColor(), emoji: "" }])} />
+      <StageList rows={rows} onRowsChange={writeRows} onAdd={() => writeRows([...rows, { id: generateUuid(), name: "", color: randomColor(), emoji: "" }])} />
     </StepFrame>
   );
 }

@@ -1,7 +1,7 @@
-import { draggable, dropTargetForElements, monitorForElements } from "@atlaskit/pragmatic-drag-and-drop/element/adapter";
+import { DndContext, KeyboardSensor, PointerSensor, closestCenter, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
+import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from "@dnd-kit/sortable";
+import { CSS } from "@dnd-kit/utilities";
 import { GripVertical, Plus, X } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
-import { useAsRef } from "../../core/hooks";
 import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui";
 import { ColorEmojiButton } from "./ColorEmojiButton";
@@ -24,29 +24,15 @@ export function moveItem<T>(list: T[], from: number, to: number): T[] {
 
 function Row({ row, index, onChange, onRemove }: { row: StageRow; index: number; onChange: (row: StageRow) => void; onRemove: () => void }) {
   const { t } = useTranslation();
-  const ref = useRef<HTMLLIElement>(null);
-  const handle = useRef<HTMLButtonElement>(null);
-  const [over, setOver] = useState(false);
-  useEffect(() => {
-    const element = ref.current;
-    const dragHandle = handle.current;
-    if (!element || !dragHandle) return;
-    const stopDrag = draggable({ element, dragHandle, getInitialData: () => ({ stageIndex: index }) });
-    const stopDrop = dropTargetForElements({
-      element,
-      getData: () => ({ stageIndex: index }),
-      onDragEnter: () => setOver(true),
-      onDragLeave: () => setOver(false),
-      onDrop: () => setOver(false),
-    });
-    return () => {
-      stopDrag();
-      stopDrop();
-    };
-  }, [index]);
+  const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: row.id });
   return (
-    <li ref={ref} data-stage-row={index} className={cn("flex items-center gap-2 rounded-xl border bg-white p-2", over ? "border-vorn" : "border-gray-200")}>
-      <button ref={handle} type="button" aria-label={t("onboarding.environment.drag_stage", "Arrastar etapa")} className="cursor-grab text-gray-400">
+    <li
+      ref={setNodeRef}
+      data-stage-row={index}
+      style={{ transform: CSS.Transform.toString(transform), transition }}
+      className={cn("flex items-center gap-2 rounded-xl border border-gray-200 bg-white p-2", isDragging && "relative z-10 border-vorn shadow-md")}
+    >
+      <button type="button" aria-label={t("onboarding.environment.drag_stage", "Arrastar etapa")} className="cursor-grab text-gray-400" {...attributes} {...listeners}>
         <GripVertical className="size-4" aria-hidden="true" />
       </button>
       <ColorEmojiButton
@@ -74,21 +60,12 @@ function Row({ row, index, onChange, onRemove }: { row: StageRow; index: number;
 /** The stages of the first environment, renamed, recoloured and reordered by dragging. */
 export function StageList({ rows, onRowsChange, onAdd }: { rows: StageRow[]; onRowsChange: (rows: StageRow[]) => void; onAdd: () => void }) {
   const { t } = useTranslation();
-  const latest = useAsRef(rows);
-  useEffect(
-    () =>
-      monitorForElements({
-        onDrop: ({ source, location }) => {
-          const target = location.current.dropTargets[0];
-          const from = Number(source.data.stageIndex);
-          const to = Number(target?.data.stageIndex);
-          if (!Number.isInteger(from) || !Number.isInteger(to)) return;
-          const moved = moveItem(latest.current, from, to);
-          if (moved !== latest.current) onRowsChange(moved);
-        },
-      }),
-    [onRowsChange, latest],
-  );
+  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 5 } }), useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }));
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    if (!over || active.id === over.id) return;
+    const moved = moveItem(rows, rows.findIndex((r) => r.id === active.id), rows.findIndex((r) => r.id === over.id));
+    if (moved !== rows) onRowsChange(moved);
+  };
   return (
     <div className="flex flex-col gap-2">
       <div className="flex items-center justify-between">
@@ -97,17 +74,21 @@ export function StageList({ rows, onRowsChange, onAdd }: { rows: StageRow[]; onR
           <Plus className="size-4" aria-hidden="true" />
         </button>
       </div>
-      <ol className="flex flex-col gap-2">
-        {rows.map((row, index) => (
-          <Row
-            key={row.id}
-            row={row}
-            index={index}
-            onChange={(changed) => onRowsChange(rows.map((r) => (r.id === row.id ? changed : r)))}
-            onRemove={() => onRowsChange(rows.filter((r) => r.id !== row.id))}
-          />
-        ))}
-      </ol>
+      <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+        <SortableContext items={rows.map((r) => r.id)} strategy={verticalListSortingStrategy}>
+          <ol className="flex flex-col gap-2">
+            {rows.map((row, index) => (
+              <Row
+                key={row.id}
+                row={row}
+                index={index}
+                onChange={(changed) => onRowsChange(rows.map((r) => (r.id === row.id ? changed : r)))}
+                onRemove={() => onRowsChange(rows.filter((r) => r.id !== row.id))}
+              />
+            ))}
+          </ol>
+        </SortableContext>
+      </DndContext>
     </div>
   );
 }

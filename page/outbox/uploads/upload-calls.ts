@@ -1,8 +1,7 @@
 // The service's side of an upload: presigned addresses, multipart sessions and
 // the confirmation that a file is stored. Answers are parsed once here.
-import { isAxiosError, isCancel } from "axios";
 import { z } from "zod";
-import { apiClient } from "../../core/api";
+import { apiClient, apiErrorData, apiErrorStatus, isCallFailure, isCancelledCall } from "../../core/api";
 import { UPLOAD_CANCELED, UPLOAD_FAILED, UPLOAD_PAUSED, UploadError, type UploadStage } from "./upload-error";
 
 /** What the engine needs of the HTTP client (tests hand in their own). */
@@ -44,11 +43,11 @@ const MULTIPART_STAGES: ReadonlySet<UploadStage> = new Set(["create", "sign", "c
 /** Any failure of a service call as an UploadError of its stage. */
 export function toUploadError(error: unknown, stage: UploadStage): UploadError {
   if (error instanceof UploadError) return error;
-  if (isCancel(error) || (error instanceof DOMException && error.name === "AbortError")) {
+  if (isCancelledCall(error) || (error instanceof DOMException && error.name === "AbortError")) {
     return new UploadError(MULTIPART_STAGES.has(stage) ? UPLOAD_PAUSED : UPLOAD_CANCELED, { stage, recoverable: true, cause: error });
   }
-  const status = isAxiosError(error) ? error.response?.status : undefined;
-  const answer = isAxiosError(error) ? (error.response?.data as { message?: unknown } | undefined) : undefined;
+  const status = isCallFailure(error) ? apiErrorStatus(error) : undefined;
+  const answer = isCallFailure(error) ? (apiErrorData(error) as { message?: unknown } | undefined) : undefined;
   const message =
     (typeof answer?.message === "string" && answer.message) || (error instanceof Error && error.message) || UPLOAD_FAILED;
   return new UploadError(message, { stage, recoverable: stage === "sign", cause: error, ...(status === undefined ? {} : { status }) });

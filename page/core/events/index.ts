@@ -1,0 +1,2 @@
+export { dispatchWindowEvent, onWindowEvent } from "./window-events";
+export type { WindowEventName, WindowEvents } from "./window-events";

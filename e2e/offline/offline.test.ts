@@ -194,9 +194,12 @@ test("a toast raised while the sync runs shows beside the \"Sincronizando…\" b
     const back = page.locator("[data-sonner-toast]").filter({ hasText: "Você está online novamente!" });
     await expect(syncing).toBeVisible();
     await expect(back).toBeVisible();
-    const [a, b] = [(await syncing.boundingBox())!, (await back.boundingBox())!];
-    const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
-    expect(apart, "the two toasts do not cover each other").toBe(true);
+    // read once both have slid into place: mid-animation a toast may still cross the other's spot
+    const apart = async () => {
+      const [a, b] = [(await syncing.boundingBox())!, (await back.boundingBox())!];
+      return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    await expect.poll(apart, { message: "the two toasts do not cover each other" }).toBe(true);
     await page.screenshot({ path: test.info().outputPath("toasts.png") });
   } finally {
     await page.request.delete(`${baseUrl()}/api/__test/route-delays`);

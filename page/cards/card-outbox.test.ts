@@ -311,3 +311,21 @@ describe("card notes", () => {
     expect(service.sent.map((r) => (r.body as { base_version: number }).base_version)).toEqual([3, 4]);
   });
 });
+
+describe("a card whose create answered a page that is gone", () => {
+  it("is found by its uuid at the service, and its changes go out under its id", async () => {
+    world = cardWorld();
+    service.use(
+      http.get(`${API}/card/${U}`, () => HttpResponse.json({ card: { id: 42, uuid: U, title: "old" } })),
+      http.put(`${API}/card/42`, async ({ request }) => HttpResponse.json({ card: { id: 42, uuid: U, ...((await request.json()) as object) } })),
+    );
+    // no row and no memory of the id: the create's answer was never noted here
+    const action = await world.store.cardQueue.editCard({ uuid: U }, { title: "novo" });
+    await allDone();
+    expect((await world.engine.listAllActions()).find((a) => a.id === action.id)?.status).toBe("done");
+    expect((await service.settled()).map((r) => [r.method, r.path])).toEqual([
+      ["GET", `/card/${U}`],
+      ["PUT", "/card/42"],
+    ]);
+  });
+});

@@ -100,14 +100,31 @@ export function createCardActionHandler(deps: CardSenderDeps) {
   const noteVersions = new CardNoteVersions();
 
   /** The service id of the acted-on card, known by now if its create went through. */
-  async function cardIdOf(action: PendingAction): Promise<number> {
+  async function cardIdOf(action: PendingAction, askService = true): Promise<number> {
     const p = action.payload as Obj;
     const direct = serverIdOf(p.cardId);
     if (direct !== undefined) return direct;
     const uuid = isUuid(p.cardId) ? p.cardId : isUuid(p.cardUuid) ? p.cardUuid : isUuid(action.entityId) ? action.entityId : undefined;
-    const found = uuid ? await identities.resolveId(uuid) : undefined;
+    const known = uuid ? await identities.resolveId(uuid) : undefined;
+    const found = known ?? (uuid && askService ? await idFromService(uuid, action) : undefined);
     if (found === undefined) throw new Error(CARD_NOT_CREATED);
     return found;
+  }
+
+  /**
+   * A create can answer a page that is gone before it notes the id (a reload
+   * in the middle of the send): the service still knows the card by its uuid.
+   * Unknown there, the card was never created; no answer is retried as usual.
+   */
+  async function idFromService(uuid: string, action: PendingAction): Promise<number | undefined> {
+    try {
+      const details = await api.fetchCardDetails(uuid, {}, { headers: scopeHeadersOf(action) });
+      identities.learnCard(details.card);
+      return serverIdOf(details.card.id);
+    } catch (error) {
+      if (errorStatus(error) === 404) return undefined;
+      throw error;
+    }
   }
 
   /**
@@ -117,7 +134,8 @@ export function createCardActionHandler(deps: CardSenderDeps) {
    */
   async function cardRefOf(action: PendingAction): Promise<number | string> {
     try {
-      return await cardIdOf(action);
+      // the calls take the uuid too: no need to ask the service for the id
+      return await cardIdOf(action, false);
     } catch (error) {
       const p = action.payload as Obj;
       const uuid = isUuid(p.cardId) ? p.cardId : isUuid(p.cardUuid) ? p.cardUuid : undefined;

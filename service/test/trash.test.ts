@@ -127,7 +127,13 @@ describe("the trash lists", () => {
       expect((await list("owner", "cards", bad)).status).toBe(422);
     }
     const author = one<{ user_id: number }>("SELECT user_id FROM card_responsables WHERE card_id = ?", first).user_id;
-    expect(await ids({ responsible: author })).toContain(first);
+    const everyone = await ids({});
+    const theirs = everyone.filter((id: number) => one("SELECT 1 FROM card_responsables WHERE card_id = ? AND user_id = ?", id, author) !== undefined);
+    expect(theirs).toContain(first);
+    expect(theirs.length).toBeLessThan(everyone.length);
+    expect(await ids({ responsible: author })).toEqual(theirs);
+    expect(await ids({ responsible: "all" })).toHaveLength(5);
+    expect((await list("owner", "cards", { responsible: "Olívia" })).status).toBe(422);
     const stranger = foreignBoard(t).ownerId;
     expect((await list("owner", "cards", { responsible: stranger })).status).toBe(404);
   });

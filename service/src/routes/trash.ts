@@ -51,8 +51,8 @@ const listQuery = (list: TrashList) => {
       to: z.preprocess(blank, wire.day().optional()),
       order: z.preprocess(blank, z.enum(["asc", "desc"], "Use asc ou desc.").default("desc")),
       sortBy: z.preprocess(blank, z.enum(sorts, `Ordene por ${sorts.join(", ")}.`).default("deleted_at")),
-      // the cards list only; elsewhere it is dropped with any other unknown key
-      ...(list === "cards" ? { responsible: z.preprocess(blank, wire.id("Responsável inválido.").optional()) } : {}),
+      // the cards list only (elsewhere dropped with any other unknown key); the select's "all" is no filter
+      ...(list === "cards" ? { responsible: z.preprocess((v) => (v === "all" ? undefined : blank(v)), wire.id("Responsável inválido.").optional()) } : {}),
     })
     .refine((q) => !q.from || !q.to || q.from <= q.to, { path: ["to"], message: "A data final vem antes da inicial." });
 };

@@ -192,7 +192,7 @@ export function untrashEnvironment(db: Db, env: EnvironmentRow, stamp: string): 
   const restored = new Set<number>();
   if (env.deleted_at) {
     const linked = db.prepare("SELECT DISTINCT card_id FROM card_pivots WHERE environment_id = ?").pluck().all(env.id) as number[];
-    for (const id of linked) for (const with_ of trashedWith(db, id, env.deleted_at)) restored.add(with_);
+    for (const id of linked) for (const back of trashedWith(db, id, env.deleted_at)) restored.add(back);
   }
   restoreCards(db, [...restored], stamp);
   db.prepare("UPDATE environments SET deleted_at = NULL, updated_at = ? WHERE id = ?").run(stamp, env.id);

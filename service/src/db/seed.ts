@@ -12,6 +12,7 @@ import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 import { writeTemplateSeed } from "./seed-templates.js";
 import { RECURRENCE_DEMO, writeRecurrenceSeed } from "./seed-recurrence.js";
 import { writeCommentsSeed } from "./seed-comments.js";
+import { writeTrashSeed } from "./seed-trash.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -448,6 +449,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeWhatsappSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid, DEMO.environments.marketing.uuid);
   writeNotesSeed(db, now, userIds, enterpriseId);
   writeCommentsSeed(db, now, userIds, DEMO.environments.product.uuid);
+  writeTrashSeed(db, now, userIds, enterpriseId, DEMO.environments);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -1,35 +1,26 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
-import { authOf, cardRightsFor, cardRoleFor, membershipOfRequest, reaches } from "../auth/access.js";
-import { forbidden, notFound } from "../errors.js";
-import { destroyCard, environmentsOfCardTree, restoreCards, subtreeIds, trashedWith } from "../models/card-writes.js";
+import { authOf, membershipOfRequest } from "../auth/access.js";
+import { destroyCard, restoreCards, subtreeIds, trashedWith } from "../models/card-writes.js";
 import { cardById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { wire } from "../wire.js";
 import { announceCard, logCard, logPivot, nowStamp } from "./card-support.js";
 import { recordChildHistory, recordHistory } from "./history.js";
+import { announceCardDestroyed, announceCardRestored } from "./trash-events.js";
+import { TRASH_KINDS, trashEntries } from "./trash-rights.js";
 
 const Items = z.object({ itens: z.array(wire.id()).min(1).max(100) });
 
 /**
  * The trash of cards: bringing a deleted card back with what went with it,
- * or deleting it for good. Both need full access in one of the card's
- * environments, as managing the trash does; a private task, which is on no
- * board, the right to change it that deleting it took.
+ * or deleting it for good (who may: `cardReach`). Boards hear of it on
+ * their channels, open trash lists on the company's.
  */
 export const cardTrashRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
 
-  const trashedCards = (request: Parameters<typeof membershipOfRequest>[0], ids: number[]): CardRow[] => {
-    const { enterprise } = membershipOfRequest(request);
-    const { user } = authOf(request);
-    return [...new Set(ids)].map((id) => {
-      const card = cardById(db, id);
-      if (!card || card.enterprise_id !== enterprise.id || !card.deleted_at) throw notFound("Card não encontrado na lixeira.");
-      const manages = environmentsOfCardTree(db, card.id).length > 0 ? reaches(cardRoleFor(db, card, user.id), "complete_access") : cardRightsFor(db, card, user.id)?.edit === true;
-      if (!manages) throw forbidden("Você não tem permissão para esta ação neste ambiente.");
-      return card;
-    });
-  };
+  const trashedCards = (request: Parameters<typeof membershipOfRequest>[0], ids: number[]): CardRow[] =>
+    trashEntries(db, TRASH_KINDS.card, ids, membershipOfRequest(request).enterprise.id, authOf(request).user.id);
 
   app.post<{ Body: z.infer<typeof Items> }>("/trash/restore/card", { config: { access: { company: "member" }, body: Items } }, async (request) => {
     const cards = trashedCards(request, request.body.itens);
@@ -51,6 +42,7 @@ export const cardTrashRoutes: FastifyPluginAsync = async (app) => {
       announceCard(app, request, "card.created", card.enterprise_id, card.id);
       recordHistory(app, request, card, [{ type: "add", field: "card" }]);
       recordChildHistory(app, request, card, { kind: "add" });
+      announceCardRestored(app, request, card);
     }
     return { message: restored.length === 1 ? "Tarefa restaurada." : `${restored.length} tarefas restauradas.`, seq };
   });
@@ -68,6 +60,7 @@ export const cardTrashRoutes: FastifyPluginAsync = async (app) => {
         seq = logCard(app, card, "delete", user.id);
       }
     })();
+    for (const card of cards) announceCardDestroyed(app, request, card);
     return { seq };
   });
 };

@@ -11,16 +11,18 @@ export function environmentReaders(db: Db, env: EnvironmentRow): number[] {
 }
 
 /**
- * Sends an event about an environment (its record, its columns) to those who
- * may read it: the company channel for a public environment, each reader's
- * own company channel for a private one, which the rest of the company must
- * not hear of.
+ * Where events about an environment (its record, its columns) go: the
+ * company channel for a public environment, each reader's own company
+ * channel for a private one, which the rest of the company must not hear of.
+ * Taken before an environment is deleted for good, whose readers go with it.
  */
-export function announceEnvironment(app: FastifyInstance, env: EnvironmentRow, event: string, data: unknown, exceptSocketId?: string): void {
+export function environmentChannels(app: FastifyInstance, env: EnvironmentRow): string[] {
   const { db, channels } = app.services;
-  const targets =
-    env.permission === "public"
-      ? channels.enterprise(env.enterprise_id)
-      : environmentReaders(db, env).map((userId) => channels.enterpriseUser(env.enterprise_id, userId));
-  app.services.trigger(targets, event, data, exceptSocketId);
+  if (env.permission === "public") return [channels.enterprise(env.enterprise_id)];
+  return environmentReaders(db, env).map((userId) => channels.enterpriseUser(env.enterprise_id, userId));
+}
+
+/** Sends an event about an environment to those who may read it (`environmentChannels`). */
+export function announceEnvironment(app: FastifyInstance, env: EnvironmentRow, event: string, data: unknown, exceptSocketId?: string): void {
+  app.services.trigger(environmentChannels(app, env), event, data, exceptSocketId);
 }

@@ -39,6 +39,7 @@ import { templateRoutes } from "./templates.js";
 import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
 import { testModeRoutes } from "./test-mode/index.js";
+import { trashRoutes } from "./trash.js";
 import { RouteDelays } from "./test-mode/route-delays.js";
 import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
@@ -81,6 +82,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(cardNoteRoutes);
   await app.register(noteFolderRoutes);
   await app.register(cardApiRoutes);
+  await app.register(trashRoutes);
   await app.register(linkPreviewRoutes);
   await app.register(syncRoutes);
   await app.register(chatRoutes);

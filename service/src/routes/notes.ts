@@ -33,6 +33,7 @@ import { wire } from "../wire.js";
 import { cardOfNote } from "./card-notes.js";
 import { FOLDER_INSIDE_ITSELF } from "./note-folders.js";
 import { announceCard, logCard } from "./card-support.js";
+import { TRASH_KINDS, trashEntries } from "./trash-rights.js";
 import { folderTree, liveLock, mayAccessNote, noteEvents, noteOfRequest, versionConflict, wireNote } from "./note-support.js";
 
 const member = { company: "member" as const };
@@ -289,11 +290,9 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
 
   app.post("/trash/notes/restore", { config: { access: member, body: RestoreBody } }, async (request) => {
     const { items } = request.body as z.infer<typeof RestoreBody>;
-    const { user } = authOf(request);
-    const { enterprise } = membershipOfRequest(request);
-    const notes = items.map((id) => noteById(db, id));
-    if (notes.some((n) => !n || n.enterprise_id !== enterprise.id || n.user_id !== user.id)) throw notFound("Nota não encontrada.");
-    for (const note of notes as NoteRow[]) statusChange(request, note, "Ativa");
+    // only notes in the trash: an archived one stays archived
+    const notes = trashEntries(db, TRASH_KINDS.note, items, membershipOfRequest(request).enterprise.id, authOf(request).user.id);
+    for (const note of notes) statusChange(request, note, "Ativa");
     return { message: "Notas restauradas." };
   });
 

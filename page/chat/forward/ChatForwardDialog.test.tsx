@@ -124,12 +124,13 @@ describe("ChatForwardDialog", () => {
     const { onClose, user } = show(forward);
     await pick(user, "Design");
     await user.click(submitButton());
-    expect(submitButton()).toHaveTextContent("Encaminhando...");
+    // the query library tells its observers of a mutation's state on a later turn
+    await vi.waitFor(() => expect(submitButton()).toHaveTextContent("Encaminhando..."));
     expect(submitButton()).toBeDisabled();
     refuse(new ApiError(403, "Apenas administradores podem enviar mensagens neste canal."));
     await vi.waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Apenas administradores podem enviar mensagens neste canal."));
     expect(onClose).not.toHaveBeenCalled();
-    expect(submitButton()).toHaveTextContent("Encaminhar (1)");
+    await vi.waitFor(() => expect(submitButton()).toHaveTextContent("Encaminhar (1)"));
   });
 
   it("clears search, choice, comment and files when closed", async () => {

@@ -24,13 +24,14 @@ import { useEnvironmentBoard } from "../data/use-environment-board";
 import { toBoardViewFilters } from "../data/view-filters";
 import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader } from "../header";
 import { KanbanSkeleton } from "../KanbanSkeleton";
-import { CardTile, type BoardCardEntry } from "../tile";
+import { CardTile, TileDetailsScope, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { columnKeyOf, mayLoadNextPage } from "./board-state";
 import { BoardToolbar } from "./BoardToolbar";
 import { matchesSearch, sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
-import { BoardDragViewContext, canAutoScroll, DropGap, useBoardDragView, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { canAutoScroll, DropGap, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { DragViewStoreContext, useDragView } from "./drag-view-store";
 import { useMoveCardMutation, type MoveScope } from "./move-card";
 import { columnDragId } from "./move-rules";
 import { useReorderColumnMutation } from "./reorder-column";
@@ -185,7 +186,8 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
 
   return frame(
-    <BoardDragViewContext.Provider value={drag.view}>
+    <DragViewStoreContext.Provider value={drag.view}>
+      <TileDetailsScope>
       <DndContext
         sensors={drag.sensors}
         collisionDetection={drag.collision}
@@ -222,18 +224,27 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
             <NewColumnButton onCreated={onColumnCreated} />
           </div>
         </div>
-        <DragOverlay dropAnimation={DROP_ANIMATION}>
-          {drag.overlay?.kind === "card" && (
-            <div className="w-[284px] cursor-grabbing">
-              <CardTile entry={drag.overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
-            </div>
-          )}
-          {drag.overlay?.kind === "column" && (
-            <div className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: drag.overlay.collapsed ? 35 : 300 }} />
-          )}
-        </DragOverlay>
+        <BoardDragOverlay fieldVisibility={fieldVisibility} />
       </DndContext>
-    </BoardDragViewContext.Provider>,
+      </TileDetailsScope>
+    </DragViewStoreContext.Provider>,
+  );
+}
+
+/** The copy under the pointer; it alone redraws when a drag starts or ends. */
+function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string, boolean> }) {
+  const overlay = useDragView((v) => v.overlay);
+  return (
+    <DragOverlay dropAnimation={DROP_ANIMATION}>
+      {overlay?.kind === "card" && (
+        <div className="w-[284px] cursor-grabbing">
+          <CardTile entry={overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
+        </div>
+      )}
+      {overlay?.kind === "column" && (
+        <div className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: overlay.collapsed ? 35 : 300 }} />
+      )}
+    </DragOverlay>
   );
 }
 
@@ -253,10 +264,14 @@ interface KanbanColumnProps {
 
 const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const { environment } = useEnvironmentContext();
-  const dragView = useBoardDragView();
+  const { columnKey } = p;
+  const cardDragging = useDragView((v) => v.cardDragging);
+  const columnDragActive = useDragView((v) => v.columnDragging);
+  const lineAt = useDragView((v) => (v.dropLine?.columnKey === columnKey ? v.dropLine.index : null));
+  const isSortedTarget = useDragView((v) => v.sortedTarget === columnKey);
   const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
   const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
-  const { feedColumn, columnKey } = p;
+  const { feedColumn } = p;
   useEffect(() => {
     if (query.data) feedColumn(columnKey, loaded);
   }, [query.data, loaded, feedColumn, columnKey]);
@@ -266,10 +281,9 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
     [p.column, p.columnKey, p.state, cards.length],
   );
-  const cardDragging = dragView.cardDragging;
   const sortable = useColumnSortable(p.columnKey, cardDragging);
   const dropArea = useColumnDropArea(p.columnKey, p.collapsed ? "collapsed" : "empty");
-  const isTarget = cardDragging && (dragView.dropLine?.columnKey === p.columnKey || dragView.sortedTarget === p.columnKey || dropArea.isOver);
+  const isTarget = cardDragging && (lineAt !== null || isSortedTarget || dropArea.isOver);
   const color = (p.column.color as string | null) ?? null;
   const renderCard = useCallback(
     (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
@@ -287,10 +301,8 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     [cards, stateCards],
   );
   const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={toStateIndex(index)} />, [p.columnKey, toStateIndex]);
-  const lineAt = dragView.dropLine?.columnKey === p.columnKey ? dragView.dropLine.index : null;
   const firstAfterLine = lineAt === null ? -1 : cards.findIndex((_, i) => toStateIndex(i) >= lineAt);
   const shownLine = lineAt === null ? null : firstAfterLine === -1 ? cards.length : firstAfterLine;
-  const columnDragActive = dragView.columnDragging;
   const columnDrag = useMemo(
     () => ({
       setNodeRef: sortable.setNodeRef,
@@ -312,7 +324,7 @@ const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
       isCardDragActive={cardDragging}
       isDropTarget={isTarget}
       dropLineIndex={shownLine}
-      sortedDropLabel={dragView.sortedTarget === p.columnKey ? p.sortLabel : null}
+      sortedDropLabel={isSortedTarget ? p.sortLabel : null}
       hasNextPage={mayLoadNextPage(query.hasNextPage, loaded.length, p.state?.cards.length ?? 0)}
       isFetchingNextPage={query.isFetchingNextPage}
       onLoadMore={() => void query.fetchNextPage()}

@@ -6,6 +6,7 @@ import {
   rectIntersection,
   useDraggable,
   useDroppable,
+  type ClientRect,
   type Collision,
   type CollisionDetection,
   type DroppableContainer,
@@ -141,10 +142,20 @@ export function createBoardCollision(): BoardCollision {
       return near.size === 0 || near.has(String((c.data.current as { columnKey?: unknown } | undefined)?.columnKey));
     });
     const byId = new Map(targets.map((c) => [String(c.id), c]));
+    // each side of the library's rects reads every scroll container again: two reads per target, then plain numbers
+    const rects = new Map<DroppableContainer["id"], ClientRect>();
+    for (const c of targets) {
+      const rect = args.droppableRects.get(c.id);
+      if (!rect) continue;
+      const top = rect.top;
+      const left = rect.left;
+      rects.set(c.id, { top, left, width: rect.width, height: rect.height, bottom: top + rect.height, right: left + rect.width });
+    }
+    const within = { ...args, droppableContainers: targets, droppableRects: rects };
     const asCandidates = (list: { id: DroppableContainer["id"]; data?: { value?: unknown } }[]) =>
       list.map((c) => ({ id: String(c.id), kind: kindOf(byId.get(String(c.id))!), value: Number(c.data?.value ?? 0) }));
-    const under = asCandidates(pointerWithin({ ...args, droppableContainers: targets }));
-    const crossing = under.length > 0 ? [] : asCandidates(rectIntersection({ ...args, droppableContainers: targets }));
+    const under = asCandidates(pointerWithin(within));
+    const crossing = under.length > 0 ? [] : asCandidates(rectIntersection(within));
     const chosen = chooseCardTarget(under, crossing, lastTarget);
     if (chosen === null) return NO_COLLISION;
     // the same target answers the same list: the library then keeps its context as it was, and nothing under it redraws

@@ -78,7 +78,13 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback(() => {
     session.current = null;
-    view.update((v) => ({ ...v, cardDragging: false, dropLine: null, sortedTarget: null }));
+    view.update((v) => ({ ...v, dropLine: null, sortedTarget: null }));
+    // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        if (!session.current) view.update((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
+      }, 0),
+    );
     options.current.resumeLive();
   }, [view]);
 

@@ -6,7 +6,9 @@
 //       largest number of tile elements in the page;
 //   (c) a drag across columns: p95 main-thread time per pointer move and the
 //       time from the drop to the repaint;
-//   (d) 200 pushed card.updated events in one second: main-thread time.
+//   (d) 200 pushed card.updated events in one second: main-thread time;
+//   (e) the page's JS heap (after a collection) with the 4,000-card board open,
+//       the board row scrolled through sideways and every column once to its end.
 // Run: npx tsx bench/board/run.ts (the page built in page/dist; under
 // scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
@@ -195,6 +197,37 @@ async function pushedUpdates(context: BrowserContext, base: string, url: string,
   return { mainThread };
 }
 
+// Scrolls the board row sideways to its end, stopping at every column on the way to run its body to its
+// end once (its pages load as it goes); then the heap in use after a collection.
+async function heapScrolledThrough(context: BrowserContext, url: string) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await tilesPaintedMs(page);
+  await page.waitForLoadState("networkidle");
+  const boardRow = page.locator('[data-slot="kanban-board"]');
+  const columns = await page.locator('[data-slot="board-column"]').count();
+  for (let i = 0; i < columns; i++) {
+    const body = page.locator('[data-slot="board-column"] [data-slot="column-body"]').nth(i);
+    await body.scrollIntoViewIfNeeded();
+    // to its end: until three steps in a row bring no more cards
+    for (let step = 0, still = 0, height = -1; step < 60 && still < 3; step++) {
+      const now = await body.evaluate((el) => ((el.scrollTop = el.scrollHeight), el.scrollHeight));
+      still = now === height ? still + 1 : 0;
+      height = now;
+      await page.waitForTimeout(100);
+    }
+  }
+  await boardRow.evaluate((el) => (el.scrollLeft = el.scrollWidth));
+  await page.waitForLoadState("networkidle");
+  await page.waitForTimeout(500);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("HeapProfiler.collectGarbage");
+  const { usedSize } = (await cdp.send("Runtime.getHeapUsage")) as { usedSize: number };
+  const tiles = await page.locator('[data-slot="card-tile"]').count();
+  await page.close();
+  return { heapMb: usedSize / (1024 * 1024), columns, tiles };
+}
+
 async function main() {
   if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");
   const standIn = await startStandIn({ port: STAND_IN_PORT });
@@ -221,6 +254,7 @@ async function main() {
       const scroll = await scrollColumn(b.context, base, url(long.environment.uuid), long.column_ids[0], "Etapa 1", 125);
       const drag = await dragAcross(b.context, url(big.environment.uuid), "Etapa 1", "Etapa 2");
       const pushed = await pushedUpdates(b.context, base, url(big.environment.uuid), { id: bigBoard.id, enterpriseId: bigBoard.enterprise_id }, cardIds);
+      const heap = await heapScrolledThrough(b.context, url(big.environment.uuid));
       console.log("kanban board in Chromium, 20 columns and 4,000 cards (one run; scroll on a column of 1,000 cards)");
       row("(a) first tiles painted, from the service", first.fromService, "< 1000 ms", "ms");
       row("(a) first tiles painted, from the local database", first.fromLocal, "< 300 ms", "ms");
@@ -233,8 +267,11 @@ async function main() {
       row("(b) tile elements in the page (most at once)", scroll.maxTiles, "bounded by the viewport", "");
       row(`(c) drag: main-thread time per pointer move p95 (${drag.moves} moves)`, drag.p95Move, "< 4 ms", "ms");
       row("(c) drop to repaint", drag.dropToRepaint, `<= ${(2 * FRAME_MS).toFixed(1)} ms`, "ms");
+      row("(c) drop to repaint, in 60 Hz frames", drag.dropToRepaint / FRAME_MS, "<= 2 frames", "frames");
       row("(d) 200 pushed card.updated in 1 s: main-thread time", pushed.mainThread, "-", "ms");
+      row("(e) JS heap, board open and scrolled through", heap.heapMb, "<= 150 MB", "MB");
       console.log("  (b) %d cards loaded, scrolled in %d frames", scroll.loaded, scroll.steps);
+      console.log("  (e) %d columns scrolled, %d tile elements in the page at the end", heap.columns, heap.tiles);
     } finally {
       await b.close();
     }

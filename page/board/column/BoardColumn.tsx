@@ -1,6 +1,6 @@
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { ChevronsLeft, MoreHorizontal, Plus } from "lucide-react";
-import { useEffect, useRef, useState, type HTMLAttributes, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from "react";
+import { useCallback, useEffect, useRef, useState, type HTMLAttributes, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { Corfirm } from "../../core/components";
 import {
@@ -18,6 +18,7 @@ import { useEnvironmentContext, useEnvironmentPermission } from "../../environme
 import { CardTile, tileKey, trashDeleteConfirmCopy, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
 import { useColumnWrites } from "./column-writes";
 import { useInfiniteColumn } from "./infinite-loading";
+import { useNearView } from "./near-view";
 import { QuickAdd } from "./QuickAdd";
 
 /** A shown column: its `Pipeline` with the board's key and total. */
@@ -188,11 +189,25 @@ function ExpandedColumn(props: BoardColumnProps) {
   const [quickAdd, setQuickAdd] = useState<"top" | "bottom" | null>(null);
   const [editingName, setEditingName] = useState(false);
   const body = useRef<HTMLDivElement>(null);
+  const [attachNear, near] = useNearView(isCardDragActive ?? false);
+  const setDragNode = columnDrag?.setNodeRef;
+  const sectionRef = useCallback(
+    (element: HTMLElement) => {
+      setDragNode?.(element);
+      const detach = attachNear(element);
+      return () => {
+        detach();
+        setDragNode?.(null);
+      };
+    },
+    [setDragNode, attachNear],
+  );
 
   const onScroll = useInfiniteColumn(
     body,
     {
-      hasNextPage,
+      // a column far from view asks for nothing: it draws no tiles to scroll through
+      hasNextPage: hasNextPage && near,
       isFetchingNextPage: props.isFetchingNextPage ?? false,
       isCardDragActive: isCardDragActive ?? false,
       bottomQuickAddOpen: quickAdd === "bottom",
@@ -238,7 +253,7 @@ function ExpandedColumn(props: BoardColumnProps) {
 
   return (
     <section
-      ref={columnDrag?.setNodeRef}
+      ref={sectionRef}
       style={columnDrag?.style}
       data-slot="board-column"
       data-column-key={props.columnKey}
@@ -263,7 +278,7 @@ function ExpandedColumn(props: BoardColumnProps) {
         className="relative flex min-h-0 flex-1 flex-col overflow-y-auto px-2 pb-2"
       >
         {quickAdd === "top" && <div className="mb-1.5">{quickAddInput}</div>}
-        <ColumnCards {...props} body={body} />
+        {near && <ColumnCards {...props} body={body} />}
         {cards.length === 0 && isCardDragActive && props.isDropTarget && !props.sortedDropLabel && (
           <div
             ref={dropZoneRef}

@@ -4,7 +4,7 @@
 import { DndContext, DragOverlay, MeasuringStrategy } from "@dnd-kit/core";
 import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
-import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
@@ -13,24 +13,25 @@ import { clearLastAccess, MainContentLayout } from "../../layout";
 import { toApiError } from "../../core/api";
 import { OfflineState } from "../../core/components";
 import { useNavigate } from "react-router";
-import { BoardColumn, NewColumnButton, type BoardColumnRecord } from "../column";
+import { NewColumnButton } from "../column";
 import { pipelineStore } from "../columns/page-pipelines";
 import type { BoardView } from "../data/board-types";
 import { useColumnVisibility } from "../data/column-visibility";
-import { flattenPagedCards, mapPagedCards, type PagedCards } from "../data/paged-cards";
+import { mapPagedCards, type PagedCards } from "../data/paged-cards";
 import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
-import { useColumnCards } from "../data/use-column-cards";
 import { useEnvironmentBoard } from "../data/use-environment-board";
 import { toBoardViewFilters } from "../data/view-filters";
 import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader } from "../header";
 import { KanbanSkeleton } from "../KanbanSkeleton";
-import { CardTile, type BoardCardEntry } from "../tile";
+import { CardTile, TileDetailsScope, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
-import { columnKeyOf, mayLoadNextPage } from "./board-state";
+import { columnKeyOf } from "./board-state";
 import { BoardToolbar } from "./BoardToolbar";
-import { matchesSearch, sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
+import { sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
-import { BoardDragViewContext, canAutoScroll, DropGap, useBoardDragView, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { canAutoScroll } from "./drag-parts";
+import { DragViewStoreContext, useDragView } from "./drag-view-store";
+import { KanbanColumn } from "./KanbanColumn";
 import { useMoveCardMutation, type MoveScope } from "./move-card";
 import { columnDragId } from "./move-rules";
 import { useReorderColumnMutation } from "./reorder-column";
@@ -185,7 +186,8 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
 
   return frame(
-    <BoardDragViewContext.Provider value={drag.view}>
+    <DragViewStoreContext.Provider value={drag.view}>
+      <TileDetailsScope>
       <DndContext
         sensors={drag.sensors}
         collisionDetection={drag.collision}
@@ -222,122 +224,29 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
             <NewColumnButton onCreated={onColumnCreated} />
           </div>
         </div>
-        <DragOverlay dropAnimation={DROP_ANIMATION}>
-          {drag.overlay?.kind === "card" && (
-            <div className="w-[284px] cursor-grabbing">
-              <CardTile entry={drag.overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
-            </div>
-          )}
-          {drag.overlay?.kind === "column" && (
-            <div className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: drag.overlay.collapsed ? 35 : 300 }} />
-          )}
-        </DragOverlay>
+        <BoardDragOverlay fieldVisibility={fieldVisibility} />
       </DndContext>
-    </BoardDragViewContext.Provider>,
+      </TileDetailsScope>
+    </DragViewStoreContext.Provider>,
   );
 }
 
-interface KanbanColumnProps {
-  columnKey: string;
-  column: Obj;
-  state: { cards: BoardEntry[]; page: { total: number } } | undefined;
-  collapsed: boolean;
-  onToggleCollapsed: (key: string) => void;
-  boardView: BoardView;
-  searchText: string;
-  feedColumn: (key: string, cards: BoardEntry[]) => void;
-  fieldVisibility: Record<string, boolean>;
-  sortLabel: string | null;
-  onCreateCard: (column: Obj, request: Parameters<NonNullable<Parameters<typeof BoardColumn>[0]["onCreateCard"]>>[0]) => unknown;
-}
-
-const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
-  const { environment } = useEnvironmentContext();
-  const dragView = useBoardDragView();
-  const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
-  const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
-  const { feedColumn, columnKey } = p;
-  useEffect(() => {
-    if (query.data) feedColumn(columnKey, loaded);
-  }, [query.data, loaded, feedColumn, columnKey]);
-
-  const cards = useMemo(() => (p.state?.cards ?? []).filter((e) => matchesSearch(String(e.card?.title ?? ""), p.searchText)), [p.state, p.searchText]);
-  const record: BoardColumnRecord = useMemo(
-    () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
-    [p.column, p.columnKey, p.state, cards.length],
-  );
-  const cardDragging = dragView.cardDragging;
-  const sortable = useColumnSortable(p.columnKey, cardDragging);
-  const dropArea = useColumnDropArea(p.columnKey, p.collapsed ? "collapsed" : "empty");
-  const isTarget = cardDragging && (dragView.dropLine?.columnKey === p.columnKey || dragView.sortedTarget === p.columnKey || dropArea.isOver);
-  const color = (p.column.color as string | null) ?? null;
-  const renderCard = useCallback(
-    (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
-    [p.columnKey, color, p.fieldVisibility],
-  );
-  // a two-word search shows part of the column: gaps and the drop line name places in the whole list
-  const stateCards = p.state?.cards;
-  const toStateIndex = useCallback(
-    (shown: number) => {
-      const all = stateCards ?? [];
-      if (cards.length === all.length) return shown;
-      if (shown < cards.length) return all.indexOf(cards[shown]!);
-      return cards.length === 0 ? all.length : all.indexOf(cards[cards.length - 1]!) + 1;
-    },
-    [cards, stateCards],
-  );
-  const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={toStateIndex(index)} />, [p.columnKey, toStateIndex]);
-  const lineAt = dragView.dropLine?.columnKey === p.columnKey ? dragView.dropLine.index : null;
-  const firstAfterLine = lineAt === null ? -1 : cards.findIndex((_, i) => toStateIndex(i) >= lineAt);
-  const shownLine = lineAt === null ? null : firstAfterLine === -1 ? cards.length : firstAfterLine;
-  const columnDragActive = dragView.columnDragging;
-  const columnDrag = useMemo(
-    () => ({
-      setNodeRef: sortable.setNodeRef,
-      style: columnDragActive ? sortable.style : undefined,
-      listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
-      attributes: sortable.attributes,
-      isDragging: sortable.isDragging,
-    }),
-    [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
-  );
-
+/** The copy under the pointer; it alone redraws when a drag starts or ends. */
+function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string, boolean> }) {
+  const overlay = useDragView((v) => v.overlay);
   return (
-    <BoardColumn
-      columnKey={p.columnKey}
-      column={record}
-      cards={p.collapsed ? [] : (cards as BoardCardEntry[])}
-      collapsed={p.collapsed}
-      onToggleCollapsed={() => p.onToggleCollapsed(p.columnKey)}
-      isCardDragActive={cardDragging}
-      isDropTarget={isTarget}
-      dropLineIndex={shownLine}
-      sortedDropLabel={dragView.sortedTarget === p.columnKey ? p.sortLabel : null}
-      hasNextPage={mayLoadNextPage(query.hasNextPage, loaded.length, p.state?.cards.length ?? 0)}
-      isFetchingNextPage={query.isFetchingNextPage}
-      onLoadMore={() => void query.fetchNextPage()}
-      onCreateCard={(request) => p.onCreateCard(p.column, request)}
-      fieldVisibility={p.fieldVisibility}
-      renderCard={renderCard}
-      renderGap={renderGap}
-      columnDrag={columnDrag}
-      dropZoneRef={dropArea.setNodeRef}
-    />
+    <DragOverlay dropAnimation={DROP_ANIMATION}>
+      {overlay?.kind === "card" && (
+        <div className="w-[284px] cursor-grabbing">
+          <CardTile entry={overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
+        </div>
+      )}
+      {overlay?.kind === "column" && (
+        <div className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: overlay.collapsed ? 35 : 300 }} />
+      )}
+    </DragOverlay>
   );
-});
-
-interface DraggableTileProps {
-  entry: BoardCardEntry;
-  columnKey: string;
-  color: string | null;
-  fieldVisibility: Record<string, boolean>;
 }
-
-// drawn again only when its entry, column or shown fields change, not on every pointer move
-const DraggableTile = memo(function DraggableTile({ entry, columnKey, color, fieldVisibility }: DraggableTileProps) {
-  const drag = useTileDrag(entry, columnKey, color);
-  return <CardTile entry={entry} columnColor={color} drag={drag} fieldVisibility={fieldVisibility} />;
-});
 
 function EmptyBoard({ canCreate, onColumnCreated }: { canCreate: boolean; onColumnCreated: () => void }) {
   const { t } = useTranslation();

@@ -6,35 +6,15 @@ import {
   rectIntersection,
   useDraggable,
   useDroppable,
+  type ClientRect,
+  type Collision,
   type CollisionDetection,
   type DroppableContainer,
 } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
-import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
-
-export interface BoardDragView {
-  /** A card is being dragged (columns cannot be dragged meanwhile). */
-  cardDragging: boolean;
-  /** Custom sort: the line marking where the card will land. */
-  dropLine: { columnKey: string; index: number } | null;
-  /** Sorted board: the column the card would move to. */
-  sortedTarget: string | null;
-  /** A column is being dragged. */
-  columnDragging: boolean;
-  /** Layout animations are off for a moment after a column drop. */
-  animationsOff: boolean;
-}
-
-export const BoardDragViewContext = createContext<BoardDragView>({
-  cardDragging: false,
-  columnDragging: false,
-  dropLine: null,
-  sortedTarget: null,
-  animationsOff: false,
-});
-export const useBoardDragView = () => useContext(BoardDragViewContext);
 
 export type CardDropData = { type: "card-drop"; columnKey: string; placement: "gap"; insertIndex: number } | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
 
@@ -77,12 +57,12 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
 }
 
 /** The gap before the tile at `index` (and after the last one), only while a card is dragged; the column draws the line. */
-export function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
-  const data: CardDropData = { type: "card-drop", columnKey, placement: "gap", insertIndex: index };
+export const DropGap = memo(function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
+  const data: CardDropData = useMemo(() => ({ type: "card-drop", columnKey, placement: "gap", insertIndex: index }), [columnKey, index]);
   const { setNodeRef } = useDroppable({ id: gapDropId(index, columnKey), data });
   // out of the flow, so the tiles around it do not shift: 12 px centred on the space between two tiles
   return <div ref={setNodeRef} data-drop-gap={index} aria-hidden="true" className="absolute z-10 -mt-[9px] h-3 w-full" />;
-}
+});
 
 /** The body of a column without cards, or a collapsed column, as a drop area. */
 export function useColumnDropArea(columnKey: string, placement: "empty" | "collapsed") {
@@ -106,6 +86,8 @@ const kindOf = (container: DroppableContainer): Candidate["kind"] => {
   return "other";
 };
 
+const NO_COLLISION: Collision[] = [];
+
 const center = (r: { left: number; top: number; width: number; height: number }) => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
 
 export interface BoardCollision {
@@ -121,6 +103,7 @@ export interface BoardCollision {
  */
 export function createBoardCollision(): BoardCollision {
   let lastTarget: string | null = null;
+  let lastAnswer: Collision[] | null = null;
   let collapsedDrag = false;
   const detect: CollisionDetection = (input) => {
     // the library's rect reads its scroll containers on every access: one plain copy per pointer move
@@ -159,19 +142,32 @@ export function createBoardCollision(): BoardCollision {
       return near.size === 0 || near.has(String((c.data.current as { columnKey?: unknown } | undefined)?.columnKey));
     });
     const byId = new Map(targets.map((c) => [String(c.id), c]));
+    // each side of the library's rects reads every scroll container again: two reads per target, then plain numbers
+    const rects = new Map<DroppableContainer["id"], ClientRect>();
+    for (const c of targets) {
+      const rect = args.droppableRects.get(c.id);
+      if (!rect) continue;
+      const top = rect.top;
+      const left = rect.left;
+      rects.set(c.id, { top, left, width: rect.width, height: rect.height, bottom: top + rect.height, right: left + rect.width });
+    }
+    const within = { ...args, droppableContainers: targets, droppableRects: rects };
     const asCandidates = (list: { id: DroppableContainer["id"]; data?: { value?: unknown } }[]) =>
       list.map((c) => ({ id: String(c.id), kind: kindOf(byId.get(String(c.id))!), value: Number(c.data?.value ?? 0) }));
-    const under = asCandidates(pointerWithin({ ...args, droppableContainers: targets }));
-    const crossing = under.length > 0 ? [] : asCandidates(rectIntersection({ ...args, droppableContainers: targets }));
+    const under = asCandidates(pointerWithin(within));
+    const crossing = under.length > 0 ? [] : asCandidates(rectIntersection(within));
     const chosen = chooseCardTarget(under, crossing, lastTarget);
-    if (chosen === null) return [];
+    if (chosen === null) return NO_COLLISION;
+    // the same target answers the same list: the library then keeps its context as it was, and nothing under it redraws
+    if (chosen !== lastTarget || lastAnswer === null) lastAnswer = [{ id: chosen }];
     lastTarget = chosen;
-    return [{ id: chosen }];
+    return lastAnswer;
   };
   return {
     detect,
     start(collapsedColumn) {
       lastTarget = null;
+      lastAnswer = null;
       collapsedDrag = collapsedColumn;
     },
   };

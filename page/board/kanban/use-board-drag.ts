@@ -8,11 +8,14 @@ import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
-import { createBoardCollision, type BoardDragView } from "./drag-parts";
+import { createBoardCollision } from "./drag-parts";
+import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
 export const OVERLAY_LINGER_MS = 180;
+
+const showOverlay = (view: DragViewStore, overlay: BoardDragView["overlay"]) => view.update((v) => (v.overlay === overlay ? v : { ...v, overlay }));
 
 interface DragSession {
   sourceKey: string;
@@ -62,28 +65,28 @@ export function useBoardDrag(o: BoardDragOptions) {
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 3 } }));
   const session = useRef<DragSession | null>(null);
   const [collision] = useState(createBoardCollision);
-  const [view, setView] = useState<BoardDragView>({
-    cardDragging: false,
-    columnDragging: false,
-    dropLine: null,
-    sortedTarget: null,
-    animationsOff: false,
-  });
-  const [overlay, setOverlay] = useState<{ kind: "card"; entry: BoardEntry; columnKey: string } | { kind: "column"; columnKey: string; collapsed: boolean } | null>(null);
+  // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part
+  const [view] = useState(createDragViewStore);
   const options = useRef(o);
   useLayoutEffect(() => {
     options.current = o;
   });
 
   const closeOverlay = useCallback(() => {
-    setTimeout(() => setOverlay(null), OVERLAY_LINGER_MS);
-  }, []);
+    setTimeout(() => showOverlay(view, null), OVERLAY_LINGER_MS);
+  }, [view]);
 
   const endSession = useCallback(() => {
     session.current = null;
-    setView((v) => ({ ...v, cardDragging: false, dropLine: null, sortedTarget: null }));
+    view.update((v) => ({ ...v, dropLine: null, sortedTarget: null }));
+    // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        if (!session.current) view.update((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
+      }, 0),
+    );
     options.current.resumeLive();
-  }, []);
+  }, [view]);
 
   const cancel = useCallback(() => {
     const s = session.current;
@@ -98,8 +101,8 @@ export function useBoardDrag(o: BoardDragOptions) {
     if (data?.type === "column") {
       const collapsed = (event.active.rect.current.initial?.width ?? 300) < 100;
       collision.start(collapsed);
-      setView((v) => ({ ...v, columnDragging: true }));
-      setOverlay({ kind: "column", columnKey: String(data.columnKey), collapsed });
+      view.update((v) => ({ ...v, columnDragging: true }));
+      showOverlay(view, { kind: "column", columnKey: String(data.columnKey), collapsed });
       return;
     }
     collision.start(false);
@@ -124,9 +127,9 @@ export function useBoardDrag(o: BoardDragOptions) {
       byDragId,
     };
     current.pauseLive();
-    setView((v) => ({ ...v, cardDragging: true }));
-    setOverlay({ kind: "card", entry, columnKey: sourceKey });
-  }, [collision]);
+    view.update((v) => ({ ...v, cardDragging: true }));
+    showOverlay(view, { kind: "card", entry, columnKey: sourceKey });
+  }, [collision, view]);
 
   const onDragOver = useCallback((event: DragOverEvent) => {
     const s = session.current;
@@ -135,7 +138,7 @@ export function useBoardDrag(o: BoardDragOptions) {
     const target = targetOf(event.over.data.current as Obj | undefined, String(event.over.id), s);
     if (!target) return;
     const resolved = resolveDropTarget(current.state, s.snapshot, s, target);
-    setView((v) => {
+    view.update((v) => {
       if (current.sorted) {
         const sortedTarget = resolved && resolved.columnKey !== s.sourceKey ? resolved.columnKey : null;
         return v.sortedTarget === sortedTarget && v.dropLine === null ? v : { ...v, sortedTarget, dropLine: null };
@@ -150,13 +153,12 @@ export function useBoardDrag(o: BoardDragOptions) {
       const same = v.dropLine?.columnKey === resolved.columnKey && v.dropLine.index === lineIndex;
       return same ? v : { ...v, dropLine: { columnKey: resolved.columnKey, index: lineIndex } };
     });
-  }, []);
+  }, [view]);
 
   const dropColumn = useCallback(
     (event: DragEndEvent) => {
-      setOverlay(null);
-      setView((v) => ({ ...v, columnDragging: false, animationsOff: true }));
-      requestAnimationFrame(() => requestAnimationFrame(() => setView((v) => ({ ...v, animationsOff: false }))));
+      showOverlay(view, null);
+      view.update((v) => ({ ...v, columnDragging: false }));
       const current = options.current;
       if (!current.canReorderColumns || !event.over) return;
       const dragged = String((event.active.data.current as Obj).columnKey);
@@ -173,7 +175,7 @@ export function useBoardDrag(o: BoardDragOptions) {
         () => current.setVisibleOrder(null),
       );
     },
-    [],
+    [view],
   );
 
   const onDragEnd = useCallback(
@@ -244,10 +246,10 @@ export function useBoardDrag(o: BoardDragOptions) {
   const onDragCancel = useCallback(() => {
     if (session.current) cancel();
     else {
-      setOverlay(null);
-      setView((v) => ({ ...v, columnDragging: false }));
+      showOverlay(view, null);
+      view.update((v) => ({ ...v, columnDragging: false }));
     }
-  }, [cancel]);
+  }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, view, overlay, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

@@ -28,7 +28,6 @@ import {
   TaskStatusControl,
   useDeleteCardMutation,
   useSelectedCard,
-  useTaskDetails,
 } from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { Corfirm, TagBadge, getLetterColor } from "../../core/components";
@@ -67,6 +66,7 @@ import {
   type TileCounter,
   type TileTab,
 } from "./tile-fields";
+import { useTileDetails } from "./tile-details";
 import { sameTileEntry } from "./tile-memo";
 
 /** What the drag library hands a sortable tile (element, style, listeners, attributes, state). */
@@ -156,7 +156,6 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
     key ? t(key, { defaultValue: fallback, ...values }) : fallback;
   const navigate = useNavigate();
-  const details = useTaskDetails();
   const { setSelectedCard } = useSelectedCard();
   const company = useOptionalEnterpriseContext()?.enterprise ?? null;
   const { environment, handleEnvironmentChange } = useEnvironmentContext();
@@ -168,13 +167,14 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const [coverBroken, setCoverBroken] = useState(false);
 
   const card = cardOfEntry(entry);
+  const details = useTileDetails(card.uuid);
   const isOverlay = drag?.isOverlay === true;
   const title = (card.title ?? "").trim() === "" ? tr("untitled_task", "Tarefa sem título") : (card.title as string);
   const visible = (part: keyof typeof TILE_FIELDS) => isTileFieldVisible(environment, fieldVisibility, TILE_FIELDS[part][0], TILE_FIELDS[part][1]);
   const cover = coverBroken ? null : safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
   const placements = otherPlacements(card, environment?.id);
   const parent = parentOf(card);
-  const selected = Boolean(card.uuid) && details.cardUuid === card.uuid;
+  const selected = details.selected;
   const stripe = columnColor || NO_COLUMN_COLOR;
   const companyUuid = company?.uuid ?? "";
 

@@ -1,0 +1,120 @@
+// One column of the kanban board: its cards from the column query and the
+// board state, the drop line and targets of a running drag (read by
+// selectors, so a move redraws only the columns it changes), and its tiles,
+// each drawn again only when its own entry changes.
+import { memo, useCallback, useEffect, useMemo } from "react";
+import { useEnvironmentContext } from "../../environments";
+import { BoardColumn, type BoardColumnRecord } from "../column";
+import type { BoardView } from "../data/board-types";
+import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
+import { useColumnCards } from "../data/use-column-cards";
+import { CardTile, type BoardCardEntry } from "../tile";
+import type { BoardEntry, Obj } from "./board-entry";
+import { mayLoadNextPage } from "./board-state";
+import { matchesSearch } from "./board-view";
+import { DropGap, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { useDragView } from "./drag-view-store";
+
+export interface KanbanColumnProps {
+  columnKey: string;
+  column: Obj;
+  state: { cards: BoardEntry[]; page: { total: number } } | undefined;
+  collapsed: boolean;
+  onToggleCollapsed: (key: string) => void;
+  boardView: BoardView;
+  searchText: string;
+  feedColumn: (key: string, cards: BoardEntry[]) => void;
+  fieldVisibility: Record<string, boolean>;
+  sortLabel: string | null;
+  onCreateCard: (column: Obj, request: Parameters<NonNullable<Parameters<typeof BoardColumn>[0]["onCreateCard"]>>[0]) => unknown;
+}
+
+export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
+  const { environment } = useEnvironmentContext();
+  const { columnKey } = p;
+  const cardDragging = useDragView((v) => v.cardDragging);
+  const columnDragActive = useDragView((v) => v.columnDragging);
+  const lineAt = useDragView((v) => (v.dropLine?.columnKey === columnKey ? v.dropLine.index : null));
+  const isSortedTarget = useDragView((v) => v.sortedTarget === columnKey);
+  const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
+  const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
+  const { feedColumn } = p;
+  useEffect(() => {
+    if (query.data) feedColumn(columnKey, loaded);
+  }, [query.data, loaded, feedColumn, columnKey]);
+
+  const cards = useMemo(() => (p.state?.cards ?? []).filter((e) => matchesSearch(String(e.card?.title ?? ""), p.searchText)), [p.state, p.searchText]);
+  const record: BoardColumnRecord = useMemo(
+    () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
+    [p.column, p.columnKey, p.state, cards.length],
+  );
+  const sortable = useColumnSortable(p.columnKey, cardDragging);
+  const dropArea = useColumnDropArea(p.columnKey, p.collapsed ? "collapsed" : "empty");
+  const isTarget = cardDragging && (lineAt !== null || isSortedTarget || dropArea.isOver);
+  const color = (p.column.color as string | null) ?? null;
+  const renderCard = useCallback(
+    (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
+    [p.columnKey, color, p.fieldVisibility],
+  );
+  // a two-word search shows part of the column: gaps and the drop line name places in the whole list
+  const stateCards = p.state?.cards;
+  const toStateIndex = useCallback(
+    (shown: number) => {
+      const all = stateCards ?? [];
+      if (cards.length === all.length) return shown;
+      if (shown < cards.length) return all.indexOf(cards[shown]!);
+      return cards.length === 0 ? all.length : all.indexOf(cards[cards.length - 1]!) + 1;
+    },
+    [cards, stateCards],
+  );
+  const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={toStateIndex(index)} />, [p.columnKey, toStateIndex]);
+  const firstAfterLine = lineAt === null ? -1 : cards.findIndex((_, i) => toStateIndex(i) >= lineAt);
+  const shownLine = lineAt === null ? null : firstAfterLine === -1 ? cards.length : firstAfterLine;
+  const columnDrag = useMemo(
+    () => ({
+      setNodeRef: sortable.setNodeRef,
+      style: columnDragActive ? sortable.style : undefined,
+      listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
+      attributes: sortable.attributes,
+      isDragging: sortable.isDragging,
+    }),
+    [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
+  );
+
+  return (
+    <BoardColumn
+      columnKey={p.columnKey}
+      column={record}
+      cards={p.collapsed ? [] : (cards as BoardCardEntry[])}
+      collapsed={p.collapsed}
+      onToggleCollapsed={() => p.onToggleCollapsed(p.columnKey)}
+      isCardDragActive={cardDragging}
+      isDropTarget={isTarget}
+      dropLineIndex={shownLine}
+      sortedDropLabel={isSortedTarget ? p.sortLabel : null}
+      hasNextPage={mayLoadNextPage(query.hasNextPage, loaded.length, p.state?.cards.length ?? 0)}
+      isFetchingNextPage={query.isFetchingNextPage}
+      onLoadMore={() => void query.fetchNextPage()}
+      onCreateCard={(request) => p.onCreateCard(p.column, request)}
+      fieldVisibility={p.fieldVisibility}
+      renderCard={renderCard}
+      renderGap={renderGap}
+      columnDrag={columnDrag}
+      dropZoneRef={dropArea.setNodeRef}
+    />
+  );
+});
+
+interface DraggableTileProps {
+  entry: BoardCardEntry;
+  columnKey: string;
+  color: string | null;
+  fieldVisibility: Record<string, boolean>;
+}
+
+// drawn again only when its entry, column or shown fields change, not on every pointer move
+const DraggableTile = memo(function DraggableTile({ entry, columnKey, color, fieldVisibility }: DraggableTileProps) {
+  const drag = useTileDrag(entry, columnKey, color);
+  return <CardTile entry={entry} columnColor={color} drag={drag} fieldVisibility={fieldVisibility} />;
+});
+

@@ -1,0 +1,56 @@
+// What a running drag shows on the board (the drop line, the sorted target,
+// the overlay), held outside React: a pointer move that moves the drop line
+// redraws only the columns whose selected part changed, not the whole board.
+import { createContext, useContext, useSyncExternalStore } from "react";
+import type { BoardEntry } from "./board-entry";
+
+export type DragOverlayView = { kind: "card"; entry: BoardEntry; columnKey: string } | { kind: "column"; columnKey: string; collapsed: boolean };
+
+export interface BoardDragView {
+  /** A card is being dragged (columns cannot be dragged meanwhile). */
+  cardDragging: boolean;
+  /** Custom sort: the line marking where the card will land. */
+  dropLine: { columnKey: string; index: number } | null;
+  /** Sorted board: the column the card would move to. */
+  sortedTarget: string | null;
+  /** A column is being dragged. */
+  columnDragging: boolean;
+  /** The copy that follows the pointer. */
+  overlay: DragOverlayView | null;
+}
+
+export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, columnDragging: false, dropLine: null, sortedTarget: null, overlay: null };
+
+export interface DragViewStore {
+  get(): BoardDragView;
+  /** The next view from the current one; answering the same object tells no one. */
+  update(change: (view: BoardDragView) => BoardDragView): void;
+  subscribe(listener: () => void): () => void;
+}
+
+export function createDragViewStore(initial: BoardDragView = IDLE_DRAG_VIEW): DragViewStore {
+  let view = initial;
+  const listeners = new Set<() => void>();
+  return {
+    get: () => view,
+    update(change) {
+      const next = change(view);
+      if (next === view) return;
+      view = next;
+      for (const listener of listeners) listener();
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+}
+
+const IDLE_STORE = createDragViewStore();
+export const DragViewStoreContext = createContext<DragViewStore>(IDLE_STORE);
+
+/** The part of the drag view a component draws; it redraws only when that part changes (compared with Object.is). */
+export function useDragView<T>(select: (view: BoardDragView) => T): T {
+  const store = useContext(DragViewStoreContext);
+  return useSyncExternalStore(store.subscribe, () => select(store.get()));
+}

@@ -18,6 +18,12 @@ node_modules/.package-lock.json: package-lock.json
 page: deps
 	npm run build -w page
 
+# The page's build, redone when a tracked file of the page is newer (the size
+# check reads it).
+PAGE_SOURCES := $(wildcard $(shell git ls-files page 2>/dev/null))
+page/dist/index.html: node_modules/.package-lock.json $(PAGE_SOURCES)
+	npm run build -w page
+
 native: deps page
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_PAGE_DIST=$(CURDIR)/page/dist
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -40,6 +46,9 @@ check: deps
 	@echo "== eslint + tsc"
 	npm run lint --workspaces --if-present
 	npm run typecheck --workspaces --if-present
+	@$(MAKE) --no-print-directory page/dist/index.html
+	@echo "== first paint size"
+	node --import tsx page/scripts/first-paint-size.ts
 
 test-native: native
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

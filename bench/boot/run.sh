@@ -13,25 +13,27 @@ set -eu
 cd "$(dirname "$0")/../.."
 BUILD=${1:-build}
 RUNS=${VORN_BENCH_BOOT_RUNS:-5}
+# Another build of the page (the one a build folder embeds) can be measured beside it.
+DIST=${VORN_BENCH_PAGE_DIST:-$PWD/page/dist}
 TARGET_RATIO=2.5
 TARGET_PSS_RATIO=1.3
 MEASURE="$BUILD/bench/startup/vorn_bench_measure"
 BARE="$BUILD/bench/startup/vorn_bench_bare_window"
-for f in "$BUILD/vorn" "$MEASURE" "$BARE" page/dist/index.html; do
+for f in "$BUILD/vorn" "$MEASURE" "$BARE" "$DIST/index.html"; do
   [ -e "$f" ] || { echo "missing $f: run make build first" >&2; exit 1; }
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 . bench/lib.sh
 
-npx tsx bench/boot/chromium.ts --runs "$RUNS"
+npx tsx bench/boot/chromium.ts --runs "$RUNS" --dist "$DIST"
 echo
 
 i=0
 while [ $i -lt "$RUNS" ]; do
   measure_fresh vorn VORN "$BUILD/vorn"
   measure_fresh bare BARE "$BARE" "$PWD/bench/boot/minimal" "$WORK/bare-data-$i"
-  measure_fresh page BARE "$BARE" "$PWD/page/dist" "$WORK/page-data-$i"
+  measure_fresh page BARE "$BARE" "$DIST" "$WORK/page-data-$i"
   i=$((i + 1))
 done
 vp=$(cut -d' ' -f1 "$WORK/vorn.txt" | median)

@@ -155,8 +155,12 @@ int main(int argc, char** argv) {
     }
     if (first_paint < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  // Idle PSS: what the program holds 15 s after it first showed its page, once its start-up work has settled.
-  const auto painted = first_paint < 0 ? start : start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(first_paint));
+  // Idle PSS: what the program holds 15 s after it first showed its page, once its start-up work
+  // has settled.
+  const auto painted = first_paint < 0
+                           ? start
+                           : start + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double, std::milli>(first_paint));
   std::this_thread::sleep_until(painted + std::chrono::seconds(15));
   const long pss = tree_pss_kb(child);
   kill(child, SIGTERM);

@@ -6,6 +6,7 @@ import reactHooks from "eslint-plugin-react-hooks";
 import boundaries from "eslint-plugin-boundaries";
 import { createNodeResolver, importX } from "eslint-plugin-import-x";
 import globals from "globals";
+import subfolderCycles from "./lint-rules/subfolder-cycles.js";
 
 // Paths below are relative to this folder whatever the working directory of
 // the run (the repository root, page/ or an editor's).
@@ -23,6 +24,9 @@ const boundaryElements = [
   { type: "core", pattern: "core", partialMatch: false },
   { type: "feature", pattern: "*", partialMatch: false, capture: ["name"] },
 ];
+
+// Features whose subfolders import each other in one direction only.
+export const ONE_WAY_FEATURES = ["environments", "companies"];
 
 const throughIndex = { to: { element: { type: "feature", fileInternalPath: "index.{ts,tsx}" } } };
 
@@ -64,7 +68,7 @@ export default tseslint.config(
   {
     files: ["**/*.{ts,tsx}"],
     languageOptions: { globals: { ...globals.browser } },
-    plugins: { "react-hooks": reactHooks, boundaries, "import-x": importX },
+    plugins: { "react-hooks": reactHooks, boundaries, "import-x": importX, vorn: { rules: { "subfolder-cycles": subfolderCycles } } },
     settings: {
       "boundaries/root-path": pageRoot,
       "boundaries/elements": boundaryElements,
@@ -78,6 +82,7 @@ export default tseslint.config(
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_" }],
       "boundaries/dependencies": [2, boundaryPolicies],
       "import-x/no-cycle": ["error", { ignoreExternal: true }],
+      "vorn/subfolder-cycles": ["error", { root: pageRoot, features: ONE_WAY_FEATURES }],
       // The brand purple comes from the theme's tokens (bg-vorn, text-primary …), which carry the dark look too.
       "no-restricted-syntax": [
         "error",

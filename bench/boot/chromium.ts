@@ -1,17 +1,23 @@
 // Sign-in start in Chromium against the stand-in: first contentful paint and
 // the moment the sign-in form is on screen and answers input, each run in a
-// fresh browser profile (no HTTP cache, no service worker), plus the bytes the
-// page transferred and the size of the entry chunk.
+// fresh browser profile (no HTTP cache, no service worker), next to the first
+// contentful paint of a minimal page measured in the same run, one after the
+// other; plus the bytes the page transferred, the bytes its document loads
+// before the first paint (gzip, as the size check counts them) and the size of
+// the entry chunk.
 // Run: npx tsx bench/boot/chromium.ts [--runs N] [--dist DIR] [--trace FILE] [--json]
 // (--dist serves another build of the page; --trace saves the first run's
 // performance trace for the DevTools performance panel).
 import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
+import { FIRST_PAINT_LIMIT_BYTES, measureFirstPaint } from "../../page/scripts/first-paint-size.ts";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
@@ -46,7 +52,14 @@ const WATCH_FORM = `(() => {
   }).observe({ type: "paint", buffered: true });
 })();`;
 
-async function oneRun(baseUrl: string, trace?: string): Promise<BootRun> {
+// The minimal page has no form: its run waits for the first paint alone.
+const WATCH_PAINT = `(() => {
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) if (entry.name === "first-contentful-paint") window.__fcpMs = window.__formReadyMs = entry.startTime;
+  }).observe({ type: "paint", buffered: true });
+})();`;
+
+async function oneRun(baseUrl: string, trace?: string, watch = WATCH_FORM): Promise<BootRun> {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-boot-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
@@ -55,7 +68,7 @@ async function oneRun(baseUrl: string, trace?: string): Promise<BootRun> {
   });
   try {
     const page = context.pages()[0] ?? (await context.newPage());
-    await page.addInitScript(WATCH_FORM);
+    await page.addInitScript(watch);
     const cdp = await context.newCDPSession(page);
     await cdp.send("Network.enable");
     let transferBytes = 0;
@@ -121,13 +134,38 @@ export const median = (values: number[]) => {
   return sorted.length % 2 ? sorted[mid]! : (sorted[mid - 1]! + sorted[mid]!) / 2;
 };
 
-export async function measureChromium(runs: number, pageDist?: string, trace?: string): Promise<BootRun[]> {
+/** Serves bench/boot/minimal on loopback. */
+async function serveMinimalPage(): Promise<{ baseUrl: string; stop: () => Promise<void> }> {
+  const body = fs.readFileSync(path.join(root, "bench", "boot", "minimal", "index.html"));
+  const server = http.createServer((_request, response) => {
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+    response.end(body);
+  });
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address() as AddressInfo;
+  return { baseUrl: `http://127.0.0.1:${port}`, stop: () => new Promise((resolve) => server.close(() => resolve())) };
+}
+
+export interface ChromiumRuns {
+  signIn: BootRun[];
+  minimal: BootRun[];
+}
+
+export async function measureChromium(runs: number, pageDist?: string, trace?: string): Promise<ChromiumRuns> {
   const standIn = await startStandIn({ port: STAND_IN_PORT, testMode: false, pageDist });
+  const minimalPage = await serveMinimalPage().catch(async (error: unknown) => {
+    await standIn.stop();
+    throw error;
+  });
   try {
-    const results: BootRun[] = [];
-    for (let i = 0; i < runs; i++) results.push(await oneRun(standIn.baseUrl, i === 0 ? trace : undefined));
+    const results: ChromiumRuns = { signIn: [], minimal: [] };
+    for (let i = 0; i < runs; i++) {
+      results.signIn.push(await oneRun(standIn.baseUrl, i === 0 ? trace : undefined));
+      results.minimal.push(await oneRun(minimalPage.baseUrl, undefined, WATCH_PAINT));
+    }
     return results;
   } finally {
+    await minimalPage.stop();
     await standIn.stop();
   }
 }
@@ -138,24 +176,29 @@ const flag = (name: string) => {
 };
 
 const TARGET_FCP_MS = 400;
+const TARGET_FCP_RATIO = 4;
 const TARGET_ENTRY_BYTES = 500 * 1000;
 
-function report(runs: BootRun[], scripts: { entry: number; preloaded: number }) {
+function report({ signIn: runs, minimal }: ChromiumRuns, scripts: { entry: number; preloaded: number }, firstPaintBytes: number) {
   const fcp = median(runs.map((r) => r.fcpMs));
+  const minimalFcp = median(minimal.map((r) => r.fcpMs));
   const form = median(runs.map((r) => r.formMs));
   const bytes = median(runs.map((r) => r.transferBytes));
   const blocking = runs[Math.floor(runs.length / 2)]!.beforeFcp;
-  const row = (label: string, figure: number, target?: number) =>
+  const row = (label: string, figure: number, target?: number, digits = 0) =>
     console.log(
       "%s %s %s %s",
-      label.padEnd(32),
-      figure.toFixed(0).padStart(8),
+      label.padEnd(36),
+      figure.toFixed(digits).padStart(8),
       (target === undefined ? "-" : `<= ${target}`).padStart(9),
       (target === undefined ? "" : `${(figure / target).toFixed(2)}x`).padStart(7),
     );
   console.log("sign-in start in Chromium, median of %d runs, each in a fresh profile", runs.length);
-  console.log("%s %s %s %s", "".padEnd(32), "figure".padStart(8), "target".padStart(9), "ratio".padStart(7));
+  console.log("%s %s %s %s", "".padEnd(36), "figure".padStart(8), "target".padStart(9), "ratio".padStart(7));
+  row("before first paint (kB gzip)", firstPaintBytes / 1000, FIRST_PAINT_LIMIT_BYTES / 1000, 1);
   row("first contentful paint (ms)", fcp, TARGET_FCP_MS);
+  row("minimal page, first paint (ms)", minimalFcp);
+  row("ratio sign-in / minimal page", fcp / minimalFcp, TARGET_FCP_RATIO, 2);
   row("sign-in form interactive (ms)", form);
   row("entry chunk (kB raw)", scripts.entry / 1000, TARGET_ENTRY_BYTES / 1000);
   row("entry with preloads (kB raw)", scripts.preloaded / 1000);
@@ -168,8 +211,9 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   const dist = flag("--dist");
   measureChromium(runs, dist, flag("--trace"))
     .then((results) => {
-      if (process.argv.includes("--json")) for (const r of results) console.log(JSON.stringify(r));
-      report(results, entryChunkBytes(dist));
+      if (process.argv.includes("--json")) for (const r of results.signIn) console.log(JSON.stringify(r));
+      const firstPaint = measureFirstPaint(dist ?? path.join(root, "page", "dist")).reduce((sum, file) => sum + file.gzipBytes, 0);
+      report(results, entryChunkBytes(dist), firstPaint);
     })
     .catch((error) => {
       console.error(error);

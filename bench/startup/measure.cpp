@@ -1,7 +1,7 @@
 // Starts a program, finds its window by title and watches it: first paint is
 // the moment the page has drawn something other than the violet background the
-// window shows before the page. Then, once idle, sums PSS over the program and
-// every process below it.
+// window shows before the page. Then, 15 s after that first paint, sums PSS
+// over the program and every process below it (the web processes included).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -155,8 +155,13 @@ int main(int argc, char** argv) {
     }
     if (first_paint < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  // Idle PSS: what the program holds once its start-up work has settled.
-  std::this_thread::sleep_until(start + std::chrono::seconds(15));
+  // Idle PSS: what the program holds 15 s after it first showed its page, once its start-up work
+  // has settled.
+  const auto painted = first_paint < 0
+                           ? start
+                           : start + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double, std::milli>(first_paint));
+  std::this_thread::sleep_until(painted + std::chrono::seconds(15));
   const long pss = tree_pss_kb(child);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);

@@ -4,8 +4,7 @@ import { boardSeedDiagnostics } from "./data/seed-diagnostics";
 import { pipelineStore } from "./columns/page-pipelines";
 import { boardDebugTools } from "./data/board-debug";
 import { queryClient } from "../core/query";
-// The company channel's column events reach the board caches once the app loads this feature.
-import "./data/column-push-bindings";
+import { bindColumnPushEvents } from "./data/column-push-bindings";
 export { EnvironmentViewTabs, registerWhatsAppTie } from "./header";
 export { KanbanSkeleton, kanbanColumnCardCount } from "./KanbanSkeleton";
 
@@ -63,7 +62,12 @@ export const boardDebugEntries = {
   boardData: boardDebugTools(queryClient),
 };
 
-export const boardFeature: Feature = { name: "board", routes: boardRoutes };
+export const boardFeature: Feature = {
+  name: "board",
+  routes: boardRoutes,
+  // The company channel's column events reach the board caches.
+  bind: bindColumnPushEvents,
+};
 
 // ---- bulk actions over selected rows ----
 export { BulkActionsBar, BulkMoveDialog, readBulkResult, type BulkActionResult, type BulkSettled, type BulkRow, type WholeColumn } from "./bulk";

@@ -9,16 +9,18 @@ import { cardStore } from "./page-cards";
 import { labelEventMap } from "./labels/label-events";
 import { cardModelEventMap } from "./task-templates/card-model-events";
 
-provideEnvironmentCardEvents((context) => ({
-  ...environmentCardEventMap(
-    {
-      caches: cardStore.caches,
-      storeLocal: (entry, where) => cardStore.rows.storeServerCard(entry, where),
-    },
-    context,
-  ),
-  ...labelEventMap(context.queryClient, context.environmentId),
-  ...cardModelEventMap(context.queryClient, context.environmentId),
-}));
-
-provideCompanyEventDelegates({ bulkActionCompleted: resolveBulkActionFromPush });
+/** Hands the card handlers of the environment and company channels to their owners; the app runs it once. */
+export function bindCardPushEvents(): void {
+  provideEnvironmentCardEvents((context) => ({
+    ...environmentCardEventMap(
+      {
+        caches: cardStore.caches,
+        storeLocal: (entry, where) => cardStore.rows.storeServerCard(entry, where),
+      },
+      context,
+    ),
+    ...labelEventMap(context.queryClient, context.environmentId),
+    ...cardModelEventMap(context.queryClient, context.environmentId),
+  }));
+  provideCompanyEventDelegates({ bulkActionCompleted: resolveBulkActionFromPush });
+}

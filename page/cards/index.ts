@@ -8,12 +8,10 @@ import { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 import { CardRequestsHost } from "./status/CardRequestsHost";
 import { replayQueuedChanges } from "./status/replay-queued";
 import { sendDueDate } from "./due-dates/due-date-requests";
-// The environment channel's card events reach the caches once the app loads this feature.
-import "./card-push-bindings";
-// The upload queue sends card attachments once the app loads this feature.
-import "./attachments/annex-queue-target";
-import { registerFrameDialog } from "../layout";
-import { MoveCardHost } from "./move-share/MoveCardHost";
+import { lazyNamed, lazyPart } from "../core/boot/lazy-named";
+import { bindCardPushEvents } from "./card-push-bindings";
+import { bindAnnexUploads } from "./attachments/annex-queue-target";
+import { uploadAnnexBatch } from "./attachments/annex-hooks";
 
 export * from "./card-record";
 export * from "./card-api";
@@ -78,13 +76,17 @@ export {
 } from "./details/TaskDetailsProvider";
 export { TaskDetailsRoot } from "./details/TaskDetailsRoot";
 export { TaskDetailsHost } from "./details/TaskDetailsHost";
-export { TaskDetailsView, TaskDetailsTabContent } from "./details/TaskDetailsView";
-export { TaskDetailsHeader } from "./details/TaskDetailsHeader";
+export const TaskDetailsView = lazyPart(() => import("./details/TaskDetailsView"), "TaskDetailsView");
+export const TaskDetailsTabContent = lazyPart(() => import("./details/TaskDetailsView"), "TaskDetailsTabContent");
+export const TaskDetailsHeader = lazyPart(() => import("./details/TaskDetailsHeader"), "TaskDetailsHeader");
 export { DeletedCardBanner } from "./details/DeletedCardBanner";
-export { TASK_TAB_TABLE, TabPlaceholder, type TaskTabEntry, type TaskTabProps } from "./details/task-tabs";
-export { OVERVIEW_SECTIONS, type OverviewSection } from "./details/OverviewTab";
-export { TaskDetailsPanel, type TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
-export { EditableChip, PriorityOptions, type EditableChipProps } from "./properties/EditableChip";
+export type { TaskTabEntry, TaskTabProps } from "./details/task-tabs";
+export type { OverviewSection } from "./details/OverviewTab";
+export type { TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
+export const TaskDetailsPanel = lazyPart(() => import("./properties/TaskDetailsPanel"), "TaskDetailsPanel");
+export type { EditableChipProps } from "./properties/EditableChip";
+export { EditableChip } from "./properties/EditableChip";
+export { PriorityOptions } from "./properties/EditableChip";
 export {
   useUpdateCardMutation,
   NOTHING_CHANGED,
@@ -110,35 +112,37 @@ export { useCreateCard, createCardOptimistically, cardsBeingCreated } from "./cr
 export { createCardCreator, type CreateCardRequest } from "./create/create-card";
 export { temporaryCardId, type RealIds } from "./create/optimistic-entry";
 export { quickAddRequest, type QuickAddColumn, type QuickAddTarget } from "./create/quick-add";
-export { CreateTaskModal, type CreateTaskModalProps, type CreatedTask } from "./create/CreateTaskModal";
+export type { CreateTaskModalProps, CreatedTask } from "./create/CreateTaskModal";
+// The dialogs load with the screen that opens them: their form, editor and pickers are the heaviest parts of a card.
+export const CreateTaskModal = lazyPart(() => import("./create/CreateTaskModal"), "CreateTaskModal");
 export { openCreateTaskDialog, closeCreateTaskDialog } from "./create/create-dialog-store";
 export { LegacyUiStateProvider, useEnterprise, legacyUiReducer, type LegacyUiState } from "./create/legacy-ui-state";
-export { MoveCard } from "./move-share/MoveCard";
+export const MoveCard = lazyPart(() => import("./move-share/MoveCard"), "MoveCard");
 export type { MoveCardProps } from "./move-share/MoveCard";
 export { openMoveCard } from "./move-share/move-dialogs";
 export type { MoveCardRequest } from "./move-share/move-dialogs";
 export { useMoveCardEnvironment, useMoveSubtaskEnvironment } from "./move-share/move-card";
 export type { MoveVariables, MoveOptions } from "./move-share/move-steps";
-export { ShareTaskPanel } from "./move-share/ShareTaskPanel";
+export const ShareTaskPanel = lazyPart(() => import("./move-share/ShareTaskPanel"), "ShareTaskPanel");
 
-// Any company screen can move a card.
-registerFrameDialog("move-card", MoveCardHost);
-
-export { TaskStatusControl, type StatusMutation, type TaskStatusControlProps } from "./status/TaskStatusControl";
-export { PendingItemsDialog, type PendingItemsDialogProps } from "./status/PendingItemsDialog";
-export { STATUS_LOOK, StatusIcon } from "./status/StatusIcon";
+export type { StatusMutation, TaskStatusControlProps } from "./status/TaskStatusControl";
+export { TaskStatusControl } from "./status/TaskStatusControl";
+export type { PendingItemsDialogProps } from "./status/PendingItemsDialog";
+export const PendingItemsDialog = lazyPart(() => import("./status/PendingItemsDialog"), "PendingItemsDialog");
+export { STATUS_LOOK } from "./status/StatusIcon";
+export { StatusIcon } from "./status/StatusIcon";
 export { isPendingItemsError, pendingItemsOf, type PendingGroup, type PendingItem, type PendingItems } from "./status/pending-items";
 export { pushToMultiMap, takeFromMultiMap, type QueuedCardChange } from "./status/pending-queue";
 export { useMinuteTick } from "./status/minute-tick";
 export { cardStatusOf, isTemporaryCardId, transitionTo, type CardStatusState } from "./status/status-transitions";
-export { requestCardStatus } from "./status/status-requests";
-export { DateTimePicker, type DateTimePickerProps } from "./due-dates/DateTimePicker";
-export { DateModalButton, type DateModalButtonProps } from "./due-dates/DateModalButton";
+export type { DateTimePickerProps } from "./due-dates/DateTimePicker";
+export const DateTimePicker = lazyPart(() => import("./due-dates/DateTimePicker"), "DateTimePicker");
+export type { DateModalButtonProps } from "./due-dates/DateModalButton";
+export { DateModalButton } from "./due-dates/DateModalButton";
 export { useUpdateDueDateMutation } from "./due-dates/useUpdateDueDateMutation";
 export { useDueDateCascade } from "./due-dates/useDueDateCascade";
 export { CASCADE_CANCELLED, CascadeRefusal, cascadeSubtasksOf, isCascadeRefusal, type CascadeSubtask } from "./due-dates/cascade";
 export { reportDueDateRefusal } from "./due-dates/due-date-refusal";
-export { requestDueDate } from "./due-dates/due-date-requests";
 export {
   dueDateColorClass,
   formatDueDate,
@@ -163,6 +167,27 @@ export const cardsFeature: Feature = {
     { slot: "task-details", provider: TaskDetailsRoot },
     { slot: "card-requests", sibling: CardRequestsHost },
   ],
+  // Any company screen can move a card.
+  frameDialogs: { "move-card": lazyNamed(() => import("./move-share/MoveCardHost"), "MoveCardHost") },
+  // The environment channel's card events reach the caches, and the upload queue sends card attachments.
+  bind: () => {
+    bindCardPushEvents();
+    bindAnnexUploads();
+  },
+};
+
+/**
+ * The card entries of the debug handle (end-to-end tests drive cards through
+ * them); the status and due-date requests, which bring the page's questions
+ * with them, load with their first call.
+ */
+export const cardDebugEntries = {
+  cardQueue: cardStore.cardQueue,
+  requestCardStatus: async (...args: Parameters<typeof import("./status/status-requests").requestCardStatus>) =>
+    (await import("./status/status-requests")).requestCardStatus(...args),
+  requestDueDate: async (...args: Parameters<typeof import("./due-dates/due-date-requests").requestDueDate>) =>
+    (await import("./due-dates/due-date-requests")).requestDueDate(...args),
+  uploadAnnexBatch,
 };
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
@@ -204,8 +229,9 @@ export {
   type RecurrenceRule,
 } from "./recurrence/recurrence-rule";
 export { recurrenceDays } from "./recurrence/recurrence-schedule";
-export { RecurrenceDialog, type RecurrenceDialogProps } from "./recurrence/RecurrenceDialog";
-export { RecurrenceTimePicker } from "./recurrence/RecurrenceTimePicker";
+export type { RecurrenceDialogProps } from "./recurrence/RecurrenceDialog";
+export const RecurrenceDialog = lazyPart(() => import("./recurrence/RecurrenceDialog"), "RecurrenceDialog");
+export const RecurrenceTimePicker = lazyPart(() => import("./recurrence/RecurrenceTimePicker"), "RecurrenceTimePicker");
 export {
   useRecurringCards,
   useRecurrenceInstances,
@@ -231,4 +257,5 @@ export {
   type TaskTemplateItem,
   type TaskTemplatesMenu,
 } from "./task-templates/use-environment-task-templates";
-export { TaskTemplatesSplitButton, type TaskTemplatesSplitButtonProps } from "./task-templates/TaskTemplatesSplitButton";
+export type { TaskTemplatesSplitButtonProps } from "./task-templates/TaskTemplatesSplitButton";
+export const TaskTemplatesSplitButton = lazyPart(() => import("./task-templates/TaskTemplatesSplitButton"), "TaskTemplatesSplitButton");

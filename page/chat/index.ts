@@ -1,6 +1,7 @@
 import type { Feature } from "../core/boot/feature";
 import { ChatProvider } from "./ChatProvider";
 import { chatRoutes } from "./routes";
+import { lazyPart } from "../core/boot/lazy-named";
 export { ChatProvider } from "./ChatProvider";
 export { useChatContext } from "./chat-context";
 export type { ChatContextValue, ChatsMap, TypingMap } from "./chat-context";
@@ -9,13 +10,17 @@ export { chatService } from "./api/chat-service";
 export type { ChatService } from "./api/chat-service";
 export type { ChatDetail, ChatKind, ChatList, ChatMessage, ChatParticipant, ChatSummary, ScheduledMessage } from "./api/chat-records";
 export { useChatChannel, useChatLoader, useCurrentChatEvents } from "./useChatWS";
-export { ChatMessageText, InlineMarkdown, MessageLink, MentionLinkTrigger } from "./text/ChatMessageText";
+// A message's text brings the markdown reader and the editor's static kit with it.
+export const ChatMessageText = lazyPart(() => import("./text/ChatMessageText"), "ChatMessageText");
+export const InlineMarkdown = lazyPart(() => import("./text/ChatMessageText"), "InlineMarkdown");
+export const MessageLink = lazyPart(() => import("./text/ChatMessageText"), "MessageLink");
+export const MentionLinkTrigger = lazyPart(() => import("./text/ChatMessageText"), "MentionLinkTrigger");
 export { editorToText } from "./text/editor-text";
 export { textToEditorNodes, mentionElement } from "./text/editor-loader";
 export { htmlToMarkdown } from "./text/html-to-markdown";
 export { plainMessageText } from "./text/plain-text";
 export { highlightAtCaret, highlightsInSelection, removeFormatting } from "./text/raw-highlight";
-export { ChatMessages } from "./timeline/ChatMessages";
+export const ChatMessages = lazyPart(() => import("./timeline/ChatMessages"), "ChatMessages");
 export type { ChatMessagesProps, PositionStore } from "./timeline/ChatMessages";
 export { useChatMessages, prefetchChatMessages } from "./timeline/useChatMessages";
 export { appendChatMessage, findChatMessage, patchChatMessage, chatMessagesKey } from "./timeline/message-cache";
@@ -26,14 +31,17 @@ export { registerMessageTasks } from "./sending/message-task-slot";
 export { registerPdfPreview } from "./message/pdf-preview-slot";
 export type { PdfPreviewProps } from "./message/pdf-preview-slot";
 export type { MessageTasks } from "./sending/message-task-slot";
-export { ChatSidebarList } from "./sidebar/ChatSidebarList";
+export const ChatSidebarList = lazyPart(() => import("./sidebar/ChatSidebarList"), "ChatSidebarList");
 export type { ChatSidebarListProps } from "./sidebar/ChatSidebarList";
 export { useChats, useToggleChatFavorite, chatListKey } from "./sidebar/chat-list-query";
 export { registerChatNavigation } from "./page/nav-memory";
 export type { ChatNavigationStore } from "./page/nav-memory";
 export { useOpenDirectChat } from "./page/useOpenDirectChat";
-export { EmojiPicker, ReactionBar, readRecentEmoji, rememberRecentEmoji, REACTION_EXCLUDED_IDS } from "./emoji";
+export { readRecentEmoji, rememberRecentEmoji, REACTION_EXCLUDED_IDS } from "./emoji";
 export type { EmojiPickerProps, ReactionBarProps } from "./emoji";
+// The pickers bring the emoji data with them.
+export const EmojiPicker = lazyPart(() => import("./emoji"), "EmojiPicker");
+export const ReactionBar = lazyPart(() => import("./emoji"), "ReactionBar");
 export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
 
 export const chatFeature: Feature = {

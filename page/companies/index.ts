@@ -1,6 +1,7 @@
 import type { Feature } from "../core/boot/feature";
 import { EnterpriseProvider } from "./EnterpriseProvider";
 import { companyRoutes } from "./routes";
+import { lazyPart } from "../core/boot/lazy-named";
 export { EnterpriseProvider } from "./EnterpriseProvider";
 export { EnterpriseContext, useEnterpriseContext, useOptionalEnterpriseContext } from "./enterprise-context";
 export type { EnterpriseContextValue, SwitchSplash } from "./enterprise-context";
@@ -44,7 +45,7 @@ export { useSettingsMenu } from "./settings/settings-menu";
 export type { SettingsMenuItem } from "./settings/settings-menu";
 export { useEnterpriseMembers, membersKey } from "./members/members-api";
 export type { EnterpriseMember, EnterpriseInvitation } from "./members/members-api";
-export { InviteMembers } from "./members/InviteMembers";
+export const InviteMembers = lazyPart(() => import("./members/InviteMembers"), "InviteMembers");
 export { useInviteActions } from "./members/invite-actions";
 export { registerProfileTab } from "./account/profile-tab-slots";
 export type { ReceivedInvite } from "./members/invite-actions";

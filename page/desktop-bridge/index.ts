@@ -1,6 +1,5 @@
 // The desktop bridge and downloads: the page's side of every shell call.
 import { lazy } from "react";
-import { installWindowOpenReplacement } from "./window-open";
 import { LinkInterceptor } from "./link-interceptor";
 import { DeepLinkListener } from "./deep-link-listener";
 import type { Feature } from "../core/boot/feature";
@@ -57,9 +56,6 @@ export const DownloadsTab = lazy(() => import("./DownloadsTab").then((m) => ({ d
 export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";
 export type { NativeFilePicker, NativeFilePickerOptions } from "./file-picker";
 export { shellOpen } from "./shell-files";
-
-// Inside the shell a new web view has nowhere to go: replace window.open once.
-installWindowOpenReplacement();
 
 export const desktopBridgeFeature: Feature = {
   name: "desktop-bridge",

@@ -1,18 +1,14 @@
 // Environments, folders and environment templates.
-import { createElement } from "react";
 import type { Feature } from "../core/boot/feature";
+import { lazyNamed, lazyPart } from "../core/boot/lazy-named";
 import { EnvironmentProvider } from "./EnvironmentProvider";
 import { environmentRoutes } from "./routes";
-import { registerFrameDialog, registerSidebarEnvironments } from "../layout";
 import { FolderProvider } from "./folders/FolderProvider";
-import { SidebarFolderTree } from "./folders/SidebarFolderTree";
-import { EnvironmentShareHost } from "./sharing/EnvironmentShareHost";
-import { EnvironmentDialogsHost } from "./operations/EnvironmentDialogsHost";
-import { TemplateApplyToast } from "./templates/TemplatePendingRows";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
 export type { EnvironmentContextValue } from "./environment-context";
-export { useEnvironmentPermission, EnvironmentPermissionGuard } from "./permission";
+export { useEnvironmentPermission } from "./permission";
+export { EnvironmentPermissionGuard } from "./permission";
 export { ENVIRONMENT_ROLES, hasMinRole, roleLevel } from "./roles";
 export type { EnvironmentRole } from "./roles";
 export { normalizeEnvironment, unwrapEnvironmentAnswer, isOnlyMember } from "./environment";
@@ -66,15 +62,18 @@ export { useFoldersQuery, foldersKey, folderChoices } from "./operations/folder-
 export type { Folder, FolderTree } from "./operations/folder-tree";
 export { useUpdateEnvironmentMutation, useDeleteEnvironmentMutation, useFavoriteToggle, deleteFailureOutcome } from "./operations/environment-mutations";
 export { openEnvironmentCreation } from "./operations/environment-dialogs";
-export { ModalFolders } from "./operations/ModalFolders";
-export { UpdateEnvironmentModal } from "./operations/UpdateEnvironmentModal";
-export { DeleteEnvironmentDialog, DeleteEnvironmentConfirm } from "./operations/DeleteEnvironmentDialog";
-export { EnvironmentIcon, EnvironmentIconPicker, EnvironmentIconPanel } from "./operations/EnvironmentIcon";
+export const ModalFolders = lazyPart(() => import("./operations/ModalFolders"), "ModalFolders");
+export const UpdateEnvironmentModal = lazyPart(() => import("./operations/UpdateEnvironmentModal"), "UpdateEnvironmentModal");
+export const DeleteEnvironmentDialog = lazyPart(() => import("./operations/DeleteEnvironmentDialog"), "DeleteEnvironmentDialog");
+export const DeleteEnvironmentConfirm = lazyPart(() => import("./operations/DeleteEnvironmentDialog"), "DeleteEnvironmentConfirm");
+export { EnvironmentIcon } from "./operations/EnvironmentIcon";
+export const EnvironmentIconPicker = lazyPart(() => import("./operations/EnvironmentIcon"), "EnvironmentIconPicker");
+export const EnvironmentIconPanel = lazyPart(() => import("./operations/EnvironmentIcon"), "EnvironmentIconPanel");
 
 export { FolderProvider, useFolderContext } from "./folders/FolderProvider";
 export type { SelectedFolder, FolderContextValue } from "./folders/FolderProvider";
-export { CreateFolderDialog } from "./folders/CreateFolderDialog";
-export { MoveToFolderDialog } from "./folders/MoveToFolderDialog";
+export const CreateFolderDialog = lazyPart(() => import("./folders/CreateFolderDialog"), "CreateFolderDialog");
+export const MoveToFolderDialog = lazyPart(() => import("./folders/MoveToFolderDialog"), "MoveToFolderDialog");
 export { getFolder, updateFolder, deleteFolder, moveFolderToFolder, moveFolderItem, updateSidebarStyle } from "./folders/folder-api";
 export type { SidebarStyle, FolderEntry } from "./folders/sidebar-style";
 export {
@@ -88,26 +87,23 @@ export {
   setEnvironmentVisibility,
 } from "./sharing/members-api";
 export type { EnvironmentMember } from "./sharing/members-api";
-export { ShareDialog, ShareDialogModal } from "./sharing/ShareDialog";
+export const ShareDialog = lazyPart(() => import("./sharing/ShareDialog"), "ShareDialog");
+export const ShareDialogModal = lazyPart(() => import("./sharing/ShareDialog"), "ShareDialogModal");
 export type { ShareDialogProps } from "./sharing/ShareDialog";
 export { PublicAccessNotice } from "./sharing/share-dialogs";
 export type { ShareEntry, ShareUser, RoleOption } from "./sharing/share-entries";
 export { useEnvironmentShare } from "./sharing/use-environment-share";
-export { memberListProps, MemberListConfirms } from "./sharing/environment-member-list";
+export { memberListProps } from "./sharing/environment-member-list";
+export const MemberListConfirms = lazyPart(() => import("./sharing/environment-member-list"), "MemberListConfirms");
 export { openEnvironmentShare } from "./sharing/share-request";
-export { CreateTemplateDialog } from "./templates/CreateTemplateDialog";
-export { TemplateCard, TemplateCover, CategoryBadge } from "./templates/TemplateCard";
+export const CreateTemplateDialog = lazyPart(() => import("./templates/CreateTemplateDialog"), "CreateTemplateDialog");
+export const TemplateCard = lazyPart(() => import("./templates/TemplateCard"), "TemplateCard");
+export { TemplateCover } from "./templates/TemplateCard";
+export { CategoryBadge } from "./templates/TemplateCard";
 export { parseEnvironmentModel, parseEnvironmentModels, parseTemplateCategories, modelCategories } from "./templates/template-record";
 export type { EnvironmentModel, TemplateCategory } from "./templates/template-record";
 export { parseCategoryList } from "./templates/template-api";
 export type { TemplateCategoryRecord } from "./templates/template-api";
-
-// "Cadastrar pasta ou ambiente" is reachable from every company screen.
-registerFrameDialog("environment-creation", EnvironmentDialogsHost);
-registerSidebarEnvironments(() => createElement(SidebarFolderTree));
-registerFrameDialog("environment-share", EnvironmentShareHost);
-// The loading toast of an environment being built from a template follows the person across screens.
-registerFrameDialog("template-apply", TemplateApplyToast);
 
 export const environmentsFeature: Feature = {
   name: "environments",
@@ -116,4 +112,12 @@ export const environmentsFeature: Feature = {
     { slot: "folder", provider: FolderProvider },
     { slot: "environment", provider: EnvironmentProvider },
   ],
+  frameDialogs: {
+    // "Cadastrar pasta ou ambiente" is reachable from every company screen.
+    "environment-creation": lazyNamed(() => import("./operations/EnvironmentDialogsHost"), "EnvironmentDialogsHost"),
+    "environment-share": lazyNamed(() => import("./sharing/EnvironmentShareHost"), "EnvironmentShareHost"),
+    // The loading toast of an environment being built from a template follows the person across screens.
+    "template-apply": lazyNamed(() => import("./templates/TemplatePendingRows"), "TemplateApplyToast"),
+  },
+  sidebarEnvironments: lazyNamed(() => import("./folders/SidebarFolderTree"), "SidebarFolderTree"),
 };

@@ -1,17 +1,11 @@
-import type { ComponentType } from "react";
+import type { TabEntry } from "../core/boot/feature";
 
 /**
  * Tabs of the environment settings dialog drawn by features above the board
- * (the WhatsApp settings); the dialog cannot import them, so they register here
- * and the dialog lists them after its own tabs.
+ * (the WhatsApp settings); the dialog cannot import them, so the application
+ * registers them here and the dialog lists them after its own tabs.
  */
-export interface EnvironmentSettingsTab {
-  id: string;
-  /** translation key and its default text */
-  labelKey: string;
-  label: string;
-  content: ComponentType;
-}
+export type EnvironmentSettingsTab = TabEntry;
 
 const tabs = new Map<string, EnvironmentSettingsTab>();
 

@@ -3,7 +3,7 @@ import { Plus } from "lucide-react";
 import { EnterpriseStaffGuard } from "../companies";
 import { SidebarGroup, SidebarGroupLabel, useSidebar } from "../core/sidebar";
 import { runFrameAction } from "./frame-actions";
-import { sidebarEnvironments } from "./sidebar-slots";
+import { SidebarEnvironments } from "./sidebar-slots";
 
 /** The sidebar's environments: the tree for everyone, "Cadastrar pasta ou ambiente" for the company's owner and managers. */
 export function EnvironmentsEntry() {
@@ -26,7 +26,7 @@ export function EnvironmentsEntry() {
           </button>
         </EnterpriseStaffGuard>
       </div>
-      {sidebarEnvironments()}
+      <SidebarEnvironments />
     </SidebarGroup>
   );
 }

@@ -1,7 +1,8 @@
-import type { ComponentType } from "react";
+import { Suspense, type ComponentType } from "react";
 
 // Dialogs that any company screen can open (creating an environment, moving a
-// card): their features register them here and the frame mounts them once.
+// card): the application registers their features' hosts here and the frame
+// mounts them once; each loads with the frame.
 const dialogs = new Map<string, ComponentType>();
 
 export function registerFrameDialog(name: string, dialog: ComponentType): void {
@@ -13,7 +14,9 @@ export function FrameDialogs() {
   return (
     <>
       {[...dialogs].map(([name, Dialog]) => (
-        <Dialog key={name} />
+        <Suspense key={name} fallback={null}>
+          <Dialog />
+        </Suspense>
       ))}
     </>
   );

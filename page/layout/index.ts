@@ -3,14 +3,7 @@ import { lazyPage } from "../core/routes/lazy-page";
 import { registerChatNavigation } from "../chat";
 import { clearLastChatId, getLastChatId, getNavValue, removeNavValue, setLastChatId, setNavValue } from "./nav-positions";
 import { pendingWorkRoutes } from "./pending-work/routes";
-
-// The chat pages remember their last chat and reading positions in the frame's navigation store.
-registerChatNavigation({
-  getLastChatId,
-  setLastChatId,
-  clearLastChatId,
-  positions: { get: getNavValue, set: setNavValue, remove: removeNavValue },
-});
+import { lazyPart } from "../core/boot/lazy-named";
 
 /** The company area's frame, loaded with the first company address. */
 export const sidebarLayout = lazyPage(() => import("./SidebarLayout"));
@@ -59,8 +52,19 @@ export { registerSidebarEnvironments } from "./sidebar-slots";
 export { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 export type { FrameAction } from "./frame-actions";
 export type { SidebarSection } from "./sections";
-export { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
+export const SidebarPendingWork = lazyPart(() => import("./pending-work/SidebarPendingWork"), "SidebarPendingWork");
 export { STATUS_LABELS, isCompletable, isFailed, percentOf, type ShownUploadTask, type UploadControls } from "./pending-work/upload-tasks";
 
 /** The frame's own screen: the uploads page. */
-export const layoutFeature: Feature = { name: "layout", routes: pendingWorkRoutes };
+export const layoutFeature: Feature = {
+  name: "layout",
+  routes: pendingWorkRoutes,
+  // The chat pages remember their last chat and reading positions in the frame's navigation store.
+  bind: () =>
+    registerChatNavigation({
+      getLastChatId,
+      setLastChatId,
+      clearLastChatId,
+      positions: { get: getNavValue, set: setNavValue, remove: removeNavValue },
+    }),
+};

@@ -57,6 +57,38 @@ describe("import rules of the page", () => {
   });
 });
 
+describe("one-way subfolders of a feature", () => {
+  // The fixture feature: upper/ imports lower/.
+  const feature = "lint-fixtures/subfolder-cycle";
+  const oneWay = new ESLint({
+    cwd: pageRoot,
+    ignore: false,
+    overrideConfig: { rules: { "import-x/no-cycle": "off", "vorn/subfolder-cycles": ["error", { root: pageRoot, features: ["search", feature] }] } },
+  });
+  const problems = async (file: string, code: string) => {
+    const [result] = await oneWay.lintText(code, { filePath: join(pageRoot, feature, file) });
+    return (result?.messages ?? []).filter((m) => m.ruleId === "vorn/subfolder-cycles").map((m) => m.message);
+  };
+
+  it.each([
+    { file: "lower/probe.ts", code: 'export { b } from "../upper/b";\n', route: "lower → upper → lower" },
+    { file: "lower/probe.ts", code: 'import { b } from "../upper/b";\nexport const c = b;\n', route: "lower → upper → lower" },
+    { file: "lower/probe.ts", code: 'export const load = () => import("../upper/b");\n', route: "lower → upper → lower" },
+    { file: "upper/probe.ts", code: 'export { a } from "../lower/a";\n', route: null },
+    { file: "lower/probe.ts", code: 'export { a } from "./a";\n', route: null },
+    { file: "probe.ts", code: 'export { a } from "./lower/a";\nexport { b } from "./upper/b";\n', route: null },
+  ])("$file: $code", async ({ file, code, route }) => {
+    const found = await problems(file, code);
+    if (route) expect(found).toEqual([expect.stringContaining(route)]);
+    else expect(found).toEqual([]);
+  });
+
+  it("leaves the folders it is not given alone", async () => {
+    const [result] = await fromPage.lintText('export { b } from "../upper/b";\n', { filePath: join(pageRoot, feature, "lower/probe.ts") });
+    expect(result?.messages.filter((m) => m.ruleId === "vorn/subfolder-cycles")).toEqual([]);
+  });
+});
+
 describe("colour rule of the page", () => {
   it.each([
     ['export const c = "bg-[#5a1980] text-white";\n', true],

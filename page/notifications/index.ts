@@ -1,6 +1,5 @@
 // The notification inbox, preferences and do-not-disturb, presence and the alerts of this tab.
-import { lazy } from "react";
-import { registerProfileTab } from "../companies";
+import { lazyNamed, lazyPart } from "../core/boot/lazy-named";
 import type { Feature } from "../core/boot/feature";
 import { NotificationProvider } from "./alerts/NotificationProvider";
 import { notificationRoutes } from "./routes";
@@ -23,7 +22,7 @@ export { extractMentions, mentionsUser } from "./alerts/mentions";
 export type { Mention } from "./alerts/mentions";
 export { InboxPanelProvider } from "./inbox/InboxPanelProvider";
 export { useInboxPanel } from "./inbox/inbox-panel-context";
-export { InboxPanel } from "./inbox/InboxPanel";
+export const InboxPanel = lazyPart(() => import("./inbox/InboxPanel"), "InboxPanel");
 export { InboxBellButton } from "./inbox/InboxBellButton";
 export { chatMessagePath, notificationBody, notificationTitle, whatsappLeadTitle, whatsappRoute } from "./inbox/texts";
 export { notificationClass, isChatSide } from "./inbox/records";
@@ -52,18 +51,17 @@ export {
 } from "./preferences/preferences-api";
 export type { DndSchedule, NotificationLevel, NotificationPreferences } from "./preferences/preference-records";
 export { useDndToggle } from "./preferences/useDndToggle";
-export { ownPresence, PresenceDot, presenceOf } from "./presence/PresenceDot";
+export { ownPresence, presenceOf } from "./presence/PresenceDot";
+export { PresenceDot } from "./presence/PresenceDot";
 export type { PresenceStatus } from "./presence/PresenceDot";
 
 export { NotificationLevelBell } from "./preferences/NotificationLevelBell";
-export { DndScheduledConfirmDialog } from "./preferences/DndScheduledConfirmDialog";
-
-// The profile's notifications tab loads with the profile screen.
-export const NotificationSettingsTab = lazy(() => import("./preferences/NotificationSettingsTab").then((m) => ({ default: m.NotificationSettingsTab })));
-registerProfileTab("notifications", NotificationSettingsTab);
+export const DndScheduledConfirmDialog = lazyPart(() => import("./preferences/DndScheduledConfirmDialog"), "DndScheduledConfirmDialog");
 
 export const notificationsFeature: Feature = {
   name: "notifications",
   routes: notificationRoutes,
+  // The profile's notifications tab loads with the profile screen.
+  profileTabs: { notifications: lazyNamed(() => import("./preferences/NotificationSettingsTab"), "NotificationSettingsTab") },
   providers: [{ slot: "notifications", provider: NotificationProvider }],
 };

@@ -1,8 +1,8 @@
 // Global search: the Ctrl+K dialog over the company's cards, chats, messages, notes and files.
 import type { Feature } from "../core/boot/feature";
-import { registerFrameDialog } from "../layout";
-import { GlobalSearchHost } from "./GlobalSearchHost";
+import { lazyNamed } from "../core/boot/lazy-named";
 
-registerFrameDialog("global-search", GlobalSearchHost);
-
-export const searchFeature: Feature = { name: "search" };
+export const searchFeature: Feature = {
+  name: "search",
+  frameDialogs: { "global-search": lazyNamed(() => import("./GlobalSearchHost"), "GlobalSearchHost") },
+};

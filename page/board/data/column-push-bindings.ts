@@ -4,7 +4,10 @@ import { provideCompanyEventDelegates } from "../../companies";
 import { queryClient } from "../../core/query";
 import { addRestoredColumn, removeColumnFromBoards } from "./column-events";
 
-provideCompanyEventDelegates({
-  pipelineDeleted: (environmentId, pipelineId) => removeColumnFromBoards(queryClient, environmentId, pipelineId),
-  pipelineRestored: (pipeline) => addRestoredColumn(queryClient, pipeline),
-});
+/** Hands the column handlers of the company channel to its owner; the app runs it once. */
+export function bindColumnPushEvents(): void {
+  provideCompanyEventDelegates({
+    pipelineDeleted: (environmentId, pipelineId) => removeColumnFromBoards(queryClient, environmentId, pipelineId),
+    pipelineRestored: (pipeline) => addRestoredColumn(queryClient, pipeline),
+  });
+}

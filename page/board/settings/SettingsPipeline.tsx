@@ -1,10 +1,10 @@
 // "Personalizar Ambiente": the environment's labels, fields, columns, views,
 // privacy, and the tabs other features register (the WhatsApp lead
 // settings), in one dialog opened from the board and the list view.
-import { useState } from "react";
+import { Suspense, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useOptionalEnterpriseContext } from "../../companies";
-import { Dialog, DialogContent, DialogDescription, DialogTitle, Tabs, TabsContent, TabsList, TabsTrigger } from "../../core/ui";
+import { Dialog, DialogContent, DialogDescription, DialogTitle, Spinner, Tabs, TabsContent, TabsList, TabsTrigger } from "../../core/ui";
 import { environmentSettingsTabs, type Environment } from "../../environments";
 import { ColumnsTab } from "./ColumnsTab";
 import { FieldsTab } from "./FieldsTab";
@@ -79,7 +79,9 @@ function SettingsBody({ environment }: { environment: Environment }) {
           </TabsContent>
           {registered.map(({ id, content: Content }) => (
             <TabsContent key={id} value={id}>
-              <Content />
+              <Suspense fallback={<Spinner />}>
+                <Content />
+              </Suspense>
             </TabsContent>
           ))}
         </div>

@@ -1,8 +1,13 @@
-import { useEffect } from "react";
+import { Suspense, useEffect } from "react";
 import { useAuth } from "../../auth";
+import { lazyNamed } from "../../core/boot/lazy-named";
 import { registerFrameAction } from "../../layout";
 import { closeCreateTaskDialog, openCreateTaskDialog, useCreateDialogRequest } from "./create-dialog-store";
-import { CreateTaskModal } from "./CreateTaskModal";
+
+// The dialog's form, editor and pickers load once someone is signed in, not
+// with the sign-in page; mounted closed from then on, it reads the lists it
+// offers while the page is online.
+const CreateTaskModal = lazyNamed(() => import("./CreateTaskModal"), "CreateTaskModal");
 
 /** The one creation dialog of the page, opened by Ctrl+N and by `openCreateTaskDialog`. */
 export function CreateTaskDialogHost() {
@@ -10,5 +15,9 @@ export function CreateTaskDialogHost() {
   const request = useCreateDialogRequest();
   useEffect(() => (isAuthenticated ? registerFrameAction("create-task", () => openCreateTaskDialog()) : undefined), [isAuthenticated]);
   if (!isAuthenticated) return null;
-  return <CreateTaskModal {...(request ?? {})} isOpen={request !== null} onClose={closeCreateTaskDialog} />;
+  return (
+    <Suspense fallback={null}>
+      <CreateTaskModal {...(request ?? {})} isOpen={request !== null} onClose={closeCreateTaskDialog} />
+    </Suspense>
+  );
 }

@@ -6,11 +6,14 @@ import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, Toolt
 import { useMinuteTick } from "../status/minute-tick";
 import { pushToMultiMap } from "../status/pending-queue";
 import { isTemporaryCardId } from "../status/status-transitions";
-import { DateTimePicker } from "./DateTimePicker";
 import { dueDateColorClass, formatDueDate, parseFlexibleDate, toServerDateTime } from "./due-date-format";
 import { reportDueDateRefusal } from "./due-date-refusal";
 import { useDueDateCascade } from "./useDueDateCascade";
 import { useUpdateDueDateMutation } from "./useUpdateDueDateMutation";
+import { lazyPart } from "../../core/boot/lazy-named";
+
+// The calendar loads when first opened.
+const DateTimePicker = lazyPart(() => import("./DateTimePicker"), "DateTimePicker");
 
 export interface DateModalButtonProps {
   cardId: number | string;

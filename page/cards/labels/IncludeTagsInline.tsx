@@ -1,9 +1,12 @@
 import type { QueryKey } from "@tanstack/react-query";
 import { LabelChips } from "./LabelChips";
-import { LabelSearchPanel } from "./LabelSearchPanel";
 import type { ListShape } from "./label-caches";
 import { placementsOf, type LabelCardActive } from "./label-records";
 import { useCardLabels } from "./use-card-labels";
+import { lazyPart } from "../../core/boot/lazy-named";
+
+// The search panel loads when first opened.
+const LabelSearchPanel = lazyPart(() => import("./LabelSearchPanel"), "LabelSearchPanel");
 
 export interface IncludeTagsInlineProps {
   card_id: number | string;

@@ -4,9 +4,12 @@ import { useState, type CSSProperties } from "react";
 import { useTranslation } from "../../core/translations";
 import { cn, Popover, PopoverContent, PopoverTrigger } from "../../core/ui";
 import { LabelChips } from "./LabelChips";
-import { LabelSearchPanel } from "./LabelSearchPanel";
 import { drawablePlacements, placementsOf, type LabelCardActive } from "./label-records";
 import { useCardLabels } from "./use-card-labels";
+import { lazyPart } from "../../core/boot/lazy-named";
+
+// The search panel loads when first opened.
+const LabelSearchPanel = lazyPart(() => import("./LabelSearchPanel"), "LabelSearchPanel");
 
 export interface LabelPickerProps {
   card_id: number | string;

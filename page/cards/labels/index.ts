@@ -1,6 +1,9 @@
-export { LabelPicker, type LabelPickerProps } from "./LabelPicker";
-export { IncludeTagsInline, type IncludeTagsInlineProps } from "./IncludeTagsInline";
-export { LabelChips, type LabelChipsProps } from "./LabelChips";
+export type { LabelPickerProps } from "./LabelPicker";
+export { LabelPicker } from "./LabelPicker";
+export type { IncludeTagsInlineProps } from "./IncludeTagsInline";
+export { IncludeTagsInline } from "./IncludeTagsInline";
+export type { LabelChipsProps } from "./LabelChips";
+export { LabelChips } from "./LabelChips";
 export { useCardLabels, useEnvironmentLabels, type UseCardLabelsOptions } from "./use-card-labels";
 export { getLabels, createLabel, updateLabel, deleteLabel, labelsKey, environmentTagsKey, type LabelDraft } from "./labels-api";
 export { writePlacements, labelTargets, type ListShape } from "./label-caches";

@@ -7,14 +7,17 @@ import { useTranslation } from "../../core/translations";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/ui";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "./current-environment";
-import { MemberPickerList } from "./MemberPickerList";
 import { usePickerMembers } from "./members";
 import type { PickerMember } from "./people-api";
 import { updateCardResponsibleRole } from "./people-api";
 import { ResponsableAvatarStack } from "./ResponsableAvatarStack";
-import { ResponsablePermissionDialog } from "./ResponsablePermissionDialog";
 import { entryFor, hasPerson, patchResponsables, responsablesOf, withoutPerson, withPerson, withRole, type Responsable } from "./responsible-entries";
 import { normaliseRole, responsibleIdOf, type ResponsableRole } from "./rights";
+import { lazyPart } from "../../core/boot/lazy-named";
+
+// The picker and the permission question load when first opened.
+const ResponsablePermissionDialog = lazyPart(() => import("./ResponsablePermissionDialog"), "ResponsablePermissionDialog");
+const MemberPickerList = lazyPart(() => import("./MemberPickerList"), "MemberPickerList");
 
 export interface CardResponsiblesFieldProps {
   card_id: number;

@@ -6,13 +6,16 @@ import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipCon
 import { addCardResponsible, removeCardResponsible } from "../field-calls";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "./current-environment";
-import { MemberPickerList } from "./MemberPickerList";
 import { usePickerMembers } from "./members";
 import { isTemporaryCardId, queueResponsibleOp } from "./pending-ops";
 import type { PickerMember } from "./people-api";
 import { ResponsableAvatarStack } from "./ResponsableAvatarStack";
 import { entryFor, hasPerson, patchResponsables, responsablesOf, withoutPerson, withPerson, type Responsable } from "./responsible-entries";
 import { responsibleIdOf } from "./rights";
+import { lazyPart } from "../../core/boot/lazy-named";
+
+// The picker loads when first opened.
+const MemberPickerList = lazyPart(() => import("./MemberPickerList"), "MemberPickerList");
 
 export interface ResponsableModalButtonProps {
   listResponsable: Responsable[] | Responsable | null | undefined;

@@ -1,7 +1,13 @@
-export { ResponsableModalButton, type ResponsableModalButtonProps } from "./ResponsableModalButton";
-export { ResponsableAvatarStack, type ResponsableAvatarStackProps } from "./ResponsableAvatarStack";
-export { CardResponsiblesField, ResponsiblesDisplay, type CardResponsiblesFieldProps } from "./CardResponsiblesField";
-export { ResponsablePermissionDialog, type ResponsablePermissionDialogProps } from "./ResponsablePermissionDialog";
+import { lazyPart } from "../../core/boot/lazy-named";
+export type { ResponsableModalButtonProps } from "./ResponsableModalButton";
+export { ResponsableModalButton } from "./ResponsableModalButton";
+export type { ResponsableAvatarStackProps } from "./ResponsableAvatarStack";
+export { ResponsableAvatarStack } from "./ResponsableAvatarStack";
+export type { CardResponsiblesFieldProps } from "./CardResponsiblesField";
+export { CardResponsiblesField } from "./CardResponsiblesField";
+export { ResponsiblesDisplay } from "./CardResponsiblesField";
+export type { ResponsablePermissionDialogProps } from "./ResponsablePermissionDialog";
+export const ResponsablePermissionDialog = lazyPart(() => import("./ResponsablePermissionDialog"), "ResponsablePermissionDialog");
 export { useCardPermissions } from "./use-card-permissions";
 export { useAddCardResponsible, useRemoveCardResponsible, type ResponsibleVariables } from "./responsible-mutations";
 export { takePendingResponsibleOps, isTemporaryCardId, type PendingResponsibleOp } from "./pending-ops";

@@ -1,3 +1,4 @@
+import { lazyPart } from "../../core/boot/lazy-named";
 // Uploads to object storage: the file checks, the engine and the background queue.
 export {
   BLOCKED_EXTENSIONS,
@@ -25,14 +26,8 @@ export {
   type UploadProgress,
   type Uploader,
 } from "./upload-file";
-export {
-  UploadQueueProvider,
-  UploadQueueView,
-  isActiveUpload,
-  pageUploadQueue,
-  useUploadQueue,
-  type UploadQueueValue,
-} from "./queue/UploadQueueProvider";
+export { UploadQueueProvider, isActiveUpload, pageUploadQueue, useUploadQueue, type UploadQueueValue } from "./queue/UploadQueueProvider";
+export const UploadQueueView = lazyPart(() => import("./queue/UploadQueueProvider"), "UploadQueueView");
 export { FILE_UNAVAILABLE, MAYBE_FINISHED, UploadQueue, type UploadQueueDeps } from "./queue/upload-queue";
 export { UPLOADS_DATABASE, UploadTaskStore, hasRoomForBlob } from "./queue/task-store";
 export { webTaskLocks, type TaskLocks } from "./queue/task-locks";

@@ -1,0 +1,30 @@
+import { createElement, lazy, Suspense, type ComponentType, type LazyExoticComponent } from "react";
+
+type PropsOf<C> = C extends ComponentType<infer P> ? P : never;
+
+/** The module's exports that are components. */
+type ComponentKey<M> = { [K in keyof M]: M[K] extends ComponentType<never> ? K : never }[keyof M] & string;
+
+/**
+ * A component whose module loads on its first render, taken by its export
+ * name: a feature's index hands out its screens' parts this way so that they
+ * load with the screen that shows them, not with the entry. Render it inside a
+ * Suspense boundary.
+ */
+export function lazyNamed<M, K extends ComponentKey<M>>(load: () => Promise<M>, name: K): LazyExoticComponent<ComponentType<PropsOf<M[K]>>> {
+  return lazy(() => load().then((module) => ({ default: module[name] as ComponentType<PropsOf<M[K]>> })));
+}
+
+/**
+ * Like `lazyNamed`, with its own boundary that draws nothing while the module
+ * loads: for parts a screen of another feature renders (a dialog, a picker),
+ * so that their first load never hides the screen around them.
+ */
+export function lazyPart<M, K extends ComponentKey<M>>(load: () => Promise<M>, name: K): ComponentType<PropsOf<M[K]> & object> {
+  const Part = lazyNamed(load, name) as ComponentType<PropsOf<M[K]> & object>;
+  function LazyPart(props: PropsOf<M[K]> & object) {
+    return createElement(Suspense, { fallback: null }, createElement(Part, props));
+  }
+  LazyPart.displayName = `Lazy(${name})`;
+  return LazyPart;
+}

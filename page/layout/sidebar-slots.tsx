@@ -1,0 +1,19 @@
+import { Suspense, type ComponentType } from "react";
+import { Spinner } from "../core/ui";
+
+// The environments feature draws its tree inside the frame's sidebar; the
+// frame cannot import it (the feature imports the frame), so the application
+// registers it here.
+let Tree: ComponentType | null = null;
+
+export function registerSidebarEnvironments(tree: ComponentType): void {
+  Tree = tree;
+}
+
+export function SidebarEnvironments() {
+  return Tree ? (
+    <Suspense fallback={<Spinner />}>
+      <Tree />
+    </Suspense>
+  ) : null;
+}

@@ -1,0 +1,3 @@
+import { a } from "../lower/a";
+
+export const b = a + 1;

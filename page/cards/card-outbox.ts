@@ -9,7 +9,8 @@ import { bulkOperationTable } from "./bulk-api";
 import * as fields from "./field-calls";
 import { CARD_COUNTER_FIELDS, serverIdOf } from "./card-record";
 import type { CardIdentities } from "./card-identity";
-import type { CardCaches } from "./card-caches";
+import { DEFAULT_GROUPS, type CardCaches } from "./card-caches";
+import type { CardWrites, RefusalKind } from "./card-write";
 import type { LocalCardRows } from "./local-rows";
 import type { ConfirmedFields } from "./confirmed-fields";
 import { CardNoteVersions } from "./card-note-versions";
@@ -45,6 +46,8 @@ export interface CardSenderDeps {
   caches: CardCaches;
   confirmed: ConfirmedFields;
   observeServerSeq: (answer: unknown) => unknown;
+  /** True while the write that made the action is still held by this page (not a replay after a reload). */
+  isLive: (actionId: string) => boolean;
 }
 
 const errorStatus = (e: unknown) => (e as { response?: { status?: number } })?.response?.status;
@@ -309,12 +312,15 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       ),
     "comment-delete": (_a, p, o) => tolerate(fields.deleteCardComment(Number(p.commentId), o), [404, 400]),
     async move(a, p, o) {
-      const answer = await api.orderCard(
-        { pipelineId: (await columnIdOf(p.toPipelineId)) ?? 0, toPosition: Number(p.toPosition), cardPivotId: await pivotIdOf(a, p.cardPivotId), view: (p.view as api.OrderView) ?? {} },
-        o,
-      );
+      const pipelineId = (await columnIdOf(p.toPipelineId)) ?? 0;
+      const cardPivotId = await pivotIdOf(a, p.cardPivotId);
+      const answer = await api.orderCard({ pipelineId, toPosition: Number(p.toPosition), cardPivotId, view: (p.view as api.OrderView) ?? {} }, o);
       const card = api.cardOfAnswer(answer);
+      // lists fetched before the move was applied (a replay after a reload) still show the old place
+      const position = answer.to?.view_position ?? Number(p.toPosition);
+      caches.placeEntry({ pivotIds: [p.cardPivotId, cardPivotId], toPipelineId: pipelineId, position, ...(card ? { card } : {}) });
       if (card) caches.applyServerCardToCaches(card);
+      if (!deps.isLive(a.id)) void caches.refreshColumns([a.previousState?.pipeline_id, pipelineId]);
       return answer;
     },
     async bulk(_a, p, o) {
@@ -335,24 +341,36 @@ export function createCardActionHandler(deps: CardSenderDeps) {
   };
 }
 
-/** Undoes a failed or canceled card action's trace in the caches and the local row. */
-export function createRollbackCardCache(deps: Pick<CardSenderDeps, "rows" | "caches">) {
-  return function rollbackCardCache(action: PendingAction): void {
+/**
+ * Undoes a failed or canceled card action: exactly, from the write's own
+ * trace while this page holds it; else field by field from its previous
+ * state (a move, which has none, refetches the lists).
+ */
+export function createRollbackCardCache(deps: Pick<CardSenderDeps, "rows" | "caches"> & { writes: Pick<CardWrites, "rollback"> }) {
+  return function rollbackCardCache(action: PendingAction, kind: RefusalKind = "falha"): void {
+    if (!deps.writes.rollback(action, kind, restoreFields)) restoreFields(action);
+  };
+
+  function restoreFields(action: PendingAction, options: { row: boolean } = { row: true }): void {
     const p = action.payload as Obj;
-    if (p.op === "move" || p.op === "bulk") return;
+    if (p.op === "bulk") return;
+    if (p.op === "move") {
+      void deps.caches.invalidateGroups([...DEFAULT_GROUPS, "pipelinesCards"]);
+      return;
+    }
     if (action.type === "create") {
       const uuid = String(p.uuid ?? action.entityId);
       deps.caches.removeCardEverywhere({ cardUuid: uuid });
-      void deps.rows.removeLocalCardRow(uuid);
+      if (options.row) void deps.rows.removeLocalCardRow(uuid);
       return;
     }
     const previous = action.previousState;
     if (!previous) return;
     const cardId = previous.id ?? serverIdOf(p.cardId) ?? null;
     const cardUuid = (previous.uuid as string | undefined) ?? (isUuid(action.entityId) ? action.entityId : null);
-    void deps.rows.restoreLocalCardRow(cardId, cardUuid, previous);
+    if (options.row) void deps.rows.restoreLocalCardRow(cardId, cardUuid, previous);
     const restored: Obj = { ...previous };
     for (const f of CARD_COUNTER_FIELDS) delete restored[f];
     deps.caches.patchCardInCaches({ cardId: cardId as number | null, cardUuid }, (card) => ({ ...card, ...restored }));
-  };
+  }
 }

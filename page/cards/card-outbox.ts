@@ -250,6 +250,12 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       deps.confirmed.confirm(a.entityId, { date_conclusion: status.dateConclusion, progress: status.progress });
       return answer;
     },
+    async priority(a, p, o) {
+      const parent = p.parentCardId === undefined || p.parentCardId === null ? null : await parentIdOf(p.parentCardId);
+      await api.setCardPriority(await cardIdOf(a), (p.priority as string | null) ?? null, parent, o);
+      deps.confirmed.confirm(a.entityId, { priority: p.priority ?? null });
+      return null;
+    },
     async "editor-content"(a, p, o) {
       return api.updateCardContent(await cardIdOf(a), String(p.content ?? ""), (p.mentions as number[] | undefined) ?? [], o);
     },

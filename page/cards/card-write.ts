@@ -69,6 +69,10 @@ export interface CardWriteDeps {
 const CARD_FAMILIES: QueryKey[] = [...CARD_GROUPS, ["pipelines-cards"]];
 
 const keyText = (key: QueryKey) => JSON.stringify(key);
+
+/** A card named by either its service id or its uuid. */
+export const cardRefOf = (idOrUuid: number | string): CardRef =>
+  typeof idOrUuid === "string" && idOrUuid.includes("-") ? { uuid: idOrUuid } : { id: idOrUuid };
 const bySeq = (a: Trace, b: Trace) => a.action.seq - b.action.seq;
 
 export class CardWrites {

@@ -6,7 +6,6 @@ import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "../../core/translations";
 import { toast } from "../../core/ui";
 import { CARD_UPDATED_EVENT, DETAILS_FAMILY, BOARD_FAMILY } from "../card-caches";
-import { setCardLabelActive } from "../field-calls";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../people/current-environment";
 import { createLabel, environmentTagsKey, getLabels, labelsKey, LABELS_FRESH_MS } from "./labels-api";
@@ -104,45 +103,47 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
     [write],
   );
 
+  /** A placement change through the card write primitive, which puts the copies back on a refusal. */
+  const placementWrite = useCallback(
+    async (send: { op: string } & Record<string, unknown>, change: (list: LabelCardActive[]) => LabelCardActive[]) => {
+      const written = await cardStore.writes.write({ card: { id: card_id }, send, families: writeKeys, place: () => write(change) });
+      announce(client, cardId);
+      return written.answer;
+    },
+    [card_id, writeKeys, write, client, cardId],
+  );
+
   const activate = useMutation({
     networkMode: "always",
-    mutationFn: (label: LabelCard) => cardStore.cardQueue.cardFieldViaQueue({ op: "label-add", cardId: card_id, labelCardId: label.id }),
-    onMutate: async (label) => {
-      const snapshot = await begin();
-      write((list) => [...list, placementOf(label, -Date.now())]);
-      return { snapshot };
-    },
+    mutationFn: (label: LabelCard) =>
+      placementWrite({ op: "label-add", cardId: card_id, labelCardId: label.id }, (list) => [...list, placementOf(label, -Date.now())]),
     onSuccess: (answer, label) => {
       adopt(label.id, answeredPlacement(answer));
       announce(client, cardId);
       toast.success(t("label_activated_successfully", "Tag ativada com sucesso!"));
     },
-    onError: (error, _label, context) => fail(error, context?.snapshot),
+    onError: (error) => fail(error, undefined),
     onSettled: () => settle(),
   });
 
   const remove = useMutation({
     networkMode: "always",
     mutationFn: ({ associationId, labelCardId }: { associationId: number; labelCardId: number }) =>
-      cardStore.cardQueue.cardFieldViaQueue({ op: "label-remove", cardId: card_id, associationId, labelCardId }),
-    onMutate: async ({ labelCardId }) => {
-      const snapshot = await begin();
-      write((list) => list.filter((p) => labelIdOf(p) !== labelCardId));
-      return { snapshot };
-    },
+      placementWrite({ op: "label-remove", cardId: card_id, associationId, labelCardId }, (list) => list.filter((p) => labelIdOf(p) !== labelCardId)),
     onSuccess: () => {
       announce(client, cardId);
       toast.success(t("label_successfully_removed", "Tag removida com sucesso!"));
     },
-    onError: (error, _vars, context) => fail(error, context?.snapshot),
+    onError: (error) => fail(error, undefined),
     onSettled: () => settle(),
   });
 
   const create = useMutation({
     networkMode: "always",
-    mutationFn: async ({ name, color }: { name: string; color: string; tempId: number }) => {
+    mutationFn: async ({ name, color, tempId }: { name: string; color: string; tempId: number }) => {
       const label = await createLabel({ name, color, environment_id: envId!, sort: 0 });
-      const answer = await setCardLabelActive(label.id, cardId);
+      const labelled = (p: LabelCardActive) => (labelIdOf(p) === tempId ? { ...p, label_card_id: label.id, label_card: { id: label.id, name: label.name, color: label.color } } : p);
+      const answer = await placementWrite({ op: "label-add", cardId: card_id, labelCardId: label.id }, (list) => list.map(labelled));
       return { label, placement: answeredPlacement(answer) };
     },
     onMutate: async ({ name, color, tempId }) => {
@@ -152,10 +153,8 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
       announce(client, cardId);
       return { snapshot };
     },
-    onSuccess: ({ label, placement }, { tempId }) => {
-      write((list) =>
-        list.map((p) => (labelIdOf(p) === tempId ? { ...p, ...(placement ?? {}), label_card_id: label.id, label_card: { id: label.id, name: label.name, color: label.color } } : p)),
-      );
+    onSuccess: ({ label, placement }) => {
+      adopt(label.id, placement);
       toast.success(t("label_created_and_activated_successfully", "Etiqueta criada e ativada com sucesso!"));
     },
     onError: (error, _vars, context) => fail(error, context?.snapshot),

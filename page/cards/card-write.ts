@@ -25,6 +25,8 @@ export interface CardWriteInput {
   families?: readonly QueryKey[];
   /** Changes beyond the card's fields, made once the families are held (a move's placement). */
   place?: () => void;
+  /** Earlier values the action keeps beside the patched fields' (a move's column), for a restore after a reload. */
+  previous?: Record<string, unknown>;
   /** What the answer carries beyond the card. */
   merge?: (answer: unknown) => void;
   /** What the answer does not carry: marked stale once the answer is in, refetched where shown. */
@@ -107,7 +109,7 @@ export class CardWrites {
       else entry.after = after;
     }
 
-    const action = await queue.enqueueWrite(input.card, input.send, previous);
+    const action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous });
     this.traces.set(action.id, { action, target, row, keys: held, exact: true });
     const answer = queue.answerOf(action);
     answer.then(

@@ -168,6 +168,8 @@ export const cardsFeature: Feature = {
   ],
 };
 
+export { cardRefOf, type CardPatch, type CardWriteHandle, type CardWriteInput, type CardWrites } from "./card-write";
+
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {
   cards: { handler: cardStore.cardActionHandler, rollbackCache: cardStore.rollbackCardCache },
@@ -175,6 +177,7 @@ export const cardOutboxHandlers = {
 
 export const {
   cardQueue,
+  writes: cardWrites,
   caches: cardCaches,
   cardActionHandler,
   rollbackCardCache,

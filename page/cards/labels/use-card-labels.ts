@@ -6,6 +6,7 @@ import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "../../core/translations";
 import { toast } from "../../core/ui";
 import { CARD_UPDATED_EVENT, DETAILS_FAMILY, BOARD_FAMILY } from "../card-caches";
+import { setCardLabelActive } from "../field-calls";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../people/current-environment";
 import { createLabel, environmentTagsKey, getLabels, labelsKey, LABELS_FRESH_MS } from "./labels-api";
@@ -140,10 +141,9 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
 
   const create = useMutation({
     networkMode: "always",
-    mutationFn: async ({ name, color, tempId }: { name: string; color: string; tempId: number }) => {
+    mutationFn: async ({ name, color }: { name: string; color: string; tempId: number }) => {
       const label = await createLabel({ name, color, environment_id: envId!, sort: 0 });
-      const labelled = (p: LabelCardActive) => (labelIdOf(p) === tempId ? { ...p, label_card_id: label.id, label_card: { id: label.id, name: label.name, color: label.color } } : p);
-      const answer = await placementWrite({ op: "label-add", cardId: card_id, labelCardId: label.id }, (list) => list.map(labelled));
+      const answer = await setCardLabelActive(label.id, cardId);
       return { label, placement: answeredPlacement(answer) };
     },
     onMutate: async ({ name, color, tempId }) => {
@@ -153,8 +153,10 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
       announce(client, cardId);
       return { snapshot };
     },
-    onSuccess: ({ label, placement }) => {
-      adopt(label.id, placement);
+    onSuccess: ({ label, placement }, { tempId }) => {
+      write((list) =>
+        list.map((p) => (labelIdOf(p) === tempId ? { ...p, ...(placement ?? {}), label_card_id: label.id, label_card: { id: label.id, name: label.name, color: label.color } } : p)),
+      );
       toast.success(t("label_created_and_activated_successfully", "Etiqueta criada e ativada com sucesso!"));
     },
     onError: (error, _vars, context) => fail(error, context?.snapshot),

@@ -1,5 +1,5 @@
 import { installOutboxEffects, pageUploadQueue, startOutbox } from "../outbox";
-import { cardOutboxHandlers, cardQueue, requestCardStatus, requestDueDate, uploadAnnexBatch } from "../cards";
+import { cardDebugQueue, cardOutboxHandlers, requestCardStatus, requestDueDate, uploadAnnexBatch } from "../cards";
 import { boardDebugEntries, pipelineOutboxHandlers } from "../board";
 import { queryClient } from "../core/query";
 import { cleanLegacyDatabases } from "../core/boot/legacy-db-cleanup";
@@ -14,7 +14,7 @@ export function runStartSteps(): () => void {
   void startOutbox({
     queryClient,
     handlers: { ...cardOutboxHandlers, ...pipelineOutboxHandlers },
-    debugExtras: { cardQueue, requestCardStatus, requestDueDate, uploadQueue: pageUploadQueue(), uploadAnnexBatch, ...boardDebugEntries },
+    debugExtras: { cardQueue: cardDebugQueue, requestCardStatus, requestDueDate, uploadQueue: pageUploadQueue(), uploadAnnexBatch, ...boardDebugEntries },
   }).catch((failure: unknown) => {
     console.warn("[boot] início do outbox falhou:", failure instanceof Error ? failure.message : String(failure));
   });

@@ -5,8 +5,9 @@ import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
 import { LegacyUiStateProvider } from "./create/legacy-ui-state";
 import { TaskDetailsRoot } from "./details/TaskDetailsRoot";
-import { CardRequestsHost } from "./status/CardRequestsHost";
+import { CardRequestsHost } from "./due-dates/CardRequestsHost";
 import { replayQueuedChanges } from "./status/replay-queued";
+import type { CardRef } from "./card-queue";
 import { sendDueDate } from "./due-dates/due-date-requests";
 // The environment channel's card events reach the caches once the app loads this feature.
 import "./card-push-bindings";
@@ -152,7 +153,7 @@ export {
   withTimeOfDay,
   type DueDateColor,
   type DueDateLabel,
-} from "./due-dates/due-date-format";
+} from "./card-times";
 
 /** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
 export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
@@ -169,6 +170,12 @@ export const cardsFeature: Feature = {
 };
 
 export { cardRefOf, type CardPatch, type CardWriteHandle, type CardWriteInput, type CardWrites } from "./card-write";
+
+/** The card queue as the debug handle offers it: its field edits and status changes go through the write primitive. */
+export const cardDebugQueue = Object.assign(Object.create(cardStore.cardQueue) as typeof cardStore.cardQueue, {
+  editCard: async (ref: CardRef, changes: Record<string, unknown>) => (await cardStore.writes.edit(ref, changes)).action,
+  setCardStatus: async (ref: CardRef, status: { date_conclusion: string | null; progress: string | null }) => (await cardStore.writes.setStatus(ref, status)).action,
+});
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {

@@ -7,7 +7,7 @@ import { useMinuteTick } from "../status/minute-tick";
 import { pushToMultiMap } from "../status/pending-queue";
 import { isTemporaryCardId } from "../status/status-transitions";
 import { DateTimePicker } from "./DateTimePicker";
-import { dueDateColorClass, formatDueDate, parseFlexibleDate, toServerDateTime } from "./due-date-format";
+import { dueDateColorClass, formatDueDate, parseFlexibleDate, toServerDateTime } from "../card-times";
 import { reportDueDateRefusal } from "./due-date-refusal";
 import { useDueDateCascade } from "./useDueDateCascade";
 import { useUpdateDueDateMutation } from "./useUpdateDueDateMutation";

@@ -8,7 +8,7 @@ import { toast } from "../../core/ui";
 import { CARD_UPDATED_EVENT, DETAILS_FAMILY, BOARD_FAMILY } from "../card-caches";
 import { setCardLabelActive } from "../field-calls";
 import { cardStore } from "../page-cards";
-import { useCurrentEnvironment } from "../people/current-environment";
+import { useCurrentEnvironment } from "../current-environment";
 import { createLabel, environmentTagsKey, getLabels, labelsKey, LABELS_FRESH_MS } from "./labels-api";
 import {
   cachedPlacements,

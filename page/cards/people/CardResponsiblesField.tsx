@@ -7,7 +7,7 @@ import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/u
 import type { ActionPayload } from "../../outbox";
 import { cardRefOf } from "../card-write";
 import { cardStore } from "../page-cards";
-import { useCurrentEnvironment } from "./current-environment";
+import { useCurrentEnvironment } from "../current-environment";
 import { MemberPickerList } from "./MemberPickerList";
 import { usePickerMembers } from "./members";
 import type { PickerMember } from "./people-api";

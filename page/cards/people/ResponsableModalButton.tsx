@@ -4,7 +4,7 @@ import { useOptionalEnterpriseContext } from "../../companies";
 import { useTranslation } from "../../core/translations";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { cardStore } from "../page-cards";
-import { useCurrentEnvironment } from "./current-environment";
+import { useCurrentEnvironment } from "../current-environment";
 import { MemberPickerList } from "./MemberPickerList";
 import { usePickerMembers } from "./members";
 import { isTemporaryCardId, queueResponsibleOp } from "./pending-ops";

@@ -27,8 +27,6 @@ export interface CardWriteInput {
   place?: () => void;
   /** Earlier values the action keeps beside the patched fields' (a move's column), for a restore after a reload. */
   previous?: Record<string, unknown>;
-  /** What the answer carries beyond the card. */
-  merge?: (answer: unknown) => void;
   /** What the answer does not carry: marked stale once the answer is in, refetched where shown. */
   invalidate?: readonly QueryKey[];
 }
@@ -75,6 +73,7 @@ const keyText = (key: QueryKey) => JSON.stringify(key);
 /** A card named by either its service id or its uuid. */
 export const cardRefOf = (idOrUuid: number | string): CardRef =>
   typeof idOrUuid === "string" && idOrUuid.includes("-") ? { uuid: idOrUuid } : { id: idOrUuid };
+
 const bySeq = (a: Trace, b: Trace) => a.action.seq - b.action.seq;
 
 export class CardWrites {
@@ -109,13 +108,20 @@ export class CardWrites {
       else entry.after = after;
     }
 
-    const action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous });
+    let action: PendingAction;
+    try {
+      action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous });
+    } catch (error) {
+      // nothing was queued: the change shown is taken back at once
+      for (const { key, before } of held.values()) client.setQueryData(key, before);
+      if (row) void this.deps.rows.putBackRow(row);
+      throw error;
+    }
     this.traces.set(action.id, { action, target, row, keys: held, exact: true });
     const answer = queue.answerOf(action);
     answer.then(
-      (result) => {
+      () => {
         this.traces.delete(action.id);
-        input.merge?.(result);
         for (const queryKey of input.invalidate ?? []) void client.invalidateQueries({ queryKey });
       },
       () => undefined,

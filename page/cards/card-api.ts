@@ -214,8 +214,8 @@ export async function finishAllPending(cardId: number): Promise<{ message?: stri
   return typeof body?.message === "string" ? { message: body.message } : {};
 }
 
-export async function setCardPriority(cardId: number, priority: string | null, parentCardId: number | null): Promise<void> {
-  await apiClient.put("/card/priority", { card_id: cardId, priority, parent_card_id: parentCardId });
+export async function setCardPriority(cardId: number, priority: string | null, parentCardId: number | null, options?: ApiRequestOptions): Promise<void> {
+  await apiClient.put("/card/priority", { card_id: cardId, priority, parent_card_id: parentCardId }, options);
 }
 
 /** The dates to change; a field left out stays as the service has it. */

@@ -123,33 +123,3 @@ describe("snapshots", () => {
     expect(boardCards(client, boardKey())[0]![0]!.title).toBe("a");
   });
 });
-
-describe("a move that lands after its lists were read", () => {
-  const pivots = (client: QueryClient, key: unknown[]) =>
-    client.getQueryData<ReturnType<typeof board>>(key)!.pipelines.map((c) => (c.cards.data as Array<{ card_pivot_id: number }>).map((e) => e.card_pivot_id));
-
-  it("drops the placement from the old column and reads the destination again when it lacks it", async () => {
-    const { client, caches } = setup();
-    client.setQueryData(boardKey(), board([{ id: 5, entries: [entry(card42, 1), entry({ id: 7 }, 3)] }, { id: 6, entries: [] }]));
-    client.setQueryData(columnKey, columnPages([entry(card42, 1), entry({ id: 7 }, 3)]));
-    const destination = ["pipeline-cards-by-column", 1, 6, "", "asc", "sort", null, null, 8];
-    client.setQueryData(destination, columnPages([]));
-    const refetch = vi.spyOn(client, "invalidateQueries");
-
-    caches.settleMovedPlacement(1, 6);
-
-    expect(pivots(client, boardKey())).toEqual([[3], []]);
-    expect(client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]!.cards).toMatchObject([{ card_pivot_id: 3 }]);
-    expect(refetch.mock.calls.map((c) => c[0]?.queryKey)).toEqual(expect.arrayContaining([destination, boardKey()]));
-  });
-
-  it("changes and reads nothing when the lists already show the move, a copy of the card in another column included", () => {
-    const { client, caches } = setup();
-    const data = board([{ id: 5, entries: [entry(card42, 9)] }, { id: 6, entries: [entry(card42, 1)] }]);
-    client.setQueryData(boardKey(), data);
-    const refetch = vi.spyOn(client, "invalidateQueries");
-    caches.settleMovedPlacement(1, 6);
-    expect(client.getQueryData(boardKey())).toBe(data);
-    expect(refetch).not.toHaveBeenCalled();
-  });
-});

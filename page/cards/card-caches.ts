@@ -197,6 +197,7 @@ export const NAMED_GROUPS = {
   cardDataV2: [DETAILS_FAMILY],
   cardHistory: ["cardHistory"],
   cardCreators: ["card-creators"],
+  pipelinesCards: ["pipelines-cards"],
 } as const satisfies Record<string, QueryKey>;
 export type CardGroupName = keyof typeof NAMED_GROUPS;
 export const DEFAULT_GROUPS: CardGroupName[] = ["inbox", "cardCreators", "pipelineCardsByColumn", "environmentBoard"];
@@ -288,6 +289,11 @@ export class CardCaches {
   patchCardInCaches(target: CardTarget, updater: CardUpdater): void {
     this.patchAll(target, updater);
     if (this.events) dispatchWindowEvent("card-updated", this.updatedDetail(target, updater), this.events);
+  }
+
+  /** Raises `card-updated` with the card's cached values, for copies rewritten wholesale (a restore). */
+  announceCard(target: CardTarget): void {
+    if (this.events) dispatchWindowEvent("card-updated", this.updatedDetail(target, (card) => card), this.events);
   }
 
   /** Merges a service copy of a card (bare or as a column entry) into every cached copy. */
@@ -432,45 +438,78 @@ export class CardCaches {
   }
 
   /**
-   * After a move has landed, no list may still show the placement in another
-   * column: a list read before the move was applied (a reload with the move
-   * still queued) drops it there, and a destination that lacks it is read again.
+   * Settles a moved placement in every cached board and column list: out of
+   * the columns it left, into (or refreshed in) the one it went to at
+   * `position`. Filtered selections are refetched instead. Answers the keys of
+   * column lists that were changed or refetched.
    */
-  settleMovedPlacement(pivotId: unknown, toPipelineId: unknown): void {
-    const pivot = idText(pivotId);
-    if (pivot === undefined) return;
-    const destination = String(toPipelineId);
-    const held = (e: unknown) => idText(asObj(e)?.card_pivot_id) === pivot;
-    let landed = false;
-    const boardKeys = this.client.getQueryCache().findAll({ queryKey: [BOARD_FAMILY] }).map((q) => q.queryKey);
-    this.rewrite(boardKeys, (d) =>
-      mapBoardColumns(d, (c) => {
-        const entries = columnEntries(c);
-        if (!entries || !entries.some(held)) return c;
-        if (String(c.id) === destination) {
-          landed = true;
-          return c;
-        }
-        return withColumnEntries(c, entries.filter((e) => !held(e)), -1);
-      }),
-    );
-    const columnKeys = this.client.getQueryCache().findAll({ queryKey: ["pipeline-cards-by-column"] }).map((q) => q.queryKey);
-    const destinationKeys = columnKeys.filter((k) => String(k[2]) === destination);
-    for (const key of destinationKeys) {
-      mapColumnPages(this.client.getQueryData(key), (page, items) => {
-        if (items.some(held)) landed = true;
-        return page;
-      });
+  placeEntry(move: { pivotIds: readonly unknown[]; toPipelineId: unknown; position: number | null; card?: Obj }): QueryKey[] {
+    const pivots = new Set(move.pivotIds.map(idText).filter((x): x is string => x !== undefined));
+    const to = idText(move.toPipelineId);
+    if (pivots.size === 0 || to === undefined) return [];
+    const isMoved = (e: unknown) => pivots.has(idText(asObj(e)?.card_pivot_id) ?? "");
+    const all = (family: string) => this.client.getQueryCache().findAll({ queryKey: [family] }).map((q) => q.queryKey);
+    let moved: Obj | undefined;
+    const look = (items: unknown[]) => {
+      moved ??= asObj(items.find(isMoved));
+    };
+    for (const key of all(BOARD_FAMILY)) mapBoardColumns(this.client.getQueryData(key), (c) => (look(columnEntries(c) ?? []), c));
+    for (const key of all("pipeline-cards-by-column")) mapColumnPages(this.client.getQueryData(key), (p, items) => (look(items), p));
+    const merge = move.card ? mergeCardUpdate(move.card) : (c: Obj) => c;
+    const settled = (e: Obj): Obj => ({ ...e, pipeline_id: move.toPipelineId, card: merge(asObj(e.card) ?? {}) });
+    const place = (list: unknown[]): unknown[] => {
+      const kept = list.filter((e) => !isMoved(e));
+      const current = asObj(list.find(isMoved)) ?? moved;
+      if (!current) return list;
+      const at = move.position === null || move.position < 0 ? kept.length : Math.min(move.position, kept.length);
+      return [...kept.slice(0, at), settled(current), ...kept.slice(at)];
+    };
+    const changedLists: QueryKey[] = [];
+    for (const key of all(BOARD_FAMILY)) {
+      const filtered = isFilteredKey(key);
+      this.rewrite([key], (d) =>
+        mapBoardColumns(d, (c) => {
+          const entries = columnEntries(c);
+          if (!entries) return c;
+          if (idText(c.id) !== to) return entries.some(isMoved) ? withColumnEntries(c, entries.filter((e) => !isMoved(e)), -1) : c;
+          if (filtered && !entries.some(isMoved)) return c;
+          const next = place(entries);
+          return next === entries ? c : withColumnEntries(c, next, next.length - entries.length);
+        }),
+      );
     }
-    this.rewrite(
-      columnKeys.filter((k) => String(k[2]) !== destination),
-      (d) =>
-        mapColumnPages(d, (page, items, field) =>
-          items.some(held) ? { ...page, [field]: items.filter((e) => !held(e)), total: Math.max(0, Number(page.total ?? 0) - 1) } : page,
-        ),
-    );
-    if (landed) return;
-    for (const queryKey of [...destinationKeys, ...boardKeys]) void this.client.invalidateQueries({ queryKey, exact: true, refetchType: "active" });
+    for (const key of all("pipeline-cards-by-column")) {
+      const data = this.client.getQueryData(key);
+      if (data === undefined) continue;
+      const inTarget = idText(key[2]) === to;
+      if (inTarget && isFilteredKey(key)) {
+        changedLists.push(key);
+        continue;
+      }
+      const next = redistribute(data, (items) => {
+        if (!inTarget) return items.some(isMoved) ? items.filter((e) => !isMoved(e)) : undefined;
+        const list = place(items);
+        return list === items ? undefined : list;
+      });
+      if (next !== data) {
+        this.client.setQueryData(key, next);
+        changedLists.push(key);
+      }
+    }
+    return changedLists;
+  }
+
+  /** Refetches the boards and the column lists of these columns that are on screen. */
+  refreshColumns(pipelineIds: readonly unknown[]): Promise<void> {
+    const ids = new Set(pipelineIds.map(idText).filter((x): x is string => x !== undefined));
+    return Promise.all([
+      this.client.invalidateQueries({ queryKey: [BOARD_FAMILY], refetchType: "active" }),
+      this.client.invalidateQueries({
+        queryKey: ["pipeline-cards-by-column"],
+        predicate: (q) => ids.has(idText(q.queryKey[2]) ?? ""),
+        refetchType: "active",
+      }),
+    ]).then(() => undefined);
   }
 
   invalidateFilteredViews(environmentId: unknown): void {

@@ -46,11 +46,12 @@ describe("one chain per card", () => {
       http.post(`${API}/label-card-active`, () => HttpResponse.json({ id: 300, seq: 5 })),
     );
     const q = world.store.cardQueue;
+    const w = world.store.writes;
     const actions = [
-      await q.editCard({ id: 42 }, { title: "one" }),
-      await q.editCard({ uuid: U }, { priority: "Alta" }),
-      await q.editCard({ id: 42 }, { description: "three" }),
-      await q.setCardStatus({ id: 42 }, { date_conclusion: "2026-12-17 10:00:00", progress: null }),
+      (await w.edit({ id: 42 }, { title: "one" })).action,
+      (await w.edit({ uuid: U }, { priority: "Alta" })).action,
+      (await w.edit({ id: 42 }, { description: "three" })).action,
+      (await w.setStatus({ id: 42 }, { date_conclusion: "2026-12-17 10:00:00", progress: null })).action,
     ];
     const label = q.cardFieldViaQueue({ op: "label-add", cardId: 42, labelCardId: 7 });
     await expect(label).resolves.toMatchObject({ id: 300 });
@@ -108,8 +109,8 @@ describe("refusals", () => {
         return HttpResponse.json({ message: "proibido" }, { status: 422 });
       }),
     );
-    await world.store.cardQueue.editCard({ id: 42 }, { title: "new" });
-    await world.store.cardQueue.editCard({ id: 42 }, { title: "newer" });
+    await world.store.writes.edit({ id: 42 }, { title: "new" });
+    await world.store.writes.edit({ id: 42 }, { title: "newer" });
     open();
     await allDone();
     await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.title === "old", "local row restored");
@@ -128,9 +129,9 @@ describe("refusals", () => {
     await world.seedCard(card42);
     cacheCard42();
     service.use(http.put(`${API}/card/42`, () => HttpResponse.json({ message: "proibido" }, { status: 422 })));
-    await world.store.cardQueue.editCard({ id: 42 }, { title: "new" });
+    await world.store.writes.edit({ id: 42 }, { title: "new" });
     await until(async () => (await world.engine.listAllActions()).some((a) => a.status === "failed"), "first refused");
-    await world.store.cardQueue.editCard({ id: 42 }, { title: "newer" });
+    await world.store.writes.edit({ id: 42 }, { title: "newer" });
     await allDone();
     await until(async () => (await world.engine.listAllActions()).filter((a) => a.status === "failed").length === 2, "both refused");
     await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.title === "old", "local row restored");
@@ -166,7 +167,7 @@ describe("creates", () => {
       http.put(`${API}/card/77`, () => HttpResponse.json({ seq: 9 })),
     );
     const creating = world.store.cardQueue.createCardViaQueue({ uuid: U2, title: "draft", pipelineId: 5, environmentId: 1, top: true });
-    const edit = await world.store.cardQueue.editCard({ uuid: U2 }, { title: "final" });
+    const edit = (await world.store.writes.edit({ uuid: U2 }, { title: "final" })).action;
     await expect(creating).resolves.toEqual({ card: { id: 77, uuid: U2, title: "draft" }, needsRefetch: true });
     await allDone();
 
@@ -320,7 +321,7 @@ describe("a card whose create answered a page that is gone", () => {
       http.put(`${API}/card/42`, async ({ request }) => HttpResponse.json({ card: { id: 42, uuid: U, ...((await request.json()) as object) } })),
     );
     // no row and no memory of the id: the create's answer was never noted here
-    const action = await world.store.cardQueue.editCard({ uuid: U }, { title: "novo" });
+    const { action } = await world.store.writes.edit({ uuid: U }, { title: "novo" });
     await allDone();
     expect((await world.engine.listAllActions()).find((a) => a.id === action.id)?.status).toBe("done");
     expect((await service.settled()).map((r) => [r.method, r.path])).toEqual([

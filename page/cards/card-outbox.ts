@@ -10,7 +10,8 @@ import { bulkOperationTable } from "./bulk-api";
 import * as fields from "./field-calls";
 import { CARD_COUNTER_FIELDS, serverIdOf } from "./card-record";
 import type { CardIdentities } from "./card-identity";
-import type { CardCaches } from "./card-caches";
+import { DEFAULT_GROUPS, type CardCaches } from "./card-caches";
+import type { CardWrites, RefusalKind } from "./card-write";
 import type { LocalCardRows } from "./local-rows";
 import type { ConfirmedFields } from "./confirmed-fields";
 import { CardNoteVersions } from "./card-note-versions";
@@ -46,6 +47,8 @@ export interface CardSenderDeps {
   caches: CardCaches;
   confirmed: ConfirmedFields;
   observeServerSeq: (answer: unknown) => unknown;
+  /** True while the write that made the action is still held by this page (not a replay after a reload). */
+  isLive: (actionId: string) => boolean;
 }
 
 const isUuid = (v: unknown): v is string => typeof v === "string" && v.includes("-");
@@ -264,6 +267,12 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       deps.confirmed.confirm(a.entityId, { date_conclusion: status.dateConclusion, progress: status.progress });
       return answer;
     },
+    async priority(a, p, o) {
+      const parent = p.parentCardId === undefined || p.parentCardId === null ? null : await parentIdOf(p.parentCardId);
+      await api.setCardPriority(await cardIdOf(a), (p.priority as string | null) ?? null, parent, o);
+      deps.confirmed.confirm(a.entityId, { priority: p.priority ?? null });
+      return null;
+    },
     async "editor-content"(a, p, o) {
       return api.updateCardContent(await cardIdOf(a), String(p.content ?? ""), (p.mentions as number[] | undefined) ?? [], o);
     },
@@ -330,8 +339,11 @@ export function createCardActionHandler(deps: CardSenderDeps) {
       const cardPivotId = await pivotIdOf(a, p.cardPivotId);
       const answer = await api.orderCard({ pipelineId, toPosition: Number(p.toPosition), cardPivotId, view: (p.view as api.OrderView) ?? {} }, o);
       const card = api.cardOfAnswer(answer);
+      // lists fetched before the move was applied (a replay after a reload) still show the old place
+      const position = answer.to?.view_position ?? Number(p.toPosition);
+      caches.placeEntry({ pivotIds: [p.cardPivotId, cardPivotId], toPipelineId: pipelineId, position, ...(card ? { card } : {}) });
       if (card) caches.applyServerCardToCaches(card);
-      caches.settleMovedPlacement(cardPivotId, pipelineId);
+      if (!deps.isLive(a.id)) void caches.refreshColumns([a.previousState?.pipeline_id, pipelineId]);
       return answer;
     },
     async bulk(_a, p, o) {
@@ -352,24 +364,36 @@ export function createCardActionHandler(deps: CardSenderDeps) {
   };
 }
 
-/** Undoes a failed or canceled card action's trace in the caches and the local row. */
-export function createRollbackCardCache(deps: Pick<CardSenderDeps, "rows" | "caches">) {
-  return function rollbackCardCache(action: PendingAction): void {
+/**
+ * Undoes a failed or canceled card action: exactly, from the write's own
+ * trace while this page holds it; else field by field from its previous
+ * state (a move, which has none, refetches the lists).
+ */
+export function createRollbackCardCache(deps: Pick<CardSenderDeps, "rows" | "caches"> & { writes: Pick<CardWrites, "rollback"> }) {
+  return function rollbackCardCache(action: PendingAction, kind: RefusalKind = "falha"): void {
+    if (!deps.writes.rollback(action, kind, restoreFields)) restoreFields(action);
+  };
+
+  function restoreFields(action: PendingAction, options: { row: boolean } = { row: true }): void {
     const p = action.payload as Obj;
-    if (p.op === "move" || p.op === "bulk") return;
+    if (p.op === "bulk") return;
+    if (p.op === "move") {
+      void deps.caches.invalidateGroups([...DEFAULT_GROUPS, "pipelinesCards"]);
+      return;
+    }
     if (action.type === "create") {
       const uuid = String(p.uuid ?? action.entityId);
       deps.caches.removeCardEverywhere({ cardUuid: uuid });
-      void deps.rows.removeLocalCardRow(uuid);
+      if (options.row) void deps.rows.removeLocalCardRow(uuid);
       return;
     }
     const previous = action.previousState;
     if (!previous) return;
     const cardId = previous.id ?? serverIdOf(p.cardId) ?? null;
     const cardUuid = (previous.uuid as string | undefined) ?? (isUuid(action.entityId) ? action.entityId : null);
-    void deps.rows.restoreLocalCardRow(cardId, cardUuid, previous);
+    if (options.row) void deps.rows.restoreLocalCardRow(cardId, cardUuid, previous);
     const restored: Obj = { ...previous };
     for (const f of CARD_COUNTER_FIELDS) delete restored[f];
     deps.caches.patchCardInCaches({ cardId: cardId as number | null, cardUuid }, (card) => ({ ...card, ...restored }));
-  };
+  }
 }

@@ -1,13 +1,12 @@
 // Entry points through which views change cards: each change is stored in the
 // outbox first, on the card's one chain, with what it replaced so that a
 // refusal can put it back.
-import { generateUuid } from "../core/db";
+import { generateUuid, stripLocalFields, type LocalRow } from "../core/db";
 import type { EnqueueInput, PendingAction } from "../outbox";
 import { serverIdOf } from "./card-record";
 import type { CardIdentities } from "./card-identity";
 import type { CardCaches, CardTarget } from "./card-caches";
 import type { LocalCardRows } from "./local-rows";
-import { UPDATE_FIELDS } from "./card-outbox";
 import type { BulkActionStatus, BulkStart } from "./bulk-api";
 import type { ConfirmedFields } from "./confirmed-fields";
 
@@ -41,13 +40,10 @@ export const TEMPORARY_PARENT = "A tarefa pai ainda não existe no servidor: use
 const isUuid = (v: unknown): v is string => typeof v === "string" && v.includes("-");
 
 /** Parents are named by service id or uuid; a temporary number would name another card. */
-function checkParent(parent: unknown): void {
+export function checkParent(parent: unknown): void {
   if (parent === undefined || parent === null || isUuid(parent)) return;
   if (serverIdOf(parent) === undefined) throw new Error(TEMPORARY_PARENT);
 }
-
-/** The update op's payload names of the service fields, for finding what a change replaced. */
-const SERVICE_FIELD_OF: Record<string, string> = UPDATE_FIELDS;
 
 export class CardQueue {
   constructor(private readonly deps: CardQueueDeps) {}
@@ -211,40 +207,26 @@ export class CardQueue {
   }
 
   /**
-   * Changes a card's fields (payload names of the update op) and sends only
-   * those: the local row and every cached copy show it at once, and a
-   * refusal puts back exactly what it replaced.
+   * The local side of a write made through the write primitive: the local
+   * row takes the fields at once; answers the row as it was and the values
+   * the fields replace (the action's previous state). The cached copies are
+   * the primitive's to patch.
    */
-  async editCard(ref: CardRef, changes: Obj, extras: { mentions?: number[]; cascadeSubtasks?: boolean } = {}): Promise<PendingAction> {
-    checkParent(changes.parentCardId);
-    const serviceChanges: Obj = {};
-    for (const [name, value] of Object.entries(changes)) {
-      const service = SERVICE_FIELD_OF[name];
-      if (service) serviceChanges[service] = value;
-    }
-    const previous = await this.trace(ref, serviceChanges);
-    return this.cardAction("update", { op: "update", cardId: ref.id ?? ref.uuid, ...changes, ...extras }, previous, ref);
-  }
-
-  /** Changes a card's status through the finish operation, with the same trace as an edit. */
-  async setCardStatus(ref: CardRef, status: { date_conclusion: string | null; progress: string | null }): Promise<PendingAction> {
-    const previous = await this.trace(ref, status);
-    return this.cardAction(
-      "update",
-      { op: "status", cardId: ref.id ?? ref.uuid, dateConclusion: status.date_conclusion, progress: status.progress },
-      previous,
-      ref,
-    );
-  }
-
-  private async trace(ref: CardRef, serviceChanges: Obj): Promise<Obj> {
+  async traceWrite(ref: CardRef, patch: (card: Obj) => Obj): Promise<{ target: CardTarget; row: LocalRow | null; previous: Obj }> {
     const target: CardTarget = { cardId: ref.id ?? null, cardUuid: ref.uuid ?? null };
     if (!target.cardUuid && ref.id !== undefined && ref.id !== null) target.cardUuid = await this.deps.identities.resolveUuid(ref.id);
     const chain = await this.chainOf(ref);
-    const { previous: before, wasDirty } = await this.deps.rows.patchRow(ref.id, serviceChanges, target.cardUuid ?? undefined);
-    const previous = await this.previousOf(chain, before, wasDirty, target, Object.keys(serviceChanges));
-    this.deps.caches.patchCardInCaches(target, (card) => ({ ...card, ...serviceChanges }));
-    return previous;
+    const { row, fields } = await this.deps.rows.patchRowWith(ref.id, target.cardUuid ?? undefined, patch);
+    const before = row ? (stripLocalFields(row) as Obj) : null;
+    const copy = before ?? this.deps.caches.findCopies(target).list ?? this.deps.caches.findCopies(target).details ?? {};
+    const written = fields ?? patch(copy);
+    const previous = await this.previousOf(chain, before, row?.dirty === 1, target, Object.keys(written));
+    return { target, row, previous };
+  }
+
+  /** Queues a traced write's action on the card's chain. */
+  enqueueWrite(ref: CardRef, payload: Obj & { op: string }, previous: Obj | null, type: "update" | "delete" = "update"): Promise<PendingAction> {
+    return this.cardAction(type, payload, previous, ref);
   }
 
   /**

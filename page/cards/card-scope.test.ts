@@ -33,9 +33,9 @@ describe("scope", () => {
         return HttpResponse.json({ card: { id: 42, uuid: U, ...((await request.json()) as object) }, seq: 3 });
       }),
     );
-    const q = world.store.cardQueue;
-    await q.editCard({ id: 42 }, { title: "one" });
-    await q.editCard({ id: 42 }, { title: "two" });
+    const w = world.store.writes;
+    await w.edit({ id: 42 }, { title: "one" });
+    await w.edit({ id: 42 }, { title: "two" });
     window.history.replaceState({}, "", "/");
     release();
     await allDone();

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { inTimeZone } from "../core/testing/fixed-zone";
 import { stampTooltip, sortByCreation } from "./activity/relative-time";
-import { parseFlexibleDate } from "./due-dates/due-date-format";
+import { parseFlexibleDate } from "./card-times";
 import { shortDate } from "./properties/CardBody";
 
 inTimeZone("America/Sao_Paulo");

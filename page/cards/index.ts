@@ -5,8 +5,9 @@ import { cardsRoutes } from "./routes";
 import { cardStore } from "./page-cards";
 import { LegacyUiStateProvider } from "./create/legacy-ui-state";
 import { TaskDetailsRoot } from "./details/TaskDetailsRoot";
-import { CardRequestsHost } from "./status/CardRequestsHost";
+import { CardRequestsHost } from "./due-dates/CardRequestsHost";
 import { replayQueuedChanges } from "./status/replay-queued";
+import type { CardRef } from "./card-queue";
 import { sendDueDate } from "./due-dates/due-date-requests";
 import { lazyNamed, lazyPart } from "../core/boot/lazy-named";
 import { bindCardPushEvents } from "./card-push-bindings";
@@ -153,11 +154,11 @@ export {
   withTimeOfDay,
   type DueDateColor,
   type DueDateLabel,
-} from "./due-dates/due-date-format";
+} from "./card-times";
 
 /** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
 export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
-  replayQueuedChanges({ queue: cardStore.cardQueue, sendDueDate }, temporaryId, card);
+  replayQueuedChanges({ queue: cardStore.cardQueue, writes: cardStore.writes, sendDueDate }, temporaryId, card);
 
 export const cardsFeature: Feature = {
   name: "cards",
@@ -176,19 +177,28 @@ export const cardsFeature: Feature = {
   },
 };
 
+/** The card queue as the debug handle offers it: its field edits and status changes go through the write primitive. */
+export const cardDebugQueue = Object.assign(Object.create(cardStore.cardQueue) as typeof cardStore.cardQueue, {
+  editCard: async (ref: CardRef, changes: Record<string, unknown>) => (await cardStore.writes.edit(ref, changes)).action,
+  setCardStatus: async (ref: CardRef, status: { date_conclusion: string | null; progress: string | null }) => (await cardStore.writes.setStatus(ref, status)).action,
+});
+
 /**
  * The card entries of the debug handle (end-to-end tests drive cards through
  * them); the status and due-date requests, which bring the page's questions
  * with them, load with their first call.
  */
 export const cardDebugEntries = {
-  cardQueue: cardStore.cardQueue,
+  cardQueue: cardDebugQueue,
   requestCardStatus: async (...args: Parameters<typeof import("./status/status-requests").requestCardStatus>) =>
     (await import("./status/status-requests")).requestCardStatus(...args),
   requestDueDate: async (...args: Parameters<typeof import("./due-dates/due-date-requests").requestDueDate>) =>
     (await import("./due-dates/due-date-requests")).requestDueDate(...args),
   uploadAnnexBatch,
 };
+
+export { cardRefOf, type CardPatch, type CardWriteHandle, type CardWriteInput, type CardWrites } from "./card-write";
+
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */
 export const cardOutboxHandlers = {
@@ -197,6 +207,7 @@ export const cardOutboxHandlers = {
 
 export const {
   cardQueue,
+  writes: cardWrites,
   caches: cardCaches,
   cardActionHandler,
   rollbackCardCache,

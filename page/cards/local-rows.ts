@@ -44,6 +44,34 @@ export class LocalCardRows {
     return this.rewriteTracked(serverId, uuid, (row) => ({ ...row, ...fields, dirty: 1, updatedAt: this.now() }));
   }
 
+  /**
+   * Writes the fields computed from the card's row over it, marked dirty;
+   * answers the row as it was (whole, bookkeeping included) and the fields written.
+   */
+  async patchRowWith(serverId: unknown, uuid: string | undefined, fields: (row: Obj) => Obj): Promise<{ row: LocalRow | null; fields: Obj | null }> {
+    try {
+      const table = this.db.cards;
+      return await this.db.transaction("rw", table, async () => {
+        const row = await this.find(table, serverId, uuid);
+        if (!row) return { row: null, fields: null };
+        const written = fields(stripLocalFields(row) as Obj);
+        await table.put({ ...row, ...written, dirty: 1, updatedAt: this.now() });
+        return { row, fields: written };
+      });
+    } catch {
+      return { row: null, fields: null };
+    }
+  }
+
+  /** Puts a row back as it was before a refused write, its chain having nothing open any more. */
+  async putBackRow(row: LocalRow): Promise<void> {
+    try {
+      await this.db.cards.put({ ...row, dirty: 0, updatedAt: this.now() });
+    } catch {
+      // the next sync brings the service's state
+    }
+  }
+
   /** Marks the card's row deleted and dirty; answers the row as it was, or null. */
   async markLocalCardDeleted(serverId: unknown, uuid?: string): Promise<Obj | null> {
     return this.rewrite(serverId, uuid, (row) => ({ ...row, deleted: 1, dirty: 1, updatedAt: this.now() }));

@@ -9,6 +9,7 @@ import { CardCaches } from "./card-caches";
 import { LocalCardRows } from "./local-rows";
 import { createCardActionHandler, createRollbackCardCache } from "./card-outbox";
 import { CardQueue, type CardOutboxPort } from "./card-queue";
+import { CardWrites } from "./card-write";
 import { createCardDetails } from "./card-details";
 import { createDeleteCard } from "./delete-card";
 import { ConfirmedFields } from "./confirmed-fields";
@@ -31,9 +32,17 @@ export function createCardStore(parts: CardStoreParts) {
   const caches = new CardCaches(parts.client, { index: parts.index, identities, ...(parts.events !== undefined ? { events: parts.events } : {}) });
   const bulk = parts.bulk ?? bulkActionWaiters;
   const confirmed = new ConfirmedFields();
-  const cardActionHandler = createCardActionHandler({ identities, rows, caches, confirmed, observeServerSeq: parts.observeServerSeq });
-  const rollbackCardCache = createRollbackCardCache({ rows, caches });
   const cardQueue = new CardQueue({ outbox: parts.outbox, identities, rows, caches, confirmed, awaitBulkAction: (id) => bulk.awaitBulkAction(id) });
+  const writes = new CardWrites({ client: parts.client, queue: cardQueue, caches, rows });
+  const cardActionHandler = createCardActionHandler({
+    identities,
+    rows,
+    caches,
+    confirmed,
+    observeServerSeq: parts.observeServerSeq,
+    isLive: (id) => writes.isLive(id),
+  });
+  const rollbackCardCache = createRollbackCardCache({ rows, caches, writes });
   const cardsResource: OutboxResource = {
     name: "cards",
     table: "cards",
@@ -46,6 +55,7 @@ export function createCardStore(parts: CardStoreParts) {
     rows,
     caches,
     cardQueue,
+    writes,
     cardActionHandler,
     rollbackCardCache,
     cardsResource,

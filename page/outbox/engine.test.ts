@@ -421,7 +421,7 @@ describe("tabs", () => {
 });
 
 describe("queue-event effects", () => {
-  it("invalidate the board groups after a delete, an adopted conflict and a failed move, and roll back other failures", async () => {
+  it("invalidate the board groups after a delete and an adopted conflict, and hand failures (moves included) to the resource's rollback", async () => {
     const { engine } = world.tab();
     const queryClient = new QueryClient();
     const invalidated: string[] = [];
@@ -444,7 +444,7 @@ describe("queue-event effects", () => {
       ["update", [], []],
       ["delete", groups, []],
       ["create", groups, []],
-      ["move", groups, []],
+      ["move", [], ["move"]],
       ["status", [], ["status"]],
     ];
     for (const [op, wanted, rollbacks] of cases) {

@@ -30,8 +30,8 @@ export function installQueueEventEffects(engine: OutboxEngine, queryClient: Quer
       case "falha":
       case "cancelada":
       case "confirmacao":
-        if (op === "move") invalidateBoardGroups(queryClient);
-        else if (resource.rollbackCache) void Promise.resolve(resource.rollbackCache(event.acao)).catch(() => undefined);
+        if (resource.rollbackCache) void Promise.resolve(resource.rollbackCache(event.acao, event.tipo)).catch(() => undefined);
+        else if (op === "move") invalidateBoardGroups(queryClient);
         break;
       case "adiada":
         break;

@@ -47,7 +47,8 @@ export interface OutboxResource {
   table?: string;
   syncResourceName?: string;
   handler: ActionHandler;
-  rollbackCache?: (action: PendingAction) => void | Promise<void>;
+  /** Undoes the action's trace in the caches: it failed, was canceled with its chain, or became a question. */
+  rollbackCache?: (action: PendingAction, outcome: "falha" | "cancelada" | "confirmacao") => void | Promise<void>;
 }
 
 export interface EnqueueInput {

@@ -3,8 +3,8 @@
 // sorted or filtered view really shows the card. A refusal puts back exactly
 // what was there.
 import { useMutation, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
-import { BOARD_FAMILY, DETAILS_FAMILY, cardQueue, type OrderView } from "../../cards";
-import { onQueueEvent, waitForAction, type PendingAction } from "../../outbox";
+import { BOARD_FAMILY, DETAILS_FAMILY, cardWrites, type CardWriteHandle, type CardWrites, type OrderView } from "../../cards";
+import { onQueueEvent } from "../../outbox";
 import { asObj, cardUuidOf, idText, placementId, type BoardEntry, type Obj } from "./board-entry";
 import {
   findInColumnCache,
@@ -35,11 +35,6 @@ export interface MoveScope {
   columnKeys(columnId: number | string): QueryKey[];
 }
 
-/** What the move needs of the outbox: queue the move, and its answer (null when put off until the network is back). */
-export interface MoveSender {
-  send(input: MoveCardInput, view: OrderView): Promise<Obj | null>;
-}
-
 /** Every cached key of a family for an environment (and a column), when the view's own keys are not known. */
 export function familyScope(client: QueryClient, environmentId: unknown): MoveScope {
   const keys = (prefix: QueryKey) => client.getQueryCache().findAll({ queryKey: prefix }).map((q) => q.queryKey);
@@ -62,18 +57,22 @@ const unique = (keys: QueryKey[]) => {
 export interface MoveDeps {
   client: QueryClient;
   scope: MoveScope;
-  sender: MoveSender;
+  writes: Pick<CardWrites, "write">;
   view: OrderView;
+  /** The queued move's answer; null while it is put off until the network is back. */
+  answerOf?: (write: CardWriteHandle) => Promise<Obj | null>;
 }
 
-/** Runs one move; throws after putting every cache back when the move is refused. */
+/**
+ * Runs one move through the card write primitive, which holds the board's
+ * caches and puts them back exactly when the move is refused (then this throws).
+ */
 export async function moveCard(deps: MoveDeps, input: MoveCardInput): Promise<Obj | null> {
   const { client, scope } = deps;
   const boardKeys = scope.boardKeys();
   const columnKeys = unique([...scope.columnKeys(input.fromPipelineId), ...scope.columnKeys(input.toPipelineId)]);
   const targetKeys = new Set(scope.columnKeys(input.toPipelineId).map((k) => JSON.stringify(k)));
   const scoped = unique([...boardKeys, ...columnKeys]);
-  await Promise.all(scoped.map((queryKey) => client.cancelQueries({ queryKey, exact: true })));
   const detailsKeys = client
     .getQueryCache()
     .findAll({ queryKey: [DETAILS_FAMILY] })
@@ -82,32 +81,41 @@ export async function moveCard(deps: MoveDeps, input: MoveCardInput): Promise<Ob
       const card = asObj(asObj(client.getQueryData(k))?.card);
       return card !== undefined && (idText(card.id) === idText(input.cardId) || idText(card.uuid) === cardUuidOf(input.activeCardData));
     });
-  const snapshot = [...scoped, ...detailsKeys].map((k) => [k, client.getQueryData(k)] as const);
 
   const placement = placementId(input.activeCardData);
   const index = input.displayIndex ?? input.toIndex;
   const move: MovedPlacement = { placement, entry: input.activeCardData, toPipelineId: input.toPipelineId, index };
-  for (const key of boardKeys) client.setQueryData(key, (d: unknown) => moveInBoardAnswer(d, move));
-  const cached = columnKeys.map((k) => findInColumnCache(client.getQueryData(k), placement)).find((e) => e !== undefined);
-  const entry: BoardEntry = { ...(cached ?? input.activeCardData), pipeline_id: input.toPipelineId as number };
+  let entry: BoardEntry = { ...input.activeCardData, pipeline_id: input.toPipelineId as number };
   const placeInColumns = () => {
     for (const key of columnKeys) client.setQueryData(key, (d: unknown) => removeFromColumnCache(d, placement));
     for (const key of columnKeys) {
       if (targetKeys.has(JSON.stringify(key))) client.setQueryData(key, (d: unknown) => (d === undefined ? d : insertIntoColumnCache(d, entry, index)));
     }
   };
-  placeInColumns();
-  for (const key of detailsKeys) client.setQueryData(key, (d: unknown) => moveInDetails(d, input.cardPivotId, input.toPipelineId));
+  const place = () => {
+    for (const key of boardKeys) client.setQueryData(key, (d: unknown) => moveInBoardAnswer(d, move));
+    const cached = columnKeys.map((k) => findInColumnCache(client.getQueryData(k), placement)).find((e) => e !== undefined);
+    entry = { ...(cached ?? input.activeCardData), pipeline_id: input.toPipelineId as number };
+    placeInColumns();
+    for (const key of detailsKeys) client.setQueryData(key, (d: unknown) => moveInDetails(d, input.cardPivotId, input.toPipelineId));
+  };
 
+  const uuid = cardUuidOf(input.activeCardData);
   try {
-    const answer = await deps.sender.send(input, deps.view);
+    const write = await deps.writes.write({
+      card: { id: input.cardId, ...(uuid ? { uuid } : {}) },
+      send: { op: "move", cardId: input.cardId, cardPivotId: input.cardPivotId, toPipelineId: Number(input.toPipelineId), toPosition: input.toIndex, view: deps.view },
+      previous: { pipeline_id: input.fromPipelineId },
+      families: [...scoped, ...detailsKeys],
+      place,
+    });
+    const answer = await (deps.answerOf ?? answerOrPutOff)(write);
     const to = asObj(answer?.to);
     if (to) for (const key of boardKeys) client.setQueryData(key, (d: unknown) => settleInBoardAnswer(d, move, to));
     // a column page fetched while the move was on its way still shows the old place
     if (answer) placeInColumns();
     return answer;
   } catch (error) {
-    for (const [key, data] of snapshot) client.setQueryData(key, data);
     console.error("Erro ao mover card:", error);
     throw error;
   } finally {
@@ -118,7 +126,7 @@ export async function moveCard(deps: MoveDeps, input: MoveCardInput): Promise<Ob
 }
 
 /** Waits for the outbox's answer; a move put off while offline ends the wait with no answer. */
-function answerOrPutOff(action: PendingAction): Promise<Obj | null> {
+function answerOrPutOff({ action, answer }: CardWriteHandle): Promise<Obj | null> {
   return new Promise<Obj | null>((resolve, reject) => {
     const stop = onQueueEvent((event) => {
       if (event.acao.id === action.id && event.tipo === "adiada") {
@@ -131,10 +139,10 @@ function answerOrPutOff(action: PendingAction): Promise<Obj | null> {
       resolve(null);
       return;
     }
-    waitForAction(action.id).then(
-      (answer) => {
+    answer.then(
+      (result) => {
         stop();
-        resolve(asObj(answer) ?? null);
+        resolve(asObj(result) ?? null);
       },
       (error: unknown) => {
         stop();
@@ -144,25 +152,11 @@ function answerOrPutOff(action: PendingAction): Promise<Obj | null> {
   });
 }
 
-/** The page's sender: the "move" operation on the card's chain of the outbox. */
-export const outboxMoveSender: MoveSender = {
-  async send(input, view) {
-    const uuid = cardUuidOf(input.activeCardData);
-    const action = await cardQueue.enqueueCardMove(
-      { cardId: input.cardId, cardPivotId: input.cardPivotId, toPipelineId: Number(input.toPipelineId), toPosition: input.toIndex, view },
-      uuid ?? input.cardId,
-      { pipeline_id: input.fromPipelineId },
-    );
-    // the outbox's move sender merges the answer's card into every cached list
-    return answerOrPutOff(action);
-  },
-};
-
-export function useMoveCardMutation(environmentId: unknown, view: OrderView, scope?: MoveScope, sender: MoveSender = outboxMoveSender) {
+export function useMoveCardMutation(environmentId: unknown, view: OrderView, scope?: MoveScope) {
   const client = useQueryClient();
   return useMutation({
     mutationKey: moveCardKey(environmentId),
     networkMode: "always",
-    mutationFn: (input: MoveCardInput) => moveCard({ client, scope: scope ?? familyScope(client, environmentId), sender, view }, input),
+    mutationFn: (input: MoveCardInput) => moveCard({ client, scope: scope ?? familyScope(client, environmentId), writes: cardWrites, view }, input),
   });
 }

@@ -6,7 +6,7 @@ import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui";
 import { createCard, fetchChecklistAmount, finishCard } from "../card-api";
 import { serverIdOf } from "../card-record";
-import { toServerDateTime } from "../due-dates/due-date-format";
+import { toServerDateTime } from "../card-times";
 import { ChildListCache } from "../subtasks/child-list-cache";
 import { removeChildRow } from "../subtasks/child-row-writes";
 import { adoptServiceIds, insertRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildRow } from "../subtasks/child-rows";

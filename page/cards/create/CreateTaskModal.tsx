@@ -43,7 +43,7 @@ import { useEnterprise } from "./legacy-ui-state";
 import { useCreateCard } from "./use-create-card";
 import { TargetPicker, type CreateTarget } from "./TargetPicker";
 import { DateTimePicker } from "../due-dates/DateTimePicker";
-import { toServerDateTime } from "../due-dates/due-date-format";
+import { toServerDateTime } from "../card-times";
 import type { PickerMember } from "../people/people-api";
 import type { ResponsableRole } from "../people/rights";
 import { RecurrenceDialog } from "../recurrence/RecurrenceDialog";

@@ -2,7 +2,7 @@
 // create, and the date as it travels (with its time of day only when it has one).
 import { z } from "zod";
 import { apiClient } from "../../core/api";
-import { hasTimeOfDay, toServerDateTime } from "../due-dates/due-date-format";
+import { hasTimeOfDay, toServerDateTime } from "../card-times";
 import type { ResponsableRole } from "../people/rights";
 
 export interface PrivateTaskRequest {

@@ -6,7 +6,7 @@ import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, Toolt
 import { useMinuteTick } from "../status/minute-tick";
 import { pushToMultiMap } from "../status/pending-queue";
 import { isTemporaryCardId } from "../status/status-transitions";
-import { dueDateColorClass, formatDueDate, parseFlexibleDate, toServerDateTime } from "./due-date-format";
+import { dueDateColorClass, formatDueDate, parseFlexibleDate, toServerDateTime } from "../card-times";
 import { reportDueDateRefusal } from "./due-date-refusal";
 import { useDueDateCascade } from "./useDueDateCascade";
 import { useUpdateDueDateMutation } from "./useUpdateDueDateMutation";

@@ -4,7 +4,7 @@ import { Clock } from "lucide-react";
 import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { Calendar } from "../../core/ui/calendar";
-import { hasTimeOfDay } from "./due-date-format";
+import { hasTimeOfDay } from "../card-times";
 import { TIME_MAX, pickDay, setTimePart, typedTimeText } from "./picker-rules";
 
 export interface DateTimePickerProps {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatDueDate, isOverdue, parseFlexibleDate, toServerDateTime, withTimeOfDay } from "./due-date-format";
+import { formatDueDate, isOverdue, parseFlexibleDate, toServerDateTime, withTimeOfDay } from "../card-times";
 import { pickDay, setTimePart, typedTimeText } from "./picker-rules";
 
 const t = (_key: string, fallback: string) => fallback;

@@ -3,8 +3,8 @@
 // chain; the service's own answer (a cascade question included) reaches the
 // caller unchanged, and the copies go back when it does not go through.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
-import type { CardCaches, CardSnapshot } from "../card-caches";
-import type { CardQueue } from "../card-queue";
+import type { CardCaches } from "../card-caches";
+import type { CardWrites } from "../card-write";
 import { cardOfAnswer, getWithRelation } from "../card-api";
 
 export interface DueDateVariables {
@@ -15,10 +15,8 @@ export interface DueDateVariables {
 }
 
 export interface DueDateDeps {
-  queue: Pick<CardQueue, "cardFieldViaQueue">;
-  caches: Pick<CardCaches, "cancelCardQueries" | "snapshotCardQueries" | "restoreSnapshots" | "patchCardInCaches" | "applyServerCardToCaches"> & {
-    client: QueryClient;
-  };
+  writes: Pick<CardWrites, "write">;
+  caches: Pick<CardCaches, "applyServerCardToCaches"> & { client: QueryClient };
   reread?: typeof getWithRelation;
 }
 
@@ -41,18 +39,6 @@ export function createDueDateWrite(deps: DueDateDeps) {
   const { caches } = deps;
   const reread = deps.reread ?? getWithRelation;
 
-  async function before(v: DueDateVariables): Promise<CardSnapshot> {
-    await caches.cancelCardQueries(SUBTASK_LISTS);
-    const snapshot = caches.snapshotCardQueries(SUBTASK_LISTS);
-    caches.patchCardInCaches({ cardId: v.cardId }, (card) => ({ ...card, due_date: v.dueDate }));
-    patchSubtaskLists(caches.client, v.cardId, { due_date: v.dueDate });
-    return snapshot;
-  }
-
-  async function send(v: DueDateVariables): Promise<unknown> {
-    return deps.queue.cardFieldViaQueue({ op: "due-date", cardId: v.cardId, dueDate: v.dueDate, cascadeSubtasks: v.cascade_subtasks === true });
-  }
-
   /** The service's card after the change, merged into the copies; a failed read keeps the optimistic value. */
   async function after(v: DueDateVariables): Promise<void> {
     try {
@@ -65,16 +51,16 @@ export function createDueDateWrite(deps: DueDateDeps) {
     }
   }
 
-  /** The whole change: copies, send, re-read; the copies go back when it does not go through. */
+  /** The whole change: copies (subtask lists included), send, re-read; a refusal puts the copies back. */
   async function write(v: DueDateVariables): Promise<unknown> {
-    const snapshot = await before(v);
-    let answer: unknown;
-    try {
-      answer = await send(v);
-    } catch (error) {
-      caches.restoreSnapshots(snapshot);
-      throw error;
-    }
+    const written = await deps.writes.write({
+      card: { id: v.cardId },
+      patch: { due_date: v.dueDate },
+      send: { op: "due-date", cardId: v.cardId, dueDate: v.dueDate, cascadeSubtasks: v.cascade_subtasks === true },
+      families: SUBTASK_LISTS,
+      place: () => patchSubtaskLists(caches.client, v.cardId, { due_date: v.dueDate }),
+    });
+    const answer = await written.answer;
     await after(v);
     return answer;
   }

@@ -1,5 +1,5 @@
 // The date-and-time picker's rules, apart from its drawing.
-import { withTimeOfDay } from "./due-date-format";
+import { withTimeOfDay } from "../card-times";
 
 /** A chosen day keeps the value's time (none: 00:00); past `maxDate` it becomes `maxDate`. */
 export function pickDay(day: Date, current: Date | null, maxDate?: Date | null): Date {

@@ -39,7 +39,8 @@ const placement = (id: number, labelId: number, name: string): LabelCardActive =
 function renderPicker(placements: LabelCardActive[]) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   client.setQueryData(["environment-board", 3], { pipelines: [{ id: 1, cards: [{ id: 500, card_id: 42, card: { id: 42, label_cards_active: placements } }] }] });
-  const queued = vi.spyOn(cardStore.cardQueue, "cardFieldViaQueue").mockResolvedValue({});
+  const written = vi.spyOn(cardStore.writes, "write").mockImplementation(async (input) => (input.place?.(), { action: {} as never, answer: Promise.resolve({}) }));
+  const queued = { sent: () => written.mock.calls.map(([input]) => input.send) };
   render(
     <QueryClientProvider client={client}>
       <IncludeTagsInline card_id={42} listTagsActive={placements} environmentId={3} />
@@ -57,7 +58,7 @@ describe("the inline label picker", () => {
     const field = await screen.findByPlaceholderText("ENTER para cadastrar uma tag...");
     await screen.findByText("Bug");
     await userEvent.type(field, "bUG{Enter}");
-    await waitFor(() => expect(queued).toHaveBeenCalledWith({ op: "label-add", cardId: 42, labelCardId: 10 }));
+    await waitFor(() => expect(queued.sent()).toEqual([{ op: "label-add", cardId: 42, labelCardId: 10 }]));
     expect(chips()).toEqual(["Bug"]);
     expect(calls).toEqual([]);
   });
@@ -67,14 +68,14 @@ describe("the inline label picker", () => {
     const field = await screen.findByPlaceholderText("ENTER para cadastrar uma tag...");
     await screen.findByText("Cliente VIP");
     await userEvent.type(field, "client{Enter}");
-    await waitFor(() => expect(queued).toHaveBeenCalledWith({ op: "label-add", cardId: 42, labelCardId: 11 }));
+    await waitFor(() => expect(queued.sent()).toEqual([{ op: "label-add", cardId: 42, labelCardId: 11 }]));
     expect(calls).toEqual([]);
   });
 
   it("choosing a label the card has removes its placement", async () => {
     const { queued, chips } = renderPicker([placement(7, 10, "Bug")]);
     await userEvent.click(await screen.findByRole("option", { name: /Bug/ }));
-    await waitFor(() => expect(queued).toHaveBeenCalledWith({ op: "label-remove", cardId: 42, associationId: 7, labelCardId: 10 }));
+    await waitFor(() => expect(queued.sent()).toEqual([{ op: "label-remove", cardId: 42, associationId: 7, labelCardId: 10 }]));
     expect(chips()).toEqual([]);
   });
 
@@ -87,7 +88,7 @@ describe("the inline label picker", () => {
     expect(calls[0]).toMatch(/^POST \/label-card \{"name":"Urgente","color":"#[0-9a-f]{6}","environment_id":3,"sort":0\}$/);
     expect(calls[1]).toBe('POST /label-card-active {"label_card_id":12,"card_id":42,"active":1}');
     await waitFor(() => expect(chips()).toEqual(["Urgente"]));
-    expect(queued).not.toHaveBeenCalled();
+    expect(queued.sent()).toEqual([]);
   });
 
   it("a failed create takes the optimistic chip away and leaves the field cleared", async () => {

@@ -9,7 +9,7 @@ import { toast } from "../../core/ui";
 import { DETAILS_FAMILY, BOARD_FAMILY } from "../card-caches";
 import { setCardLabelActive } from "../field-calls";
 import { cardStore } from "../page-cards";
-import { useCurrentEnvironment } from "../people/current-environment";
+import { useCurrentEnvironment } from "../current-environment";
 import { createLabel, environmentTagsKey, getLabels, labelsKey, LABELS_FRESH_MS } from "./labels-api";
 import {
   cachedPlacements,
@@ -105,37 +105,38 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
     [write],
   );
 
+  /** A placement change through the card write primitive, which puts the copies back on a refusal. */
+  const placementWrite = useCallback(
+    async (send: { op: string } & Record<string, unknown>, change: (list: LabelCardActive[]) => LabelCardActive[]) => {
+      const written = await cardStore.writes.write({ card: { id: card_id }, send, families: writeKeys, place: () => write(change) });
+      announce(client, cardId);
+      return written.answer;
+    },
+    [card_id, writeKeys, write, client, cardId],
+  );
+
   const activate = useMutation({
     networkMode: "always",
-    mutationFn: (label: LabelCard) => cardStore.cardQueue.cardFieldViaQueue({ op: "label-add", cardId: card_id, labelCardId: label.id }),
-    onMutate: async (label) => {
-      const snapshot = await begin();
-      write((list) => [...list, placementOf(label, -Date.now())]);
-      return { snapshot };
-    },
+    mutationFn: (label: LabelCard) =>
+      placementWrite({ op: "label-add", cardId: card_id, labelCardId: label.id }, (list) => [...list, placementOf(label, -Date.now())]),
     onSuccess: (answer, label) => {
       adopt(label.id, answeredPlacement(answer));
       announce(client, cardId);
       toast.success(t("label_activated_successfully", "Tag ativada com sucesso!"));
     },
-    onError: (error, _label, context) => fail(error, context?.snapshot),
+    onError: (error) => fail(error, undefined),
     onSettled: () => settle(),
   });
 
   const remove = useMutation({
     networkMode: "always",
     mutationFn: ({ associationId, labelCardId }: { associationId: number; labelCardId: number }) =>
-      cardStore.cardQueue.cardFieldViaQueue({ op: "label-remove", cardId: card_id, associationId, labelCardId }),
-    onMutate: async ({ labelCardId }) => {
-      const snapshot = await begin();
-      write((list) => list.filter((p) => labelIdOf(p) !== labelCardId));
-      return { snapshot };
-    },
+      placementWrite({ op: "label-remove", cardId: card_id, associationId, labelCardId }, (list) => list.filter((p) => labelIdOf(p) !== labelCardId)),
     onSuccess: () => {
       announce(client, cardId);
       toast.success(t("label_successfully_removed", "Tag removida com sucesso!"));
     },
-    onError: (error, _vars, context) => fail(error, context?.snapshot),
+    onError: (error) => fail(error, undefined),
     onSettled: () => settle(),
   });
 

@@ -29,7 +29,8 @@ afterAll(() => server.close());
 
 function renderField(props: { isPrivate: boolean; list: unknown[]; role?: string }) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const queued = vi.spyOn(cardStore.cardQueue, "cardFieldViaQueue").mockResolvedValue({});
+  const written = vi.spyOn(cardStore.writes, "write").mockImplementation(async (input) => (input.place?.(), { action: {} as never, answer: Promise.resolve({}) }));
+  const queued = { sent: () => written.mock.calls.map(([input]) => [input.card, input.send]) };
   const environment = { environment: { id: 3, user_permission: { role_environment: props.role ?? "edit" } } } as never;
   render(
     <QueryClientProvider client={client}>
@@ -50,7 +51,7 @@ describe("the task-details responsible field", () => {
     const { queued } = renderField({ isPrivate: false, list: [] });
     await openPicker();
     await userEvent.click(await screen.findByRole("option", { name: /Ana lima/i }));
-    await waitFor(() => expect(queued).toHaveBeenCalledWith({ op: "responsable-add", cardId: "u-42", userId: 8, enterpriseId: 1 }));
+    await waitFor(() => expect(queued.sent()).toEqual([[{ uuid: "u-42" }, { op: "responsable-add", cardId: "u-42", userId: 8, enterpriseId: 1 }]]));
     expect(await screen.findByText("Ana Lima")).toBeTruthy();
   });
 
@@ -63,7 +64,7 @@ describe("the task-details responsible field", () => {
     await userEvent.click(screen.getByRole("radio", { name: /Comentar/ }));
     await userEvent.click(screen.getByRole("button", { name: "Confirmar" }));
     await waitFor(() =>
-      expect(queued).toHaveBeenCalledWith({ op: "responsable-add", cardId: "u-42", userId: 9, enterpriseId: 1, role: "comment" }),
+      expect(queued.sent()).toEqual([[{ uuid: "u-42" }, { op: "responsable-add", cardId: "u-42", userId: 9, enterpriseId: 1, role: "comment" }]]),
     );
   });
 
@@ -76,7 +77,7 @@ describe("the task-details responsible field", () => {
     await userEvent.click(screen.getByRole("radio", { name: /Pode editar/ }));
     await userEvent.click(screen.getByRole("button", { name: "Salvar" }));
     await waitFor(() => expect(roleChanges).toEqual([{ role: "edit_content" }]));
-    expect(queued).not.toHaveBeenCalled();
+    expect(queued.sent()).toEqual([]);
   });
 
   it("without the environment role edit it shows the names and offers nothing", () => {

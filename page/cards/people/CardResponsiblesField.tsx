@@ -5,8 +5,10 @@ import { useOptionalEnterpriseContext } from "../../companies";
 import { hexToRgba, UserAvatar } from "../../core/components";
 import { useTranslation } from "../../core/translations";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/ui";
+import type { ActionPayload } from "../../outbox";
+import { cardRefOf } from "../card-write";
 import { cardStore } from "../page-cards";
-import { useCurrentEnvironment } from "./current-environment";
+import { useCurrentEnvironment } from "../current-environment";
 import { usePickerMembers } from "./members";
 import type { PickerMember } from "./people-api";
 import { updateCardResponsibleRole } from "./people-api";
@@ -57,18 +59,22 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
   };
 
   /** Draws a change at once, sends it, and puts everything back when it fails. */
-  const optimistic = async (change: (list: Responsable[]) => Responsable[], send: () => Promise<unknown>, failure: (e: unknown) => void) => {
+  const optimistic = async (change: (list: Responsable[]) => Responsable[], send: ActionPayload, failure: (e: unknown) => void) => {
     const before = shown;
-    await caches.cancelCardQueries();
-    const snapshot = caches.snapshotCardQueries();
-    setShown(change(before));
-    patchResponsables(card_id, change);
     try {
-      await send();
+      const write = await cardStore.writes.write({
+        card: cardRefOf(queueRef),
+        send,
+        families: [["subtask"]],
+        place: () => {
+          setShown(change(before));
+          patchResponsables(card_id, change);
+        },
+      });
+      await write.answer;
       return true;
     } catch (error) {
       setShown(before);
-      caches.restoreSnapshots(snapshot);
       failure(error);
       return false;
     }
@@ -78,14 +84,7 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
     if (hasPerson(shown, member.id)) return void toast.error(t("responsible_is_already_allocated", "O responsável já está alocado a tarefa."));
     const sent = await optimistic(
       withPerson(entryFor(member.id, member, role)),
-      () =>
-        cardStore.cardQueue.cardFieldViaQueue({
-          op: "responsable-add",
-          cardId: queueRef,
-          userId: member.id,
-          enterpriseId: company?.id,
-          ...(role ? { role } : {}),
-        }),
+      { op: "responsable-add", cardId: queueRef, userId: member.id, enterpriseId: company?.id, ...(role ? { role } : {}) },
       () => toast.error(t("unable_to_add_person_responsible", "Não foi possível adicionar o responsável")),
     );
     if (sent) toast.success(t("responsible_allocated_successfully", "Responsável alocado a tarefa com sucesso!"));
@@ -95,7 +94,7 @@ export function CardResponsiblesField({ card_id, card_uuid, listResponsable, sho
   const remove = async (userId: number) => {
     const sent = await optimistic(
       withoutPerson(userId),
-      () => cardStore.cardQueue.cardFieldViaQueue({ op: "responsable-remove", cardId: queueRef, userId }),
+      { op: "responsable-remove", cardId: queueRef, userId },
       (e) => {
         if (apiErrorStatus(e) === 403) toast.error(t("no_permission_action", "Você não tem permissão para esta ação."), { id: "forbidden" });
         else toast.error(t("error_removing_responsible", "Erro ao remover responsável."));

@@ -3,7 +3,8 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { cardStore } from "../page-cards";
 import { takePendingResponsibleOps } from "./pending-ops";
 import { ResponsableModalButton } from "./ResponsableModalButton";
 
@@ -25,6 +26,7 @@ beforeAll(() => server.listen({ onUnhandledRequest: "bypass" }));
 afterEach(() => {
   server.resetHandlers();
   sent.length = 0;
+  vi.restoreAllMocks();
 });
 afterAll(() => server.close());
 
@@ -62,12 +64,17 @@ describe("the tile's responsible picker", () => {
     expect(tileOpened).toBe(0);
   });
 
-  it("on a saved card calls the service directly", async () => {
+  it("on a saved card adds and removes through the card's write primitive, the tile changing at once", async () => {
+    const written = vi.spyOn(cardStore.writes, "write").mockImplementation(async (input) => (input.place?.(), { action: {} as never, answer: Promise.resolve({}) }));
     renderButton(42, () => undefined);
     await toggleAna();
-    await waitFor(() => expect(sent).toEqual(['add {"card_id":42,"user_id":8,"enterprise_id":0}']));
+    await waitFor(() => expect(written).toHaveBeenCalledTimes(1));
     await toggleAna();
-    await waitFor(() => expect(sent).toHaveLength(2));
-    expect(sent[1]).toBe("remove 42 8");
+    await waitFor(() => expect(written).toHaveBeenCalledTimes(2));
+    expect(written.mock.calls.map(([input]) => [input.card, input.send])).toEqual([
+      [{ id: 42 }, { op: "responsable-add", cardId: 42, userId: 8, enterpriseId: 0 }],
+      [{ id: 42 }, { op: "responsable-remove", cardId: 42, userId: 8 }],
+    ]);
+    expect(sent).toEqual([]);
   });
 });

@@ -3,9 +3,8 @@ import { useState, type MouseEvent } from "react";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { useTranslation } from "../../core/translations";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
-import { addCardResponsible, removeCardResponsible } from "../field-calls";
 import { cardStore } from "../page-cards";
-import { useCurrentEnvironment } from "./current-environment";
+import { useCurrentEnvironment } from "../current-environment";
 import { usePickerMembers } from "./members";
 import { isTemporaryCardId, queueResponsibleOp } from "./pending-ops";
 import type { PickerMember } from "./people-api";
@@ -61,40 +60,34 @@ export function ResponsableModalButton({
     setOpen(false);
     const before = list;
     const caches = cardStore.caches;
-    await caches.cancelCardQueries();
-    const snapshot = caches.snapshotCardQueries();
-    const undo = () => {
-      setShown(before);
-      caches.restoreSnapshots(snapshot);
-    };
-    const temporary = isTemporaryCardId(subtask_id);
-    if (hasPerson(list, member.id)) {
-      setShown(withoutPerson(member.id)(list));
-      patchResponsables(subtask_id, withoutPerson(member.id));
-      if (temporary) return queueResponsibleOp(subtask_id, { userId: member.id, action: "remove" });
-      try {
-        await removeCardResponsible(Number(subtask_id), member.id);
-        toast.success(t("responsible_successfully_removed", "Responsável removido com sucesso"));
-      } catch {
-        undo();
-        toast.error(t("error_removing_responsible", "Erro ao remover responsável."));
-      } finally {
-        if (shouldInvalidate) void caches.invalidateCardQueries([["recurrent-cards"]]);
-      }
-      return;
+    const present = hasPerson(list, member.id);
+    const change = present ? withoutPerson(member.id) : withPerson(entryFor(member.id, member));
+    if (isTemporaryCardId(subtask_id)) {
+      setShown(change(list));
+      patchResponsables(subtask_id, change);
+      return queueResponsibleOp(subtask_id, { userId: member.id, action: present ? "remove" : "add" });
     }
-    const entry = entryFor(member.id, member);
-    setShown(withPerson(entry)(list));
-    patchResponsables(subtask_id, withPerson(entry));
-    if (temporary) return queueResponsibleOp(subtask_id, { userId: member.id, action: "add" });
     try {
-      await addCardResponsible({ cardId: Number(subtask_id), userId: member.id, enterpriseId: company?.id ?? 0 });
-      toast.success(t("responsible_allocated_successfully", "Responsável alocado a tarefa com sucesso!"));
+      const write = await cardStore.writes.write({
+        card: { id: Number(subtask_id) },
+        send: present
+          ? { op: "responsable-remove", cardId: Number(subtask_id), userId: member.id }
+          : { op: "responsable-add", cardId: Number(subtask_id), userId: member.id, enterpriseId: company?.id ?? 0 },
+        families: [["subtask"]],
+        place: () => {
+          setShown(change(list));
+          patchResponsables(subtask_id, change);
+        },
+      });
+      await write.answer;
+      if (present) toast.success(t("responsible_successfully_removed", "Responsável removido com sucesso"));
+      else toast.success(t("responsible_allocated_successfully", "Responsável alocado a tarefa com sucesso!"));
     } catch {
-      undo();
-      toast.error(t("error_allocating_responsible_task", "Erro ao alocar responsável na tarefa."));
+      setShown(before);
+      if (present) toast.error(t("error_removing_responsible", "Erro ao remover responsável."));
+      else toast.error(t("error_allocating_responsible_task", "Erro ao alocar responsável na tarefa."));
     } finally {
-      if (shouldInvalidate) void caches.invalidateCardQueries();
+      if (shouldInvalidate) void caches.invalidateCardQueries(present ? [["recurrent-cards"]] : []);
     }
   };
 

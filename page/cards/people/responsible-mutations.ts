@@ -1,8 +1,9 @@
-// Add and remove through the card outbox for lists and bulk users: the caller
-// draws the change itself in `onOptimisticUpdate`; these keep the snapshots.
+// Add and remove through the card write primitive for lists and bulk users:
+// the caller draws the change itself in `onOptimisticUpdate`.
 import { useMutation, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { queryClient } from "../../core/query";
-import type { CardGroupName, CardSnapshot } from "../card-caches";
+import { NAMED_GROUPS, type CardGroupName } from "../card-caches";
+import { cardRefOf } from "../card-write";
 import { cardStore } from "../page-cards";
 
 export interface ResponsibleVariables {
@@ -20,30 +21,25 @@ function useResponsibleMutation(op: "responsable-add" | "responsable-remove", gr
   const caches = cardStore.caches;
   return useMutation({
     networkMode: "always",
-    mutationFn: (v: ResponsibleVariables) =>
-      cardStore.cardQueue.cardFieldViaQueue({
-        op,
-        cardId: v.cardId,
-        userId: v.userId,
-        ...(op === "responsable-add" ? { enterpriseId: v.enterpriseId } : {}),
-      }),
-    onMutate: async (v): Promise<{ snapshot: CardSnapshot; groups: CardGroupName[]; keys: QueryKey[] }> => {
+    mutationFn: async (v: ResponsibleVariables) => {
       const allGroups = [...new Set<CardGroupName>([...groups, ...(v.invalidateScopes ?? [])])];
-      const allKeys = unique([["cardHistory"], ...keys, ...(v.invalidateQueryKeys ?? [])]);
-      await Promise.all([caches.cancelGroups(allGroups), ...allKeys.map((queryKey) => queryClient.cancelQueries({ queryKey }))]);
-      const snapshot = [...caches.snapshotGroups(allGroups), ...allKeys.flatMap((queryKey) => queryClient.getQueriesData({ queryKey }))];
-      v.onOptimisticUpdate?.(queryClient);
-      return { snapshot, groups: allGroups, keys: allKeys };
+      const write = await cardStore.writes.write({
+        card: cardRefOf(v.cardId),
+        send: { op, cardId: v.cardId, userId: v.userId, ...(op === "responsable-add" ? { enterpriseId: v.enterpriseId } : {}) },
+        families: unique([...allGroups.map((n) => NAMED_GROUPS[n]), ...keysOf(v)]),
+        place: () => v.onOptimisticUpdate?.(queryClient),
+      });
+      return write.answer;
     },
-    onError: (_e, _v, context) => {
-      if (context) caches.restoreSnapshots(context.snapshot);
-    },
-    onSettled: async (_a, _e, _v, context) => {
-      if (!context) return;
-      await caches.invalidateGroups(context.groups);
-      await Promise.all(context.keys.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
+    onSettled: async (_a, _e, v) => {
+      await caches.invalidateGroups([...new Set<CardGroupName>([...groups, ...(v.invalidateScopes ?? [])])]);
+      await Promise.all(keysOf(v).map((queryKey) => queryClient.invalidateQueries({ queryKey })));
     },
   });
+
+  function keysOf(v: ResponsibleVariables): QueryKey[] {
+    return unique([["cardHistory"], ...keys, ...(v.invalidateQueryKeys ?? [])]);
+  }
 }
 
 export const useAddCardResponsible = (groups: CardGroupName[] = ["inbox", "cardDataV2"], keys: QueryKey[] = []) =>

@@ -7,7 +7,7 @@ import { i18n } from "../../core/translations/translations";
 import { Button, cn } from "../../core/ui";
 import { normalizePriority, priorityOptions, PRIORITY_COLORS, type CardPriority } from "../card-record";
 import { DateTimePicker } from "../due-dates/DateTimePicker";
-import { hasTimeOfDay, isOverdue, parseFlexibleDate, toServerDateTime } from "../due-dates/due-date-format";
+import { hasTimeOfDay, isOverdue, parseFlexibleDate, toServerDateTime } from "../card-times";
 import { useMinuteTick } from "../status/minute-tick";
 import { EditableChip, PriorityOptions, type EditableChipProps } from "./EditableChip";
 

@@ -26,7 +26,7 @@ async function start() {
   world.client.setQueryData(boardKey, board([{ id: 5, entries: [entry(card, 900)] }]));
 }
 
-const deps = () => ({ queue: world.store.cardQueue, caches: world.store.caches });
+const deps = () => ({ queue: world.store.cardQueue, writes: world.store.writes, caches: world.store.caches });
 const pending = { error: "pending_items", pending: { subtasks: { data: [{ id: 7, title: "Sub", depth: 0 }], total: 1, page: 1, per_page: 20, has_more: false } } };
 const statuses = async () => (await world.engine.listAllActions()).map((a) => [a.payload.op, a.status]);
 
@@ -38,7 +38,7 @@ describe("a status refused for open items", () => {
       http.put(`${API}/card/42`, () => HttpResponse.json({ card: { ...card, title: "Depois" }, seq: 9 })),
     );
     const outcome = changeCardStatus(deps(), { id: 42, uuid: U, previous: { dateConclusion: null, progress: null }, next: transitionTo("completed") });
-    const later = world.store.cardQueue.editCard({ id: 42 }, { title: "Depois" });
+    const later = world.store.writes.edit({ id: 42 }, { title: "Depois" });
     expect(await outcome).toMatchObject({ kind: "pending-items", pending: { subtasks: { total: 1 }, checklists: { total: 0 } } });
     await later;
     await until(async () => (await world.engine.listOpenActions()).length === 0, "queue drained");
@@ -125,7 +125,7 @@ describe("changes asked while a board card was being created", () => {
     pushToMultiMap(temporary, { type: "dueDate", dueDate: "2026-03-12 09:00:00" });
     const write = createDueDateWrite(deps());
     await replayQueuedChanges(
-      { queue: world.store.cardQueue, sendDueDate: (cardId, dueDate) => write.write({ cardId, dueDate }) },
+      { queue: world.store.cardQueue, writes: world.store.writes, sendDueDate: (cardId, dueDate) => write.write({ cardId, dueDate }) },
       temporary,
       { id: 42, uuid: U },
     );

@@ -2,10 +2,12 @@
 // service has given it its ids: each change in the order asked, on the card's
 // outbox chain.
 import type { CardQueue } from "../card-queue";
+import type { CardWrites } from "../card-write";
 import { takeFromMultiMap } from "./pending-queue";
 
 export interface ReplayDeps {
-  queue: Pick<CardQueue, "setCardStatus" | "answerOf" | "deleteCardViaQueue">;
+  queue: Pick<CardQueue, "deleteCardViaQueue">;
+  writes: Pick<CardWrites, "setStatus">;
   /** The due-date write with its cascade question. */
   sendDueDate: (cardId: number, dueDate: string) => Promise<unknown>;
 }
@@ -19,7 +21,7 @@ export async function replayQueuedChanges(deps: ReplayDeps, temporaryId: string 
   for (const change of takeFromMultiMap(temporaryId)) {
     try {
       if (change.type === "status") {
-        await deps.queue.answerOf(await deps.queue.setCardStatus(ref, { date_conclusion: change.nextStatus, progress: change.nextProgress }));
+        await (await deps.writes.setStatus(ref, { date_conclusion: change.nextStatus, progress: change.nextProgress })).answer;
       } else if (change.type === "dueDate") {
         await deps.sendDueDate(card.id, change.dueDate);
       } else {

@@ -1,6 +1,6 @@
 // A card's status is not stored: it follows from its conclusion and progress
 // times. The menu's three entries and what each one writes.
-import { toServerDateTime } from "../due-dates/due-date-format";
+import { toServerDateTime } from "../card-times";
 
 export type CardStatusState = "completed" | "in_progress" | "pending";
 

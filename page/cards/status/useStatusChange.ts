@@ -9,7 +9,7 @@ import type { PendingItems } from "./pending-items";
 
 export const STATUS_ERROR: [string, string] = ["error_updating_task_status", "Erro ao atualizar status da tarefa."];
 
-const pageDeps = { queue: cardStore.cardQueue, caches: cardStore.caches };
+const pageDeps = { writes: cardStore.writes, caches: cardStore.caches };
 
 /** Runs a change with its toasts; answers the open items when the service wants them completed first. */
 export async function runStatusChange(change: StatusChange): Promise<{ ok: boolean; pending?: PendingItems }> {

@@ -5,7 +5,6 @@ import { Check, Flag } from "lucide-react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useTranslation } from "../../core/translations";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Tooltip, TooltipContent, TooltipTrigger, toast } from "../../core/ui";
-import { setCardPriority } from "../card-api";
 import { cardStore } from "../page-cards";
 import { patchRow, type ChildPages } from "./child-rows";
 import { normalisePriority, PRIORITIES, PRIORITY_COLOURS, type Priority } from "./priority";
@@ -32,15 +31,19 @@ export function PriorityCell({ cardId, priority, parentCardId, disabled, shouldI
     setHeld({ value: next });
     if (timer.current) clearTimeout(timer.current);
     timer.current = setTimeout(() => setHeld(null), HOLD_MS);
-    await Promise.all(FAMILIES.map((queryKey) => client.cancelQueries({ queryKey })));
-    const snapshot = FAMILIES.flatMap((queryKey) => client.getQueriesData({ queryKey }));
-    cardStore.caches.patchCardInCaches({ cardId }, (card) => ({ ...card, priority: next }));
-    for (const [key, data] of client.getQueriesData<ChildPages>({ queryKey: ["subtask"] })) client.setQueryData(key, patchRow(data, cardId, { priority: next }));
     try {
-      await setCardPriority(cardId, next, parentCardId);
+      const write = await cardStore.writes.write({
+        card: { id: cardId },
+        patch: { priority: next },
+        send: { op: "priority", cardId, priority: next, parentCardId },
+        families: FAMILIES,
+        place: () => {
+          for (const [key, data] of client.getQueriesData<ChildPages>({ queryKey: ["subtask"] })) client.setQueryData(key, patchRow(data, cardId, { priority: next }));
+        },
+      });
+      await write.answer;
       toast.success(t("priority_updated_successfully", "Prioridade atualizada com sucesso!"));
     } catch {
-      for (const [key, data] of snapshot) client.setQueryData(key, data);
       setHeld(null);
       toast.error(t("priority_updated_error", "Erro ao atualizar a prioridade."));
     } finally {

@@ -8,12 +8,12 @@ import { Button, ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuSe
 import { hasCardDescription } from "../../editor";
 import { serverIdOf } from "../card-record";
 import { DateModalButton } from "../due-dates/DateModalButton";
-import { parseFlexibleDate } from "../due-dates/due-date-format";
+import { parseFlexibleDate } from "../card-times";
 import { openMoveCard } from "../move-share/move-dialogs";
 import { ResponsableModalButton } from "../people/ResponsableModalButton";
 import type { Responsable } from "../people/responsible-entries";
 import { TaskStatusControl, type StatusMutation } from "../status/TaskStatusControl";
-import { toServerDateTime } from "../due-dates/due-date-format";
+import { toServerDateTime } from "../card-times";
 import { isTemporaryRow, rowKeyOf, type ChildRow, type ChildScreen } from "./child-rows";
 import { PriorityCell } from "./PriorityCell";
 import { useChildTitleMutation } from "./title-mutation";

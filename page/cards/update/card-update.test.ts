@@ -36,7 +36,7 @@ async function setUp() {
   world.client.setQueryData(["cardDataV2", U], { card: card42 });
   world.client.setQueryData(perDayKey, { days: [{ day: "2026-12-20", cards: [card42] }] });
   world.client.setQueryData(subtaskKey, { pages: [{ data: [{ ...card42, parent_card_id: 7 }] }] });
-  return createCardUpdate({ client: world.client, queue: world.store.cardQueue, caches: world.store.caches });
+  return createCardUpdate({ client: world.client, writes: world.store.writes, caches: world.store.caches });
 }
 
 const boardCard = () => (world.client.getQueryData<ReturnType<typeof board>>(boardKey)!.pipelines[0]!.cards.data[0] as { card: Record<string, unknown> }).card;

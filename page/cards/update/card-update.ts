@@ -5,8 +5,8 @@
 // are neither patched nor sent, so one row's save never resets another's.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { cancelQueryGroups, invalidateQueryGroups } from "../../core/hooks";
-import type { CardCaches, CardSnapshot } from "../card-caches";
-import type { CardQueue } from "../card-queue";
+import type { CardCaches } from "../card-caches";
+import type { CardWrites } from "../card-write";
 import { cardOfAnswer, type CardAnswer } from "../card-api";
 import { normalizePriority, serverIdOf } from "../card-record";
 
@@ -132,11 +132,11 @@ function patchListed(data: unknown, cardId: string, fields: Obj): unknown {
 
 export interface CardUpdateDeps {
   client: QueryClient;
-  queue: Pick<CardQueue, "editCard" | "answerOf">;
+  writes: Pick<CardWrites, "edit">;
   caches: Pick<CardCaches, "findCopies" | "applyServerCardToCaches">;
 }
 
-/** The service names of the changed fields, for the lists the card queue does not patch. */
+/** The service names of the changed fields, for the lists the card caches do not patch. */
 function serviceFieldsOf(changes: Obj): Obj {
   const out: Obj = {};
   for (const field of FIELDS) if (field.payload in changes) out[field.card] = changes[field.payload];
@@ -144,7 +144,7 @@ function serviceFieldsOf(changes: Obj): Obj {
 }
 
 export function createCardUpdate(deps: CardUpdateDeps) {
-  const { client, queue, caches } = deps;
+  const { client, writes, caches } = deps;
 
   async function update(target: CardUpdateTarget, variables: CardUpdateVariables, options: CardUpdateOptions = {}): Promise<CardAnswer> {
     const scopes = [...new Set([...(options.defaultInvalidateScopes ?? DEFAULT_UPDATE_SCOPES), ...(variables.invalidateScopes ?? []), "cardHistory"])];
@@ -154,33 +154,28 @@ export function createCardUpdate(deps: CardUpdateDeps) {
     const changes = changedFields(copies.details ?? copies.list, variables);
     if (Object.keys(changes).length === 0) return NOTHING_CHANGED;
 
-    await Promise.all([
-      cancelQueryGroups(client, scopes),
-      ...[SUBTASK_LISTS, ...extraKeys].map((queryKey) => client.cancelQueries({ queryKey })),
-    ]);
-    // The boards, column pages, details and local row are patched by the card
-    // queue, whose rollback puts back exactly what this change replaced there
-    // (a snapshot of whole boards would also undo other cards' changes made
-    // meanwhile). These lists hold the card too and are kept here.
-    const snapshot: CardSnapshot = PATCHED_LISTS.flatMap((queryKey) => client.getQueriesData({ queryKey }));
+    await cancelQueryGroups(client, scopes);
     const listed = serviceFieldsOf(changes);
     const id = String(serverIdOf(target.cardId) ?? target.cardId);
-    for (const queryKey of PATCHED_LISTS) client.setQueriesData({ queryKey }, (data: unknown) => patchListed(data, id, listed));
-    variables.onOptimisticUpdate?.();
-
     const extras = {
       ...(variables.mentions?.length ? { mentions: variables.mentions } : {}),
       ...(variables.cascade_subtasks ? { cascadeSubtasks: true } : {}),
     };
     try {
-      const action = await queue.editCard(ref, changes, extras);
-      const answer = ((await queue.answerOf(action)) ?? {}) as CardAnswer;
+      // the lists outside the card families hold the card too: held, patched and put back with them
+      const write = await writes.edit(ref, changes, extras, {
+        families: uniqueKeys([...PATCHED_LISTS, ...extraKeys]),
+        place: () => {
+          for (const queryKey of PATCHED_LISTS) client.setQueriesData({ queryKey }, (data: unknown) => patchListed(data, id, listed));
+          variables.onOptimisticUpdate?.();
+        },
+      });
+      const answer = ((await write.answer) ?? {}) as CardAnswer;
       // the answer may have been sent by another tab's outbox, which merged it into its own caches only
       const card = cardOfAnswer(answer);
       if (card) caches.applyServerCardToCaches(card);
       return answer;
     } catch (error) {
-      for (const [key, data] of snapshot) client.setQueryData(key, data);
       variables.onErrorRollback?.();
       throw error;
     } finally {

@@ -4,7 +4,7 @@ import { queryClient } from "../../core/query";
 import { cardStore } from "../page-cards";
 import { createCardUpdate, type CardUpdateOptions, type CardUpdateVariables } from "./card-update";
 
-export const pageCardUpdate = createCardUpdate({ client: queryClient, queue: cardStore.cardQueue, caches: cardStore.caches });
+export const pageCardUpdate = createCardUpdate({ client: queryClient, writes: cardStore.writes, caches: cardStore.caches });
 
 /**
  * Saves a card's own fields optimistically through the outbox; it runs

@@ -1,5 +1,5 @@
-import { DueDateRequestsHost } from "../due-dates/due-date-requests";
-import { StatusRequestsHost } from "./status-requests";
+import { DueDateRequestsHost } from "./due-date-requests";
+import { StatusRequestsHost } from "../status/status-requests";
 
 /** The page's questions for status and due-date changes asked outside a control. */
 export function CardRequestsHost() {

@@ -1,6 +1,6 @@
 import { useContext } from "react";
-import { EnvironmentContext, hasMinRole, type EnvironmentRole } from "../../environments";
-import { serverIdOf } from "../card-record";
+import { EnvironmentContext, hasMinRole, type EnvironmentRole } from "../environments";
+import { serverIdOf } from "./card-record";
 
 /**
  * The tab's current environment where there is one: pickers also sit in

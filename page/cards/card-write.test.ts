@@ -1,0 +1,115 @@
+// @vitest-environment node
+import "fake-indexeddb/auto";
+import { afterEach, describe, expect, it } from "vitest";
+import { stripLocalFields } from "../core/db";
+import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
+
+const U = "0b7c6a52-3f1e-4d2a-9c8b-7a6f5e4d3c2b";
+const service = serviceForSuite();
+
+let world: ReturnType<typeof cardWorld>;
+afterEach(() => world?.dispose());
+
+const card42 = { id: 42, uuid: U, title: "one", due_date: null, date_conclusion: null, progress: null, label_cards_active: [{ id: 70, label_card_id: 3 }] };
+const other = { id: 7, uuid: "5d2c1b0a-9e8f-4a7b-8c6d-5e4f3a2b1c0d", title: "other" };
+const boardKey = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];
+const fromKey = ["pipeline-cards-by-column", 1, 5, "", "asc", "sort", null, null, 8];
+const toKey = ["pipeline-cards-by-column", 1, 6, "", "asc", "sort", null, null, 8];
+
+function cacheBoard() {
+  world.client.setQueryData(boardKey, board([{ id: 5, entries: [entry(card42, 900), entry(other, 901)] }, { id: 6, entries: [entry(other, 902, { pipeline_id: 6 })] }]));
+  world.client.setQueryData(fromKey, columnPages([entry(card42, 900), entry(other, 901)]));
+  world.client.setQueryData(toKey, columnPages([entry(other, 902, { pipeline_id: 6 })]));
+  world.client.setQueryData(["cardDataV2", U], { card: card42 });
+}
+
+/** Every cached query's data, by key. */
+const cached = () => world.client.getQueryCache().getAll().map((q) => [q.queryKey, q.state.data]);
+const row42 = async () => stripLocalFields((await world.db.cards.where("serverId").equals(42).first())!);
+/** The card ids of a column in the board answer and in its column list. */
+function columnIds(column: number): { board: unknown[]; list: unknown[] } {
+  const data = world.client.getQueryData<ReturnType<typeof board>>(boardKey)!;
+  const list = world.client.getQueryData<ReturnType<typeof columnPages>>(column === 5 ? fromKey : toKey)!;
+  const ids = (entries: unknown[]) => (entries as Array<{ card_id: unknown }>).map((e) => e.card_id);
+  return { board: ids(data.pipelines.find((c) => c.id === column)!.cards.data), list: ids(list.pages.flatMap((p) => p.cards)) };
+}
+
+describe("the card write primitive", () => {
+  it("sends a status, a due date, a label and a move of one card in order on one chain; a refused second puts everything back exactly", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    cacheBoard();
+    let open!: () => void;
+    const gate = new Promise<void>((resolve) => (open = resolve));
+    service.use(
+      http.put(`${API}/card/finish`, async () => (await gate, HttpResponse.json({ seq: 4 }))),
+      http.put(`${API}/card/42/subtask/update-dates`, () => HttpResponse.json({ message: "proibido" }, { status: 422 })),
+      http.post(`${API}/label-card-active`, () => HttpResponse.json({ id: 300 })),
+      http.put(`${API}/card/order`, () => HttpResponse.json({ card: card42, to: { view_position: 0 } })),
+    );
+    const { writes, caches } = world.store;
+    const status = await writes.write({
+      card: { id: 42 },
+      patch: { date_conclusion: "2026-12-17 10:00:00", progress: null },
+      send: { op: "status", cardId: 42, dateConclusion: "2026-12-17 10:00:00", progress: null },
+    });
+    const before = { caches: cached(), row: await row42() };
+
+    const dueDate = await writes.write({ card: { id: 42 }, patch: { due_date: "2026-12-24" }, send: { op: "due-date", cardId: 42, dueDate: "2026-12-24" } });
+    const label = await writes.write({
+      card: { uuid: U },
+      patch: (card) => ({ label_cards_active: [...(card.label_cards_active ?? []), { id: -1, label_card_id: 9 }] }),
+      send: { op: "label-add", cardId: 42, labelCardId: 9 },
+    });
+    const move = await writes.write({
+      card: { id: 42 },
+      send: { op: "move", cardId: 42, cardPivotId: 900, toPipelineId: 6, toPosition: 0, view: {} },
+      place: () => caches.placeEntry({ pivotIds: [900], toPipelineId: 6, position: 0 }),
+    });
+    // everything the four writes show at once, before the service has seen any of them
+    expect(columnIds(6)).toEqual({ board: [42, 7], list: [42, 7] });
+    expect(await row42()).toMatchObject({ due_date: "2026-12-24", label_cards_active: [{ id: 70 }, { id: -1 }] });
+
+    open();
+    await expect(status.answer).resolves.toMatchObject({ seq: 4 });
+    await expect(dueDate.answer).rejects.toBeDefined();
+    await expect(label.answer).rejects.toBeDefined();
+    await expect(move.answer).rejects.toBeDefined();
+    await until(async () => (await row42()).due_date === null, "local row restored");
+
+    const actions = [status, dueDate, label, move].map((w) => w.action);
+    expect(new Set(actions.map((a) => a.chainKey))).toEqual(new Set([`cards:${U}`]));
+    expect((await world.engine.listAllActions()).map((a) => [a.payload.op, a.status])).toEqual([
+      ["status", "done"],
+      ["due-date", "failed"],
+      ["label-add", "canceled"],
+      ["move", "canceled"],
+    ]);
+    expect(service.sent.map((r) => r.path)).toEqual(["/card/finish", "/card/42/subtask/update-dates"]);
+    expect(cached()).toEqual(before.caches);
+    expect(await row42()).toEqual(before.row);
+    expect((await world.db.cards.where("serverId").equals(42).first())?.dirty).toBe(0);
+  });
+
+  it("a move replayed from the stored queue (no write held) settles every cached list of its card", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    cacheBoard();
+    service.use(http.put(`${API}/card/order`, () => HttpResponse.json({ card: { ...card42, title: "moved" }, to: { view_position: 1 } })));
+    // the payload as an earlier page stored it
+    await world.engine.enqueueAction({
+      entity: "cards",
+      entityId: U,
+      type: "update",
+      payload: { op: "move", cardId: 42, cardPivotId: 900, toPipelineId: 6, toPosition: 1, view: {} },
+      previousState: { pipeline_id: 5 },
+    });
+    await world.engine.queueRun();
+    await until(async () => (await world.engine.listOpenActions()).length === 0, "move sent");
+
+    expect(columnIds(5)).toEqual({ board: [7], list: [7] });
+    expect(columnIds(6)).toEqual({ board: [7, 42], list: [7, 42] });
+    const moved = world.client.getQueryData<ReturnType<typeof columnPages>>(toKey)!.pages[0]!.cards[1] as { pipeline_id: unknown; card: { title: string } };
+    expect(moved).toMatchObject({ pipeline_id: 6, card: { title: "moved" } });
+  });
+});

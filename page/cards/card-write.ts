@@ -1,0 +1,215 @@
+// The one path of every card write: the queries the write touches are
+// canceled and held, every cached copy of the card and its local row take the
+// change at once, and the action is queued on the card's one chain. The op
+// merges the service's answer; what the answer does not carry is refetched. A
+// refusal puts back exactly what was there before the write, together with the
+// later writes of its chain that the outbox cancels with it.
+import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import type { LocalRow } from "../core/db";
+import type { ActionPayload, PendingAction } from "../outbox";
+import type { Card } from "./card-record";
+import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
+import { checkParent, type CardQueue, type CardRef } from "./card-queue";
+import type { LocalCardRows } from "./local-rows";
+import { UPDATE_FIELDS } from "./card-outbox";
+
+export type CardPatch = Partial<Card>;
+
+export interface CardWriteInput {
+  card: CardRef;
+  /** Fields set on every cached copy of the card and on its local row; a function computes them from the copy. */
+  patch?: CardPatch | ((card: Card) => CardPatch);
+  /** The outbox action on the card's chain; its op merges the card the service answers. */
+  send: ActionPayload;
+  /** Further families the write changes (subtask lists…): canceled, held and put back with the card's own. */
+  families?: readonly QueryKey[];
+  /** Changes beyond the card's fields, made once the families are held (a move's placement). */
+  place?: () => void;
+  /** Earlier values the action keeps beside the patched fields' (a move's column), for a restore after a reload. */
+  previous?: Record<string, unknown>;
+  /** What the answer does not carry: marked stale once the answer is in, refetched where shown. */
+  invalidate?: readonly QueryKey[];
+}
+
+export interface CardWriteHandle {
+  action: PendingAction;
+  /** The service's answer; rejects with the refusal, by which time everything is put back. */
+  answer: Promise<unknown>;
+}
+
+/** Puts back an action's previous state field by field (caches, and the local row unless told not to). */
+export type FieldRestore = (action: PendingAction, options?: { row: boolean }) => void;
+
+/** How an action ended without going through. */
+export type RefusalKind = "falha" | "cancelada" | "confirmacao";
+
+interface HeldKey {
+  key: QueryKey;
+  before: unknown;
+  after: unknown;
+}
+
+interface Trace {
+  action: PendingAction;
+  target: CardTarget;
+  row: LocalRow | null;
+  keys: Map<string, HeldKey>;
+  /** False once something else undid part of what this trace holds: the restore then goes field by field. */
+  exact: boolean;
+}
+
+export interface CardWriteDeps {
+  client: QueryClient;
+  queue: Pick<CardQueue, "traceWrite" | "enqueueWrite" | "answerOf">;
+  caches: Pick<CardCaches, "cancelCardQueries" | "snapshotCardQueries" | "patchCardInCaches" | "announceCard">;
+  rows: Pick<LocalCardRows, "putBackRow">;
+}
+
+/** The card families every write holds, with the second column family the caches patch. */
+const CARD_FAMILIES: QueryKey[] = [...CARD_GROUPS, ["pipelines-cards"]];
+
+const keyText = (key: QueryKey) => JSON.stringify(key);
+
+/** A card named by either its service id or its uuid. */
+export const cardRefOf = (idOrUuid: number | string): CardRef =>
+  typeof idOrUuid === "string" && idOrUuid.includes("-") ? { uuid: idOrUuid } : { id: idOrUuid };
+
+const bySeq = (a: Trace, b: Trace) => a.action.seq - b.action.seq;
+
+export class CardWrites {
+  private readonly traces = new Map<string, Trace>();
+  /** Later actions already put back with the refusal that canceled them. */
+  private readonly restored = new Set<string>();
+
+  constructor(private readonly deps: CardWriteDeps) {}
+
+  /** True while this page holds the write that made the action (not a replay after a reload). */
+  isLive(actionId: string): boolean {
+    return this.traces.has(actionId);
+  }
+
+  async write(input: CardWriteInput): Promise<CardWriteHandle> {
+    const { client, caches, queue } = this.deps;
+    checkParent(input.send.parentCardId);
+    const extra = [...CARD_FAMILIES.slice(CARD_GROUPS.length), ...(input.families ?? [])];
+    await caches.cancelCardQueries(extra);
+    const patch = input.patch;
+    const fields = (card: Card): CardPatch => (typeof patch === "function" ? patch(card) : (patch ?? {}));
+    const { target, row, previous } = await queue.traceWrite(input.card, fields as (card: Record<string, unknown>) => Record<string, unknown>);
+
+    // held and patched in one step: a restore running between the two would leave a stale copy held
+    const held = new Map<string, HeldKey>();
+    for (const [key, data] of caches.snapshotCardQueries(extra)) held.set(keyText(key), { key, before: data, after: data });
+    if (patch !== undefined) caches.patchCardInCaches(target, (card) => ({ ...card, ...fields(card as Card) }));
+    input.place?.();
+    for (const [text, entry] of held) {
+      const after = client.getQueryData(entry.key);
+      if (after === entry.before) held.delete(text);
+      else entry.after = after;
+    }
+
+    let action: PendingAction;
+    try {
+      action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous });
+    } catch (error) {
+      // nothing was queued: the change shown is taken back at once
+      for (const { key, before } of held.values()) client.setQueryData(key, before);
+      if (row) void this.deps.rows.putBackRow(row);
+      throw error;
+    }
+    this.traces.set(action.id, { action, target, row, keys: held, exact: true });
+    const answer = queue.answerOf(action);
+    answer.then(
+      () => {
+        this.traces.delete(action.id);
+        for (const queryKey of input.invalidate ?? []) void client.invalidateQueries({ queryKey });
+      },
+      () => undefined,
+    );
+    return { action, answer };
+  }
+
+  /**
+   * Puts back what a refused action and the later ones canceled with it
+   * changed; answers false when this page holds no trace of it, leaving the
+   * field-by-field restore of its previous state to the caller.
+   */
+  rollback(action: PendingAction, kind: RefusalKind, restoreFields: FieldRestore): boolean {
+    if (this.restored.delete(action.id)) return true;
+    const own = this.traces.get(action.id);
+    const later = [...this.traces.values()].filter((t) => t.action.chainKey === action.chainKey && t.action.seq > action.seq).sort(bySeq);
+    if (kind === "confirmacao") {
+      // only this action ends: the rest of the chain goes on, holding copies that still show it
+      this.traces.delete(action.id);
+      for (const t of later) t.exact = false;
+      return false;
+    }
+    const group = own ? [own, ...later] : later;
+    if (group.length === 0) return false;
+    for (const t of group) {
+      this.traces.delete(t.action.id);
+      if (t !== own) this.restored.add(t.action.id);
+    }
+    if (!own || group.some((t) => !t.exact)) {
+      for (const t of [...group].reverse()) restoreFields(t.action);
+      if (!own) restoreFields(action);
+      return true;
+    }
+    this.restoreExactly(group, restoreFields);
+    return true;
+  }
+
+  /**
+   * Each held key back to its data before the first write; a key something
+   * else rewrote meanwhile (another card's change, a fetch) takes the replaced
+   * fields back instead, and is refetched where shown.
+   */
+  private restoreExactly(group: Trace[], restoreFields: FieldRestore): void {
+    const { client } = this.deps;
+    const texts = new Set(group.flatMap((t) => [...t.keys.keys()]));
+    const exact: HeldKey[] = [];
+    const diverged: QueryKey[] = [];
+    for (const text of texts) {
+      const touched = group.map((t) => t.keys.get(text)).filter((h): h is HeldKey => h !== undefined);
+      const continuous = touched.every((h, i) => i === 0 || h.before === touched[i - 1]!.after);
+      if (continuous && client.getQueryData(touched[0]!.key) === touched[touched.length - 1]!.after) exact.push(touched[0]!);
+      else diverged.push(touched[0]!.key);
+    }
+    if (diverged.length > 0) for (const t of [...group].reverse()) restoreFields(t.action, { row: false });
+    for (const held of exact) {
+      client.setQueryData(held.key, held.before);
+      // the cache stores its own copy: an earlier write of the chain, refused next, must find it as its own
+      const text = keyText(held.key);
+      for (const t of this.traces.values()) {
+        const earlier = t.keys.get(text);
+        if (earlier && earlier.after === held.before) earlier.after = client.getQueryData(held.key);
+      }
+    }
+    for (const queryKey of diverged) void client.invalidateQueries({ queryKey, exact: true });
+    const row = group[0]!.row;
+    if (row) void this.deps.rows.putBackRow(row);
+    this.deps.caches.announceCard(group[0]!.target);
+  }
+
+  // ---- the writes of the card's own fields ---------------------------------------------
+
+  /** Changes a card's fields (payload names of the update op) and sends only those. */
+  edit(ref: CardRef, changes: Record<string, unknown>, extras: { mentions?: number[]; cascadeSubtasks?: boolean } = {}, more: Omit<CardWriteInput, "card" | "patch" | "send"> = {}): Promise<CardWriteHandle> {
+    const patch: Record<string, unknown> = {};
+    for (const [name, value] of Object.entries(changes)) {
+      const field = (UPDATE_FIELDS as Record<string, string>)[name];
+      if (field) patch[field] = value;
+    }
+    return this.write({ ...more, card: ref, patch: patch as CardPatch, send: { op: "update", cardId: ref.id ?? ref.uuid, ...changes, ...extras } });
+  }
+
+  /** Changes a card's status through the finish operation. */
+  setStatus(ref: CardRef, status: { date_conclusion: string | null; progress: string | null }, more: Omit<CardWriteInput, "card" | "patch" | "send"> = {}): Promise<CardWriteHandle> {
+    return this.write({
+      ...more,
+      card: ref,
+      patch: status,
+      send: { op: "status", cardId: ref.id ?? ref.uuid, dateConclusion: status.date_conclusion, progress: status.progress },
+    });
+  }
+}

@@ -330,3 +330,16 @@ describe("a card whose create answered a page that is gone", () => {
     ]);
   });
 });
+
+describe("moves of several cards", () => {
+  it("into one column go out in the order they were made; a move into another column waits for none", async () => {
+    world = cardWorld();
+    const q = world.store.cardQueue;
+    const first = await q.enqueueCardMove({ cardId: 41, cardPivotId: 1, toPipelineId: 6, toPosition: 0 }, 41);
+    const second = await q.enqueueCardMove({ cardId: 42, cardPivotId: 2, toPipelineId: 6, toPosition: 0 }, 42);
+    const elsewhere = await q.enqueueCardMove({ cardId: 43, cardPivotId: 3, toPipelineId: 7, toPosition: 0 }, 43);
+    expect(second.dependsOn).toBe(first.id);
+    expect(first.dependsOn).toBeUndefined();
+    expect(elsewhere.dependsOn).toBeUndefined();
+  });
+});

@@ -112,9 +112,10 @@ export class CardQueue {
     payload: Obj,
     previousState: Obj | null | undefined,
     ref: CardRef,
+    after?: (entityId: string) => Promise<string | undefined>,
   ): Promise<PendingAction> {
     const entityId = await this.chainOf(ref);
-    const dependsOn = await this.openCreate("cards", entityId);
+    const dependsOn = (await this.openCreate("cards", entityId)) ?? (await after?.(entityId));
     return this.enqueue({
       entityId,
       type,
@@ -145,7 +146,13 @@ export class CardQueue {
 
   enqueueCardMove(payload: Obj, entityId: string | number, previousState?: Obj | null): Promise<PendingAction> {
     const ref = isUuid(entityId) ? { uuid: entityId } : { id: entityId };
-    return this.cardAction("update", { ...payload, op: "move" }, previousState, ref);
+    // a move is placed by its position among the column's cards, so moves into one column go out
+    // in the order they were made even across cards (each card has a chain of its own)
+    const earlierMove = async (chain: string) =>
+      (await this.outbox.listOpenActions())
+        .filter((a) => a.payload.op === "move" && a.entityId !== chain && String(a.payload.toPipelineId) === String(payload.toPipelineId))
+        .at(-1)?.id;
+    return this.cardAction("update", { ...payload, op: "move" }, previousState, ref, earlierMove);
   }
 
   async cardFieldViaQueue(payload: Obj, previousState?: Obj | null): Promise<unknown> {

@@ -161,6 +161,9 @@ export function MentionTextarea({
       focus: (atEnd = false) => {
         const element = rootRef.current;
         if (!element) return;
+        // a focus asked for on a later frame finds the person already typing: the caret (and an
+        // "@" list being typed) stays where it is
+        if (element.ownerDocument.activeElement === element) return;
         element.focus();
         if (atEnd) caretToEnd(element);
       },

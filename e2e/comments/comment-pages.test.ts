@@ -73,7 +73,10 @@ test("45 comments: the newest page first, the rest on scrolling up and on 'Carre
 
   const more = activity(page).getByRole("button", { name: "Carregar mais" });
   for (let i = 0; i < 3 && (await shownTexts(page)).length < all.length; i += 1) {
-    await more.click();
+    // the button sits at the top of the list, where scrolling loads the older page too: a click
+    // that scrolled it into view could load the rest and take the button away under the pointer
+    if ((await more.count()) === 0) break;
+    await more.dispatchEvent("click");
     await expect.poll(async () => isNewestRun(await shownTexts(page))).toBe(true);
   }
   await expect.poll(() => shownTexts(page)).toEqual(all);

@@ -76,8 +76,12 @@ test("the onboarding creates the company, invites, and lands in it with the stag
   await grip.focus();
   await page.keyboard.press("Space");
   await expect(grip).toHaveAttribute("aria-pressed", "true");
-  await page.keyboard.press("ArrowDown");
-  await expect(page.locator("[data-stage-row='2']")).toHaveAttribute("style", /translate3d\(0px, -\d/);
+  // the drag library listens for the arrows a moment after the pick-up: a key sent before is
+  // pressed again (the stage then sits last, where a further ArrowDown moves nothing)
+  await expect(async () => {
+    await page.keyboard.press("ArrowDown");
+    await expect(page.locator("[data-stage-row='2']")).toHaveAttribute("style", /translate3d\(0px, -\d/, { timeout: 1_000 });
+  }).toPass();
   await page.keyboard.press("Space");
   for (const [at, name] of ["Entregue", "Em progresso", "Pendente"].entries()) await expect(stages.nth(at)).toHaveValue(name);
   await page.screenshot({ path: "test-results/onboarding-environment.png", fullPage: true });

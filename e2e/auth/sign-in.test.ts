@@ -109,10 +109,7 @@ test("a Google callback cannot be replayed", async ({ page }) => {
   await expect(page.getByText("Sessão de login com Google expirada")).toBeVisible();
 });
 
-// Known fault, to mend first: about one run in five the session ends at the reload without
-// "Sessão expirada. Fazendo logout..." ever showing (watched in the document), since features
-// load with their screens. Held here, visibly, so a rare pass does not hide it.
-test.fixme("a 401 on a later call ends the session", async ({ page }) => {
+test("a 401 on a later call ends the session", async ({ page }) => {
   await page.goto("/login");
   await signIn(page, OWNER.email, OWNER.password);
   await expectInCompany(page);

@@ -113,12 +113,15 @@ test("a 401 on a later call ends the session", async ({ page }) => {
   await page.goto("/login");
   await signIn(page, OWNER.email, OWNER.password);
   await expectInCompany(page);
-  // From now on the service refuses the session on every call outside the sign-in paths.
+  // From now on the service refuses the session on every call outside the sign-in paths. The
+  // page is left first: a call of the running page refused before a reload would end the
+  // session there, and the reload would then open a page already signed out.
+  await page.goto("about:blank");
   await page.route(
     (url) => url.pathname.startsWith("/api/") && !url.pathname.includes("/auth"),
     (route) => route.fulfill({ status: 401, contentType: "application/json", body: JSON.stringify({ message: "Unauthenticated." }) }),
   );
-  await page.reload();
+  await page.goto(`/c/${COMPANY}`);
   await expect(page.getByText("Sessão expirada. Fazendo logout...").first()).toBeVisible();
   await expect.poll(() => pathOf(page)).toBe("/login");
   expect(await page.evaluate(() => localStorage.getItem("token"))).toBeNull();

@@ -9,7 +9,8 @@ import { baseUrl, boardPath, call, column, COMPANY, environmentOf, openBoard, PR
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-const details = (page: Page) => page.locator('[data-slot="task-details"]');
+// A frame left for another layout stays in the page (closed) while it slides away: only the open one counts.
+const details = (page: Page) => page.locator('[data-slot="task-details"]:not([data-state="closed"] *)');
 const panel = (page: Page) => details(page).locator('[data-slot="card-body"]');
 const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 

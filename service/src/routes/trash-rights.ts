@@ -52,39 +52,32 @@ export interface TrashKind<Row> {
   refused: string;
 }
 
+/** The row when it is in the trash of this company. */
+function trashedIn<Row extends { enterprise_id: number }>(row: Row | undefined, enterpriseId: number, trashed: (row: Row) => boolean): Row | undefined {
+  return row && row.enterprise_id === enterpriseId && trashed(row) ? row : undefined;
+}
+
 export const TRASH_KINDS = {
   card: {
-    find: (db, id, enterpriseId) => {
-      const card = cardById(db, id);
-      return card && card.enterprise_id === enterpriseId && card.deleted_at ? card : undefined;
-    },
+    find: (db, id, enterpriseId) => trashedIn(cardById(db, id), enterpriseId, (card) => Boolean(card.deleted_at)),
     reach: cardReach,
     missing: "Card não encontrado na lixeira.",
     refused: "Você não tem permissão para esta ação neste ambiente.",
   } satisfies TrashKind<CardRow>,
   pipeline: {
-    find: (db, id, enterpriseId) => {
-      const column = anyPipelineById(db, id);
-      return column && column.enterprise_id === enterpriseId && column.deleted_at ? column : undefined;
-    },
+    find: (db, id, enterpriseId) => trashedIn(anyPipelineById(db, id), enterpriseId, (column) => Boolean(column.deleted_at)),
     reach: columnReach,
     missing: "Coluna não encontrada na lixeira.",
     refused: "Você não tem permissão para esta ação neste ambiente.",
   } satisfies TrashKind<PipelineRow>,
   environment: {
-    find: (db, id, enterpriseId) => {
-      const env = environmentById(db, id);
-      return env && env.enterprise_id === enterpriseId && env.deleted_at ? env : undefined;
-    },
+    find: (db, id, enterpriseId) => trashedIn(environmentById(db, id), enterpriseId, (env) => Boolean(env.deleted_at)),
     reach: environmentReach,
     missing: "Ambiente não encontrado na lixeira.",
     refused: "Só quem é dono do ambiente pode fazer isso.",
   } satisfies TrashKind<EnvironmentRow>,
   note: {
-    find: (db, id, enterpriseId) => {
-      const note = noteById(db, id);
-      return note && note.enterprise_id === enterpriseId && note.status === "Excluida" ? note : undefined;
-    },
+    find: (db, id, enterpriseId) => trashedIn(noteById(db, id), enterpriseId, (note) => note.status === "Excluida"),
     reach: noteReach,
     missing: "Nota não encontrada na lixeira.",
     refused: "Só o dono da nota pode fazer isso.",

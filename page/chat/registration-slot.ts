@@ -1,4 +1,4 @@
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "zustand";
 
 /**
  * One value that a feature above chat lends it at start (a dialog, an opener):
@@ -6,27 +6,16 @@ import { useSyncExternalStore } from "react";
  * one held, and readers redraw on either.
  */
 export function registrationSlot<T>() {
-  let current: T | null = null;
-  const listeners = new Set<() => void>();
-  const emit = () => {
-    for (const listener of listeners) listener();
-  };
-  const subscribe = (listener: () => void) => {
-    listeners.add(listener);
-    return () => listeners.delete(listener);
-  };
+  const slot = createStore<{ current: T | null }>()(() => ({ current: null }));
   return {
     register(value: T): () => void {
-      current = value;
-      emit();
+      slot.setState({ current: value });
       return () => {
-        if (current !== value) return;
-        current = null;
-        emit();
+        if (slot.getState().current === value) slot.setState({ current: null });
       };
     },
     useValue(): T | null {
-      return useSyncExternalStore(subscribe, () => current);
+      return useStore(slot, (state) => state.current);
     },
   };
 }

@@ -74,7 +74,7 @@ function renderBoard() {
     </DragViewStoreContext.Provider>,
     ),
   );
-  const step = (change: Partial<BoardDragView>) => act(() => store.update((v) => ({ ...v, ...change })));
+  const step = (change: Partial<BoardDragView>) => act(() => store.setState((v) => ({ ...v, ...change })));
   const reset = () => {
     drawn.clear();
     commits.clear();

@@ -1,7 +1,8 @@
 // What a running drag shows on the board (the drop line, the sorted target,
 // the overlay), held outside React: a pointer move that moves the drop line
 // redraws only the columns whose selected part changed, not the whole board.
-import { createContext, useContext, useSyncExternalStore } from "react";
+import { createContext, useContext } from "react";
+import { createStore, useStore, type StoreApi } from "zustand";
 import type { BoardEntry } from "./board-entry";
 
 export type DragOverlayView = { kind: "card"; entry: BoardEntry; columnKey: string } | { kind: "column"; columnKey: string; collapsed: boolean };
@@ -21,30 +22,10 @@ export interface BoardDragView {
 
 export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, columnDragging: false, dropLine: null, sortedTarget: null, overlay: null };
 
-export interface DragViewStore {
-  get(): BoardDragView;
-  /** The next view from the current one; answering the same object tells no one. */
-  update(change: (view: BoardDragView) => BoardDragView): void;
-  subscribe(listener: () => void): () => void;
-}
+/** `setState` with the next view from the current one; answering the same object tells no one. */
+export type DragViewStore = StoreApi<BoardDragView>;
 
-export function createDragViewStore(initial: BoardDragView = IDLE_DRAG_VIEW): DragViewStore {
-  let view = initial;
-  const listeners = new Set<() => void>();
-  return {
-    get: () => view,
-    update(change) {
-      const next = change(view);
-      if (next === view) return;
-      view = next;
-      for (const listener of listeners) listener();
-    },
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-  };
-}
+export const createDragViewStore = (initial: BoardDragView = IDLE_DRAG_VIEW): DragViewStore => createStore<BoardDragView>()(() => initial);
 
 const IDLE_STORE = createDragViewStore();
 export const DragViewStoreContext = createContext<DragViewStore>(IDLE_STORE);
@@ -52,5 +33,5 @@ export const DragViewStoreContext = createContext<DragViewStore>(IDLE_STORE);
 /** The part of the drag view a component draws; it redraws only when that part changes (compared with Object.is). */
 export function useDragView<T>(select: (view: BoardDragView) => T): T {
   const store = useContext(DragViewStoreContext);
-  return useSyncExternalStore(store.subscribe, () => select(store.get()));
+  return useStore(store, select);
 }

@@ -15,7 +15,7 @@ import type { MoveCardInput } from "./move-card";
 
 export const OVERLAY_LINGER_MS = 180;
 
-const showOverlay = (view: DragViewStore, overlay: BoardDragView["overlay"]) => view.update((v) => (v.overlay === overlay ? v : { ...v, overlay }));
+const showOverlay = (view: DragViewStore, overlay: BoardDragView["overlay"]) => view.setState((v) => (v.overlay === overlay ? v : { ...v, overlay }));
 
 interface DragSession {
   sourceKey: string;
@@ -78,11 +78,11 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback(() => {
     session.current = null;
-    view.update((v) => ({ ...v, dropLine: null, sortedTarget: null }));
+    view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     requestAnimationFrame(() =>
       setTimeout(() => {
-        if (!session.current) view.update((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
+        if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
       }, 0),
     );
     options.current.resumeLive();
@@ -101,7 +101,7 @@ export function useBoardDrag(o: BoardDragOptions) {
     if (data?.type === "column") {
       const collapsed = (event.active.rect.current.initial?.width ?? 300) < 100;
       collision.start(collapsed);
-      view.update((v) => ({ ...v, columnDragging: true }));
+      view.setState((v) => ({ ...v, columnDragging: true }));
       showOverlay(view, { kind: "column", columnKey: String(data.columnKey), collapsed });
       return;
     }
@@ -127,7 +127,7 @@ export function useBoardDrag(o: BoardDragOptions) {
       byDragId,
     };
     current.pauseLive();
-    view.update((v) => ({ ...v, cardDragging: true }));
+    view.setState((v) => ({ ...v, cardDragging: true }));
     showOverlay(view, { kind: "card", entry, columnKey: sourceKey });
   }, [collision, view]);
 
@@ -138,7 +138,7 @@ export function useBoardDrag(o: BoardDragOptions) {
     const target = targetOf(event.over.data.current as Obj | undefined, String(event.over.id), s);
     if (!target) return;
     const resolved = resolveDropTarget(current.state, s.snapshot, s, target);
-    view.update((v) => {
+    view.setState((v) => {
       if (current.sorted) {
         const sortedTarget = resolved && resolved.columnKey !== s.sourceKey ? resolved.columnKey : null;
         return v.sortedTarget === sortedTarget && v.dropLine === null ? v : { ...v, sortedTarget, dropLine: null };
@@ -158,7 +158,7 @@ export function useBoardDrag(o: BoardDragOptions) {
   const dropColumn = useCallback(
     (event: DragEndEvent) => {
       showOverlay(view, null);
-      view.update((v) => ({ ...v, columnDragging: false }));
+      view.setState((v) => ({ ...v, columnDragging: false }));
       const current = options.current;
       if (!current.canReorderColumns || !event.over) return;
       const dragged = String((event.active.data.current as Obj).columnKey);
@@ -247,7 +247,7 @@ export function useBoardDrag(o: BoardDragOptions) {
     if (session.current) cancel();
     else {
       showOverlay(view, null);
-      view.update((v) => ({ ...v, columnDragging: false }));
+      view.setState((v) => ({ ...v, columnDragging: false }));
     }
   }, [cancel, view]);
 

@@ -1,32 +1,20 @@
 // Who wants the creation dialog open: the frame's Ctrl+N, page headers and
 // other views open it through here; one host shows it.
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "zustand";
 import type { CreateTaskModalProps } from "./CreateTaskModal";
 
 export type CreateDialogRequest = Omit<CreateTaskModalProps, "isOpen" | "onClose">;
 
-let current: CreateDialogRequest | null = null;
-const listeners = new Set<() => void>();
+const request = createStore<{ current: CreateDialogRequest | null }>()(() => ({ current: null }));
 
-function emit() {
-  for (const listener of listeners) listener();
-}
-
-export function openCreateTaskDialog(request: CreateDialogRequest = {}): void {
-  current = request;
-  emit();
+export function openCreateTaskDialog(next: CreateDialogRequest = {}): void {
+  request.setState({ current: next });
 }
 
 export function closeCreateTaskDialog(): void {
-  current = null;
-  emit();
+  request.setState({ current: null });
 }
 
-const subscribe = (listener: () => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
-
 export function useCreateDialogRequest(): CreateDialogRequest | null {
-  return useSyncExternalStore(subscribe, () => current);
+  return useStore(request, (state) => state.current);
 }

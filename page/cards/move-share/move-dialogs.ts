@@ -2,7 +2,7 @@
 // rows). The open request lives outside the frame, so a new render of the
 // frame keeps the dialog as it was.
 import { onWindowEvent } from "../../core/events";
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "zustand";
 
 export interface MoveCardRequest {
   task: Record<string, unknown>;
@@ -10,20 +10,14 @@ export interface MoveCardRequest {
   currentEnvironmentOnly?: boolean;
 }
 
-let current: MoveCardRequest | null = null;
-const listeners = new Set<() => void>();
-
-function set(request: MoveCardRequest | null): void {
-  current = request;
-  for (const listener of listeners) listener();
-}
+const open = createStore<{ current: MoveCardRequest | null }>()(() => ({ current: null }));
 
 export function openMoveCard(request: MoveCardRequest): void {
-  set(request);
+  open.setState({ current: request });
 }
 
 export function closeMoveCard(): void {
-  set(null);
+  open.setState({ current: null });
 }
 
 // Views of other features (and tests driving the page) may ask through a window event.
@@ -34,11 +28,5 @@ if (typeof window !== "undefined") {
 }
 
 export function useMoveCardRequest(): MoveCardRequest | null {
-  return useSyncExternalStore(
-    (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    () => current,
-  );
+  return useStore(open, (state) => state.current);
 }

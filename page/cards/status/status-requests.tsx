@@ -1,7 +1,7 @@
 // Status changes asked outside a status control (the debug handle, and views
 // without a control of their own): the same change, and one pending-items
 // dialog for the page.
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "zustand";
 import { serverIdOf } from "../card-record";
 import { PendingItemsDialog } from "./PendingItemsDialog";
 import type { PendingItems } from "./pending-items";
@@ -21,16 +21,8 @@ interface OpenQuestion {
   pending: PendingItems;
 }
 
-let question: OpenQuestion | null = null;
-const listeners = new Set<() => void>();
-const setQuestion = (next: OpenQuestion | null) => {
-  question = next;
-  for (const listener of [...listeners]) listener();
-};
-const subscribe = (listener: () => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
+const question = createStore<{ open: OpenQuestion | null }>()(() => ({ open: null }));
+const setQuestion = (open: OpenQuestion | null) => question.setState({ open });
 
 /** Changes a card's status; open items are asked about in the page's dialog. Answers whether it went through. */
 export async function requestCardStatus(request: StatusRequest, state: CardStatusState): Promise<boolean> {
@@ -41,7 +33,7 @@ export async function requestCardStatus(request: StatusRequest, state: CardStatu
 }
 
 export function StatusRequestsHost() {
-  const open = useSyncExternalStore(subscribe, () => question, () => null);
+  const open = useStore(question, (state) => state.open);
   if (!open) return null;
   const { request, pending } = open;
   return (

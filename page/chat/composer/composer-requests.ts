@@ -1,4 +1,4 @@
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "zustand";
 import type { ChatMessage } from "../api/chat-records";
 
 /** What the rest of the chat page asks of one chat's composer: a reply target, dropped files, the focus. */
@@ -10,12 +10,10 @@ export interface ComposerRequests {
 }
 
 const EMPTY: ComposerRequests = { replyTo: null, droppedFiles: [], focusCount: 0 };
-const byChat = new Map<string, ComposerRequests>();
-const listeners = new Set<() => void>();
+const requests = createStore<{ byChat: Readonly<Record<string, ComposerRequests>> }>()(() => ({ byChat: {} }));
 
 function change(chatId: string, next: (current: ComposerRequests) => ComposerRequests): void {
-  byChat.set(chatId, next(byChat.get(chatId) ?? EMPTY));
-  for (const listener of listeners) listener();
+  requests.setState(({ byChat }) => ({ byChat: { ...byChat, [chatId]: next(byChat[chatId] ?? EMPTY) } }));
 }
 
 /** Answers a message from the composer of its chat (the message menu's "Responder"). */
@@ -61,11 +59,6 @@ export function provideEditShortcuts(chatId: string, shortcuts: EditShortcuts): 
 
 export const editShortcuts = (chatId: string): EditShortcuts | undefined => shortcutsByChat.get(chatId);
 
-const subscribe = (listener: () => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
-
 export function useComposerRequests(chatId: string): ComposerRequests {
-  return useSyncExternalStore(subscribe, () => byChat.get(chatId) ?? EMPTY);
+  return useStore(requests, (state) => state.byChat[chatId] ?? EMPTY);
 }

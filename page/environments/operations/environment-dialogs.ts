@@ -1,8 +1,7 @@
 // Opening "Cadastrar pasta ou ambiente" from anywhere: the sidebar, a
 // folder's "Adicionar ambiente", a refused delete. The request lives outside
 // the frame, so a new render of the frame keeps the dialog as it was.
-import { useSyncExternalStore } from "react";
-
+import { createStore, useStore } from "zustand";
 import type { CreationProgress } from "./create-environment";
 
 export interface CreationRequest {
@@ -12,33 +11,22 @@ export interface CreationRequest {
   progress?: CreationProgress;
 }
 
-let current: CreationRequest | null = null;
-const listeners = new Set<() => void>();
-
-function set(request: CreationRequest | null): void {
-  current = request;
-  for (const listener of listeners) listener();
-}
+const creation = createStore<{ current: CreationRequest | null }>()(() => ({ current: null }));
 
 export function openEnvironmentCreation(request: CreationRequest = {}): void {
-  set(request);
+  creation.setState({ current: request });
 }
 
 export function closeEnvironmentCreation(): void {
-  set(null);
+  creation.setState({ current: null });
 }
 
 /** Keeps the open dialog's progress with its request, so a new render of the frame cannot forget it. */
 export function rememberCreationProgress(progress: CreationProgress): void {
-  if (current) set({ ...current, progress });
+  const { current } = creation.getState();
+  if (current) creation.setState({ current: { ...current, progress } });
 }
 
 export function useCreationRequest(): CreationRequest | null {
-  return useSyncExternalStore(
-    (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    () => current,
-  );
+  return useStore(creation, (state) => state.current);
 }

@@ -1,24 +1,12 @@
 // Which environment's share panel is open; the frame hosts one panel for every screen.
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "zustand";
 import type { Environment } from "../environment";
 
-let current: Environment | null = null;
-const listeners = new Set<() => void>();
+const request = createStore<{ current: Environment | null }>()(() => ({ current: null }));
 
-function set(next: Environment | null): void {
-  current = next;
-  for (const listener of listeners) listener();
-}
-
-export const openEnvironmentShare = (environment: Environment) => set(environment);
-export const closeEnvironmentShare = () => set(null);
+export const openEnvironmentShare = (environment: Environment) => request.setState({ current: environment });
+export const closeEnvironmentShare = () => request.setState({ current: null });
 
 export function useShareRequest(): Environment | null {
-  return useSyncExternalStore(
-    (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    () => current,
-  );
+  return useStore(request, (state) => state.current);
 }

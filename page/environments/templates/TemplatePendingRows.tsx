@@ -1,5 +1,6 @@
 import { onWindowEvent } from "../../core/events";
-import { useEffect, useSyncExternalStore } from "react";
+import { useEffect } from "react";
+import { createStore, useStore } from "zustand";
 import { useTranslation } from "react-i18next";
 import { Loader2 } from "lucide-react";
 import { toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
@@ -9,19 +10,11 @@ import type { PendingTemplate } from "./template-events";
 const TOAST_ID = "template-apply";
 
 // The environments being built from templates, page-wide: the sidebar rows read it, the toast host writes it.
-let pending: PendingTemplate[] = [];
-const listeners = new Set<() => void>();
-const setPending = (next: PendingTemplate[]) => {
-  pending = next;
-  listeners.forEach((listener) => listener());
-};
-const subscribe = (listener: () => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
+const building = createStore<{ pending: PendingTemplate[] }>()(() => ({ pending: [] }));
+const setPending = (pending: PendingTemplate[]) => building.setState({ pending });
 
 export function usePendingTemplates(): PendingTemplate[] {
-  return useSyncExternalStore(subscribe, () => pending);
+  return useStore(building, (state) => state.pending);
 }
 
 /** Hears the apply events for the whole frame: keeps the pending list and the one loading toast. */
@@ -31,6 +24,7 @@ export function TemplateApplyToast() {
     let showing = false;
     const onPending = (detail: PendingTemplate | undefined) => {
       if (!detail?.name) return;
+      const { pending } = building.getState();
       if (!pending.some((entry) => entry.templateId === detail.templateId)) setPending([...pending, detail]);
       if (showing) return;
       showing = true;

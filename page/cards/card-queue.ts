@@ -140,10 +140,6 @@ export class CardQueue {
     return this.answerOf(await this.cardAction("update", { ...payload, op: payload.op ?? "update" }, previousState, ref));
   }
 
-  enqueueCardDelete(payload: Obj, previousState?: Obj | null): Promise<PendingAction> {
-    return this.cardAction("delete", { ...payload, op: "delete" }, previousState, this.refOf(payload));
-  }
-
   enqueueCardMove(payload: Obj, entityId: string | number, previousState?: Obj | null): Promise<PendingAction> {
     const ref = isUuid(entityId) ? { uuid: entityId } : { id: entityId };
     // a move is placed by its position among the column's cards, so moves into one column go out
@@ -219,12 +215,14 @@ export class CardQueue {
    * the fields replace (the action's previous state). The cached copies are
    * the primitive's to patch.
    */
-  async traceWrite(ref: CardRef, patch: (card: Obj) => Obj): Promise<{ target: CardTarget; row: LocalRow | null; previous: Obj }> {
+  async traceWrite(ref: CardRef, patch: (card: Obj) => Obj, deleting = false): Promise<{ target: CardTarget; row: LocalRow | null; previous: Obj }> {
     const target: CardTarget = { cardId: ref.id ?? null, cardUuid: ref.uuid ?? null };
     if (!target.cardUuid && ref.id !== undefined && ref.id !== null) target.cardUuid = await this.deps.identities.resolveUuid(ref.id);
     const chain = await this.chainOf(ref);
-    const { row, fields } = await this.deps.rows.patchRowWith(ref.id, target.cardUuid ?? undefined, patch);
+    const { row, fields } = await this.deps.rows.patchRowWith(ref.id, target.cardUuid ?? undefined, deleting ? () => ({ deleted: 1 }) : patch);
     const before = row ? (stripLocalFields(row) as Obj) : null;
+    // a delete refused after a reload puts the whole row back
+    if (deleting) return { target, row, previous: before ?? {} };
     const copy = before ?? this.deps.caches.findCopies(target).list ?? this.deps.caches.findCopies(target).details ?? {};
     const written = fields ?? patch(copy);
     const previous = await this.previousOf(chain, before, row?.dirty === 1, target, Object.keys(written));
@@ -234,17 +232,6 @@ export class CardQueue {
   /** Queues a traced write's action on the card's chain. */
   enqueueWrite(ref: CardRef, payload: Obj & { op: string }, previous: Obj | null, type: "update" | "delete" = "update"): Promise<PendingAction> {
     return this.cardAction(type, payload, previous, ref);
-  }
-
-  /**
-   * Deletes a card and answers once the service has confirmed it; the local
-   * row is marked at once and put back when the service refuses.
-   */
-  async deleteCardViaQueue(ref: CardRef, destroy: boolean): Promise<unknown> {
-    const uuid = ref.uuid ?? (ref.id !== undefined && ref.id !== null ? await this.deps.identities.resolveUuid(ref.id) : undefined);
-    const previous = await this.deps.rows.markLocalCardDeleted(ref.id, uuid);
-    const action = await this.enqueueCardDelete({ cardId: serverIdOf(ref.id) ?? ref.uuid ?? ref.id, destroy, ...(uuid ? { cardUuid: uuid } : {}) }, previous);
-    return this.answerOf(action);
   }
 
   // ---- bulk -------------------------------------------------------------------------------------

@@ -10,6 +10,8 @@ import type { ActionPayload, PendingAction } from "../outbox";
 import type { Card } from "./card-record";
 import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
 import { checkParent, type CardQueue, type CardRef } from "./card-queue";
+import { serverIdOf } from "./card-record";
+import { HeldQueries } from "./held-queries";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";
 
@@ -29,6 +31,19 @@ export interface CardWriteInput {
   previous?: Record<string, unknown>;
   /** What the answer does not carry: marked stale once the answer is in, refetched where shown. */
   invalidate?: readonly QueryKey[];
+  /** The card's deletion: its local row is marked deleted and the action is its chain's delete. */
+  deleting?: boolean;
+}
+
+/** A write sent outside the cards' chains (a direct call, a bulk job), with the same hold, patch and exact restore. */
+export interface DirectWriteInput<T> {
+  /** The cards whose cached copies take the patch. */
+  cards?: readonly CardRef[];
+  patch?: CardPatch | ((card: Card) => CardPatch);
+  families?: readonly QueryKey[];
+  place?: () => void;
+  /** The call; when it fails, everything held is put back before the failure reaches the caller. */
+  send: () => Promise<T>;
 }
 
 export interface CardWriteHandle {
@@ -69,6 +84,7 @@ export interface CardWriteDeps {
 const CARD_FAMILIES: QueryKey[] = [...CARD_GROUPS, ["pipelines-cards"]];
 
 const keyText = (key: QueryKey) => JSON.stringify(key);
+const targetOf = (ref: CardRef): CardTarget => ({ cardId: ref.id ?? null, cardUuid: ref.uuid ?? null });
 
 /** A card named by either its service id or its uuid. */
 export const cardRefOf = (idOrUuid: number | string): CardRef =>
@@ -95,7 +111,7 @@ export class CardWrites {
     await caches.cancelCardQueries(extra);
     const patch = input.patch;
     const fields = (card: Card): CardPatch => (typeof patch === "function" ? patch(card) : (patch ?? {}));
-    const { target, row, previous } = await queue.traceWrite(input.card, fields as (card: Record<string, unknown>) => Record<string, unknown>);
+    const { target, row, previous } = await queue.traceWrite(input.card, fields as (card: Record<string, unknown>) => Record<string, unknown>, input.deleting === true);
 
     // held and patched in one step: a restore running between the two would leave a stale copy held
     const held = new Map<string, HeldKey>();
@@ -110,7 +126,7 @@ export class CardWrites {
 
     let action: PendingAction;
     try {
-      action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous });
+      action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous }, input.deleting ? "delete" : "update");
     } catch (error) {
       // nothing was queued: the change shown is taken back at once
       for (const { key, before } of held.values()) client.setQueryData(key, before);
@@ -127,6 +143,25 @@ export class CardWrites {
       () => undefined,
     );
     return { action, answer };
+  }
+
+  async direct<T>(input: DirectWriteInput<T>): Promise<T> {
+    const { client, caches } = this.deps;
+    const held = await HeldQueries.hold(client, [...CARD_FAMILIES, ...(input.families ?? [])]);
+    const patch = input.patch;
+    const cards = input.cards ?? [];
+    if (patch !== undefined) {
+      for (const ref of cards) caches.patchCardInCaches(targetOf(ref), (card) => ({ ...card, ...(typeof patch === "function" ? patch(card as Card) : patch) }));
+    }
+    input.place?.();
+    held.drawn();
+    try {
+      return await input.send();
+    } catch (error) {
+      held.restore();
+      for (const ref of cards) caches.announceCard(targetOf(ref));
+      throw error;
+    }
   }
 
   /**
@@ -201,6 +236,12 @@ export class CardWrites {
       if (field) patch[field] = value;
     }
     return this.write({ ...more, card: ref, patch: patch as CardPatch, send: { op: "update", cardId: ref.id ?? ref.uuid, ...changes, ...extras } });
+  }
+
+  /** Deletes a card (to the trash, or for good with `destroy`); the answer comes once the service has confirmed it. */
+  remove(ref: CardRef, destroy: boolean, more: Omit<CardWriteInput, "card" | "patch" | "send" | "deleting"> = {}): Promise<CardWriteHandle> {
+    const cardId = serverIdOf(ref.id) ?? ref.uuid ?? ref.id;
+    return this.write({ ...more, card: ref, deleting: true, send: { op: "delete", cardId, destroy, ...(ref.uuid ? { cardUuid: ref.uuid } : {}) } });
   }
 
   /** Changes a card's status through the finish operation. */

@@ -158,7 +158,7 @@ export {
 
 /** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
 export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
-  replayQueuedChanges({ queue: cardStore.cardQueue, writes: cardStore.writes, sendDueDate }, temporaryId, card);
+  replayQueuedChanges({ writes: cardStore.writes, sendDueDate }, temporaryId, card);
 
 export const cardsFeature: Feature = {
   name: "cards",

@@ -1,0 +1,46 @@
+// The cached queries a write changes beside a card's own copies (a board's
+// columns, an attachment list, a settings list): their reads are canceled and
+// their data held before the change is drawn, and a refusal puts each back. A
+// query something else rewrote in the meantime (a push, another write) is
+// refetched instead: putting the held data back would undo that change too.
+import type { QueryClient, QueryKey } from "@tanstack/react-query";
+
+interface Held {
+  key: QueryKey;
+  before: unknown;
+  after: unknown;
+}
+
+export class HeldQueries {
+  private readonly held = new Map<string, Held>();
+
+  private constructor(private readonly client: QueryClient) {}
+
+  /** Cancels the reads of the families and holds the data of each of their cached queries. */
+  static async hold(client: QueryClient, families: readonly QueryKey[]): Promise<HeldQueries> {
+    await Promise.all(families.map((queryKey) => client.cancelQueries({ queryKey })));
+    const held = new HeldQueries(client);
+    for (const queryKey of families) {
+      for (const [key, data] of client.getQueriesData({ queryKey })) held.held.set(JSON.stringify(key), { key, before: data, after: data });
+    }
+    return held;
+  }
+
+  /** Notes what the change left in each held query; a query it did not touch is let go. */
+  drawn(): this {
+    for (const [text, entry] of this.held) {
+      entry.after = this.client.getQueryData(entry.key);
+      if (entry.after === entry.before) this.held.delete(text);
+    }
+    return this;
+  }
+
+  /** Every held query back to its data before the change, or refetched when rewritten since. */
+  restore(): void {
+    for (const { key, before, after } of this.held.values()) {
+      if (this.client.getQueryData(key) === after) this.client.setQueryData(key, before);
+      else void this.client.invalidateQueries({ queryKey: key, exact: true });
+    }
+    this.held.clear();
+  }
+}

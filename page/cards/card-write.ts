@@ -11,7 +11,7 @@ import type { Card } from "./card-record";
 import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
 import { checkParent, type CardQueue, type CardRef } from "./card-queue";
 import { serverIdOf } from "./card-record";
-import { HeldQueries } from "./held-queries";
+import { drawChange, HeldQueries, type QueryChange } from "./held-queries";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";
 
@@ -25,6 +25,8 @@ export interface CardWriteInput {
   send: ActionPayload;
   /** Further families the write changes (subtask lists…): canceled, held and put back with the card's own. */
   families?: readonly QueryKey[];
+  /** Changes drawn in further families (a subtask list's row), held with the rest. */
+  changes?: readonly QueryChange[];
   /** Changes beyond the card's fields, made once the families are held (a move's placement). */
   place?: () => void;
   /** Earlier values the action keeps beside the patched fields' (a move's column), for a restore after a reload. */
@@ -41,6 +43,7 @@ export interface DirectWriteInput<T> {
   cards?: readonly CardRef[];
   patch?: CardPatch | ((card: Card) => CardPatch);
   families?: readonly QueryKey[];
+  changes?: readonly QueryChange[];
   place?: () => void;
   /** The call; when it fails, everything held is put back before the failure reaches the caller. */
   send: () => Promise<T>;
@@ -107,7 +110,7 @@ export class CardWrites {
   async write(input: CardWriteInput): Promise<CardWriteHandle> {
     const { client, caches, queue } = this.deps;
     checkParent(input.send.parentCardId);
-    const extra = [...CARD_FAMILIES.slice(CARD_GROUPS.length), ...(input.families ?? [])];
+    const extra = [...CARD_FAMILIES.slice(CARD_GROUPS.length), ...(input.families ?? []), ...(input.changes ?? []).map(([family]) => family)];
     await caches.cancelCardQueries(extra);
     const patch = input.patch;
     const fields = (card: Card): CardPatch => (typeof patch === "function" ? patch(card) : (patch ?? {}));
@@ -117,6 +120,7 @@ export class CardWrites {
     const held = new Map<string, HeldKey>();
     for (const [key, data] of caches.snapshotCardQueries(extra)) held.set(keyText(key), { key, before: data, after: data });
     if (patch !== undefined) caches.patchCardInCaches(target, (card) => ({ ...card, ...fields(card as Card) }));
+    for (const change of input.changes ?? []) drawChange(client, change);
     input.place?.();
     for (const [text, entry] of held) {
       const after = client.getQueryData(entry.key);
@@ -147,12 +151,13 @@ export class CardWrites {
 
   async direct<T>(input: DirectWriteInput<T>): Promise<T> {
     const { client, caches } = this.deps;
-    const held = await HeldQueries.hold(client, [...CARD_FAMILIES, ...(input.families ?? [])]);
+    const held = await HeldQueries.hold(client, [...CARD_FAMILIES, ...(input.families ?? []), ...(input.changes ?? []).map(([family]) => family)]);
     const patch = input.patch;
     const cards = input.cards ?? [];
     if (patch !== undefined) {
       for (const ref of cards) caches.patchCardInCaches(targetOf(ref), (card) => ({ ...card, ...(typeof patch === "function" ? patch(card as Card) : patch) }));
     }
+    for (const change of input.changes ?? []) drawChange(client, change);
     input.place?.();
     held.drawn();
     try {

@@ -44,3 +44,15 @@ export class HeldQueries {
     this.held.clear();
   }
 }
+
+/** A family of cached queries and the change drawn in each; answering the data itself leaves a query as it was. */
+export type QueryChange = readonly [family: QueryKey, change: (data: unknown) => unknown];
+
+/** Draws a change in every cached query of its family. */
+export function drawChange(client: QueryClient, [family, change]: QueryChange): void {
+  for (const [key, data] of client.getQueriesData({ queryKey: family })) {
+    if (data === undefined) continue;
+    const next = change(data);
+    if (next !== data) client.setQueryData(key, next);
+  }
+}

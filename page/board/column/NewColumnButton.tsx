@@ -6,7 +6,8 @@ import { useOptionalEnterpriseContext } from "../../companies";
 import { colorOptions } from "../../core/components";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { drawChange, environmentBoards, onColumns, writeColumns } from "../columns/column-write";
+import { drawChange } from "../../cards";
+import { environmentBoards, onColumns, writeColumns } from "../columns/column-write";
 import { pipelineStore } from "../columns/page-pipelines";
 import type { BoardPipeline } from "../data/board-types";
 

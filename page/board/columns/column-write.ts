@@ -3,11 +3,10 @@
 // drawn in them at once, and the write is sent, through the outbox or
 // straight to the service; a refusal puts back exactly what was there.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
-import { BOARD_FAMILY, HeldQueries } from "../../cards";
+import { BOARD_FAMILY, drawChange, HeldQueries, type QueryChange } from "../../cards";
 import type { BoardPipeline, EnvironmentBoard } from "../data/board-types";
 
-/** A family of cached queries and the change drawn in each; answering the data itself leaves a query as it was. */
-export type ColumnChange = readonly [family: QueryKey, change: (data: unknown) => unknown];
+export type ColumnChange = QueryChange;
 
 export interface ColumnWriteInput<T> {
   changes: readonly ColumnChange[];
@@ -21,15 +20,6 @@ export interface ColumnWriteInput<T> {
 
 /** Every cached board answer of an environment. */
 export const environmentBoards = (environmentId: unknown): QueryKey => [BOARD_FAMILY, environmentId];
-
-/** Draws a change in every cached query of a family. */
-export function drawChange(client: QueryClient, [family, change]: ColumnChange): void {
-  for (const [key, data] of client.getQueriesData({ queryKey: family })) {
-    if (data === undefined) continue;
-    const next = change(data);
-    if (next !== data) client.setQueryData(key, next);
-  }
-}
 
 export async function writeColumns<T>(client: QueryClient, input: ColumnWriteInput<T>): Promise<T> {
   const held = await HeldQueries.hold(client, [...input.changes.map(([family]) => family), ...(input.families ?? [])]);

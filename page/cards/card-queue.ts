@@ -115,7 +115,7 @@ export class CardQueue {
     after?: (entityId: string) => Promise<string | undefined>,
   ): Promise<PendingAction> {
     const entityId = await this.chainOf(ref);
-    const dependsOn = (await this.openCreate("cards", entityId)) ?? (await after?.(entityId));
+    const dependsOn = (await this.commentCreateOf(payload)) ?? (await this.openCreate("cards", entityId)) ?? (await after?.(entityId));
     return this.enqueue({
       entityId,
       type,
@@ -151,23 +151,14 @@ export class CardQueue {
     return this.cardAction("update", { ...payload, op: "move" }, previousState, ref, earlierMove);
   }
 
+  /** A comment edited or deleted before its create went out waits for that create. */
+  private async commentCreateOf(payload: Obj): Promise<string | undefined> {
+    if ((payload.op !== "comment-update" && payload.op !== "comment-delete") || !isUuid(payload.commentId)) return undefined;
+    return (await this.outbox.listOpenActions()).find((a) => a.payload.op === "comment-create" && a.payload.uuid === payload.commentId)?.id;
+  }
+
   async cardFieldViaQueue(payload: Obj, previousState?: Obj | null): Promise<unknown> {
-    const ref = this.refOf(payload);
-    const entityId = await this.chainOf(ref);
-    const op = String(payload.op);
-    const commentDependency =
-      (op === "comment-update" || op === "comment-delete") && isUuid(payload.commentId)
-        ? (await this.outbox.listOpenActions()).find((a) => a.payload.op === "comment-create" && a.payload.uuid === payload.commentId)?.id
-        : undefined;
-    const dependsOn = commentDependency ?? (await this.openCreate("cards", entityId));
-    const action = await this.enqueue({
-      entityId,
-      type: "update",
-      payload: { ...payload, op },
-      previousState: previousState ?? null,
-      ...(dependsOn ? { dependsOn } : {}),
-    });
-    return this.answerOf(action);
+    return this.answerOf(await this.cardAction("update", payload, previousState, this.refOf(payload)));
   }
 
   enqueueCardInputValue(

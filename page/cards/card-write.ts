@@ -11,7 +11,7 @@ import type { Card } from "./card-record";
 import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
 import { checkParent, type CardQueue, type CardRef } from "./card-queue";
 import { serverIdOf } from "./card-record";
-import { drawChange, HeldQueries, type QueryChange } from "./held-queries";
+import { drawChange, writeHeld, type QueryChange } from "./held-queries";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";
 
@@ -151,19 +151,20 @@ export class CardWrites {
 
   async direct<T>(input: DirectWriteInput<T>): Promise<T> {
     const { client, caches } = this.deps;
-    const held = await HeldQueries.hold(client, [...CARD_FAMILIES, ...(input.families ?? []), ...(input.changes ?? []).map(([family]) => family)]);
-    const patch = input.patch;
-    const cards = input.cards ?? [];
-    if (patch !== undefined) {
-      for (const ref of cards) caches.patchCardInCaches(targetOf(ref), (card) => ({ ...card, ...(typeof patch === "function" ? patch(card as Card) : patch) }));
-    }
-    for (const change of input.changes ?? []) drawChange(client, change);
-    input.place?.();
-    held.drawn();
+    const { patch, cards = [] } = input;
     try {
-      return await input.send();
+      return await writeHeld(client, {
+        changes: input.changes ?? [],
+        families: [...CARD_FAMILIES, ...(input.families ?? [])],
+        place: () => {
+          if (patch !== undefined) {
+            for (const ref of cards) caches.patchCardInCaches(targetOf(ref), (card) => ({ ...card, ...(typeof patch === "function" ? patch(card as Card) : patch) }));
+          }
+          input.place?.();
+        },
+        send: input.send,
+      });
     } catch (error) {
-      held.restore();
       for (const ref of cards) caches.announceCard(targetOf(ref));
       throw error;
     }

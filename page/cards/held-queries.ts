@@ -56,3 +56,27 @@ export function drawChange(client: QueryClient, [family, change]: QueryChange): 
     if (next !== data) client.setQueryData(key, next);
   }
 }
+
+export interface HeldWriteInput<T> {
+  changes: readonly QueryChange[];
+  /** Further families `place` changes: held and put back with the changed ones. */
+  families?: readonly QueryKey[];
+  /** Changes beyond the drawn ones, made once the families are held. */
+  place?: () => void;
+  /** The write; when it fails, the held queries are back before the failure reaches the caller. */
+  send: () => Promise<T>;
+}
+
+/** Holds the families, draws the changes, sends; a failure puts back what the change replaced. */
+export async function writeHeld<T>(client: QueryClient, input: HeldWriteInput<T>): Promise<T> {
+  const held = await HeldQueries.hold(client, [...input.changes.map(([family]) => family), ...(input.families ?? [])]);
+  for (const change of input.changes) drawChange(client, change);
+  input.place?.();
+  held.drawn();
+  try {
+    return await input.send();
+  } catch (error) {
+    held.restore();
+    throw error;
+  }
+}

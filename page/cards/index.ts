@@ -46,7 +46,6 @@ export {
   isFilteredKey,
   mergeCardUpdate,
   type CardGroupName,
-  type CardSnapshot,
   type CardTarget,
   type CardUpdater,
 } from "./card-caches";
@@ -198,7 +197,7 @@ export const cardDebugEntries = {
 };
 
 export { cardRefOf, type CardPatch, type CardWriteHandle, type CardWriteInput, type CardWrites } from "./card-write";
-export { drawChange, HeldQueries, type QueryChange } from "./held-queries";
+export { drawChange, writeHeld, type HeldWriteInput, type QueryChange } from "./held-queries";
 
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */

@@ -3,14 +3,15 @@
 // change at once, and the action is queued on the card's one chain. The op
 // merges the service's answer; what the answer does not carry is refetched. A
 // refusal puts back exactly what was there before the write, together with the
-// later writes of its chain that the outbox cancels with it.
+// later writes of its chain that the outbox cancels with it. A write sent
+// outside the cards' chains (a direct call, a bulk job) takes the same hold,
+// patch and exact restore through `direct`.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { LocalRow } from "../core/db";
 import type { ActionPayload, PendingAction } from "../outbox";
-import type { Card } from "./card-record";
+import { serverIdOf, type Card } from "./card-record";
 import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
 import { checkParent, type CardQueue, type CardRef } from "./card-queue";
-import { serverIdOf } from "./card-record";
 import { drawChange, writeHeld, type QueryChange } from "./held-queries";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";

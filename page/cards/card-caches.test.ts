@@ -112,14 +112,3 @@ describe("column operations", () => {
     expect(client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]).toMatchObject({ cards: [{ card_id: 2 }], total: 1 });
   });
 });
-
-describe("snapshots", () => {
-  it("restores what a snapshot held after an optimistic patch", () => {
-    const { client, caches } = setup(false);
-    client.setQueryData(boardKey(), board([{ id: 5, entries: [entry(card42, 1)] }]));
-    const snapshot = caches.snapshotCardQueries();
-    caches.patchCardInCaches({ cardUuid: U }, (c) => ({ ...c, title: "b" }));
-    caches.restoreSnapshots(snapshot);
-    expect(boardCards(client, boardKey())[0]![0]!.title).toBe("a");
-  });
-});

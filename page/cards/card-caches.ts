@@ -586,10 +586,6 @@ export class CardCaches {
     return this.groupKeys(extra).flatMap((queryKey) => this.client.getQueriesData({ queryKey }));
   }
 
-  restoreSnapshots(snapshots: CardSnapshot): void {
-    for (const [key, data] of snapshots) this.client.setQueryData(key, data);
-  }
-
   async invalidateCardQueries(
     extraKeys: readonly QueryKey[] = [],
     options: { scopes?: QueryKey[]; includeCardDataV2?: boolean; refetchType?: "active" | "inactive" | "all" | "none" } = {},
@@ -605,14 +601,6 @@ export class CardCaches {
     return Promise.all(
       names.map((n) => this.client.invalidateQueries({ queryKey: NAMED_GROUPS[n], ...(refetchType ? { refetchType } : {}) })),
     ).then(() => undefined);
-  }
-
-  cancelGroups(names: readonly CardGroupName[] = DEFAULT_GROUPS): Promise<void> {
-    return Promise.all(names.map((n) => this.client.cancelQueries({ queryKey: NAMED_GROUPS[n] }))).then(() => undefined);
-  }
-
-  snapshotGroups(names: readonly CardGroupName[] = DEFAULT_GROUPS): CardSnapshot {
-    return names.flatMap((n) => this.client.getQueriesData({ queryKey: NAMED_GROUPS[n] }));
   }
 
   invalidateEnvironmentQueries(environmentId: unknown): Promise<void> {

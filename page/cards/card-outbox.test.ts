@@ -144,7 +144,7 @@ describe("refusals", () => {
     let answer!: (r: Response) => void;
     service.use(http.delete(`${API}/card/42`, () => new Promise<Response>((resolve) => (answer = resolve))));
     let settled = false;
-    const deleting = world.store.cardQueue.deleteCardViaQueue({ id: 42 }, true).finally(() => (settled = true));
+    const deleting = world.store.writes.remove({ id: 42 }, true).then((w) => w.answer).finally(() => (settled = true));
     await until(() => service.sent.length === 1, "delete sent");
     expect(settled).toBe(false);
     expect((await world.db.cards.where("serverId").equals(42).first())?.deleted).toBe(1);

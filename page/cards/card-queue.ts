@@ -115,7 +115,7 @@ export class CardQueue {
     after?: (entityId: string) => Promise<string | undefined>,
   ): Promise<PendingAction> {
     const entityId = await this.chainOf(ref);
-    const dependsOn = (await this.openCreate("cards", entityId)) ?? (await after?.(entityId));
+    const dependsOn = (await this.commentCreateOf(payload)) ?? (await this.openCreate("cards", entityId)) ?? (await after?.(entityId));
     return this.enqueue({
       entityId,
       type,
@@ -140,10 +140,6 @@ export class CardQueue {
     return this.answerOf(await this.cardAction("update", { ...payload, op: payload.op ?? "update" }, previousState, ref));
   }
 
-  enqueueCardDelete(payload: Obj, previousState?: Obj | null): Promise<PendingAction> {
-    return this.cardAction("delete", { ...payload, op: "delete" }, previousState, this.refOf(payload));
-  }
-
   enqueueCardMove(payload: Obj, entityId: string | number, previousState?: Obj | null): Promise<PendingAction> {
     const ref = isUuid(entityId) ? { uuid: entityId } : { id: entityId };
     // a move is placed by its position among the column's cards, so moves into one column go out
@@ -155,23 +151,14 @@ export class CardQueue {
     return this.cardAction("update", { ...payload, op: "move" }, previousState, ref, earlierMove);
   }
 
+  /** A comment edited or deleted before its create went out waits for that create. */
+  private async commentCreateOf(payload: Obj): Promise<string | undefined> {
+    if ((payload.op !== "comment-update" && payload.op !== "comment-delete") || !isUuid(payload.commentId)) return undefined;
+    return (await this.outbox.listOpenActions()).find((a) => a.payload.op === "comment-create" && a.payload.uuid === payload.commentId)?.id;
+  }
+
   async cardFieldViaQueue(payload: Obj, previousState?: Obj | null): Promise<unknown> {
-    const ref = this.refOf(payload);
-    const entityId = await this.chainOf(ref);
-    const op = String(payload.op);
-    const commentDependency =
-      (op === "comment-update" || op === "comment-delete") && isUuid(payload.commentId)
-        ? (await this.outbox.listOpenActions()).find((a) => a.payload.op === "comment-create" && a.payload.uuid === payload.commentId)?.id
-        : undefined;
-    const dependsOn = commentDependency ?? (await this.openCreate("cards", entityId));
-    const action = await this.enqueue({
-      entityId,
-      type: "update",
-      payload: { ...payload, op },
-      previousState: previousState ?? null,
-      ...(dependsOn ? { dependsOn } : {}),
-    });
-    return this.answerOf(action);
+    return this.answerOf(await this.cardAction("update", payload, previousState, this.refOf(payload)));
   }
 
   enqueueCardInputValue(
@@ -219,12 +206,14 @@ export class CardQueue {
    * the fields replace (the action's previous state). The cached copies are
    * the primitive's to patch.
    */
-  async traceWrite(ref: CardRef, patch: (card: Obj) => Obj): Promise<{ target: CardTarget; row: LocalRow | null; previous: Obj }> {
+  async traceWrite(ref: CardRef, patch: (card: Obj) => Obj, deleting = false): Promise<{ target: CardTarget; row: LocalRow | null; previous: Obj }> {
     const target: CardTarget = { cardId: ref.id ?? null, cardUuid: ref.uuid ?? null };
     if (!target.cardUuid && ref.id !== undefined && ref.id !== null) target.cardUuid = await this.deps.identities.resolveUuid(ref.id);
     const chain = await this.chainOf(ref);
-    const { row, fields } = await this.deps.rows.patchRowWith(ref.id, target.cardUuid ?? undefined, patch);
+    const { row, fields } = await this.deps.rows.patchRowWith(ref.id, target.cardUuid ?? undefined, deleting ? () => ({ deleted: 1 }) : patch);
     const before = row ? (stripLocalFields(row) as Obj) : null;
+    // a delete refused after a reload puts the whole row back
+    if (deleting) return { target, row, previous: before ?? {} };
     const copy = before ?? this.deps.caches.findCopies(target).list ?? this.deps.caches.findCopies(target).details ?? {};
     const written = fields ?? patch(copy);
     const previous = await this.previousOf(chain, before, row?.dirty === 1, target, Object.keys(written));
@@ -234,17 +223,6 @@ export class CardQueue {
   /** Queues a traced write's action on the card's chain. */
   enqueueWrite(ref: CardRef, payload: Obj & { op: string }, previous: Obj | null, type: "update" | "delete" = "update"): Promise<PendingAction> {
     return this.cardAction(type, payload, previous, ref);
-  }
-
-  /**
-   * Deletes a card and answers once the service has confirmed it; the local
-   * row is marked at once and put back when the service refuses.
-   */
-  async deleteCardViaQueue(ref: CardRef, destroy: boolean): Promise<unknown> {
-    const uuid = ref.uuid ?? (ref.id !== undefined && ref.id !== null ? await this.deps.identities.resolveUuid(ref.id) : undefined);
-    const previous = await this.deps.rows.markLocalCardDeleted(ref.id, uuid);
-    const action = await this.enqueueCardDelete({ cardId: serverIdOf(ref.id) ?? ref.uuid ?? ref.id, destroy, ...(uuid ? { cardUuid: uuid } : {}) }, previous);
-    return this.answerOf(action);
   }
 
   // ---- bulk -------------------------------------------------------------------------------------

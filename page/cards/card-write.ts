@@ -3,13 +3,16 @@
 // change at once, and the action is queued on the card's one chain. The op
 // merges the service's answer; what the answer does not carry is refetched. A
 // refusal puts back exactly what was there before the write, together with the
-// later writes of its chain that the outbox cancels with it.
+// later writes of its chain that the outbox cancels with it. A write sent
+// outside the cards' chains (a direct call, a bulk job) takes the same hold,
+// patch and exact restore through `direct`.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { LocalRow } from "../core/db";
 import type { ActionPayload, PendingAction } from "../outbox";
-import type { Card } from "./card-record";
+import { serverIdOf, type Card } from "./card-record";
 import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
 import { checkParent, type CardQueue, type CardRef } from "./card-queue";
+import { drawChange, writeHeld, type QueryChange } from "./held-queries";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";
 
@@ -23,12 +26,28 @@ export interface CardWriteInput {
   send: ActionPayload;
   /** Further families the write changes (subtask lists…): canceled, held and put back with the card's own. */
   families?: readonly QueryKey[];
+  /** Changes drawn in further families (a subtask list's row), held with the rest. */
+  changes?: readonly QueryChange[];
   /** Changes beyond the card's fields, made once the families are held (a move's placement). */
   place?: () => void;
   /** Earlier values the action keeps beside the patched fields' (a move's column), for a restore after a reload. */
   previous?: Record<string, unknown>;
   /** What the answer does not carry: marked stale once the answer is in, refetched where shown. */
   invalidate?: readonly QueryKey[];
+  /** The card's deletion: its local row is marked deleted and the action is its chain's delete. */
+  deleting?: boolean;
+}
+
+/** A write sent outside the cards' chains (a direct call, a bulk job), with the same hold, patch and exact restore. */
+export interface DirectWriteInput<T> {
+  /** The cards whose cached copies take the patch. */
+  cards?: readonly CardRef[];
+  patch?: CardPatch | ((card: Card) => CardPatch);
+  families?: readonly QueryKey[];
+  changes?: readonly QueryChange[];
+  place?: () => void;
+  /** The call; when it fails, everything held is put back before the failure reaches the caller. */
+  send: () => Promise<T>;
 }
 
 export interface CardWriteHandle {
@@ -69,6 +88,7 @@ export interface CardWriteDeps {
 const CARD_FAMILIES: QueryKey[] = [...CARD_GROUPS, ["pipelines-cards"]];
 
 const keyText = (key: QueryKey) => JSON.stringify(key);
+const targetOf = (ref: CardRef): CardTarget => ({ cardId: ref.id ?? null, cardUuid: ref.uuid ?? null });
 
 /** A card named by either its service id or its uuid. */
 export const cardRefOf = (idOrUuid: number | string): CardRef =>
@@ -91,16 +111,17 @@ export class CardWrites {
   async write(input: CardWriteInput): Promise<CardWriteHandle> {
     const { client, caches, queue } = this.deps;
     checkParent(input.send.parentCardId);
-    const extra = [...CARD_FAMILIES.slice(CARD_GROUPS.length), ...(input.families ?? [])];
+    const extra = [...CARD_FAMILIES.slice(CARD_GROUPS.length), ...(input.families ?? []), ...(input.changes ?? []).map(([family]) => family)];
     await caches.cancelCardQueries(extra);
     const patch = input.patch;
     const fields = (card: Card): CardPatch => (typeof patch === "function" ? patch(card) : (patch ?? {}));
-    const { target, row, previous } = await queue.traceWrite(input.card, fields as (card: Record<string, unknown>) => Record<string, unknown>);
+    const { target, row, previous } = await queue.traceWrite(input.card, fields as (card: Record<string, unknown>) => Record<string, unknown>, input.deleting === true);
 
     // held and patched in one step: a restore running between the two would leave a stale copy held
     const held = new Map<string, HeldKey>();
     for (const [key, data] of caches.snapshotCardQueries(extra)) held.set(keyText(key), { key, before: data, after: data });
     if (patch !== undefined) caches.patchCardInCaches(target, (card) => ({ ...card, ...fields(card as Card) }));
+    for (const change of input.changes ?? []) drawChange(client, change);
     input.place?.();
     for (const [text, entry] of held) {
       const after = client.getQueryData(entry.key);
@@ -110,7 +131,7 @@ export class CardWrites {
 
     let action: PendingAction;
     try {
-      action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous });
+      action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous }, input.deleting ? "delete" : "update");
     } catch (error) {
       // nothing was queued: the change shown is taken back at once
       for (const { key, before } of held.values()) client.setQueryData(key, before);
@@ -127,6 +148,27 @@ export class CardWrites {
       () => undefined,
     );
     return { action, answer };
+  }
+
+  async direct<T>(input: DirectWriteInput<T>): Promise<T> {
+    const { client, caches } = this.deps;
+    const { patch, cards = [] } = input;
+    try {
+      return await writeHeld(client, {
+        changes: input.changes ?? [],
+        families: [...CARD_FAMILIES, ...(input.families ?? [])],
+        place: () => {
+          if (patch !== undefined) {
+            for (const ref of cards) caches.patchCardInCaches(targetOf(ref), (card) => ({ ...card, ...(typeof patch === "function" ? patch(card as Card) : patch) }));
+          }
+          input.place?.();
+        },
+        send: input.send,
+      });
+    } catch (error) {
+      for (const ref of cards) caches.announceCard(targetOf(ref));
+      throw error;
+    }
   }
 
   /**
@@ -201,6 +243,12 @@ export class CardWrites {
       if (field) patch[field] = value;
     }
     return this.write({ ...more, card: ref, patch: patch as CardPatch, send: { op: "update", cardId: ref.id ?? ref.uuid, ...changes, ...extras } });
+  }
+
+  /** Deletes a card (to the trash, or for good with `destroy`); the answer comes once the service has confirmed it. */
+  remove(ref: CardRef, destroy: boolean, more: Omit<CardWriteInput, "card" | "patch" | "send" | "deleting"> = {}): Promise<CardWriteHandle> {
+    const cardId = serverIdOf(ref.id) ?? ref.uuid ?? ref.id;
+    return this.write({ ...more, card: ref, deleting: true, send: { op: "delete", cardId, destroy, ...(ref.uuid ? { cardUuid: ref.uuid } : {}) } });
   }
 
   /** Changes a card's status through the finish operation. */

@@ -1,12 +1,12 @@
-// The card delete of the tile and the card body. It reports success only
-// once the service has confirmed it; a refusal puts the cached lists back
-// (the local row is put back by the outbox's rollback).
+// The card delete of the tile and the card body, through the card write
+// primitive. It reports success only once the service has confirmed it; a
+// refusal has put back every held list and the local row by then.
 import { useMutation, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { toast } from "../core/ui/toast";
 import { i18n } from "../core/translations";
-import type { CardCaches, CardGroupName, CardSnapshot } from "./card-caches";
+import type { CardCaches, CardGroupName } from "./card-caches";
 import { NAMED_GROUPS } from "./card-caches";
-import type { CardQueue } from "./card-queue";
+import type { CardWrites } from "./card-write";
 
 export interface DeleteCardCall {
   cardId: number | string;
@@ -19,20 +19,20 @@ export interface DeleteCardCall {
 
 const uniq = (keys: QueryKey[]) => [...new Map(keys.map((k) => [JSON.stringify(k), k])).values()];
 
-export function createDeleteCard(queue: CardQueue, caches: CardCaches) {
-  /** Runs one delete: snapshot, optimistic removal, the outbox, and the outcome. */
+export function createDeleteCard(writes: CardWrites, caches: CardCaches) {
+  /** Runs one delete: held, drawn at once, queued on the card's chain, and its outcome told. */
   async function deleteCardAndReport(call: DeleteCardCall, defaults: { scopes: CardGroupName[]; keys: QueryKey[] }): Promise<unknown> {
     const scopes = call.invalidateScopes ?? defaults.scopes;
     const keys = uniq([...scopes.map((s) => [...NAMED_GROUPS[s]] as QueryKey), ...defaults.keys, ...(call.invalidateQueryKeys ?? [])]);
-    await Promise.all(keys.map((queryKey) => caches.client.cancelQueries({ queryKey })));
-    const snapshot: CardSnapshot = keys.flatMap((queryKey) => caches.client.getQueriesData({ queryKey }));
-    call.onOptimisticUpdate?.(caches.client);
     try {
-      const answer = await queue.deleteCardViaQueue({ id: call.cardId, ...(call.cardUuid ? { uuid: call.cardUuid } : {}) }, call.destroy);
+      const write = await writes.remove({ id: call.cardId, ...(call.cardUuid ? { uuid: call.cardUuid } : {}) }, call.destroy, {
+        families: keys,
+        place: () => call.onOptimisticUpdate?.(caches.client),
+      });
+      const answer = await write.answer;
       toast.success(i18n.t("task_deleted_success", "Tarefa deletada com sucesso"));
       return answer;
     } catch (error) {
-      caches.restoreSnapshots(snapshot);
       toast.error(i18n.t("task_delete_failed", "Não foi possível deletar a tarefa."));
       throw error;
     } finally {

@@ -46,7 +46,6 @@ export {
   isFilteredKey,
   mergeCardUpdate,
   type CardGroupName,
-  type CardSnapshot,
   type CardTarget,
   type CardUpdater,
 } from "./card-caches";
@@ -158,7 +157,7 @@ export {
 
 /** Sends what was asked of a board card while it was being created, once it has its ids (the board calls it on the creation answer). */
 export const replayCardChanges = (temporaryId: string | number, card: { id: number; uuid?: string | null }) =>
-  replayQueuedChanges({ queue: cardStore.cardQueue, writes: cardStore.writes, sendDueDate }, temporaryId, card);
+  replayQueuedChanges({ writes: cardStore.writes, sendDueDate }, temporaryId, card);
 
 export const cardsFeature: Feature = {
   name: "cards",
@@ -198,6 +197,7 @@ export const cardDebugEntries = {
 };
 
 export { cardRefOf, type CardPatch, type CardWriteHandle, type CardWriteInput, type CardWrites } from "./card-write";
+export { drawChange, writeHeld, type HeldWriteInput, type QueryChange } from "./held-queries";
 
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */

@@ -72,15 +72,6 @@ export class LocalCardRows {
     }
   }
 
-  /** Marks the card's row deleted and dirty; answers the row as it was, or null. */
-  async markLocalCardDeleted(serverId: unknown, uuid?: string): Promise<Obj | null> {
-    return this.rewrite(serverId, uuid, (row) => ({ ...row, deleted: 1, dirty: 1, updatedAt: this.now() }));
-  }
-
-  private async rewrite(serverId: unknown, uuid: string | undefined, change: (row: LocalRow) => LocalRow): Promise<Obj | null> {
-    return (await this.rewriteTracked(serverId, uuid, change)).previous;
-  }
-
   private async rewriteTracked(
     serverId: unknown,
     uuid: string | undefined,

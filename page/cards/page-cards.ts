@@ -60,7 +60,7 @@ export function createCardStore(parts: CardStoreParts) {
     rollbackCardCache,
     cardsResource,
     ...createCardDetails({ client: parts.client, rows, identities, caches }),
-    ...createDeleteCard(cardQueue, caches),
+    ...createDeleteCard(writes, caches),
   };
 }
 

@@ -1,7 +1,7 @@
 // The eight bulk actions: each goes through the outbox on a chain of its own,
 // waits for its job (push, else polling) and refreshes the card lists.
 import { useMutation, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
-import { cardCaches, cardQueue } from "../../cards";
+import { cardQueue, cardWrites } from "../../cards";
 import { readBulkResult, type BulkActionResult } from "./bulk-result";
 
 export type BulkAcao = "delete" | "moveEnvironment" | "moveSubtask" | "setPriority" | "setDueDate" | "mergeResponsables" | "mergeLabels" | "setStatus";
@@ -74,23 +74,18 @@ export const useBulkSetDueDate = () => useBulkMutation("setDueDate");
 export const useBulkMergeResponsables = () => useBulkMutation("mergeResponsables");
 export const useBulkMergeLabels = () => useBulkMutation("mergeLabels");
 
-/** The status change also shows at once in every cached copy of the cards; an exception puts them back. */
+/** The status change also shows at once in every cached copy of the cards; an exception puts them back exactly. */
 export function useBulkSetStatus() {
   const client = useQueryClient();
   return useMutation({
     networkMode: "always",
-    onMutate: async (variables: BulkVariables) => {
-      const extra = [["inbox"], ...(variables.invalidateQueryKeys ?? [])];
-      await cardCaches.cancelCardQueries(extra);
-      const snapshot = cardCaches.snapshotCardQueries(extra);
-      const fields = { date_conclusion: variables.body.date_conclusion ?? null, progress: variables.body.progress ?? null };
-      for (const id of variables.shownIds ?? variables.requestedIds) cardCaches.patchCardInCaches({ cardId: id }, (card) => ({ ...card, ...fields }));
-      return { snapshot };
-    },
-    mutationFn: (variables: BulkVariables) => runBulkAction("setStatus", variables),
-    onError: (_error, _variables, context) => {
-      if (context) cardCaches.restoreSnapshots(context.snapshot);
-    },
+    mutationFn: (variables: BulkVariables) =>
+      cardWrites.direct({
+        cards: (variables.shownIds ?? variables.requestedIds).map((id) => ({ id })),
+        patch: { date_conclusion: (variables.body.date_conclusion as string | null | undefined) ?? null, progress: (variables.body.progress as string | null | undefined) ?? null },
+        families: [["inbox"], ...(variables.invalidateQueryKeys ?? [])],
+        send: () => runBulkAction("setStatus", variables),
+      }),
     onSettled: (_result, _error, variables) => invalidateAfterBulk(client, variables),
   });
 }

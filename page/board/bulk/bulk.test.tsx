@@ -3,6 +3,7 @@ import { screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { cardStore, type BulkActionStatus } from "../../cards";
+import { queryClient } from "../../core/query";
 import { toast } from "../../core/ui";
 import { renderInBoard } from "../tile/test-kit";
 import { BulkActionsBar, type BulkSettled } from "./BulkActionsBar";
@@ -97,6 +98,26 @@ describe("the bar", () => {
     const { success, settled } = await completeThree(status({ succeeded_count: 2, skipped_count: 1, skipped: [{ card_id: 2, reason: "no_permission" }] }));
     expect(success).toHaveBeenCalledWith("Atualização parcial de status", expect.objectContaining({ description: "2 itens concluídos; 1 falhou." }));
     expect(settled.skippedIds).toEqual([2]);
+  });
+
+  it("a refused status change puts every cached copy of the cards back exactly", async () => {
+    const boardKey = ["environment-board", 7, 1, 8, "", "asc", "sort", null, null, null];
+    const entry = (id: number) => ({ card_pivot_id: 100 + id, card_id: id, pipeline_id: 5, card: { id, title: `c${id}`, date_conclusion: null, progress: id === 2 ? "2026-12-01 09:00:00" : null } });
+    queryClient.setQueryData(boardKey, { pipelines: [{ id: 5, cards: { data: [1, 2, 3].map(entry), total: 3 } }] });
+    const before = structuredClone(queryClient.getQueryData(boardKey));
+    let refuse!: (error: Error) => void;
+    vi.spyOn(cardStore.cardQueue, "bulkViaQueue").mockImplementation(() => new Promise((_resolve, reject) => (refuse = reject)));
+    const settled = vi.fn<(s: BulkSettled) => void>();
+    renderInBoard(<BulkActionsBar environmentId={7} selectedIds={[1, 2, 3]} onSettled={settled} />, { client: queryClient });
+    const user = userEvent.setup();
+    await user.click(screen.getByRole("button", { name: "Status" }));
+    await user.click(await screen.findByRole("menuitem", { name: "Concluída" }));
+    const shown = () => (queryClient.getQueryData(boardKey) as { pipelines: Array<{ cards: { data: Array<{ card: { progress: unknown; date_conclusion: unknown } }> } }> }).pipelines[0]!.cards.data;
+    await waitFor(() => expect(shown().every((e) => e.card.date_conclusion !== null && e.card.progress === null)).toBe(true));
+    refuse(new Error("offline"));
+    await waitFor(() => expect(settled).toHaveBeenCalled());
+    expect(queryClient.getQueryData(boardKey)).toEqual(before);
+    queryClient.clear();
   });
 
   it("a refused request puts the rows back, keeps the selection and shows the action's error", async () => {

@@ -1,8 +1,8 @@
 // The calendar's reads and its one write: the per-day cards of the shown
 // range, and a card's due date moved by a drop.
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useCallback } from "react";
-import { fetchCardsPerDay, useUpdateDueDateMutation } from "../../cards";
+import { fetchCardsPerDay, useUpdateDueDateMutation, writeHeld } from "../../cards";
 import { parsePerDay, type PerDayEntry } from "./calendar-events";
 
 export const PER_DAY_FAMILY = "cards-per-day";
@@ -27,8 +27,6 @@ export function useCardsPerDay(r: PerDayRequest) {
   });
 }
 
-type Entries = PerDayEntry[] | undefined;
-
 /**
  * Moves a card to another due date: the per-day copies first (so the tile
  * stays where it was dropped), then the due-date write, which patches every
@@ -40,21 +38,22 @@ export function useMoveDueDate() {
   const { mutateAsync } = useUpdateDueDateMutation();
   return useCallback(
     async (cardId: number, dueDate: string) => {
-      const family = { queryKey: [PER_DAY_FAMILY] };
-      await client.cancelQueries(family);
-      const before = client.getQueriesData<Entries>(family);
-      client.setQueriesData<Entries>(family, (entries) =>
-        Array.isArray(entries)
-          ? entries.map((e) => (e.card?.id === cardId ? { ...e, calendar_date: dueDate.slice(0, 10), card: { ...e.card, due_date: dueDate } } : e))
-          : entries,
-      );
+      const family: QueryKey = [PER_DAY_FAMILY];
       try {
-        await mutateAsync({ cardId, dueDate });
-      } catch (error) {
-        for (const [key, data] of before) client.setQueryData(key, data);
-        throw error;
+        await writeHeld(client, {
+          changes: [
+            [
+              family,
+              (entries: unknown) =>
+                Array.isArray(entries)
+                  ? (entries as PerDayEntry[]).map((e) => (e.card?.id === cardId ? { ...e, calendar_date: dueDate.slice(0, 10), card: { ...e.card, due_date: dueDate } } : e))
+                  : entries,
+            ],
+          ],
+          send: () => mutateAsync({ cardId, dueDate }),
+        });
       } finally {
-        void client.invalidateQueries(family);
+        void client.invalidateQueries({ queryKey: family });
       }
     },
     [client, mutateAsync],

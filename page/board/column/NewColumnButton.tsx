@@ -1,13 +1,15 @@
-import { useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { BOARD_FAMILY } from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { colorOptions } from "../../core/components";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { drawChange } from "../../cards";
+import { environmentBoards, onColumns, writeColumns } from "../columns/column-write";
 import { pipelineStore } from "../columns/page-pipelines";
+import type { BoardPipeline } from "../data/board-types";
 
 export interface NewColumnButtonProps {
   /** The created column's service id and the temporary id it had; the board maps one to the other and scrolls to it. */
@@ -17,30 +19,13 @@ export interface NewColumnButtonProps {
 type Obj = Record<string, unknown>;
 const asObj = (value: unknown): Obj | null => (value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Obj) : null);
 
-/** The new column on every cached board answer of the environment; the snapshots to put back. */
-function appendOptimisticColumn(client: QueryClient, environmentId: number, column: Obj): Array<[QueryKey, unknown]> {
-  const snapshots = client.getQueriesData({ queryKey: [BOARD_FAMILY, environmentId] });
-  for (const [key, data] of snapshots) {
-    const board = asObj(data);
-    if (!board || !Array.isArray(board.pipelines)) continue;
-    client.setQueryData(key, { ...board, pipelines: [...board.pipelines, column] });
-  }
-  return snapshots;
-}
-
-function confirmOptimisticColumn(client: QueryClient, environmentId: number, temporaryId: number, answer: Obj | null) {
-  const id = answer?.id;
-  for (const [key, data] of client.getQueriesData({ queryKey: [BOARD_FAMILY, environmentId] })) {
-    const board = asObj(data);
-    if (!board || !Array.isArray(board.pipelines)) continue;
-    const pipelines = board.pipelines.map((pipeline: unknown) => {
-      const column = asObj(pipeline);
-      if (!column || column.client_key !== temporaryId) return pipeline;
-      return { ...column, id: id ?? column.id, is_optimistic: false, sort: typeof answer?.sort === "number" ? answer.sort : column.sort };
-    });
-    client.setQueryData(key, { ...board, pipelines });
-  }
-}
+/** The created column takes the service's id and place in place of the page's. */
+const confirmColumn = (temporaryId: number, answer: Obj | null) =>
+  onColumns((columns) =>
+    columns.map((column) =>
+      column.client_key !== temporaryId ? column : { ...column, id: (answer?.id as number | undefined) ?? column.id, is_optimistic: false, sort: typeof answer?.sort === "number" ? answer.sort : column.sort },
+    ),
+  );
 
 /** The pipeline of a create answer: the answer itself or its `pipeline` / `data`. */
 function pipelineOf(answer: unknown): Obj | null {
@@ -83,31 +68,22 @@ export function NewColumnButton({ onCreated }: NewColumnButtonProps) {
     setPending(true);
     const now = Date.now();
     const uuid = crypto.randomUUID();
-    await client.cancelQueries({ queryKey: [BOARD_FAMILY, environmentId] });
-    const snapshots = appendOptimisticColumn(client, environmentId, {
-      id: now,
-      uuid,
-      client_key: now,
-      is_optimistic: true,
-      name: typed,
-      color,
-      photo: chosenEmoji || null,
-      hide: 0,
-      only_responsable_card: 0,
-      sort: now,
-    });
+    const boards = environmentBoards(environmentId);
+    const column = { id: now, uuid, client_key: now, is_optimistic: true, name: typed, color, photo: chosenEmoji || null, hide: 0, only_responsable_card: 0, sort: now };
     try {
-      const answer = await pipelineStore.pipelineQueue.queueCreatePipeline(typed, companyId, environmentId, color, 0, chosenEmoji || null, uuid, now);
+      const answer = await writeColumns(client, {
+        changes: [[boards, onColumns((columns) => [...columns, column as BoardPipeline])]],
+        send: () => pipelineStore.pipelineQueue.queueCreatePipeline(typed, companyId, environmentId, color, 0, chosenEmoji || null, uuid, now),
+      });
       const created = pipelineOf(answer);
-      confirmOptimisticColumn(client, environmentId, now, created);
+      drawChange(client, [boards, confirmColumn(now, created)]);
       toast.success("Coluna cadastrada com sucesso!");
       if (created?.id !== undefined) onCreated?.(created.id as number | string, now);
     } catch {
-      for (const [key, data] of snapshots) client.setQueryData(key, data);
       toast.error("Erro ao criar coluna.");
     } finally {
       setPending(false);
-      void client.invalidateQueries({ queryKey: [BOARD_FAMILY, environmentId] });
+      void client.invalidateQueries({ queryKey: boards });
     }
   };
 

@@ -3,9 +3,8 @@
 // the outbox; a refusal puts the answers back.
 import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useTranslation } from "react-i18next";
-import { BOARD_FAMILY } from "../../cards";
 import { toast } from "../../core/ui";
-import { asObj, type Obj } from "./board-entry";
+import { environmentBoards, onColumns, writeColumns } from "../columns/column-write";
 import { reorderColumns } from "./move-rules";
 
 export interface ReorderColumnInput {
@@ -16,21 +15,11 @@ export interface ReorderColumnInput {
 /** Sends the reorder (the column operation "reorder" through the outbox). */
 export type ReorderSender = (call: { pipelineId: number | string; sort: number; enterpriseId: unknown; environmentId: unknown }) => Promise<unknown>;
 
-export async function reorderColumn(client: QueryClient, environmentId: unknown, enterpriseId: unknown, send: ReorderSender, input: ReorderColumnInput) {
-  const family = [BOARD_FAMILY, environmentId];
-  await client.cancelQueries({ queryKey: family });
-  const snapshot = client.getQueriesData({ queryKey: family });
-  client.setQueriesData({ queryKey: family }, (data: unknown) => {
-    const root = asObj(data);
-    if (!root || !Array.isArray(root.pipelines)) return data;
-    return { ...root, pipelines: reorderColumns(root.pipelines as Obj[], input.fromId, input.toIndex) };
+export function reorderColumn(client: QueryClient, environmentId: unknown, enterpriseId: unknown, send: ReorderSender, input: ReorderColumnInput) {
+  return writeColumns(client, {
+    changes: [[environmentBoards(environmentId), onColumns((columns) => reorderColumns(columns, input.fromId, input.toIndex))]],
+    send: () => send({ pipelineId: input.fromId, sort: input.toIndex, enterpriseId, environmentId }),
   });
-  try {
-    return await send({ pipelineId: input.fromId, sort: input.toIndex, enterpriseId, environmentId });
-  } catch (error) {
-    for (const [key, data] of snapshot) client.setQueryData(key, data);
-    throw error;
-  }
 }
 
 export function useReorderColumnMutation(environmentId: unknown, enterpriseId: unknown, send: ReorderSender) {

@@ -105,11 +105,10 @@ export function ColumnsTab({ environmentId }: { environmentId: number }) {
     const column = deleting;
     setDeleting(null);
     if (!column) return;
-    const putBack = ops.removeRow(column);
     try {
       await remove.mutateAsync(Number(column.id));
     } catch {
-      putBack();
+      // the row is back and the refusal told
     } finally {
       await ops.refresh();
     }

@@ -1,6 +1,7 @@
 // The columns tab's list (every column, hidden ones included, in the
-// service's order) and its direct writes: each patches the list at once,
-// puts it back on failure and refreshes the board lists afterwards.
+// service's order) and its direct writes, through the column write path: each
+// patches the list at once, puts it back on failure and refreshes the board
+// lists afterwards.
 import { arrayMove } from "@dnd-kit/sortable";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useTranslation } from "react-i18next";
@@ -9,7 +10,8 @@ import { colorOptions } from "../../core/components";
 import { toast } from "../../core/ui";
 import { createPipeline, getAllPipelines, hidePipeline, orderPipeline, updatePipeline, type Pipeline } from "../../environments";
 import { COLUMN_FAMILY } from "../data/query-keys";
-import { changeListAtOnce, temporaryId } from "./optimistic-list";
+import { writeColumns } from "../columns/column-write";
+import { temporaryId } from "./optimistic-list";
 
 /** Blue, the ninth colour of the pickers: new columns and labels of the dialog start with it. */
 export const SETTINGS_COLOR = colorOptions[8]!.hex;
@@ -34,8 +36,16 @@ export function useColumnSettings(environmentId: number | undefined) {
     );
   };
 
-  const change = (next: Pipeline[], send: () => Promise<unknown>, done: string | null, failed: string) =>
-    changeListAtOnce(client, key, { next, send, done, failed, settle: refresh });
+  const change = async (next: Pipeline[], send: () => Promise<unknown>, done: string | null, failed: string) => {
+    try {
+      await writeColumns(client, { changes: [[key, () => next]], send });
+      if (done) toast.success(done);
+    } catch {
+      toast.error(failed);
+    } finally {
+      await refresh();
+    }
+  };
 
   const updateFailed = tr("error_updating_column", "Erro ao atualizar coluna");
 
@@ -92,12 +102,6 @@ export function useColumnSettings(environmentId: number | undefined) {
         tr("column_created_successfully", "Coluna criada com sucesso!"),
         updateFailed,
       );
-    },
-    /** Takes the row out at once; the deletion itself is the caller's (it puts the list back on failure). */
-    removeRow(column: Pipeline) {
-      const before = list();
-      client.setQueryData(key, before.filter((c) => c.id !== column.id));
-      return () => client.setQueryData(key, before);
     },
     refresh,
   };

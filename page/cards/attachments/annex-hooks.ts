@@ -12,6 +12,7 @@ import { createAnnexWrites, type UploadAnnexVariables } from "./annex-writes";
 
 export const pageAnnexWrites = createAnnexWrites({
   caches: cardStore.caches,
+  writes: cardStore.writes,
   calls: { uploadAnnex, deleteAnnex, reorderAnnexes },
   showForbidden: (error) => showForbiddenToastFor403(error),
 });

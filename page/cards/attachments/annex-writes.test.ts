@@ -1,6 +1,6 @@
-import { QueryClient } from "@tanstack/react-query";
+import "fake-indexeddb/auto";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { CardCaches } from "../card-caches";
+import { cardWorld } from "../testkit/card-world";
 import { annexVariantUrl, type Annex } from "./annex-record";
 import { cardAttachmentsKey } from "./annex-cache";
 import { createAnnexWrites, type AnnexCalls } from "./annex-writes";
@@ -23,14 +23,20 @@ const annex = (id: number, extension: string, extra: Partial<Annex> = {}): Annex
 
 const refusal403 = Object.assign(new Error("forbidden"), { response: { status: 403 } });
 
+const worlds: Array<ReturnType<typeof cardWorld>> = [];
+afterEach(() => worlds.splice(0).forEach((w) => w.dispose()));
+
 function world(list: Annex[], calls: Partial<AnnexCalls> = {}) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false, gcTime: Infinity } } });
-  const caches = new CardCaches(client, { index: null, events: null });
+  const cards = cardWorld();
+  worlds.push(cards);
+  const { client } = cards;
+  const caches = cards.store.caches;
   client.setQueryData(cardAttachmentsKey(CARD.cardUuid), list);
   client.setQueryData(["cardDataV2", CARD.cardUuid], { card: { id: 7, uuid: "card-7", attachments_count: list.length, last_annex: null } });
   const showForbidden = vi.fn();
   const writes = createAnnexWrites({
     caches,
+    writes: cards.store.writes,
     calls: {
       uploadAnnex: calls.uploadAnnex ?? (async () => ({ annex: null, hasCover: false, lastAnnex: undefined })),
       deleteAnnex: calls.deleteAnnex ?? (async () => {}),
@@ -42,7 +48,8 @@ function world(list: Annex[], calls: Partial<AnnexCalls> = {}) {
   });
   const attachments = () => client.getQueryData<Annex[]>(cardAttachmentsKey(CARD.cardUuid))!;
   const card = () => client.getQueryData<{ card: Record<string, unknown> }>(["cardDataV2", CARD.cardUuid])!.card;
-  return { writes, attachments, card, showForbidden };
+  const cached = () => client.getQueryCache().getAll().map((q) => [q.queryKey, q.state.data]);
+  return { writes, attachments, card, cached, showForbidden };
 }
 
 const file = (name: string, type: string) => new File(["x"], name, { type });
@@ -115,9 +122,10 @@ describe("deleting and reordering", () => {
     expect(ok.card()).toMatchObject({ attachments_count: 1, last_annex: null });
 
     const refused = world([annex(1, "png"), annex(2, "pdf")], { deleteAnnex: async () => Promise.reject(refusal403) });
+    refused.card().last_annex = { uuid: "a-1" };
+    const before = refused.cached();
     await expect(refused.writes.remove(CARD, "a-1")).rejects.toBe(refusal403);
-    expect(refused.attachments().map((a) => a.uuid)).toEqual(["a-1", "a-2"]);
-    expect(refused.card()).toMatchObject({ attachments_count: 2 });
+    expect(refused.cached()).toEqual(before);
     expect(refused.showForbidden).toHaveBeenCalledTimes(1);
   });
 
@@ -130,9 +138,11 @@ describe("deleting and reordering", () => {
     expect(reorder).toHaveBeenCalledWith("card-7", [2, 1]);
   });
 
-  it("restores the old order when the reorder fails", async () => {
+  it("restores the old order and the cover exactly when the reorder fails", async () => {
     const w = world([annex(1, "png"), annex(2, "jpg")], { reorderAnnexes: async () => Promise.reject(new Error("offline")) });
+    const before = w.cached();
     await expect(w.writes.reorder(CARD, ["a-2", "a-1"])).rejects.toThrow("offline");
     expect(w.attachments().map((a) => a.uuid)).toEqual(["a-1", "a-2"]);
+    expect(w.cached()).toEqual(before);
   });
 });

@@ -1,7 +1,9 @@
 // Upload, delete and reorder of a card's attachments: each draws its change in
-// the cache first and leaves list and counters as they were when it fails.
+// the cache first and leaves list and counters as they were when it fails
+// (the delete and the reorder through the card write primitive's direct path).
 import { apiErrorStatus } from "../../core/api";
-import type { CardCaches, CardSnapshot } from "../card-caches";
+import type { CardCaches } from "../card-caches";
+import type { CardWrites } from "../card-write";
 import type { AnnexUploadAnswer, UploadAnnexOptions } from "./annex-api";
 import { isImageAnnex, makeAnnexPlaceholder, normalizeAnnex, toAnnexCover, type Annex } from "./annex-record";
 import {
@@ -27,6 +29,8 @@ export interface AnnexCalls {
 
 export interface AnnexWriteDeps {
   caches: CardCaches;
+  /** The hold, patch and exact restore of writes sent straight to the service. */
+  writes: Pick<CardWrites, "direct">;
   calls: AnnexCalls;
   /** The refusal toast of a 403. */
   showForbidden: (error: unknown) => void;
@@ -41,6 +45,7 @@ export interface UploadAnnexVariables {
 }
 
 const is403 = (error: unknown) => apiErrorStatus(error) === 403;
+const refOf = (ids: AnnexCardIds) => ({ id: ids.cardId ?? null, uuid: ids.cardUuid });
 
 export function createAnnexWrites(deps: AnnexWriteDeps) {
   const { caches } = deps;
@@ -118,17 +123,20 @@ export function createAnnexWrites(deps: AnnexWriteDeps) {
 
   async function remove(ids: AnnexCardIds, annexUuid: string): Promise<string> {
     const cardUuid = ids.cardUuid;
-    await caches.client.cancelQueries({ queryKey: cardAttachmentsKey(cardUuid) });
-    const snapshot: CardSnapshot = caches.snapshotCardQueries([cardAttachmentsKey(cardUuid)]);
-    const removed = cachedAnnexes(caches, cardUuid)?.find((a) => a.uuid === annexUuid);
-    const list = writeAnnexes(caches, cardUuid, (items) => items.filter((a) => a.uuid !== annexUuid));
-    patchCardAnnexFields(caches, ids, -1, removed && isImageAnnex(removed) ? coverOfList(list) : undefined);
     try {
-      await deps.calls.deleteAnnex(annexUuid);
+      await deps.writes.direct({
+        cards: [refOf(ids)],
+        families: [cardAttachmentsKey(cardUuid)],
+        place: () => {
+          const removed = cachedAnnexes(caches, cardUuid)?.find((a) => a.uuid === annexUuid);
+          const list = writeAnnexes(caches, cardUuid, (items) => items.filter((a) => a.uuid !== annexUuid));
+          patchCardAnnexFields(caches, ids, -1, removed && isImageAnnex(removed) ? coverOfList(list) : undefined);
+        },
+        send: () => deps.calls.deleteAnnex(annexUuid),
+      });
       return annexUuid;
     } catch (error) {
       forbidden(error);
-      caches.restoreSnapshots(snapshot);
       throw error;
     } finally {
       void settle();
@@ -138,22 +146,26 @@ export function createAnnexWrites(deps: AnnexWriteDeps) {
   async function reorder(ids: AnnexCardIds, orderedUuids: readonly string[]): Promise<void> {
     if (!ids.cardUuid) throw new Error(CARD_UUID_REQUIRED_REORDER);
     const cardUuid = ids.cardUuid;
-    const snapshot: CardSnapshot = caches.snapshotCardQueries([cardAttachmentsKey(cardUuid)]);
-    const cached = cachedAnnexes(caches, cardUuid) ?? [];
-    const byUuid = new Map(cached.map((a) => [a.uuid, a]));
-    const first = orderedUuids.flatMap((uuid) => (byUuid.has(uuid) ? [byUuid.get(uuid)!] : []));
-    const wanted = new Set(first.map((a) => a.uuid));
-    const list = writeAnnexes(caches, cardUuid, () => [...first, ...cached.filter((a) => !wanted.has(a.uuid))]);
-    const cover = coverOfList(list);
-    if (cover) patchCardAnnexFields(caches, ids, 0, cover);
-    await caches.client.cancelQueries({ queryKey: cardAttachmentsKey(cardUuid) });
-    // placeholders and entries the service has not numbered yet are not sent
-    const annexIds = first.map((a) => a.id).filter((id) => Number.isInteger(id) && id > 0);
+    let annexIds: number[] = [];
     try {
-      await deps.calls.reorderAnnexes(cardUuid, annexIds);
+      await deps.writes.direct({
+        cards: [refOf(ids)],
+        families: [cardAttachmentsKey(cardUuid)],
+        place: () => {
+          const cached = cachedAnnexes(caches, cardUuid) ?? [];
+          const byUuid = new Map(cached.map((a) => [a.uuid, a]));
+          const first = orderedUuids.flatMap((uuid) => (byUuid.has(uuid) ? [byUuid.get(uuid)!] : []));
+          const wanted = new Set(first.map((a) => a.uuid));
+          const list = writeAnnexes(caches, cardUuid, () => [...first, ...cached.filter((a) => !wanted.has(a.uuid))]);
+          const cover = coverOfList(list);
+          if (cover) patchCardAnnexFields(caches, ids, 0, cover);
+          // placeholders and entries the service has not numbered yet are not sent
+          annexIds = first.map((a) => a.id).filter((id) => Number.isInteger(id) && id > 0);
+        },
+        send: () => deps.calls.reorderAnnexes(cardUuid, annexIds),
+      });
     } catch (error) {
       forbidden(error);
-      caches.restoreSnapshots(snapshot);
       throw error;
     }
   }

@@ -1,15 +1,15 @@
 // The card's comment list and its create, edit and delete flows. Comments
 // without files go through the outbox (an offline comment is sent once, under
 // the uuid made here); comments with files are sent directly.
-import { keepPreviousData, useInfiniteQuery, useMutation, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { keepPreviousData, useInfiniteQuery, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef } from "react";
 import { useEnvironmentChannel, type ChannelId } from "../../core/push";
 import { generateUuid } from "../../core/db";
 import { abortMultipartUpload, isLargeFile, uploadFile, type MultipartSession } from "../../outbox";
-import { CARD_GROUPS } from "../card-caches";
 import { cardStore } from "../page-cards";
 import { listCardComments, postCommentForm, updateCommentForm, type CommentMention } from "./comment-api";
-import { COMMENT_PAGE_SIZE, flattenComments, mergeComment, serviceCount, withoutComment, type CommentPage, type CommentPages } from "./comment-list-cache";
+import { COMMENT_PAGE_SIZE, flattenComments, mergeComment, serviceCount, type CommentPage, type CommentPages } from "./comment-list-cache";
+import { commentCard, countedBy, deleteComment, setServiceCount } from "./comment-writes";
 import { cardCommentsKey, parseComment, parseComments, type CardComment } from "./comment-record";
 
 type Obj = Record<string, unknown>;
@@ -82,17 +82,6 @@ export interface CreateCommentVars {
   signal?: AbortSignal;
 }
 
-/**
- * Stops the reads under way so they cannot write over the change shown now.
- * Reads paused while offline are left alone: waiting for them would hold the
- * comment out of the outbox until the network is back.
- */
-const cancelRunning = (client: QueryClient, keys: readonly QueryKey[]) =>
-  Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey, predicate: (q) => q.state.fetchStatus === "fetching" })));
-
-const setCount = (cardId: number, next: (current: number) => number, cardUuid?: string) =>
-  cardStore.caches.patchCardInCaches({ cardId, ...(cardUuid ? { cardUuid } : {}) }, (c) => ({ ...c, comments_count: next(typeof c.comments_count === "number" ? c.comments_count : 0) }));
-
 /** Uploads the large files at once, reporting their summed bytes; a failure aborts every session opened. */
 async function uploadLargeFiles(files: File[], vars: CreateCommentVars): Promise<{ path: string; name: string }[]> {
   const total = files.reduce((sum, f) => sum + f.size, 0);
@@ -128,7 +117,7 @@ function applyAnswer(client: QueryClient, cardId: number, answer: unknown, cardU
   const comment = parseComment((answer as Obj | null)?.data);
   if (comment) client.setQueryData(cardCommentsKey(cardId), (cache: unknown) => mergeComment(cache, (answer as Obj).data as Obj).cache);
   const count = serviceCount(answer);
-  if (count !== undefined) setCount(cardId, () => count, cardUuid);
+  if (count !== undefined) setServiceCount(cardStore.caches, cardId, count, cardUuid);
 }
 
 export function useCreateComment(cardId: number, cardUuid?: string) {
@@ -138,35 +127,31 @@ export function useCreateComment(cardId: number, cardUuid?: string) {
     networkMode: "always",
     mutationFn: async (vars: CreateCommentVars) => {
       const uuid = vars.uuid ?? generateUuid();
-      await cancelRunning(client, CARD_GROUPS);
-      const snapshot = cardStore.caches.snapshotCardQueries();
       // shown at once; the service's count replaces it when the answer comes
-      setCount(cardId, (n) => n + 1, cardUuid);
-      try {
-        let answer: unknown;
-        if (vars.files.length === 0) {
-          answer = await cardStore.cardQueue.cardFieldViaQueue({
-            op: "comment-create",
-            cardId,
-            uuid,
-            message: vars.message,
-            userName: vars.user_name,
-            mentions: vars.mentions,
-          });
-        } else {
-          const large = vars.files.filter(isLargeFile);
-          const stored = large.length > 0 ? await uploadLargeFiles(large, vars) : [];
-          answer = await postCommentForm(
-            { cardId, uuid, message: vars.message, userName: vars.user_name, mentions: vars.mentions, attachments: vars.files.filter((f) => !isLargeFile(f)), stored },
-            vars.signal ? { signal: vars.signal } : undefined,
-          );
-        }
-        applyAnswer(client, cardId, answer, cardUuid);
-        return answer;
-      } catch (error) {
-        cardStore.caches.restoreSnapshots(snapshot);
-        throw error;
+      let answer: unknown;
+      if (vars.files.length === 0) {
+        const write = await cardStore.writes.write({
+          card: commentCard(cardId, cardUuid),
+          patch: countedBy(1),
+          send: { op: "comment-create", cardId, uuid, message: vars.message, userName: vars.user_name, mentions: vars.mentions },
+        });
+        answer = await write.answer;
+      } else {
+        answer = await cardStore.writes.direct({
+          cards: [commentCard(cardId, cardUuid)],
+          patch: countedBy(1),
+          send: async () => {
+            const large = vars.files.filter(isLargeFile);
+            const stored = large.length > 0 ? await uploadLargeFiles(large, vars) : [];
+            return postCommentForm(
+              { cardId, uuid, message: vars.message, userName: vars.user_name, mentions: vars.mentions, attachments: vars.files.filter((f) => !isLargeFile(f)), stored },
+              vars.signal ? { signal: vars.signal } : undefined,
+            );
+          },
+        });
       }
+      applyAnswer(client, cardId, answer, cardUuid);
+      return answer;
     },
     onSettled: () => {
       void client.invalidateQueries({ queryKey: cardCommentsKey(cardId), refetchType: "active" });
@@ -210,23 +195,7 @@ export function useDeleteComment(cardId: number, cardUuid?: string) {
   const client = useQueryClient();
   return useMutation({
     networkMode: "always",
-    mutationFn: async (comment: CardComment) => {
-      const key = cardCommentsKey(cardId);
-      await cancelRunning(client, [key]);
-      const snapshot = [...cardStore.caches.snapshotCardQueries(), [key, client.getQueryData(key)] as const] as [readonly unknown[], unknown][];
-      const { cache, removed } = withoutComment(client.getQueryData(key), comment.id);
-      client.setQueryData(key, cache);
-      if (removed) setCount(cardId, (n) => Math.max(0, n - 1), cardUuid);
-      try {
-        const answer = await cardStore.cardQueue.cardFieldViaQueue({ op: "comment-delete", cardId, commentId: comment.id });
-        const count = serviceCount(answer);
-        if (count !== undefined) setCount(cardId, () => count, cardUuid);
-        return answer;
-      } catch (error) {
-        cardStore.caches.restoreSnapshots(snapshot);
-        throw error;
-      }
-    },
+    mutationFn: (comment: CardComment) => deleteComment(cardStore, cardId, cardUuid, comment),
     onSettled: () => {
       void client.invalidateQueries({ queryKey: cardCommentsKey(cardId), refetchType: "active" });
       void cardStore.caches.invalidateCardQueries([], { scopes: [["environment-board"], ["pipeline-cards-by-column"]], includeCardDataV2: false, refetchType: "inactive" });

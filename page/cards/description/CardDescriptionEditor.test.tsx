@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import "@testing-library/jest-dom/vitest";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { queryClient } from "../../core/query";
+import type { PendingAction } from "../../outbox";
 import { cardStore } from "../page-cards";
 import { CardDescriptionEditor } from "./CardDescriptionEditor";
 
@@ -44,9 +45,9 @@ beforeEach(() => {
   builds = 0;
   sent = [];
   answer = () => Promise.resolve({ seq: 1 });
-  vi.spyOn(cardStore.cardQueue, "cardFieldViaQueue").mockImplementation((payload) => {
-    sent.push(payload);
-    return answer();
+  vi.spyOn(cardStore.writes, "write").mockImplementation(async (input) => {
+    sent.push(input.send);
+    return { action: {} as PendingAction, answer: answer() };
   });
 });
 afterEach(() => {

@@ -1,9 +1,11 @@
-// The description write: one outbox operation on the card's chain, so it
-// goes out behind the card's earlier changes and waits while offline.
+// The description write: one outbox operation on the card's chain through the
+// card write primitive, so it goes out behind the card's earlier changes and
+// waits while offline.
 import { useMutation, type QueryKey } from "@tanstack/react-query";
 import { queryClient } from "../../core/query";
 import { extractMentions } from "../../editor";
 import { cardOfAnswer, type CardAnswer } from "../card-api";
+import { cardRefOf } from "../card-write";
 import { cardStore } from "../page-cards";
 
 /** The families whose cached copies carry the description. */
@@ -26,27 +28,22 @@ export const mentionedPeople = (content: string): number[] =>
 export function useCardContentMutation({ scopes = CONTENT_SCOPES }: { scopes?: QueryKey[] } = {}) {
   return useMutation({
     networkMode: "always",
-    mutationFn: async (call: CardContentCall) =>
-      (await cardStore.cardQueue.cardFieldViaQueue({
-        op: "editor-content",
-        cardId: contentCardId(call.cardId),
-        content: call.content,
-        mentions: mentionedPeople(call.content),
-      })) as CardAnswer | null,
-    onMutate: async (call) => {
-      const keys = [...scopes, ...(call.invalidateScopes ?? [])];
-      await Promise.all(keys.map((queryKey) => queryClient.cancelQueries({ queryKey })));
-      return { keys, snapshot: keys.flatMap((queryKey) => queryClient.getQueriesData({ queryKey })) };
+    // the text is drawn by the editor itself: the write holds the copies and merges the answer
+    mutationFn: async (call: CardContentCall) => {
+      const cardId = contentCardId(call.cardId);
+      const write = await cardStore.writes.write({
+        card: cardRefOf(cardId),
+        send: { op: "editor-content", cardId, content: call.content, mentions: mentionedPeople(call.content) },
+        families: [...scopes, ...(call.invalidateScopes ?? [])],
+      });
+      return (await write.answer) as CardAnswer | null;
     },
     onSuccess: (answer) => {
       const card = cardOfAnswer(answer);
       if (card) cardStore.caches.applyServerCardToCaches(card);
     },
-    onError: (_error, _call, context) => {
-      for (const [key, data] of context?.snapshot ?? []) queryClient.setQueryData(key, data);
-    },
-    onSettled: (_answer, _error, _call, context) => {
-      for (const queryKey of context?.keys ?? scopes) void queryClient.invalidateQueries({ queryKey, refetchType: "none" });
+    onSettled: (_answer, _error, call) => {
+      for (const queryKey of [...scopes, ...(call.invalidateScopes ?? [])]) void queryClient.invalidateQueries({ queryKey, refetchType: "none" });
     },
   });
 }

@@ -1,9 +1,10 @@
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { QueryClientProvider } from "@tanstack/react-query";
 import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { queryClient } from "../../core/query";
 import { cardStore } from "../page-cards";
 import { IncludeTagsInline } from "./IncludeTagsInline";
 import type { LabelCardActive } from "./label-records";
@@ -30,6 +31,7 @@ afterEach(() => {
   calls.length = 0;
   createFails = false;
   vi.restoreAllMocks();
+  queryClient.clear();
 });
 afterAll(() => server.close());
 
@@ -37,7 +39,8 @@ const placement = (id: number, labelId: number, name: string): LabelCardActive =
 
 /** The picker over a cached board holding the card, as a list cell would show it. */
 function renderPicker(placements: LabelCardActive[]) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  // the page's cache, which the card write primitive holds and restores
+  const client = queryClient;
   client.setQueryData(["environment-board", 3], { pipelines: [{ id: 1, cards: [{ id: 500, card_id: 42, card: { id: 42, label_cards_active: placements } }] }] });
   const written = vi.spyOn(cardStore.writes, "write").mockImplementation(async (input) => (input.place?.(), { action: {} as never, answer: Promise.resolve({}) }));
   const queued = { sent: () => written.mock.calls.map(([input]) => input.send) };

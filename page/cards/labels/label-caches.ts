@@ -100,20 +100,6 @@ export function writePlacements(client: QueryClient, targets: readonly QueryKey[
   rewrite([BOARD_FAMILY], (d) => patchNested(d, cardId, fn));
 }
 
-export type LabelSnapshot = Array<[QueryKey, unknown]>;
-
-export async function cancelLabelQueries(client: QueryClient, keys: readonly QueryKey[]): Promise<void> {
-  await Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey })));
-}
-
-export function snapshotLabelQueries(client: QueryClient, keys: readonly QueryKey[]): LabelSnapshot {
-  return keys.flatMap((queryKey) => client.getQueriesData({ queryKey }));
-}
-
-export function restoreLabelQueries(client: QueryClient, snapshot: LabelSnapshot): void {
-  for (const [key, data] of snapshot) client.setQueryData(key, data);
-}
-
 /** The card's placements as the first board entry holding it has them, else the first details entry. */
 export function cachedPlacements(client: QueryClient, cardId: number): LabelCardActive[] | undefined {
   let found: LabelCardActive[] | undefined;

@@ -11,17 +11,7 @@ import { setCardLabelActive } from "../field-calls";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../current-environment";
 import { createLabel, environmentTagsKey, getLabels, labelsKey, LABELS_FRESH_MS } from "./labels-api";
-import {
-  cachedPlacements,
-  cancelLabelQueries,
-  labelTargets,
-  labelWriteKeys,
-  restoreLabelQueries,
-  snapshotLabelQueries,
-  writePlacements,
-  type LabelSnapshot,
-  type ListShape,
-} from "./label-caches";
+import { cachedPlacements, labelTargets, labelWriteKeys, writePlacements, type ListShape } from "./label-caches";
 import { decideEnter, labelIdOf, labelCardActiveSchema, placementOfLabel, randomPaletteColor, type LabelCard, type LabelCardActive } from "./label-records";
 
 const NO_LABELS: LabelCard[] = [];
@@ -76,21 +66,16 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
   const writeKeys = useMemo(() => labelWriteKeys(targets), [targets]);
   const errorText = t("error_updating_labels", "Não foi possível atualizar as etiquetas");
 
-  const begin = useCallback(async (): Promise<LabelSnapshot> => {
-    await cancelLabelQueries(client, writeKeys);
-    return snapshotLabelQueries(client, writeKeys);
-  }, [client, writeKeys]);
   const write = useCallback(
     (fn: (list: LabelCardActive[]) => LabelCardActive[]) => writePlacements(client, targets, targetListShape, cardId, fn),
     [client, targets, targetListShape, cardId],
   );
   const fail = useCallback(
-    (error: unknown, snapshot: LabelSnapshot | undefined) => {
+    (error: unknown) => {
       console.error("[labels] change failed", error);
-      if (snapshot) restoreLabelQueries(client, snapshot);
       toast.error(errorText);
     },
-    [client, errorText],
+    [errorText],
   );
   const settle = useCallback(
     (extra: QueryKey[] = []) => Promise.all([...targets, [DETAILS_FAMILY], ...extra].map((queryKey) => client.invalidateQueries({ queryKey }))),
@@ -124,7 +109,7 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
       announce(client, cardId);
       toast.success(t("label_activated_successfully", "Tag ativada com sucesso!"));
     },
-    onError: (error) => fail(error, undefined),
+    onError: (error) => fail(error),
     onSettled: () => settle(),
   });
 
@@ -136,31 +121,34 @@ export function useCardLabels({ card_id, listTagsActive, targetQueryKeys, target
       announce(client, cardId);
       toast.success(t("label_successfully_removed", "Tag removida com sucesso!"));
     },
-    onError: (error) => fail(error, undefined),
+    onError: (error) => fail(error),
     onSettled: () => settle(),
   });
 
   const create = useMutation({
     networkMode: "always",
-    mutationFn: async ({ name, color }: { name: string; color: string; tempId: number }) => {
-      const label = await createLabel({ name, color, environment_id: envId!, sort: 0 });
-      const answer = await setCardLabelActive(label.id, cardId);
-      return { label, placement: answeredPlacement(answer) };
-    },
-    onMutate: async ({ name, color, tempId }) => {
-      const snapshot = await begin();
-      write((list) => [...list, placementOf({ id: tempId, name, color }, tempId - 1)]);
-      setText("");
-      announce(client, cardId);
-      return { snapshot };
-    },
+    // a new label is placed straight through the service: the primitive's direct path holds and restores the copies
+    mutationFn: ({ name, color, tempId }: { name: string; color: string; tempId: number }) =>
+      cardStore.writes.direct({
+        families: writeKeys,
+        place: () => {
+          write((list) => [...list, placementOf({ id: tempId, name, color }, tempId - 1)]);
+          setText("");
+          announce(client, cardId);
+        },
+        send: async () => {
+          const label = await createLabel({ name, color, environment_id: envId!, sort: 0 });
+          const answer = await setCardLabelActive(label.id, cardId);
+          return { label, placement: answeredPlacement(answer) };
+        },
+      }),
     onSuccess: ({ label, placement }, { tempId }) => {
       write((list) =>
         list.map((p) => (labelIdOf(p) === tempId ? { ...p, ...(placement ?? {}), label_card_id: label.id, label_card: { id: label.id, name: label.name, color: label.color } } : p)),
       );
       toast.success(t("label_created_and_activated_successfully", "Etiqueta criada e ativada com sucesso!"));
     },
-    onError: (error, _vars, context) => fail(error, context?.snapshot),
+    onError: (error) => fail(error),
     onSettled: () => settle([[BOARD_FAMILY], labelsKey(envId), environmentTagsKey(envId)]),
   });
 

@@ -7,14 +7,13 @@ import { createMoveSteps, type MoveVariables } from "./move-steps";
 export type { MoveOptions, MoveVariables } from "./move-steps";
 
 function useMoveMutation(kind: "card" | "subtask") {
-  const steps = createMoveSteps({ client: cardStore.caches.client, caches: cardStore.caches, queue: cardStore.cardQueue }, kind);
+  const steps = createMoveSteps({ client: cardStore.caches.client, caches: cardStore.caches, writes: cardStore.writes }, kind);
   return useMutation({
     // The outbox keeps the move while offline and sends it when the service can be reached.
     networkMode: "always",
     mutationFn: (v: MoveVariables) => steps.send(v),
-    onMutate: (v) => steps.before(v),
     onSuccess: (answer, v) => steps.success(answer, v),
-    onError: (error, _v, saved) => steps.failure(error, saved),
+    onError: (error) => steps.failure(error),
     onSettled: (_a, _e, v) => steps.settled(v),
   });
 }

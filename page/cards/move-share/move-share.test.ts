@@ -1,12 +1,11 @@
 // @vitest-environment node
+import "fake-indexeddb/auto";
 import { onWindowEvent } from "../../core/events";
-import { describe, expect, it, vi } from "vitest";
-import { QueryClient } from "@tanstack/react-query";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { QueryClient } from "@tanstack/react-query";
+import { stripLocalFields } from "../../core/db";
 import { toast } from "../../core/ui/toast";
-import { CardCaches } from "../card-caches";
-import { CardIdentities } from "../card-identity";
-import type { CardQueue } from "../card-queue";
-import { board, entry } from "../testkit/card-world";
+import { API, board, cardWorld, entry, http, HttpResponse, serviceForSuite, until } from "../testkit/card-world";
 import { createMoveSteps, moveFailureText, type MoveVariables } from "./move-steps";
 import { columnChoice, placementOf, taskTargets } from "./move-targets";
 
@@ -55,49 +54,78 @@ describe("the destination column", () => {
 });
 
 const boardKey = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];
+const U42 = "4a2b0c1d-2e3f-4a5b-8c6d-7e8f9a0b1c2d";
+const service = serviceForSuite();
 
-function world(send: () => Promise<unknown>) {
-  const client = new QueryClient();
+let cards: ReturnType<typeof cardWorld>;
+afterEach(() => cards?.dispose());
+
+async function world(kind: "card" | "subtask" = "card") {
+  cards = cardWorld();
+  const { client } = cards;
+  const { caches, writes } = cards.store;
   const events = new EventTarget();
-  const caches = new CardCaches(client, { index: null, identities: new CardIdentities(), events });
-  const queue = { cardFieldViaQueue: vi.fn(send) } as unknown as CardQueue;
-  client.setQueryData(boardKey, board([{ id: 5, entries: [entry({ id: 42, uuid: "u-42", title: "a", pipeline_id: 5 }, 1), entry({ id: 43, title: "b" }, 2)] }]));
-  client.setQueryData(["cardDataV2", "u-42"], { card: { id: 42, uuid: "u-42", pipeline_id: 5, card_pivots: [{ pipeline_id: 5 }] } });
-  return { client, events, caches, queue, steps: createMoveSteps({ client, caches, queue, events }, "card") };
+  await cards.seedCard({ id: 42, uuid: U42, title: "a", pipeline_id: 5 });
+  client.setQueryData(boardKey, board([{ id: 5, entries: [entry({ id: 42, uuid: U42, title: "a", pipeline_id: 5 }, 1), entry({ id: 43, title: "b" }, 2)] }]));
+  client.setQueryData(["cardDataV2", U42], { card: { id: 42, uuid: U42, pipeline_id: 5, card_pivots: [{ pipeline_id: 5 }] } });
+  return { client, events, steps: createMoveSteps({ client, caches, writes, events }, kind) };
 }
 
 const move: MoveVariables = { cardId: 42, pipelineId: 90, environmentId: 2, sourcePipelineId: 5, sourceEnvironmentId: 1, options: { copy_data: true, copy_files: true } };
 const boardIds = (client: QueryClient) =>
   (client.getQueryData<ReturnType<typeof board>>(boardKey)!.pipelines[0]!.cards.data as Array<{ card: { id: number } }>).map((e) => e.card.id);
+const cached = () => cards.client.getQueryCache().getAll().map((q) => [q.queryKey, q.state.data]);
+const row42 = async () => stripLocalFields((await cards.db.cards.where("serverId").equals(42).first())!);
+
+/** The move's answer held until `answer` is called with the service's reply. */
+function heldAnswer(path: string) {
+  let answer!: (reply: Response) => void;
+  service.use(http.put(`${API}${path}`, () => new Promise<Response>((resolve) => (answer = resolve))));
+  return (reply: Response) => answer(reply);
+}
 
 describe("moving a card to another environment", () => {
-  it("takes the card off its board at once, names the new column in its details, and sends the outbox op", async () => {
-    const { client, steps, queue } = world(async () => ({ card: { id: 500, card_id: 42, card: { id: 42, uuid: "u-42" } } }));
-    await steps.before(move);
+  it("takes the card off its board at once, names the new column in its details, and sends the move on the card's chain", async () => {
+    const { client, steps } = await world();
+    const reply = heldAnswer("/card/move-environment");
+    const moving = steps.send(move);
+    await until(() => service.sent.length === 1, "move sent");
     expect(boardIds(client)).toEqual([43]);
-    expect(client.getQueryData<{ card: Record<string, unknown> }>(["cardDataV2", "u-42"])!.card).toMatchObject({ pipeline_id: 90, card_pivots: [{ pipeline_id: 90 }] });
-    await steps.send(move);
-    expect(queue.cardFieldViaQueue).toHaveBeenCalledWith({ op: "move-environment", cardId: 42, pipelineId: 90, destinationEnvironmentId: 2, options: { copy_data: true, copy_files: true } });
+    expect(client.getQueryData<{ card: Record<string, unknown> }>(["cardDataV2", U42])!.card).toMatchObject({ pipeline_id: 90, card_pivots: [{ pipeline_id: 90 }] });
+    reply(HttpResponse.json({ card: { id: 500, card_id: 42, card: { id: 42, uuid: U42 } } }));
+    await moving;
+    expect((await service.settled())[0]).toMatchObject({
+      method: "PUT",
+      path: "/card/move-environment",
+      body: { card_id: 42, pipeline_id: 90, destination_environment_id: 2, options: { copy_data: true, copy_files: true } },
+    });
   });
 
   it("tells the board where the card went", async () => {
-    const { events, steps } = world(async () => ({}));
+    const { events, steps } = await world();
     const heard: unknown[] = [];
     onWindowEvent("card-moved-environment", (detail) => heard.push(detail), events);
     const success = vi.spyOn(toast, "success").mockImplementation(() => "");
-    steps.success({ card: { card_id: 42, card: { id: 42, uuid: "u-42" } } }, move);
+    steps.success({ card: { card_id: 42, card: { id: 42, uuid: U42 } } }, move);
     expect(heard).toEqual([{ cardId: "42", fromPipelineId: "5", toPipelineId: "90" }]);
     expect(success).toHaveBeenCalledWith("Tarefa movida com sucesso!");
     success.mockRestore();
   });
 
-  it("puts every copy back and reports the service's text when refused", async () => {
-    const { client, steps } = world(async () => ({}));
-    const saved = await steps.before(move);
+  it("a refused move puts every copy and the local row back exactly, and reports the service's text", async () => {
+    const { steps } = await world();
+    const before = { caches: cached(), row: await row42() };
+    const reply = heldAnswer("/card/move-environment");
+    const moving = steps.send(move);
+    await until(() => service.sent.length === 1, "move sent");
+    expect((await row42()).pipeline_id).toBe(90);
+    reply(HttpResponse.json({ message: "Um card não pode ficar dentro dele mesmo." }, { status: 422 }));
+    const refusal = await moving.catch((e: unknown) => e);
+    expect(cached()).toEqual(before.caches);
+    await until(async () => (await row42()).pipeline_id === 5, "local row back");
+    expect(await row42()).toEqual(before.row);
     const error = vi.spyOn(toast, "error").mockImplementation(() => "");
-    steps.failure({ response: { status: 422, data: { message: "Um card não pode ficar dentro dele mesmo." } } }, saved);
-    expect(boardIds(client)).toEqual([42, 43]);
-    expect(client.getQueryData<{ card: Record<string, unknown> }>(["cardDataV2", "u-42"])!.card.pipeline_id).toBe(5);
+    steps.failure(refusal);
     expect(error).toHaveBeenCalledWith("Falha ao mover tarefa", { description: "Um card não pode ficar dentro dele mesmo." });
     error.mockRestore();
   });
@@ -113,19 +141,18 @@ describe("moving a card to another environment", () => {
 });
 
 describe("moving a subtask to another environment", () => {
-  it("takes it out of its task's pages at once, lowering their totals, and puts them back when refused", async () => {
-    const { client, caches, queue, events } = world(async () => ({}));
-    const steps = createMoveSteps({ client, caches, queue, events }, "subtask");
+  it("takes it out of its task's pages at once, lowering their totals, and puts them back exactly when refused", async () => {
+    const { client, steps } = await world("subtask");
     const pageKey = ["subtask", 7, "pending"];
     client.setQueryData(pageKey, { pages: [{ subtasks: { data: [{ id: 42, title: "a" }, { id: 44, title: "b" }], total: 2 } }], pageParams: [1] });
-    const saved = await steps.before({ ...move, parentCardId: 7 });
+    const before = cached();
+    const reply = heldAnswer("/subtask/move-environment");
+    const moving = steps.send({ ...move, parentCardId: 7 });
+    await until(() => service.sent.length === 1, "move sent");
     type Pages = { pages: Array<{ subtasks: { data: unknown[]; total: number } }> };
     expect(client.getQueryData<Pages>(pageKey)!.pages[0]!.subtasks).toEqual({ data: [{ id: 44, title: "b" }], total: 1 });
-    await steps.send({ ...move, parentCardId: 7 });
-    expect(queue.cardFieldViaQueue).toHaveBeenCalledWith(expect.objectContaining({ op: "subtask-move-environment", cardId: 42 }));
-    const error = vi.spyOn(toast, "error").mockImplementation(() => "");
-    steps.failure(new Error("refused"), saved);
-    expect(client.getQueryData<Pages>(pageKey)!.pages[0]!.subtasks.total).toBe(2);
-    error.mockRestore();
+    reply(HttpResponse.json({ message: "não" }, { status: 422 }));
+    await expect(moving).rejects.toBeDefined();
+    expect(cached()).toEqual(before);
   });
 });

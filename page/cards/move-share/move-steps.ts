@@ -1,12 +1,14 @@
 // The steps of moving a card to a column of another environment through the
-// outbox: every cached copy changed at once and put back when the service refuses.
+// card write primitive: every cached copy changed at once and put back when
+// the service refuses.
 import { dispatchWindowEvent } from "../../core/events";
 import { apiErrorData } from "../../core/api";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
-import { BOARD_FAMILY, DETAILS_FAMILY, entryMatches, type CardCaches, type CardSnapshot } from "../card-caches";
-import type { CardQueue } from "../card-queue";
+import { BOARD_FAMILY, DETAILS_FAMILY, entryMatches, type CardCaches } from "../card-caches";
+import type { Card } from "../card-record";
+import type { CardPatch, CardWrites } from "../card-write";
 
 type Obj = Record<string, unknown>;
 
@@ -32,7 +34,7 @@ export interface MoveVariables {
 export interface MovePorts {
   client: QueryClient;
   caches: CardCaches;
-  queue: CardQueue;
+  writes: Pick<CardWrites, "write">;
   events?: EventTarget;
 }
 
@@ -54,12 +56,11 @@ function movedCard(answer: unknown): Obj | undefined {
   return asObj(card?.card) ?? card;
 }
 
-function withColumn(card: Obj, pipelineId: number): Obj {
-  const movePivots = (list: unknown) => (Array.isArray(list) ? list.map((p) => (asObj(p) ? { ...(p as Obj), pipeline_id: pipelineId } : p)) : list);
-  return { ...card, pipeline_id: pipelineId, card_pivots_filtered: movePivots(card.card_pivots_filtered), card_pivots: movePivots(card.card_pivots) };
+/** The card's fields that name its new column. */
+function columnFields(card: Card, pipelineId: number): CardPatch {
+  const movePivots = (list: Card["card_pivots"]) => (Array.isArray(list) ? list.map((p) => ({ ...p, pipeline_id: pipelineId })) : list);
+  return { pipeline_id: pipelineId, card_pivots_filtered: movePivots(card.card_pivots_filtered), card_pivots: movePivots(card.card_pivots) };
 }
-
-const COLUMN_KEYS: QueryKey[] = [["pipeline-cards-by-column"], ["pipelines-cards"]];
 
 /** The subtask pages of a task: their entries and totals, in any of the paged shapes. */
 function withoutSubtask(data: unknown, cardId: number): unknown {
@@ -84,31 +85,30 @@ function withoutSubtask(data: unknown, cardId: number): unknown {
 }
 
 /** The steps of a move, apart from the hooks, so they can be driven with any cache and queue. */
-export function createMoveSteps({ client, caches, queue, events = window }: MovePorts, kind: "card" | "subtask") {
+export function createMoveSteps({ client, caches, writes, events = window }: MovePorts, kind: "card" | "subtask") {
   const extra: QueryKey[] = kind === "subtask" ? [["subtask"]] : [];
   return {
-    async before(v: MoveVariables): Promise<CardSnapshot> {
-      const keys = [...COLUMN_KEYS, [DETAILS_FAMILY], [BOARD_FAMILY], ...extra];
-      await Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey })));
-      const saved = keys.flatMap((queryKey) => client.getQueriesData({ queryKey }));
-      // Every copy of the card names its new column; the board it leaves no longer shows it.
-      caches.patchCardInCaches({ cardId: v.cardId }, (card) => withColumn(card, v.pipelineId));
-      if (v.sourceEnvironmentId !== undefined && v.sourceEnvironmentId !== null && v.sourcePipelineId !== null) {
-        caches.removeCardFromColumn(v.sourceEnvironmentId, v.sourcePipelineId, v.cardId);
-      }
-      if (kind === "subtask" && v.parentCardId) {
-        for (const [key, data] of client.getQueriesData({ queryKey: ["subtask", v.parentCardId] })) client.setQueryData(key, withoutSubtask(data, v.cardId));
-      }
-      return saved;
-    },
-    send(v: MoveVariables): Promise<unknown> {
-      return queue.cardFieldViaQueue({
-        op: kind === "subtask" ? "subtask-move-environment" : "move-environment",
-        cardId: v.cardId,
-        pipelineId: v.pipelineId,
-        destinationEnvironmentId: v.environmentId,
-        options: v.options,
+    /** Every copy of the card names its new column and the board it leaves no longer shows it; a refusal puts all back. */
+    async send(v: MoveVariables): Promise<unknown> {
+      const write = await writes.write({
+        card: { id: v.cardId },
+        patch: (card) => columnFields(card, v.pipelineId),
+        send: {
+          op: kind === "subtask" ? "subtask-move-environment" : "move-environment",
+          cardId: v.cardId,
+          pipelineId: v.pipelineId,
+          destinationEnvironmentId: v.environmentId,
+          options: v.options,
+        },
+        families: extra,
+        changes: kind === "subtask" && v.parentCardId ? [[["subtask", v.parentCardId], (data) => withoutSubtask(data, v.cardId)]] : [],
+        place: () => {
+          if (v.sourceEnvironmentId !== undefined && v.sourceEnvironmentId !== null && v.sourcePipelineId !== null) {
+            caches.removeCardFromColumn(v.sourceEnvironmentId, v.sourcePipelineId, v.cardId);
+          }
+        },
       });
+      return write.answer;
     },
     success(answer: unknown, v: MoveVariables): void {
       const card = movedCard(answer);
@@ -123,8 +123,7 @@ export function createMoveSteps({ client, caches, queue, events = window }: Move
       );
       toast.success(i18n.t("task_moved_success", "Tarefa movida com sucesso!"));
     },
-    failure(error: unknown, saved: CardSnapshot | undefined): void {
-      if (saved) caches.restoreSnapshots(saved);
+    failure(error: unknown): void {
       toast.error(i18n.t("move_task_failed", "Falha ao mover tarefa"), { description: moveFailureText(error) });
     },
     settled(v: MoveVariables): void {

@@ -125,7 +125,7 @@ describe("changes asked while a board card was being created", () => {
     pushToMultiMap(temporary, { type: "dueDate", dueDate: "2026-03-12 09:00:00" });
     const write = createDueDateWrite(deps());
     await replayQueuedChanges(
-      { queue: world.store.cardQueue, writes: world.store.writes, sendDueDate: (cardId, dueDate) => write.write({ cardId, dueDate }) },
+      { writes: world.store.writes, sendDueDate: (cardId, dueDate) => write.write({ cardId, dueDate }) },
       temporary,
       { id: 42, uuid: U },
     );

@@ -1,13 +1,11 @@
 // What was asked of a board card while it was being created, sent once the
 // service has given it its ids: each change in the order asked, on the card's
 // outbox chain.
-import type { CardQueue } from "../card-queue";
 import type { CardWrites } from "../card-write";
 import { takeFromMultiMap } from "./pending-queue";
 
 export interface ReplayDeps {
-  queue: Pick<CardQueue, "deleteCardViaQueue">;
-  writes: Pick<CardWrites, "setStatus">;
+  writes: Pick<CardWrites, "setStatus" | "remove">;
   /** The due-date write with its cascade question. */
   sendDueDate: (cardId: number, dueDate: string) => Promise<unknown>;
 }
@@ -25,7 +23,7 @@ export async function replayQueuedChanges(deps: ReplayDeps, temporaryId: string 
       } else if (change.type === "dueDate") {
         await deps.sendDueDate(card.id, change.dueDate);
       } else {
-        await deps.queue.deleteCardViaQueue(ref, change.destroy);
+        await (await deps.writes.remove(ref, change.destroy)).answer;
         return;
       }
     } catch (error) {

@@ -37,9 +37,7 @@ export function PriorityCell({ cardId, priority, parentCardId, disabled, shouldI
         patch: { priority: next },
         send: { op: "priority", cardId, priority: next, parentCardId },
         families: FAMILIES,
-        place: () => {
-          for (const [key, data] of client.getQueriesData<ChildPages>({ queryKey: ["subtask"] })) client.setQueryData(key, patchRow(data, cardId, { priority: next }));
-        },
+        changes: [[["subtask"], (data) => patchRow(data as ChildPages, cardId, { priority: next })]],
       });
       await write.answer;
       toast.success(t("priority_updated_successfully", "Prioridade atualizada com sucesso!"));

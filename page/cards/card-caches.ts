@@ -5,6 +5,7 @@
 import { dispatchWindowEvent } from "../core/events";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { CardQueryIndex } from "../core/query";
+import { cancelRefetches } from "../core/query";
 import { CARD_COUNTER_FIELDS } from "./card-record";
 import type { CardIdentities } from "./card-identity";
 
@@ -579,7 +580,7 @@ export class CardCaches {
   }
 
   async cancelCardQueries(extra: readonly QueryKey[] = []): Promise<void> {
-    await Promise.all(this.groupKeys(extra).map((queryKey) => this.client.cancelQueries({ queryKey })));
+    await Promise.all(this.groupKeys(extra).map((queryKey) => cancelRefetches(this.client, queryKey)));
   }
 
   snapshotCardQueries(extra: readonly QueryKey[] = []): CardSnapshot {

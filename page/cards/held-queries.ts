@@ -3,6 +3,7 @@
 // their data held before the change is drawn, and a refusal puts each back. A
 // query something else rewrote in the meantime (a push, another write) is
 // refetched instead: putting the held data back would undo that change too.
+import { cancelRefetches } from "../core/query";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 
 interface Held {
@@ -18,7 +19,7 @@ export class HeldQueries {
 
   /** Cancels the reads of the families and holds the data of each of their cached queries. */
   static async hold(client: QueryClient, families: readonly QueryKey[]): Promise<HeldQueries> {
-    await Promise.all(families.map((queryKey) => client.cancelQueries({ queryKey })));
+    await Promise.all(families.map((queryKey) => cancelRefetches(client, queryKey)));
     const held = new HeldQueries(client);
     for (const queryKey of families) {
       for (const [key, data] of client.getQueriesData({ queryKey })) held.held.set(JSON.stringify(key), { key, before: data, after: data });

@@ -1,6 +1,7 @@
 // "Ocultar campos vazios": the environment's flag that cards, tiles and list
 // rows leave out the fields without a value. Read once per environment by the
 // views' toolbar; everything else follows the cached answer.
+import { cancelRefetches } from "../../core/query";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { z } from "zod";
@@ -58,7 +59,7 @@ export function useSetEmptyFieldsHidden(environmentId: number | undefined) {
   const set = async (hidden: boolean): Promise<boolean> => {
     if (environmentId === undefined) return false;
     const key = emptyFieldsKey(environmentId);
-    await client.cancelQueries({ queryKey: key });
+    await cancelRefetches(client, key);
     const before = client.getQueryData<EmptyFieldsFlag>(key);
     client.setQueryData<EmptyFieldsFlag>(key, { hidden, recordId: before?.recordId ?? null });
     setPending(true);

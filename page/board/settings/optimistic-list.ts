@@ -1,5 +1,6 @@
 // The settings tabs' lists change at once on screen: the new list is shown,
 // the write sent, and the old list comes back when the write fails.
+import { cancelRefetches } from "../../core/query";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { toast } from "../../core/ui";
 
@@ -19,7 +20,7 @@ export interface ListChange<T> {
 
 export async function changeListAtOnce<T>(client: QueryClient, key: QueryKey, { next, send, done, failed, settle }: ListChange<T>): Promise<void> {
   const before = client.getQueryData<T[]>(key) ?? [];
-  await client.cancelQueries({ queryKey: key });
+  await cancelRefetches(client, key);
   client.setQueryData(key, next);
   try {
     await send();

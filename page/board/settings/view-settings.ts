@@ -1,5 +1,6 @@
 // The views tab: switching a view on adds a row (its tab appears in the
 // environment header), switching it off removes every row of it.
+import { cancelRefetches } from "../../core/query";
 import { useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -30,7 +31,7 @@ export function useViewSettings(environmentId: number | undefined) {
     const before = client.getQueryData<ViewRow[]>(key) ?? [];
     const ofView = before.filter((row) => Number(row.all_view_id) === viewId);
     setPending(true);
-    await client.cancelQueries({ queryKey: key });
+    await cancelRefetches(client, key);
     client.setQueryData<ViewRow[]>(key, on ? [...before, { id: temporaryId(), all_view_id: viewId }] : before.filter((row) => !ofView.includes(row)));
     try {
       if (on) await apiClient.post("/view-pipeline-user", { all_view_id: viewId, user_id: user!.id, environment_id: environmentId });

@@ -2,6 +2,7 @@
 // step with it (attachments_count, last_annex). The cached value is the plain
 // list, newest first, which is also what the environment channel's annex
 // events write; the hook derives the cover from it.
+import { cancelRefetches } from "../../core/query";
 import type { QueryKey } from "@tanstack/react-query";
 import type { CardCaches, CardTarget } from "../card-caches";
 import { firstImageUrl, isImageAnnex, makeAnnexPlaceholder, toAnnexCover, type Annex, type AnnexCover, type AnnexUploadState } from "./annex-record";
@@ -46,7 +47,7 @@ export interface PreparedAnnex {
 
 /** Draws a queued entry per file before the cached list, in file order, and counts them on the card. */
 export async function addAnnexPlaceholders(caches: CardCaches, ids: AnnexCardIds, files: readonly File[]): Promise<PreparedAnnex[]> {
-  await caches.client.cancelQueries({ queryKey: cardAttachmentsKey(ids.cardUuid) });
+  await cancelRefetches(caches.client, cardAttachmentsKey(ids.cardUuid));
   const placeholders = files.map((file) => makeAnnexPlaceholder(file, URL.createObjectURL(file), true));
   writeAnnexes(caches, ids.cardUuid, (list) => [...placeholders, ...list]);
   const lastImage = placeholders.filter(isImageAnnex).at(-1);

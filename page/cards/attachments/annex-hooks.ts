@@ -1,7 +1,6 @@
 // The attachment list and its mutations, bound to the page's card caches.
 import { useMutation, useQuery } from "@tanstack/react-query";
 import { showForbiddenToastFor403 } from "../../companies";
-import { useResumeStalledLoad } from "../../core/query";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
 import { cardStore } from "../page-cards";
@@ -35,7 +34,6 @@ export function useCardAttachments(cardUuid: string | null | undefined, options:
     refetchOnWindowFocus: false,
     enabled,
   });
-  useResumeStalledLoad(query, enabled);
   return query;
 }
 

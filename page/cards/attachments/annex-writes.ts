@@ -1,6 +1,7 @@
 // Upload, delete and reorder of a card's attachments: each draws its change in
 // the cache first and leaves list and counters as they were when it fails
 // (the delete and the reorder through the card write primitive's direct path).
+import { cancelRefetches } from "../../core/query";
 import { apiErrorStatus } from "../../core/api";
 import type { CardCaches } from "../card-caches";
 import type { CardWrites } from "../card-write";
@@ -67,7 +68,7 @@ export function createAnnexWrites(deps: AnnexWriteDeps) {
     if (variables.prepared) {
       ({ placeholderUuid, localUrl } = variables.prepared);
     } else {
-      await caches.client.cancelQueries({ queryKey: cardAttachmentsKey(cardUuid) });
+      await cancelRefetches(caches.client, cardAttachmentsKey(cardUuid));
       const placeholder = makeAnnexPlaceholder(file, URL.createObjectURL(file), false);
       placeholderUuid = placeholder.uuid;
       localUrl = placeholder._localBlobUrl!;

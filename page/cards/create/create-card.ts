@@ -1,6 +1,7 @@
 // Creating a card: shown in the board's caches at once under a temporary id,
 // handed to the outbox (which delivers it whether or not the browser is
 // online), and given the service's ids when the service answers.
+import { cancelRefetches } from "../../core/query";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { generateUuid } from "../../core/db";
 import { BOARD_FAMILY, DETAILS_FAMILY, isFilteredKey } from "../card-caches";
@@ -92,7 +93,7 @@ export function createCardCreator(deps: CreateCardDeps) {
     if (optimistic) {
       boardKeys = keysOf(client, BOARD_FAMILY, environmentId).filter((k) => !isFilteredKey(k));
       columnKeys = keysOf(client, COLUMN_LIST_FAMILY, environmentId, column).filter((k) => !isFilteredKey(k));
-      await Promise.all([...boardKeys, ...columnKeys].map((queryKey) => client.cancelQueries({ queryKey, exact: true })));
+      await Promise.all([...boardKeys, ...columnKeys].map((queryKey) => cancelRefetches(client, queryKey, { exact: true })));
       placedKeys = [...boardKeys, ...columnKeys];
 
       const entry = buildOptimisticEntry({

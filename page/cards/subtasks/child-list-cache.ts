@@ -1,4 +1,5 @@
 // The snapshot, rewrite and refresh of every cached list of one parent.
+import { cancelRefetches } from "../../core/query";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { cardStore } from "../page-cards";
 import { typingChildTitle, type ChildPages } from "./child-rows";
@@ -17,7 +18,7 @@ export class ChildListCache {
   ) {}
 
   async cancel(): Promise<void> {
-    await this.client.cancelQueries({ queryKey: this.parentKey });
+    await cancelRefetches(this.client, this.parentKey);
   }
 
   snapshot(): ListSnapshot {

@@ -1,6 +1,7 @@
 // The writes of the subtasks tab: create (chained per parent, through the
 // outbox's create), delete, status and order; each changes the cached lists
 // first and puts them back when the service refuses.
+import { cancelRefetches } from "../../core/query";
 import { apiErrorData } from "../../core/api";
 import { useCallback, useMemo } from "react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
@@ -57,7 +58,7 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
     async (where: "top" | "bottom"): Promise<boolean> => {
       if (userId === null || environmentId === null) return false;
       adjustCounters(1);
-      await client.cancelQueries({ queryKey: listKey, exact: true });
+      await cancelRefetches(client, listKey, { exact: true });
       const clientId = temporaryRowId();
       const row: ChildRow = {
         id: clientId,

@@ -1,3 +1,4 @@
+import { cancelRefetches } from "../query";
 import type { InvalidateQueryFilters, QueryClient, QueryKey } from "@tanstack/react-query";
 
 /** Caller-facing group names and the query-key families they cover. */
@@ -29,7 +30,7 @@ export async function invalidateQueryGroups(
 }
 
 export async function cancelQueryGroups(client: QueryClient, groups: readonly string[]): Promise<void> {
-  await Promise.all(keysOf(groups).map((queryKey) => client.cancelQueries({ queryKey })));
+  await Promise.all(keysOf(groups).map((queryKey) => cancelRefetches(client, queryKey)));
 }
 
 /** (key, data) pairs of every entry of the groups, for restoring after a failed write. */

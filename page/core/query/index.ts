@@ -27,4 +27,4 @@ export {
 } from "./cache-helpers";
 export type { QuerySnapshot } from "./cache-helpers";
 export { QueryProvider } from "./QueryProvider";
-export { useResumeStalledLoad } from "./resume-stalled-load";
+export { cancelRefetches } from "./cancel-refetches";

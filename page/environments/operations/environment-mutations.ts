@@ -1,3 +1,4 @@
+import { cancelRefetches } from "../../core/query";
 import { dispatchWindowEvent } from "../../core/events";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
@@ -52,8 +53,8 @@ export function useUpdateEnvironmentMutation() {
     mutationFn: (change: EnvironmentChange) => updateEnvironment(change),
     onMutate: async (change) => {
       await Promise.all([
-        client.cancelQueries({ queryKey: ["folders"] }),
-        client.cancelQueries({ queryKey: ["pipelines-cards", change.id] }),
+        cancelRefetches(client, ["folders"]),
+        cancelRefetches(client, ["pipelines-cards", change.id]),
       ]);
       const saved = snapshot(client, foldersKey(change.enterprise_id, user?.id ?? ""), environmentsKey(change.enterprise_id));
       rewriteEnvironmentCaches(client, { trees: foldersKey(change.enterprise_id, user?.id ?? ""), lists: environmentsKey(change.enterprise_id) }, (rows) =>
@@ -106,7 +107,7 @@ export function useDeleteEnvironmentMutation(companyId: number | undefined) {
     },
     onMutate: async (request) => {
       const environmentId = typeof request === "number" ? request : request.environmentId;
-      await client.cancelQueries({ queryKey: ["folders", String(companyId)] });
+      await cancelRefetches(client, ["folders", String(companyId)]);
       const key = foldersKey(String(companyId), String(user?.id));
       const saved: CacheSnapshot = snapshot(client, key);
       const tree = client.getQueryData<FolderTree | null>(key);

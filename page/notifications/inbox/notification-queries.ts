@@ -1,3 +1,4 @@
+import { cancelRefetches } from "../../core/query";
 import { useInfiniteQuery, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { closeDeliveredForCard, closeDeliveredForCompany, closeDeliveredNotification } from "../alerts/delivery";
 import { notificationKeys, notificationService } from "./notification-api";
@@ -37,7 +38,7 @@ export function useVerifyNotification() {
     onMutate: async (id) => {
       const cardId = cachedRecords(queryClient).find((n) => n.id === id)?.card_id;
       const before = markReadInCache(queryClient, id);
-      await queryClient.cancelQueries({ queryKey: notificationKeys.all });
+      await cancelRefetches(queryClient, notificationKeys.all);
       return { before, cardId };
     },
     onSuccess: (_answer, id, context) => {
@@ -58,7 +59,7 @@ export function useVerifyAllNotifications() {
     mutationFn: (_companyId: number | string | undefined) => notificationService.verifyAll(),
     onMutate: async () => {
       const before = markReadInCache(queryClient, "all");
-      await queryClient.cancelQueries({ queryKey: notificationKeys.all });
+      await cancelRefetches(queryClient, notificationKeys.all);
       return { before };
     },
     onSuccess: (_answer, companyId) => {

@@ -1,3 +1,4 @@
+import { cancelRefetches } from "../../core/query";
 import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type InfiniteData } from "@tanstack/react-query";
 import { apiClient } from "../../core/api";
 import { useOptionalEnterpriseContext } from "../../companies";
@@ -83,7 +84,7 @@ export function useChatNotificationLevel() {
   return useMutation({
     mutationFn: ({ chatId, level }: { chatId: string; level: NotificationLevel }) => preferenceCalls.setChatLevel(chatId, level),
     onMutate: async ({ chatId, level }) => {
-      await queryClient.cancelQueries({ queryKey: CHANNELS_KEY });
+      await cancelRefetches(queryClient, CHANNELS_KEY);
       const before = queryClient.getQueryData<InfiniteData<ChannelsPage>>(CHANNELS_KEY);
       if (before) {
         queryClient.setQueryData<InfiniteData<ChannelsPage>>(CHANNELS_KEY, {

@@ -1,3 +1,4 @@
+import { cancelRefetches } from "../../core/query";
 import { keepPreviousData, useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { threadKeys, whatsappKeys, type ThreadHints } from "./wp-keys";
 import { normalizeWpContact, type WireRecord, type WpContactPage, type WpThreadPage } from "./wp-records";
@@ -73,7 +74,7 @@ type Snapshot = Array<[readonly string[], ThreadData | undefined]>;
 /** Stops running fetches of the named threads, keeps their pages and writes the change into them. */
 async function writeOptimistically(client: QueryClient, hints: ThreadHints, id: Id, change: (message: WireRecord) => WireRecord) {
   const keys = threadKeys(hints);
-  await Promise.all(keys.map((queryKey) => client.cancelQueries({ queryKey })));
+  await Promise.all(keys.map((queryKey) => cancelRefetches(client, queryKey)));
   const snapshot: Snapshot = keys.map((key) => [key, client.getQueryData<ThreadData>(key)]);
   for (const key of keys) client.setQueryData<ThreadData>(key, (thread) => mapThreadMessage(thread, id, change));
   return snapshot;

@@ -2,19 +2,18 @@ import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-quer
 import { render, screen, waitFor } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { describe, expect, it } from "vitest";
-import { useResumeStalledLoad } from "./resume-stalled-load";
+import { cancelRefetches } from "./cancel-refetches";
 
 function List({ load }: { load: () => Promise<string[]> }) {
   const query = useQuery({ queryKey: ["list"], queryFn: load });
-  useResumeStalledLoad(query, true);
   if (query.data === undefined) return <p>carregando</p>;
   return <p>{query.data.length === 0 ? "vazia" : query.data.join(",")}</p>;
 }
 
 const wrap = (client: QueryClient) => ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
 
-describe("a first load cancelled by a write", () => {
-  it("is started again and ends with the list, never taken for an empty one", async () => {
+describe("a write canceling the reads of a family", () => {
+  it("leaves a first load running, which ends with the list", async () => {
     const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
     let calls = 0;
     const load = () => {
@@ -23,10 +22,21 @@ describe("a first load cancelled by a write", () => {
     };
     render(<List load={load} />, { wrapper: wrap(client) });
     await waitFor(() => expect(client.getQueryState(["list"])?.fetchStatus).toBe("fetching"));
-    // what a write does before patching the family
-    await client.cancelQueries({ queryKey: ["list"] });
-    expect(screen.getByText("carregando")).toBeTruthy();
+    await cancelRefetches(client, ["list"]);
+    expect(client.getQueryState(["list"])?.fetchStatus).toBe("fetching");
     await waitFor(() => expect(screen.getByText("a,b")).toBeTruthy());
-    expect(calls).toBe(2);
+    expect(calls).toBe(1);
+  });
+
+  it("cancels a refetch of held data, so its answer cannot overwrite what the write draws", async () => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    client.setQueryData(["list"], ["a"]);
+    let resolveLoad: (value: string[]) => void = () => undefined;
+    const refetch = client.fetchQuery({ queryKey: ["list"], queryFn: () => new Promise<string[]>((resolve) => (resolveLoad = resolve)), staleTime: 0 });
+    await cancelRefetches(client, ["list"]);
+    client.setQueryData(["list"], ["a", "drawn"]);
+    resolveLoad(["a", "old"]);
+    await refetch.catch(() => undefined);
+    expect(client.getQueryData(["list"])).toEqual(["a", "drawn"]);
   });
 });

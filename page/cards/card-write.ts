@@ -100,6 +100,8 @@ export class CardWrites {
   private readonly traces = new Map<string, Trace>();
   /** Later actions already put back with the refusal that canceled them. */
   private readonly restored = new Set<string>();
+  /** The last write made, settled once its action is queued. */
+  private lastQueued: Promise<unknown> = Promise.resolve();
 
   constructor(private readonly deps: CardWriteDeps) {}
 
@@ -108,7 +110,19 @@ export class CardWrites {
     return this.traces.has(actionId);
   }
 
-  async write(input: CardWriteInput): Promise<CardWriteHandle> {
+  /**
+   * Queues the write after every write made before it. Each write awaits the
+   * caches and the local database before its action is queued, and those waits
+   * differ: two moves dropped quickly into one column could otherwise be queued
+   * in the wrong order, and the second would not wait for the first.
+   */
+  write(input: CardWriteInput): Promise<CardWriteHandle> {
+    const queued = this.lastQueued.then(() => this.queueWrite(input));
+    this.lastQueued = queued.catch(() => undefined);
+    return queued;
+  }
+
+  private async queueWrite(input: CardWriteInput): Promise<CardWriteHandle> {
     const { client, caches, queue } = this.deps;
     checkParent(input.send.parentCardId);
     const extra = [...CARD_FAMILIES.slice(CARD_GROUPS.length), ...(input.families ?? []), ...(input.changes ?? []).map(([family]) => family)];

@@ -58,10 +58,12 @@ async function burst(page: Page, base: string, companyId: number) {
   const asked: number[] = [];
   const answered: number[] = [];
   const onRequest = (r: { url: () => string }) => r.url().includes("/api/trash/") && asked.push(Date.now());
-  const onResponse = (r: { url: () => string }) => r.url().includes("/api/trash/") && answered.push(Date.now());
+  // a refetch the cache cancels ends too, without an answer
+  const onEnd = (r: { url: () => string }) => r.url().includes("/api/trash/") && answered.push(Date.now());
   await page.waitForLoadState("networkidle");
   page.on("request", onRequest);
-  page.on("response", onResponse);
+  page.on("requestfinished", onEnd);
+  page.on("requestfailed", onEnd);
   for (let i = 0; i < 100; i++) {
     await call(base, "POST", "/api/__test/push", undefined, { channel: `private-enterprise.${companyId}`, event: "card.deleted", data: { card_id: 1_000_000 + i } });
     await new Promise((resolve) => setTimeout(resolve, 20));
@@ -72,9 +74,11 @@ async function burst(page: Page, base: string, companyId: number) {
     await page.waitForTimeout(250);
     const quiet = Date.now() - Math.max(lastEvent, asked.at(-1) ?? 0, answered.at(-1) ?? 0) > 1000;
     if (quiet && answered.length >= asked.length) break;
+    if (Date.now() - lastEvent > 120_000) throw new Error("the trash requests did not settle");
   }
   page.off("request", onRequest);
-  page.off("response", onResponse);
+  page.off("requestfinished", onEnd);
+  page.off("requestfailed", onEnd);
   return { requests: asked.length, settleMs: Math.max(0, (answered.at(-1) ?? lastEvent) - lastEvent) };
 }
 
@@ -87,6 +91,10 @@ async function main() {
     const made = await call(base, "POST", "/api/__test/large-board", undefined, { columns: 10, cards: CARDS, trashed: true });
     const session = await call(base, "POST", "/api/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" });
     const companyId = (await call(base, "GET", "/api/environment/pipeline", session.token)).environment.find((e: { uuid: string }) => e.uuid === made.environment.uuid).enterprise_id as number;
+    // the service's own share: one page of the cards list, asked from here
+    const serviceStarted = performance.now();
+    await call(base, "GET", "/api/trash/cards?page=1&per_page=20&search=&from=&to=&order=desc&sortBy=deleted_at", session.token);
+    const servicePageMs = performance.now() - serviceStarted;
     const context = await signedInChromium(profile, session, { width: 1440, height: 900 });
     try {
       const page = context.pages()[0] ?? (await context.newPage());
@@ -99,9 +107,11 @@ async function main() {
       await page.locator(ROW).first().waitFor({ timeout: 60_000 });
       const firstRowsMs = (await page.evaluate(() => performance.now())) - started;
 
+      console.error("first rows: %d ms", Math.round(firstRowsMs));
       await loadRows(page, 1000);
       const at1000 = await scrollThrough(page);
       const loaded1000 = await loadedRows(page);
+      console.error("scrolled with %d rows", loaded1000);
       await loadRows(page, CARDS);
       const at5000 = await scrollThrough(page);
       const loaded5000 = await loadedRows(page);
@@ -112,10 +122,12 @@ async function main() {
         await page.locator(ROW).first().waitFor({ timeout: 60_000 });
         await loadRows(page, pages * PER_PAGE);
         bursts.push([pages, await burst(page, base, companyId)]);
+        console.error("burst with %d pages: %j", pages, bursts.at(-1)![1]);
       }
 
       console.log(`trash page in Chromium, ${CARDS} cards in the trash (one run)`);
       row("first rows after choosing Lixeira", firstRowsMs, "< 300 ms", "ms");
+      row("  of which the service answering a page", servicePageMs, "-", "ms");
       for (const [loaded, measured] of [[loaded1000, at1000], [loaded5000, at5000]] as const) {
         row(`scroll with ${loaded} rows loaded: frame time p95`, percentile(measured.frames, 95), `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
         row(`scroll with ${loaded} rows loaded: longest frame`, Math.max(...measured.frames), "-", "ms");

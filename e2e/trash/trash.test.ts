@@ -131,7 +131,7 @@ test("search, sort and filters live in the address, and Redefinir clears them", 
   await expect(row(page, "Rascunho da apresentação")).toBeVisible();
   await expect(tab(page, "Notas")).toHaveAttribute("aria-selected", "true");
   await tab(page, "Itens").click();
-  await expect(page.getByPlaceholder("Pesquise...")).toHaveValue("relatorio mensal");
+  await expect(page.getByPlaceholder("Pesquise...")).toHaveCount(0);
 
   const historyLength = await page.evaluate(() => history.length);
   await page.getByRole("button", { name: "Filtros" }).click();

@@ -63,3 +63,47 @@ describe("scheduleTrashRefresh", () => {
     expect(client.getQueryState([...trashQueryKey("other"), "counts"])).toBeUndefined();
   });
 });
+
+describe("scheduleTrashRefresh with a slow service", () => {
+  beforeEach(() => vi.useFakeTimers());
+
+  it("never cancels a running refetch for the next one, and refetches after the last event", async () => {
+    const client = new QueryClient();
+    let started = 0;
+    let cancelled = 0;
+    const observer = new InfiniteQueryObserver(client, {
+      queryKey: [...trashQueryKey("c-uuid"), "cards", "infinite"],
+      queryFn: ({ pageParam, signal }) =>
+        new Promise<{ page: number }>((resolve) => {
+          started++;
+          const timer = setTimeout(() => resolve({ page: pageParam }), 400);
+          signal.addEventListener("abort", () => {
+            cancelled++;
+            clearTimeout(timer);
+          });
+        }),
+      initialPageParam: 1,
+      getNextPageParam: (last: { page: number }) => (last.page < 5 ? last.page + 1 : undefined),
+    });
+    const unsubscribe = observer.subscribe(() => undefined);
+    await vi.advanceTimersByTimeAsync(400);
+    for (let i = 1; i < 5; i++) {
+      const next = observer.fetchNextPage();
+      await vi.advanceTimersByTimeAsync(400);
+      await next;
+    }
+    started = 0;
+    // events for 4 s, each refetch of the 5 pages taking 2 s
+    for (let i = 0; i < 200; i++) {
+      scheduleTrashRefresh(client, "c-uuid");
+      await vi.advanceTimersByTimeAsync(20);
+    }
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(cancelled).toBe(0);
+    expect(started).toBeLessThanOrEqual(3 * 5);
+    expect(observer.getCurrentResult().isFetching).toBe(false);
+    // the last refetch began after the last event
+    expect(client.getQueryState([...trashQueryKey("c-uuid"), "cards", "infinite"])?.isInvalidated).toBe(false);
+    unsubscribe();
+  });
+});

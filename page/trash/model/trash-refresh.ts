@@ -2,7 +2,8 @@
 // A bulk delete arrives as one event per card; refetching every loaded page
 // of every open list for each would cost pages × events requests, so the
 // events of a burst mark the lists stale at once and refetch them once when
-// the burst goes quiet (or, under a steady stream, every so often).
+// the burst goes quiet (or, under a steady stream, every so often), never
+// while an earlier refetch of them is still running.
 import type { QueryClient } from "@tanstack/react-query";
 import { trashQueryKey } from "./trash-keys";
 
@@ -19,6 +20,12 @@ const pending = new WeakMap<QueryClient, Map<string, Pending>>();
 function flush(client: QueryClient, uuid: string): void {
   const waiting = pending.get(client)?.get(uuid);
   if (!waiting) return;
+  // a refetch still running is left to finish (cancelling it would start all its pages again); this one follows it
+  if (client.isFetching({ queryKey: trashQueryKey(uuid) }) > 0) {
+    clearTimeout(waiting.quiet);
+    waiting.quiet = setTimeout(() => flush(client, uuid), TRASH_REFRESH_QUIET_MS);
+    return;
+  }
   clearTimeout(waiting.quiet);
   clearTimeout(waiting.cap);
   pending.get(client)?.delete(uuid);

@@ -135,6 +135,24 @@ function logDestroyed(app: FastifyInstance, gone: Destroyed, enterpriseId: numbe
   return seq;
 }
 
+/**
+ * `manageable`, kept per reader until the next write to the database: it
+ * weighs every entry of the trash, and a reader scrolling a long list asks
+ * for page after page with nothing changed in between.
+ */
+const lastManageable = new WeakMap<Db, Map<string, { changes: number; ids: Record<TrashList, number[]> }>>();
+function manageableNow(db: Db, enterpriseId: number, userId: number): Record<TrashList, number[]> {
+  const changes = db.prepare("SELECT total_changes()").pluck().get() as number;
+  let byReader = lastManageable.get(db);
+  if (!byReader) lastManageable.set(db, (byReader = new Map()));
+  const key = `${enterpriseId}:${userId}`;
+  const kept = byReader.get(key);
+  if (kept?.changes === changes) return kept.ids;
+  const ids = manageable(db, enterpriseId, userId);
+  byReader.set(key, { changes, ids });
+  return ids;
+}
+
 const counted = (n: number, one: string, many: string) => (n === 1 ? one : `${n} ${many}`);
 
 /**
@@ -151,7 +169,7 @@ export const trashRoutes: FastifyPluginAsync = async (app) => {
       const { enterprise } = membershipOfRequest(request);
       const { user } = authOf(request);
       if (query.responsible !== undefined && !isCompanyMember(db, enterprise.id, query.responsible)) throw notFound("Responsável não encontrado na empresa.");
-      const ids = manageable(db, enterprise.id, user.id);
+      const ids = manageableNow(db, enterprise.id, user.id);
       const words = [...new Set(query.search.split(/\s+/).filter(Boolean))];
       const { ids: pageIds, total } = trashPage(db, list, {
         ids: ids[list],

@@ -116,13 +116,24 @@ async function main() {
       const at5000 = await scrollThrough(page);
       const loaded5000 = await loadedRows(page);
 
+      await context.close();
+      // each burst in a fresh profile, so the stored cache does not bring back every page loaded above
       const bursts: Array<[number, { requests: number; settleMs: number }]> = [];
       for (const pages of [10, 50]) {
-        await page.reload();
-        await page.locator(ROW).first().waitFor({ timeout: 60_000 });
-        await loadRows(page, pages * PER_PAGE);
-        bursts.push([pages, await burst(page, base, companyId)]);
-        console.error("burst with %d pages: %j", pages, bursts.at(-1)![1]);
+        const fresh = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-trash-"));
+        const other = await signedInChromium(fresh, session, { width: 1440, height: 900 });
+        try {
+          const tab = other.pages()[0] ?? (await other.newPage());
+          await tab.goto(`${base}/c/${COMPANY}/trash`);
+          await tab.locator(ROW).first().waitFor({ timeout: 60_000 });
+          await loadRows(tab, pages * PER_PAGE);
+          const loadedPages = Math.ceil((await loadedRows(tab)) / PER_PAGE);
+          bursts.push([loadedPages, await burst(tab, base, companyId)]);
+          console.error("burst with %d pages: %j", loadedPages, bursts.at(-1)![1]);
+        } finally {
+          await other.close();
+          fs.rmSync(fresh, { recursive: true, force: true });
+        }
       }
 
       console.log(`trash page in Chromium, ${CARDS} cards in the trash (one run)`);
@@ -138,7 +149,7 @@ async function main() {
         row(`100 card.deleted over 2 s, ${pages} pages loaded: settled`, measured.settleMs, "-", "ms", 0);
       }
     } finally {
-      await context.close();
+      await context.close().catch(() => undefined);
     }
   } finally {
     fs.rmSync(profile, { recursive: true, force: true });

@@ -1,11 +1,12 @@
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardRightsFor, environmentRoleFor, membershipOfRequest } from "../auth/access.js";
+import { authOf, cardRightsFor, environmentRoleFor, membershipOfRequest, reaches } from "../auth/access.js";
+import type { EnvironmentRole } from "../models/roles.js";
 import type { Db } from "../db/database.js";
 import { notFound } from "../errors.js";
 import { anyPipelineById, environmentById, pipelinesOf, toWireEnvironment, toWirePipeline, type EnvironmentRow, type PipelineRow } from "../models/boards.js";
-import { ancestorsOf } from "../models/card-writes.js";
-import { cardById } from "../models/cards.js";
+import { ancestorsOf, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardById, type CardRow } from "../models/cards.js";
 import { isCompanyMember } from "../models/card-people.js";
 import { deleteNoteRow, noteById, notePeople } from "../models/notes.js";
 import {
@@ -68,9 +69,24 @@ const member = { company: "member" as const };
 
 /** The ids of each list the user may manage, the source of the lists and of their counts. */
 function manageable(db: Db, enterpriseId: number, userId: number): Record<TrashList, number[]> {
+  // the cards of one board share the reader's role there: weighed once per environment
+  const roles = new Map<number, EnvironmentRole | null>();
+  const roleIn = (environmentId: number) => {
+    if (!roles.has(environmentId)) {
+      const env = environmentById(db, environmentId);
+      roles.set(environmentId, env && env.enterprise_id === enterpriseId ? environmentRoleFor(db, env, userId) : null);
+    }
+    return roles.get(environmentId)!;
+  };
+  const cardManaged = (card: CardRow) => {
+    const environments = environmentsOfCardTree(db, card.id);
+    // a private task, on no board: its own rules
+    if (environments.length === 0) return cardReach(db, card, userId) === "manage";
+    return environments.some((id) => reaches(roleIn(id), "complete_access"));
+  };
   return {
     cards: trashedCardsOf(db, enterpriseId)
-      .filter((card) => cardReach(db, card, userId) === "manage")
+      .filter(cardManaged)
       .map((card) => card.id),
     pipelines: trashedPipelinesOf(db, enterpriseId)
       .filter((column) => columnReach(db, column, userId) === "manage")

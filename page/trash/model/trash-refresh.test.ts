@@ -26,7 +26,7 @@ async function openList(client: QueryClient, pages: number) {
 }
 
 describe("scheduleTrashRefresh", () => {
-  it.each([10, 50])("a burst of 100 deletions over 2 s with %i pages loaded refetches them at most twice", async (pages) => {
+  it.each([10, 50])("a burst of 100 deletions over 2 s with %i pages loaded refetches them once", async (pages) => {
     const client = new QueryClient();
     const { asked, observer, unsubscribe } = await openList(client, pages);
     for (let i = 0; i < 100; i++) {
@@ -35,8 +35,7 @@ describe("scheduleTrashRefresh", () => {
     }
     await vi.advanceTimersByTimeAsync(TRASH_REFRESH_MAX_WAIT_MS);
     await vi.waitFor(() => expect(observer.getCurrentResult().isFetching).toBe(false));
-    expect(asked.count).toBeGreaterThanOrEqual(pages);
-    expect(asked.count).toBeLessThanOrEqual(2 * pages);
+    expect(asked.count).toBe(pages);
     unsubscribe();
   });
 

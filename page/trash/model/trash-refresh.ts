@@ -2,13 +2,13 @@
 // A bulk delete arrives as one event per card; refetching every loaded page
 // of every open list for each would cost pages × events requests, so the
 // events of a burst mark the lists stale at once and refetch them once when
-// the burst goes quiet (or, under a steady stream, every so often), never
+// the burst goes quiet (under a steady stream, every 5 s), never
 // while an earlier refetch of them is still running.
 import type { QueryClient } from "@tanstack/react-query";
 import { trashQueryKey } from "./trash-keys";
 
 export const TRASH_REFRESH_QUIET_MS = 250;
-export const TRASH_REFRESH_MAX_WAIT_MS = 2_000;
+export const TRASH_REFRESH_MAX_WAIT_MS = 5_000;
 
 interface Pending {
   quiet: ReturnType<typeof setTimeout>;

@@ -4,12 +4,9 @@ import type { Feature } from "../core/boot/feature";
 import { bindTrashRefresh } from "./model/trash-bindings";
 
 export { getTrashDeleteConfirmCopy } from "./model/confirm-copy";
-export type { TrashConfirmCopy, TrashConfirmKind } from "./model/confirm-copy";
-export { trashQueryKey } from "./model/trash-keys";
+export type { TrashConfirmKind } from "./model/confirm-copy";
 export { trashFailureMessage } from "./model/trash-api";
-export type { TrashListParams } from "./model/trash-api";
-export { useDeleteTrashForever, useRestoreTrashItems, useTrashCounts, useTrashList, useTrashCards, useTrashPipelines, useTrashEnvironments, useTrashNotes } from "./model/trash-queries";
-export type { TrashItems } from "./model/trash-queries";
+export { useDeleteTrashForever, useRestoreTrashItems, useTrashCounts, useTrashList } from "./model/trash-queries";
 export { countOf, ITEM_TYPE_OF_LIST, pickCardPivot, TRASH_LIST_TYPES, trashItemTitle } from "./model/trash-records";
 export type { TrashItem, TrashItemType, TrashListType, TrashMark } from "./model/trash-records";
 

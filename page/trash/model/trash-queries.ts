@@ -21,11 +21,6 @@ export function useTrashList(type: TrashListType, params: TrashListParams = {}) 
   });
 }
 
-export const useTrashCards = (params?: TrashListParams) => useTrashList("cards", params);
-export const useTrashPipelines = (params?: TrashListParams) => useTrashList("pipelines", params);
-export const useTrashEnvironments = (params?: TrashListParams) => useTrashList("environments", params);
-export const useTrashNotes = (params?: TrashListParams) => useTrashList("notes", params);
-
 /**
  * The four counts: the cards answer usually carries all of them; the lists
  * it leaves out are asked for themselves, together.
@@ -54,7 +49,7 @@ export interface TrashItems {
 const CARD_FAMILIES = ["environment-board", "pipelines-cards", "pipeline-cards-by-column", "cardHistory", "dashboard-info", "cardDataV2", "pipelines-list", "viewsPipelines"];
 const ENVIRONMENT_FAMILIES = ["folders", "environments"];
 
-export function refreshAfterRestore(client: QueryClient, companyUuid: string | undefined, itemType: TrashItemType): void {
+function refreshAfterRestore(client: QueryClient, companyUuid: string | undefined, itemType: TrashItemType): void {
   void client.invalidateQueries({ queryKey: trashQueryKey(companyUuid) });
   const families = itemType === "card" || itemType === "pipeline" ? CARD_FAMILIES : itemType === "environment" ? ENVIRONMENT_FAMILIES : [];
   for (const family of families) void client.invalidateQueries({ queryKey: [family] });

@@ -95,7 +95,9 @@ test('"Excluir" on a tile puts the card in the trash, from where it comes back',
   await tile.click({ button: "right" });
   await page.getByRole("menuitem", { name: "Excluir" }).click();
   const dialog = page.getByRole("alertdialog");
-  await expect(dialog).toContainText("vai para a lixeira, de onde pode ser restaurada.");
+  // into the trash, not for good: the texts say nothing of "permanently"
+  await expect(dialog).toContainText(`Excluir "${title}"?`);
+  await expect(dialog).not.toContainText(/permanente|irreversível/i);
   const deleted = page.waitForResponse((r) => r.request().method() === "DELETE" && new URL(r.url()).pathname === `/api/card/${cardId}`);
   await dialog.getByRole("button", { name: /Excluir|Confirmar/ }).click();
   expect((await deleted).ok()).toBe(true);

@@ -18,5 +18,6 @@ export { myTasksFeature } from "../my-tasks";
 export { notesFeature } from "../notes";
 export { whatsappFeature } from "../whatsapp";
 export { formsFeature } from "../forms";
+export { trashFeature } from "../trash";
 export { connectionsFeature } from "../connections";
 export { searchFeature } from "../search";

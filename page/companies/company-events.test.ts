@@ -76,6 +76,39 @@ describe("company channel", () => {
   });
 });
 
+describe("trash refreshes", () => {
+  it.each([
+    ["company", "card.deleted", { card_id: 4 }],
+    ["company", ".card.restored", { card_id: 4 }],
+    ["company", "pipeline.deleted", { environment_id: 3, pipeline_id: 12 }],
+    ["company", "pipeline.restored", { pipeline: { id: 12, environment_id: 3 } }],
+    ["company", "environment.deleted", { environment_id: 3 }],
+    ["company", ".environment.restored", { environment: { id: 3 } }],
+    ["company", "note.deleted", { id: 2 }],
+    ["company", "note.updated", { id: 2 }],
+    // a private environment's events reach its readers on their own channel
+    ["company-user", "environment.restored", { environment: { id: 3 } }],
+    ["company-user", "environment.deleted", { environment_id: 3 }],
+  ] as const)("%s channel: %s asks the trash for a refresh", (channel, name, payload) => {
+    const { context } = setup();
+    const trashChanged = vi.fn();
+    const undo = provideCompanyEventDelegates({ trashChanged });
+    const map = channel === "company" ? companyChannelHandlers(context) : companyUserChannelHandlers(context);
+    call(map, name, payload);
+    undo();
+    expect(trashChanged).toHaveBeenCalledExactlyOnceWith("c-uuid");
+  });
+
+  it("a card deletion without its id asks nothing", () => {
+    const { context } = setup();
+    const trashChanged = vi.fn();
+    const undo = provideCompanyEventDelegates({ trashChanged });
+    call(companyChannelHandlers(context), "card.deleted", {});
+    undo();
+    expect(trashChanged).not.toHaveBeenCalled();
+  });
+});
+
 describe("company-user channel", () => {
   it("starts the loss of the company on removal, unless a loss is already shown", () => {
     const first = setup();

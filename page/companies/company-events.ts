@@ -21,6 +21,8 @@ export interface CompanyEventDelegates {
   noteTrashChanged?: (payload: unknown) => void;
   noteShareChanged?: (payload: unknown) => void;
   noteChanged?: (payload: unknown) => void;
+  /** The company's trash changed elsewhere; the trash coalesces a burst into one refresh. */
+  trashChanged?: (companyUuid: string | undefined) => void;
 }
 
 let delegates: CompanyEventDelegates = {};
@@ -78,8 +80,10 @@ function invalidate(context: CompanyEventContext, ...keys: unknown[][]): void {
   for (const queryKey of keys) void context.queryClient.invalidateQueries({ queryKey });
 }
 
-function trashKey(context: CompanyEventContext): unknown[] {
-  return ["trash", context.company()?.uuid ?? "unknown-enterprise"];
+function refreshTrash(context: CompanyEventContext): void {
+  const uuid = context.company()?.uuid;
+  if (delegates.trashChanged) delegates.trashChanged(uuid);
+  else invalidate(context, ["trash", uuid ?? "unknown-enterprise"]);
 }
 
 /** The company channel `private-enterprise.{companyId}`. */
@@ -113,6 +117,7 @@ export function companyChannelHandlers(context: CompanyEventContext): PushHandle
         const envId = id(payload.environment_id);
         if (envId === null) return;
         invalidate(context, ...lists(), ["chats"]);
+        refreshTrash(context);
         context.dispatch("vorn:environment-deleted", { id: envId });
       }),
       "environment.model.created": handler((payload) => context.dispatch("vorn:environment-model-created", payload)),
@@ -134,10 +139,10 @@ export function companyChannelHandlers(context: CompanyEventContext): PushHandle
         }
       }),
       "card.deleted": handler((payload) => {
-        if (payload.card_id !== undefined) invalidate(context, trashKey(context));
+        if (payload.card_id !== undefined) refreshTrash(context);
       }),
       "card.restored": handler((payload) => {
-        invalidate(context, trashKey(context));
+        refreshTrash(context);
         if (!payload.card) return;
         if (delegates.cardRestored) delegates.cardRestored(payload.card);
         else invalidate(context, ["cardDataV2"], ["environment-board"], ["pipeline-cards-by-column"]);
@@ -145,25 +150,28 @@ export function companyChannelHandlers(context: CompanyEventContext): PushHandle
       "pipeline.deleted": handler((payload) => {
         const envId = id(payload.environment_id);
         const pipelineId = id(payload.pipeline_id);
-        invalidate(context, trashKey(context));
+        refreshTrash(context);
         if (envId === null || pipelineId === null) return;
         if (delegates.pipelineDeleted) delegates.pipelineDeleted(envId, pipelineId);
         else invalidate(context, ["environment-board", envId]);
       }),
       "pipeline.restored": handler((payload) => {
-        invalidate(context, trashKey(context));
+        refreshTrash(context);
         const pipeline = record(payload.pipeline);
         if (!pipeline) return;
         if (delegates.pipelineRestored) delegates.pipelineRestored(pipeline);
         else invalidate(context, ["environment-board", id(pipeline.environment_id)]);
       }),
-      "environment.restored": () => invalidate(context, trashKey(context)),
+      "environment.restored": () => {
+        invalidate(context, ...lists());
+        refreshTrash(context);
+      },
       "note.deleted": handler((payload) => {
-        invalidate(context, trashKey(context));
+        refreshTrash(context);
         delegates.noteTrashChanged?.(payload);
       }),
       "note.updated": handler((payload) => {
-        invalidate(context, trashKey(context));
+        refreshTrash(context);
         delegates.noteTrashChanged?.(payload);
       }),
     }),
@@ -184,7 +192,7 @@ function setMemberRole(list: unknown, userId: number, role: unknown): unknown {
 }
 
 /** Events about a private environment and its columns: the service sends them only to its readers, on their own channel. */
-const PRIVATE_ENVIRONMENT_EVENTS = ["environment.created", "environment.updated", "environment.deleted", "pipeline.deleted", "pipeline.restored"];
+const PRIVATE_ENVIRONMENT_EVENTS = ["environment.created", "environment.updated", "environment.deleted", "environment.restored", "pipeline.deleted", "pipeline.restored"];
 
 /** The company-user channel `private-enterprise.{companyId}.user.{userId}`. */
 export function companyUserChannelHandlers(context: CompanyEventContext): PushHandlerMap {

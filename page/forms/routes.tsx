@@ -1,12 +1,14 @@
 import { Route } from "react-router";
-import { pendingPage } from "../core/routes/lazy-page";
+import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
+
+const trashPage = lazyPage(() => import("./trash/TrashPage"));
 
 export const formRoutes: FeatureRoutes = {
   public: () => <Route path="/form/success" element={pendingPage("FormSuccessPage")} />,
   "company-settings": () => (
     <>
-      <Route path="trash" element={pendingPage("Trash")} />
+      <Route path="trash" element={trashPage} />
       <Route path="profile/automation" element={pendingPage("automation")} />
     </>
   ),

@@ -11,6 +11,8 @@ interface Entry {
   label: string;
   staff: boolean;
   active?: (path: string, base: string) => boolean;
+  /** Lit on its own path only, not on the paths below it. */
+  exact?: boolean;
 }
 
 const ENTRIES: readonly Entry[] = [
@@ -27,8 +29,8 @@ const ENTRIES: readonly Entry[] = [
   { to: "settings/whatsapp", icon: MessageSquare, key: "whatsapp_text", label: "WhatsApp", staff: true },
   { to: "settings/forms", icon: FileText, key: "my_forms", label: "Formulários", staff: true },
   { to: "models", icon: LayoutTemplate, key: "models_text", label: "Modelos", staff: true },
-  { to: "trash", icon: Trash2, key: "trash_text", label: "Lixeira", staff: true },
-  { to: "help", icon: HelpCircle, key: "help_text", label: "Ajuda", staff: false },
+  { to: "trash", icon: Trash2, key: "trash_text", label: "Lixeira", staff: true, exact: true },
+  { to: "help", icon: HelpCircle, key: "help_text", label: "Ajuda", staff: false, exact: true },
 ];
 
 /** The company's other pages; members see only the environments and help. */
@@ -43,12 +45,12 @@ export function MoreOptions({ companyUuid }: { companyUuid: string }) {
       <SidebarMenu>
         {ENTRIES.map((entry) => {
           const to = `${base}/${entry.to}`;
-          const isActive = entry.active ? entry.active(pathname, base) : pathname === to || pathname.startsWith(`${to}/`);
+          const isActive = entry.active ? entry.active(pathname, base) : pathname === to || (!entry.exact && pathname.startsWith(`${to}/`));
           const Icon = entry.icon;
           const item = (
             <SidebarMenuItem key={entry.to}>
               <SidebarMenuButton asChild isActive={isActive} tooltip={t(entry.key, entry.label)}>
-                <NavLink to={to}>
+                <NavLink to={to} end={entry.exact}>
                   <Icon aria-hidden="true" />
                   <span>{t(entry.key, entry.label)}</span>
                 </NavLink>

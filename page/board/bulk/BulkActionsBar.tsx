@@ -9,7 +9,7 @@ import { DateTimePicker, priorityOptions, toServerDateTime, type CardPriority } 
 import { useOptionalEnterpriseContext } from "../../companies";
 import { Corfirm } from "../../core/components";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Popover, PopoverContent, PopoverTrigger, Spinner, toast } from "../../core/ui";
-import { trashDeleteConfirmCopy } from "../tile";
+import { getTrashDeleteConfirmCopy } from "../../trash";
 import { BulkMoveDialog, type MoveToEnvironment, type MoveToSubtask } from "./BulkMoveDialog";
 import { BulkPicker } from "./BulkPicker";
 import { markedPeople, markedTags, type BulkRow } from "./bulk-marks";
@@ -226,10 +226,7 @@ export function BulkActionsBar(p: BulkActionsBarProps) {
   };
 
   const single = rows.length === 1 ? String((rows[0] as { title?: unknown }).title ?? "") : "";
-  const deleteName = whole
-    ? tr("pipeline_data_delete_count", "{{count}} itens", { count: whole.total })
-    : single || tr("pipeline_data_delete_count", "{{count}} itens", { count: p.selectedIds.length });
-  const copy = trashDeleteConfirmCopy("item", deleteName, tr);
+  const copy = getTrashDeleteConfirmCopy(t, "item", count, single, false);
   const offerAll = !whole && p.onSelectAllColumn && p.columnTotal !== undefined && p.columnTotal > p.selectedIds.length;
 
   return (

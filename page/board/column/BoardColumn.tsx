@@ -15,7 +15,8 @@ import {
   TooltipTrigger,
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { CardTile, tileKey, trashDeleteConfirmCopy, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
+import { getTrashDeleteConfirmCopy } from "../../trash";
+import { CardTile, tileKey, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
 import { useColumnWrites } from "./column-writes";
 import { useInfiniteColumn } from "./infinite-loading";
 import { useNearView } from "./near-view";
@@ -373,8 +374,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
     }
   };
 
-  const tr = (key: string, fallback: string, values?: Record<string, unknown>) => t(key, { defaultValue: fallback, ...values });
-  const copy = trashDeleteConfirmCopy("column", column.name, tr);
+  const copy = getTrashDeleteConfirmCopy(t, "column", 1, column.name, false);
   // The header drags the column, except during a card drag or while the name is typed.
   const dragHandle = isCardDragActive || editingName ? {} : { ...columnDrag?.attributes, ...columnDrag?.listeners };
 

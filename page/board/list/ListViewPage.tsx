@@ -15,7 +15,7 @@ import { useEnvironmentBoard } from "../data/use-environment-board";
 import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader, useEnvironmentMembers } from "../header";
 import { sortKeyOf, type BoardSortKey } from "../kanban/board-view";
 import { KanbanSkeleton } from "../KanbanSkeleton";
-import { trashDeleteConfirmCopy } from "../tile/delete-copy";
+import { getTrashDeleteConfirmCopy } from "../../trash";
 import { ListColumnGroups, sectionOf } from "./ListColumnGroups";
 import { ListKanbanQueryProvider, type ListKanbanQuery } from "./list-query-context";
 import type { ListRow } from "./list-row";
@@ -178,7 +178,7 @@ function useRowActions(): { actions: RowActions; dialog: ReactNode } {
       void client.invalidateQueries({ queryKey: ["pipeline-cards-by-column"] });
     }
   };
-  const copy = asked ? trashDeleteConfirmCopy("item", asked.title, (k, f, v) => t(k, { defaultValue: f, ...v })) : null;
+  const copy = asked ? getTrashDeleteConfirmCopy(t, "item", 1, asked.title, false) : null;
   const dialog = (
     <AlertDialog open={asked !== null} onOpenChange={(open) => !open && setAsked(null)}>
       <AlertDialogContent>

@@ -48,7 +48,7 @@ import {
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission, type Environment } from "../../environments";
 import { useEmptyFieldsHidden } from "../data/empty-fields";
-import { trashDeleteConfirmCopy } from "./delete-copy";
+import { getTrashDeleteConfirmCopy } from "../../trash";
 import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
 import {
@@ -228,7 +228,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
     }
   };
 
-  const copy = trashDeleteConfirmCopy("item", title, tr);
+  const copy = getTrashDeleteConfirmCopy(t, "item", 1, title, false);
 
   // A pointer press inside a popover opened from the tile reaches the tile through the React tree; it must not drag.
   const listeners = canEdit && drag?.listeners ? guardListeners(drag.listeners) : undefined;

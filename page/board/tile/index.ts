@@ -2,6 +2,5 @@ export { CardTile, tileDragData, tileDragId, tileKey } from "./CardTile";
 export type { CardTileProps, TileDragBindings } from "./CardTile";
 export type { BoardCardEntry, FieldVisibilityMap } from "./tile-fields";
 export { environmentViewOption, STANDARD_KEY } from "./tile-fields";
-export { trashDeleteConfirmCopy } from "./delete-copy";
 export { safeImageSrc, safeLinkHref } from "../../core/links";
 export { TileDetailsScope } from "./tile-details";

@@ -15,13 +15,15 @@ import {
 } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { showForbiddenToast } from "../../companies";
+import { useIsOnline } from "../../core/hooks";
+import { getTrashDeleteConfirmCopy, trashFailureMessage, useDeleteTrashForever, useRestoreTrashItems } from "../../trash";
 import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
 import { serverIdOf } from "../card-record";
-import { useDeleteTrashForever, useRestoreTrashItems } from "./trash-calls";
 import { useOpenCard } from "./open-card";
 import { useTaskDetails } from "./task-details-context";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
+const translate = (key: string, options: Record<string, unknown>) => i18n.t(key, options);
 
 export function DeletedCardBanner() {
   const { isReadOnly, closeTask } = useTaskDetails();
@@ -30,10 +32,13 @@ export function DeletedCardBanner() {
   const restore = useRestoreTrashItems();
   const destroy = useDeleteTrashForever();
   const [confirming, setConfirming] = useState(false);
+  const online = useIsOnline();
   if (!isReadOnly) return null;
 
   const cardId = serverIdOf(card?.id);
-  const busy = restore.isPending || destroy.isPending;
+  const copy = getTrashDeleteConfirmCopy(translate, "item", 1, card?.title ?? "");
+  // restores and deletes need the service's answer: they wait for the connection
+  const busy = restore.isPending || destroy.isPending || !online;
   const undo = () => {
     if (cardId === undefined) return;
     restore.mutate(
@@ -44,7 +49,7 @@ export function DeletedCardBanner() {
           closeTask();
         },
         onError: (error) => {
-          if (!showForbiddenToast(error)) toast.error(t("error_restoring_task", "Erro ao restaurar tarefa"));
+          if (!showForbiddenToast(error)) toast.error(trashFailureMessage(error) ?? t("error_restoring_task", "Erro ao restaurar tarefa"));
         },
       },
     );
@@ -59,14 +64,14 @@ export function DeletedCardBanner() {
           toast.success(t("task_deleted_permanently", "Tarefa excluída permanentemente"));
           closeTask();
         },
-        onError: () => toast.error(t("error_deleting_task", "Erro ao excluir tarefa")),
+        onError: (error) => toast.error(trashFailureMessage(error) ?? t("error_deleting_item", "Erro ao excluir item")),
       },
     );
   };
 
   return (
     <div role="status" data-slot="deleted-card-banner" className="flex flex-wrap items-center gap-3 bg-red-600 px-4 py-2 text-sm text-white">
-      <span className="min-w-0 flex-1">{t("task_deleted_banner", "Esta tarefa foi excluída.")}</span>
+      <span className="min-w-0 flex-1">{t("task_deleted_banner", "Esta tarefa foi excluída e não é possível editá-la.")}</span>
       {hasMinPermission(ENVIRONMENT_ROLES.EDIT) && (
         <div className="flex gap-2">
           <Button type="button" size="sm" variant="secondary" disabled={busy} onClick={undo}>
@@ -80,10 +85,8 @@ export function DeletedCardBanner() {
       <AlertDialog open={confirming} onOpenChange={setConfirming}>
         <AlertDialogContent>
           <AlertDialogHeader>
-            <AlertDialogTitle>{t("confirm_permanent_delete_title", "Excluir permanentemente?")}</AlertDialogTitle>
-            <AlertDialogDescription>
-              {t("confirm_permanent_delete_desc", "Esta ação não pode ser desfeita. A tarefa será excluída permanentemente.")}
-            </AlertDialogDescription>
+            <AlertDialogTitle>{copy.title}</AlertDialogTitle>
+            <AlertDialogDescription>{copy.description}</AlertDialogDescription>
           </AlertDialogHeader>
           <AlertDialogFooter>
             <AlertDialogCancel>{t("cancel_text", "Cancelar")}</AlertDialogCancel>

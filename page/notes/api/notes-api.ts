@@ -74,7 +74,6 @@ export const notesApi = {
   unshareNoteWithUser: async (id: Id, userId: number, enterpriseId: Id) =>
     data(apiClient.delete(`/note/${segment(id)}/user/${segment(userId)}`, { params: { enterprise_id: enterpriseId } })),
   deleteNoteForever: async (id: Id) => data(apiClient.delete(`/note/force-delete/${segment(id)}`)),
-  restoreNotes: async (ids: number[]) => data(apiClient.post("/trash/notes/restore", { items: ids.map((id) => Number(segment(id))) })),
   saveNotesStyle: async (style: NotesStyle) => {
     const answer = (await data(apiClient.put("/notes/my-notes-style", { my_notes_style: style }))) as { my_notes_style?: unknown; data?: { my_notes_style?: unknown } };
     return NotesStyle.parse(answer?.my_notes_style ?? answer?.data?.my_notes_style ?? style);

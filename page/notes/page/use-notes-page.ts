@@ -6,6 +6,7 @@ import { useEnterpriseContext } from "../../companies";
 import { useDebounce } from "../../core/hooks";
 import { toast } from "../../core/ui/toast";
 import { setStoredSearch } from "../../layout";
+import { useRestoreTrashItems } from "../../trash";
 import { notesApi } from "../api/notes-api";
 import type { Note, NoteFilter, NoteSortMode, NoteVersionConflict, NotesStyle } from "../api/note-records";
 import { invalidateNotesLists, moveNoteBetweenLists, patchNoteInLists } from "../data/note-cache";
@@ -27,6 +28,7 @@ const positive = (note: Note) => note.id > 0;
 /** The notes page's state: the list shown, the open note, creation and the actions on a note. */
 export function useNotesPage() {
   const queryClient = useQueryClient();
+  const restoreTrash = useRestoreTrashItems();
   const userId = useAuth().user?.id;
   const { enterprise } = useEnterpriseContext();
   const companyId = enterprise?.id;
@@ -270,8 +272,7 @@ export function useNotesPage() {
 
   /** A note back from the trash; the company's trash lists follow. */
   const restoreFromTrash = async (noteId: number) => {
-    await notesApi.restoreNotes([noteId]);
-    void queryClient.invalidateQueries({ queryKey: ["trash"] });
+    await restoreTrash.mutateAsync({ itemType: "note", items: [noteId] });
   };
 
   const refuseTemporary = (note: Note, message: string) => {

@@ -12,7 +12,7 @@ export interface LargeBoard {
  * the columns in turn, each column's links numbered from 0. The owner is its
  * only member.
  */
-export function createLargeBoard(db: Db, o: { enterpriseUuid: string; ownerEmail: string; columns: number; cards: number; stamp: string }): LargeBoard {
+export function createLargeBoard(db: Db, o: { enterpriseUuid: string; ownerEmail: string; columns: number; cards: number; trashed?: boolean; stamp: string }): LargeBoard {
   return db.transaction(() => {
     const enterpriseId = (db.prepare("SELECT id FROM enterprises WHERE uuid = ?").get(o.enterpriseUuid) as { id: number }).id;
     const ownerId = (db.prepare("SELECT id FROM users WHERE email = ?").get(o.ownerEmail) as { id: number }).id;
@@ -33,13 +33,13 @@ export function createLargeBoard(db: Db, o: { enterpriseUuid: string; ownerEmail
       Number(insertColumn.run(randomUUID(), environmentId, `Etapa ${i + 1}`, i, o.stamp, o.stamp).lastInsertRowid),
     );
     const insertCard = db.prepare(
-      `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, status_changed_at, sort, created_at, updated_at)
-       VALUES (?, ?, ?, ?, '', ?, 0, ?, ?)`,
+      `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, status_changed_at, sort, created_at, updated_at, deleted_at)
+       VALUES (?, ?, ?, ?, '', ?, 0, ?, ?, ?)`,
     );
     const insertPivot = db.prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card, default_environment) VALUES (?, ?, ?, ?, 1)");
     for (let n = 0; n < o.cards; n++) {
       const column = n % o.columns;
-      const cardId = Number(insertCard.run(randomUUID(), enterpriseId, ownerId, `Tarefa ${n + 1}`, o.stamp, o.stamp, o.stamp).lastInsertRowid);
+      const cardId = Number(insertCard.run(randomUUID(), enterpriseId, ownerId, `Tarefa ${n + 1}`, o.stamp, o.stamp, o.stamp, o.trashed ? o.stamp : null).lastInsertRowid);
       insertPivot.run(cardId, columnIds[column], environmentId, Math.floor(n / o.columns));
     }
     return { environmentId, uuid, columnIds };

@@ -1,11 +1,12 @@
 import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardRightsFor, environmentRoleFor, membershipOfRequest } from "../auth/access.js";
+import { authOf, cardRightsFor, environmentRoleFor, membershipOfRequest, reaches } from "../auth/access.js";
+import type { EnvironmentRole } from "../models/roles.js";
 import type { Db } from "../db/database.js";
 import { notFound } from "../errors.js";
 import { anyPipelineById, environmentById, pipelinesOf, toWireEnvironment, toWirePipeline, type EnvironmentRow, type PipelineRow } from "../models/boards.js";
-import { ancestorsOf } from "../models/card-writes.js";
-import { cardById } from "../models/cards.js";
+import { ancestorsOf, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardById, type CardRow } from "../models/cards.js";
 import { isCompanyMember } from "../models/card-people.js";
 import { deleteNoteRow, noteById, notePeople } from "../models/notes.js";
 import {
@@ -68,9 +69,24 @@ const member = { company: "member" as const };
 
 /** The ids of each list the user may manage, the source of the lists and of their counts. */
 function manageable(db: Db, enterpriseId: number, userId: number): Record<TrashList, number[]> {
+  // the cards of one board share the reader's role there: weighed once per environment
+  const roles = new Map<number, EnvironmentRole | null>();
+  const roleIn = (environmentId: number) => {
+    if (!roles.has(environmentId)) {
+      const env = environmentById(db, environmentId);
+      roles.set(environmentId, env && env.enterprise_id === enterpriseId ? environmentRoleFor(db, env, userId) : null);
+    }
+    return roles.get(environmentId)!;
+  };
+  const cardManaged = (card: CardRow) => {
+    const environments = environmentsOfCardTree(db, card.id);
+    // a private task, on no board: its own rules
+    if (environments.length === 0) return cardReach(db, card, userId) === "manage";
+    return environments.some((id) => reaches(roleIn(id), "complete_access"));
+  };
   return {
     cards: trashedCardsOf(db, enterpriseId)
-      .filter((card) => cardReach(db, card, userId) === "manage")
+      .filter(cardManaged)
       .map((card) => card.id),
     pipelines: trashedPipelinesOf(db, enterpriseId)
       .filter((column) => columnReach(db, column, userId) === "manage")
@@ -135,6 +151,24 @@ function logDestroyed(app: FastifyInstance, gone: Destroyed, enterpriseId: numbe
   return seq;
 }
 
+/**
+ * `manageable`, kept per reader until the next write to the database: it
+ * weighs every entry of the trash, and a reader scrolling a long list asks
+ * for page after page with nothing changed in between.
+ */
+const lastManageable = new WeakMap<Db, Map<string, { changes: number; ids: Record<TrashList, number[]> }>>();
+function manageableNow(db: Db, enterpriseId: number, userId: number): Record<TrashList, number[]> {
+  const changes = db.prepare("SELECT total_changes()").pluck().get() as number;
+  let byReader = lastManageable.get(db);
+  if (!byReader) lastManageable.set(db, (byReader = new Map()));
+  const key = `${enterpriseId}:${userId}`;
+  const kept = byReader.get(key);
+  if (kept?.changes === changes) return kept.ids;
+  const ids = manageable(db, enterpriseId, userId);
+  byReader.set(key, { changes, ids });
+  return ids;
+}
+
 const counted = (n: number, one: string, many: string) => (n === 1 ? one : `${n} ${many}`);
 
 /**
@@ -151,7 +185,7 @@ export const trashRoutes: FastifyPluginAsync = async (app) => {
       const { enterprise } = membershipOfRequest(request);
       const { user } = authOf(request);
       if (query.responsible !== undefined && !isCompanyMember(db, enterprise.id, query.responsible)) throw notFound("Responsável não encontrado na empresa.");
-      const ids = manageable(db, enterprise.id, user.id);
+      const ids = manageableNow(db, enterprise.id, user.id);
       const words = [...new Set(query.search.split(/\s+/).filter(Boolean))];
       const { ids: pageIds, total } = trashPage(db, list, {
         ids: ids[list],

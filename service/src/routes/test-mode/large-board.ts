@@ -9,11 +9,13 @@ import { wire } from "../../wire.js";
 const Size = z.object({
   columns: z.number().int().min(1).max(100),
   cards: z.number().int().min(0).max(20_000),
+  /** Its cards all in the trash (the trash benchmark). */
+  trashed: z.boolean().default(false),
 });
 
 const Link = z.object({ card_id: wire.id(), pipeline_id: wire.id() });
 
-/** Test mode only: a private board of the demo owner with many columns and cards, for the board benchmarks. */
+/** Test mode only: a private board of the demo owner with many columns and cards, for the board and trash benchmarks. */
 export const largeBoardRoutes: FastifyPluginAsync = async (app) => {
   app.post<{ Body: z.infer<typeof Size> }>("/large-board", { config: { access: "public", body: Size } }, async (request, reply) => {
     const board = createLargeBoard(app.services.db, {
@@ -21,6 +23,7 @@ export const largeBoardRoutes: FastifyPluginAsync = async (app) => {
       ownerEmail: DEMO.users.owner.email,
       columns: request.body.columns,
       cards: request.body.cards,
+      trashed: request.body.trashed,
       stamp: formatDate(app.services.clock.now()),
     });
     return reply.code(201).send({ environment: { id: board.environmentId, uuid: board.uuid }, column_ids: board.columnIds });

@@ -47,7 +47,8 @@ const PageQuery = z.object({
 const FilesQuery = z.object({
   search: z.string().trim().max(120).default(""),
   filter: z.enum(["all", "images", "videos", "documents"]).catch("all").default("all"),
-  per_page: wire.int().min(1).max(100).default(20),
+  // Out-of-range page sizes are brought into range rather than refused.
+  per_page: wire.int().transform((n) => Math.min(100, Math.max(1, n))).default(20),
   page: wire.int().min(1).max(100_000).default(1),
 });
 /** What a page may tag its optimistic copy with: short, plain characters. */
@@ -216,7 +217,18 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
     const result = chatFilesPage(db, chat.id, { search, filter, page, perPage: per_page });
     return {
       data: {
-        data: result.rows.map((f) => ({ id: f.uuid, message_id: f.message_id, url: mediaUrl(origin(), f.uuid), type: f.mime, name: f.name, size: f.size, sent_at: f.sent_at, user_id: f.user_id })),
+        data: result.rows.map((f) => ({
+          id: f.uuid,
+          message_id: f.message_id,
+          url: mediaUrl(origin(), f.uuid),
+          type: f.mime,
+          name: f.name,
+          size: f.size,
+          sent_at: f.sent_at,
+          created_at: f.sent_at,
+          user_id: f.user_id,
+          sender: f.user_id === null ? null : { id: f.user_id, name: f.user_name ?? "" },
+        })),
         current_page: page,
         last_page: result.lastPage,
         total: result.total,

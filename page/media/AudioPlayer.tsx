@@ -79,7 +79,7 @@ export function AudioPlayer({ src, bars = 36, className }: AudioPlayerProps) {
         type="button"
         aria-label={playing ? t("chat_page.audio.pause", "Pausar") : t("chat_page.audio.play", "Reproduzir")}
         onClick={toggle}
-        className="flex size-8 shrink-0 items-center justify-center rounded-full bg-vorn-600 text-white hover:bg-vorn-700"
+        className="flex size-8 shrink-0 items-center justify-center rounded-full bg-vorn text-white hover:opacity-90"
       >
         {playing ? <Pause className="size-4" aria-hidden="true" /> : <Play className="size-4" aria-hidden="true" />}
       </button>
@@ -88,7 +88,7 @@ export function AudioPlayer({ src, bars = 36, className }: AudioPlayerProps) {
           <span
             key={index}
             data-played={index / heights.length < played ? "" : undefined}
-            className={cn("flex-1 rounded-full", index / heights.length < played ? "bg-vorn-600" : "bg-muted-foreground/30")}
+            className={cn("flex-1 rounded-full", index / heights.length < played ? "bg-vorn" : "bg-muted-foreground/30")}
             style={{ height: `${height}%` }}
           />
         ))}

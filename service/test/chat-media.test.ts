@@ -32,6 +32,18 @@ describe("the demo chat's media", () => {
   });
 });
 
+describe("voice notes", () => {
+  it("refuses an empty recording", async () => {
+    const direct = await ownerManagerDirect();
+    const body = new FormData();
+    body.append("content[audio]", new Blob([], { type: "audio/webm" }), "audio.webm");
+    body.append("content[audio_duration]", "1");
+    const answer = await fetch(`${t.url}/api/chats/${direct.id}/messages`, { method: "POST", headers: { Authorization: `Bearer ${tokens.owner}`, ...scope }, body });
+    expect(answer.status).toBe(422);
+    expect(JSON.stringify(await answer.json())).toContain("A gravação está vazia.");
+  });
+});
+
 describe("the files list", () => {
   it("names who sent each file and when, and brings the page size into 1–100", async () => {
     const direct = await ownerManagerDirect();

@@ -142,7 +142,7 @@ export default function ChatFiles() {
               <div className="mb-2 flex items-center justify-between">
                 <h2 className="text-sm font-semibold">{t("chat_page.files.media_section", "Fotos e vídeos")}</h2>
                 {media.length > FIRST_MEDIA && (
-                  <button type="button" onClick={() => setSeeAll(!seeAll)} className="text-sm text-vorn-700 hover:underline">
+                  <button type="button" onClick={() => setSeeAll(!seeAll)} className="text-sm text-vorn hover:underline">
                     {seeAll ? t("chat_page.files.close", "Fechar") : t("chat_page.files.see_all", "Ver tudo")}
                   </button>
                 )}

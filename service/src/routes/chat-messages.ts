@@ -101,12 +101,15 @@ async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
     tooLarge: () => fieldErrors({ "content.medias": "Arquivo maior que 50 MB." }),
   });
   const medias = files.filter((f) => f.value.kind === "media").map((f) => f.value);
+  const audio = files.find((f) => f.value.kind === "audio")?.value;
+  // A recorder that gave nothing makes a file that would never play.
+  if (audio && audio.bytes.length === 0) throw fieldErrors({ "content.audio": "A gravação está vazia." });
   if (medias.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
   const mentions = fields["content.mentions"];
   return {
     text: fields["content.text"],
     medias,
-    audio: files.find((f) => f.value.kind === "audio")?.value,
+    audio,
     audioDuration: fields["content.audio_duration"],
     mentions: mentions.filter((m): m is number => m !== "all"),
     mentionsAll: mentions.includes("all"),

@@ -17,7 +17,7 @@ test.setTimeout(120_000);
 async function send(token: string, chatId: string, text: string, files: [string, string, Buffer][]) {
   const form = new FormData();
   form.append("content[text]", text);
-  for (const [name, type, bytes] of files) form.append("content[medias][]", new Blob([bytes], { type }), name);
+  for (const [name, type, bytes] of files) form.append("content[medias][]", new Blob([new Uint8Array(bytes)], { type }), name);
   const sent = await fetch(`${standInBase()}/api/chats/${chatId}/messages`, { method: "POST", headers: { Authorization: `Bearer ${token}`, ...scope }, body: form });
   baseExpect(sent.status).toBe(201);
 }

@@ -121,8 +121,11 @@ export async function olderPagesKeepPlace() {
   return { moves };
 }
 
-/** Scrolls from the bottom to the oldest message, 600 px a frame, timing every frame. */
+/** Scrolls from the bottom to the oldest message, 600 px a frame, timing every frame and every long task. */
 export async function scrollToTop() {
+  const longTasks: number[] = [];
+  const observer = new PerformanceObserver((list) => list.getEntries().forEach((entry) => longTasks.push(entry.duration)));
+  observer.observe({ type: "longtask" });
   const area = document.querySelector<HTMLElement>('[data-slot="chat-scroll-area"]')!;
   area.scrollTop = area.scrollHeight;
   await frame();
@@ -137,11 +140,29 @@ export async function scrollToTop() {
     frames.push(now - last);
     last = now;
     noteShown(seen);
-    const done = area.scrollTop === 0 && !document.querySelector('[data-slot="chat-messages"] button:not([aria-label])') && bench.pagesServed >= TOTAL / 50;
+    const done = area.scrollTop === 0 && !document.querySelector('[data-slot="older-sentinel"] + button') && bench.pagesServed >= TOTAL / 50;
     if (done) break;
-    if (now - t0 > 120_000) throw new Error(`the top was never reached: ${bench.pagesServed} pages, scrollTop ${area.scrollTop}, height ${area.scrollHeight}/${area.clientHeight}, button ${document.querySelector('[data-slot="chat-messages"] button:not([aria-label])')?.textContent}`);
+    if (now - t0 > 120_000) throw new Error(`the top was never reached: ${bench.pagesServed} pages, scrollTop ${area.scrollTop}, height ${area.scrollHeight}/${area.clientHeight}, button ${document.querySelector('[data-slot="older-sentinel"] + button')?.textContent}`);
   }
-  return { frames: frames.length, slow: frames.filter((ms) => ms > 50).length, worst: Math.max(...frames), totalMs: last - t0, pages: bench.pagesServed, shown: seen.size };
+  observer.disconnect();
+  const sorted = [...frames].sort((a, b) => a - b);
+  return {
+    frames: frames.length,
+    slow: frames.filter((ms) => ms > 50).length,
+    worst: Math.max(...frames),
+    p95: sorted[Math.floor(sorted.length * 0.95)]!,
+    longTasks: longTasks.filter((ms) => ms > 50).length,
+    longestTask: Math.max(0, ...longTasks),
+    totalMs: last - t0,
+    pages: bench.pagesServed,
+    shown: seen.size,
+  };
+}
+
+/** The preview requests made once every message naming an address was drawn (the scroll passed them all). */
+export async function previewRequests() {
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  return new Set(bench.previewRequests).size === bench.previewRequests.length ? bench.previewRequests.length : -bench.previewRequests.length;
 }
 
 /**

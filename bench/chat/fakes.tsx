@@ -11,12 +11,29 @@ export const bench = {
   readMarks: [] as string[],
   pagesServed: 0,
   messages: [] as Record<string, unknown>[],
+  previewRequests: [] as string[],
 };
+
+/** Every fifth message carries media: pictures, and on some a PDF or a video. */
+function mediasOf(id: number) {
+  if (id % 5 !== 0) return [];
+  const file = (n: number, type: string, name: string) => ({ id: `${id}-${n}`, url: `${location.origin}/media/${id}-${n}/${name}`, type, name, size: 2048 * n });
+  const medias = [file(1, "image/png", "foto.png")];
+  if (id % 3 === 0) medias.push(file(2, "image/png", "outra.png"));
+  if (id % 10 === 0) medias.push(file(3, "application/pdf", "contrato.pdf"));
+  if (id % 50 === 0) medias.push(file(4, "video/webm", "clipe.webm"));
+  return medias;
+}
+
+/** The newest 200 messages name one of 20 web addresses each. */
+const PREVIEWED_FROM = TOTAL - 199;
+const textOf = (id: number) =>
+  id >= PREVIEWED_FROM && id <= TOTAL ? `veja https://site-${id % 20}.test/pagina e comente` : `mensagem número ${id} com um pouco de texto para ocupar uma linha`;
 
 export const wireMessage = (id: number, author = id % 4 === 0 ? 1 : 2, clientId?: string) => ({
   id: String(id),
   chat_id: "7",
-  content: { text: `mensagem número ${id} com um pouco de texto para ocupar uma linha`, medias: [] },
+  content: { text: textOf(id), medias: id <= TOTAL ? mediasOf(id) : [] },
   author: { id: author, name: author === 1 ? "Eu" : "Bia" },
   sent_at: new Date(START + id * 20_000).toISOString(),
   reactions: {},
@@ -43,6 +60,12 @@ export const chatService = {
     throw new Error("not used");
   },
 };
+
+export async function fetchLinkPreview(url: string) {
+  bench.previewRequests.push(url);
+  await new Promise((resolve) => setTimeout(resolve, 5));
+  return { title: `Página ${url}`, description: "Uma página de exemplo", siteName: "Exemplo", image: undefined, favicon: undefined };
+}
 
 export function useChatChannel(_name: unknown, handlers: PushHandlerMap) {
   bench.handlers = handlers as unknown as Record<string, (payload: unknown) => void>;

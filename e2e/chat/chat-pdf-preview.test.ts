@@ -1,6 +1,6 @@
-// A PDF sent in chat previews drawn by pdf.js (a frame of the file stayed
-// blank: the file's own sandboxing headers forbid the viewer), and "Baixar"
-// still saves the file.
+// A PDF sent in chat opens in the media viewer drawn by pdf.js (a frame of
+// the file stayed blank: the file's own sandboxing headers forbid the
+// browser's viewer), and "Baixar" still saves the file.
 import { readFileSync } from "node:fs";
 import { expect as baseExpect, test } from "@playwright/test";
 import { callAs, callStandInOk, signInDemo, standInBase, useDemoSession } from "../support/demo-session.js";
@@ -30,9 +30,9 @@ test("a PDF in a message previews its pages and downloads", async ({ browser }, 
   const page = await context.newPage();
   await page.goto(`/c/${COMPANY}/chat/${direct.id}/messages`);
   await companyPageShown(page);
-  const tile = page.locator('[data-slot="pdf-tile"]').filter({ hasText: "contrato.pdf" });
-  await tile.getByRole("button", { name: "Visualizar" }).click();
-  const canvas = page.getByRole("dialog").locator('[data-slot="pdf-page"][data-page="1"]');
+  const tile = page.locator('[data-slot="file-tile"][data-extension="pdf"]').filter({ hasText: "contrato.pdf" });
+  await tile.getByRole("button", { name: "contrato.pdf", exact: true }).click();
+  const canvas = page.getByRole("dialog").locator('[data-slot="media-viewer-document"] [data-slot="pdf-page"][data-page="1"]');
   await expect(canvas).toBeVisible();
   // the page is drawn: its middle is the document's red, not a blank frame
   await expect
@@ -45,8 +45,10 @@ test("a PDF in a message previews its pages and downloads", async ({ browser }, 
     .toBe(true);
   await page.screenshot({ path: info.outputPath("pdf-preview.png") });
   await page.keyboard.press("Escape");
+  await expect(page.getByRole("dialog")).toHaveCount(0);
 
   const download = page.waitForEvent("download");
+  await tile.hover();
   await tile.getByRole("button", { name: "Baixar contrato.pdf" }).click();
   baseExpect((await download).suggestedFilename()).toBe("contrato.pdf");
   await context.close();

@@ -5,6 +5,7 @@ import { ChatPageSkeleton } from "../core/routes/skeletons";
 
 const chatPage = lazyPage(() => import("./page/ChatPage"), <ChatPageSkeleton />);
 const chatMessagesPage = lazyPage(() => import("./page/ChatMessagesPage"));
+const chatFilesPage = lazyPage(() => import("./files/ChatFiles"));
 
 export const chatRoutes: FeatureRoutes = {
   company: () => (
@@ -23,7 +24,7 @@ export const chatRoutes: FeatureRoutes = {
       <Route path=":chat_id" element={chatPage}>
         <Route index element={<Navigate to="messages" replace />} />
         <Route path="messages" element={chatMessagesPage} />
-        <Route path="files" element={pendingPage("ChatFiles")} />
+        <Route path="files" element={chatFilesPage} />
         <Route path="scheduled" element={pendingPage("ChatScheduled")} />
         <Route path="search" element={pendingPage("searchMessage")} />
       </Route>

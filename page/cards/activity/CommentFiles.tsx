@@ -5,7 +5,7 @@ import { downloadUrlWithToast } from "../../desktop-bridge";
 import { FileTypeIcon, extensionOfName } from "../../core/files";
 import { safeImageSrc, safeMediaSrc } from "../../core/links/safe-url";
 import { formatUploadSize } from "../../outbox";
-import { MediaViewer } from "../attachment-views/MediaViewer";
+import { ChatImageViewer } from "../../media";
 import { fileUrl, isImageFile, isVideoFile, type CommentFile } from "../comments";
 
 const THUMB = ["750", "1500", "original", "250"] as const;
@@ -63,7 +63,7 @@ export function CommentFiles({ files }: { files: readonly CommentFile[] }) {
             return <FileCard key={f.id} name={f.original_name} size={f.size_bytes} {...(url ? { onClick: () => void downloadUrlWithToast(url, f.original_name) } : {})} />;
           })}
       </div>
-      {viewing !== null && <MediaViewer items={media} index={viewing} onIndexChange={setViewing} onClose={() => setViewing(null)} />}
+      {viewing !== null && <ChatImageViewer items={media} index={viewing} onIndexChange={setViewing} onClose={() => setViewing(null)} />}
     </div>
   );
 }

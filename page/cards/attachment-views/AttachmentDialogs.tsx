@@ -2,14 +2,14 @@
 import { useTranslation } from "react-i18next";
 import { Corfirm } from "../../core/components";
 import { AnnexDocumentPreview } from "../previews/AnnexDocumentPreview";
-import { MediaViewer } from "./MediaViewer";
+import { ChatImageViewer } from "../../media";
 import type { useAttachmentViews } from "./use-attachment-views";
 
 export function AttachmentDialogs({ views }: { views: ReturnType<typeof useAttachmentViews> }) {
   const { t } = useTranslation();
   return (
     <>
-      <MediaViewer items={views.media} index={views.viewerIndex} onIndexChange={views.setViewerIndex} onClose={views.closeViewer} />
+      <ChatImageViewer items={views.media} index={views.viewerIndex} onIndexChange={views.setViewerIndex} onClose={views.closeViewer} />
       <AnnexDocumentPreview annex={views.previewed} onClose={views.closePreview} />
       <Corfirm
         isOpen={views.deleting !== null}

@@ -9,7 +9,7 @@ import { toast } from "../../core/ui/toast";
 import { cardStore } from "../page-cards";
 import { firstImageUrl, isImageAnnex, isVideoAnnex, useDeleteAnnex, useReorderAnnexes, type Annex, type AnnexCardIds } from "../attachments";
 import { downloadAnnexWithToast } from "../previews/annex-download";
-import type { MediaItem } from "./MediaViewer";
+import type { MediaItem } from "../../media";
 
 const viewable = (annex: Annex) => (isImageAnnex(annex) && Boolean(annex.urls?.["1500"])) || (isVideoAnnex(annex) && Boolean(annex.urls?.original));
 

@@ -1,8 +1,9 @@
-// Chat sits below cards in the layering: it reaches the creation dialog, the
-// task details and the PDF renderer through the slots this registers while
-// they are mounted.
+// Chat and the media viewer sit below cards in the layering: they reach the
+// creation dialog, the task details and the PDF renderer through the slots
+// this registers while they are mounted.
 import { useEffect } from "react";
-import { registerMessageTasks, registerPdfPreview } from "../../chat";
+import { registerMessageTasks } from "../../chat";
+import { registerPdfRenderer } from "../../media";
 import { PdfPages } from "../previews/PdfPages";
 import { openCreateTaskDialog } from "../create/create-dialog-store";
 import { useTaskDetails } from "./task-details-context";
@@ -10,6 +11,6 @@ import { useTaskDetails } from "./task-details-context";
 export function ChatMessageTasks() {
   const { openTask } = useTaskDetails();
   useEffect(() => registerMessageTasks({ create: openCreateTaskDialog, open: ({ uuid, title }) => openTask(uuid, title) }), [openTask]);
-  useEffect(() => registerPdfPreview(PdfPages), []);
+  useEffect(() => registerPdfRenderer(PdfPages), []);
   return null;
 }

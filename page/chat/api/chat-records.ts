@@ -145,5 +145,29 @@ export const messagePageSchema = z.looseObject({
 });
 export type MessagePage = z.infer<typeof messagePageSchema>;
 
+/** One file of a chat's files tab, with who sent it and when. */
+export const chatFileSchema = z.looseObject({
+  id: textId.nullish(),
+  message_id: textId.nullish(),
+  kind: z.string().nullish(),
+  url: z.string().nullish(),
+  path: z.string().nullish(),
+  type: z.string().nullish(),
+  name: z.string().nullish(),
+  size: z.number().nullish(),
+  created_at: nullableText,
+  sender: z.looseObject({ name: z.string().nullish() }).nullish(),
+});
+export type ChatFile = z.infer<typeof chatFileSchema>;
+
+export const chatFilesPageSchema = z.looseObject({
+  data: z.looseObject({
+    data: z.array(chatFileSchema),
+    current_page: z.number(),
+    last_page: z.number(),
+  }),
+});
+export type ChatFilesPage = z.infer<typeof chatFilesPageSchema>;
+
 /** The service's wrapper of one record. */
 export const wrapped = <T extends z.ZodType>(schema: T) => z.looseObject({ data: schema });

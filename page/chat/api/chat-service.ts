@@ -1,7 +1,7 @@
 import type { AxiosProgressEvent } from "axios";
 import { ApiError, apiErrorData, isCallFailure, toApiError } from "../../core/api";
 import { chatApi, type ChatApi } from "./chat-api";
-import { chatDetailSchema, chatListSchema, chatMessageSchema, messagePageSchema, wrapped } from "./chat-records";
+import { chatDetailSchema, chatFilesPageSchema, chatListSchema, chatMessageSchema, messagePageSchema, wrapped } from "./chat-records";
 import { messageForm, scheduledEditForm, uploadTotal, type OutgoingMessage, type ScheduledEdit } from "./message-forms";
 
 export interface UploadProgress {
@@ -59,6 +59,7 @@ export function createChatService(api: ChatApi) {
     listDirectories: () => guarded("listDirectories", async () => wrapped(chatListSchema).parse(await api.listDirectories())),
     listChatMessages: (call: Parameters<ChatApi["listChatMessages"]>[0]) =>
       guarded("listChatMessages", async () => messagePageSchema.parse(await api.listChatMessages(call))),
+    listChatFiles: (call: Parameters<ChatApi["listChatFiles"]>[0]) => guarded("listChatFiles", async () => chatFilesPageSchema.parse(await api.listChatFiles(call))),
 
     /** Sends a message; progress is reported against the bytes of its files. */
     sendMessage: (message: OutgoingMessage, onProgress?: (progress: UploadProgress) => void) =>

@@ -1,4 +1,4 @@
-import { CalendarClock, ImageIcon, Paperclip, SendHorizontal, Smile } from "lucide-react";
+import { CalendarClock, ImageIcon, Mic, Paperclip, SendHorizontal, Smile, Trash2 } from "lucide-react";
 import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent, type ReactNode } from "react";
 import { useNativeFilePicker } from "../../desktop-bridge";
 import { i18n } from "../../core/translations";
@@ -18,12 +18,15 @@ import { AttachmentTiles } from "./AttachmentTiles";
 import { cancelReply, editShortcuts, takeDroppedFiles, useComposerRequests } from "./composer-requests";
 import { DraftWriter, readDraft } from "./draft";
 import { LinkPreviewChips } from "./LinkPreviewChips";
-import { extractLinkUrls, outgoingContent } from "./outgoing-text";
+import { extractLinkUrls } from "../message/link-previews";
+import { outgoingContent } from "./outgoing-text";
 import { insertAtCaret, lineBreak } from "./field-edits";
 import { ReplyBanner } from "./ReplyBanner";
 import { useScheduleDialog, type ScheduleDialog, type ScheduleDialogProps } from "./schedule-entry";
 import { typesIntoComposer } from "./type-to-focus";
 import { useTypingSignal } from "./use-typing-signal";
+import { AudioPlayer } from "../../media";
+import { AudioRecordingError, ERROR_TEXTS, RecordingStrip, useChatVoiceRecorder, withClips, type VoiceClip } from "../voice";
 
 export interface ChatComposerProps {
   /** The open chat: its summary, or its detail once loaded (participants and settings drive the mention rules). */
@@ -120,25 +123,55 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
   const { inputRef: mediaInput, trigger: pickMedia, onInputChange: onMediaPicked } = useNativeFilePicker("image/*,video/*", addFiles, { multiple: true });
   const { inputRef: fileInput, trigger: pickFiles, onInputChange: onFilesPicked } = useNativeFilePicker("", addFiles, { multiple: true });
 
-  const content = useMemo(() => outgoingContent(text, files, entries, detail.kind), [text, files, entries, detail.kind]);
+  const recorder = useChatVoiceRecorder();
+  const [clips, setClips] = useState<VoiceClip[]>([]);
+  const content = useMemo(() => withClips(outgoingContent(text, files, entries, detail.kind), clips), [text, files, entries, detail.kind, clips]);
   const scheduleDialog = useScheduleDialog();
   const [scheduling, setScheduling] = useState(false);
 
   const clear = () => {
     setText("");
     putFiles([]);
+    // The sent message keeps its own URL for the clip; the composer's previews go.
+    for (const clip of clips) URL.revokeObjectURL(clip.url);
+    setClips([]);
     setEntries([]);
     setDismissed(new Set());
     draft.clear();
     cancelReply(chatId);
   };
 
-  const send = () => {
-    if (!content) return;
+  const send = (next = content) => {
+    if (!next) return;
     typing.stop();
-    void sending.send({ content, replyTo: requests.replyTo });
+    void sending.send({ content: next, replyTo: requests.replyTo });
     clear();
     focusAtEnd();
+  };
+
+  const recordingToast = (code: keyof typeof ERROR_TEXTS) => toast.error(i18n.t(`audio_error_${code}`, ERROR_TEXTS[code]));
+  const startRecording = () =>
+    recorder.startRecording().catch((failure: unknown) => recordingToast(failure instanceof AudioRecordingError ? failure.code : "generic"));
+  /** Stops the recording and keeps its clip; nothing when no sound was recorded. */
+  const finishRecording = async (): Promise<VoiceClip[] | null> => {
+    try {
+      const recording = await recorder.stopRecording();
+      if (!recording || recording.blob.size === 0) {
+        if (recording) URL.revokeObjectURL(recording.url);
+        recordingToast("no_audio");
+        return null;
+      }
+      const next = [...clips, recording];
+      setClips(next);
+      return next;
+    } catch {
+      recordingToast("stop_failed");
+      return null;
+    }
+  };
+  const sendRecording = async () => {
+    const next = await finishRecording();
+    if (next) send(withClips(outgoingContent(text, files, entries, detail.kind), next));
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
@@ -228,7 +261,31 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
         />
       </div>
       <LinkPreviewChips urls={links} onRemove={(url) => setDismissed((current) => new Set([...current, url]))} />
+      {clips.length > 0 && (
+        <ul data-slot="voice-clips" className="flex flex-col gap-1 px-3 pb-1">
+          {clips.map((clip) => (
+            <li key={clip.url} className="flex items-center gap-1">
+              <AudioPlayer src={clip.url} bars={56} className="w-80" />
+              <button
+                type="button"
+                aria-label={i18n.t("chat_page.voice.discard", "Descartar gravação")}
+                onClick={() => {
+                  URL.revokeObjectURL(clip.url);
+                  setClips(clips.filter((other) => other !== clip));
+                }}
+                className="flex size-8 items-center justify-center rounded-md text-muted-foreground hover:bg-muted hover:text-destructive"
+              >
+                <Trash2 className="size-4" aria-hidden="true" />
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
       <footer className="flex items-center gap-1 px-2 pb-2">
+        {recorder.isRecording ? (
+          <RecordingStrip seconds={recorder.recordingDuration} levels={recorder.audioLevels} onDiscard={recorder.discardRecording} onAttach={() => void finishRecording()} />
+        ) : (
+          <>
         <FooterButton label={i18n.t("chat_page.composer.media", "Mídia (fotos & vídeos)")} onClick={pickMedia}>
           <ImageIcon className="size-4" aria-hidden="true" />
         </FooterButton>
@@ -250,18 +307,23 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
             <EmojiPicker onPick={appendEmoji} />
           </PopoverContent>
         </Popover>
+        <FooterButton label={i18n.t("chat_page.voice.record", "Gravar Áudio")} onClick={() => void startRecording()}>
+          <Mic className="size-4" aria-hidden="true" />
+        </FooterButton>
         <span className="flex-1" />
-        {scheduleDialog ? (
+          </>
+        )}
+        {scheduleDialog && !recorder.isRecording ? (
           <FooterButton label={scheduleLabel} disabled={!content} onClick={() => setScheduling(true)}>
             <CalendarClock className="size-4" aria-hidden="true" />
           </FooterButton>
         ) : null}
         <button
           type="button"
-          aria-label={sendLabel}
-          title={sendLabel}
-          disabled={!content}
-          onClick={send}
+          aria-label={recorder.isRecording ? i18n.t("chat_page.voice.send", "Enviar áudio") : sendLabel}
+          title={recorder.isRecording ? i18n.t("chat_page.voice.send", "Enviar áudio") : sendLabel}
+          disabled={!content && !recorder.isRecording}
+          onClick={() => (recorder.isRecording ? void sendRecording() : send())}
           className="bg-vorn flex size-8 items-center justify-center rounded-full text-white disabled:opacity-40"
         >
           <SendHorizontal className="size-4" aria-hidden="true" />

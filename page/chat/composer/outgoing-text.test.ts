@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { MentionEntry } from "../mentions";
 import { attachFiles } from "./attachment-rule";
-import { extractLinkUrls, outgoingContent, outgoingMentions, outgoingText } from "./outgoing-text";
+import { outgoingContent, outgoingMentions, outgoingText } from "./outgoing-text";
 
 const mariana: MentionEntry = { type: "mention", value: "Mariana Membro", user_id: 3, id: "abc" };
 const file = (name: string, size = 1) => Object.defineProperty(new File(["x"], name), "size", { value: size }) as File;
@@ -34,10 +34,6 @@ describe("what a message sends", () => {
   it("sends no mentions at all in a direct chat and keeps the picked people elsewhere", () => {
     expect(outgoingContent("oi @Mariana Membro", [], [mariana], "direct")?.mentions).toEqual([]);
     expect(outgoingContent("oi @Mariana Membro @todos", [], [mariana], "enterprise")?.mentions).toEqual([{ user_id: 3 }, { user_id: "all" }]);
-  });
-
-  it("finds each web address of a draft once", () => {
-    expect(extractLinkUrls("veja https://example.com/a, e https://example.com/a ou http://b.test.")).toEqual(["https://example.com/a", "http://b.test"]);
   });
 });
 

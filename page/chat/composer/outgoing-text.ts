@@ -30,13 +30,3 @@ export function outgoingContent(text: string, files: readonly File[], entries: r
     mentions: mentions.map((entry) => ({ user_id: entry.user_id })),
   };
 }
-
-const WEB_ADDRESS = /\bhttps?:\/\/[^\s<>`]+/g;
-const TRAILING_PUNCTUATION = /[.,;:!?)\]]+$/;
-
-/** The web addresses of a draft, once each, in order of appearance. */
-export function extractLinkUrls(text: string): string[] {
-  const seen = new Set<string>();
-  for (const match of text.matchAll(WEB_ADDRESS)) seen.add(match[0].replace(TRAILING_PUNCTUATION, ""));
-  return [...seen];
-}

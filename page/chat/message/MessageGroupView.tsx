@@ -15,6 +15,7 @@ import { isSystemMessage, messageTime, type MessageGroup } from "../timeline/gro
 import type { OutgoingMessage } from "../timeline/outgoing";
 import { EditForm } from "./EditForm";
 import { formatMessageTime, shortTime, systemText } from "./message-format";
+import { LinkPreviewList } from "./LinkPreviewList";
 import { MessageMedia } from "./MessageMedia";
 import { ForwardedBlock, forwardedOf, LinkedTasks, QuoteBlock, WebhookCard, type LinkedCard } from "./MessageParts";
 import { webhookCardOf } from "./webhook-card";
@@ -160,7 +161,8 @@ function MessageRow({ message, first, ownGroup, currentUserId, highlightedId, ed
             {message.edited_at && <span className="text-xs text-muted-foreground">{t("chat_page.messages.edited", "(editado)")}</span>}
           </div>
         ) : null}
-        {hasBody && outgoing._medias ? <OutgoingMedias medias={outgoing._medias} /> : hasBody && <MessageMedia medias={message.content.medias} ownPending={pending && own} />}
+        {hasBody && !pending && message.content.text && <LinkPreviewList text={message.content.text} />}
+        {hasBody && (outgoing._medias ? <MessageMedia medias={outgoing._medias} isPending ownPending={own} /> : <MessageMedia medias={message.content.medias} ownPending={pending && own} />)}
         {hasBody && message.content.audio && serviceAudio(message.content.audio.url, pending && own)}
         {forwarded && <ForwardedBlock forwarded={forwarded} />}
         <ReactionChips reactions={message.reactions} currentUserId={currentUserId} onToggle={(emoji) => handlers.react(message.id, emoji)} />
@@ -231,28 +233,8 @@ function MessageRow({ message, first, ownGroup, currentUserId, highlightedId, ed
   );
 }
 
-function ProgressRing({ value }: { value: number }) {
-  const circumference = 2 * Math.PI * 9;
-  return (
-    <svg data-slot="upload-progress" aria-label={`${value}%`} viewBox="0 0 24 24" className="size-6 -rotate-90">
-      <circle cx="12" cy="12" r="9" fill="none" strokeWidth="3" className="stroke-muted" />
-      <circle cx="12" cy="12" r="9" fill="none" strokeWidth="3" className="stroke-vorn-500" strokeDasharray={circumference} strokeDashoffset={circumference * (1 - value / 100)} />
-    </svg>
-  );
-}
-
-/** The files of a message being sent, each with its upload progress. */
-function OutgoingMedias({ medias }: { medias: NonNullable<OutgoingMessage["_medias"]> }) {
-  return medias.map((media) => (
-    <div key={media.url} data-slot="outgoing-media" className="flex items-center gap-2 text-sm">
-      {media._done ? null : <ProgressRing value={media._progress} />}
-      <span>{media.name}</span>
-    </div>
-  ));
-}
-
 function serviceAudio(url: string, ownPending: boolean) {
-  return <MessageMedia medias={[{ id: `${url}-audio`, url, type: "audio/webm", name: "", size: 0 }]} ownPending={ownPending} />;
+  return <MessageMedia medias={[{ id: `${url}-audio`, url, type: "audio/webm", name: "audio.webm" }]} ownPending={ownPending} />;
 }
 
 function HoverButton({ icon: Icon, label, onClick, disabled }: { icon: LucideIcon; label: string; onClick: () => void; disabled?: boolean }) {

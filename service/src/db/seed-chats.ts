@@ -1,12 +1,16 @@
 import { formatDate } from "../dates.js";
 import type { Db } from "./database.js";
+import { insertMedias } from "../models/chat-messages.js";
+import { demoPicture } from "../storage/demo-files.js";
+import { demoPdf, demoPictureFlipped, demoVoiceNote } from "../storage/demo-chat-media.js";
 
 type People = { owner: number; manager: number; member: number };
 
 /**
  * Demo chats between the demo people: a company channel, a private channel,
  * the chats of the public boards and the directs, with a conversation in each
- * (replies, a mention, reactions) so a new user sees a living chat.
+ * (replies, a mention, reactions, pictures, a PDF and a voice note) so a new
+ * user sees a living chat.
  */
 export function writeChatSeed(db: Db, now: Date, people: People, enterpriseId: number, environments: { id: number; name: string; ownerId: number }[]): void {
   const at = (minutesAgo: number) => formatDate(new Date(now.getTime() - minutesAgo * 60_000));
@@ -80,10 +84,18 @@ export function writeChatSeed(db: Db, now: Date, people: People, enterpriseId: n
   const om = talk(ownerManager, [
     [owner, "Marcos, consegue me mandar o relatório até amanhã?", 240],
     [manager, "Consigo sim. Envio `relatorio-final.pdf` de manhã.", 235],
+    [manager, "Adiantei uma prévia e as fotos do evento.", 234],
+    [owner, "", 232],
     [owner, "Ótimo, obrigado!", 230],
   ]);
-  readUpTo.run(om[2], ownerManager, owner);
-  readUpTo.run(om[1], ownerManager, manager);
+  insertMedias(db, om[2]!, [
+    { kind: "media", name: "evento-palco.png", mime: "image/png", bytes: demoPicture() },
+    { kind: "media", name: "evento-plateia.png", mime: "image/png", bytes: demoPictureFlipped() },
+    { kind: "media", name: "relatorio-previa.pdf", mime: "application/pdf", bytes: demoPdf("Relatorio - previa") },
+  ]);
+  insertMedias(db, om[3]!, [{ kind: "audio", name: "audio.wav", mime: "audio/wav", bytes: demoVoiceNote(3), duration: 3 }]);
+  readUpTo.run(om[4], ownerManager, owner);
+  readUpTo.run(om[3], ownerManager, manager);
   const ownerMember = make("direct", "", [[owner, "member"], [member, "member"]], { directKey: pair(owner, member), favoriteOf: member });
   const ow = talk(ownerMember, [
     [member, "Oi Olívia! Terminei a pesquisa com clientes.", 50],

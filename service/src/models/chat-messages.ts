@@ -171,11 +171,11 @@ export function chatFilesPage(db: Db, chatId: number, options: { search: string;
   const total = db.prepare(`SELECT COUNT(*) FROM chat_medias f JOIN chat_messages m ON m.id = f.message_id WHERE ${clause}`).pluck().get(...args) as number;
   const rows = db
     .prepare(
-      `SELECT f.id, f.uuid, f.message_id, f.kind, f.name, f.mime, f.size, f.duration, f.sort, m.user_id, m.sent_at
-         FROM chat_medias f JOIN chat_messages m ON m.id = f.message_id WHERE ${clause}
+      `SELECT f.id, f.uuid, f.message_id, f.kind, f.name, f.mime, f.size, f.duration, f.sort, m.user_id, m.sent_at, u.name AS user_name
+         FROM chat_medias f JOIN chat_messages m ON m.id = f.message_id LEFT JOIN users u ON u.id = m.user_id WHERE ${clause}
         ORDER BY f.id DESC LIMIT ? OFFSET ?`,
     )
-    .all(...args, options.perPage, (options.page - 1) * options.perPage) as (ChatMediaRow & { user_id: number | null; sent_at: string })[];
+    .all(...args, options.perPage, (options.page - 1) * options.perPage) as (ChatMediaRow & { user_id: number | null; sent_at: string; user_name: string | null })[];
   return { rows, total, lastPage: Math.max(1, Math.ceil(total / options.perPage)) };
 }
 

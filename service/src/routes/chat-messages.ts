@@ -47,7 +47,8 @@ const PageQuery = z.object({
 const FilesQuery = z.object({
   search: z.string().trim().max(120).default(""),
   filter: z.enum(["all", "images", "videos", "documents"]).catch("all").default("all"),
-  per_page: wire.int().min(1).max(100).default(20),
+  // Out-of-range page sizes are brought into range rather than refused.
+  per_page: wire.int().transform((n) => Math.min(100, Math.max(1, n))).default(20),
   page: wire.int().min(1).max(100_000).default(1),
 });
 /** What a page may tag its optimistic copy with: short, plain characters. */
@@ -100,12 +101,15 @@ async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
     tooLarge: () => fieldErrors({ "content.medias": "Arquivo maior que 50 MB." }),
   });
   const medias = files.filter((f) => f.value.kind === "media").map((f) => f.value);
+  const audio = files.find((f) => f.value.kind === "audio")?.value;
+  // A recorder that gave nothing makes a file that would never play.
+  if (audio && audio.bytes.length === 0) throw fieldErrors({ "content.audio": "A gravação está vazia." });
   if (medias.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
   const mentions = fields["content.mentions"];
   return {
     text: fields["content.text"],
     medias,
-    audio: files.find((f) => f.value.kind === "audio")?.value,
+    audio,
     audioDuration: fields["content.audio_duration"],
     mentions: mentions.filter((m): m is number => m !== "all"),
     mentionsAll: mentions.includes("all"),
@@ -216,7 +220,18 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
     const result = chatFilesPage(db, chat.id, { search, filter, page, perPage: per_page });
     return {
       data: {
-        data: result.rows.map((f) => ({ id: f.uuid, message_id: f.message_id, url: mediaUrl(origin(), f.uuid), type: f.mime, name: f.name, size: f.size, sent_at: f.sent_at, user_id: f.user_id })),
+        data: result.rows.map((f) => ({
+          id: f.uuid,
+          message_id: f.message_id,
+          url: mediaUrl(origin(), f.uuid),
+          type: f.mime,
+          name: f.name,
+          size: f.size,
+          sent_at: f.sent_at,
+          created_at: f.sent_at,
+          user_id: f.user_id,
+          sender: f.user_id === null ? null : { id: f.user_id, name: f.user_name ?? "" },
+        })),
         current_page: page,
         last_page: result.lastPage,
         total: result.total,

@@ -29,15 +29,16 @@ function chunk(type: string, data: Buffer): Buffer {
   return Buffer.concat([head, data, crc]);
 }
 
-/** A 320 × 180 picture: a diagonal blend from purple to teal. */
-export function demoPicture(): Buffer {
+/** A 320 × 180 picture: a diagonal blend from purple to teal (`flip`: from teal to purple). */
+export function demoPicture(options: { flip?: boolean } = {}): Buffer {
   const width = 320;
   const height = 180;
   const rows = Buffer.alloc((width * 3 + 1) * height);
   for (let y = 0; y < height; y++) {
     const row = y * (width * 3 + 1);
     for (let x = 0; x < width; x++) {
-      const t = (x / width + y / height) / 2;
+      const blend = (x / width + y / height) / 2;
+      const t = options.flip ? 1 - blend : blend;
       rows[row + 1 + x * 3] = Math.round(109 + (20 - 109) * t);
       rows[row + 2 + x * 3] = Math.round(40 + (184 - 40) * t);
       rows[row + 3 + x * 3] = Math.round(217 + (166 - 217) * t);
@@ -51,7 +52,7 @@ export function demoPicture(): Buffer {
 }
 
 const DEMO_FILES: Array<{ card: string; name: string; mime: string; bytes: () => Buffer }> = [
-  { card: "Ilustrações do site", name: "ilustracao-home.png", mime: "image/png", bytes: demoPicture },
+  { card: "Ilustrações do site", name: "ilustracao-home.png", mime: "image/png", bytes: () => demoPicture() },
   {
     card: "Roteiro do webinar",
     name: "roteiro-webinar.txt",

@@ -21,7 +21,7 @@ describe("card writes made one after the other", () => {
       },
       queue: {
         traceWrite: async () => ({ target: { cardId: 1, cardUuid: null }, row: null, previous: {} }),
-        enqueueWrite: async (_card, send) => {
+        enqueueWrite: async (_card: unknown, send: { toPosition?: unknown }) => {
           queuedOps.push(send.toPosition);
           return { id: `a${queuedOps.length}`, seq: queuedOps.length, chainKey: "cards:x" } as PendingAction;
         },

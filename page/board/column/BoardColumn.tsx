@@ -1,6 +1,6 @@
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { ChevronsLeft, MoreHorizontal, Plus } from "lucide-react";
-import { useCallback, useEffect, useRef, useState, type HTMLAttributes, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from "react";
+import { memo, useCallback, useEffect, useRef, useState, type HTMLAttributes, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { Corfirm } from "../../core/components";
 import {
@@ -130,10 +130,11 @@ function useColumnName(column: BoardColumnRecord) {
   return [name, setName] as const;
 }
 
-export function BoardColumn(props: BoardColumnProps) {
+/** One column; drawn again only when its props change (the board hands stable ones). */
+export const BoardColumn = memo(function BoardColumn(props: BoardColumnProps) {
   if (Number(props.column.hide ?? 0) === 1) return null;
   return props.collapsed ? <CollapsedColumn {...props} /> : <ExpandedColumn {...props} />;
-}
+});
 
 function cardCount(column: BoardColumnRecord, loaded: number) {
   return Math.max(Number(column.total_cards ?? 0) || 0, loaded);

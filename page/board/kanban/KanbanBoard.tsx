@@ -213,6 +213,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
                   boardView={boardView}
                   searchText={view.searchText}
                   feedColumn={kanban.feedColumn}
+                  feedRound={kanban.feedRound}
                   fieldVisibility={fieldVisibility}
                   sortLabel={view.sorted ? sortLabel : null}
                   onCreateCard={pending.createFromColumn}

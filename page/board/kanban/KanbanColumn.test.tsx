@@ -64,6 +64,7 @@ function renderBoard() {
               boardView={{}}
               searchText=""
               feedColumn={noop}
+              feedRound={0}
               fieldVisibility={fieldVisibility}
               sortLabel={null}
               onCreateCard={noop}

@@ -4,7 +4,7 @@
 // each drawn again only when its own entry changes.
 import { memo, useCallback, useEffect, useMemo } from "react";
 import { useEnvironmentContext } from "../../environments";
-import { BoardColumn, type BoardColumnRecord } from "../column";
+import { BoardColumn, type BoardColumnRecord, type QuickAddRequest } from "../column";
 import type { BoardView } from "../data/board-types";
 import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
 import { useColumnCards } from "../data/use-column-cards";
@@ -24,10 +24,14 @@ export interface KanbanColumnProps {
   boardView: BoardView;
   searchText: string;
   feedColumn: (key: string, cards: BoardEntry[]) => void;
+  /** Grows each time the board's moves settle: the column feeds its loaded cards again. */
+  feedRound: number;
   fieldVisibility: Record<string, boolean>;
   sortLabel: string | null;
-  onCreateCard: (column: Obj, request: Parameters<NonNullable<Parameters<typeof BoardColumn>[0]["onCreateCard"]>>[0]) => unknown;
+  onCreateCard: (column: Obj, request: QuickAddRequest) => unknown;
 }
+
+const NO_CARDS: BoardCardEntry[] = [];
 
 export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const { environment } = useEnvironmentContext();
@@ -41,7 +45,7 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const { feedColumn } = p;
   useEffect(() => {
     if (query.data) feedColumn(columnKey, loaded);
-  }, [query.data, loaded, feedColumn, columnKey]);
+  }, [query.data, loaded, feedColumn, columnKey, p.feedRound]);
 
   const cards = useMemo(() => (p.state?.cards ?? []).filter((e) => matchesSearch(String(e.card?.title ?? ""), p.searchText)), [p.state, p.searchText]);
   const record: BoardColumnRecord = useMemo(
@@ -70,6 +74,12 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const renderGap = useCallback((index: number) => <DropGap columnKey={p.columnKey} index={toStateIndex(index)} />, [p.columnKey, toStateIndex]);
   const firstAfterLine = lineAt === null ? -1 : cards.findIndex((_, i) => toStateIndex(i) >= lineAt);
   const shownLine = lineAt === null ? null : firstAfterLine === -1 ? cards.length : firstAfterLine;
+  // stable callbacks: the column redraws for what it shows, not whenever the drag library's context moves on
+  const { onToggleCollapsed, onCreateCard, column } = p;
+  const toggle = useCallback(() => onToggleCollapsed(columnKey), [onToggleCollapsed, columnKey]);
+  const { fetchNextPage } = query;
+  const loadMore = useCallback(() => void fetchNextPage(), [fetchNextPage]);
+  const create = useCallback((request: QuickAddRequest) => onCreateCard(column, request), [onCreateCard, column]);
   const columnDrag = useMemo(
     () => ({
       setNodeRef: sortable.setNodeRef,
@@ -85,17 +95,17 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     <BoardColumn
       columnKey={p.columnKey}
       column={record}
-      cards={p.collapsed ? [] : (cards as BoardCardEntry[])}
+      cards={p.collapsed ? NO_CARDS : (cards as BoardCardEntry[])}
       collapsed={p.collapsed}
-      onToggleCollapsed={() => p.onToggleCollapsed(p.columnKey)}
+      onToggleCollapsed={toggle}
       isCardDragActive={cardDragging}
       isDropTarget={isTarget}
       dropLineIndex={shownLine}
       sortedDropLabel={isSortedTarget ? p.sortLabel : null}
       hasNextPage={mayLoadNextPage(query.hasNextPage, loaded.length, p.state?.cards.length ?? 0)}
       isFetchingNextPage={query.isFetchingNextPage}
-      onLoadMore={() => void query.fetchNextPage()}
-      onCreateCard={(request) => p.onCreateCard(p.column, request)}
+      onLoadMore={loadMore}
+      onCreateCard={create}
       fieldVisibility={p.fieldVisibility}
       renderCard={renderCard}
       renderGap={renderGap}

@@ -29,6 +29,14 @@ export function useKanbanState(o: KanbanStateOptions) {
   const appendOnly = useRef(new Set<string>());
   const queueRef = useRef<LiveUpdateQueue | null>(null);
   const movesPending = useIsMutating({ mutationKey: moveCardKey(o.environmentId) }) > 0;
+  // read by the feed through a ref, so a drop hands every column no new callback to redraw for; once the
+  // moves have settled, the round tells the columns to feed what they loaded meanwhile
+  const movesPendingRef = useRef(movesPending);
+  useLayoutEffect(() => {
+    movesPendingRef.current = movesPending;
+  });
+  const [settled, setSettled] = useState({ pending: movesPending, round: 0 });
+  if (settled.pending !== movesPending) setSettled({ pending: movesPending, round: settled.round + (movesPending ? 0 : 1) });
 
   const idOfKey = useMemo(() => new Map(o.columns.map((c) => [columnKeyOf(c), c.id as number | string])), [o.columns]);
   const keyOfId = useMemo(() => new Map(o.columns.map((c) => [idText(c.id) ?? "", columnKeyOf(c)])), [o.columns]);
@@ -72,10 +80,10 @@ export function useKanbanState(o: KanbanStateOptions) {
   /** A column query's loaded cards become the column's list (not while a drag or a move could be overwritten). */
   const feedColumn = useCallback(
     (key: string, cards: BoardEntry[]) => {
-      if (dragging.current || movesPending) return;
+      if (dragging.current || movesPendingRef.current) return;
       show(withColumnCards(stateRef.current, key, cards));
     },
-    [movesPending, show],
+    [show],
   );
 
   useEffect(() => {
@@ -137,5 +145,5 @@ export function useKanbanState(o: KanbanStateOptions) {
   }, []);
   const columnIdOf = useCallback((key: string) => idOfKey.get(key), [idOfKey]);
 
-  return { state, commit, feedColumn, pauseLive, resumeLive, columnIdOf, movesPending };
+  return { state, commit, feedColumn, feedRound: settled.round, pauseLive, resumeLive, columnIdOf, movesPending };
 }

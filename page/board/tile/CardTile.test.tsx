@@ -258,6 +258,29 @@ describe("drag bindings", () => {
   });
 });
 
+describe("menus and tooltips", () => {
+  const armedBy: [string, (tile: HTMLElement, counter: HTMLElement) => Promise<void>][] = [
+    ["the pointer entering the tile", (tile) => userEvent.hover(tile)],
+    ["keyboard focus on a button inside", async (_tile, counter) => act(() => counter.focus())],
+  ];
+
+  it.each(armedBy)("mounts them once armed by %s, on the same trigger elements", async (_how, arm) => {
+    const { container } = renderInBoard(<CardTile entry={entry({ comments_count: 2 })} />);
+    const tile = container.querySelector<HTMLElement>('[data-slot="card-tile"]')!;
+    const counter = screen.getByLabelText("2 Comentários");
+    const options = screen.getByLabelText("Opções");
+    expect(document.querySelector('[data-slot="tooltip-content"]')).toBeNull();
+    await arm(tile, counter);
+    await userEvent.hover(counter);
+    expect((await screen.findByRole("tooltip")).textContent).toContain("2 Comentários");
+    await userEvent.click(options);
+    expect(await screen.findByRole("menuitem", { name: "Mover" })).toBeInTheDocument();
+    expect(screen.getByLabelText("2 Comentários")).toBe(counter);
+    expect(screen.getByLabelText("Opções")).toBe(options);
+    expect(container.querySelector('[data-slot="card-tile"]')).toBe(tile);
+  });
+});
+
 describe("deleting", () => {
   it("drops a card still being created at once and queues its delete to the trash for when it has ids", async () => {
     const deleted = vi.fn();

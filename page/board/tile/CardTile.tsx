@@ -66,6 +66,7 @@ import {
   type TileCounter,
   type TileTab,
 } from "./tile-fields";
+import { useTileArming } from "./tile-arming";
 import { useTileDetails } from "./tile-details";
 import { sameTileEntry } from "./tile-memo";
 
@@ -161,7 +162,6 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const { environment, handleEnvironmentChange } = useEnvironmentContext();
   const { hasMinPermission } = useEnvironmentPermission();
   const canEdit = hasMinPermission("edit");
-  const deleteCard = useDeleteCardMutation({ scopes: ["cardCreators", "environmentBoard", "pipelineCardsByColumn"] });
   const [menuOpen, setMenuOpen] = useState(false);
   const [confirmOpen, setConfirmOpen] = useState(false);
   const [coverBroken, setCoverBroken] = useState(false);
@@ -169,6 +169,8 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const card = cardOfEntry(entry);
   const details = useTileDetails(card.uuid);
   const isOverlay = drag?.isOverlay === true;
+  const arming = useTileArming(isOverlay);
+  const { armed } = arming;
   const title = (card.title ?? "").trim() === "" ? tr("untitled_task", "Tarefa sem título") : (card.title as string);
   const visible = (part: keyof typeof TILE_FIELDS) => isTileFieldVisible(environment, fieldVisibility, TILE_FIELDS[part][0], TILE_FIELDS[part][1]);
   const cover = coverBroken ? null : safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
@@ -202,33 +204,6 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
     }
     navigate(boardPath(placement.environmentUuid));
   };
-
-  const confirmDelete = async () => {
-    const cardId = entry.card_id ?? card.id;
-    const pipelineId = card.pipeline_id ?? entry.pipeline_id;
-    setConfirmOpen(false);
-    if (cardId === undefined || cardId === null) return;
-    dispatchWindowEvent("card-deleted", { card_id: cardId, pipeline_id: pipelineId });
-    if (serverIdOf(cardId) === undefined) {
-      // Sent once the creation has answered, with the card's other queued changes.
-      pushToMultiMap(cardId, { type: "delete", destroy: false });
-      toast.success(tr("task_deleted_successfully", "Tarefa deletada com sucesso"));
-      return;
-    }
-    try {
-      await deleteCard.mutateAsync({
-        cardId,
-        ...(card.uuid ? { cardUuid: card.uuid } : {}),
-        destroy: false,
-        onOptimisticUpdate: () => cardCaches.removeCardEverywhere({ cardId, cardUuid: card.uuid ?? null }),
-      });
-    } catch {
-      // The mutation has put the lists back and told the user; the board puts the tile back.
-      dispatchWindowEvent("card-deleted-failed", { card: entry, pipeline_id: pipelineId });
-    }
-  };
-
-  const copy = getTrashDeleteConfirmCopy(t, "item", 1, title, false);
 
   // A pointer press inside a popover opened from the tile reaches the tile through the React tree; it must not drag.
   const listeners = canEdit && drag?.listeners ? guardListeners(drag.listeners) : undefined;
@@ -267,6 +242,8 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
       style={drag?.style}
       {...attributes}
       {...listeners}
+      onPointerEnter={arming.onPointerEnter}
+      onFocus={arming.onFocus}
       data-slot="card-tile"
       data-card-uuid={card.uuid}
       data-pivot-id={entry.card_pivot_id ?? undefined}
@@ -322,19 +299,21 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                     style={{ backgroundColor: markerColor(placement) }}
                   />
                 </TooltipTrigger>
-                <TooltipContent>
-                  <span className="flex items-center gap-1.5">
-                    <EnvironmentBadge placement={placement} />
-                    {placement.environmentName}
-                    {placement.columnName && (
-                      <>
-                        <span aria-hidden="true">→</span>
-                        <span className="inline-block size-2 rounded-full" style={{ backgroundColor: markerColor(placement) }} />
-                        {placement.columnName}
-                      </>
-                    )}
-                  </span>
-                </TooltipContent>
+                {armed && (
+                  <TooltipContent>
+                    <span className="flex items-center gap-1.5">
+                      <EnvironmentBadge placement={placement} />
+                      {placement.environmentName}
+                      {placement.columnName && (
+                        <>
+                          <span aria-hidden="true">→</span>
+                          <span className="inline-block size-2 rounded-full" style={{ backgroundColor: markerColor(placement) }} />
+                          {placement.columnName}
+                        </>
+                      )}
+                    </span>
+                  </TooltipContent>
+                )}
               </Tooltip>
             ))}
           </div>
@@ -345,7 +324,13 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
             {title}
           </p>
           {canEdit && (
-            <DropdownMenu open={menuOpen} onOpenChange={setMenuOpen}>
+            <DropdownMenu
+              open={menuOpen}
+              onOpenChange={(opened) => {
+                if (opened) arming.arm();
+                setMenuOpen(opened);
+              }}
+            >
               <DropdownMenuTrigger asChild>
                 <button
                   type="button"
@@ -360,9 +345,11 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                   <MoreHorizontal className="size-4" aria-hidden="true" />
                 </button>
               </DropdownMenuTrigger>
-              <DropdownMenuContent align="end" onClick={stop}>
-                {menuItems(DropdownMenuItem, false)}
-              </DropdownMenuContent>
+              {armed && (
+                <DropdownMenuContent align="end" onClick={stop}>
+                  {menuItems(DropdownMenuItem, false)}
+                </DropdownMenuContent>
+              )}
             </DropdownMenu>
           )}
         </div>
@@ -484,7 +471,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                       {counter.count > 0 && counter.count}
                     </button>
                   </TooltipTrigger>
-                  <TooltipContent>{label}</TooltipContent>
+                  {armed && <TooltipContent>{label}</TooltipContent>}
                 </Tooltip>
               );
             })}
@@ -506,25 +493,63 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   return (
     <>
       {canEdit && !isOverlay ? (
-        <ContextMenu>
+        <ContextMenu onOpenChange={(opened) => opened && arming.arm()}>
           <ContextMenuTrigger asChild>{body}</ContextMenuTrigger>
-          <ContextMenuContent onClick={stop}>{menuItems(ContextMenuItem, true)}</ContextMenuContent>
+          {armed && <ContextMenuContent onClick={stop}>{menuItems(ContextMenuItem, true)}</ContextMenuContent>}
         </ContextMenu>
       ) : (
         body
       )}
-      {confirmOpen && (
-        <Corfirm
-          isOpen={confirmOpen}
-          setIsOpen={setConfirmOpen}
-          onCancel={() => setConfirmOpen(false)}
-          onConfirm={confirmDelete}
-          title={copy.title}
-          description={copy.description}
-          itemName={title}
-        />
-      )}
+      {confirmOpen && <TileDeleteConfirm entry={entry} title={title} onClose={() => setConfirmOpen(false)} />}
     </>
+  );
+}
+
+/** The delete confirmation; its write is set up only once it is asked for. */
+function TileDeleteConfirm({ entry, title, onClose }: { entry: BoardCardEntry; title: string; onClose: () => void }) {
+  const { t } = useTranslation();
+  const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
+    key ? t(key, { defaultValue: fallback, ...values }) : fallback;
+  const deleteCard = useDeleteCardMutation({ scopes: ["cardCreators", "environmentBoard", "pipelineCardsByColumn"] });
+  const card = cardOfEntry(entry);
+  const confirmDelete = async () => {
+    const cardId = entry.card_id ?? card.id;
+    const pipelineId = card.pipeline_id ?? entry.pipeline_id;
+    onClose();
+    if (cardId === undefined || cardId === null) return;
+    dispatchWindowEvent("card-deleted", { card_id: cardId, pipeline_id: pipelineId });
+    if (serverIdOf(cardId) === undefined) {
+      // Sent once the creation has answered, with the card's other queued changes.
+      pushToMultiMap(cardId, { type: "delete", destroy: false });
+      toast.success(tr("task_deleted_successfully", "Tarefa deletada com sucesso"));
+      return;
+    }
+    try {
+      await deleteCard.mutateAsync({
+        cardId,
+        ...(card.uuid ? { cardUuid: card.uuid } : {}),
+        destroy: false,
+        onOptimisticUpdate: () => cardCaches.removeCardEverywhere({ cardId, cardUuid: card.uuid ?? null }),
+      });
+    } catch {
+      // The mutation has put the lists back and told the user; the board puts the tile back.
+      dispatchWindowEvent("card-deleted-failed", { card: entry, pipeline_id: pipelineId });
+    }
+  };
+
+  const copy = getTrashDeleteConfirmCopy(t, "item", 1, title, false);
+  return (
+    <Corfirm
+      isOpen
+      setIsOpen={(opened) => {
+        if (!opened) onClose();
+      }}
+      onCancel={onClose}
+      onConfirm={confirmDelete}
+      title={copy.title}
+      description={copy.description}
+      itemName={title}
+    />
   );
 }
 

@@ -264,6 +264,11 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     apiClient.setLogoutHandler(expireSession);
   }, [expireSession]);
 
+  // Loaded while a session lasts, so that its end empties the storage and the tables without waiting for a download.
+  useEffect(() => {
+    if (state.isAuthenticated) void localData();
+  }, [state.isAuthenticated]);
+
   const value = useMemo<AuthContextValue>(
     () => ({
       ...state,

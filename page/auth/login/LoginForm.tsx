@@ -6,7 +6,7 @@ import { Eye, EyeOff, LoaderCircle } from "lucide-react";
 
 // The form's own rules instead of a schema library, so that the sign-in page
 // paints without one; the pattern is the account forms' schema's e-mail rule.
-const EMAIL = /^(?:[A-Za-z0-9_'+\-]+\.)*[A-Za-z0-9_'+\-]*[A-Za-z0-9_+-]@(?:[A-Za-z0-9][A-Za-z0-9\-]*\.)+[A-Za-z]{2,}$/;
+const EMAIL = /^(?:[A-Za-z0-9_'+-]+\.)*[A-Za-z0-9_'+-]*[A-Za-z0-9_+-]@(?:[A-Za-z0-9][A-Za-z0-9-]*\.)+[A-Za-z]{2,}$/;
 
 export interface LoginFields {
   email: string;

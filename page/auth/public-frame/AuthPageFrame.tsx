@@ -1,6 +1,5 @@
 import type { ReactNode } from "react";
 import { Link } from "react-router";
-import { useTranslation } from "react-i18next";
 import { motion } from "motion/react";
 import { LanguageSwitcher } from "../../core/translations/LanguageSwitcher";
 import { VornLogoAnimated } from "../../core/ui";

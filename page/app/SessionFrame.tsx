@@ -1,14 +1,15 @@
 import { Suspense } from "react";
 import { useLocation } from "react-router";
 import { useAuth } from "../auth";
-import { lazyNamed } from "../core/boot/lazy-named";
-import { SplashScreen } from "../core/boot/SplashScreen";
+import { lazyNamed, lazyPart } from "../core/boot/lazy-named";
 import { inSignInFrame, SignInFrame } from "./SignInFrame";
 
 // The signed-in application (its providers, the push connection, the local
 // database, every feature) loads only once a session exists or an address
 // outside the sign-in pages is asked for.
 const SignedInApp = lazyNamed(() => import("./SignedInApp"), "SignedInApp");
+// The splash and its animation load beside the application, not with the sign-in page.
+const SplashScreen = lazyPart(() => import("../core/boot/SplashScreen"), "SplashScreen");
 
 /** The sign-in pages in their light frame; the application for every other address. */
 export function SessionFrame() {

@@ -1,25 +1,45 @@
-import { Suspense } from "react";
+import { useEffect, useState, type ComponentType } from "react";
 import { useLocation } from "react-router";
 import { useAuth } from "../auth";
-import { lazyNamed, lazyPart } from "../core/boot/lazy-named";
+import { SplashScreen } from "../core/boot/SplashScreen";
 import { inSignInFrame, SignInFrame } from "./SignInFrame";
 
 // The signed-in application (its providers, the push connection, the local
 // database, every feature) loads only once a session exists or an address
 // outside the sign-in pages is asked for.
 const loadSignedInApp = () => import("./SignedInApp");
-const SignedInApp = lazyNamed(loadSignedInApp, "SignedInApp");
-// The splash and its animation load beside the application, not with the sign-in page.
-const SplashScreen = lazyPart(() => import("../core/boot/SplashScreen"), "SplashScreen");
+let loadedApp: ComponentType | null = null;
+
+type Loading = { App: ComponentType } | { failure: unknown } | null;
 
 /**
- * Settles once what the first render at `pathname` draws has loaded: at once
- * on a sign-in page, after the application's modules otherwise. Rendering
- * after it spares a start with a session the splash's round before the
- * application (and the pause the renderer keeps after every fallback).
+ * The splash until the application's modules are in, then the application.
+ * Swapped by state rather than behind a suspense boundary: the renderer holds
+ * back content revealed after a fallback, and the application's own screens
+ * would pay that pause a second time.
  */
-export function firstScreenLoaded(pathname: string, signedIn: boolean): Promise<unknown> {
-  return inSignInFrame(pathname, signedIn) ? Promise.resolve() : loadSignedInApp();
+function SignedInAppWhenLoaded() {
+  const [loading, setLoading] = useState<Loading>(() => (loadedApp ? { App: loadedApp } : null));
+  useEffect(() => {
+    if (loadedApp) return;
+    let current = true;
+    loadSignedInApp().then(
+      (module) => {
+        loadedApp = module.SignedInApp;
+        if (current) setLoading({ App: module.SignedInApp });
+      },
+      (failure: unknown) => {
+        if (current) setLoading({ failure });
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, []);
+  if (loading === null) return <SplashScreen />;
+  // a module that could not load is reported by the page's failure boundary
+  if ("failure" in loading) throw loading.failure;
+  return <loading.App />;
 }
 
 /** The sign-in pages in their light frame; the application for every other address. */
@@ -27,9 +47,5 @@ export function SessionFrame() {
   const { isAuthenticated } = useAuth();
   const location = useLocation();
   if (inSignInFrame(location, isAuthenticated)) return <SignInFrame />;
-  return (
-    <Suspense fallback={<SplashScreen />}>
-      <SignedInApp />
-    </Suspense>
-  );
+  return <SignedInAppWhenLoaded />;
 }

@@ -3,31 +3,25 @@ import { createRoot } from "react-dom/client";
 import { installWindowOpenReplacement, isDesktop } from "../desktop-bridge";
 import { setShellCheck } from "../core/links";
 import { installModuleReloadGuard } from "../core/boot/module-reload-guard";
-import { hasStoredSession } from "../auth";
 import { Root } from "./Root";
-import { firstScreenLoaded } from "./SessionFrame";
 
 /**
  * The last steps of the entry module, after the shared services exist: the
  * shell's window-opening override, the module-reload guard, then the root.
  * The features' slots are installed as the signed-in application loads.
- * The root renders once the first screen's modules are in (the application's
- * for a stored session; a failed load is retried by the render itself). The
- * outer boundary keeps the root element empty until the first translation
- * file has loaded.
+ * The outer boundary keeps the root element empty until the first
+ * translation file has loaded.
  */
 export function startPage(container: HTMLElement | null = document.getElementById("root")): void {
   setShellCheck(isDesktop);
   installWindowOpenReplacement();
   installModuleReloadGuard();
   if (!container) return;
-  const render = () =>
-    createRoot(container).render(
-      <StrictMode>
-        <Suspense fallback={null}>
-          <Root />
-        </Suspense>
-      </StrictMode>,
-    );
-  void firstScreenLoaded(window.location.pathname, hasStoredSession()).then(render, render);
+  createRoot(container).render(
+    <StrictMode>
+      <Suspense fallback={null}>
+        <Root />
+      </Suspense>
+    </StrictMode>,
+  );
 }

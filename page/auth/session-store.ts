@@ -20,11 +20,6 @@ export function readStoredToken(): string | null {
   return token ? token : null;
 }
 
-/** A session this browser kept: the page starts signed in with it. */
-export function hasStoredSession(): boolean {
-  return readStoredUser() !== null && readStoredToken() !== null;
-}
-
 export function readStoredRole(): AuthRole | null {
   const role = storedJson(getSessionItem("role"));
   return typeof role === "string" || (role !== null && typeof role === "object") ? (role as AuthRole) : null;

@@ -1,5 +1,28 @@
 import type { Feature } from "../core/boot/feature";
 import { gridRoutes } from "./routes";
-export { clearPausedMainFilters, onPausedMainFiltersChange } from "./paused-main-filters";
+
+export {
+  emptyFilters,
+  filterSignature,
+  flatFilterParams,
+  isEmptyFilters,
+  mergeWithMainFilter,
+  nestedFilterParams,
+  normalizeCardFilters,
+  unionFilters,
+  NO_TAGS,
+  VIEW_KEYS,
+  type CardFilters,
+  type UserFilters,
+  type ViewKey,
+} from "./filters/card-filters";
+export { normalizeDefaultFilterSet, normalizeSessionFilterSet, type DefaultFilterSet, type SessionFilterSet } from "./filters/filter-sets";
+export { describeMainFilter, type FilterChipGroup, type FilterLookups } from "./filters/describe-main-filter";
+export { filterErrorMessage } from "./filters/filter-errors";
+export { filterApi, type CardCreator } from "./filters/filter-api";
+export { useCardCreatorsQuery, useEnterpriseCardCreatorsQuery } from "./filters/use-card-creators";
+export { useEnvironmentDefaultFilter } from "./filters/use-default-filter";
+export { useSessionFiltersSync } from "./filters/use-session-filters-sync";
+export { useEnvironmentFilterIntegration, type MainFilterPanel, type SaveAsEnvDefault } from "./filters/use-filter-integration";
 
 export const gridFeature: Feature = { name: "grid", routes: gridRoutes };

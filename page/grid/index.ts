@@ -31,5 +31,8 @@ export { DateRangePicker } from "./dates/DateRangePicker";
 export { DateRangeButton } from "./dates/DateRangeButton";
 export { SortMenu } from "./sort/SortMenu";
 export type { SortOption } from "./sort/sort-options";
+export { FilterSectionBar } from "./bar/FilterSectionBar";
+export { buildFilterSections, environmentMultiSelectFilter, responsibleFilterSection, toggleOptionsFilter } from "./bar/build-filter-sections";
+export { DATE_FILTER_COLORS, type FilterItem, type FilterSection, type EnvironmentOption } from "./bar/filter-section";
 
 export const gridFeature: Feature = { name: "grid", routes: gridRoutes };

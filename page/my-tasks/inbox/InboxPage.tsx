@@ -2,7 +2,7 @@
 // filtered, searched and sorted from the address, with links into the details.
 import { useQueries } from "@tanstack/react-query";
 import { CheckSquare } from "lucide-react";
-import { parseAsString, useQueryState, useQueryStates } from "nuqs";
+import { useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useParams } from "react-router";
@@ -249,7 +249,7 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
       tabs={tabs}
       filterSection={<FilterSectionBar section={section} />}
     >
-      <InboxTaskLinks rows={rows} ready={!query.isLoading}>
+      <InboxTaskLinks rows={rows}>
         {(open) => (
           <InboxList
             key={signature}
@@ -268,34 +268,14 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
   );
 }
 
-/** The tie between the rows and the task details through `open_task`, and the siblings for next and previous. */
-function InboxTaskLinks({ rows, ready, children }: { rows: ReturnType<typeof inboxRows>; ready: boolean; children: (open: (uuid: string, title: string) => void) => ReactNode }) {
-  const details = useTaskDetails();
-  const [openTask, setOpenTask] = useQueryState("open_task", parseAsString.withOptions({ history: "replace" }));
-  const { registerTaskSiblings } = details;
+/**
+ * The rows as the details' siblings for next and previous. The details follow
+ * the address themselves: `?open_task=` becomes the open card, closing clears it.
+ */
+function InboxTaskLinks({ rows, children }: { rows: ReturnType<typeof inboxRows>; children: (open: (uuid: string, title: string) => void) => ReactNode }) {
+  const { registerTaskSiblings, openTask } = useTaskDetails();
   const uuids = useMemo(() => rows.map((row) => row.uuid).filter(Boolean), [rows]);
   useEffect(() => registerTaskSiblings(uuids), [registerTaskSiblings, uuids]);
   useEffect(() => () => registerTaskSiblings([]), [registerTaskSiblings]);
-
-  useEffect(() => {
-    if (!openTask || details.isOpen || !ready) return;
-    const row = rows.find((candidate) => candidate.uuid === openTask);
-    if (row) details.openTask(row.uuid, row.title);
-  }, [openTask, details, ready, rows]);
-
-  const wasOpen = useRef(details.isOpen);
-  useEffect(() => {
-    if (wasOpen.current && !details.isOpen && openTask) void setOpenTask(null);
-    else if (details.isOpen && wasOpen.current && !openTask) details.closeTask();
-    wasOpen.current = details.isOpen;
-  }, [details, openTask, setOpenTask]);
-
-  const open = useCallback(
-    (uuid: string, title: string) => {
-      void setOpenTask(uuid);
-      details.openTask(uuid, title);
-    },
-    [details, setOpenTask],
-  );
-  return <>{children(open)}</>;
+  return <>{children(openTask)}</>;
 }

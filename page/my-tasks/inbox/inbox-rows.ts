@@ -1,6 +1,6 @@
 // The inbox's rows: pages joined, a card listed once, a search of several
 // words matched on the page.
-import { matchesSearch, tokenizeSearch } from "../../grid";
+import { foldForSearch, searchMatcher, tokenizeSearch } from "../../grid";
 import type { InboxEntry, InboxPage } from "./inbox-api";
 
 export interface InboxRow {
@@ -52,17 +52,29 @@ export function toInboxRow(entry: InboxEntry): InboxRow {
   };
 }
 
+// Entries are the query cache's own objects: each title is folded once, not at every change of the list.
+const foldedTitles = new WeakMap<InboxEntry, string>();
+function foldedTitle(entry: InboxEntry): string {
+  let folded = foldedTitles.get(entry);
+  if (folded === undefined) {
+    folded = foldForSearch(typeof entry.card.title === "string" ? entry.card.title : "");
+    foldedTitles.set(entry, folded);
+  }
+  return folded;
+}
+
 /** Every page's entries in order, each card once (the first wins), narrowed by a search of two or more words. */
 export function inboxRows(pages: readonly InboxPage[], search: string): InboxRow[] {
   const words = tokenizeSearch(search);
   const narrow = words.length >= 2;
+  const matches = searchMatcher(words);
   const seen = new Set<number>();
   const rows: InboxRow[] = [];
   for (const page of pages) {
     for (const entry of page.data) {
       if (seen.has(entry.card_id)) continue;
       seen.add(entry.card_id);
-      if (narrow && !matchesSearch(typeof entry.card.title === "string" ? entry.card.title : "", words)) continue;
+      if (narrow && !matches(foldedTitle(entry))) continue;
       rows.push(toInboxRow(entry));
     }
   }

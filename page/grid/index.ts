@@ -32,6 +32,7 @@ export { DateRangeButton } from "./dates/DateRangeButton";
 export { SortMenu } from "./sort/SortMenu";
 export type { SortOption } from "./sort/sort-options";
 export { FilterSectionBar } from "./bar/FilterSectionBar";
+export { EnvironmentFilterControls } from "./bar/EnvironmentFilterControls";
 export { buildFilterSections, environmentMultiSelectFilter, responsibleFilterSection, toggleOptionsFilter } from "./bar/build-filter-sections";
 export { DATE_FILTER_COLORS, type FilterItem, type FilterSection, type EnvironmentOption } from "./bar/filter-section";
 

@@ -78,7 +78,8 @@ test("a card made, renamed twice and completed offline reaches the service once 
     }, { timeout: 60_000 })
     .toEqual(["create:done", "update:done", "update:done", "status:done"]);
 
-  const applied = (await cardRequests()).filter((r) => r.status < 300 && !r.replayed);
+  // the writes only: a change whose card id the page had not noted yet reads the card by its uuid first
+  const applied = (await cardRequests()).filter((r) => r.status < 300 && !r.replayed && r.method !== "GET");
   expect(applied[0]).toMatchObject({ method: "POST", path: "/api/card", body: { uuid, title: "Feito sem rede", pipeline_id: column } });
   const cardId = (await call("GET", `/api/card/${uuid}`, session.token)).card.id as number;
   expect(applied.map((r) => [r.method, r.path.split("?")[0], r.body?.title ?? r.body?.date_conclusion])).toEqual([

@@ -41,8 +41,10 @@ async function settled(page: Page, count: number) {
   await expect
     .poll(async () => {
       await page.evaluate(() => (window as any).vornDb.queueRun());
-      states = (await queue(page)).map((a) => `${a.payload.op}:${a.status}`);
-      return states.length === count && states.every((s) => s.endsWith(":done") || s.endsWith(":failed"));
+      const actions = await queue(page);
+      // a failure carries its reason, so a refused action says why
+      states = actions.map((a) => `${a.payload.op}:${a.status}${a.status === "failed" && a.error ? ` (${a.error})` : ""}`);
+      return states.length === count && actions.every((a) => a.status === "done" || a.status === "failed");
     }, { timeout: 60_000 })
     .toBe(true);
   return states;

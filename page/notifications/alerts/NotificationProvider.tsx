@@ -79,7 +79,13 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
   });
   const soon = useCallback(() => invalidateNotificationsSoon(queryClient), [queryClient]);
 
-  usePresenceHeartbeat(signedIn, () => void refreshCurrentUser().catch(() => undefined));
+  // the heartbeat's answers are applied as the presence push is, by the handler below
+  const onPresenceRef = useRef<(presence: unknown) => void>(() => undefined);
+  usePresenceHeartbeat(
+    signedIn,
+    () => void refreshCurrentUser().catch(() => undefined),
+    (presence) => onPresenceRef.current(presence),
+  );
   useNotificationReadSync();
 
   useEffect(() => {
@@ -227,6 +233,9 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
     if (typeof data.dnd === "boolean") next.dnd = applyManualDndOverride(data.dnd);
     updateUserContext(next);
   };
+  useEffect(() => {
+    onPresenceRef.current = onPresence;
+  });
 
   const companyUserHandlers = { "notification.received": onRecord } as unknown as PushHandlerMap;
   const userHandlers = {

@@ -30,17 +30,27 @@ export function sendPresenceDisconnect(): void {
   }).catch(() => undefined);
 }
 
-/** Reports this tab to the service every 30 seconds and on every change of idleness. */
-export function usePresenceHeartbeat(enabled: boolean, onVisible?: () => void): void {
+/**
+ * Reports this tab to the service every 30 seconds and on every change of
+ * idleness. Each answer is the user's presence as the service settled it,
+ * handed to `onAnswer`: the push that also tells it may have gone out before
+ * this page's channel was subscribed.
+ */
+export function usePresenceHeartbeat(enabled: boolean, onVisible?: () => void, onAnswer?: (presence: unknown) => void): void {
   const visibleCallback = useRef(onVisible);
+  const answerCallback = useRef(onAnswer);
   useEffect(() => {
     visibleCallback.current = onVisible;
+    answerCallback.current = onAnswer;
   });
   useEffect(() => {
     if (!enabled) return;
     let idle = false;
     const beat = () =>
-      void apiClient.post("/presence/heartbeat", { connection_id: connectionId(), device: device(), state: idle ? "idle" : "active" }).catch(() => undefined);
+      void apiClient
+        .post("/presence/heartbeat", { connection_id: connectionId(), device: device(), state: idle ? "idle" : "active" })
+        .then((answer) => answerCallback.current?.(answer.data))
+        .catch(() => undefined);
     const onIdle = (next: boolean) => {
       idle = next;
       beat();

@@ -3,7 +3,7 @@ import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
 import { lazyPart } from "../core/boot/lazy-named";
 import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db/session";
-import { clearPausedMainFilters } from "../core/filters";
+import { clearPausedMainFilters } from "../grid";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
 import {

@@ -35,8 +35,6 @@ export interface ListToolbarProps {
   onReset: () => void;
   fields: { id: string; label: string; shown: boolean }[];
   onToggleField: (id: string, shown: boolean) => void;
-  /** The environment's default filter and the save-for-all offer. */
-  envFilter?: ReactNode;
 }
 
 const toggled = (list: string[], value: string) => (list.includes(value) ? list.filter((v) => v !== value) : [...list, value]);
@@ -108,7 +106,6 @@ export function ListToolbar(p: ListToolbarProps) {
           </DropdownMenuCheckboxItem>
         ))}
       </MenuButton>
-      {p.envFilter}
       <ViewToolbarActions />
     </div>
   );

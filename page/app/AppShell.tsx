@@ -3,6 +3,7 @@ import { ThemeProvider, ForceLightRule, useThemeQuery } from "../core/theme";
 import { useAuth } from "../auth";
 import { useEnterpriseContext } from "../companies";
 import { TooltipProvider } from "../core/ui/tooltip";
+import { Toaster } from "../core/ui/toaster";
 import { TitleBarColorSync } from "../desktop-bridge";
 import { EnterpriseSwitchSplash } from "../companies";
 import { AppRoutes } from "./routes/AppRoutes";
@@ -34,6 +35,7 @@ export function AppShell() {
           <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
             <AppRoutes />
           </div>
+          <Toaster />
           <EnterpriseSwitchSplash />
         </TooltipProvider>
       </ThemeProvider>

@@ -92,7 +92,7 @@ test("a responsible added with a role on a private task can do only what the rol
   const managerPage = await (await browser.newContext()).newPage();
   await open(managerPage, manager);
   await enqueueField(managerPage, { op: "responsable-add", cardId: PRIVATE_TASK, userId: manager.user.id, enterpriseId: companyId, role: "edit_content" });
-  expect(await settled(managerPage, 1)).toEqual(["responsable-add:failed"]);
+  expect(await settled(managerPage, 1)).toEqual(["responsable-add:failed (Você não tem permissão para esta ação nesta tarefa.)"]);
   expect((await queue(managerPage))[0]!.error).toContain("permissão");
 
   // once the owner gives edit_content, the same change from the manager's page goes through
@@ -100,5 +100,5 @@ test("a responsible added with a role on a private task can do only what the rol
   const people = (await call("GET", `/api/enterprise/all-users/${companyId}`, owner.token)).users as { user: { id: number; email: string } }[];
   const member = people.find((u) => u.user.email === "member@demo.vorn.test")!.user;
   await enqueueField(managerPage, { op: "responsable-remove", cardId: PRIVATE_TASK, userId: member.id });
-  expect(await settled(managerPage, 2)).toEqual(["responsable-add:failed", "responsable-remove:done"]);
+  expect(await settled(managerPage, 2)).toEqual(["responsable-add:failed (Você não tem permissão para esta ação nesta tarefa.)", "responsable-remove:done"]);
 });

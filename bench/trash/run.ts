@@ -102,10 +102,25 @@ async function main() {
       const entry = page.locator('[data-slot="more-options"] a', { hasText: "Lixeira" });
       await entry.waitFor({ timeout: 60_000 });
       await page.waitForLoadState("networkidle");
-      const started = await page.evaluate(() => performance.now());
+      // timed in the page, from the press on the entry to the first row in the DOM: a
+      // locator's wait polls and would add its own interval to the figure
+      await page.evaluate((row) => {
+        const times = ((window as unknown as { __trashTimes: { pressed?: number; shown?: number } }).__trashTimes = {});
+        addEventListener("pointerdown", () => (times.pressed ??= performance.now()), { capture: true, once: true });
+        const observer = new MutationObserver(() => {
+          if (times.pressed !== undefined && document.querySelector(row)) {
+            times.shown = performance.now();
+            observer.disconnect();
+          }
+        });
+        observer.observe(document.body, { childList: true, subtree: true });
+      }, ROW);
       await entry.click();
       await page.locator(ROW).first().waitFor({ timeout: 60_000 });
-      const firstRowsMs = (await page.evaluate(() => performance.now())) - started;
+      const firstRowsMs = await page.evaluate(() => {
+        const { pressed, shown } = (window as unknown as { __trashTimes: { pressed: number; shown: number } }).__trashTimes;
+        return shown - pressed;
+      });
 
       console.error("first rows: %d ms", Math.round(firstRowsMs));
       await loadRows(page, 1000);

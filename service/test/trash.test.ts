@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import { environmentsOfCardTree } from "../src/models/card-writes.js";
+import { trashedCardEnvironments, trashedCardsOf } from "../src/models/trash.js";
 import { DEMO, companyHeaders as scope, foreignBoard, pushSocketsEachTest, signInEachTest, sqlOf, useTestServer } from "./support.js";
 
 const t = useTestServer();
@@ -301,3 +303,32 @@ describe("the company channel", () => {
     expect((await other.next((m) => m.event === "card.restored")).data).toEqual({ card_id: seeded.financeCard() });
   });
 });
+
+describe("the whole trash's placements", () => {
+  it("are, for every entry, the environments the one-card rule finds", () => {
+    const company = one<{ id: number }>("SELECT enterprise_id AS id FROM environments WHERE uuid = ?", DEMO.environments.product.uuid).id;
+    // subtasks in the trash while their tasks stay, one of them two levels down, and a task on a second board
+    const subtasks = all<{ id: number }>(
+      `SELECT DISTINCT c.id FROM cards c JOIN card_pivots cp ON cp.card_id = c.parent_card_id JOIN environments e ON e.id = cp.environment_id
+        WHERE e.uuid = ? AND c.deleted_at IS NULL AND c.parent_card_id NOT IN (SELECT card_id FROM card_models) LIMIT 3`,
+      DEMO.environments.product.uuid,
+    );
+    expect(subtasks.length).toBe(3);
+    const [child, grandchild] = [subtasks[1]!.id, subtasks[2]!.id];
+    db().prepare("UPDATE cards SET parent_card_id = ? WHERE id = ?").run(subtasks[0]!.id, grandchild);
+    for (const id of [child, grandchild]) db().prepare("UPDATE cards SET deleted_at = '2026-03-01 12:00:00' WHERE id = ?").run(id);
+    const parents = all<{ id: number }>("SELECT parent_card_id AS id FROM cards WHERE id IN (?, ?, ?)", ...subtasks.map((s) => s.id)).map((r) => r.id);
+    const shared = liveCards(productColumn("Backlog")).find((id) => !parents.includes(id))!;
+    db().prepare("UPDATE cards SET deleted_at = '2026-03-02 12:00:00' WHERE id = ?").run(shared);
+    const other = one<{ id: number; environment_id: number }>("SELECT p.id, p.environment_id FROM pipelines p JOIN environments e ON e.id = p.environment_id WHERE e.uuid <> ? AND e.enterprise_id = ? LIMIT 1", DEMO.environments.product.uuid, company);
+    db().prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card) VALUES (?, ?, ?, 0)").run(shared, other.id, other.environment_id);
+
+    const places = trashedCardEnvironments(db(), company);
+    const entries = trashedCardsOf(db(), company).map((card) => card.id);
+    expect(entries).toEqual(expect.arrayContaining([child, grandchild, shared]));
+    for (const id of entries) expect([id, [...(places.get(id) ?? [])].sort()]).toEqual([id, environmentsOfCardTree(db(), id).sort()]);
+    expect([...places.keys()].every((id) => entries.includes(id))).toBe(true);
+    expect(places.get(shared)?.length).toBe(2);
+  });
+});
+

@@ -1,10 +1,10 @@
 // The trash's list, count and mutation hooks of the current company.
-import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { infiniteQueryOptions, useInfiniteQuery, useMutation, usePrefetchInfiniteQuery, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { nextPageNumber } from "../../core/api";
 import { useEnterpriseContext } from "../../companies";
 import { deleteTrashItems, fetchTrashList, normaliseTrashParams, restoreTrashItems, restoreTrashNotes, type TrashAnswer, type TrashListParams } from "./trash-api";
 import { trashCountsKey, trashListKey, trashQueryKey } from "./trash-keys";
-import { countOf, TRASH_LIST_TYPES, type TrashCounts, type TrashItemType, type TrashListType } from "./trash-records";
+import { countOf, TRASH_LIST_TYPES, type TrashCounts, type TrashItemType, type TrashListType, type TrashPage } from "./trash-records";
 
 function useCompanyUuid(): string | undefined {
   return useEnterpriseContext().enterprise?.uuid;
@@ -13,12 +13,18 @@ function useCompanyUuid(): string | undefined {
 export function useTrashList(type: TrashListType, params: TrashListParams = {}) {
   const companyUuid = useCompanyUuid();
   const normal = normaliseTrashParams(params);
-  return useInfiniteQuery({
+  const options = infiniteQueryOptions({
     queryKey: trashListKey(companyUuid, type, normal),
     queryFn: ({ pageParam, signal }) => fetchTrashList(type, { ...normal, page: pageParam }, signal),
     initialPageParam: 1,
-    getNextPageParam: (last) => nextPageNumber(last),
+    getNextPageParam: (last: TrashPage) => nextPageNumber(last),
+    // the page asked for below is not asked again when the list is shown
+    staleTime: 2_000,
   });
+  // asked for while the list renders, not once it is shown: React shows a
+  // screen that replaces a loading placeholder up to 300 ms after its render
+  usePrefetchInfiniteQuery(options);
+  return useInfiniteQuery(options);
 }
 
 /**

@@ -104,6 +104,36 @@ export function trashedCardsOf(db: Db, enterpriseId: number): CardRow[] {
     .all(enterpriseId) as CardRow[];
 }
 
+/**
+ * The environments of each trashed card entry of the company: those of the
+ * nearest card of its tree that has a placement, as `environmentsOfCardTree`
+ * finds them, read for the whole trash at once. Entries placed nowhere (a
+ * private task, a template's card) are left out.
+ */
+export function trashedCardEnvironments(db: Db, enterpriseId: number): Map<number, number[]> {
+  const rows = db
+    .prepare(
+      `WITH RECURSIVE up(entry, id, depth) AS (
+         SELECT c.id, c.id, 0 FROM cards c LEFT JOIN cards parent ON parent.id = c.parent_card_id
+          WHERE c.enterprise_id = ? AND c.deleted_at IS NOT NULL AND (c.parent_card_id IS NULL OR parent.deleted_at IS NULL)
+            AND ${notTemplateCard("c")}
+         UNION ALL SELECT up.entry, c.parent_card_id, up.depth + 1 FROM cards c JOIN up ON c.id = up.id
+          WHERE c.parent_card_id IS NOT NULL AND up.depth < 1000
+       ),
+       placed AS (SELECT DISTINCT up.entry, up.depth, p.environment_id FROM up JOIN card_pivots p ON p.card_id = up.id),
+       nearest AS (SELECT entry, MIN(depth) AS depth FROM placed GROUP BY entry)
+       SELECT placed.entry, placed.environment_id FROM placed JOIN nearest ON nearest.entry = placed.entry AND nearest.depth = placed.depth`,
+    )
+    .all(enterpriseId) as Array<{ entry: number; environment_id: number }>;
+  const places = new Map<number, number[]>();
+  for (const { entry, environment_id } of rows) {
+    const list = places.get(entry);
+    if (list) list.push(environment_id);
+    else places.set(entry, [environment_id]);
+  }
+  return places;
+}
+
 /** Trashed columns of the company's live environments; those of a trashed environment come back with it. */
 export function trashedPipelinesOf(db: Db, enterpriseId: number): PipelineRow[] {
   return db

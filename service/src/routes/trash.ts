@@ -17,6 +17,7 @@ import {
   placementsOf,
   TRASH_LISTS,
   TRASH_SORTS,
+  trashedCardEnvironments,
   trashedCardsOf,
   trashedEnvironmentsOf,
   trashedNoteIdsOf,
@@ -78,8 +79,9 @@ function manageable(db: Db, enterpriseId: number, userId: number): Record<TrashL
     }
     return roles.get(environmentId)!;
   };
+  const places = trashedCardEnvironments(db, enterpriseId);
   const cardManaged = (card: CardRow) => {
-    const environments = environmentsOfCardTree(db, card.id);
+    const environments = places.get(card.id) ?? environmentsOfCardTree(db, card.id);
     // a private task, on no board: its own rules
     if (environments.length === 0) return cardReach(db, card, userId) === "manage";
     return environments.some((id) => reaches(roleIn(id), "complete_access"));

@@ -18,6 +18,19 @@ describe("the board state from the board answer", () => {
     expect(again).toBe(first);
   });
 
+  // a list read from the local database lacks what only the service holds: the answer's must replace it
+  it.each([
+    ["a cover", { last_annex: { url: "https://files.test/capa.png" } }],
+    ["an attachment count", { attachments_count: 1 }],
+    ["a comment count", { comments_count: 3 }],
+    ["a due date", { due_date: "2026-12-20 10:00:00" }],
+    ["a description", { description: "Nova descrição" }],
+  ])("takes the answer's list when it brings %s the held one lacks", (_what, extra) => {
+    const held = reconcileBoard({}, [column(1, [entry(1), entry(2)])]);
+    const next = reconcileBoard(held, [column(1, [entry(1, 1, extra), entry(2)])]);
+    expect(next["1"]!.cards[0]!.card).toMatchObject(extra);
+  });
+
   it("keeps both placements of a card shown in two columns", () => {
     const state = reconcileBoard({}, [column(1, [entry(1, 7)]), column(2, [entry(2, 7), entry(3)])]);
     expect([ids(state, "1"), ids(state, "2")]).toEqual([[1], [2, 3]]);

@@ -2,6 +2,7 @@
 // information and the list of entries as shown. An answer replaces a column's
 // list only when what the tiles show differs, so an equal refetch keeps every
 // tile as it is.
+import { tileSignature, type BoardCardEntry } from "../tile";
 import { asObj, DEFAULT_PAGE, idText, placementId, type BoardEntry, type BoardState, type ColumnState, type Obj, type PageInfo } from "./board-entry";
 
 // The board answer's page size (until the board data module exports it).
@@ -63,7 +64,12 @@ const idsOf = (list: unknown, field: string) =>
         .join(",")
     : "";
 
-/** What a tile shows of an entry, as one comparable text. */
+/**
+ * What a tile shows of an entry, as one comparable text: the tile's own
+ * signature (cover, counters, description … included, so an answer that only
+ * brings a cover replaces a list read from the local database) and the state
+ * the board itself reads.
+ */
 function shownFingerprint(entry: BoardEntry): string {
   const c = entry.card ?? {};
   const inputs = Array.isArray(c.inputs) ? c.inputs.map((i) => `${String(asObj(i)?.name)}=${JSON.stringify(asObj(i)?.value ?? null)}`).join("|") : "";
@@ -79,6 +85,7 @@ function shownFingerprint(entry: BoardEntry): string {
     idsOf(c.responsable, "user_id"),
     inputs,
     idsOf(c.label_cards_active, "label_id"),
+    tileSignature(entry as BoardCardEntry),
   ]
     .map((v) => String(v ?? ""))
     .join("\u0001");

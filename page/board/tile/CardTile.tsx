@@ -164,7 +164,9 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const canEdit = hasMinPermission("edit");
   const [menuOpen, setMenuOpen] = useState(false);
   const [confirmOpen, setConfirmOpen] = useState(false);
-  const [coverBroken, setCoverBroken] = useState(false);
+  // the address that failed to load, not a flag: a cover drawn at first from a
+  // stale address (a reload's local copy) shows once the service's own arrives
+  const [brokenCover, setBrokenCover] = useState<string | null>(null);
 
   const card = cardOfEntry(entry);
   const details = useTileDetails(card.uuid);
@@ -173,7 +175,8 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const { armed } = arming;
   const title = (card.title ?? "").trim() === "" ? tr("untitled_task", "Tarefa sem título") : (card.title as string);
   const visible = (part: keyof typeof TILE_FIELDS) => isTileFieldVisible(environment, fieldVisibility, TILE_FIELDS[part][0], TILE_FIELDS[part][1]);
-  const cover = coverBroken ? null : safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
+  const coverSrc = safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
+  const cover = coverSrc === brokenCover ? null : coverSrc;
   const placements = otherPlacements(card, environment?.id);
   const parent = parentOf(card);
   const selected = details.selected;
@@ -261,7 +264,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
           src={cover}
           alt=""
           loading="lazy"
-          onError={() => setCoverBroken(true)}
+          onError={() => setBrokenCover(cover)}
           className="aspect-video w-full object-cover"
           data-slot="tile-cover"
         />

@@ -4,3 +4,4 @@ export type { BoardCardEntry, FieldVisibilityMap } from "./tile-fields";
 export { environmentViewOption, STANDARD_KEY } from "./tile-fields";
 export { safeImageSrc, safeLinkHref } from "../../core/links";
 export { TileDetailsScope } from "./tile-details";
+export { tileSignature } from "./tile-memo";

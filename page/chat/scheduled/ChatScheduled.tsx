@@ -11,12 +11,15 @@ import { Spinner } from "../../core/ui/feedback";
 import { toast } from "../../core/ui/toast";
 import type { ScheduledMessage } from "../api/chat-records";
 import { useChatContext } from "../chat-context";
+import { useChatChannel } from "../useChatWS";
+import type { PushHandlerMap } from "../../core/push";
 import { useChatHeaderSlots } from "../page/chat-header-slots";
 import { ScheduledComposeDialog } from "./ScheduledComposeDialog";
 import { ScheduledEditDialog } from "./ScheduledEditDialog";
 import { ScheduledRow, st } from "./ScheduledRow";
 import { sentMessages, waitingCount, waitingGroups } from "./scheduled-list";
-import { useDeleteScheduledMessage, useScheduledMessages, useSendScheduledNow } from "./scheduled-queries";
+import { SCHEDULED_ROOT, useDeleteScheduledMessage, useScheduledMessages, useSendScheduledNow } from "./scheduled-queries";
+import { useQueryClient } from "@tanstack/react-query";
 
 type Confirm = { kind: "cancel" | "send"; message: ScheduledMessage } | null;
 
@@ -31,6 +34,14 @@ export default function ChatScheduled() {
   const list = useScheduledMessages(routeChatId, routeChatId ? undefined : chatIds);
   const remove = useDeleteScheduledMessage();
   const sendNow = useSendScheduledNow();
+  const queryClient = useQueryClient();
+  // A schedule the service posts is told on the chat's channel: the lists follow it.
+  const posted: PushHandlerMap = {
+    "chat.message.sent": (payload: unknown) => {
+      if ((payload as { data?: { scheduled_at?: unknown } } | null)?.data?.scheduled_at) void queryClient.invalidateQueries({ queryKey: [SCHEDULED_ROOT] });
+    },
+  };
+  useChatChannel(routeChatId ? chats[routeChatId]?.ws_channel?.name : undefined, posted);
   const [editing, setEditing] = useState<ScheduledMessage | null>(null);
   const [composing, setComposing] = useState(false);
   const [confirm, setConfirm] = useState<Confirm>(null);

@@ -86,6 +86,9 @@ export const MessageFields = z.object({
   client_id: z.string().regex(CLIENT_ID, "Identificador inválido.").optional(),
 });
 
+/** A form's text arrives with CRLF line ends, as browsers encode every multipart text field; messages keep LF. */
+export const lineEnds = (text: string) => text.replace(/\r\n?/g, "\n");
+
 /** The multipart form of sending and forwarding, read whole before anything is stored. */
 export async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
   if (!request.isMultipart()) throw fieldErrors({ content: "Envie a mensagem como formulário." });
@@ -106,7 +109,7 @@ export async function readMessageForm(request: FastifyRequest): Promise<MessageF
   if (medias.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
   const mentions = fields["content.mentions"];
   return {
-    text: fields["content.text"],
+    text: lineEnds(fields["content.text"]),
     medias,
     audio,
     audioDuration: fields["content.audio_duration"],

@@ -28,7 +28,7 @@ import { readMultipartForm } from "../multipart-form.js";
 import { fieldErrors } from "../wire.js";
 import { belongsTo, checkCanPost, chatOfRequest } from "./chat-access.js";
 import { announceNewMessage } from "./chat-announce.js";
-import { MessageFields, namedPeople, readMessageForm } from "./chat-messages.js";
+import { lineEnds, MessageFields, namedPeople, readMessageForm } from "./chat-messages.js";
 import { mediaUrl, wireAuthor } from "./chat-wire.js";
 import type { Db } from "../db/database.js";
 
@@ -244,10 +244,11 @@ export const chatScheduledRoutes: FastifyPluginAsync = async (app) => {
     const keptFiles = current.filter((m) => m.kind === "media" && (keep === undefined || keep.includes(m.uuid)));
     const hasAudio = current.some((m) => m.kind === "audio");
     if (keptFiles.length + files.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
-    const text = fields["content.text"] ?? row.text;
+    const edited = fields["content.text"] === undefined ? undefined : lineEnds(fields["content.text"]);
+    const text = edited ?? row.text;
     if (text.trim() === "" && keptFiles.length + files.length === 0 && !hasAudio) throw fieldErrors({ "content.text": "A mensagem não pode ficar vazia." });
     db.transaction(() => {
-      updateScheduled(db, row.id, { text: fields["content.text"], scheduledAt: moment ? formatDate(moment) : undefined });
+      updateScheduled(db, row.id, { text: edited, scheduledAt: moment ? formatDate(moment) : undefined });
       if (keep !== undefined) keepScheduledMedias(db, row.id, keep);
       insertScheduledMedias(db, row.id, files.map((f) => f.value));
     })();

@@ -84,6 +84,8 @@ export function FormattingToolbar({ field, activeFormats, pendingCode, onFormat,
     close();
   };
 
+  const act = (format: Format) => (format === "link" ? openLink() : onFormat(format));
+
   return (
     <Popover open={linkOpen} onOpenChange={(open) => (open ? undefined : close())}>
       <PopoverAnchor asChild>
@@ -103,9 +105,10 @@ export function FormattingToolbar({ field, activeFormats, pendingCode, onFormat,
                   // On press, before the field would lose the focus.
                   onMouseDown={(event) => {
                     event.preventDefault();
-                    if (format === "link") openLink();
-                    else onFormat(format);
+                    act(format);
                   }}
+                  // A press from the keyboard comes as a click alone.
+                  onClick={(event) => (event.detail === 0 ? act(format) : undefined)}
                   className={cn(
                     "flex size-7 items-center justify-center rounded-md text-muted-foreground hover:bg-muted hover:text-foreground disabled:opacity-40",
                     active && "bg-muted text-foreground",

@@ -2,7 +2,6 @@ import { isSameDay } from "date-fns";
 import { useMemo, useState } from "react";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
-import { outgoingText } from "../composer/outgoing-text";
 import { useFileDrop } from "../composer/file-drop";
 import type { ScheduleDialogProps } from "../composer/schedule-entry";
 import { ScheduleAttachments, kindOfType, type ScheduleTile } from "./ScheduleAttachments";
@@ -38,7 +37,7 @@ export function ComposerScheduleDialog({ chatId, text: draft, files, onAddFiles,
   };
 
   const save = async () => {
-    const content = contentFor(outgoingText(text));
+    const content = contentFor(text);
     if (!content) {
       toast.error(i18n.t("chat_page.compose_schedule.empty", "Por favor, digite uma mensagem ou adicione um anexo para agendar."));
       return;

@@ -87,7 +87,9 @@ test("a message scheduled at 10:20 for 11:00 waits for its author, then reaches 
   const sentRow = ownerPage.locator('[data-slot="scheduled-sent"] [data-slot="scheduled-row"]').filter({ hasText: "lembrete das 11" });
   await expect(sentRow).toBeVisible();
   await ownerPage.screenshot({ path: info.outputPath("sent.png") });
+  // The timeline drops jumpTo from the address once it has jumped: the address is caught as it is opened.
+  const jumped = ownerPage.waitForURL(new RegExp(`/chat/${direct.id}/messages\\?jumpTo=\\d+`));
   await sentRow.getByRole("button").first().click();
-  await expect(ownerPage).toHaveURL(new RegExp(`/chat/${direct.id}/messages\\?jumpTo=`));
+  await jumped;
   await expect(ownerPage.locator('[data-slot="chat-message"]').filter({ hasText: "lembrete das 11" })).toHaveCount(1);
 });

@@ -93,3 +93,38 @@ test("a message scheduled at 10:20 for 11:00 waits for its author, then reaches 
   await jumped;
   await expect(ownerPage.locator('[data-slot="chat-message"]').filter({ hasText: "lembrete das 11" })).toHaveCount(1);
 });
+
+test("a waiting message is edited from the list of all chats: only its text changes, its files stay", async ({ browser }, info) => {
+  await callStandInOk("POST", "/api/__test/reset");
+  await callStandInOk("POST", "/api/__test/clock/set", { body: { at: standInStamp(BEFORE) } });
+  const owner = await signInDemo("owner@demo.vorn.test");
+  const { body } = await callAs(owner, "GET", "/chats", { headers: scope });
+  const direct = [...body.data.favorites, ...body.data.directs].find((chat: { name: string }) => chat.name === "Mariana Membro") as { id: string };
+  const form = new FormData();
+  form.append("content[text]", "texto antigo");
+  form.append("content[medias][]", new Blob(["notas"], { type: "text/plain" }), "notas.txt");
+  form.append("scheduled_at", "2026-12-22T12:00:00Z");
+  const made = await fetch(`${standInBase()}/api/chats/${direct.id}/messages/scheduled`, { method: "POST", headers: { Authorization: `Bearer ${owner.token}`, ...scope }, body: form });
+  baseExpect(made.status).toBe(201);
+
+  const page = await chatPage(browser, "owner@demo.vorn.test", `/c/${COMPANY}/chat/scheduled`);
+  const tomorrow = page.locator('[data-slot="scheduled-day"]').filter({ has: page.getByRole("heading", { name: "Amanhã" }) });
+  const row = tomorrow.locator('[data-slot="scheduled-row"]').filter({ hasText: "texto antigo" });
+  await expect(row).toBeVisible();
+  await expect(row.getByText("Mariana Membro")).toBeVisible();
+  await row.getByRole("button", { name: "Editar mensagem" }).click();
+  const dialog = page.getByRole("dialog", { name: "Editar mensagem agendada" });
+  await expect(dialog.locator('[data-slot="schedule-attachment"]')).toHaveAttribute("data-name", "notas.txt");
+  await expect(dialog.locator('[data-slot="schedule-time"]')).toHaveText("9h");
+  await dialog.getByRole("textbox", { name: "Mensagem" }).fill("texto novo");
+  await page.screenshot({ path: info.outputPath("edit.png") });
+  const patched = page.waitForRequest((request) => request.method() === "PATCH");
+  await dialog.getByRole("button", { name: "Salvar" }).click();
+  const sent = (await patched).postDataBuffer()?.toString("utf8") ?? "";
+  baseExpect(sent).toContain("texto novo");
+  baseExpect(sent).not.toContain("keep_media_ids");
+  await expect(dialog).toHaveCount(0);
+  await expect(tomorrow.locator('[data-slot="scheduled-row"]').filter({ hasText: "texto novo" })).toBeVisible();
+  const list = await callAs(owner, "GET", `/chats/${direct.id}/messages/scheduled`, { headers: scope });
+  baseExpect(list.body.data[0].content).toMatchObject({ text: "texto novo", medias: [{ name: "notas.txt" }] });
+});

@@ -15,6 +15,9 @@
 #ifndef VORN_SERVICE_ORIGIN
 #error "VORN_SERVICE_ORIGIN must be set by the build"
 #endif
+#ifndef VORN_GIF_ORIGIN
+#error "VORN_GIF_ORIGIN must be set by the build"
+#endif
 #ifndef VORN_PUSH_ORIGIN
 #error "VORN_PUSH_ORIGIN must be set by the build"
 #endif
@@ -78,7 +81,8 @@ ServiceSettings service_settings() {
 }  // namespace
 
 std::string page_content_security_policy(const AssetTable& assets, std::string_view service_origin,
-                                         std::string_view push_origin) {
+                                         std::string_view push_origin,
+                                         std::string_view gif_origin) {
   std::string scripts = "'self' 'wasm-unsafe-eval'";
   for (const auto hash : assets.script_hashes_for("/index.html")) {
     scripts += ' ';
@@ -86,8 +90,10 @@ std::string page_content_security_policy(const AssetTable& assets, std::string_v
   }
   const std::string service(service_origin);
   const std::string push(push_origin);
+  std::string connect = "'self' " + service + " " + push;
+  if (!gif_origin.empty() && gif_origin != service_origin) connect += " " + std::string(gif_origin);
   return "script-src " + scripts + "; object-src 'none'; base-uri 'self'; frame-src " + service +
-         "; connect-src 'self' " + service + " " + push + " blob: data:";
+         "; connect-src " + connect + " blob: data:";
 }
 
 ApplicationContext build_application_context(AssetTable assets) {
@@ -109,8 +115,8 @@ ApplicationContext build_application_context(AssetTable assets) {
   c.package.crate_name = "app";
   c.permissions = context::build_command_permission_table();
   c.default_window_icon = default_window_icon();
-  c.content_security_policy =
-      page_content_security_policy(c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN);
+  c.content_security_policy = page_content_security_policy(c.assets, VORN_SERVICE_ORIGIN,
+                                                           VORN_PUSH_ORIGIN, VORN_GIF_ORIGIN);
   return c;
 }
 

@@ -66,5 +66,18 @@ TEST(ApplicationContext, ThePageRunsUnderAPolicyLimitedToItselfAndTheService) {
             page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787"));
 }
 
+TEST(ApplicationContext, AGifSearchElsewhereIsTheOnlyOtherPlaceThePageMayCall) {
+  const AssetTable table = embedded_assets();
+  EXPECT_TRUE(page_content_security_policy(table, "https://api.vorn.test", "wss://push.vorn.test",
+                                           "https://gifs.example")
+                  .ends_with("; connect-src 'self' https://api.vorn.test wss://push.vorn.test "
+                             "https://gifs.example blob: data:"));
+  EXPECT_TRUE(
+      page_content_security_policy(table, "https://api.vorn.test", "wss://push.vorn.test",
+                                   "https://api.vorn.test")
+          .ends_with(
+              "; connect-src 'self' https://api.vorn.test wss://push.vorn.test blob: data:"));
+}
+
 }  // namespace
 }  // namespace vorn

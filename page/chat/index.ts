@@ -1,5 +1,5 @@
 import type { Feature } from "../core/boot/feature";
-import { ChatProvider } from "./ChatProvider";
+import { ChatRoot } from "./ChatRoot";
 import { chatRoutes } from "./routes";
 import { lazyPart } from "../core/boot/lazy-named";
 export { ChatProvider } from "./ChatProvider";
@@ -45,5 +45,5 @@ export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sen
 export const chatFeature: Feature = {
   name: "chat",
   routes: chatRoutes,
-  providers: [{ slot: "chat", provider: ChatProvider }],
+  providers: [{ slot: "chat", provider: ChatRoot }],
 };

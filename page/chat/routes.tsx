@@ -6,13 +6,14 @@ import { ChatPageSkeleton } from "../core/routes/skeletons";
 const chatPage = lazyPage(() => import("./page/ChatPage"), <ChatPageSkeleton />);
 const chatMessagesPage = lazyPage(() => import("./page/ChatMessagesPage"));
 const chatFilesPage = lazyPage(() => import("./files/ChatFiles"));
+const chatScheduledPage = lazyPage(() => import("./scheduled/ChatScheduled"));
 
 export const chatRoutes: FeatureRoutes = {
   company: () => (
     <Route path="chat">
       <Route index element={chatPage} />
       <Route path="scheduled" element={chatPage}>
-        <Route index element={pendingPage("ChatScheduled")} />
+        <Route index element={chatScheduledPage} />
       </Route>
       <Route path="directories" element={pendingPage("ChatDirectoriesPage")}>
         <Route index element={<Navigate to="people" replace />} />
@@ -25,7 +26,7 @@ export const chatRoutes: FeatureRoutes = {
         <Route index element={<Navigate to="messages" replace />} />
         <Route path="messages" element={chatMessagesPage} />
         <Route path="files" element={chatFilesPage} />
-        <Route path="scheduled" element={pendingPage("ChatScheduled")} />
+        <Route path="scheduled" element={chatScheduledPage} />
         <Route path="search" element={pendingPage("searchMessage")} />
       </Route>
     </Route>

@@ -11,6 +11,8 @@ const serviceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), ".
 export const DEV_PUSH_KEY = "vorn-local-key";
 export const DEV_PUSH_SECRET = "vorn-local-dev-secret-not-for-production";
 export const DEV_PUSH_APP_ID = "vorn-local";
+/** The key the page's default build sends to the stand-in's GIF search. */
+export const DEV_GIF_API_KEY = "vornlocalgifkey0000000000000000000000000000000000000000000000000";
 /** Development OAuth client ids of the stand-in identity provider (the shape Google gives its ids). */
 export const DEV_GOOGLE_CLIENT_IDS = [
   "1000000000001-vornlocalwebclient0000000000000000.apps.googleusercontent.com",
@@ -35,6 +37,8 @@ export interface Settings {
   /** Lifetime of a bearer token. */
   tokenTtlSeconds: number;
   googleClientIds: string[];
+  /** The key the GIF search fixture accepts in its path. */
+  gifApiKey: string;
   /** Extra accounts the stand-in identity provider offers ("email" or "email=Name"), besides the demo data's. */
   idpIdentities: string[];
   /** Seeds the demo data into an empty database. */
@@ -55,6 +59,7 @@ export function defaultSettings(): Settings {
     pageDist: path.resolve(serviceDir, "..", "page", "dist"),
     tokenTtlSeconds: 30 * 24 * 3600,
     googleClientIds: DEV_GOOGLE_CLIENT_IDS,
+    gifApiKey: DEV_GIF_API_KEY,
     idpIdentities: [],
     seedDemo: true,
     logLevel: "info",

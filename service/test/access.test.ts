@@ -29,6 +29,10 @@ const PUBLIC = new Set([
   "GET /o/oauth2/v2/auth",
   "POST /o/oauth2/v2/auth",
   "POST /o/oauth2/token",
+  // the outside GIF search's stand-in: its key travels in the path
+  "GET /gif-api/api/v1/:key/gifs/search",
+  "GET /gif-api/api/v1/:key/gifs/trending",
+  "GET /gif-api/files/:file",
   "POST /apps/:appId/events",
   "GET /*",
 ]);

@@ -47,4 +47,10 @@ describe("what the composer sends", () => {
     expect((await as("owner", "POST", `/chats/${leadership}/typing`, { is_typing: true })).status).toBe(200);
     expect((await as("member", "POST", `/chats/${leadership}/typing`, { is_typing: true })).status).toBe(404);
   });
+
+  it("keeps a text's line ends as LF, though the form brings them as CRLF", async () => {
+    const general = (await chatsOf("owner"))["Geral"].id;
+    const sent = await send("owner", general, [["content[text]", "1. a\r\n2. b"]]);
+    expect(sent.body.data.content.text).toBe("1. a\n2. b");
+  });
 });

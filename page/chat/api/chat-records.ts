@@ -60,7 +60,12 @@ export const chatMessageSchema = z.looseObject({
   client_id: z.string().nullish(),
 });
 export type ChatMessage = z.infer<typeof chatMessageSchema>;
-export type ScheduledMessage = ChatMessage;
+/** A message the service posts later; posted ones stay listed with `sent_at`. */
+export const scheduledMessageSchema = chatMessageSchema.extend({
+  content: chatMessageSchema.shape.content.unwrap().extend({ audio_duration: z.number().nullish() }).default({ text: "", medias: [] }),
+  original_scheduled_at: nullableText,
+});
+export type ScheduledMessage = z.infer<typeof scheduledMessageSchema>;
 
 export const chatSummarySchema = z.looseObject({
   id: textId,

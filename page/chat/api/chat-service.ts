@@ -1,7 +1,8 @@
 import type { AxiosProgressEvent } from "axios";
+import { z } from "zod";
 import { ApiError, apiErrorData, isCallFailure, toApiError } from "../../core/api";
 import { chatApi, type ChatApi } from "./chat-api";
-import { chatDetailSchema, chatFilesPageSchema, chatListSchema, chatMessageSchema, messagePageSchema, wrapped } from "./chat-records";
+import { chatDetailSchema, chatFilesPageSchema, chatListSchema, chatMessageSchema, messagePageSchema, scheduledMessageSchema, wrapped } from "./chat-records";
 import { messageForm, scheduledEditForm, uploadTotal, type OutgoingMessage, type ScheduledEdit } from "./message-forms";
 
 export interface UploadProgress {
@@ -40,6 +41,8 @@ async function guarded<T>(method: string, run: () => Promise<T>): Promise<T> {
   }
 }
 
+const scheduledList = wrapped(z.array(scheduledMessageSchema));
+
 /**
  * Every chat call with failures as `ApiError`; the records the chat screens
  * read are parsed once here.
@@ -73,6 +76,10 @@ export function createChatService(api: ChatApi) {
 
     scheduleMessage: (message: OutgoingMessage) =>
       guarded("scheduleMessage", () => api.scheduleMessage(message.params.chat_id, messageForm(message))),
+
+    getScheduledMessages: (chatId: string | number) =>
+      guarded("getScheduledMessages", async () => scheduledList.parse(await api.getScheduledMessages(chatId)).data),
+    getAllScheduledMessages: () => guarded("getAllScheduledMessages", async () => scheduledList.parse(await api.getAllScheduledMessages()).data),
 
     updateScheduledMessage: (id: string | number, edit: ScheduledEdit) =>
       guarded("updateScheduledMessage", () => api.updateScheduledMessage(id, scheduledEditForm(edit))),

@@ -7,6 +7,7 @@ import type { ChatDetail } from "../api/chat-records";
 import { ChatContext, type ChatContextValue } from "../chat-context";
 import { ChatComposer } from "./ChatComposer";
 import { replyInComposer } from "./composer-requests";
+import { registerScheduleDialog, type ScheduleDialogProps } from "./schedule-entry";
 import { draftKey, DRAFT_DELAY_MS } from "./draft";
 
 const service = vi.hoisted(() => ({ sendMessage: vi.fn(), sendTyping: vi.fn() }));
@@ -15,6 +16,11 @@ vi.mock("../api/chat-service", () => ({ chatService: service }));
 vi.mock("../../core/ui/toast", () => ({ toast: toasts }));
 // The picker itself is tested with its catalogue; here only what it hands over matters.
 vi.mock("../emoji", () => ({ EmojiPicker: ({ onPick }: { onPick: (emoji: string) => void }) => <button onClick={() => onPick("👍")}>Thumbs Up</button> }));
+// The picker is tested on its own; here it hands over one GIF, downloaded as a file.
+vi.mock("../gif", () => ({
+  GifPicker: ({ onSelect }: { onSelect: (gif: { id: string; src: string }) => void }) => <button onClick={() => onSelect({ id: "7", src: "https://g.test/7.gif" })}>Um GIF</button>,
+  downloadGif: async (gif: { id: string }) => new File(["GIF89a"], `gif-${gif.id}.gif`, { type: "image/gif" }),
+}));
 vi.mock("../../editor", async (original) => ({ ...(await original<object>()), useMentionableUsers: () => [], fetchLinkPreview: vi.fn(async () => ({ title: "Exemplo" })) }));
 
 const ME = { id: 1, name: "Olga Dona", email: "olga@x.test" } as User;
@@ -195,5 +201,38 @@ describe("chat composer", () => {
     await user.keyboard("@Ana");
     const rows = await screen.findAllByRole("option");
     expect(rows.map((row) => row.querySelector("[data-presence]")?.getAttribute("data-presence"))).toEqual(["absent", "online"]);
+  });
+
+  it("attaches the chosen GIF as a file of the message", async () => {
+    const user = userEvent.setup();
+    show(channel("5", "Geral"));
+    await user.click(screen.getByRole("button", { name: "GIF" }));
+    await user.click(screen.getByRole("button", { name: "Um GIF" }));
+    expect(await screen.findByRole("button", { name: "gif-7.gif" })).toBeTruthy();
+  });
+
+  it("hands its text, files and reply to the scheduling dialog, and clears the draft once scheduled", async () => {
+    const user = userEvent.setup();
+    const seen: ScheduleDialogProps[] = [];
+    const Dialog = (props: ScheduleDialogProps) => {
+      seen.push(props);
+      return <button onClick={props.onScheduled}>agendado</button>;
+    };
+    const undo = registerScheduleDialog({ Dialog, Notice: () => <p>aviso</p> });
+    try {
+      show(channel("5", "Geral"));
+      expect(screen.getByText("aviso")).toBeTruthy();
+      await user.click(field());
+      await user.keyboard("lembrete");
+      await user.click(screen.getByRole("button", { name: "Agendar mensagem" }));
+      const props = seen.at(-1)!;
+      expect(props.text).toBe("lembrete");
+      expect(props.contentFor("outro texto")).toMatchObject({ text: "outro texto" });
+      expect(props.contentFor("1. \n")).toBeNull();
+      await user.click(screen.getByRole("button", { name: "agendado" }));
+      await waitFor(() => expect(field().textContent).toBe(""));
+    } finally {
+      undo();
+    }
   });
 });

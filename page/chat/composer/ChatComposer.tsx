@@ -1,4 +1,4 @@
-import { CalendarClock, ImageIcon, Mic, Paperclip, SendHorizontal, Smile, Trash2 } from "lucide-react";
+import { ArrowLeft, CalendarClock, ImageIcon, Mic, Paperclip, SendHorizontal, Smile, Trash2, Type } from "lucide-react";
 import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent, type ReactNode } from "react";
 import { useNativeFilePicker } from "../../desktop-bridge";
 import { i18n } from "../../core/translations";
@@ -8,6 +8,8 @@ import { toast } from "../../core/ui/toast";
 import type { ChatDetail, ChatSummary } from "../api/chat-records";
 import { ChatContext } from "../chat-context";
 import { EmojiPicker } from "../emoji";
+import { FormattingToolbar, useComposerFormatting } from "../formatting";
+import { downloadGif, GifPicker, type GifResult } from "../gif";
 import { MentionTextarea, useMentionCandidates, type MentionEntry, type MentionTextareaHandle } from "../mentions";
 import { useMessageSending } from "../sending/useMessageSending";
 import { textToEditorNodes } from "../text/editor-loader";
@@ -22,7 +24,7 @@ import { extractLinkUrls } from "../message/link-previews";
 import { outgoingContent } from "./outgoing-text";
 import { insertAtCaret, lineBreak } from "./field-edits";
 import { ReplyBanner } from "./ReplyBanner";
-import { useScheduleDialog, type ScheduleDialog, type ScheduleDialogProps } from "./schedule-entry";
+import { useScheduleDialog } from "./schedule-entry";
 import { typesIntoComposer } from "./type-to-focus";
 import { useTypingSignal } from "./use-typing-signal";
 import { AudioPlayer } from "../../media";
@@ -60,6 +62,8 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
   const typing = useTypingSignal(chatId);
   const requests = useComposerRequests(chatId);
   const fieldRef = useRef<MentionTextareaHandle>(null);
+  const formatting = useComposerFormatting(fieldRef);
+  const [toolbarOpen, setToolbarOpen] = useState(false);
   const [draft] = useState(() => new DraftWriter(chatId));
   const [text, setText] = useState(() => readDraft(chatId));
   const [files, setFiles] = useState<File[]>([]);
@@ -126,8 +130,9 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
   const recorder = useChatVoiceRecorder();
   const [clips, setClips] = useState<VoiceClip[]>([]);
   const content = useMemo(() => withClips(outgoingContent(text, files, entries, detail.kind), clips), [text, files, entries, detail.kind, clips]);
-  const scheduleDialog = useScheduleDialog();
-  const [scheduling, setScheduling] = useState(false);
+  const scheduling = useScheduleDialog();
+  const [scheduleOpen, setScheduleOpen] = useState(false);
+  const contentFor = useCallback((next: string) => withClips(outgoingContent(next, files, entries, detail.kind), clips), [files, entries, detail.kind, clips]);
 
   const clear = () => {
     setText("");
@@ -137,6 +142,8 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
     setClips([]);
     setEntries([]);
     setDismissed(new Set());
+    formatting.resetFormatting();
+    setToolbarOpen(false);
     draft.clear();
     cancelReply(chatId);
   };
@@ -176,6 +183,16 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.nativeEvent.isComposing) return;
+    if (formatting.takePendingKey(event)) return;
+    const shortcut = { b: "bold", i: "italic", u: "underline" } as const;
+    const key = event.key.toLowerCase();
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && (key === "b" || key === "i" || key === "u")) {
+      // The browser's own bold and italic stay off; in code they do nothing.
+      event.preventDefault();
+      const { code, codeblock } = formatting.activeFormats;
+      if (!code && !codeblock) formatting.applyFormatting(shortcut[key]);
+      return;
+    }
     const plain = !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey;
     // Arrow Up in an empty field edits the last own message; Arrow Down closes that edit.
     if (plain && event.key === "ArrowUp" && text.trim() === "" && files.length === 0) {
@@ -211,6 +228,16 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
   };
 
   const [emojiOpen, setEmojiOpen] = useState(false);
+  const [gifOpen, setGifOpen] = useState(false);
+  /** The chosen GIF is downloaded and attached as a file of its own; a failed download changes nothing. */
+  const attachGif = async (gif: GifResult) => {
+    setGifOpen(false);
+    try {
+      addFiles([await downloadGif(gif)]);
+    } catch (failure) {
+      console.error(failure);
+    }
+  };
   /** The emoji goes to the end of the text, as typed there; chips already in the field stay as they are. */
   const appendEmoji = (emoji: string) => {
     setEmojiOpen(false);
@@ -236,6 +263,7 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
       className={cn("bg-background relative mb-3 rounded-xl border shadow-sm", drop.dragOver && "ring-vorn ring-2")}
       {...drop.handlers}
     >
+      {scheduling ? <scheduling.Notice chatId={chatId} /> : null}
       {requests.replyTo ? <ReplyBanner message={requests.replyTo} onCancel={() => cancelReply(chatId)} /> : null}
       <AttachmentTiles
         files={files}
@@ -257,6 +285,7 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
           placeholder={files.length === 0 ? `${i18n.t("chat_page.composer.placeholder", "Enviar mensagem para ")}${name}` : ""}
           onKeyDown={onKeyDown}
           onPaste={onPaste}
+          onBlur={() => formatting.setPendingCode(null)}
           className="py-1 text-sm"
         />
       </div>
@@ -286,38 +315,59 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
           <RecordingStrip seconds={recorder.recordingDuration} levels={recorder.audioLevels} onDiscard={recorder.discardRecording} onAttach={() => void finishRecording()} />
         ) : (
           <>
-        <FooterButton label={i18n.t("chat_page.composer.media", "Mídia (fotos & vídeos)")} onClick={pickMedia}>
-          <ImageIcon className="size-4" aria-hidden="true" />
-        </FooterButton>
-        <FooterButton label={i18n.t("chat_page.composer.files", "Arquivos")} onClick={pickFiles}>
-          <Paperclip className="size-4" aria-hidden="true" />
-        </FooterButton>
-        <Popover open={emojiOpen} onOpenChange={setEmojiOpen}>
-          <PopoverTrigger asChild>
-            <button
-              type="button"
-              aria-label={emojiLabel}
-              title={emojiLabel}
-              className="text-muted-foreground hover:bg-muted hover:text-foreground flex size-8 items-center justify-center rounded-md"
+            <FooterButton
+              label={toolbarOpen ? i18n.t("chat_page.composer.format_back", "Voltar") : i18n.t("chat_page.composer.format", "Formatar texto")}
+              onClick={() => setToolbarOpen(!toolbarOpen)}
             >
-              <Smile className="size-4" aria-hidden="true" />
-            </button>
-          </PopoverTrigger>
-          <PopoverContent side="top" align="start" className="w-auto p-0">
-            <EmojiPicker onPick={appendEmoji} />
-          </PopoverContent>
-        </Popover>
-        <FooterButton label={i18n.t("chat_page.voice.record", "Gravar Áudio")} onClick={() => void startRecording()}>
-          <Mic className="size-4" aria-hidden="true" />
-        </FooterButton>
-        <span className="flex-1" />
+              {toolbarOpen ? <ArrowLeft className="size-4" aria-hidden="true" /> : <Type className="size-4" aria-hidden="true" />}
+            </FooterButton>
+            {toolbarOpen ? (
+              <FormattingToolbar field={fieldRef} activeFormats={formatting.activeFormats} pendingCode={formatting.pendingCode} onFormat={formatting.applyFormatting} />
+            ) : (
+              <>
+                <FooterButton label={i18n.t("chat_page.composer.media", "Mídia (fotos & vídeos)")} onClick={pickMedia}>
+                  <ImageIcon className="size-4" aria-hidden="true" />
+                </FooterButton>
+                <FooterButton label={i18n.t("chat_page.composer.files", "Arquivos")} onClick={pickFiles}>
+                  <Paperclip className="size-4" aria-hidden="true" />
+                </FooterButton>
+                <Popover open={emojiOpen} onOpenChange={setEmojiOpen}>
+                  <PopoverTrigger asChild>
+                    <button
+                      type="button"
+                      aria-label={emojiLabel}
+                      title={emojiLabel}
+                      className="text-muted-foreground hover:bg-muted hover:text-foreground flex size-8 items-center justify-center rounded-md"
+                    >
+                      <Smile className="size-4" aria-hidden="true" />
+                    </button>
+                  </PopoverTrigger>
+                  <PopoverContent side="top" align="start" className="w-auto p-0">
+                    <EmojiPicker onPick={appendEmoji} />
+                  </PopoverContent>
+                </Popover>
+                <FooterButton label={i18n.t("chat_page.composer.gif", "GIF")} onClick={() => setGifOpen(true)}>
+                  <span className="text-[10px] font-bold">GIF</span>
+                </FooterButton>
+              </>
+            )}
+            <span className="flex-1" />
+            {scheduling ? (
+              <FooterButton label={scheduleLabel} disabled={!content} onClick={() => setScheduleOpen(true)}>
+                <CalendarClock className="size-4" aria-hidden="true" />
+              </FooterButton>
+            ) : null}
+            <FooterButton
+              label={i18n.t("chat_page.voice.record", "Gravar Áudio")}
+              onClick={() => {
+                setToolbarOpen(false);
+                void startRecording();
+              }}
+            >
+              <Mic className="size-4" aria-hidden="true" />
+            </FooterButton>
           </>
         )}
-        {scheduleDialog && !recorder.isRecording ? (
-          <FooterButton label={scheduleLabel} disabled={!content} onClick={() => setScheduling(true)}>
-            <CalendarClock className="size-4" aria-hidden="true" />
-          </FooterButton>
-        ) : null}
         <button
           type="button"
           aria-label={recorder.isRecording ? i18n.t("chat_page.voice.send", "Enviar áudio") : sendLabel}
@@ -329,8 +379,19 @@ function Composer({ chat, chatId }: ChatComposerProps & { chatId: string }) {
           <SendHorizontal className="size-4" aria-hidden="true" />
         </button>
       </footer>
-      {scheduleDialog && scheduling && content ? (
-        <ScheduleSlot render={scheduleDialog} chatId={chatId} content={content} onScheduled={clear} onClose={() => setScheduling(false)} />
+      {gifOpen ? <GifPicker open onOpenChange={setGifOpen} onSelect={(gif) => void attachGif(gif)} /> : null}
+      {scheduling && scheduleOpen ? (
+        <scheduling.Dialog
+          chatId={chatId}
+          text={text}
+          files={files}
+          onAddFiles={addFiles}
+          onRemoveFile={(index) => putFiles(filesRef.current.filter((_, at) => at !== index))}
+          contentFor={contentFor}
+          replyTo={requests.replyTo}
+          onScheduled={clear}
+          onClose={() => setScheduleOpen(false)}
+        />
       ) : null}
       <input ref={mediaInput} type="file" accept="image/*,video/*" multiple hidden tabIndex={-1} onChange={onMediaPicked} data-slot="composer-media-input" />
       <input ref={fileInput} type="file" multiple hidden tabIndex={-1} onChange={onFilesPicked} data-slot="composer-file-input" />
@@ -351,8 +412,4 @@ function FooterButton({ label, onClick, disabled, children }: { label: string; o
       {children}
     </button>
   );
-}
-
-function ScheduleSlot({ render, ...props }: ScheduleDialogProps & { render: ScheduleDialog }) {
-  return <>{render(props)}</>;
 }

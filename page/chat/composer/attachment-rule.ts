@@ -15,15 +15,18 @@ export interface AttachmentOutcome {
   overLimit: boolean;
 }
 
-/** One rule for every way a file arrives: too large is refused by name, and at most ten are kept. */
-export function attachFiles(attached: readonly File[], incoming: Iterable<File>): AttachmentOutcome {
+/**
+ * One rule for every way a file arrives: too large is refused by name, and at
+ * most ten are kept; `alsoKept` counts files kept from before that are not in `attached`.
+ */
+export function attachFiles(attached: readonly File[], incoming: Iterable<File>, alsoKept = 0): AttachmentOutcome {
   const tooLarge: string[] = [];
   const accepted: File[] = [];
   for (const file of incoming) {
     if (file.size > MAX_FILE_BYTES) tooLarge.push(file.name);
     else accepted.push(file);
   }
-  const room = Math.max(0, MAX_FILES_PER_MESSAGE - attached.length);
+  const room = Math.max(0, MAX_FILES_PER_MESSAGE - attached.length - alsoKept);
   const added = accepted.slice(0, room);
   return { files: [...attached, ...added], added, tooLarge, overLimit: accepted.length > room };
 }

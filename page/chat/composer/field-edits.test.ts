@@ -52,4 +52,19 @@ describe("Shift+Enter in the field", () => {
     expect(root.querySelector("br")).not.toBeNull();
     expect(editorToText(root)).toBe("oi");
   });
+
+  it("at the very end of a text leaves an empty line to type on", () => {
+    const root = document.createElement("div");
+    root.contentEditable = "true";
+    root.textContent = "a";
+    document.body.appendChild(root);
+    const range = document.createRange();
+    range.setStart(root.firstChild!, 1);
+    document.getSelection()!.removeAllRanges();
+    document.getSelection()!.addRange(range);
+    lineBreak(root, press());
+    expect(root.querySelectorAll("br")).toHaveLength(2);
+    document.getSelection()!.getRangeAt(0).insertNode(document.createTextNode("b"));
+    expect(editorToText(root)).toBe("a\nb");
+  });
 });

@@ -61,8 +61,11 @@ export function lineBreak(field: HTMLElement, event: Pick<KeyboardEvent<HTMLDivE
   range.deleteContents();
   const br = doc.createElement("br");
   range.insertNode(br);
-  // A break at the very end needs a second one to show an empty line.
-  if (!br.nextSibling) br.after(doc.createElement("br"));
+  // A break at the very end needs a second one to show an empty line; the empty
+  // text left behind when the break split the text at its end does not count.
+  let next = br.nextSibling;
+  while (next && next.nodeType === Node.TEXT_NODE && next.textContent === "") next = next.nextSibling;
+  if (!next) br.after(doc.createElement("br"));
   range.setStartAfter(br);
   range.collapse(true);
   selection.removeAllRanges();

@@ -5,4 +5,4 @@ export { ChatComposer } from "./ChatComposer";
 export type { ChatComposerProps } from "./ChatComposer";
 export { replyInComposer, dropIntoComposer, focusComposer, provideEditShortcuts } from "./composer-requests";
 export { registerScheduleDialog } from "./schedule-entry";
-export type { ScheduleDialogProps } from "./schedule-entry";
+export type { ScheduleDialogProps, ScheduleEntry } from "./schedule-entry";

@@ -356,6 +356,9 @@ export function MentionTextarea({
         data-placeholder={placeholder}
         className={cn(
           "min-h-9 w-full cursor-text break-words whitespace-pre-wrap outline-none",
+          // What the formatting toolbar makes shows as it will be read.
+          "[&_ol]:list-decimal [&_ol]:pl-5 [&_ul]:list-disc [&_ul]:pl-5 [&_blockquote]:border-l-2 [&_blockquote]:pl-2 [&_blockquote]:text-muted-foreground",
+          "[&_pre]:rounded-md [&_pre]:bg-muted [&_pre]:p-2 [&_pre]:font-mono [&_pre]:text-xs [&_code]:rounded [&_code]:bg-muted [&_code]:px-1 [&_code]:font-mono [&_a]:text-vorn [&_a]:underline",
           "empty:before:text-muted-foreground empty:before:pointer-events-none empty:before:content-[attr(data-placeholder)]",
           className,
         )}

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../core/ui/button";
 import type { ChatDetail, ChatSummary } from "../api/chat-records";
+import { FormattingToolbar, useComposerFormatting } from "../formatting";
 import { MentionTextarea, useMentionCandidates, type MentionEntry, type MentionTextareaHandle } from "../mentions";
 import type { Mention } from "../sending/message-sending";
 
@@ -23,6 +24,7 @@ export function EditForm({ chat, initialText, onCancel, onSave }: EditFormProps)
   const [saving, setSaving] = useState(false);
   const field = useRef<MentionTextareaHandle>(null);
   const candidates = useMentionCandidates(chat);
+  const formatting = useComposerFormatting(field);
   useEffect(() => field.current?.focus(true), []);
 
   const save = async () => {
@@ -33,6 +35,7 @@ export function EditForm({ chat, initialText, onCancel, onSave }: EditFormProps)
     if (saved) onCancel();
   };
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (formatting.takePendingKey(event)) return;
     // Arrow Down leaves an edit opened by mistake (Arrow Up in the composer) while nothing was changed.
     const untouchedDown = event.key === "ArrowDown" && !event.shiftKey && text === initialText;
     if (event.key === "Escape" || untouchedDown) {
@@ -45,6 +48,7 @@ export function EditForm({ chat, initialText, onCancel, onSave }: EditFormProps)
   };
   return (
     <div data-slot="edit-form" className="my-1 rounded-md border bg-background p-2">
+      <FormattingToolbar field={field} activeFormats={formatting.activeFormats} pendingCode={formatting.pendingCode} onFormat={formatting.applyFormatting} className="mb-1 border-b pb-1" />
       <MentionTextarea
         ref={field}
         value={text}
@@ -55,6 +59,7 @@ export function EditForm({ chat, initialText, onCancel, onSave }: EditFormProps)
         strictUsersList={candidates.strictUsersList}
         highlightRawMarkdown
         onKeyDown={onKeyDown}
+        onBlur={() => formatting.setPendingCode(null)}
         className="text-sm"
       />
       <div className="mt-2 flex items-center justify-between gap-2">

@@ -14,6 +14,8 @@ interface ImportMetaEnv {
   readonly VITE_PRIVACY_URL?: string;
   readonly VITE_SUPPORT_WIDGET_URL?: string;
   readonly VITE_TAG_MANAGER_ID?: string;
+  readonly VITE_GIF_API_BASE?: string;
+  readonly VITE_GIF_API_KEY?: string;
 }
 
 interface ImportMeta {

@@ -58,6 +58,9 @@ export interface PageSettings {
   supportWidgetUrl: string;
   /** Tag-manager container id; empty keeps it off. */
   tagManagerId: string;
+  /** The GIF search's base address and key (64 letters and digits); the default is the stand-in's copy of it. */
+  gifApiBase: string;
+  gifApiKey: string;
   appVersion: string;
 }
 
@@ -79,6 +82,8 @@ export const settings: PageSettings = Object.freeze({
   privacyUrl: envText(env.VITE_PRIVACY_URL, `${origin}/privacy`),
   supportWidgetUrl: envText(env.VITE_SUPPORT_WIDGET_URL, ""),
   tagManagerId: envText(env.VITE_TAG_MANAGER_ID, ""),
+  gifApiBase: envText(env.VITE_GIF_API_BASE, `${origin}/gif-api`).replace(/\/+$/, ""),
+  gifApiKey: envText(env.VITE_GIF_API_KEY, "vornlocalgifkey0000000000000000000000000000000000000000000000000"),
   appVersion: "1.0.47",
 });
 

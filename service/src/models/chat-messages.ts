@@ -13,6 +13,8 @@ export interface ChatMessageRow {
   sent_at: string;
   edited_at: string | null;
   deleted_at: string | null;
+  /** Set on a message the service posted from a schedule. */
+  scheduled_at: string | null;
 }
 
 export interface ChatMediaRow {
@@ -83,8 +85,11 @@ export function mediasOf(db: Db, messageIds: number[]): ChatMediaRow[] {
     .all(JSON.stringify(messageIds)) as ChatMediaRow[];
 }
 
+/** A message's file, or a file of a schedule not posted yet (its author's lists show it). */
 export function mediaByUuid(db: Db, uuid: string): { mime: string; name: string; bytes: Buffer } | undefined {
-  return db.prepare("SELECT mime, name, bytes FROM chat_medias WHERE uuid = ?").get(normalizeUuid(uuid)) as { mime: string; name: string; bytes: Buffer } | undefined;
+  const key = normalizeUuid(uuid);
+  return (db.prepare("SELECT mime, name, bytes FROM chat_medias WHERE uuid = ?").get(key) ??
+    db.prepare("SELECT mime, name, bytes FROM chat_scheduled_medias WHERE uuid = ?").get(key)) as { mime: string; name: string; bytes: Buffer } | undefined;
 }
 
 export function setMentions(db: Db, messageId: number, userIds: number[]): void {

@@ -13,17 +13,18 @@ export function chatEvents(app: FastifyInstance) {
   return {
     chatChannel,
     /** An event of the chat's channel; its payload travels under `data`. */
-    toChat(request: FastifyRequest, chat: ChatRow, event: string, data: unknown) {
-      app.services.trigger(chatChannel(chat.id), event, { data }, socketIdOf(request));
+    toChat(request: FastifyRequest | undefined, chat: ChatRow, event: string, data: unknown) {
+      app.services.trigger(chatChannel(chat.id), event, { data }, request ? socketIdOf(request) : undefined);
     },
     /** An event for one person, on their company-user channel. */
     toUser(request: FastifyRequest | undefined, chat: ChatRow, userId: number, event: string, data: unknown) {
       app.services.trigger(personal(chat, userId), event, { data }, request ? socketIdOf(request) : undefined);
     },
     /** The same event to every member but one; someone who lost the chat's board hears nothing of it. */
-    toMembers(request: FastifyRequest, chat: ChatRow, exceptUserId: number, event: string, data: (userId: number) => unknown) {
+    toMembers(request: FastifyRequest | undefined, chat: ChatRow, exceptUserId: number, event: string, data: (userId: number) => unknown) {
+      const socketId = request ? socketIdOf(request) : undefined;
       for (const userId of chatMemberIds(db, chat.id)) {
-        if (userId !== exceptUserId && belongsTo(db, chat, userId)) app.services.trigger(personal(chat, userId), event, { data: data(userId) }, socketIdOf(request));
+        if (userId !== exceptUserId && belongsTo(db, chat, userId)) app.services.trigger(personal(chat, userId), event, { data: data(userId) }, socketId);
       }
     },
     /** The chat as the person sees it in their list. */

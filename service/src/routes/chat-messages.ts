@@ -19,17 +19,16 @@ import {
   updateMessageText,
   lastMessageOf,
   linkMessageCard,
-  mentionsOf,
   type NewMedia,
 } from "../models/chat-messages.js";
-import { chatById, chatMember, chatMemberIds, setReadUpTo, type ChatRow } from "../models/chats.js";
+import { chatById, chatMemberIds, setReadUpTo, type ChatRow } from "../models/chats.js";
 import { memberIdsOf } from "../models/enterprises.js";
 import { fieldErrors, wire } from "../wire.js";
 import { cardWithRight } from "./card-rights.js";
 import { belongsTo, checkCanPost, chatOfRequest } from "./chat-access.js";
 import { chatEvents } from "./chat-events.js";
 import { mediaUrl, wireMessage, wireMessages } from "./chat-wire.js";
-import { deliverNotification } from "./notifications.js";
+import { announceNewMessage } from "./chat-announce.js";
 import { readMultipartForm } from "../multipart-form.js";
 
 const member = { company: "member" as const };
@@ -60,7 +59,7 @@ const Mentions = z.array(z.object({ user_id: wire.id() })).max(100).optional();
 const LinkCardBody = z.object({ card_id: wire.id() });
 const EditBody = z.object({ content: z.object({ text: z.string().max(MAX_TEXT) }), mentions: Mentions });
 
-interface MessageForm {
+export interface MessageForm {
   text: string;
   medias: NewMedia[];
   audio?: NewMedia;
@@ -77,7 +76,7 @@ interface MessageForm {
 
 const positiveId = z.string().regex(/^[1-9]\d{0,15}$/, "Identificador inválido.").transform(Number);
 /** The text fields of sending and forwarding. */
-const MessageFields = z.object({
+export const MessageFields = z.object({
   "content.text": z.string().max(MAX_TEXT, `No máximo ${MAX_TEXT} caracteres.`).default(""),
   "content.audio_duration": z.coerce.number("Duração inválida.").finite("Duração inválida.").min(0, "Duração inválida.").optional(),
   "content.mentions": z.array(z.union([z.literal("all"), positiveId])).default([]),
@@ -87,8 +86,11 @@ const MessageFields = z.object({
   client_id: z.string().regex(CLIENT_ID, "Identificador inválido.").optional(),
 });
 
+/** A form's text arrives with CRLF line ends, as browsers encode every multipart text field; messages keep LF. */
+export const lineEnds = (text: string) => text.replace(/\r\n?/g, "\n");
+
 /** The multipart form of sending and forwarding, read whole before anything is stored. */
-async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
+export async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
   if (!request.isMultipart()) throw fieldErrors({ content: "Envie a mensagem como formulário." });
   const take = (kind: NewMedia["kind"]) => async (file: MultipartFile): Promise<NewMedia> => {
     const bytes = await file.toBuffer();
@@ -107,7 +109,7 @@ async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
   if (medias.length > MAX_FILES) throw fieldErrors({ "content.medias": `No máximo ${MAX_FILES} arquivos por mensagem.` });
   const mentions = fields["content.mentions"];
   return {
-    text: fields["content.text"],
+    text: lineEnds(fields["content.text"]),
     medias,
     audio,
     audioDuration: fields["content.audio_duration"],
@@ -120,62 +122,28 @@ async function readMessageForm(request: FastifyRequest): Promise<MessageForm> {
   };
 }
 
+/** Only people of the company can be mentioned; anything else is dropped. */
+export function mentionsInCompany(request: FastifyRequest, ids: number[]): number[] {
+  const people = new Set(memberIdsOf(request.server.services.db, membershipOfRequest(request).enterprise.id));
+  return [...new Set(ids)].filter((id) => people.has(id));
+}
+
+/** The people a message names: its mentions, and for "@todos" the chat's other members (never in a direct chat). */
+export function namedPeople(request: FastifyRequest, chat: ChatRow, authorId: number, form: Pick<MessageForm, "mentions" | "mentionsAll">): number[] {
+  const everyone = form.mentionsAll && chat.kind !== "direct" ? chatMemberIds(request.server.services.db, chat.id).filter((id) => id !== authorId) : [];
+  return mentionsInCompany(request, [...form.mentions, ...everyone]);
+}
+
 export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
   const origin = () => app.services.publicOrigin;
   const events = chatEvents(app);
   const now = () => app.services.clock.now();
 
-  /** Only people of the company can be mentioned; anything else is dropped. */
-  const companyMentions = (request: FastifyRequest, ids: number[]) => {
-    const people = new Set(memberIdsOf(db, membershipOfRequest(request).enterprise.id));
-    return [...new Set(ids)].filter((id) => people.has(id));
-  };
+  const companyMentions = (request: FastifyRequest, ids: number[]) => mentionsInCompany(request, ids);
 
-  /** Tells the chat and every other member (their list's count and last message). */
-  const announceNew = (request: FastifyRequest, chat: ChatRow, messageId: number, clientId?: string) => {
-    const { user } = authOf(request);
-    const stored = wireMessage(db, origin(), messageById(db, messageId)!);
-    const message = clientId ? { ...stored, client_id: clientId } : stored;
-    events.toChat(request, chat, "chat.message.sent", message);
-    events.toMembers(request, chat, user.id, "chat.message.received", (userId) => {
-      const row = chatMember(db, chat.id, userId)!;
-      return {
-        id: chat.id,
-        chat_id: chat.id,
-        kind: chat.kind,
-        chat_name: chat.name,
-        enterprise_uuid: membershipOfRequest(request).enterprise.uuid,
-        unread_messages: unreadCountOf(db, chat.id, userId, row.last_read_message_id),
-        last_message: message,
-        notification_level: row.notification_level,
-      };
-    });
-    recordMentions(request, chat, messageId);
-    return message;
-  };
-
-  /** Each mentioned member gets a chat-side record: the inbox hides it, their other devices learn of it. */
-  const recordMentions = (request: FastifyRequest, chat: ChatRow, messageId: number) => {
-    const { user } = authOf(request);
-    const { enterprise } = membershipOfRequest(request);
-    for (const userId of mentionsOf(db, messageId)) {
-      if (userId === user.id || !belongsTo(db, chat, userId)) continue;
-      deliverNotification(app.services, {
-        userId,
-        enterpriseId: enterprise.id,
-        type: "chat",
-        chatId: chat.id,
-        context: {
-          type: "chat_mention",
-          actor: { name: user.name },
-          local: { name: chat.name },
-          route: `chat/${chat.id}/messages?jumpTo=${messageId}`,
-          message_id: String(messageId),
-        },
-      });
-    }
-  };
+  const announceNew = (request: FastifyRequest, chat: ChatRow, messageId: number, clientId?: string) =>
+    announceNewMessage(app, chat, messageId, { author: authOf(request).user, enterprise: membershipOfRequest(request).enterprise, request, clientId });
 
   /** The message of the path in a chat the caller belongs to. */
   const messageOfRequest = (request: FastifyRequest) => {
@@ -250,9 +218,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
       // A reply answers a message of the same chat.
       if (!parent || parent.chat_id !== chat.id) throw fieldErrors({ parent_id: "A mensagem respondida não está nesta conversa." });
     }
-    // "@todos" names the other members; a direct chat carries no mentions.
-    const everyone = form.mentionsAll && chat.kind !== "direct" ? chatMemberIds(db, chat.id).filter((id) => id !== own!.user_id) : [];
-    const mentions = companyMentions(request, [...form.mentions, ...everyone]);
+    const mentions = namedPeople(request, chat, own!.user_id, form);
     const stamp = formatDate(now());
     const id = db.transaction(() => {
       const messageId = insertMessage(db, { chatId: chat.id, userId: own!.user_id, text: form.text, parentId: form.parentId, stamp });

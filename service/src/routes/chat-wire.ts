@@ -19,7 +19,7 @@ export const chatChannelName = (chatId: number) => `private-chat.${chatId}`;
 
 export const mediaUrl = (origin: string, uuid: string) => `${origin}/api/chats/medias/${uuid}`;
 
-function wireAuthor(user: UserRow | undefined) {
+export function wireAuthor(user: UserRow | undefined) {
   if (!user) return null;
   return {
     id: user.id,
@@ -31,7 +31,7 @@ function wireAuthor(user: UserRow | undefined) {
   };
 }
 
-function wireMedia(origin: string, m: ChatMediaRow) {
+export function wireMedia(origin: string, m: ChatMediaRow) {
   return { id: m.uuid, url: mediaUrl(origin, m.uuid), type: m.mime, name: m.name, size: m.size };
 }
 
@@ -83,8 +83,8 @@ export function wireMessages(db: Db, origin: string, rows: ChatMessageRow[]) {
           }
         : null,
       linked_cards: linked.filter((card) => card.message_id === row.id).map(({ id, uuid, title }) => ({ id, uuid, title })),
-      scheduled_at: null,
-      schedule_status: null,
+      scheduled_at: row.scheduled_at,
+      schedule_status: row.scheduled_at ? "sent" : null,
       ...(row.system ? { system: JSON.parse(row.system) as unknown } : {}),
     };
   });

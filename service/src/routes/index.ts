@@ -6,6 +6,7 @@ import { cardApiRoutes } from "./card-api.js";
 import { accountRoutes } from "./account.js";
 import { annexRoutes } from "./annexes.js";
 import { chatMessageRoutes } from "./chat-messages.js";
+import { chatScheduledRoutes } from "./chat-scheduled.js";
 import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
 import { companyManagementRoutes } from "./company-management.js";
@@ -87,6 +88,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(syncRoutes);
   await app.register(chatRoutes);
   await app.register(chatMessageRoutes);
+  await app.register(chatScheduledRoutes);
   await app.register(searchRoutes);
   await app.register(templateRoutes);
   await app.register(cardModelRoutes);

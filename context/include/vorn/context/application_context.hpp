@@ -19,9 +19,11 @@ ApplicationContext context_thread_main(AssetTable assets);
 // The policy of the page's documents: scripts only from the page itself (with
 // the table's script hashes), no plug-ins, frames and connections only to
 // the page and the service (`service_origin` for HTTP, `push_origin` for the
-// push socket).
+// push socket), and to the GIF search when it lives elsewhere (`gif_origin`,
+// empty while the service serves it).
 std::string page_content_security_policy(const AssetTable& assets, std::string_view service_origin,
-                                         std::string_view push_origin);
+                                         std::string_view push_origin,
+                                         std::string_view gif_origin = {});
 
 // The product icon, 32 x 32 RGBA, in read-only data.
 Icon default_window_icon();

@@ -19,6 +19,8 @@ const PUBLIC = new Set([
   "POST /api/account/recover/validate",
   "POST /api/account/recover",
   "POST /api/user",
+  "POST /api/admin/auth/login",
+  "GET /api/releases/latest",
   "GET /api/enterprise/enjoy-by-mail/:uuid",
   "GET /api/metrics/system-card-count",
   "GET /api/files/:uuid",

@@ -1,0 +1,48 @@
+import { keepPreviousData, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { adminApiClient } from "../session";
+import { parseLatestRelease, parseReleaseList, type LatestRelease, type Release } from "./release-records";
+
+const RELEASES_KEY = ["admin", "releases"] as const;
+const LIST_PARAMS = { per_page: 500 } as const;
+/** The list is fresh this long and asked again this often while the tab is shown. */
+export const RELEASES_POLL_MS = 10_000;
+
+export const adminReleasesApi = {
+  async list(params: Record<string, unknown>): Promise<Release[]> {
+    return parseReleaseList((await adminApiClient.get("/admin/releases", { params })).data);
+  },
+  async latest(): Promise<LatestRelease> {
+    return parseLatestRelease((await adminApiClient.get("/releases/latest")).data);
+  },
+  async update(id: number, changes: Record<string, unknown>): Promise<void> {
+    await adminApiClient.patch(`/admin/releases/${id}`, changes);
+  },
+};
+
+export const useAdminReleasesQuery = () =>
+  useQuery({
+    queryKey: [...RELEASES_KEY, LIST_PARAMS],
+    queryFn: () => adminReleasesApi.list(LIST_PARAMS),
+    staleTime: RELEASES_POLL_MS,
+    // a hidden tab stops asking
+    refetchInterval: RELEASES_POLL_MS,
+    refetchIntervalInBackground: false,
+    refetchOnWindowFocus: true,
+    placeholderData: keepPreviousData,
+  });
+
+export const useLatestReleasesQuery = () =>
+  useQuery({ queryKey: [...RELEASES_KEY, "latest"], queryFn: () => adminReleasesApi.latest(), staleTime: 30_000, refetchOnWindowFocus: false });
+
+function useReleaseChange(changesOf: (critical: boolean) => Record<string, unknown>) {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, critical }: { id: number; critical: boolean }) => adminReleasesApi.update(id, changesOf(critical)),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: RELEASES_KEY }),
+  });
+}
+
+/** Publishing sends `is_critical` only when publishing as critical. */
+export const usePublishReleaseMutation = () => useReleaseChange((critical) => (critical ? { status: "published", is_critical: true } : { status: "published" }));
+
+export const useReleaseCriticalMutation = () => useReleaseChange((critical) => ({ is_critical: critical }));

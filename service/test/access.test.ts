@@ -56,6 +56,19 @@ describe("route access declarations", () => {
     expect([...PUBLIC].filter((r) => !declared.has(r))).toEqual([]);
   });
 
+  it("every back-office route is for staff tokens: a product token, even a staff member's, is refused", async () => {
+    const routes = t.server.app.declaredRoutes.filter((r) => r.url.startsWith("/api/admin/") && r.url !== "/api/admin/auth/login");
+    expect(routes.length).toBeGreaterThan(15);
+    expect(routes.filter((r) => r.access !== "staff").map((r) => `${r.method} ${r.url}`)).toEqual([]);
+    const { token } = await t.signIn(DEMO.users.owner.email);
+    const open: string[] = [];
+    for (const { method, url } of routes) {
+      const answer = await t.call(method, concrete(url), { token, body: method === "GET" || method === "HEAD" ? undefined : {} });
+      if (answer.status !== 401) open.push(`${method} ${url} answered ${answer.status}`);
+    }
+    expect(open).toEqual([]);
+  });
+
   it("a route without a declaration stops the server from starting", async () => {
     const app = Fastify();
     enforceAccess(app);

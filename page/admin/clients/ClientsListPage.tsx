@@ -4,6 +4,7 @@ import { useDebounce } from "../../core/hooks";
 import { Badge, Input, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, TableCell, TableRow } from "../../core/ui";
 import { MainContentLayout } from "../../layout";
 import { AdminHeaderToggle } from "../shared/AdminHeaderToggle";
+import { ADMIN_CONTENT } from "../shared/content-look";
 import { shownDate } from "../shared/format";
 import { Pager } from "../shared/Pager";
 import { RetryButton } from "../shared/RetryButton";
@@ -60,7 +61,7 @@ export default function ClientsListPage() {
   const currentPage = answer?.current_page ?? page;
 
   return (
-    <MainContentLayout headerTitle="Clientes" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName="flex flex-col gap-4">
+    <MainContentLayout headerTitle="Clientes" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName={ADMIN_CONTENT}>
       <p className="text-sm text-muted-foreground">
         Atendimento dos clientes — <strong className="text-foreground">{status?.label ?? "Todos"}</strong>. O status fica salvo separado, sem alterar o cadastro do cliente.
       </p>

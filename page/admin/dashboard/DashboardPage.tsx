@@ -2,6 +2,7 @@ import { useState } from "react";
 import { MainContentLayout } from "../../layout";
 import { Button, cn, Input, Skeleton } from "../../core/ui";
 import { AdminHeaderToggle } from "../shared/AdminHeaderToggle";
+import { ADMIN_CONTENT } from "../shared/content-look";
 import { groupedNumber } from "../shared/format";
 import { RetryButton } from "../shared/RetryButton";
 import { useInterfaceLanguage } from "../shared/use-interface-language";
@@ -18,7 +19,7 @@ export default function DashboardPage() {
   const total = signups.data?.total ?? 0;
 
   return (
-    <MainContentLayout headerTitle="Dashboard" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName="flex flex-col gap-4">
+    <MainContentLayout headerTitle="Dashboard" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName={ADMIN_CONTENT}>
       <div data-slot="admin-dashboard" className="flex flex-col gap-4 lg:flex-row lg:items-end lg:justify-between">
         <div>
           <p className="text-sm text-muted-foreground">Cadastros no Vorn</p>

@@ -2,6 +2,7 @@ import { useMemo, useState } from "react";
 import { Badge, Button, Skeleton, TableCell, TableRow } from "../../core/ui";
 import { MainContentLayout } from "../../layout";
 import { AdminHeaderToggle } from "../shared/AdminHeaderToggle";
+import { ADMIN_CONTENT } from "../shared/content-look";
 import { shownDate } from "../shared/format";
 import { RetryButton } from "../shared/RetryButton";
 import { ScrollTable } from "../shared/ScrollTable";
@@ -41,7 +42,7 @@ export default function ReleasesListPage() {
   const status = (release: Release) => <Badge variant={RELEASE_STATUS[release.status].badge}>{RELEASE_STATUS[release.status].label}</Badge>;
 
   return (
-    <MainContentLayout headerTitle="Releases" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName="flex flex-col gap-4">
+    <MainContentLayout headerTitle="Releases" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName={ADMIN_CONTENT}>
       <p className="text-sm text-muted-foreground">Gerencie versões do app desktop. Publicar libera a atualização pra todos os clientes.</p>
       <div data-slot="latest-releases" className="grid grid-cols-1 gap-3 sm:grid-cols-2 lg:grid-cols-4">
         {RELEASE_TARGETS.map(({ target, cardLabel }) => (

@@ -16,6 +16,7 @@ export function AdminAuthProvider({ children }: { children: ReactNode }) {
   const queryClient = useQueryClient();
   const [user, setUser] = useState<AdminUser | null>(null);
   const [isLoading, setLoading] = useState(true);
+  const [endedByLogout, setEndedByLogout] = useState(false);
 
   const clear = useCallback(() => {
     adminTokenStore.clear();
@@ -53,6 +54,7 @@ export function AdminAuthProvider({ children }: { children: ReactNode }) {
       try {
         const answer = await adminAuthApi.login(credentials);
         adminTokenStore.save(answer.token, answer.expires_at);
+        setEndedByLogout(false);
         setUser(answer.user);
       } catch (failure) {
         clear();
@@ -70,12 +72,13 @@ export function AdminAuthProvider({ children }: { children: ReactNode }) {
         // The session ends here all the same.
       }
     }
+    setEndedByLogout(true);
     clear();
   }, [clear]);
 
   const value = useMemo<AdminAuthContextValue>(
-    () => ({ user, isAuthenticated: user !== null, isLoading, login, logout, refresh }),
-    [user, isLoading, login, logout, refresh],
+    () => ({ user, isAuthenticated: user !== null, isLoading, endedByLogout, login, logout, refresh }),
+    [user, isLoading, endedByLogout, login, logout, refresh],
   );
   return <AdminAuthContext.Provider value={value}>{children}</AdminAuthContext.Provider>;
 }

@@ -4,7 +4,7 @@ import { useAdminAuth } from "./admin-auth-context";
 
 /** The back office's gate: its pages with a staff session, else the staff sign-in with the address asked for. */
 export function AdminGuard() {
-  const { isLoading, isAuthenticated } = useAdminAuth();
+  const { isLoading, isAuthenticated, endedByLogout } = useAdminAuth();
   const { pathname, search } = useLocation();
   if (isLoading) {
     return (
@@ -13,6 +13,7 @@ export function AdminGuard() {
       </div>
     );
   }
-  if (!isAuthenticated) return <Navigate to="/admin/login" replace state={{ from: `${pathname}${search}` }} />;
+  // after "Sair" the next sign-in starts afresh, not where the staff member left
+  if (!isAuthenticated) return <Navigate to="/admin/login" replace state={endedByLogout ? undefined : { from: `${pathname}${search}` }} />;
   return <Outlet />;
 }

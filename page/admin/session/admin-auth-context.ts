@@ -5,6 +5,8 @@ export interface AdminAuthContextValue {
   user: AdminUser | null;
   isAuthenticated: boolean;
   isLoading: boolean;
+  /** the session was ended by `logout`: the guard then sends to the sign-in without an origin */
+  endedByLogout: boolean;
   login(credentials: AdminCredentials): Promise<void>;
   logout(): Promise<void>;
   refresh(): Promise<void>;

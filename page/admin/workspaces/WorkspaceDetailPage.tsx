@@ -3,6 +3,7 @@ import { useNavigate, useParams } from "react-router";
 import { Button, Skeleton, TableCell, TableRow } from "../../core/ui";
 import { MainContentLayout } from "../../layout";
 import { AdminHeaderToggle } from "../shared/AdminHeaderToggle";
+import { ADMIN_CONTENT } from "../shared/content-look";
 import { countLabel, shownDate } from "../shared/format";
 import { RetryButton } from "../shared/RetryButton";
 import { PlaceholderRows, ScrollTable, WideRow } from "../shared/ScrollTable";
@@ -21,7 +22,7 @@ export default function WorkspaceDetailPage() {
   const detail = workspace.data;
 
   return (
-    <MainContentLayout headerTitle="Espaço de Trabalho" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName="flex flex-col gap-4">
+    <MainContentLayout headerTitle="Espaço de Trabalho" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName={ADMIN_CONTENT}>
       <Button variant="ghost" size="sm" className="self-start" onClick={() => void navigate("/admin/espacos")}>
         <ArrowLeft aria-hidden="true" />
         Voltar

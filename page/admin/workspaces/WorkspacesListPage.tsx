@@ -5,6 +5,7 @@ import { useDebounce } from "../../core/hooks";
 import { TableCell, TableRow } from "../../core/ui";
 import { MainContentLayout } from "../../layout";
 import { AdminHeaderToggle } from "../shared/AdminHeaderToggle";
+import { ADMIN_CONTENT } from "../shared/content-look";
 import { countLabel, shownDate } from "../shared/format";
 import { Pager } from "../shared/Pager";
 import { RetryButton } from "../shared/RetryButton";
@@ -29,7 +30,7 @@ export default function WorkspacesListPage() {
   const lastPage = answer?.last_page ?? 1;
 
   return (
-    <MainContentLayout headerTitle="Espaços de Trabalho" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName="flex flex-col gap-4">
+    <MainContentLayout headerTitle="Espaços de Trabalho" hideSearch headerRightContent={<AdminHeaderToggle />} contentClassName={ADMIN_CONTENT}>
       <div className="flex flex-col gap-2 lg:flex-row lg:items-center lg:justify-between">
         <p className="truncate text-sm text-muted-foreground">Todos os espaços de trabalho (empresas). Clique em um para ver os membros e os detalhes.</p>
         <SearchField value={typed} onChange={setTyped} placeholder="Buscar por nome do espaço…" />

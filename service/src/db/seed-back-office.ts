@@ -77,6 +77,14 @@ export function writeBackOfficeSeed(db: Db, now: Date, staffId: number): void {
   writeReleases(db, at);
 }
 
+/** Installer sizes in bytes by build. */
+const TARGET_SIZES: Record<string, number> = {
+  "windows-x86_64": 61_865_984,
+  "darwin-aarch64": 52_428_800,
+  "darwin-x86_64": 55_574_528,
+  "linux-x86_64": 71_303_168,
+};
+
 const TARGET_FILES: Record<string, (version: string) => string> = {
   "windows-x86_64": (v) => `Vorn_${v}_x64-setup.exe`,
   "darwin-aarch64": (v) => `Vorn_${v}_aarch64.dmg`,
@@ -106,7 +114,7 @@ function writeReleases(db: Db, at: (hoursAgo: number) => string): void {
     const id = Number(insertRelease.run(version, status, critical, rollout, created, status === "draft" ? null : at(daysAgo * 24 - 2)).lastInsertRowid);
     targets.forEach((target, n) => {
       const file = TARGET_FILES[target]!(version);
-      insertAsset.run(id, target, "installer", `https://downloads.vorn.test/releases/${version}/${file}`, 52_428_800 + n * 3_145_728, downloads - n * 17 > 0 ? downloads - n * 17 : 0, created);
+      insertAsset.run(id, target, "installer", `https://downloads.vorn.test/releases/${version}/${file}`, TARGET_SIZES[target]!, downloads - n * 17 > 0 ? downloads - n * 17 : 0, created);
       if (target === "windows-x86_64") {
         insertAsset.run(id, target, "signature", `https://downloads.vorn.test/releases/${version}/${file}.sig`, 420, 0, created);
       }

@@ -1,5 +1,5 @@
 import { useMemo, useState } from "react";
-import { Badge, Button, Skeleton, TableCell, TableRow } from "../../core/ui";
+import { Badge, Skeleton, TableCell, TableRow } from "../../core/ui";
 import { MainContentLayout } from "../../layout";
 import { AdminHeaderToggle } from "../shared/AdminHeaderToggle";
 import { ADMIN_CONTENT } from "../shared/content-look";
@@ -9,9 +9,10 @@ import { ScrollTable } from "../shared/ScrollTable";
 import { useInterfaceLanguage } from "../shared/use-interface-language";
 import { LatestReleaseCard } from "./LatestReleaseCard";
 import { RELEASE_STATUS, RELEASE_TARGETS, type Release, type ReleaseConfirmation } from "./release-records";
-import { canPublish, highestPublishedVersion, releaseCount, releasePage, sortReleases } from "./release-rules";
+import { canPublish, highestPublishedVersion, releasePage, sortReleases } from "./release-rules";
 import { ReleaseActions } from "./ReleaseActions";
 import { ReleaseConfirmDialog } from "./ReleaseConfirmDialog";
+import { ReleasesFooter } from "./ReleasesFooter";
 import { useAdminReleasesQuery, useLatestReleasesQuery, usePublishReleaseMutation, useReleaseCriticalMutation } from "./releases-api";
 
 const HEADS = ["Versão", "Status", "Assets", "Crítica", "Rollout", "Criada em", "Publicada em", "Ações"] as const;
@@ -107,25 +108,7 @@ export default function ReleasesListPage() {
           </div>
         </>
       )}
-      {!releases.isError && (
-        <div data-slot="releases-footer" className="flex flex-wrap items-center justify-between gap-2 text-sm text-muted-foreground">
-          <span>
-            {releaseCount(releases.data?.length ?? 0)}
-            {releases.isFetching && " · atualizando…"}
-          </span>
-          <div className="flex items-center gap-2">
-            <Button size="sm" variant="outline" disabled={page <= 1 || releases.isFetching} onClick={() => setAsked(page - 1)}>
-              Anterior
-            </Button>
-            <span>
-              Página {page} de {pages}
-            </span>
-            <Button size="sm" variant="outline" disabled={page >= pages || releases.isFetching} onClick={() => setAsked(page + 1)}>
-              Próxima
-            </Button>
-          </div>
-        </div>
-      )}
+      {!releases.isError && <ReleasesFooter count={releases.data?.length ?? 0} page={page} pages={pages} onPage={setAsked} />}
       <ReleaseConfirmDialog confirmation={confirmation} busy={busy} onCancel={() => setConfirmation(null)} onConfirm={confirm} />
     </MainContentLayout>
   );

@@ -1,4 +1,4 @@
-import { keepPreviousData, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { keepPreviousData, useIsFetching, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { adminApiClient } from "../session";
 import { parseLatestRelease, parseReleaseList, type LatestRelease, type Release } from "./release-records";
 
@@ -19,9 +19,17 @@ export const adminReleasesApi = {
   },
 };
 
+const LIST_KEY = [...RELEASES_KEY, LIST_PARAMS] as const;
+
+/**
+ * The list, re-rendering its reader only when the releases or the outcome
+ * change: a poll that brings the same list costs the page no render (the
+ * footer follows the fetching on its own, `useReleasesFetching`).
+ */
 export const useAdminReleasesQuery = () =>
   useQuery({
-    queryKey: [...RELEASES_KEY, LIST_PARAMS],
+    queryKey: LIST_KEY,
+    notifyOnChangeProps: ["data", "error", "status"],
     queryFn: () => adminReleasesApi.list(LIST_PARAMS),
     staleTime: RELEASES_POLL_MS,
     // a hidden tab stops asking
@@ -30,6 +38,9 @@ export const useAdminReleasesQuery = () =>
     refetchOnWindowFocus: true,
     placeholderData: keepPreviousData,
   });
+
+/** Whether the list is being fetched (first load, poll, focus, invalidation). */
+export const useReleasesFetching = () => useIsFetching({ queryKey: LIST_KEY, exact: true }) > 0;
 
 export const useLatestReleasesQuery = () =>
   useQuery({ queryKey: [...RELEASES_KEY, "latest"], queryFn: () => adminReleasesApi.latest(), staleTime: 30_000, refetchOnWindowFocus: false });

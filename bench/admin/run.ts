@@ -3,7 +3,7 @@
 // clients and workspaces lists and their searches, asked from here; then the
 // releases page in Chromium, the main thread's busy time of one 10-second
 // poll (the request's answer parsed, sorted and rendered), from Chromium's
-// own task counter.
+// own task counter (the script's share from a CPU profile of the same window).
 // Run: npx tsx bench/admin/run.ts (the page built in page/dist; under
 // scripts/sandboxed.sh so port 8787 is free).
 import fs from "node:fs";
@@ -17,7 +17,7 @@ import { CHROMIUM_ARGS, percentile, row, runBench } from "../stand-in-bench.ts";
 const CLIENTS = Number(process.env.VORN_BENCH_ADMIN_CLIENTS ?? 10_000);
 const RELEASES = Number(process.env.VORN_BENCH_ADMIN_RELEASES ?? 500);
 const RUNS = 40;
-const POLLS = 4;
+const POLLS = 3;
 
 async function call(base: string, method: string, route: string, token?: string, body?: unknown) {
   const headers: Record<string, string> = {};
@@ -38,6 +38,16 @@ async function latency(base: string, token: string, route: string) {
     times.push(performance.now() - started);
   }
   return { median: percentile(times, 50), p95: percentile(times, 95) };
+}
+
+/** The script time of a CPU profile: every sample but idle, the engine's own work and collection. */
+function scriptMs(profile: { nodes: { id: number; callFrame: { functionName: string } }[]; samples?: number[]; timeDeltas?: number[] }): number {
+  const native = new Set(profile.nodes.filter((n) => ["(idle)", "(program)", "(garbage collector)", "(root)"].includes(n.callFrame.functionName)).map((n) => n.id));
+  let total = 0;
+  profile.samples?.forEach((id, k) => {
+    if (!native.has(id)) total += (profile.timeDeltas?.[k] ?? 0) / 1000;
+  });
+  return total;
 }
 
 async function main() {
@@ -64,6 +74,8 @@ async function main() {
     const context = await chromium.launchPersistentContext(profile, { executablePath: "/usr/bin/chromium", args: CHROMIUM_ARGS, viewport: { width: 1440, height: 900 } });
     const polls: number[] = [];
     const idle: number[] = [];
+    const bare: number[] = [];
+    const scripts: number[] = [];
     try {
       await context.addInitScript(
         ({ stored, expires }) => {
@@ -75,6 +87,8 @@ async function main() {
       const page = context.pages()[0] ?? (await context.newPage());
       const cdp = await context.newCDPSession(page);
       await cdp.send("Performance.enable");
+      await cdp.send("Profiler.enable");
+      await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
       const busySeconds = async () => ((await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration")?.value ?? 0) as number;
       await page.goto(`${base}/admin/releases`);
       await page.locator('[data-slot="release-row"]').first().waitFor({ timeout: 60_000 });
@@ -91,6 +105,21 @@ async function main() {
         const quiet = await busySeconds();
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 50)))));
         idle.push(((await busySeconds()) - quiet) * 1000);
+        // and one bare request of the same list from the page, its answer dropped
+        const plain = await busySeconds();
+        await page.evaluate(
+          ({ url, stored }) => fetch(url, { headers: { Authorization: `Bearer ${stored}` } }).then((r) => r.text()).then(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 50))))),
+          { url: `${base}/api/admin/releases?per_page=500`, stored: token },
+        );
+        bare.push(((await busySeconds()) - plain) * 1000);
+      }
+      // the script's share, from CPU profiles of further polls (the profiler's own cost kept out of the figures above)
+      for (let i = 0; i < POLLS; i++) {
+        await page.waitForRequest((r) => new URL(r.url()).pathname === "/api/admin/releases", { timeout: 30_000 });
+        await cdp.send("Profiler.start");
+        await page.waitForResponse((r) => new URL(r.url()).pathname === "/api/admin/releases");
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 50)))));
+        scripts.push(scriptMs((await cdp.send("Profiler.stop")).profile));
       }
     } finally {
       await context.close();
@@ -110,7 +139,9 @@ async function main() {
     service("releases, all 500", figures.releases);
     row("releases poll in Chromium, main thread: median", percentile(polls, 50), "< 16 ms", "ms");
     row("releases poll in Chromium, main thread: worst", Math.max(...polls), "< 16 ms", "ms");
+    row("  of which script (CPU profile): median", percentile(scripts, 50), "-", "ms");
     row("  the same window without a poll (measuring's own cost)", percentile(idle, 50), "-", "ms");
+    row("  a bare fetch of the same list, answer dropped", percentile(bare, 50), "-", "ms");
   } finally {
     fs.rmSync(profile, { recursive: true, force: true });
     await standIn.stop();

@@ -7,9 +7,15 @@ const LIST_PARAMS = { per_page: 500 } as const;
 /** The list is fresh this long and asked again this often while the tab is shown. */
 export const RELEASES_POLL_MS = 10_000;
 
+/** The last answer of the list and what it read as: a poll that brings the same text reads nothing again. */
+let lastList: { text: string; releases: Release[] } | null = null;
+
 export const adminReleasesApi = {
   async list(params: Record<string, unknown>): Promise<Release[]> {
-    return parseReleaseList((await adminApiClient.get("/admin/releases", { params })).data);
+    const answer = await adminApiClient.get<string>("/admin/releases", { params, responseType: "text", transformResponse: (text: unknown) => text });
+    const text = typeof answer.data === "string" ? answer.data : "";
+    if (lastList?.text !== text) lastList = { text, releases: parseReleaseList(text === "" ? null : JSON.parse(text)) };
+    return lastList.releases;
   },
   async latest(): Promise<LatestRelease> {
     return parseLatestRelease((await adminApiClient.get("/releases/latest")).data);

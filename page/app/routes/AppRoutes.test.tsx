@@ -95,16 +95,16 @@ function renderAt(path: string, session: Session, current: Enterprise | null = c
     <QueryClientProvider client={queryClient}>
       <MemoryRouter initialEntries={[path]}>
         <AdminAuthContext.Provider value={staffSession()}>
-        <AuthContext.Provider value={authValue(session)}>
-          <EnterpriseContext.Provider value={enterpriseValue(session === "signed-out" ? null : current)}>
-            <ChatProvider>
-              <UploadQueueProvider>
-                <AppRoutes />
-                <Where />
-              </UploadQueueProvider>
-            </ChatProvider>
-          </EnterpriseContext.Provider>
-        </AuthContext.Provider>
+          <AuthContext.Provider value={authValue(session)}>
+            <EnterpriseContext.Provider value={enterpriseValue(session === "signed-out" ? null : current)}>
+              <ChatProvider>
+                <UploadQueueProvider>
+                  <AppRoutes />
+                  <Where />
+                </UploadQueueProvider>
+              </ChatProvider>
+            </EnterpriseContext.Provider>
+          </AuthContext.Provider>
         </AdminAuthContext.Provider>
       </MemoryRouter>
     </QueryClientProvider>,

@@ -28,11 +28,14 @@ export interface AdminClientRow {
 }
 
 /**
- * Every account that is not deleted, with its follow-up status, its companies
- * and how far it got: the address and phone first, then the onboarding of its
- * first company (a company without onboarding counts as done).
+ * Every account that is not deleted, with its follow-up status and how far it
+ * got: the address and phone first, then the onboarding of its first company
+ * (one without onboarding counts as done). Two forms of one list: the first
+ * company looked up row by row costs only what the page reads, while a filter
+ * on the stage reads every row, where one grouped pass over the memberships is
+ * cheaper.
  */
-const CLIENTS = `
+const PER_ROW = `
   WITH client AS (
     SELECT u.id, u.uuid, u.name, u.email, u.phone, u.created_at, f.sac_status,
       (SELECT MIN(m.enterprise_id) FROM enterprise_members m JOIN enterprises e ON e.id = m.enterprise_id
@@ -50,6 +53,26 @@ const CLIENTS = `
       END AS onboarding_stage,
       (SELECT o.completed_at FROM onboardings o WHERE o.enterprise_id = first_company) AS onboarding_completed_at
     FROM client
+  )`;
+const GROUPED = `
+  WITH first_company AS (
+    SELECT m.user_id, MIN(m.enterprise_id) AS enterprise_id
+    FROM enterprise_members m JOIN enterprises e ON e.id = m.enterprise_id AND e.deleted_at IS NULL
+    GROUP BY m.user_id
+  ), staged AS (
+    SELECT u.id, u.uuid, u.name, u.email, u.phone, u.created_at, f.sac_status,
+      CASE
+        WHEN u.email_verified_at IS NULL THEN 'verify_email'
+        WHEN u.phone_verified_at IS NULL THEN 'verify_phone'
+        WHEN fc.enterprise_id IS NULL THEN 'update_enterprise'
+        ELSE COALESCE(o.stage, 'completed')
+      END AS onboarding_stage,
+      o.completed_at AS onboarding_completed_at
+    FROM users u
+    LEFT JOIN client_follow_ups f ON f.user_id = u.id
+    LEFT JOIN first_company fc ON fc.user_id = u.id
+    LEFT JOIN onboardings o ON o.enterprise_id = fc.enterprise_id
+    WHERE u.deleted_at IS NULL
   )`;
 
 const SELECT = `id, uuid, name, email, phone, created_at, sac_status, onboarding_stage, onboarding_completed_at,
@@ -82,7 +105,7 @@ export function listClients(db: Db, filters: ClientFilters, page: PageRequest): 
     args.push(filters.createdTo);
   }
   const from = `FROM staged${where.length ? ` WHERE ${where.join(" AND ")}` : ""}`;
-  return pageOf<AdminClientRow>(db, { with: CLIENTS, select: SELECT, from, order: "created_at DESC, id DESC" }, args, page);
+  return pageOf<AdminClientRow>(db, { with: filters.onboardingStage ? GROUPED : PER_ROW, select: SELECT, from, order: "created_at DESC, id DESC" }, args, page);
 }
 
 export function clientExists(db: Db, id: number): boolean {

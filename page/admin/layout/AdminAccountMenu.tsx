@@ -23,7 +23,7 @@ export function AdminAccountMenu() {
           type="button"
           aria-label="Conta"
           data-slot="admin-account"
-          className="flex w-full items-center gap-2 rounded-full p-1 text-left text-white outline-hidden hover:bg-white/10 focus-visible:ring-2 focus-visible:ring-white/40"
+          className="flex w-full items-center gap-2 rounded-full p-1 text-left text-white outline-hidden hover:bg-sidebar-accent focus-visible:ring-2 focus-visible:ring-white/40"
         >
           <UserAvatar user={user ?? undefined} size="md" disableTooltip skipIdentityLookup />
           {expanded && (

@@ -5,7 +5,7 @@ import { SidebarMenuButton, SidebarMenuItem, SidebarMenuSub, SidebarMenuSubButto
 import { cn, Collapsible, CollapsibleContent, CollapsibleTrigger } from "../../core/ui";
 import { isEntryActive, isTargetActive, type AdminNavEntry } from "./admin-nav";
 
-const ENTRY = "text-white/60 hover:bg-white/10 hover:text-white data-[active=true]:bg-black/50 data-[active=true]:text-white";
+const ENTRY = "text-white/60 hover:bg-sidebar-accent hover:text-white data-[active=true]:bg-black/50 data-[active=true]:text-white";
 
 /** One entry of the back-office navigation: a link, or a group that opens on its children. */
 export function AdminNavItem({ entry }: { entry: AdminNavEntry }) {

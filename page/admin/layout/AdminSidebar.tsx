@@ -14,12 +14,12 @@ export function AdminSidebar() {
         {collapsed ? (
           <div className="group/brand relative size-8">
             <img src={appIconUrl} alt="Vorn" className="size-8 transition-opacity group-hover/brand:opacity-0" />
-            <SidebarTrigger className="absolute inset-0 text-white opacity-0 transition-opacity group-hover/brand:opacity-100 hover:bg-white/10 hover:text-white" />
+            <SidebarTrigger className="absolute inset-0 text-white opacity-0 transition-opacity group-hover/brand:opacity-100 hover:bg-sidebar-accent hover:text-white" />
           </div>
         ) : (
           <>
             <img src={fullLogoUrl} alt="Vorn" className="h-6 brightness-0 invert" />
-            <SidebarTrigger className="text-white hover:bg-white/10 hover:text-white" />
+            <SidebarTrigger className="text-white hover:bg-sidebar-accent hover:text-white" />
           </>
         )}
       </SidebarHeader>

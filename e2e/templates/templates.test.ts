@@ -1,6 +1,7 @@
 // Environment templates in Chromium against the stand-in: applying one, saving a board as one, and staff review.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { standInBase, useDemoSession } from "../support/demo-session.js";
+import { useStaffSession } from "../back-office/staff-session.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -85,7 +86,7 @@ test("'Criar template' from a board, then 'Visitar modelo criado' is usable once
 });
 
 test("staff approve a pending template into the active catalogue", async ({ page, context }) => {
-  await useDemoSession(context, "owner@demo.vorn.test");
+  await useStaffSession(context);
   await page.goto("/admin/models/catalog?tab=pending");
   const catalog = page.locator('[data-slot="admin-models-catalog"]');
   await catalog.locator('[data-slot="template-card"]', { hasText: "Atendimento ao cliente" }).click();
@@ -99,7 +100,7 @@ test("staff approve a pending template into the active catalogue", async ({ page
 });
 
 test("staff reject a pending template; a non-staff account is refused by the service", async ({ page, context, request }) => {
-  await useDemoSession(context, "owner@demo.vorn.test");
+  await useStaffSession(context);
   await page.goto("/admin/models/catalog?tab=pending");
   await page.locator('[data-slot="template-card"]', { hasText: "Atendimento ao cliente" }).click();
   await page.getByRole("button", { name: "Rejeitar" }).click();
@@ -107,12 +108,13 @@ test("staff reject a pending template; a non-staff account is refused by the ser
   await expect(page.locator('[data-slot="admin-models-catalog"]')).toContainText("Não há modelos aguardando aprovação.");
 
   const manager = await (await request.post(`${standInBase()}/api/auth`, { data: { email: "manager@demo.vorn.test", password: "Demo1234" } })).json();
+  // a product token is not a staff token
   const refused = await request.get(`${standInBase()}/api/admin/environment-models/pending`, { headers: { Authorization: `Bearer ${manager.token}` } });
-  expect(refused.status()).toBe(403);
+  expect(refused.status()).toBe(401);
 });
 
 test("staff create a category and find it by its slug", async ({ page, context }) => {
-  await useDemoSession(context, "owner@demo.vorn.test");
+  await useStaffSession(context);
   await page.goto("/admin/models");
   await expect(page).toHaveURL(/\/admin\/models\/categories$/);
   const table = page.locator('[data-slot="admin-model-categories"]');

@@ -19,6 +19,8 @@ const PUBLIC = new Set([
   "POST /api/account/recover/validate",
   "POST /api/account/recover",
   "POST /api/user",
+  "POST /api/admin/auth/login",
+  "GET /api/releases/latest",
   "GET /api/enterprise/enjoy-by-mail/:uuid",
   "GET /api/metrics/system-card-count",
   "GET /api/files/:uuid",
@@ -56,6 +58,19 @@ describe("route access declarations", () => {
     // The public list names only routes that exist.
     const declared = new Set(routes.map((r) => `${r.method} ${r.url}`));
     expect([...PUBLIC].filter((r) => !declared.has(r))).toEqual([]);
+  });
+
+  it("every back-office route is for staff tokens: a product token, even a staff member's, is refused", async () => {
+    const routes = t.server.app.declaredRoutes.filter((r) => r.url.startsWith("/api/admin/") && r.url !== "/api/admin/auth/login");
+    expect(routes.length).toBeGreaterThan(15);
+    expect(routes.filter((r) => r.access !== "staff").map((r) => `${r.method} ${r.url}`)).toEqual([]);
+    const { token } = await t.signIn(DEMO.users.owner.email);
+    const open: string[] = [];
+    for (const { method, url } of routes) {
+      const answer = await t.call(method, concrete(url), { token, body: method === "GET" || method === "HEAD" ? undefined : {} });
+      if (answer.status !== 401) open.push(`${method} ${url} answered ${answer.status}`);
+    }
+    expect(open).toEqual([]);
   });
 
   it("a route without a declaration stops the server from starting", async () => {

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import { extensionOf, isBlocked } from "../src/storage/upload-rules.js";
 import { DEMO, companyHeaders as scope, signInEachTest, sqlOf, useTestServer } from "./support.js";
 
@@ -9,8 +9,13 @@ const { one } = sqlOf(t);
 const PARAMS: Record<string, string> = { uuid: DEMO.enterprise.uuid };
 const concrete = (url: string) => url.replace(/:(\w+)/g, (_m, name: string) => PARAMS[name] ?? "1").replace("*", "x");
 
+// the back office's routes take the staff sign-in's token
+let staffToken = "";
+beforeEach(async () => {
+  staffToken = await t.staffSignIn();
+});
 const send = (method: string, path: string, body: BodyInit, headers: Record<string, string> = {}) =>
-  fetch(`${t.url}${path}`, { method, body, headers: { Authorization: `Bearer ${tokens.owner}`, ...scope, ...headers } });
+  fetch(`${t.url}${path}`, { method, body, headers: { Authorization: `Bearer ${path.startsWith("/api/admin/") ? staffToken : tokens.owner}`, ...scope, ...headers } });
 
 const titled = () => {
   const form = new FormData();

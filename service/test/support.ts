@@ -27,6 +27,8 @@ export interface TestServer {
   url: string;
   call<T = any>(method: string, path: string, options?: { token?: string; body?: unknown; headers?: Record<string, string> }): Promise<Answer<T>>;
   signIn(email: string, password?: string): Promise<{ token: string; body: any }>;
+  /** The back office's sign-in, for a staff account: its staff token. */
+  staffSignIn(email?: string, password?: string): Promise<string>;
   /** Tokens of demo people, signed in one after another with the demo password. */
   tokensOf<const W extends readonly DemoPerson[]>(...who: W): Promise<{ [K in keyof W]: string }>;
   /** Mail sent to an address, newest first. */
@@ -68,11 +70,17 @@ export async function startTestServer(overrides: Partial<Settings> = {}): Promis
     if (answer.status !== 200) throw new Error(`sign-in of ${email} answered ${answer.status}: ${JSON.stringify(answer.body)}`);
     return { token: answer.body.token as string, body: answer.body };
   };
+  const staffSignIn: TestServer["staffSignIn"] = async (email = DEMO.users.owner.email, password = DEMO.password) => {
+    const answer = await call("POST", "/api/admin/auth/login", { body: { email, password } });
+    if (answer.status !== 200) throw new Error(`staff sign-in of ${email} answered ${answer.status}: ${JSON.stringify(answer.body)}`);
+    return answer.body.token as string;
+  };
   return {
     server,
     url: server.url,
     call,
     signIn,
+    staffSignIn,
     async tokensOf(...who) {
       const tokens: string[] = [];
       for (const person of who) tokens.push((await signIn(DEMO.users[person].email)).token);
@@ -135,6 +143,7 @@ export function useTestServer(options: { settings?: Partial<Settings>; reset?: b
     },
     call: (method, p, callOptions) => current().call(method, p, callOptions),
     signIn: (email, password) => current().signIn(email, password),
+    staffSignIn: (email, password) => current().staffSignIn(email, password),
     tokensOf: <const W extends readonly DemoPerson[]>(...who: W) => current().tokensOf<W>(...who),
     mailbox: (to) => current().mailbox(to),
     stop: () => current().stop(),

@@ -113,7 +113,12 @@ describe("template catalogue", () => {
 });
 
 describe("template administration", () => {
-  it("is for staff only", async () => {
+  let staff = "";
+  beforeEach(async () => {
+    staff = await t.staffSignIn();
+  });
+
+  it("is for staff tokens only: a product token is refused, even a staff member's", async () => {
     const { id } = modelNamed("Atendimento ao cliente");
     const calls: [string, string][] = [
       ["GET", "/api/admin/environment-models?status=approved"],
@@ -125,34 +130,36 @@ describe("template administration", () => {
       ["POST", "/api/admin/environment-model-categories/1"],
       ["DELETE", "/api/admin/environment-model-categories/1"],
     ];
-    for (const [method, path] of calls) {
-      const answer = await t.call(method, path, { token: manager, body: method === "POST" ? { name: "Nova" } : undefined });
-      expect([path, answer.status]).toEqual([path, 403]);
+    for (const token of [manager, owner]) {
+      for (const [method, path] of calls) {
+        const answer = await t.call(method, path, { token, body: method === "POST" ? { name: "Nova" } : undefined });
+        expect([path, answer.status]).toEqual([path, 401]);
+      }
     }
   });
 
   it("lets staff approve a pending template into the public catalogue, and reject one", async () => {
-    const pending = await t.call("GET", "/api/admin/environment-models/pending", { token: owner });
+    const pending = await t.call("GET", "/api/admin/environment-models/pending", { token: staff });
     expect(pending.body.data.map((m: { name: string }) => m.name)).toEqual(["Atendimento ao cliente"]);
     const { id } = modelNamed("Atendimento ao cliente");
-    const approved = await t.call("POST", `/api/admin/environment-models/${id}/approve`, { token: owner });
+    const approved = await t.call("POST", `/api/admin/environment-models/${id}/approve`, { token: staff });
     expect(approved.body.data.status).toBe("approved");
     const elsewhere = await t.call("GET", "/api/environment-models?filter=public&search=Atendimento", { token: manager, headers: { "X-Enterprise-Id": DEMO.branch.uuid } });
     expect(elsewhere.body.data.paginate.data.map((m: { name: string }) => m.name)).toEqual(["Atendimento ao cliente"]);
-    await t.call("POST", `/api/admin/environment-models/${id}/reject`, { token: owner });
+    await t.call("POST", `/api/admin/environment-models/${id}/reject`, { token: staff });
     const after = await t.call("GET", "/api/environment-models?filter=public&search=Atendimento", { token: manager, headers: { "X-Enterprise-Id": DEMO.branch.uuid } });
     expect(after.body.data.paginate.data).toEqual([]);
   });
 
   it("creates, updates with _method PUT, and deletes categories; the slug follows the title", async () => {
-    const created = await t.call("POST", "/api/admin/environment-model-categories", { token: owner, body: { name: "Jurídico Interno", color: "#123456" } });
+    const created = await t.call("POST", "/api/admin/environment-model-categories", { token: staff, body: { name: "Jurídico Interno", color: "#123456" } });
     expect(created.body.data).toMatchObject({ name: "Jurídico Interno", slug: "juridico-interno", color: "#123456" });
     const id = created.body.data.id as number;
-    const updated = await t.call("POST", `/api/admin/environment-model-categories/${id}`, { token: owner, body: { _method: "PUT", name: "Jurídico", color: "#654321" } });
+    const updated = await t.call("POST", `/api/admin/environment-model-categories/${id}`, { token: staff, body: { _method: "PUT", name: "Jurídico", color: "#654321" } });
     expect(updated.body.data).toMatchObject({ name: "Jurídico", slug: "juridico", color: "#654321" });
-    const duplicate = await t.call("POST", "/api/admin/environment-model-categories", { token: owner, body: { name: "Vendas" } });
+    const duplicate = await t.call("POST", "/api/admin/environment-model-categories", { token: staff, body: { name: "Vendas" } });
     expect(duplicate.status).toBe(422);
-    expect((await t.call("DELETE", `/api/admin/environment-model-categories/${id}`, { token: owner })).status).toBe(200);
+    expect((await t.call("DELETE", `/api/admin/environment-model-categories/${id}`, { token: staff })).status).toBe(200);
     const list = await t.call("GET", "/api/environment-model-categories", { token: member });
     expect(list.body.data.map((c: { name: string }) => c.name)).not.toContain("Jurídico");
   });

@@ -1,13 +1,7 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { apiClient, withApiErrors } from "../../core/api";
+import { withApiErrors } from "../../core/api";
 import { parseCategoryList, parseEnvironmentModel, parseEnvironmentModels, type EnvironmentModel, type TemplateCategoryRecord } from "../../environments";
-
-/**
- * The staff back office's client. The back office has no sign-in of its own
- * yet: its calls go with the signed-in person's session, and the service
- * refuses them unless that person is staff.
- */
-export const adminApiClient = apiClient;
+import { adminApiClient } from "../session";
 
 export interface ModelCategory extends TemplateCategoryRecord {
   id: number;

@@ -6,6 +6,7 @@ import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
+import { AdminAuthContext } from "../../admin";
 import { AuthContext, authValueFor, type AuthContextValue } from "../../auth";
 import { ChatProvider } from "../../chat";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
@@ -25,7 +26,20 @@ const server = setupServer(
   http.get("*/api/auth/permission", () => HttpResponse.json({ role })),
   http.get("*/api/onboarding/status", () => HttpResponse.json({ is_completed: onboardingDone })),
   http.get("*/api/metrics/system-card-count", () => HttpResponse.json({ success: true, system_card_count: 0 })),
+  http.get("*/api/admin/*", () => HttpResponse.json({})),
 );
+
+/** The staff session: signed in for the back-office redirects, signed out elsewhere. */
+let staffSignedIn = false;
+const staffSession = () => ({
+  user: staffSignedIn ? { name: "Olívia", email: "owner@demo.vorn.test" } : null,
+  isAuthenticated: staffSignedIn,
+  isLoading: false,
+  endedByLogout: false,
+  login: async () => undefined,
+  logout: async () => undefined,
+  refresh: async () => undefined,
+});
 
 
 beforeAll(async () => {
@@ -37,6 +51,7 @@ afterEach(() => {
   queryClient.clear();
   role = "member";
   onboardingDone = true;
+  staffSignedIn = false;
 });
 afterAll(() => server.close());
 
@@ -79,16 +94,18 @@ function renderAt(path: string, session: Session, current: Enterprise | null = c
   render(
     <QueryClientProvider client={queryClient}>
       <MemoryRouter initialEntries={[path]}>
-        <AuthContext.Provider value={authValue(session)}>
-          <EnterpriseContext.Provider value={enterpriseValue(session === "signed-out" ? null : current)}>
-            <ChatProvider>
-              <UploadQueueProvider>
-                <AppRoutes />
-                <Where />
-              </UploadQueueProvider>
-            </ChatProvider>
-          </EnterpriseContext.Provider>
-        </AuthContext.Provider>
+        <AdminAuthContext.Provider value={staffSession()}>
+          <AuthContext.Provider value={authValue(session)}>
+            <EnterpriseContext.Provider value={enterpriseValue(session === "signed-out" ? null : current)}>
+              <ChatProvider>
+                <UploadQueueProvider>
+                  <AppRoutes />
+                  <Where />
+                </UploadQueueProvider>
+              </ChatProvider>
+            </EnterpriseContext.Provider>
+          </AuthContext.Provider>
+        </AdminAuthContext.Provider>
       </MemoryRouter>
     </QueryClientProvider>,
   );
@@ -111,7 +128,8 @@ describe("gates", () => {
     ["/onboarding/enterprise", "unverified", "/onboarding/enterprise", ""],
     ["/verify-email", "unverified", "/verify-email", ""],
     ["/sign-up", "signed-out", "/sign-up", ""],
-    ["/admin/login", "signed-out", "/admin/login", "AdminLoginPage"],
+    ["/admin/login", "signed-out", "/admin/login", ""],
+    ["/admin/releases?x=1", "signed-out", "/admin/login", ""],
     ["/index.html", "signed-out", "/login", "login"],
   ])("%s while %s ends on %s", async (path, session, expected, page) => {
     renderAt(path, session);
@@ -144,8 +162,8 @@ describe("redirects", () => {
     [`/c/${C}/chat/5`, `/c/${C}/chat/5/messages`, ""],
     [`/c/${C}/chat/directories`, `/c/${C}/chat/directories/people`, "DirectoryList:people"],
     [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, "MyTasksEnvironmentViewList"],
-    ["/admin", "/admin/dashboard", "DashboardPage"],
-    ["/admin/clientes", "/admin/clientes/todos", "ClientsListPage"],
+    ["/admin", "/admin/dashboard", ""],
+    ["/admin/clientes", "/admin/clientes/todos", ""],
     ["/admin/models", "/admin/models/categories", ""],
     [`/c/${C}/e/${E}/t/9/k`, `/c/${C}/e/${E}/k?task_id=9`, ""],
     [`/c/${C}/t/9/k`, `/c/${C}/t/9/k?task_id=9`, ""],
@@ -159,6 +177,7 @@ describe("redirects", () => {
     [`/c/${C}/e/${E}/graphics`, `/c/${C}/e/${E}/graphics`, ""],
   ])("%s leads to %s", async (path, expected, page) => {
     role = "manager";
+    staffSignedIn = true;
     renderAt(path, "verified");
     await expectLanding(expected, page);
   });

@@ -32,11 +32,12 @@ describe("shouldPersistQuery", () => {
     ["pipelines-cards", ["pipelines-cards", 4]],
     ["environment-board", ["environment-board", 4]],
     ["note in a parameter", ["search", { text: "Notebook" }]],
+    ["the back office's data", ["admin", "clients", { page: 1 }]],
   ])("excludes %s", (_word, key) => {
     expect(shouldPersistQuery(query(key))).toBe(false);
   });
 
-  it.each([[["enterprises"]], [["lang"]], [["theme"]], [["folders", 12]]])("keeps %j", (key) => {
+  it.each([[["enterprises"]], [["lang"]], [["theme"]], [["folders", 12]], [["enterprise-admins"]], [["search", "admin"]]])("keeps %j", (key) => {
     expect(shouldPersistQuery(query(key))).toBe(true);
   });
 

@@ -24,8 +24,12 @@ export const UNPERSISTED_KEY_WORDS = [
   "environment-board",
 ] as const;
 
+/** The first element of the staff back office's keys: its data stays in memory only. */
+export const UNPERSISTED_KEY_ROOTS = ["admin"] as const;
+
 export function shouldPersistQuery(query: Pick<Query, "queryKey" | "state">): boolean {
   if (query.state.status !== "success") return false;
+  if ((UNPERSISTED_KEY_ROOTS as readonly unknown[]).includes(query.queryKey[0])) return false;
   const text = JSON.stringify(query.queryKey).toLowerCase();
   return !UNPERSISTED_KEY_WORDS.some((word) => text.includes(word));
 }

@@ -18,6 +18,7 @@ import { ENVIRONMENT_ROLE_RANK, type EnvironmentRole } from "../models/roles.js"
 import { isStaff, userById, type UserRow } from "../models/users.js";
 import { isUuid, parseWith, type FieldErrorsForm } from "../wire.js";
 import { bearerOf, findToken, type TokenRow } from "../models/tokens.js";
+import { findStaffToken } from "../models/staff-tokens.js";
 
 /** Where a route finds its company: a numeric id or a uuid, undefined when the request names none. */
 export type CompanyLocator = (request: FastifyRequest) => number | string | undefined;
@@ -43,7 +44,8 @@ export type CardRight = keyof CardRights;
  * server refuses to start otherwise.
  * - "public": anyone;
  * - "user": a signed-in, active account;
- * - "staff": a signed-in account of the service's own staff (the back office);
+ * - "staff": a staff token of the back office's own sign-in (a product token is refused);
+ * - "user-or-staff": either kind of token, for reads both sides share;
  * - company: a member of the company with at least that role; the company is
  *   the X-Enterprise-Id header unless `from` names another place, and
  *   `optional` lets a request that names no company through as a user;
@@ -58,6 +60,7 @@ export type Access =
   | "public"
   | "user"
   | "staff"
+  | "user-or-staff"
   | { company: EnterpriseRole; from?: CompanyLocator; optional?: boolean }
   | { environment: EnvironmentRole; from: EnvironmentLocator }
   | { card: CardRight; from: CardLocator };
@@ -89,6 +92,8 @@ declare module "fastify" {
 export interface AuthContext {
   user: UserRow;
   token: TokenRow;
+  /** which sign-in issued the token: the product's or the back office's */
+  kind: "user" | "staff";
 }
 
 export interface EnvironmentAccess {
@@ -172,7 +177,7 @@ export function cardRightsFor(db: Db, card: CardRow, userId: number): CardRights
   return cardReach(db, card, userId)?.rights ?? null;
 }
 
-/** Resolves the bearer token; undefined when absent, unknown or expired. */
+/** Resolves the product's bearer token; undefined when absent, unknown or expired. */
 export function authenticate(request: FastifyRequest): AuthContext | undefined {
   const { db, clock } = request.server.services;
   const token = bearerOf(request.headers.authorization);
@@ -181,8 +186,26 @@ export function authenticate(request: FastifyRequest): AuthContext | undefined {
   if (!row) return undefined;
   const user = userById(db, row.user_id);
   if (!user || user.deleted_at) return undefined;
-  return { user, token: row };
+  return { user, token: row, kind: "user" };
 }
+
+/** Resolves a staff token of an account that is still staff; undefined otherwise. */
+export function authenticateStaff(request: FastifyRequest): AuthContext | undefined {
+  const { db, clock } = request.server.services;
+  const token = bearerOf(request.headers.authorization);
+  if (!token) return undefined;
+  const row = findStaffToken(db, clock.now(), token);
+  if (!row) return undefined;
+  const user = userById(db, row.user_id);
+  if (!user || user.deleted_at || !isStaff(db, user.id)) return undefined;
+  return { user, token: { id: row.id, user_id: row.user_id, user_session_id: null, expires_at: row.expires_at }, kind: "staff" };
+}
+
+const AUTHENTICATORS: Record<"user" | "staff" | "user-or-staff", (request: FastifyRequest) => AuthContext | undefined> = {
+  user: authenticate,
+  staff: authenticateStaff,
+  "user-or-staff": (request) => authenticate(request) ?? authenticateStaff(request),
+};
 
 /** The signed-in context of a route that declares more than "public". */
 export function authOf(request: FastifyRequest): AuthContext {
@@ -281,10 +304,9 @@ async function guard(request: FastifyRequest): Promise<void> {
   const { access, body, form, query, invalidForm } = request.routeOptions.config;
   if (access === undefined) throw new HttpError(500, "Rota sem declaração de acesso.");
   if (access !== "public") {
-    const auth = authenticate(request);
+    const auth = AUTHENTICATORS[typeof access === "object" ? "user" : access](request);
     if (!auth) throw unauthorized();
     request.auth = auth;
-    if (access === "staff" && !isStaff(request.server.services.db, auth.user.id)) throw forbidden("Acesso restrito à equipe Vorn.");
   }
   // Multipart forms are read by their handler, only where the route declares one.
   if (request.isMultipart()) {
@@ -329,6 +351,7 @@ const isAccess = (value: unknown): value is Access =>
   value === "public" ||
   value === "user" ||
   value === "staff" ||
+  value === "user-or-staff" ||
   (typeof value === "object" && value !== null && ("company" in value || "environment" in value || "card" in value));
 
 /**

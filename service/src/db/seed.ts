@@ -1,3 +1,4 @@
+import { writeBackOfficeSeed } from "./seed-back-office.js";
 import { hashPassword } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
@@ -49,6 +50,11 @@ const demoPasswordHash = () => (passwordHash ??= hashPassword(DEMO.password));
 
 /** Tables emptied by a reset to the seed, children first. */
 const DATA_TABLES = [
+  "release_assets",
+  "releases",
+  "staff_audit_log",
+  "client_follow_ups",
+  "staff_tokens",
   "wp_messages",
   "wp_conversations",
   "wp_contacts",
@@ -450,6 +456,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeNotesSeed(db, now, userIds, enterpriseId);
   writeCommentsSeed(db, now, userIds, DEMO.environments.product.uuid);
   writeTrashSeed(db, now, userIds, enterpriseId, DEMO.environments);
+  writeBackOfficeSeed(db, now, userIds.owner);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -1,5 +1,7 @@
 import type { FastifyPluginAsync } from "fastify";
 import { accountRecoveryRoutes } from "./account-recovery.js";
+import { adminAuthRoutes } from "./admin-auth.js";
+import { adminBackOfficeRoutes } from "./admin-back-office.js";
 import { authRoutes } from "./auth.js";
 import { broadcastingRoutes } from "./broadcasting.js";
 import { cardApiRoutes } from "./card-api.js";
@@ -39,6 +41,7 @@ import { syncRoutes } from "./sync.js";
 import { templateRoutes } from "./templates.js";
 import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
+import { releaseRoutes } from "./releases.js";
 import { testModeRoutes } from "./test-mode/index.js";
 import { trashRoutes } from "./trash.js";
 import { RouteDelays } from "./test-mode/route-delays.js";
@@ -96,5 +99,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(uploadRoutes);
   await app.register(annexRoutes);
   await app.register(whatsappRoutes);
+  await app.register(adminAuthRoutes);
+  await app.register(adminBackOfficeRoutes);
+  await app.register(releaseRoutes);
   if (app.services.settings.testMode) await app.register(testModeRoutes, { prefix: "/__test" });
 };

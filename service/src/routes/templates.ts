@@ -217,7 +217,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  app.get("/environment-model-categories", { config: { access: "user" } }, async () => ({ data: categories(db).map(categoryEntry) }));
+  app.get("/environment-model-categories", { config: { access: "user-or-staff" } }, async () => ({ data: categories(db).map(categoryEntry) }));
 
   app.get<{ Params: { id: string } }>("/environment-models/:id", { config: { access: { company: "member" } } }, async (request) => ({
     data: modelEntry(visibleModel(request)),

@@ -2,6 +2,7 @@ import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { formatDate } from "../../dates.js";
 import { DEMO } from "../../db/seed.js";
+import { addBackOfficeVolume } from "../../models/back-office-volume.js";
 import { addCardLink, createLargeBoard } from "../../models/large-board.js";
 import { notFound } from "../../errors.js";
 import { wire } from "../../wire.js";
@@ -12,6 +13,8 @@ const Size = z.object({
   /** Its cards all in the trash (the trash benchmark). */
   trashed: z.boolean().default(false),
 });
+
+const Volume = z.object({ clients: z.number().int().min(0).max(50_000), releases: z.number().int().min(0).max(2_000) });
 
 const Link = z.object({ card_id: wire.id(), pipeline_id: wire.id() });
 
@@ -27,6 +30,12 @@ export const largeBoardRoutes: FastifyPluginAsync = async (app) => {
       stamp: formatDate(app.services.clock.now()),
     });
     return reply.code(201).send({ environment: { id: board.environmentId, uuid: board.uuid }, column_ids: board.columnIds });
+  });
+
+  // Many more clients, companies and releases, for the back-office benchmark.
+  app.post<{ Body: z.infer<typeof Volume> }>("/back-office-volume", { config: { access: "public", body: Volume } }, async (request, reply) => {
+    addBackOfficeVolume(app.services.db, app.services.clock.now(), request.body.clients, request.body.releases);
+    return reply.code(201).send({ clients: request.body.clients, releases: request.body.releases });
   });
 
   // A card shown a second time on a board: one more link, first in another column.

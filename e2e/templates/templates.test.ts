@@ -52,7 +52,7 @@ test("'Usar template' builds the environment once and opens its board", async ({
   await expect(page.getByText("Prospecção").first()).toBeVisible();
 });
 
-test("'Criar template' from a board, then 'Visitar modelo criado' is usable once the stand-in finishes", async ({ page, context }) => {
+test("'Criar template' from a board, then 'Visitar modelo criado' is usable once the stand-in finishes", async ({ page, context, request }) => {
   await useDemoSession(context, "manager@demo.vorn.test");
   await page.goto(`/c/${DEMO}/e/${PRODUCT}/k`);
   await expect(companyName(page)).toHaveText("Demo");
@@ -69,6 +69,8 @@ test("'Criar template' from a board, then 'Visitar modelo criado' is usable once
   await page.keyboard.press("Escape");
   await page.screenshot({ path: "test-results/templates-create.png" });
   await expect(save).toBeEnabled();
+  // the build is held until the test has seen the template as processing
+  await request.post(`${standInBase()}/api/__test/templates/hold-builds`);
   const sent = page.waitForRequest((request) => request.method() === "POST" && request.url().endsWith("/api/environment-models"));
   await save.click();
   const form = (await sent).postData() ?? "";
@@ -80,6 +82,7 @@ test("'Criar template' from a board, then 'Visitar modelo criado' is usable once
   const button = page.locator("#use-template-btn");
   await expect(button).toHaveText("Processando...");
   await expect(button).toBeDisabled();
+  expect((await (await request.delete(`${standInBase()}/api/__test/templates/hold-builds`)).json()).released).toBe(1);
   await expect(button).toHaveText("Usar template");
   await expect(button).toBeEnabled();
   await expect(page.locator('[data-slot="template-detail"]')).toContainText("Produto como modelo");

@@ -38,6 +38,7 @@ import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
 import { announceEnvironment } from "./environment-events.js";
 import { readMultipartForm, takePicture, type Picture } from "../multipart-form.js";
+import { heldTemplateBuild } from "./template-builds.js";
 
 /** How long the stand-in takes to build a template from its environment in the background. */
 const BUILD_DELAY_MS = 2000;
@@ -276,8 +277,7 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
 
   /** Copies the environment's columns and cards into the template, then tells the company. */
   function scheduleBuild(server: FastifyInstance, modelId: number, environmentId: number, withCards: boolean) {
-    const timer = setTimeout(() => {
-      builds.delete(timer);
+    const build = () => {
       const model = modelById(db, modelId);
       if (!model) return;
       const shape = environmentShape(db, environmentId, withCards);
@@ -288,6 +288,11 @@ export const templateRoutes: FastifyPluginAsync = async (app) => {
       if (model.enterprise_id !== null) {
         server.services.trigger(channels.enterprise(model.enterprise_id), "environment.model.created", { model_id: model.uuid, id: model.id, status: "completed" });
       }
+    };
+    if (heldTemplateBuild(db, build)) return;
+    const timer = setTimeout(() => {
+      builds.delete(timer);
+      build();
     }, BUILD_DELAY_MS);
     timer.unref();
     builds.add(timer);

@@ -12,6 +12,7 @@ import { tagChannel } from "../../push/channels.js";
 import { wire } from "../../wire.js";
 import { clearSendFailures } from "../whatsapp-provider.js";
 import { deliverNotification } from "../notifications.js";
+import { holdTemplateBuilds, releaseTemplateBuilds } from "../template-builds.js";
 
 const open = { access: "public" } as const;
 const Mailbox = z.object({ to: z.string().optional() });
@@ -99,12 +100,20 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
   });
   app.delete("/push/hold-subscriptions", { config: open }, async () => ({ released: push.releaseSubscriptions() }));
 
+  // Holds template builds back (a new template stays "processing") until DELETE runs them.
+  app.post("/templates/hold-builds", { config: open }, async () => {
+    holdTemplateBuilds(db);
+    return { held: true };
+  });
+  app.delete("/templates/hold-builds", { config: open }, async () => ({ released: releaseTemplateBuilds(db) }));
+
   // Drops every push connection, as a restart of the push server would; clients reconnect on their own.
   app.post("/push/restart", { config: open }, async () => ({ dropped: push.dropConnections() }));
 
   // Back to the demo data: database, mailbox, guess and sending counters, clock.
   app.post("/reset", { config: open }, async () => {
     push.releaseSubscriptions();
+    releaseTemplateBuilds(db);
     clock.reset();
     await resetToSeed(db, clock.now());
     await seedDemoFiles(db, app.services.storage, DEMO.users.owner.email, clock.now());

@@ -1,8 +1,7 @@
 import { Route } from "react-router";
 import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
-import { PageLoadingSkeleton } from "../core/routes/skeletons";
-import { DashboardSkeleton } from "../my-tasks";
+import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
 import { KanbanSkeleton } from "./KanbanSkeleton";
 
 const taskIdRedirect = lazyPage(() => import("../core/routes/redirects/TaskIdRedirect"));

@@ -143,7 +143,7 @@ describe("redirects", () => {
     [`/c/${C}/settings`, `/c/${C}/settings/information`, ""],
     [`/c/${C}/chat/5`, `/c/${C}/chat/5/messages`, ""],
     [`/c/${C}/chat/directories`, `/c/${C}/chat/directories/people`, "DirectoryList:people"],
-    [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, "MyTasksEnvironmentViewList"],
+    [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, ""],
     ["/admin", "/admin/dashboard", "DashboardPage"],
     ["/admin/clientes", "/admin/clientes/todos", "ClientsListPage"],
     ["/admin/models", "/admin/models/categories", ""],

@@ -35,6 +35,8 @@ export interface ListToolbarProps {
   onReset: () => void;
   fields: { id: string; label: string; shown: boolean }[];
   onToggleField: (id: string, shown: boolean) => void;
+  /** The environment's default filter and the save-for-all offer. */
+  envFilter?: ReactNode;
 }
 
 const toggled = (list: string[], value: string) => (list.includes(value) ? list.filter((v) => v !== value) : [...list, value]);
@@ -106,6 +108,7 @@ export function ListToolbar(p: ListToolbarProps) {
           </DropdownMenuCheckboxItem>
         ))}
       </MenuButton>
+      {p.envFilter}
       <ViewToolbarActions />
     </div>
   );

@@ -9,6 +9,7 @@ import { cardCaches, openMoveCard, serverIdOf, useDeleteCardMutation, useTaskDet
 import { OfflineState } from "../../core/components";
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogFooter, AlertDialogHeader, AlertDialogTitle } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { EnvironmentFilterControls } from "../../grid";
 import { MainContentLayout } from "../../layout";
 import { useColumnVisibility } from "../data/column-visibility";
 import { useEnvironmentBoard } from "../data/use-environment-board";
@@ -19,6 +20,7 @@ import { getTrashDeleteConfirmCopy } from "../../trash";
 import { ListColumnGroups, sectionOf } from "./ListColumnGroups";
 import { ListKanbanQueryProvider, type ListKanbanQuery } from "./list-query-context";
 import type { ListRow } from "./list-row";
+import { useListEnvironmentFilter } from "./list-env-filter";
 import { useListView } from "./list-view";
 import { ListToolbar } from "./ListToolbar";
 import type { RowActions } from "./RowActionsMenu";
@@ -45,8 +47,10 @@ function ListView() {
   const list = useListView(environment!.uuid);
   const { view } = list;
   const header = useEnvironmentHeader({ layout: "workspace" });
-  const board = useEnvironmentBoard(environmentId, view.boardView, { refetchOnMount: "always" });
   const members = useEnvironmentMembers(environmentId);
+  const envFilter = useListEnvironmentFilter(environmentId, view.boardView, members.data ?? [], list.restoreFilters, list.reset);
+  const boardView = envFilter.boardView;
+  const board = useEnvironmentBoard(environmentId, boardView, { refetchOnMount: "always" });
   const visibility = useColumnVisibility("list", environment!.uuid);
   // the settings dialog changes which fields show: the legacy reads are taken again
   const [fieldsVersion, setFieldsVersion] = useState(0);
@@ -65,7 +69,7 @@ function ListView() {
         .map(sectionOf),
     [board.data],
   );
-  const query: ListKanbanQuery = useMemo(() => ({ environmentId, searchText: view.searchText, boardView: view.boardView }), [environmentId, view]);
+  const query: ListKanbanQuery = useMemo(() => ({ environmentId, searchText: view.searchText, boardView }), [environmentId, view.searchText, boardView]);
   const canEdit = hasMinPermission("edit");
   const actions = useRowActions();
   const openRow = useOpenRow();
@@ -121,6 +125,7 @@ function ListView() {
               onReset={list.reset}
               fields={fieldMenu}
               onToggleField={visibility.setShown}
+              envFilter={<EnvironmentFilterControls panel={envFilter.panel} saveAsEnvDefault={envFilter.saveAsEnvDefault} />}
             />
           }
           disablePaddingX

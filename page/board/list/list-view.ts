@@ -165,9 +165,30 @@ export function useListView(environmentUuid: string | undefined) {
     };
   }, [environmentUuid]);
 
+  // filters saved on the service come back into the address as the list's own
+  const restoreFilters = useCallback(
+    (f: { responsible: string[]; priority: string[]; tags: string[]; status: string[]; created_by: string[]; duedate_from: string | null; duedate_to: string | null; created_from: string | null; created_to: string | null; conclusion_from: string | null; conclusion_to: string | null }) => {
+      const list = (values: string[]) => (values.length ? values : null);
+      void setParams({
+        listkanban_responsible: list(f.responsible),
+        listkanban_priority: list(f.priority),
+        listkanban_tags: list(f.tags),
+        listkanban_status: list(f.status),
+        listkanban_created_by: list(f.created_by),
+        listkanban_from: f.duedate_from,
+        listkanban_to: f.duedate_to,
+        listkanban_created_from: f.created_from,
+        listkanban_created_to: f.created_to,
+        listkanban_conclusion_from: f.conclusion_from,
+        listkanban_conclusion_to: f.conclusion_to,
+      });
+    },
+    [setParams],
+  );
+
   const hasActiveFilters = view.responsible.length > 0 || view.priority.length > 0 || state.listkanban_tags.length > 0 || state.listkanban_status.length > 0
     || state.listkanban_created_by.length > 0 || state.listkanban_from !== "" || state.listkanban_created_from !== "" || state.listkanban_conclusion_from !== "";
-  return { view, setSort, setSearch, setPriority, setResponsible, reset, hasActiveFilters };
+  return { view, setSort, setSearch, setPriority, setResponsible, reset, restoreFilters, hasActiveFilters };
 }
 
 const KEPT_ON_SWITCH = new Set(["listkanban_created_by", "listkanban_order", "listkanban_sort_by"]);

@@ -36,6 +36,7 @@ import { socialRoutes } from "./social.js";
 import { searchRoutes } from "./search.js";
 import { syncRoutes } from "./sync.js";
 import { templateRoutes } from "./templates.js";
+import { cardFilterRoutes } from "./card-filters.js";
 import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
 import { testModeRoutes } from "./test-mode/index.js";
@@ -89,6 +90,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(chatMessageRoutes);
   await app.register(searchRoutes);
   await app.register(templateRoutes);
+  await app.register(cardFilterRoutes);
   await app.register(cardModelRoutes);
   await app.register(recurrenceRoutes);
   await app.register(uploadRoutes);

@@ -1,12 +1,37 @@
 // The environment's default filter in Chromium against the stand-in, on the
-// list view: a manager's own filters offer "Salvar para todos", saving makes
-// the offer go; a member then sees it applied, pauses it in one tab only, and
-// may not write it.
+// board and the list: a manager's own filters offer "Salvar para todos",
+// saving makes the offer go; a member then sees it applied, pauses it in one
+// tab only, and may not write it.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { callAs, DEMO_COMPANY, demoCompanyHeader, signInDemo, standInBase, useDemoSession, type DemoSession } from "../support/demo-session.js";
 
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
-const LIST = `/c/${DEMO_COMPANY}/e/${PRODUCT}/list`;
+
+interface ViewCase {
+  name: string;
+  key: "kanban" | "list";
+  path: string;
+  prefix: string;
+  /** Opens the panel of the environment's filter in the view's bar. */
+  openPanel: (page: Page) => Promise<void>;
+}
+
+const VIEWS: ViewCase[] = [
+  {
+    name: "board",
+    key: "kanban",
+    path: `/c/${DEMO_COMPANY}/e/${PRODUCT}/k`,
+    prefix: "board_",
+    openPanel: (page) => page.locator('[data-slot="filter-section-bar"]').getByRole("button", { name: "Filtros" }).click(),
+  },
+  {
+    name: "list",
+    key: "list",
+    path: `/c/${DEMO_COMPANY}/e/${PRODUCT}/list`,
+    prefix: "listkanban_",
+    openPanel: (page) => page.getByRole("button", { name: "Filtro do ambiente" }).click(),
+  },
+];
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
@@ -30,49 +55,51 @@ function boardPriorities(page: Page): string[][] {
   return seen;
 }
 
-test("a manager's own filters offer Salvar para todos, and saving makes the offer go", async ({ page, context }) => {
-  const manager = await useDemoSession(context, "manager@demo.vorn.test");
-  await page.goto(`${LIST}?listkanban_priority=Alta`);
-  const save = page.getByRole("button", { name: "Salvar para todos" });
-  await expect(save).toBeVisible();
-  await page.screenshot({ path: "test-results/filters-save-for-all.png" });
-  await save.click();
-  await expect(page.getByText("Filtros adicionados ao ambiente")).toBeVisible();
-  await expect(save).toHaveCount(0);
-  const saved = await api(manager, "GET", `/environments/${await productId(manager)}/default-filter`);
-  expect(saved.body.list.filter.priority).toEqual(["Alta"]);
-  // the list's own filter went into the default one
-  await expect(page).not.toHaveURL(/listkanban_priority/);
-});
+for (const view of VIEWS) {
+  test(`${view.name}: a manager's own filters offer Salvar para todos, and saving makes the offer go`, async ({ page, context }) => {
+    const manager = await useDemoSession(context, "manager@demo.vorn.test");
+    await page.goto(`${view.path}?${view.prefix}priority=Alta`);
+    const save = page.getByRole("button", { name: "Salvar para todos" });
+    await expect(save).toBeVisible();
+    await page.screenshot({ path: `test-results/filters-save-for-all-${view.name}.png` });
+    await save.click();
+    await expect(page.getByText("Filtros adicionados ao ambiente")).toBeVisible();
+    await expect(save).toHaveCount(0);
+    const saved = await api(manager, "GET", `/environments/${await productId(manager)}/default-filter`);
+    expect(saved.body[view.key].filter.priority).toEqual(["Alta"]);
+    // the view's own filter went into the default one
+    await expect(page).not.toHaveURL(new RegExp(`${view.prefix}priority`));
+  });
 
-test("a member sees the default filter applied, pauses it in this tab only, and may not write it", async ({ page, context }) => {
-  const manager = await signInDemo("manager@demo.vorn.test");
-  const environment = await productId(manager);
-  expect((await api(manager, "PUT", `/environments/${environment}/default-filter?view=list`, { filter: { priority: ["Alta"] } })).status).toBe(200);
+  test(`${view.name}: a member sees the default filter applied, pauses it in this tab only, and may not write it`, async ({ page, context }) => {
+    const manager = await signInDemo("manager@demo.vorn.test");
+    const environment = await productId(manager);
+    expect((await api(manager, "PUT", `/environments/${environment}/default-filter?view=${view.key}`, { filter: { priority: ["Alta"] } })).status).toBe(200);
 
-  const member = await useDemoSession(context, "member@demo.vorn.test");
-  expect((await api(member, "PUT", `/environments/${environment}/default-filter?view=list`, { filter: { priority: ["Baixa"] } })).status).toBe(403);
+    const member = await useDemoSession(context, "member@demo.vorn.test");
+    expect((await api(member, "PUT", `/environments/${environment}/default-filter?view=${view.key}`, { filter: { priority: ["Baixa"] } })).status).toBe(403);
 
-  const asked = boardPriorities(page);
-  await page.goto(LIST);
-  await expect.poll(() => asked.at(-1)).toEqual(["Alta"]);
-  await page.getByRole("button", { name: "Filtro do ambiente" }).click();
-  const panel = page.locator('[data-slot="env-filter-panel"]');
-  await expect(panel).toHaveAttribute("data-state", "applied");
-  await expect(panel).toContainText("Aplicado pelo ambiente");
-  await expect(panel).toContainText("Prioridade:");
-  await page.screenshot({ path: "test-results/filters-env-panel.png" });
-  await panel.getByRole("button", { name: "Pausar" }).click();
-  await expect(panel).toHaveAttribute("data-state", "paused");
-  await expect.poll(() => asked.at(-1)).toEqual([]);
+    const asked = boardPriorities(page);
+    await page.goto(view.path);
+    await expect.poll(() => asked.at(-1)).toEqual(["Alta"]);
+    await view.openPanel(page);
+    const panel = page.locator('[data-slot="env-filter-panel"]');
+    await expect(panel).toHaveAttribute("data-state", "applied");
+    await expect(panel).toContainText("Aplicado pelo ambiente");
+    await expect(panel).toContainText("Prioridade:");
+    await page.screenshot({ path: `test-results/filters-env-panel-${view.name}.png` });
+    await panel.getByRole("button", { name: "Pausar" }).click();
+    await expect(panel).toHaveAttribute("data-state", "paused");
+    await expect.poll(() => asked.at(-1)).toEqual([]);
 
-  // another tab of the same browser keeps it applied
-  const second = await context.newPage();
-  const askedThere = boardPriorities(second);
-  await second.goto(LIST);
-  await expect.poll(() => askedThere.at(-1)).toEqual(["Alta"]);
-  await second.close();
+    // another tab of the same browser keeps it applied
+    const second = await context.newPage();
+    const askedThere = boardPriorities(second);
+    await second.goto(view.path);
+    await expect.poll(() => askedThere.at(-1)).toEqual(["Alta"]);
+    await second.close();
 
-  await panel.getByRole("button", { name: "Aplicar" }).click();
-  await expect.poll(() => asked.at(-1)).toEqual(["Alta"]);
-});
+    await panel.getByRole("button", { name: "Aplicar" }).click();
+    await expect.poll(() => asked.at(-1)).toEqual(["Alta"]);
+  });
+}

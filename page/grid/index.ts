@@ -29,6 +29,7 @@ export { useEnvironmentDefaultFilter } from "./filters/use-default-filter";
 export { useSessionFiltersSync } from "./filters/use-session-filters-sync";
 export { useEnvironmentFilterIntegration, type MainFilterPanel, type SaveAsEnvDefault } from "./filters/use-filter-integration";
 export { tokenizeSearch, matchesSearch, searchMatcher, foldForSearch, highlightTerm } from "./search/search-match";
+export { useSearchWriter } from "./search/use-search-writer";
 export { dateRangePresets, sameDayRange, parseDay, toDayText, FUTURE_PRESETS, type DatePreset, type DateRange, type PresetId } from "./dates/date-presets";
 export { useDatePresets } from "./dates/use-today";
 export { DateRangePicker } from "./dates/DateRangePicker";

@@ -31,3 +31,33 @@ export function showsReset(section: { onResetFilters?: unknown; hasActiveFilters
       Object.values(section.columnVisibility?.visibility ?? {}).some((visible) => visible === false),
   );
 }
+
+export type PanelTab = "filters" | "sort" | "view";
+
+export interface PanelTabState {
+  tab: PanelTab;
+  available: boolean;
+  active: boolean;
+}
+
+/**
+ * The three tabs of the one filters panel: a tab with nothing to show is
+ * unavailable, and each says whether its part of the view is set.
+ */
+export function panelTabs(section: {
+  filters?: readonly unknown[];
+  environmentDefaultFilter?: unknown;
+  sort?: { hasActiveSort?: boolean };
+  hasActiveFilters?: boolean;
+  columnVisibility?: { columns: readonly unknown[]; visibility: Record<string, boolean> };
+}): PanelTabState[] {
+  const hidden = Object.values(section.columnVisibility?.visibility ?? {}).some((visible) => visible === false);
+  return [
+    { tab: "filters", available: (section.filters?.length ?? 0) > 0 || Boolean(section.environmentDefaultFilter), active: Boolean(section.hasActiveFilters) },
+    { tab: "sort", available: Boolean(section.sort), active: Boolean(section.sort?.hasActiveSort) },
+    { tab: "view", available: (section.columnVisibility?.columns.length ?? 0) >= 2, active: hidden },
+  ];
+}
+
+/** The tab the panel opens on: the first available of filters, sort and view. */
+export const firstPanelTab = (tabs: readonly PanelTabState[]): PanelTab => tabs.find((tab) => tab.available)?.tab ?? "filters";

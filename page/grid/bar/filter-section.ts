@@ -50,6 +50,8 @@ export type FilterItem =
   | (Base & { type: "date-range-group"; items: DateItem[]; defaultMonth?: Date });
 
 export interface FilterSection {
+  /** "tabs": one filters button whose panel holds the filters, the sort and the columns. */
+  variant?: "tabs";
   search?: { committedValue: string; onChange: (text: string) => void; onClear: () => void };
   sort?: {
     options?: SortOption[];
@@ -67,6 +69,10 @@ export interface FilterSection {
   onResetFilters?: () => void;
   add_new?: { onClick: () => void; label?: string };
   customActions?: ReactNode;
+  /** The view's own end of the bar (personalise, new task with templates), after the search. */
+  trailingActions?: ReactNode;
+  /** The environment chat is open: the buttons show icons only. */
+  isChatOpen?: boolean;
   environmentDefaultFilter?: MainFilterPanel;
   saveAsEnvDefault?: SaveAsEnvDefault;
 }

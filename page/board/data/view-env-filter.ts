@@ -1,15 +1,16 @@
-// The list's own filters united with the environment's default filter: the
-// board view the list asks with, the panel and the save-for-all offer.
+// A board view's own filters united with the environment's default filter:
+// the board view it asks with, the panel and the save-for-all offer.
 import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
-import { priorityOptions } from "../../cards";
+import { priorityOptions, useEnvironmentLabels } from "../../cards";
 import { useEnvironmentPermission } from "../../environments";
-import { normalizeCardFilters, useCardCreatorsQuery, useEnvironmentFilterIntegration, type CardFilters } from "../../grid";
-import type { BoardView } from "../data/board-types";
-import { dayBound } from "../data/view-filters";
+import { normalizeCardFilters, useCardCreatorsQuery, useEnvironmentFilterIntegration, type CardFilters, type ViewKey } from "../../grid";
+import type { BoardView } from "./board-types";
+import { dayBound } from "./view-filters";
 
-export function useListEnvironmentFilter(
+export function useViewEnvironmentFilter(
   environmentId: number,
+  view: ViewKey,
   boardView: BoardView,
   members: readonly { id: number | string; name?: string | null }[],
   restore: (filters: CardFilters) => void,
@@ -18,13 +19,15 @@ export function useListEnvironmentFilter(
   const { t } = useTranslation();
   const { hasMinPermission } = useEnvironmentPermission();
   const creators = useCardCreatorsQuery(environmentId).data ?? [];
+  const labels = useEnvironmentLabels(environmentId).data;
+  const tags = useMemo(() => (labels ?? []).map((label) => ({ id: label.id, name: label.name })), [labels]);
   const own = useMemo(() => normalizeCardFilters(boardView.filters ?? {})!, [boardView.filters]);
   const from = dayBound(boardView.from) ?? null;
   const to = dayBound(boardView.to) ?? null;
   const sessionFilters = useMemo(() => ({ ...own, duedate_from: from, duedate_to: to }), [own, from, to]);
   const integration = useEnvironmentFilterIntegration({
     environmentId,
-    view: "list",
+    view,
     canManage: hasMinPermission("complete_access"),
     sessionFilters,
     baseCardFilters: own,
@@ -33,13 +36,13 @@ export function useListEnvironmentFilter(
     lookups: {
       members: members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })),
       cardCreators: creators,
-      tags: [],
+      tags,
       priorityOptions: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })),
       t: (key, fallback) => t(key, fallback),
     },
   });
   const { apiFilters } = integration;
-  // the list's own due range wins; the default filter's only fills a missing one
+  // the view's own due range wins; the default filter's only fills a missing one
   const merged: BoardView = useMemo(() => {
     const { duedate_from, duedate_to, ...lists } = apiFilters;
     return {
@@ -49,5 +52,5 @@ export function useListEnvironmentFilter(
       to: boardView.to ?? duedate_to ?? null,
     };
   }, [apiFilters, boardView]);
-  return { boardView: merged, panel: integration.panel, saveAsEnvDefault: integration.saveAsEnvDefault };
+  return { boardView: merged, panel: integration.panel, saveAsEnvDefault: integration.saveAsEnvDefault, creators, tags };
 }

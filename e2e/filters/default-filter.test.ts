@@ -103,3 +103,23 @@ for (const view of VIEWS) {
     await expect.poll(() => asked.at(-1)).toEqual(["Alta"]);
   });
 }
+
+test("calendar: the default filter narrows the member's days until this tab pauses it", async ({ page, context }) => {
+  const manager = await signInDemo("manager@demo.vorn.test");
+  const environment = await productId(manager);
+  expect((await api(manager, "PUT", `/environments/${environment}/default-filter?view=calendar`, { filter: { priority: ["Alta"] } })).status).toBe(200);
+  await useDemoSession(context, "member@demo.vorn.test");
+  const asked: (string | null)[] = [];
+  page.on("request", (request) => {
+    const url = new URL(request.url());
+    if (url.pathname === "/api/card/per-day") asked.push(url.searchParams.get("priority"));
+  });
+  await page.goto(`/c/${DEMO_COMPANY}/e/${PRODUCT}/calendar`);
+  await expect.poll(() => asked.at(-1)).toBe("Alta");
+  await page.getByRole("button", { name: "Filtro do ambiente" }).click();
+  const panel = page.locator('[data-slot="env-filter-panel"]');
+  await expect(panel).toContainText("Aplicado pelo ambiente");
+  await page.screenshot({ path: "test-results/filters-env-panel-calendar.png" });
+  await panel.getByRole("button", { name: "Pausar" }).click();
+  await expect.poll(() => asked.at(-1)).toBeNull();
+});

@@ -1,11 +1,12 @@
 import { Check, ChevronDown, Flag, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { Button, cn, Popover, PopoverContent, PopoverTrigger } from "../../core/ui";
+import { Button, cn, Popover, PopoverContent, PopoverTrigger, Switch } from "../../core/ui";
 import { Calendar } from "../../core/ui/calendar";
-import { parseDay, sameDayRange, toDayText, type DatePreset } from "../dates/date-presets";
+import { DateRangePicker } from "../dates/DateRangePicker";
+import { parseDay, pastPresets, PRESET_GROUPS, sameDayRange, toDayText, type DatePreset } from "../dates/date-presets";
 import { useDatePresets } from "../dates/use-today";
-import { NO_RESPONSIBLE, readsAsAll, toggleChoice, togglePerson } from "./choice-rules";
+import { ALL_ENTRY, NO_RESPONSIBLE, rankPeople, readsAsAll, toggleChoice, togglePerson } from "./choice-rules";
 import type { DateItem, FilterItem } from "./filter-section";
 
 interface Entry {
@@ -16,7 +17,7 @@ interface Entry {
 }
 
 /** A list of checkable entries behind a button, with a search field once it is long. */
-function ChoiceList({ label, entries, chosen, allLabel, onAll, onPick, summary, searchAbove = 5 }: {
+function ChoiceList({ label, entries, chosen, allLabel, onAll, onPick, summary, searchAbove = 5, arrange }: {
   label: string;
   entries: Entry[];
   chosen: readonly string[];
@@ -25,9 +26,20 @@ function ChoiceList({ label, entries, chosen, allLabel, onAll, onPick, summary, 
   onPick: (value: string) => void;
   summary: string;
   searchAbove?: number;
+  /** The rows under a search, the all row among them, when the list ranks its own. */
+  arrange?: (query: string) => Entry[];
 }) {
   const [query, setQuery] = useState("");
-  const shown = entries.filter((entry) => entry.label.toLowerCase().includes(query.trim().toLowerCase()));
+  const arranged = arrange?.(query);
+  const shown = arranged ? arranged.filter((entry) => entry.value !== ALL_ENTRY) : entries.filter((entry) => entry.label.toLowerCase().includes(query.trim().toLowerCase()));
+  const allShown = allLabel !== undefined && (!arranged || arranged.some((entry) => entry.value === ALL_ENTRY));
+  const allFirst = !arranged || arranged[0]?.value === ALL_ENTRY;
+  const allRow = allShown && (
+    <li role="option" aria-selected={chosen.length === 0} className="flex cursor-pointer items-center gap-2 rounded px-2 py-1 text-sm hover:bg-accent" onClick={onAll}>
+      <Check className={cn("size-4", chosen.length === 0 ? "opacity-100" : "opacity-0")} />
+      {allLabel}
+    </li>
+  );
   return (
     <Popover>
       <PopoverTrigger asChild>
@@ -39,12 +51,7 @@ function ChoiceList({ label, entries, chosen, allLabel, onAll, onPick, summary, 
       <PopoverContent align="start" className="w-64 p-1" data-filters-layer="">
         {entries.length > searchAbove && <input className="mb-1 w-full rounded border px-2 py-1 text-sm" value={query} onChange={(e) => setQuery(e.target.value)} aria-label={label} />}
         <ul role="listbox" aria-label={label} aria-multiselectable className="max-h-64 overflow-y-auto">
-          {allLabel && (
-            <li role="option" aria-selected={chosen.length === 0} className="flex cursor-pointer items-center gap-2 rounded px-2 py-1 text-sm hover:bg-accent" onClick={onAll}>
-              <Check className={cn("size-4", chosen.length === 0 ? "opacity-100" : "opacity-0")} />
-              {allLabel}
-            </li>
-          )}
+          {allFirst && allRow}
           {shown.map((entry) => (
             <li key={entry.value} role="option" aria-selected={chosen.includes(entry.value)} className="flex cursor-pointer items-center gap-2 rounded px-2 py-1 text-sm hover:bg-accent" onClick={() => onPick(entry.value)}>
               <Check className={cn("size-4", chosen.includes(entry.value) ? "opacity-100" : "opacity-0")} />
@@ -53,6 +60,7 @@ function ChoiceList({ label, entries, chosen, allLabel, onAll, onPick, summary, 
               {entry.hint && <span className="ml-auto text-xs text-muted-foreground">{entry.hint}</span>}
             </li>
           ))}
+          {!allFirst && allRow}
         </ul>
       </PopoverContent>
     </Popover>
@@ -80,9 +88,8 @@ function DateGroup({ items, label }: { items: DateItem[]; label: string }) {
   const text = (item: DateItem) => {
     const f = parseDay(item.from);
     const to = parseDay(item.to);
-    const show = (d: Date) => `${String(d.getDate()).padStart(2, "0")}/${String(d.getMonth() + 1).padStart(2, "0")}/${d.getFullYear()}`;
-    if (f && to) return `${show(f)} - ${show(to)}`;
-    if (f || to) return show((f ?? to)!);
+    if (f && to) return `${showDay(f)} - ${showDay(to)}`;
+    if (f || to) return showDay((f ?? to)!);
     return t("select_a_date", "Selecione uma data");
   };
   return (
@@ -99,15 +106,21 @@ function DateGroup({ items, label }: { items: DateItem[]; label: string }) {
         </Button>
       </PopoverTrigger>
       <PopoverContent align="start" className="flex w-auto gap-3 p-2" data-filters-layer="">
-        <div className="flex flex-col gap-0.5">
-          {presets.map((preset) => {
-            const active = type ? sameDayRange(rangeOf(type), preset) : false;
-            return (
-              <Button key={preset.id} type="button" size="sm" variant="ghost" disabled={!type} aria-pressed={active} style={active ? { color: type!.color } : undefined} onClick={() => choosePreset(preset)}>
-                {t(preset.id, PRESET_TEXT[preset.id] ?? preset.id)}
-              </Button>
-            );
-          })}
+        <div className="flex max-h-96 flex-col gap-0.5 overflow-y-auto">
+          {PRESET_GROUPS.map((group) => (
+            <div key={group.key} role="group" aria-label={t(group.key, group.text)} className="flex flex-col">
+              <span className="px-2 pt-1 text-xs font-medium text-muted-foreground">{t(group.key, group.text)}</span>
+              {group.ids.map((id) => {
+                const preset = presets.find((p) => p.id === id)!;
+                const active = type ? sameDayRange(rangeOf(type), preset) : false;
+                return (
+                  <Button key={id} type="button" size="sm" variant="ghost" className="justify-start" disabled={!type} aria-pressed={active} style={active ? { color: type!.color } : undefined} onClick={() => choosePreset(preset)}>
+                    {t(id, PRESET_TEXT[id] ?? id)}
+                  </Button>
+                );
+              })}
+            </div>
+          ))}
         </div>
         <Calendar
           mode="range"
@@ -134,6 +147,32 @@ function DateGroup({ items, label }: { items: DateItem[]; label: string }) {
         </div>
       </PopoverContent>
     </Popover>
+  );
+}
+
+const showDay = (d: Date) => `${String(d.getDate()).padStart(2, "0")}/${String(d.getMonth() + 1).padStart(2, "0")}/${d.getFullYear()}`;
+
+/** One date range with presets; with `disableFuture` nothing after today can be chosen. */
+function RangeItem({ item }: { item: Extract<FilterItem, { type: "date-range" }> }) {
+  const { t } = useTranslation();
+  const all = useDatePresets();
+  const presets = item.disableFuture ? pastPresets(all) : all;
+  const today = new Date();
+  return (
+    <DateRangePicker
+      fromStr={item.from}
+      toStr={item.to}
+      onChange={item.onChange}
+      presets={presets}
+      showPreset
+      onApplyPreset={(id) => {
+        const preset = presets.find((p) => p.id === id);
+        if (preset) item.onChange(toDayText(preset.from), toDayText(preset.to));
+      }}
+      disableAfter={item.disableFuture ? today : undefined}
+      formatRange={(range) => (range.from ? (range.to ? `${showDay(range.from)} - ${showDay(range.to)}` : showDay(range.from)) : t("select_a_date", "Selecione uma data"))}
+      t={(key, fallback) => t(key, fallback ?? PRESET_TEXT[key] ?? key)}
+    />
   );
 }
 
@@ -209,15 +248,18 @@ export function FilterItemControl({ item }: { item: FilterItem }) {
       break;
     }
     case "multi-user-select": {
-      const people = [...item.options].sort((a, b) => a.name.localeCompare(b.name)).map((o) => ({ value: o.value, label: o.name }));
-      const entries = [...people, { value: NO_RESPONSIBLE, label: t("no_responsible", "Sem responsável") }];
+      const people = item.options.map((o) => ({ value: o.value, label: o.name }));
+      const none = { value: NO_RESPONSIBLE, label: t("no_responsible", "Sem responsável") };
+      const entries = [...people, none];
+      const allLabel = item.allLabel ?? t("all", "Todos");
       control = (
         <ChoiceList
           label={item.label}
           entries={entries}
           chosen={item.value}
-          allLabel={item.allLabel}
+          allLabel={allLabel}
           searchAbove={0}
+          arrange={(query) => rankPeople(query, { value: ALL_ENTRY, label: allLabel }, people, none)}
           summary={item.value.length === 0 ? (item.allLabel ?? "") : entries.filter((e) => item.value.includes(e.value)).map((e) => e.label).join(", ")}
           onAll={() => item.onChange([])}
           onPick={(value) => item.onChange(togglePerson(value, item.value))}
@@ -225,6 +267,33 @@ export function FilterItemControl({ item }: { item: FilterItem }) {
       );
       break;
     }
+    case "single-select":
+    case "environment-select": {
+      const entries =
+        item.type === "single-select"
+          ? item.options.map((o) => ({ value: o.value, label: o.label, color: o.iconColor }))
+          : item.options.map((o) => ({ value: o.value, label: o.name, hint: o.folderName ? `${o.folderName} /` : undefined }));
+      const allLabel = item.allLabel ?? (item.type === "single-select" ? t("all", "Todos") : t("all_environments", "Todos os ambientes"));
+      const chosen = item.value ? [item.value] : [];
+      control = (
+        <ChoiceList
+          label={item.label}
+          entries={entries}
+          chosen={chosen}
+          allLabel={allLabel}
+          summary={entries.find((e) => e.value === item.value)?.label ?? allLabel}
+          onAll={() => item.onChange(null)}
+          onPick={(value) => item.onChange(value)}
+        />
+      );
+      break;
+    }
+    case "boolean-switch":
+      control = <Switch aria-label={item.label} checked={item.value} onCheckedChange={(checked) => item.onChange(checked === true)} />;
+      break;
+    case "date-range":
+      control = <RangeItem item={item} />;
+      break;
     case "toggle-options":
       control = (
         <div role="group" aria-label={item.label} className="flex flex-wrap gap-1">

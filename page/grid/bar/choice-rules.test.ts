@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readsAsAll, showsReset, toggleChoice, togglePerson } from "./choice-rules";
+import { rankPeople, readsAsAll, showsReset, toggleChoice, togglePerson } from "./choice-rules";
 
 describe("toggleChoice", () => {
   const statuses = ["pending", "in_progress", "completed"];
@@ -40,5 +40,25 @@ describe("readsAsAll and showsReset", () => {
   ])("%s", (_name, part, shown) => {
     expect(showsReset({ onResetFilters: reset, ...part })).toBe(shown);
     expect(showsReset(part)).toBe(false);
+  });
+});
+
+describe("rankPeople", () => {
+  const all = { value: "__all__", label: "Todos" };
+  const none = { value: "none", label: "Sem responsável" };
+  const people = [
+    { value: "2", label: "Sergio" },
+    { value: "1", label: "Ana Souza" },
+    { value: "3", label: "Tomás" },
+  ];
+  const order = (query: string) => rankPeople(query, all, people, none).map((e) => e.label);
+  it.each([
+    ["no query: all, people by name, none last", "", ["Todos", "Ana Souza", "Sergio", "Tomás", "Sem responsável"]],
+    ["a start outranks a match inside a name", "s", ["Todos", "Sergio", "Sem responsável", "Ana Souza", "Tomás"]],
+    ["the none entry rises when the query starts it", "sem", ["Sem responsável"]],
+    ["the all entry stays first when the query starts it", "to", ["Todos", "Tomás"]],
+    ["what matches nothing is hidden", "xyz", []],
+  ])("%s", (_name, query, expected) => {
+    expect(order(query)).toEqual(expected);
   });
 });

@@ -61,3 +61,26 @@ export function panelTabs(section: {
 
 /** The tab the panel opens on: the first available of filters, sort and view. */
 export const firstPanelTab = (tabs: readonly PanelTabState[]): PanelTab => tabs.find((tab) => tab.available)?.tab ?? "filters";
+
+export const ALL_ENTRY = "__all__";
+
+/**
+ * The people list of a multi-user filter under a search: the all entry, the
+ * people and "Sem responsável", ranked by how well each matches (higher first,
+ * ties in list order); what does not match is left out.
+ */
+export function rankPeople<T extends { value: string; label: string }>(query: string, all: T, people: readonly T[], none: T): T[] {
+  const q = query.trim().toLowerCase();
+  const score = (entry: T, empty: number, starts: number, contains: number) => {
+    const text = entry.label.toLowerCase();
+    if (q === "") return empty;
+    if (text.startsWith(q)) return starts;
+    return text.includes(q) ? contains : 0;
+  };
+  const ranked = [
+    { entry: all, rank: score(all, 3, 3, 2) },
+    ...[...people].sort((a, b) => a.label.localeCompare(b.label)).map((entry) => ({ entry, rank: score(entry, 2, 2, 1) })),
+    { entry: none, rank: score(none, 1, 2, 1) },
+  ];
+  return ranked.filter((item) => item.rank > 0).sort((a, b) => b.rank - a.rank).map((item) => item.entry);
+}

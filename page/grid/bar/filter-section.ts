@@ -42,6 +42,10 @@ interface Base {
 }
 
 export type FilterItem =
+  | (Base & { type: "environment-select"; options: EnvironmentOption[]; value: string | null; allLabel?: string; onChange: (value: string | null) => void })
+  | (Base & { type: "single-select"; options: ChoiceOption[]; value: string | null; allLabel?: string; onChange: (value: string | null) => void })
+  | (Base & { type: "boolean-switch"; value: boolean; onChange: (value: boolean) => void })
+  | (Base & { type: "date-range"; from: string; to: string; disableFuture?: boolean; onChange: (from: string, to: string) => void })
   | (Base & { type: "environment-multi-select"; options: EnvironmentOption[]; value: string[]; allLabel?: string; onChange: (value: string[]) => void })
   | (Base & { type: "multi-select"; options: ChoiceOption[]; value: string[]; allLabel?: string; allAsEmpty?: boolean; onChange: (value: string[]) => void })
   | (Base & { type: "user-select"; options: PersonOption[]; value: string | null; allLabel?: string; onChange: (value: string | null) => void })

@@ -1,6 +1,6 @@
 import { format } from "date-fns";
 import { describe, expect, it } from "vitest";
-import { dateRangePresets, parseDay, sameDayRange, type PresetId } from "./date-presets";
+import { dateRangePresets, parseDay, pastPresets, sameDayRange, type PresetId } from "./date-presets";
 
 const shown = (moment: Date) =>
   Object.fromEntries(dateRangePresets(moment).map((p) => [p.id, `${format(p.from, "yyyy-MM-dd HH:mm:ss")} ${format(p.to, "yyyy-MM-dd HH:mm:ss.SSS")}`]));
@@ -54,5 +54,22 @@ describe("parseDay", () => {
     ["", undefined],
   ])("%j", (text, date) => {
     expect(parseDay(text)).toEqual(date);
+  });
+});
+
+describe("pastPresets", () => {
+  const moment = new Date(2024, 4, 15, 10, 0);
+  const past = pastPresets(dateRangePresets(moment), moment);
+  it("offers nothing that looks ahead", () => {
+    expect(past.map((p) => p.id)).not.toContain("next_7_days");
+    expect(past.map((p) => p.id)).not.toContain("next_month");
+  });
+  it.each<[PresetId, string]>([
+    ["this_month", "2024-05-15"],
+    ["this_week", "2024-05-15"],
+    ["this_year", "2024-05-15"],
+    ["last_month", "2024-04-30"],
+  ])("%s ends on %s", (id, last) => {
+    expect(format(past.find((p) => p.id === id)!.to, "yyyy-MM-dd")).toBe(last);
   });
 });

@@ -75,6 +75,22 @@ export function dateRangePresets(moment: Date = new Date()): DatePreset[] {
   return PRESET_IDS.map((id) => ({ id, label: id, from: ranges[id][0], to: ranges[id][1] }));
 }
 
+/** The presets where no day after today can be chosen: none looking ahead, and none ending after today. */
+export function pastPresets(presets: readonly DatePreset[], moment: Date = new Date()): DatePreset[] {
+  const end = endOfDay(moment);
+  return presets.filter((preset) => !FUTURE_PRESETS.has(preset.id)).map((preset) => (preset.to > end ? { ...preset, to: end } : preset));
+}
+
+/** The preset groups of the date-range group, each with its heading's key and text. */
+export const PRESET_GROUPS: readonly { key: string; text: string; ids: readonly PresetId[] }[] = [
+  { key: "date_preset_group_day", text: "Dia", ids: ["today", "yesterday"] },
+  { key: "date_preset_group_week", text: "Semana", ids: ["this_week", "last_week"] },
+  { key: "date_preset_group_recent", text: "Últimos dias", ids: ["last_7_days", "last_15_days", "last_30_days"] },
+  { key: "date_preset_group_upcoming", text: "Próximos dias", ids: ["next_7_days", "next_15_days", "next_30_days"] },
+  { key: "date_preset_group_month", text: "Mês", ids: ["this_month", "last_month", "next_month"] },
+  { key: "date_preset_group_year", text: "Ano", ids: ["this_year"] },
+];
+
 const dayText = (date: Date) => format(date, "yyyy-MM-dd");
 
 /** Whether two ranges cover the same first and last day. */

@@ -37,6 +37,8 @@ export interface FilterIntegrationOptions {
   onRestoreSession: (filters: CardFilters) => void;
   onClearSession: () => void;
   lookups: FilterLookups;
+  /** Keep the view's own filters on the service and restore them (default true). */
+  syncSession?: boolean;
   removeErrorMessage?: string;
   saveErrorMessage?: string;
   saveSuccessMessage?: string;
@@ -77,7 +79,7 @@ export function useEnvironmentFilterIntegration(options: FilterIntegrationOption
   } = options;
   const envDefaultFilter = useEnvironmentDefaultFilter(environmentId, view);
   const save = useSaveDefaultFilter(environmentId, view);
-  useSessionFiltersSync({ environmentId, view, currentFilters: sessionFilters, onRestore: options.onRestoreSession });
+  useSessionFiltersSync({ environmentId, view, currentFilters: sessionFilters, onRestore: options.onRestoreSession, enabled: options.syncSession ?? true });
 
   const { mainFilter, effectiveFilter } = envDefaultFilter;
   const baseSignature = filterSignature(mergeWithMainFilter(baseCardFilters, null));

@@ -1,17 +1,18 @@
 // "Minhas tarefas": the caller's tasks across the company's environments,
 // filtered, searched and sorted from the address, with links into the details.
 import { useQueries } from "@tanstack/react-query";
-import { CheckSquare } from "lucide-react";
+import { CheckSquare, Plus } from "lucide-react";
 import { useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useParams } from "react-router";
 import { useAuth } from "../../auth";
-import { openCreateTaskDialog, priorityOptions, useTaskDetails } from "../../cards";
+import { openCreateTaskDialog, priorityOptions, TaskTemplatesSplitButton, useEnvironmentTaskTemplates, useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseMembers } from "../../companies";
 import { apiClient } from "../../core/api";
+import { Button } from "../../core/ui";
 import { useAsRef } from "../../core/hooks";
-import { useFoldersQuery } from "../../environments";
+import { useEnvironmentContext, useFoldersQuery } from "../../environments";
 import {
   buildFilterSections,
   DATE_FILTER_COLORS,
@@ -168,7 +169,7 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
     },
     hasActiveFilters: hasActiveInboxFilters(filters),
     onResetFilters: reset,
-    add_new: { onClick: () => openCreateTaskDialog(), label: t("new_task", "Nova tarefa") },
+    trailingActions: <InboxNewTask />,
     filters: buildFilterSections((key, fallback) => t(key, fallback), {
       before: [
         environmentMultiSelectFilter(
@@ -278,4 +279,19 @@ function InboxTaskLinks({ rows, children }: { rows: ReturnType<typeof inboxRows>
   useEffect(() => registerTaskSiblings(uuids), [registerTaskSiblings, uuids]);
   useEffect(() => () => registerTaskSiblings([]), [registerTaskSiblings]);
   return <>{children(openTask)}</>;
+}
+
+/** The new-task button; with an environment current, its arrow offers that environment's task templates. */
+function InboxNewTask() {
+  const { t } = useTranslation();
+  const { environment } = useEnvironmentContext();
+  const openBlank = useCallback(() => openCreateTaskDialog(), []);
+  const { templates, onMainClick } = useEnvironmentTaskTemplates({ environmentId: environment?.id, environmentName: environment?.name, openBlank });
+  if (templates) return <TaskTemplatesSplitButton label={t("new_task", "Nova tarefa")} onClick={onMainClick} templates={templates} />;
+  return (
+    <Button type="button" size="sm" onClick={openBlank}>
+      <Plus />
+      {t("new_task", "Nova tarefa")}
+    </Button>
+  );
 }

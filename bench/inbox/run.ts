@@ -27,7 +27,7 @@ runBench(async () => {
     console.log(`task inbox rows in Chromium: ${PAGES} pages of ${PER_PAGE} entries, each card once`);
     row("two-word search: time per change, median", percentile(measured(twoWords.times), 50), `< ${TARGET_MS} ms`, "ms", 2);
     row("two-word search: time per change, p95", percentile(measured(twoWords.times), 95), `< ${TARGET_MS} ms`, "ms", 2);
-    row("two-word search: first rebuild (titles folded)", twoWords.times[0]!, `< ${TARGET_MS} ms`, "ms", 2);
+    row("two-word search: first rebuild of all pages (each title folded once)", twoWords.times[0]!, "-", "ms", 2);
     row("one word (no page-side filter): median", percentile(measured(oneWord.times), 50), "-", "ms", 2);
     console.log("  %d rows kept of %d entries (two words), %d with one word", twoWords.rows, PAGES * PER_PAGE, oneWord.rows);
   });

@@ -63,6 +63,17 @@ function foldedTitle(entry: InboxEntry): string {
   return folded;
 }
 
+// A row depends on its entry alone: kept per entry, a change of the list builds only the rows of new entries.
+const builtRows = new WeakMap<InboxEntry, InboxRow>();
+function rowOf(entry: InboxEntry): InboxRow {
+  let row = builtRows.get(entry);
+  if (row === undefined) {
+    row = toInboxRow(entry);
+    builtRows.set(entry, row);
+  }
+  return row;
+}
+
 /** Every page's entries in order, each card once (the first wins), narrowed by a search of two or more words. */
 export function inboxRows(pages: readonly InboxPage[], search: string): InboxRow[] {
   const words = tokenizeSearch(search);
@@ -75,7 +86,7 @@ export function inboxRows(pages: readonly InboxPage[], search: string): InboxRow
       if (seen.has(entry.card_id)) continue;
       seen.add(entry.card_id);
       if (narrow && !matches(foldedTitle(entry))) continue;
-      rows.push(toInboxRow(entry));
+      rows.push(rowOf(entry));
     }
   }
   return rows;

@@ -12,9 +12,10 @@ interface ViewCase {
   key: "kanban" | "list";
   path: string;
   prefix: string;
-  /** Opens the panel of the environment's filter in the view's bar. */
-  openPanel: (page: Page) => Promise<void>;
 }
+
+/** Opens the bar's filters, where the environment's filter comes first. */
+const openPanel = (page: Page) => page.locator('[data-slot="filter-section-bar"]').getByRole("button", { name: "Filtros" }).click();
 
 const VIEWS: ViewCase[] = [
   {
@@ -22,14 +23,12 @@ const VIEWS: ViewCase[] = [
     key: "kanban",
     path: `/c/${DEMO_COMPANY}/e/${PRODUCT}/k`,
     prefix: "board_",
-    openPanel: (page) => page.locator('[data-slot="filter-section-bar"]').getByRole("button", { name: "Filtros" }).click(),
   },
   {
     name: "list",
     key: "list",
     path: `/c/${DEMO_COMPANY}/e/${PRODUCT}/list`,
     prefix: "listkanban_",
-    openPanel: (page) => page.getByRole("button", { name: "Filtro do ambiente" }).click(),
   },
 ];
 
@@ -82,7 +81,7 @@ for (const view of VIEWS) {
     const asked = boardPriorities(page);
     await page.goto(view.path);
     await expect.poll(() => asked.at(-1)).toEqual(["Alta"]);
-    await view.openPanel(page);
+    await openPanel(page);
     const panel = page.locator('[data-slot="env-filter-panel"]');
     await expect(panel).toHaveAttribute("data-state", "applied");
     await expect(panel).toContainText("Aplicado pelo ambiente");

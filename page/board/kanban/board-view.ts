@@ -123,14 +123,6 @@ export function useBoardView(environmentUuid: string | undefined) {
     };
   }, [params]);
 
-  const setSort = useCallback(
-    (key: BoardSortKey) => {
-      const option = SORT_OPTIONS.find((o) => o.key === key) ?? SORT_OPTIONS[0]!;
-      void setParams({ board_order: option.order === "asc" ? null : option.order, board_sort_by: option.sortBy === "sort" ? null : option.sortBy });
-    },
-    [setParams],
-  );
-
   const setSearch = useCallback((text: string) => void setParams({ board_search: text.trim() === "" ? null : text }), [setParams]);
   // the sort's two halves as the filter bar writes them; the custom order is the default
   const setOrder = useCallback((order: string) => void setParams({ board_order: order === "desc" ? "desc" : null }), [setParams]);
@@ -196,7 +188,7 @@ export function useBoardView(environmentUuid: string | undefined) {
   const hasActiveFilters = [f.responsible, f.priority, f.status, f.tags, f.created_by].some((list) => list.length > 0)
     || [view.from, f.created_from, f.created_to, f.conclusion_from, f.conclusion_to].some(Boolean);
 
-  return { view, setSort, setSearch, setOrder, setSortBy, setFilters, restoreFilters, clearFilters, resetFilters, hasActiveFilters };
+  return { view, setSearch, setOrder, setSortBy, setFilters, restoreFilters, clearFilters, resetFilters, hasActiveFilters };
 }
 
 /**

@@ -9,7 +9,7 @@ import { cardCaches, openMoveCard, serverIdOf, useDeleteCardMutation, useTaskDet
 import { OfflineState } from "../../core/components";
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogFooter, AlertDialogHeader, AlertDialogTitle } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { EnvironmentFilterControls } from "../../grid";
+import { FilterSectionBar } from "../../grid";
 import { MainContentLayout } from "../../layout";
 import { useColumnVisibility } from "../data/column-visibility";
 import { useEnvironmentBoard } from "../data/use-environment-board";
@@ -22,7 +22,8 @@ import { ListColumnGroups, sectionOf } from "./ListColumnGroups";
 import { ListKanbanQueryProvider, type ListKanbanQuery } from "./list-query-context";
 import type { ListRow } from "./list-row";
 import { useListView } from "./list-view";
-import { ListToolbar } from "./ListToolbar";
+import { useListFilterSection } from "./list-filter-section";
+import { ViewToolbarActions } from "../toolbar";
 import type { RowActions } from "./RowActionsMenu";
 import { hiddenByLegacy, LIST_COLUMNS, shownColumns } from "./table-columns";
 
@@ -75,15 +76,33 @@ function ListView() {
   const openRow = useOpenRow();
   useListTitle(environment!.name);
 
-  const sortLabel = (key: BoardSortKey) => {
-    const [k, fallback, arrow] = SORT_LABELS[key];
-    return t(k, fallback) + arrow;
-  };
-  const fieldMenu = LIST_COLUMNS.filter((c) => c.id !== "select" && (c.id === "title" || !legacyHidden(c.legacyField))).map((c) => ({
-    id: c.id,
-    label: t(...c.header),
-    shown: c.id === "title" || visibility.map[c.id] !== false,
-  }));
+  const sortLabel = useCallback(
+    (key: BoardSortKey) => {
+      const [k, fallback, arrow] = SORT_LABELS[key];
+      return t(k, fallback) + arrow;
+    },
+    [t],
+  );
+  const fieldMenu = useMemo(
+    () =>
+      LIST_COLUMNS.filter((c) => c.id !== "select" && (c.id === "title" || !legacyHidden(c.legacyField))).map((c) => ({
+        id: c.id,
+        label: t(...c.header),
+        shown: c.id === "title" || visibility.map[c.id] !== false,
+      })),
+    [t, legacyHidden, visibility.map],
+  );
+  const filterSection = useListFilterSection({
+    list,
+    members: members.data ?? [],
+    creators: envFilter.creators,
+    tags: envFilter.tags,
+    fields: fieldMenu,
+    onToggleField: visibility.setShown,
+    sortLabel,
+    panel: envFilter.panel,
+    saveAsEnvDefault: envFilter.saveAsEnvDefault,
+  });
 
   let content: ReactNode;
   if (!board.data && board.fetchStatus === "paused") content = <OfflineState />;
@@ -108,26 +127,7 @@ function ListView() {
           headerTitle={header.headerTitle}
           headerRightContent={header.headerRightContent}
           tabsContent={<EnvironmentViewTabs />}
-          filterSection={
-            <ListToolbar
-              searchText={view.searchText}
-              order={view.order}
-              sortBy={view.sortBy}
-              sortLabel={sortLabel}
-              onSearch={list.setSearch}
-              onSort={list.setSort}
-              priority={view.priority}
-              onPriority={list.setPriority}
-              responsible={view.responsible}
-              onResponsible={list.setResponsible}
-              members={members.data ?? []}
-              hasActiveFilters={list.hasActiveFilters}
-              onReset={list.reset}
-              fields={fieldMenu}
-              onToggleField={visibility.setShown}
-              envFilter={<EnvironmentFilterControls panel={envFilter.panel} saveAsEnvDefault={envFilter.saveAsEnvDefault} />}
-            />
-          }
+          filterSection={<FilterSectionBar className="px-3 pt-2" section={{ ...filterSection, trailingActions: <ViewToolbarActions /> }} />}
           disablePaddingX
         >
           <div data-slot="list-view" data-sort={sortKeyOf(view.order, view.sortBy)} className="flex h-full min-h-0 flex-col">

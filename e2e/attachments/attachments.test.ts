@@ -3,6 +3,7 @@
 // PDF and a text file open in the preview, one file is deleted and the rest
 // reordered by dragging; the service keeps what the page shows.
 import { expect as baseExpect, test, type Locator, type Page } from "@playwright/test";
+import { openTaskDetails } from "../support/task-details.js";
 import { companyApi, useDemoSession } from "../support/demo-session";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
@@ -40,7 +41,7 @@ function onePagePdf(): Buffer {
 const RED_PNG = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAFklEQVR4nGO4YGBAEmIY1TCqYfhqAAA+XjAQexaBIwAAAABJRU5ErkJggg==", "base64");
 const NOTES = "Ata da reunião\n- revisar o orçamento\n- <b>isto é texto</b>, não marcação\n";
 
-const details = (page: Page) => page.locator('[data-slot="task-details"]').first();
+const details = openTaskDetails;
 const tab = (page: Page) => page.locator('[data-slot="attachments-tab"]');
 const strip = (page: Page) => page.locator('[data-slot="card-attachments-strip"]');
 const tiles = (scope: Locator) => scope.locator('[data-slot="attachment-tile"]');

@@ -3,6 +3,7 @@
 // at once and takes its service ids once online, and a tile opens the card's
 // details, where ArrowDown walks to the next card in the same tab.
 import { expect, test } from "@playwright/test";
+import { openTaskDetails } from "../support/task-details.js";
 import {
   baseUrl,
   boardPath,
@@ -91,7 +92,7 @@ test("a tile opens the card's details; ArrowDown opens the next card and keeps t
   await tiles(col).first().click();
   await expect(page).toHaveURL(/task_id=/);
   const firstTask = new URL(page.url()).searchParams.get("task_id");
-  const sheet = page.locator('[data-slot="task-details"]').first();
+  const sheet = openTaskDetails(page);
   await expect(sheet).toBeVisible();
   await sheet.getByRole("tab", { name: /Subtarefas/ }).click();
   await page.keyboard.press("ArrowDown");

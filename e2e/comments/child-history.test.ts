@@ -4,13 +4,14 @@
 // open subtask once although the change reaches it twice (as the task's
 // update and as its history entry).
 import { randomUUID } from "node:crypto";
+import { openTaskDetails } from "../support/task-details.js";
 import { expect as baseExpect, test, type Locator, type Page } from "@playwright/test";
 import { baseUrl, call, COMPANY, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab } from "../board/board-kit";
 
 test.setTimeout(120_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-const details = (page: Page) => page.locator('[data-slot="task-details"]').first();
+const details = openTaskDetails;
 const taskAddress = (uuid: string, tab?: string) => `${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/k?task_id=${uuid}${tab ? `&tab=${tab}` : ""}`;
 /** Opens the card's subtasks tab signed in as the session and adds a subtask by typing its title. */
 async function addFirstSubtask(page: Page, session: Parameters<typeof signInTab>[1], uuid: string, title: string) {

@@ -4,6 +4,7 @@
 // cleared; subtasks created in a burst and completed; checklist items added,
 // checked and deleted, all surviving a reload.
 import { randomUUID } from "node:crypto";
+import { openTaskDetails } from "../support/task-details.js";
 import { expect as baseExpect, test, type Browser, type Locator, type Page } from "@playwright/test";
 import { companyApi, signInDemo, storeSession, type DemoSession } from "../support/demo-session";
 
@@ -32,7 +33,7 @@ async function newTask(token: string, title: string): Promise<{ id: number; uuid
 }
 
 const stored = async (token: string, uuid: string) => (await api("GET", `/card/${uuid}`, token)).body.card as { content: string | null };
-const details = (page: Page) => page.locator('[data-slot="task-details"]').first();
+const details = openTaskDetails;
 const editorOf = (page: Page) => details(page).locator('[data-slot="card-description-editor"] [data-slot="editor-content"]');
 /** Transitions have ended (the empty states' endless pulse aside), for the picture. */
 const settled = (page: Page) =>

@@ -4,13 +4,14 @@
 // card's banner with "Desfazer exclusão", and the home column changed from
 // the placement pill. Pictures of the frame in its three layouts.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
+import { openTaskDetails } from "../support/task-details.js";
 import { baseUrl, boardPath, call, column, COMPANY, environmentOf, openBoard, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, tiles } from "../board/board-kit";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
 // A frame left for another layout stays in the page (closed) while it slides away: only the open one counts.
-const details = (page: Page) => page.locator('[data-slot="task-details"]:not([data-state="closed"] *)');
+const details = openTaskDetails;
 const panel = (page: Page) => details(page).locator('[data-slot="card-body"]');
 const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 

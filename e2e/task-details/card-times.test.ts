@@ -1,6 +1,7 @@
 // Card times in Chromium set to São Paulo against the stand-in: a card the
 // service made at 12:00 UTC shows 09:00 in its dates strip and in its history.
 import { randomUUID } from "node:crypto";
+import { openTaskDetails } from "../support/task-details.js";
 import { expect as baseExpect, test } from "@playwright/test";
 import { baseUrl, call, COMPANY, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab } from "../board/board-kit";
 
@@ -29,7 +30,7 @@ test("a card made at 12:00 UTC shows 09:00 in São Paulo, in its dates and its h
 
   await signInTab(page, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/k?task_id=${uuid}`);
-  const details = page.locator('[data-slot="task-details"]').first();
+  const details = openTaskDetails(page);
   const day = `${String(noon.getUTCDate()).padStart(2, "0")}/${String(noon.getUTCMonth() + 1).padStart(2, "0")}/${noon.getUTCFullYear()}`;
   await expect(details.locator('[data-slot="card-body-dates"] [data-slot="card-body-date"]').first()).toHaveAttribute("title", `${day} 09:00`);
 

@@ -3,6 +3,7 @@
 // said in Portuguese and the draft kept; a change the service refuses with a
 // 4xx is final (no retry offered) and the title goes back to the service's.
 import { randomUUID } from "node:crypto";
+import { openTaskDetails } from "../support/task-details.js";
 import { expect as baseExpect, test, type Locator } from "@playwright/test";
 import { baseUrl, call, COMPANY, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab } from "../board/board-kit";
 
@@ -31,7 +32,7 @@ test("over-long pastes are refused at the field, and a 4xx refusal is final", as
 
   await signInTab(page, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/k?task_id=${uuid}`);
-  const details = page.locator('[data-slot="task-details"]').first();
+  const details = openTaskDetails(page);
   await details.locator('[data-slot="task-details-title"]').click();
   const title = details.getByRole("textbox", { name: "Nome da tarefa" });
   await expect(title).toHaveAttribute("maxlength", "255");

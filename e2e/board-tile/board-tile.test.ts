@@ -34,8 +34,7 @@ test("the view tabs leave the board's filters behind in the tab's memory and kee
   await signInTab(page, session);
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}?board_search=zzz&x=1`);
   const tabs = page.getByRole("tablist", { name: "Visualizações" });
-  // the first paint of a board: the same allowance openBoard gives the page to boot and load
-  await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"], { timeout: 30_000 });
+  await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"]);
   await page.locator('[data-slot="page-header"]').screenshot({ path: info.outputPath("header.png") });
   await tabs.getByRole("tab", { name: "Lista" }).click();
   await expect(page).toHaveURL(/\/list\?x=1$/);

@@ -1,4 +1,4 @@
-import { DashboardCountersSkeleton, DashboardSkeleton } from "../core/routes/skeletons";
+import { DashboardCountersSkeleton, DashboardSkeleton } from "../my-tasks";
 
 /** Placeholder while the company of the address is being confirmed. */
 export function CompanyLoadingSkeleton() {

@@ -1,4 +1,7 @@
-import { defineConfig, type Plugin } from "vite";
+import { createHash } from "node:crypto";
+import fs from "node:fs";
+import { fileURLToPath } from "node:url";
+import { defineConfig, loadEnv, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
@@ -96,7 +99,18 @@ function preloadFirstScreen(): Plugin {
   };
 }
 
-export default defineConfig({
+// The stand-in's fake support chat script. Without a configured hash the page
+// pins that file's bytes, so a changed script is refused by the browser.
+const FAKE_SUPPORT_WIDGET = fileURLToPath(new URL("../service/src/support-widget/embed.js", import.meta.url));
+
+function supportWidgetIntegrity(mode: string): Record<string, string> {
+  if (loadEnv(mode, fileURLToPath(new URL(".", import.meta.url)), "VITE_").VITE_SUPPORT_WIDGET_INTEGRITY) return {};
+  const digest = createHash("sha384").update(fs.readFileSync(FAKE_SUPPORT_WIDGET)).digest("base64");
+  return { "import.meta.env.VITE_SUPPORT_WIDGET_INTEGRITY": JSON.stringify(`sha384-${digest}`) };
+}
+
+export default defineConfig(({ mode }) => ({
+  define: supportWidgetIntegrity(mode),
   plugins: [react(), tailwindcss(), preloadFirstScreen(), pwa],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {
@@ -115,4 +129,4 @@ export default defineConfig({
       },
     },
   },
-});
+}));

@@ -18,6 +18,9 @@
 #ifndef VORN_PUSH_ORIGIN
 #error "VORN_PUSH_ORIGIN must be set by the build"
 #endif
+#ifndef VORN_SUPPORT_WIDGET_ORIGIN
+#error "VORN_SUPPORT_WIDGET_ORIGIN must be set by the build"
+#endif
 
 namespace vorn {
 namespace {
@@ -78,7 +81,8 @@ ServiceSettings service_settings() {
 }  // namespace
 
 std::string page_content_security_policy(const AssetTable& assets, std::string_view service_origin,
-                                         std::string_view push_origin) {
+                                         std::string_view push_origin,
+                                         std::string_view frame_origin) {
   std::string scripts = "'self' 'wasm-unsafe-eval'";
   for (const auto hash : assets.script_hashes_for("/index.html")) {
     scripts += ' ';
@@ -86,9 +90,16 @@ std::string page_content_security_policy(const AssetTable& assets, std::string_v
   }
   const std::string service(service_origin);
   const std::string push(push_origin);
-  return "script-src " + scripts + "; object-src 'none'; base-uri 'self'; frame-src " + service +
+  std::string frames = service;
+  if (!frame_origin.empty()) {
+    frames += ' ';
+    frames += frame_origin;
+  }
+  return "script-src " + scripts + "; object-src 'none'; base-uri 'self'; frame-src " + frames +
          "; connect-src 'self' " + service + " " + push + " blob: data:";
 }
+
+std::string_view support_widget_origin() { return VORN_SUPPORT_WIDGET_ORIGIN; }
 
 ApplicationContext build_application_context(AssetTable assets) {
   ApplicationContext c;
@@ -109,8 +120,8 @@ ApplicationContext build_application_context(AssetTable assets) {
   c.package.crate_name = "app";
   c.permissions = context::build_command_permission_table();
   c.default_window_icon = default_window_icon();
-  c.content_security_policy =
-      page_content_security_policy(c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN);
+  c.content_security_policy = page_content_security_policy(
+      c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN, support_widget_origin());
   return c;
 }
 

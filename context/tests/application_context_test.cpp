@@ -52,7 +52,7 @@ TEST(EmbeddedPage, EveryStoredFileDecodesAndRoutesReachTheDocument) {
 TEST(ApplicationContext, ThePageRunsUnderAPolicyLimitedToItselfAndTheService) {
   const AssetTable table = embedded_assets();
   const std::string policy =
-      page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787");
+      page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787", "");
   EXPECT_TRUE(policy.starts_with("script-src 'self' 'wasm-unsafe-eval' ")) << policy;
   for (const auto hash : table.script_hashes_for("/index.html")) {
     EXPECT_NE(policy.find(std::string(hash)), std::string::npos) << hash;
@@ -62,8 +62,20 @@ TEST(ApplicationContext, ThePageRunsUnderAPolicyLimitedToItselfAndTheService) {
   EXPECT_TRUE(policy.ends_with(
       "; connect-src 'self' http://127.0.0.1:8787 ws://127.0.0.1:8787 blob: data:"));
   EXPECT_EQ(policy.find("unsafe-inline"), std::string::npos);
+}
+
+TEST(ApplicationContext, TheSupportChatMayBeFramedButNeverRunScriptsInThePage) {
+  const AssetTable table = embedded_assets();
+  const std::string policy = page_content_security_policy(
+      table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787", "https://chat.example");
+  EXPECT_NE(policy.find("; frame-src http://127.0.0.1:8787 https://chat.example;"),
+            std::string::npos)
+      << policy;
+  EXPECT_EQ(policy.find("https://chat.example"), policy.rfind("https://chat.example"));
+  EXPECT_LT(policy.find("; frame-src"), policy.find("https://chat.example"));
   EXPECT_EQ(context_thread_main(table).content_security_policy,
-            page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787"));
+            page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787",
+                                         support_widget_origin()));
 }
 
 }  // namespace

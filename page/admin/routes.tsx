@@ -7,6 +7,7 @@ const staffTemplatesLayout = lazyPage(() => import("./templates/StaffTemplatesLa
 const modelsCategoriesPage = lazyPage(() => import("./templates/ModelsCategoriesPage"));
 const modelsCatalogPage = lazyPage(() => import("./templates/ModelsCatalogPage"));
 const modelDetailPage = lazyPage(() => import("./templates/ModelDetailPage"));
+const helpPage = lazyPage(() => import("./help/HelpPage"));
 
 export const adminRoutes: FeatureRoutes = {
   staff: () => (
@@ -36,7 +37,7 @@ export const adminRoutes: FeatureRoutes = {
   company: () => (
     <Route
       path="help"
-      element={<div className="enterprise-profile-shell flex h-full flex-col overflow-y-auto bg-white">{pendingPage("HelpPage")}</div>}
+      element={<div className="enterprise-profile-shell flex h-full flex-col overflow-y-auto bg-white dark:bg-background">{helpPage}</div>}
     />
   ),
 };

@@ -7,6 +7,7 @@ import { Toaster } from "../core/ui/toaster";
 import { TitleBarColorSync } from "../desktop-bridge";
 import { EnterpriseSwitchSplash } from "../companies";
 import { AppRoutes } from "./routes/AppRoutes";
+import { useSupportWidget } from "../admin";
 
 function FrameBindings() {
   useFramePushBindings();
@@ -24,6 +25,7 @@ function ServiceTheme() {
 
 /** The application frame around the routes. */
 export function AppShell() {
+  useSupportWidget();
   return (
     <div data-slot="app-shell" className="flex h-dvh flex-col overflow-hidden bg-background">
       <ThemeProvider>

@@ -1,13 +1,15 @@
 import { useRef } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
-import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
+import { CalendarDays, CheckSquare, Home, LifeBuoy, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
 import { useAuth } from "../auth";
 import { ChatSidebarList, useChatContext, useChats } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
 import { fullLogoUrl } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
+import { settings } from "../core/config";
+import { Tooltip, TooltipContent, TooltipTrigger } from "../core/ui/tooltip";
 import { EnvironmentsEntry } from "./EnvironmentsEntry";
 import { MoreOptions } from "./MoreOptions";
 import { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
@@ -52,6 +54,29 @@ function SidebarSegments({ active }: { active: SidebarSection }) {
         );
       })}
     </div>
+  );
+}
+
+/** On phones, the outside help centre from the opened sidebar's header, in a new window. */
+function HelpCentreLink() {
+  const { t } = useTranslation();
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>
+        <a
+          href={settings.helpCenterUrl}
+          target="_blank"
+          rel="noopener noreferrer"
+          data-slot="sidebar-help-centre"
+          aria-label={t("help_text", "Ajuda")}
+          className="flex h-8 items-center gap-1.5 rounded-full px-2.5 text-sm text-muted-foreground transition hover:bg-accent hover:text-foreground"
+        >
+          <LifeBuoy className="size-4" aria-hidden="true" />
+          <span>{t("support_text", "Suporte")}</span>
+        </a>
+      </TooltipTrigger>
+      <TooltipContent>{t("help_text", "Ajuda")}</TooltipContent>
+    </Tooltip>
   );
 }
 
@@ -124,7 +149,10 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
           <Link to={enterprise ? `/c/${enterprise.uuid}` : "/"}>
             <img src={fullLogoUrl} alt="Vorn" className="h-6" />
           </Link>
-          <SidebarTrigger className="text-foreground" />
+          <div className="flex items-center gap-1">
+            <HelpCentreLink />
+            <SidebarTrigger className="text-foreground" />
+          </div>
         </SidebarHeader>
       )}
       <SidebarContent

@@ -1,6 +1,6 @@
-import { NavLink, useLocation } from "react-router";
+import { Link, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
-import { Boxes, FileText, HelpCircle, LayoutTemplate, MessageSquare, Settings, Trash2, type LucideIcon } from "lucide-react";
+import { Boxes, FileText, LayoutTemplate, LifeBuoy, MessageSquare, Settings, Trash2, type LucideIcon } from "lucide-react";
 import { EnterpriseStaffGuard } from "../companies";
 import { SidebarGroup, SidebarGroupLabel, SidebarMenu, SidebarMenuButton, SidebarMenuItem, useSidebar } from "../core/sidebar";
 
@@ -30,10 +30,14 @@ const ENTRIES: readonly Entry[] = [
   { to: "settings/forms", icon: FileText, key: "my_forms", label: "Formulários", staff: true },
   { to: "models", icon: LayoutTemplate, key: "models_text", label: "Modelos", staff: true },
   { to: "trash", icon: Trash2, key: "trash_text", label: "Lixeira", staff: true, exact: true },
-  { to: "help", icon: HelpCircle, key: "help_text", label: "Ajuda", staff: false, exact: true },
+  { to: "help", icon: LifeBuoy, key: "help_text", label: "Ajuda", staff: false, exact: true },
 ];
 
-/** The company's other pages; members see only the environments and help. */
+/**
+ * The company's other pages; members see only the environments and help. The
+ * entry's own rule alone says which one is lit (the router's link matching
+ * ignores letter case and a trailing slash).
+ */
 export function MoreOptions({ companyUuid }: { companyUuid: string }) {
   const { t } = useTranslation();
   const { state } = useSidebar();
@@ -50,10 +54,10 @@ export function MoreOptions({ companyUuid }: { companyUuid: string }) {
           const item = (
             <SidebarMenuItem key={entry.to}>
               <SidebarMenuButton asChild isActive={isActive} tooltip={t(entry.key, entry.label)}>
-                <NavLink to={to} end={entry.exact}>
+                <Link to={to} aria-current={isActive ? "page" : undefined}>
                   <Icon aria-hidden="true" />
                   <span>{t(entry.key, entry.label)}</span>
-                </NavLink>
+                </Link>
               </SidebarMenuButton>
             </SidebarMenuItem>
           );

@@ -38,6 +38,40 @@ interface Entry {
   encoded: Map<"br" | "gzip", Promise<Buffer>>;
 }
 
+export interface PageOptions {
+  /** The outside support chat's origin on a request's port, allowed to run scripts in the page; none by default. */
+  widgetOrigin?: (port: number) => string;
+}
+
+/** `'sha256-…'` of every script file of the build, in the order of their lower-cased paths. */
+function scriptHashes(root: string): string[] {
+  const files: string[] = [];
+  const walk = (dir: string) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(full);
+      else if (/\.m?js$/.test(entry.name)) files.push(full);
+    }
+  };
+  walk(root);
+  const rel = (file: string) => "/" + path.relative(root, file).split(path.sep).join("/");
+  return files
+    .map((file) => ({ key: rel(file).toLowerCase(), file }))
+    .sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0))
+    .map(({ file }) => `'sha256-${createHash("sha256").update(fs.readFileSync(file)).digest("base64")}'`);
+}
+
+/**
+ * The policy of the page's documents, as the desktop shell sends it: scripts
+ * from the page itself (and the hashes of its script files), no plug-ins,
+ * frames and connections only to this service and its push socket; the
+ * support chat's origin may add scripts, and nothing else may.
+ */
+export function pagePolicy(hashes: readonly string[], port: number, widgetOrigin?: string): string {
+  const scripts = ["'self'", "'wasm-unsafe-eval'", ...hashes, ...(widgetOrigin ? [widgetOrigin] : [])].join(" ");
+  return `script-src ${scripts}; object-src 'none'; base-uri 'self'; frame-src 'self'; connect-src 'self' ws://127.0.0.1:${port} blob: data:`;
+}
+
 /**
  * The built page at "/": hashed files are cached for a year, everything else
  * (index.html, the service worker, translations) is revalidated on each use;
@@ -45,9 +79,15 @@ interface Entry {
  * file compressed once. Unknown paths outside /api and /app answer
  * index.html, so the page's own routes load the application.
  */
-export function pageRoutes(dist: string): FastifyPluginAsync {
+export function pageRoutes(dist: string, options: PageOptions = {}): FastifyPluginAsync {
   const root = path.resolve(dist);
   const cache = new Map<string, Entry>();
+  // The hashes follow the build: worked out again when index.html changes.
+  let hashed: { index: Entry; hashes: string[] } | undefined;
+  const hashesFor = (index: Entry) => {
+    if (hashed?.index !== index) hashed = { index, hashes: scriptHashes(root) };
+    return hashed.hashes;
+  };
 
   const load = (file: string): Entry | undefined => {
     let stat: fs.Stats;
@@ -80,6 +120,11 @@ export function pageRoutes(dist: string): FastifyPluginAsync {
       .header("Cache-Control", IMMUTABLE.some((re) => re.test(rel)) ? YEAR : "no-cache")
       .header("ETag", entry.etag)
       .header("X-Content-Type-Options", "nosniff");
+    if (ext === ".html") {
+      const index = load(path.join(root, "index.html"));
+      const port = request.socket.localPort ?? 0;
+      reply.header("Content-Security-Policy", pagePolicy(index ? hashesFor(index) : [], port, options.widgetOrigin?.(port)));
+    }
     if (request.headers["if-none-match"] === entry.etag) return reply.code(304).send();
     if (!COMPRESSIBLE.has(ext)) return reply.send(entry.raw);
     reply.header("Vary", "Accept-Encoding");

@@ -19,6 +19,7 @@ import { MAX_FRAME_BYTES, PushServer } from "./push/server.js";
 import { identityProviderRoutes } from "./routes/identity-provider.js";
 import { apiRoutes } from "./routes/index.js";
 import { pageRoutes } from "./page.js";
+import { FakeSupportWidget, fakeSupportWidgetRoutes } from "./support-widget/fake-widget.js";
 import { createServices, type Services } from "./services.js";
 import { Storage, bindStorage } from "./storage/index.js";
 import { seedDemoFiles } from "./storage/demo-files.js";
@@ -73,6 +74,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     limiter: new RateLimiter(clock),
     storage,
     publicOrigin: `http://127.0.0.1:${settings.port}`,
+    fakeSupportWidget: new FakeSupportWidget(),
   });
   app.decorate("services", services);
   app.addHook("onClose", async () => {
@@ -139,7 +141,10 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   await app.register(apiRoutes, { prefix: "/api" });
   await app.register(identityProviderRoutes);
   await app.register(pushRestRoutes);
-  if (fs.existsSync(path.join(settings.pageDist, "index.html"))) await app.register(pageRoutes(settings.pageDist));
+  if (settings.testMode) await app.register(fakeSupportWidgetRoutes(services.fakeSupportWidget));
+  if (fs.existsSync(path.join(settings.pageDist, "index.html"))) {
+    await app.register(pageRoutes(settings.pageDist, { widgetOrigin: settings.testMode ? FakeSupportWidget.originFor : undefined }));
+  }
 
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ message: "Rota não encontrada." }));
 

@@ -8,6 +8,7 @@ import type { Mailer } from "./mail.js";
 import { channelNames } from "./push/channels.js";
 import type { PushServer } from "./push/server.js";
 import type { Storage } from "./storage/index.js";
+import type { FakeSupportWidget } from "./support-widget/fake-widget.js";
 
 /** Everything a route needs, built once per server and reached as `app.services`. */
 export interface Services {
@@ -21,6 +22,8 @@ export interface Services {
   storage: Storage;
   /** Origin of the links in e-mails: the served page's own address. */
   publicOrigin: string;
+  /** The outside support chat stood in for in test mode. */
+  fakeSupportWidget: FakeSupportWidget;
   /** Tagged channel names of this deployment. */
   channels: ReturnType<typeof channelNames>;
   /** Appends to the change log and returns the `seq` for the mutation's answer. */

@@ -30,6 +30,8 @@ const PUBLIC = new Set([
   "POST /o/oauth2/v2/auth",
   "POST /o/oauth2/token",
   "POST /apps/:appId/events",
+  "GET /widget/embed.js",
+  "GET /widget/frame.html",
   "GET /*",
 ]);
 const isPublic = (method: string, url: string) =>

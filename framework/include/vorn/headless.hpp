@@ -45,6 +45,8 @@ class HeadlessWindow : public Window {
   Json invoke(const std::string& cmd, const Json& args = Json::object());
   // As if the page navigated; answers whether it may proceed.
   bool navigate(const std::string& url);
+  // As if a frame inside the page navigated; answers whether it may proceed.
+  bool navigate_frame(const std::string& url);
   // A request of the page to the asset protocol.
   AssetResponse request(const std::string& uri);
   // The user closes the window; answers true when it closed.

@@ -26,6 +26,12 @@ struct WindowGeometry {
   bool minimized = false;
 };
 
+// Which document a navigation may replace. The web view asks about a request
+// before it knows the frame it lands in (`Any`: a pass lets it load at most
+// in a sub-frame), and asks again, with the answer, for a document about to
+// become the window's own (`Top`).
+enum class NavigationFrame { Any, Top };
+
 struct WindowEvent {
   enum class Kind { CloseRequested, Destroyed, Focused, Unfocused, Resized, Moved };
   Kind kind;

@@ -182,6 +182,19 @@ class GtkWindowImpl final : public Window {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      // A navigation's frame is known only with its answer: a document about
+      // to become the window's own is asked about once more.
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+      const char* uri =
+          webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      if (self->hooks_.on_navigation(*self, uri != nullptr ? uri : "", NavigationFrame::Top)) {
+        return FALSE;
+      }
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       return FALSE;
@@ -190,7 +203,11 @@ class GtkWindowImpl final : public Window {
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
-    const bool allowed = self->hooks_.on_navigation(*self, uri != nullptr ? uri : "");
+    // What a new-window request lets through opens in this window itself.
+    const NavigationFrame frame = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                                      ? NavigationFrame::Top
+                                      : NavigationFrame::Any;
+    const bool allowed = self->hooks_.on_navigation(*self, uri != nullptr ? uri : "", frame);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       // One window only: what the guard lets through opens in this one; links
       // meant for outside go through the shell service.

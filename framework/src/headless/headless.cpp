@@ -56,9 +56,15 @@ Json HeadlessWindow::invoke(const std::string& cmd, const Json& args) {
 }
 
 bool HeadlessWindow::navigate(const std::string& url) {
-  const bool allowed = hooks_.on_navigation(*this, url);
+  // As the web view asks: about the request, then about the window's document.
+  const bool allowed = hooks_.on_navigation(*this, url, NavigationFrame::Any) &&
+                       hooks_.on_navigation(*this, url, NavigationFrame::Top);
   if (allowed) url_ = url;
   return allowed;
+}
+
+bool HeadlessWindow::navigate_frame(const std::string& url) {
+  return hooks_.on_navigation(*this, url, NavigationFrame::Any);
 }
 
 AssetResponse HeadlessWindow::request(const std::string& uri) { return hooks_.on_asset(uri); }

@@ -12,7 +12,12 @@ interface ImportMetaEnv {
   readonly VITE_GOOGLE_AUTH_ENDPOINT?: string;
   readonly VITE_TERMS_URL?: string;
   readonly VITE_PRIVACY_URL?: string;
-  readonly VITE_SUPPORT_WIDGET_URL?: string;
+  readonly VITE_SUPPORT_EMAIL?: string;
+  readonly VITE_HELP_CENTER_URL?: string;
+  readonly VITE_SUPPORT_WIDGET_HOST?: string;
+  readonly VITE_SUPPORT_WIDGET_ID?: string;
+  readonly VITE_SUPPORT_WIDGET_GLOBAL?: string;
+  readonly VITE_SUPPORT_WIDGET_INTEGRITY?: string;
   readonly VITE_TAG_MANAGER_ID?: string;
 }
 

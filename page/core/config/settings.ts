@@ -35,6 +35,14 @@ function serviceOrigin(): URL {
 }
 
 const service = serviceOrigin();
+
+/**
+ * The stand-in serves its fake support chat from a second loopback origin:
+ * the same port under the name "localhost". A service elsewhere has none.
+ */
+function loopbackWidgetHost(url: URL): string {
+  return url.hostname === "127.0.0.1" ? `${url.protocol}//localhost${url.port ? `:${url.port}` : ""}` : "";
+}
 const origin = service.origin;
 const servicePort = Number(service.port) || (service.protocol === "https:" ? 443 : 80);
 
@@ -54,8 +62,18 @@ export interface PageSettings {
   googleAuthEndpoint: string;
   termsUrl: string;
   privacyUrl: string;
-  /** Address of the outside support chat script; empty keeps it off. */
-  supportWidgetUrl: string;
+  /** The support team's e-mail address. */
+  supportEmail: string;
+  /** The help centre on the service's public web site. */
+  helpCenterUrl: string;
+  /** Origin of the outside support chat; empty keeps it off. */
+  supportWidgetHost: string;
+  /** The account's widget id (`widget-id` of the embed address). */
+  supportWidgetId: string;
+  /** The global object whose `context` the widget reads. */
+  supportWidgetGlobal: string;
+  /** Subresource-integrity hash of the embed script; empty keeps the widget off. */
+  supportWidgetIntegrity: string;
   /** Tag-manager container id; empty keeps it off. */
   tagManagerId: string;
   appVersion: string;
@@ -77,13 +95,19 @@ export const settings: PageSettings = Object.freeze({
   googleAuthEndpoint: envText(env.VITE_GOOGLE_AUTH_ENDPOINT, `${origin}/o/oauth2/v2/auth`),
   termsUrl: envText(env.VITE_TERMS_URL, `${origin}/terms`),
   privacyUrl: envText(env.VITE_PRIVACY_URL, `${origin}/privacy`),
-  supportWidgetUrl: envText(env.VITE_SUPPORT_WIDGET_URL, ""),
+  supportEmail: envText(env.VITE_SUPPORT_EMAIL, "suporte@vorn.test"),
+  helpCenterUrl: envText(env.VITE_HELP_CENTER_URL, `${origin}/help-center`),
+  supportWidgetHost: envText(env.VITE_SUPPORT_WIDGET_HOST, loopbackWidgetHost(service)).replace(/\/+$/, ""),
+  supportWidgetId: envText(env.VITE_SUPPORT_WIDGET_ID, "vorn-local-widget"),
+  supportWidgetGlobal: envText(env.VITE_SUPPORT_WIDGET_GLOBAL, "SupportChatWidget"),
+  // The build fills in the hash of the stand-in's fake script when none is configured.
+  supportWidgetIntegrity: envText(env.VITE_SUPPORT_WIDGET_INTEGRITY, ""),
   tagManagerId: envText(env.VITE_TAG_MANAGER_ID, ""),
   appVersion: "1.0.47",
 });
 
 /** Outside scripts load only when their setting is filled in. */
 export const outsideScripts = Object.freeze({
-  supportWidget: settings.supportWidgetUrl !== "",
+  supportWidget: settings.supportWidgetHost !== "" && settings.supportWidgetIntegrity !== "",
   tagManager: settings.tagManagerId !== "",
 });

@@ -34,15 +34,44 @@ TEST(NavigationGuard, LetsOnlyTheLocalPageAndTheDevServerThrough) {
       {"javascript:alert(1)", false},
       {"", false},
   };
-  for (const auto& [url, allowed] : cases)
-    EXPECT_EQ(navigation_allowed(url, kTargets), allowed) << url;
-  EXPECT_FALSE(
-      navigation_allowed("http://127.0.0.1:5174/", NavigationTargets{"app", "localhost", ""}));
+  for (const auto frame : {NavigationFrame::Any, NavigationFrame::Top}) {
+    for (const auto& [url, allowed] : cases)
+      EXPECT_EQ(navigation_allowed(url, kTargets, frame), allowed) << url;
+    EXPECT_FALSE(navigation_allowed("http://127.0.0.1:5174/",
+                                    NavigationTargets{"app", "localhost", ""}, frame));
+  }
   // Long addresses are split without recursion.
   const std::string long_url = "https://example.com/?q=" + std::string(1 << 20, 'a') + "#x";
-  EXPECT_FALSE(navigation_allowed(long_url, kTargets));
+  EXPECT_FALSE(navigation_allowed(long_url, kTargets, NavigationFrame::Any));
   EXPECT_EQ(masked_url(long_url), "https://example.com/?q=***#***");
-  EXPECT_TRUE(navigation_allowed("app://localhost/" + std::string(1 << 20, 'a'), kTargets));
+  EXPECT_TRUE(navigation_allowed("app://localhost/" + std::string(1 << 20, 'a'), kTargets,
+                                 NavigationFrame::Top));
+}
+
+TEST(NavigationGuard, LetsTheSupportChatIntoAFrameButNeverTheWindow) {
+  const NavigationTargets targets{"app", "localhost", "", "https://chat.example:8443"};
+  struct Case {
+    const char* url;
+    bool in_frame;
+  };
+  const Case cases[] = {
+      {"https://chat.example:8443/widget/frame.html#widget-id=1", true},
+      {"HTTPS://Chat.Example:8443/x?y=1", true},
+      {"https://chat.example/widget/frame.html", false},
+      {"http://chat.example:8443/", false},
+      {"https://chat.example:8443.evil.test/", false},
+      {"https://evil@chat.example:8443/", true},
+      {"https://other.example:8443/", false},
+      {"app://localhost/index.html", true},
+      {"about:blank", false},
+  };
+  for (const auto& [url, in_frame] : cases) {
+    EXPECT_EQ(navigation_allowed(url, targets, NavigationFrame::Any), in_frame) << url;
+    const bool local = std::string_view(url).starts_with("app:");
+    EXPECT_EQ(navigation_allowed(url, targets, NavigationFrame::Top), local) << url;
+  }
+  EXPECT_FALSE(navigation_allowed("https://chat.example:8443/",
+                                  NavigationTargets{"app", "localhost", ""}, NavigationFrame::Any));
 }
 
 TEST(NavigationGuard, LogLineKeepsTheShapeAndMasksSecrets) {

@@ -12,6 +12,7 @@
 #include "shell/shell_service.hpp"
 #include "shell_handlers.hpp"
 #include "test_support.hpp"
+#include "vorn/context/application_context.hpp"
 #include "vorn/services/deep_link.hpp"
 #include "vorn/services/log_service.hpp"
 
@@ -243,6 +244,11 @@ TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
         EXPECT_FALSE(w.navigate("app://other/index.html"));
         EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
         EXPECT_FALSE(w.navigate("http://localhost/"));
+        // The support chat loads in a frame of the page, never as the window's page.
+        const std::string widget = std::string(support_widget_origin()) + "/widget/frame.html";
+        EXPECT_TRUE(w.navigate_frame(widget));
+        EXPECT_FALSE(w.navigate(widget));
+        EXPECT_FALSE(w.navigate_frame("https://accounts.example/frame"));
         log_file = app.service_as<LogService>("log")->file();
       },
       {}, shell_context());

@@ -35,6 +35,7 @@ const Notice = z.object({
   is_invite: z.boolean().optional(),
   context: z.record(z.string(), z.unknown()).default({}),
 });
+const WidgetScript = z.object({ script: z.enum(["served", "altered", "absent"], "script deve ser served, altered ou absent.") });
 const Identity = z.object({ email: wire.email(), name: wire.text(120).optional() });
 
 /**
@@ -113,6 +114,12 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     app.services.storage.resetSwitches();
     clearSendFailures(app);
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
+  });
+
+  // The fake support chat's script: its pinned bytes, other bytes, or none (the start); a reset keeps it.
+  app.post<{ Body: z.infer<typeof WidgetScript> }>("/support-widget", { config: { ...open, body: WidgetScript } }, async (request) => {
+    app.services.fakeSupportWidget.script = request.body.script;
+    return { script: request.body.script };
   });
 
   // Moves the service's clock forward (expiry of tokens, codes and invitations, the end of rate windows).

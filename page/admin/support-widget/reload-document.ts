@@ -1,0 +1,4 @@
+/** Loads the current address anew. */
+export function reloadDocument(): void {
+  window.location.reload();
+}

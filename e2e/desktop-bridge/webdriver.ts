@@ -109,6 +109,17 @@ export class WebDriverSession {
     await wire(this.path(`/element/${id}/click`), "POST", {});
   }
 
+  /** Runs what follows inside the frame the selector finds, until `leaveFrame`. */
+  async enterFrame(css: string): Promise<void> {
+    const element = await wire<Record<string, string>>(this.path("/element"), "POST", { using: "css selector", value: css });
+    await wire(this.path("/frame"), "POST", { id: element });
+  }
+
+  /** Back to the window's own document. */
+  async leaveFrame(): Promise<void> {
+    await wire(this.path("/frame"), "POST", { id: null });
+  }
+
   /** A pointer drag with the mouse through the W3C actions: press at `from`, move through `path`, release at its end. */
   async drag(from: { x: number; y: number }, path: { x: number; y: number }[], stepMs = 16): Promise<void> {
     const moves = [from, ...path].map((p, i) => ({ type: "pointerMove", duration: i === 0 ? 0 : stepMs, x: Math.round(p.x), y: Math.round(p.y), origin: "viewport" }));

@@ -1,4 +1,5 @@
 import { act, cleanup, render } from "@testing-library/react";
+import { useEffect } from "react";
 import { MemoryRouter, useNavigate } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -26,7 +27,9 @@ let navigateTo: (path: string) => void = () => undefined;
 function Root() {
   useSupportWidget();
   const navigate = useNavigate();
-  navigateTo = navigate;
+  useEffect(() => {
+    navigateTo = navigate;
+  }, [navigate]);
   return null;
 }
 

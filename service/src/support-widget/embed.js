@@ -1,3 +1,4 @@
+/* global window, document */
 // The stand-in's support chat: a launcher in the lower right corner that
 // shows the identity record it reads from the page, so tests can see what an
 // outside widget would receive. It follows every later record the page

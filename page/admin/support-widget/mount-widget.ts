@@ -3,8 +3,10 @@ import type { WidgetSource } from "./widget-source";
 
 /** A widget placed on the page: it takes each new context and can be taken away again. */
 export interface MountedWidget {
-  /** True when the outside script runs in this document (and so shares its storage). */
-  inDocument: boolean;
+  /** In a frame of its own, outside this document. */
+  framed: boolean;
+  /** True while the outside script may still run, or has run, in this document (and so could read its storage). */
+  mayRunInDocument(): boolean;
   update(context: SupportWidgetContext): void;
   remove(): void;
 }
@@ -28,10 +30,13 @@ export function mountScript(source: WidgetSource, context: SupportWidgetContext)
   script.crossOrigin = "anonymous";
   script.referrerPolicy = "no-referrer";
   script.dataset.slot = "support-widget-script";
+  let failed = false;
+  script.addEventListener("error", () => (failed = true), { once: true });
   document.body.appendChild(script);
   storeContext(source, context);
   return {
-    inDocument: true,
+    framed: false,
+    mayRunInDocument: () => !failed,
     update: (next) => storeContext(source, next),
     remove: () => script.remove(),
   };
@@ -69,7 +74,8 @@ export function mountFrame(source: WidgetSource, context: SupportWidgetContext):
   window.addEventListener("message", onMessage);
   document.body.appendChild(frame);
   return {
-    inDocument: false,
+    framed: true,
+    mayRunInDocument: () => false,
     update: (next) => {
       latest = next;
       if (ready) send();

@@ -131,8 +131,18 @@ describe("useSupportWidget in a browser", () => {
     act(() => navigateTo("/login"));
     expect(scripts()).toHaveLength(1);
     expect(state.reloads).toBe(0);
+    // Still loading, it may yet run: the reload comes as well.
     act(() => navigateTo("/admin/dashboard"));
     expect(state.reloads).toBe(1);
+  });
+
+  it("leaves a script that failed to load as it is on the way into the back office, and never asks for it again", () => {
+    show("/c/x/help");
+    act(() => void scripts()[0]!.dispatchEvent(new Event("error")));
+    act(() => navigateTo("/admin"));
+    act(() => navigateTo("/login"));
+    expect(state.reloads).toBe(0);
+    expect(scripts()).toHaveLength(1);
   });
 });
 

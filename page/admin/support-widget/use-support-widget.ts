@@ -35,14 +35,15 @@ export function useSupportWidget(): void {
     const mounted = widget.current;
     if (staffArea) {
       if (!mounted) return;
-      // A script that ran in this document could read the staff token: the
-      // back office starts afresh without it. A framed widget simply goes.
-      if (mounted.inDocument) {
+      // A script that runs (or may yet run) in this document could read the
+      // staff token: the back office starts afresh without it. A framed
+      // widget simply goes; a script that failed stays failed (no retry).
+      if (mounted.mayRunInDocument()) {
         reloadDocument();
-        return;
+      } else if (mounted.framed) {
+        mounted.remove();
+        widget.current = null;
       }
-      mounted.remove();
-      widget.current = null;
       return;
     }
     if (mounted) return;

@@ -193,8 +193,15 @@ test("an HTML file previews in a frame whose script cannot read the page's stora
   const preview = page.locator('[data-slot="annex-document-preview"]');
   // the code first, as text
   await expect(preview.locator('[data-slot="annex-text-body"]')).toContainText('<p id="out">');
+  // A document written into the page keeps the page's policy (the shell's, also in a browser), which
+  // refuses its inline script; the frame is sandboxed besides, so a script that ran could not read the storage.
+  const refused = page.waitForEvent("console", (message) => /inline script/i.test(message.text()) && message.text().includes("Content Security Policy"));
   await preview.getByRole("radio", { name: "Visualizar" }).click();
-  await expect(page.frameLocator('[data-slot="annex-html-frame"]').locator("#out")).toHaveText("bloqueado");
+  await refused;
+  const frame = page.locator('[data-slot="annex-html-frame"]');
+  await expect(page.frameLocator('[data-slot="annex-html-frame"]').locator("#out")).toHaveText("não rodou");
+  expect((await frame.getAttribute("sandbox"))?.split(" ")).not.toContain("allow-same-origin");
+  expect(await frame.getAttribute("srcdoc")).toContain("localStorage.getItem");
   await page.screenshot({ path: test.info().outputPath("preview-html.png") });
 });
 

@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { useFramePushBindings } from "./frame-push-bindings";
 import { ThemeProvider, ForceLightRule, useThemeQuery } from "../core/theme";
 import { useAuth } from "../auth";
@@ -26,7 +27,8 @@ function ServiceTheme() {
 /** The application frame around the routes. */
 export function AppShell() {
   useSupportWidget();
-  return (
+  // The widget follows the address and the session; the frame below is built once, so that does not draw it again.
+  return useMemo(() => (
     <div data-slot="app-shell" className="flex h-dvh flex-col overflow-hidden bg-background">
       <ThemeProvider>
         <ForceLightRule />
@@ -42,5 +44,5 @@ export function AppShell() {
         </TooltipProvider>
       </ThemeProvider>
     </div>
-  );
+  ), []);
 }

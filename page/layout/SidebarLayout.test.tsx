@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { useEffect } from "react";
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import i18next from "i18next";
@@ -80,10 +80,17 @@ describe("the company frame", () => {
   ])("shows a %s the pages of the role under 'Mais opções'", async (who, shown, hidden) => {
     role = who;
     renderFrame(`/c/${C}`);
-    await screen.findByRole("link", { name: "Ajuda" });
+    // The top bar's help link bears the same name: the entries are looked for in their group.
+    const group = await waitFor(() => {
+      const found = document.querySelector<HTMLElement>('[data-slot="more-options"]');
+      if (!found) throw new Error("the group 'Mais opções' is not drawn yet");
+      return found;
+    });
+    const options = within(group);
+    await options.findByRole("link", { name: "Ajuda" });
     await waitFor(() => expect(queryClient.getQueryState(["role", "5"])?.status).toBe("success"));
-    for (const name of shown) expect(await screen.findByRole("link", { name })).toBeTruthy();
-    for (const name of hidden) expect(screen.queryByRole("link", { name })).toBeNull();
+    for (const name of shown) expect(await options.findByRole("link", { name })).toBeTruthy();
+    for (const name of hidden) expect(options.queryByRole("link", { name })).toBeNull();
   });
 
   it("leads Home to the last environment, and records environment visits", async () => {

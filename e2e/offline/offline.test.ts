@@ -185,7 +185,8 @@ test("a toast raised while the sync runs shows beside the \"Sincronizando…\" b
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
   await page.waitForLoadState("networkidle");
-  await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { method: "GET", path: "/api/sync", ms: 4_000 } });
+  // the sync is held past every wait below: released early, its bar would leave before a slow machine read both toasts
+  await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { method: "GET", path: "/api/sync", ms: 30_000 } });
   try {
     // back online: the sync starts (held by the service) and the page says the connection is back
     await context.setOffline(true);
@@ -195,11 +196,13 @@ test("a toast raised while the sync runs shows beside the \"Sincronizando…\" b
     await expect(syncing).toBeVisible();
     await expect(back).toBeVisible();
     // read once both have slid into place: mid-animation a toast may still cross the other's spot
+    // the notice leaves after its few seconds: read often, so a slow machine still reads both once they settled
     const apart = async () => {
-      const [a, b] = [(await syncing.boundingBox())!, (await back.boundingBox())!];
+      const [a, b] = [await syncing.boundingBox(), await back.boundingBox()];
+      if (!a || !b) return "one of the toasts is gone";
       return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
     };
-    await expect.poll(apart, { message: "the two toasts do not cover each other" }).toBe(true);
+    await expect.poll(apart, { message: "the two toasts do not cover each other", intervals: [50] }).toBe(true);
     await page.screenshot({ path: test.info().outputPath("toasts.png") });
   } finally {
     await page.request.delete(`${baseUrl()}/api/__test/route-delays`);

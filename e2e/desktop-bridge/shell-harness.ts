@@ -175,11 +175,19 @@ export function startShell(home: ShellHome): Promise<WebDriverSession> {
 
 /** Waits until the shell's page has loaded and drawn its root. */
 export async function pageRendered(shell: WebDriverSession, timeoutMs?: number): Promise<void> {
-  await shell.waitFor(
-    () => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
-    "the page to render",
-    timeoutMs,
-  );
+  await shell
+    .waitFor(
+      () => shell.execute<boolean>("return document.readyState === 'complete' && !!document.querySelector('#root > *')"),
+      "the page to render",
+      timeoutMs,
+    )
+    .catch(async (error: unknown) => {
+      // Where the page stood says which part held it: the document, its scripts or the first render.
+      const state = await shell
+        .execute<string>("return [location.href, document.readyState, document.scripts.length, document.getElementById('root')?.innerHTML.length ?? 'no root'].join(' ')")
+        .catch((failure: unknown) => `no answer: ${String(failure)}`);
+      throw new Error(`${String(error)}; the page: ${state}`);
+    });
 }
 
 /** Closes a window `openShellWindow` opened (or what of it came up) and removes its home. */

@@ -133,10 +133,22 @@ export class WebDriverSession {
   /** Polls until the check passes or the limit runs out. */
   async waitFor<T>(check: () => Promise<T | null | undefined | false>, what: string, limitMs = 15_000): Promise<T> {
     const until = Date.now() + limitMs;
+    // A check that keeps throwing (the driver refusing the script) reads apart
+    // from one that keeps answering no: the last refusal goes into the error.
+    let refusal: unknown = null;
     for (;;) {
-      const value = await check().catch(() => null);
+      const value = await check().then(
+        (answer) => {
+          refusal = null;
+          return answer;
+        },
+        (error: unknown) => {
+          refusal = error;
+          return null;
+        },
+      );
       if (value) return value;
-      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+      if (Date.now() > until) throw new Error(`timed out waiting for ${what}${refusal ? ` (last check failed: ${String(refusal)})` : ""}`);
       await pause(100);
     }
   }

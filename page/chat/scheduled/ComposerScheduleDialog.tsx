@@ -1,4 +1,3 @@
-import { isSameDay } from "date-fns";
 import { useMemo, useState } from "react";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
@@ -6,9 +5,10 @@ import { useFileDrop } from "../composer/file-drop";
 import type { ScheduleDialogProps } from "../composer/schedule-entry";
 import { ScheduleAttachments, kindOfType, type ScheduleTile } from "./ScheduleAttachments";
 import { ScheduleMessageDialog } from "./ScheduleMessageDialog";
+import { useScheduleWhen } from "./schedule-when";
 import { useScheduleMessage } from "./scheduled-queries";
 import { useScheduledNotice } from "./scheduled-notice";
-import { keepOrFirstSlot, machineZone, momentOf, nextFullHour } from "./scheduled-time";
+import { machineZone, momentOf, nextFullHour } from "./scheduled-time";
 
 /** The zone the chosen time is read in, named as it is. */
 export function zoneDescription(): string {
@@ -21,20 +21,11 @@ export function zoneDescription(): string {
 export function ComposerScheduleDialog({ chatId, text: draft, files, onAddFiles, onRemoveFile, contentFor, replyTo, onScheduled, onClose }: ScheduleDialogProps) {
   const [start] = useState(() => nextFullHour(new Date()));
   const [text, setText] = useState(draft);
-  const [date, setDate] = useState<Date | null>(start.date);
-  const [time, setTime] = useState(start.time);
+  const when = useScheduleWhen(start);
   const schedule = useScheduleMessage();
   const { showNotice } = useScheduledNotice();
   const drop = useFileDrop((dropped) => onAddFiles(dropped));
   const tiles = useMemo<ScheduleTile[]>(() => files.map((file, at) => ({ key: String(at), name: file.name, kind: kindOfType(file.type), file })), [files]);
-
-  const changeDate = (next: Date | null) => {
-    const now = new Date();
-    // Another day than today starts at 07:00; a time that day does not offer gives way to its first slot.
-    const wanted = next && !isSameDay(next, now) ? "07:00" : time;
-    setDate(next);
-    setTime(keepOrFirstSlot(next, wanted, now));
-  };
 
   const save = async () => {
     const content = contentFor(text);
@@ -42,7 +33,7 @@ export function ComposerScheduleDialog({ chatId, text: draft, files, onAddFiles,
       toast.error(i18n.t("chat_page.compose_schedule.empty", "Por favor, digite uma mensagem ou adicione um anexo para agendar."));
       return;
     }
-    const moment = momentOf(date, time);
+    const moment = momentOf(when.date, when.time);
     if (!moment || moment.getTime() <= Date.now()) {
       toast.error(i18n.t("chat_page.compose_schedule.future", "Por favor, escolha uma data e hora no futuro."));
       return;
@@ -67,10 +58,7 @@ export function ComposerScheduleDialog({ chatId, text: draft, files, onAddFiles,
       description={zoneDescription()}
       text={text}
       onTextChange={setText}
-      date={date}
-      onDateChange={changeDate}
-      time={time}
-      onTimeChange={setTime}
+      {...when}
       onSave={() => void save()}
       saveLabel={i18n.t("chat_page.compose_schedule.submit", "Programar mensagem")}
       isSaving={schedule.isPending}

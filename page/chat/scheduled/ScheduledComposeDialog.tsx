@@ -1,47 +1,29 @@
-import { isSameDay } from "date-fns";
 import { useMemo, useState } from "react";
 import { toast } from "../../core/ui/toast";
 import { useFileDrop } from "../composer/file-drop";
 import { addScheduledFiles } from "./scheduled-files";
 import { ScheduleAttachments, kindOfType, type ScheduleTile } from "./ScheduleAttachments";
 import { ScheduleMessageDialog } from "./ScheduleMessageDialog";
+import { checkedMoment, useScheduleWhen } from "./schedule-when";
 import { st } from "./ScheduledRow";
 import { useScheduleMessage } from "./scheduled-queries";
-import { keepOrFirstSlot, momentOf, nextFullHour } from "./scheduled-time";
+import { nextFullHour } from "./scheduled-time";
 
 /** "Agendar mensagem" on a chat's scheduled page: a new message and its time. */
 export function ScheduledComposeDialog({ chatId, onClose }: { chatId: string; onClose: () => void }) {
   const [start] = useState(() => nextFullHour(new Date()));
   const [text, setText] = useState("");
-  const [date, setDate] = useState<Date | null>(start.date);
-  const [time, setTime] = useState(start.time);
+  const when = useScheduleWhen(start);
   const [files, setFiles] = useState<File[]>([]);
   const schedule = useScheduleMessage();
   const add = (incoming: readonly File[]) => setFiles((current) => addScheduledFiles(current, incoming));
   const drop = useFileDrop(add);
   const tiles = useMemo<ScheduleTile[]>(() => files.map((file, at) => ({ key: String(at), name: file.name, kind: kindOfType(file.type), file })), [files]);
 
-  const changeDate = (next: Date | null) => {
-    const now = new Date();
-    setDate(next);
-    setTime(keepOrFirstSlot(next, next && !isSameDay(next, now) ? "07:00" : time, now));
-  };
-
   const save = async () => {
     const trimmed = text.trim();
-    if (trimmed === "" && files.length === 0) {
-      toast.error(st("errors.empty", "A mensagem não pode ficar vazia."));
-      return;
-    }
-    const moment = momentOf(date, time);
-    if (!moment) {
-      toast.error(st("errors.invalid_date", "Escolha uma data e hora válidas."));
-      return;
-    }
-    if (moment.getTime() <= Date.now()) {
-      toast.error(st("errors.past_date", "Escolha uma data e hora no futuro."));
-      return;
-    }
+    const moment = checkedMoment(trimmed !== "" || files.length > 0, when);
+    if (!moment) return;
     try {
       await schedule.mutateAsync({
         params: { chat_id: chatId },
@@ -63,10 +45,7 @@ export function ScheduledComposeDialog({ chatId, onClose }: { chatId: string; on
       description={st("compose.description", "Escreva a mensagem e escolha quando enviar.")}
       text={text}
       onTextChange={setText}
-      date={date}
-      onDateChange={changeDate}
-      time={time}
-      onTimeChange={setTime}
+      {...when}
       onSave={() => void save()}
       saveLabel={st("compose.save", "Agendar")}
       isSaving={schedule.isPending}

@@ -1,4 +1,3 @@
-import { isSameDay } from "date-fns";
 import { useMemo, useState } from "react";
 import { toast } from "../../core/ui/toast";
 import type { ChatMedia, ScheduledMessage } from "../api/chat-records";
@@ -6,9 +5,10 @@ import { useFileDrop } from "../composer/file-drop";
 import { addScheduledFiles } from "./scheduled-files";
 import { ScheduleAttachments, kindOfType, type ScheduleTile } from "./ScheduleAttachments";
 import { ScheduleMessageDialog } from "./ScheduleMessageDialog";
+import { checkedMoment, useScheduleWhen } from "./schedule-when";
 import { st } from "./ScheduledRow";
 import { useUpdateScheduledMessage } from "./scheduled-queries";
-import { keepOrFirstSlot, momentOf, nearestQuarter, readInstant } from "./scheduled-time";
+import { keepOrFirstSlot, nearestQuarter, readInstant } from "./scheduled-time";
 
 /** Where the edit starts: the message's time when still ahead, else now, at the nearest quarter hour still offered. */
 export function editStart(message: Pick<ScheduledMessage, "scheduled_at">, now: Date): { date: Date; time: string } {
@@ -21,8 +21,7 @@ export function editStart(message: Pick<ScheduledMessage, "scheduled_at">, now: 
 export function ScheduledEditDialog({ message, onClose }: { message: ScheduledMessage; onClose: () => void }) {
   const [start] = useState(() => editStart(message, new Date()));
   const [text, setText] = useState(message.content.text);
-  const [date, setDate] = useState<Date | null>(start.date);
-  const [time, setTime] = useState(start.time);
+  const when = useScheduleWhen(start);
   const [kept, setKept] = useState<ChatMedia[]>(message.content.medias);
   const [added, setAdded] = useState<File[]>([]);
   const update = useUpdateScheduledMessage();
@@ -41,27 +40,10 @@ export function ScheduledEditDialog({ message, onClose }: { message: ScheduledMe
     else setAdded(added.filter((_, at) => `new-${at}` !== key));
   };
 
-  const changeDate = (next: Date | null) => {
-    const now = new Date();
-    setDate(next);
-    setTime(keepOrFirstSlot(next, next && !isSameDay(next, now) ? "07:00" : time, now));
-  };
-
   const save = async () => {
     const trimmed = text.trim();
-    if (trimmed === "" && kept.length + added.length === 0 && !message.content.audio) {
-      toast.error(st("errors.empty", "A mensagem não pode ficar vazia."));
-      return;
-    }
-    const moment = momentOf(date, time);
-    if (!moment) {
-      toast.error(st("errors.invalid_date", "Escolha uma data e hora válidas."));
-      return;
-    }
-    if (moment.getTime() <= Date.now()) {
-      toast.error(st("errors.past_date", "Escolha uma data e hora no futuro."));
-      return;
-    }
+    const moment = checkedMoment(trimmed !== "" || kept.length + added.length > 0 || Boolean(message.content.audio), when);
+    if (!moment) return;
     const changedFiles = editable && (added.length > 0 || kept.length !== message.content.medias.length);
     const localMedias: ChatMedia[] = added.map((file, at) => ({ id: `local-${at}`, url: URL.createObjectURL(file), type: kindOfType(file.type), name: file.name, size: file.size }));
     try {
@@ -86,10 +68,7 @@ export function ScheduledEditDialog({ message, onClose }: { message: ScheduledMe
       description={st("edit.description", "Altere o conteúdo e/ou o horário de envio da mensagem.")}
       text={text}
       onTextChange={setText}
-      date={date}
-      onDateChange={changeDate}
-      time={time}
-      onTimeChange={setTime}
+      {...when}
       onSave={() => void save()}
       saveLabel={st("edit.save", "Salvar")}
       isSaving={update.isPending}

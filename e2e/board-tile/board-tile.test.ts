@@ -34,7 +34,8 @@ test("the view tabs leave the board's filters behind in the tab's memory and kee
   await signInTab(page, session);
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}?board_search=zzz&x=1`);
   const tabs = page.getByRole("tablist", { name: "Visualizações" });
-  await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"]);
+  // the first paint of a board: the same allowance openBoard gives the page to boot and load
+  await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"], { timeout: 30_000 });
   await page.locator('[data-slot="page-header"]').screenshot({ path: info.outputPath("header.png") });
   await tabs.getByRole("tab", { name: "Lista" }).click();
   await expect(page).toHaveURL(/\/list\?x=1$/);

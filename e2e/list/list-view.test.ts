@@ -145,6 +145,8 @@ test("a title edited while its row is still being created is saved once the card
 test("a two-word search shows only rows whose title holds both words", async ({ page }, info) => {
   const { environment } = await product(page);
   await openList(page, environment.uuid);
+  // the bar's search opens from its icon button
+  await page.locator('[data-slot="filter-section-bar"]').getByRole("button", { name: "Pesquisar", exact: true }).click();
   await page.getByRole("textbox", { name: "Pesquisar" }).fill("tela login");
   // the service is asked for the longer word; the list keeps the titles with both
   await expect(page).toHaveURL(/listkanban_search=tela(\+|%20)login/);

@@ -138,7 +138,7 @@ test("search, sort and filters live in the address, and Redefinir clears them", 
   await page.locator('[data-slot="date-range-field"]').click();
   const today = new Date();
   const day = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, "0")}-${String(today.getDate()).padStart(2, "0")}`;
-  await page.getByRole("option", { name: "Hoje" }).click();
+  await page.getByRole("button", { name: "Hoje", exact: true }).click();
   await expect.poll(() => param(page, "trash_cards_from")).toBe(day);
   expect(param(page, "trash_cards_to")).toBe(day);
   await page.keyboard.press("Escape");

@@ -2,9 +2,9 @@ import { startTransition, useCallback, useEffect, useMemo, useRef, useState, typ
 import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
 import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db";
+import { clearPausedMainFilters } from "../core/filters";
 import { queryClient } from "../core/query";
 import { setDisplayZone } from "../core/time";
-import { clearPausedMainFilters } from "../grid";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
 import { clearLocalData, countUnsentActions, discardOtherUsersData } from "./local-data";

@@ -1,15 +1,41 @@
 import { Route } from "react-router";
+import { getStoredToken } from "../core/api";
 import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
-import { PageLoadingSkeleton } from "../core/routes/skeletons";
-import { DashboardSkeleton } from "../my-tasks";
+import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
 import { KanbanSkeleton } from "./KanbanSkeleton";
 
+const loadList = () => import("./list/ListViewPage");
+const loadKanban = () => import("./kanban/KanbanBoard");
+const loadCalendar = () => import("./calendar/EnvironmentViewCalendar");
+const loadCharts = () => import("./charts/EnvironmentViewGraphic");
+
 const taskIdRedirect = lazyPage(() => import("../core/routes/redirects/TaskIdRedirect"));
-const listPage = lazyPage(() => import("./list/ListViewPage"), <PageLoadingSkeleton />);
-const kanbanPage = lazyPage(() => import("./kanban/KanbanBoard"), <KanbanSkeleton seedKey="kanban" />);
-const calendarPage = lazyPage(() => import("./calendar/EnvironmentViewCalendar"), <PageLoadingSkeleton />);
-const chartsPage = lazyPage(() => import("./charts/EnvironmentViewGraphic"), <DashboardSkeleton />);
+const listPage = lazyPage(loadList, <PageLoadingSkeleton />);
+const kanbanPage = lazyPage(loadKanban, <KanbanSkeleton seedKey="kanban" />);
+const calendarPage = lazyPage(loadCalendar, <PageLoadingSkeleton />);
+const chartsPage = lazyPage(loadCharts, <DashboardSkeleton />);
+
+const VIEW_OF_ADDRESS: [RegExp, () => Promise<unknown>][] = [
+  [/\/e\/[^/]+\/(t\/[^/]+\/)?k$|\/t\/[^/]+\/k$/, loadKanban],
+  [/\/e\/[^/]+\/list$/, loadList],
+  [/\/e\/[^/]+\/calendar$/, loadCalendar],
+  [/\/e\/[^/]+\/graphics$/, loadCharts],
+];
+
+/**
+ * A signed-in page opened on a board view fetches that view's module at once,
+ * while the session and company checks still wait on the service, instead of
+ * after them. Signed out, the sign-in page comes first and nothing is fetched.
+ */
+export function preloadViewOf(pathname: string, signedIn: boolean): boolean {
+  const load = signedIn ? VIEW_OF_ADDRESS.find(([address]) => address.test(pathname))?.[1] : undefined;
+  // a failure shows where the route itself renders
+  load?.().catch(() => undefined);
+  return load !== undefined;
+}
+
+if (typeof window !== "undefined") preloadViewOf(window.location.pathname, getStoredToken() !== null);
 
 function boardWithTaskRedirect() {
   return (

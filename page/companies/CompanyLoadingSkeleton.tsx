@@ -1,4 +1,4 @@
-import { DashboardCountersSkeleton, DashboardSkeleton } from "../my-tasks";
+import { DashboardCountersSkeleton, DashboardSkeleton } from "../core/routes/skeletons";
 
 /** Placeholder while the company of the address is being confirmed. */
 export function CompanyLoadingSkeleton() {

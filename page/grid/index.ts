@@ -1,14 +1,44 @@
 import type { Feature } from "../core/boot/feature";
 import { gridRoutes } from "./routes";
-export { clearPausedMainFilters, onPausedMainFiltersChange } from "./paused-main-filters";
 export { useDataGrid, SELECT_COLUMN_ID } from "./data-grid/use-data-grid";
 export type { DataGridMeta, DataGridOptions, GridColumnMeta, GridMenuItem } from "./data-grid/use-data-grid";
 export { DataGrid } from "./data-grid/DataGrid";
 export type { DataGridProps } from "./data-grid/DataGrid";
-export { tokenizeSearch, matchesSearch, highlightTerm } from "./filters/search-words";
-export { dateRangePresets } from "./filters/date-presets";
-export type { DateRangePreset } from "./filters/date-presets";
-export { DateRangeButton, DateRangePicker, SortMenu } from "./filters/FilterControls";
-export type { SortOption } from "./filters/FilterControls";
+
+export {
+  emptyFilters,
+  filterSignature,
+  flatFilterParams,
+  isEmptyFilters,
+  mergeWithMainFilter,
+  nestedFilterParams,
+  normalizeCardFilters,
+  unionFilters,
+  NO_TAGS,
+  VIEW_KEYS,
+  type CardFilters,
+  type UserFilters,
+  type ViewKey,
+} from "./filters/card-filters";
+export { normalizeDefaultFilterSet, normalizeSessionFilterSet, type DefaultFilterSet, type SessionFilterSet } from "./filters/filter-sets";
+export { describeMainFilter, type FilterChipGroup, type FilterLookups } from "./filters/describe-main-filter";
+export { filterErrorMessage } from "./filters/filter-errors";
+export { filterApi, type CardCreator } from "./filters/filter-api";
+export { useCardCreatorsQuery, useEnterpriseCardCreatorsQuery } from "./filters/use-card-creators";
+export { useEnvironmentDefaultFilter } from "./filters/use-default-filter";
+export { useSessionFiltersSync } from "./filters/use-session-filters-sync";
+export { useEnvironmentFilterIntegration, type MainFilterPanel, type SaveAsEnvDefault } from "./filters/use-filter-integration";
+export { tokenizeSearch, matchesSearch, searchMatcher, foldForSearch, highlightTerm } from "./search/search-match";
+export { useSearchWriter } from "./search/use-search-writer";
+export { dateRangePresets, sameDayRange, parseDay, toDayText, FUTURE_PRESETS, type DatePreset, type DateRange, type PresetId } from "./dates/date-presets";
+export { useDatePresets } from "./dates/use-today";
+export { DateRangePicker } from "./dates/DateRangePicker";
+export { DateRangeButton } from "./dates/DateRangeButton";
+export { SortMenu } from "./sort/SortMenu";
+export type { SortOption } from "./sort/sort-options";
+export { FilterSectionBar } from "./bar/FilterSectionBar";
+export { EnvironmentFilterControls } from "./bar/EnvironmentFilterControls";
+export { buildFilterSections, environmentMultiSelectFilter, responsibleFilterSection, toggleOptionsFilter } from "./bar/build-filter-sections";
+export { DATE_FILTER_COLORS, type FilterItem, type FilterSection, type EnvironmentOption } from "./bar/filter-section";
 
 export const gridFeature: Feature = { name: "grid", routes: gridRoutes };

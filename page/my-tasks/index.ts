@@ -1,5 +1,4 @@
 import type { Feature } from "../core/boot/feature";
 import { myTaskRoutes } from "./routes";
-export { DashboardSkeleton, DashboardCountersSkeleton } from "./skeletons";
 
 export const myTasksFeature: Feature = { name: "my-tasks", routes: myTaskRoutes };

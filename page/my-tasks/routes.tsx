@@ -1,7 +1,9 @@
 import { Navigate, Route } from "react-router";
-import { pendingPage } from "../core/routes/lazy-page";
+import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
-import { DashboardSkeleton } from "./skeletons";
+import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
+
+const inboxPage = lazyPage(() => import("./inbox/InboxPage"), <PageLoadingSkeleton />);
 
 export const myTaskRoutes: FeatureRoutes = {
   company: () => (
@@ -9,7 +11,7 @@ export const myTaskRoutes: FeatureRoutes = {
       <Route index element={pendingPage("dashboard", <DashboardSkeleton />)} />
       <Route path="my-tasks">
         <Route index element={<Navigate to="list" replace />} />
-        <Route path="list" element={pendingPage("MyTasksEnvironmentViewList")} />
+        <Route path="list" element={inboxPage} />
         <Route path="calendar" element={pendingPage("MyTasksEnvironmentViewCalendar")} />
         <Route path="recurring" element={pendingPage("MyTasksRecurringView")} />
       </Route>

@@ -161,7 +161,7 @@ describe("redirects", () => {
     [`/c/${C}/settings`, `/c/${C}/settings/information`, ""],
     [`/c/${C}/chat/5`, `/c/${C}/chat/5/messages`, ""],
     [`/c/${C}/chat/directories`, `/c/${C}/chat/directories/people`, "DirectoryList:people"],
-    [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, "MyTasksEnvironmentViewList"],
+    [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, ""],
     ["/admin", "/admin/dashboard", ""],
     ["/admin/clientes", "/admin/clientes/todos", ""],
     ["/admin/models", "/admin/models/categories", ""],

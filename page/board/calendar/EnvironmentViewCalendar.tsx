@@ -30,6 +30,8 @@ import { useOpenCalendarEvent } from "./open-event";
 import { useRecurringItems } from "./recurring-items";
 import { readCalendarView, storeCalendarView, type CalendarViewKey } from "./view-memory";
 import { useCardsPerDay, useMoveDueDate } from "./use-calendar-data";
+import { useCalendarEnvironmentFilter } from "./calendar-env-filter";
+import { EnvironmentFilterControls } from "../../grid";
 
 // Options given to the grid keep their identity between renders: a new one makes it redraw everything.
 const eventContent = (arg: EventContentArg) => <CalendarEventCard arg={arg} />;
@@ -82,7 +84,8 @@ function EnvironmentCalendar() {
   const [selectedDay, setSelectedDay] = useState(() => startOfDay(new Date()));
   const [search, setSearch] = useState("");
 
-  const perDay = useCardsPerDay({ companyUuid: enterprise?.uuid, environmentUuid: env.uuid, search, range });
+  const envFilter = useCalendarEnvironmentFilter(env.id);
+  const perDay = useCardsPerDay({ companyUuid: enterprise?.uuid, environmentUuid: env.uuid, search, range, filters: envFilter.filters });
   const recurring = useRecurringItems(canEdit);
   const [creating, setCreating] = useState<CalendarEventInput[]>([]);
   const [createAt, setCreateAt] = useState<Date | null>(null);
@@ -237,6 +240,7 @@ function EnvironmentCalendar() {
       filterSection={
         <div className="flex flex-wrap items-center gap-2 px-3 pt-2">
           <ToolbarSearch value={search} onSearch={setSearch} />
+          <EnvironmentFilterControls panel={envFilter.panel} />
           <ViewToolbarActions onCreateBlank={() => setCreateAt(startOfDay(new Date()))} />
         </div>
       }

@@ -2,7 +2,7 @@
 // range, and a card's due date moved by a drop.
 import { useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useCallback } from "react";
-import { fetchCardsPerDay, useUpdateDueDateMutation, writeHeld } from "../../cards";
+import { fetchCardsPerDay, useUpdateDueDateMutation, writeHeld, type PerDayQuery } from "../../cards";
 import { parsePerDay, type PerDayEntry } from "./calendar-events";
 
 export const PER_DAY_FAMILY = "cards-per-day";
@@ -13,16 +13,18 @@ export interface PerDayRequest {
   search: string;
   /** The shown range: the first day and the day after the last, "yyyy-MM-dd". */
   range: { from: string; to: string } | null;
+  /** The environment's default filter while it applies. */
+  filters?: PerDayQuery["filters"];
 }
 
 export const perDayKey = (r: PerDayRequest) =>
-  [PER_DAY_FAMILY, r.companyUuid ?? "unknown-enterprise", r.environmentUuid ?? "unknown-environment", "due_date", r.search, r.range?.from ?? "", r.range?.to ?? ""] as const;
+  [PER_DAY_FAMILY, r.companyUuid ?? "unknown-enterprise", r.environmentUuid ?? "unknown-environment", "due_date", r.search, r.range?.from ?? "", r.range?.to ?? "", r.filters ?? {}] as const;
 
 export function useCardsPerDay(r: PerDayRequest) {
   return useQuery({
     queryKey: perDayKey(r),
     queryFn: async (): Promise<PerDayEntry[]> =>
-      parsePerDay(await fetchCardsPerDay({ type: "due_date", ...(r.search ? { search: r.search } : {}), from: r.range!.from, to: r.range!.to })),
+      parsePerDay(await fetchCardsPerDay({ type: "due_date", ...(r.search ? { search: r.search } : {}), from: r.range!.from, to: r.range!.to, filters: r.filters })),
     enabled: Boolean(r.companyUuid && r.environmentUuid && r.range),
   });
 }

@@ -7,7 +7,7 @@ import { useTranslation } from "react-i18next";
 import { Bar, BarChart, CartesianGrid, Cell, Legend, Pie, PieChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import { CreateTaskModal } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
-import { DashboardSkeleton } from "../../my-tasks";
+import { DashboardSkeleton } from "../../core/routes/skeletons";
 import { cn, Skeleton, Spinner } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext } from "../../environments";
 import { EnvironmentViewFrame, useEnvironmentMembers } from "../header";

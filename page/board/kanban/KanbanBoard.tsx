@@ -21,12 +21,15 @@ import { mapPagedCards, type PagedCards } from "../data/paged-cards";
 import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
 import { useEnvironmentBoard } from "../data/use-environment-board";
 import { toBoardViewFilters } from "../data/view-filters";
-import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader } from "../header";
+import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader, useEnvironmentMembers } from "../header";
+import { ViewToolbarActions } from "../toolbar";
+import { useViewEnvironmentFilter } from "../data/view-env-filter";
+import { FilterSectionBar } from "../../grid";
 import { KanbanSkeleton } from "../KanbanSkeleton";
 import { CardTile, TileDetailsScope, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { columnKeyOf } from "./board-state";
-import { BoardToolbar } from "./BoardToolbar";
+import { useBoardFilterSection } from "./board-filter-section";
 import { sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
 import { canAutoScroll } from "./drag-parts";
@@ -70,12 +73,24 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   const { enterprise } = useEnterpriseContext();
   const { hasMinPermission } = useEnvironmentPermission();
   const environmentId = environment!.id;
-  const { view, setSort, setSearch } = useBoardView(environment!.uuid);
+  const boardState = useBoardView(environment!.uuid);
+  const { view } = boardState;
   const header = useEnvironmentHeader({ layout: "workspace" });
-  const boardView: BoardView = useMemo(
+  const ownView: BoardView = useMemo(
     () => ({ search: view.search, order: view.order, sortBy: view.sortBy, filters: { ...view.filters }, from: view.from, to: view.to }),
     [view],
   );
+  const members = useEnvironmentMembers(environmentId);
+  const envFilter = useViewEnvironmentFilter(environmentId, "kanban", ownView, members.data ?? [], boardState.restoreFilters, boardState.clearFilters);
+  const boardView = envFilter.boardView;
+  const filterSection = useBoardFilterSection({
+    board: boardState,
+    members: members.data ?? [],
+    creators: envFilter.creators,
+    tags: envFilter.tags,
+    panel: envFilter.panel,
+    saveAsEnvDefault: envFilter.saveAsEnvDefault,
+  });
   const board = useEnvironmentBoard(environmentId, boardView);
   const { map: fieldVisibility } = useColumnVisibility("kanban", environment!.uuid);
   const { collapsed, toggle: toggleCollapsed } = useCollapsedColumns(enterprise?.id, environmentId);
@@ -168,9 +183,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
         headerTitle={header.headerTitle}
         headerRightContent={header.headerRightContent}
         tabsContent={<EnvironmentViewTabs />}
-        filterSection={
-          <BoardToolbar searchText={view.searchText} order={view.order} sortBy={view.sortBy} sortLabel={sortLabelOf} onSearch={setSearch} onSort={setSort} />
-        }
+        filterSection={<FilterSectionBar className="px-3 pt-2" section={{ ...filterSection, trailingActions: <ViewToolbarActions /> }} />}
         disablePaddingX
       >
         {content}

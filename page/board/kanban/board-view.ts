@@ -5,6 +5,7 @@ import { parseAsArrayOf, parseAsString, parseAsStringLiteral, useQueryStates } f
 import { useCallback, useEffect, useMemo, useRef } from "react";
 import { filterMemoryKey, readFilterMemory, writeFilterMemory } from "../header/view-tabs";
 import { viewParamsOf, viewStateFrom } from "../header/view-query";
+import type { CardFilters } from "../../grid";
 
 export const BOARD_PREFIX = "board_";
 
@@ -122,15 +123,10 @@ export function useBoardView(environmentUuid: string | undefined) {
     };
   }, [params]);
 
-  const setSort = useCallback(
-    (key: BoardSortKey) => {
-      const option = SORT_OPTIONS.find((o) => o.key === key) ?? SORT_OPTIONS[0]!;
-      void setParams({ board_order: option.order === "asc" ? null : option.order, board_sort_by: option.sortBy === "sort" ? null : option.sortBy });
-    },
-    [setParams],
-  );
-
   const setSearch = useCallback((text: string) => void setParams({ board_search: text.trim() === "" ? null : text }), [setParams]);
+  // the sort's two halves as the filter bar writes them; the custom order is the default
+  const setOrder = useCallback((order: string) => void setParams({ board_order: order === "desc" ? "desc" : null }), [setParams]);
+  const setSortBy = useCallback((sortBy: string) => void setParams({ board_sort_by: sortBy === "created_at" ? "created_at" : null }), [setParams]);
 
   const clearFilters = useCallback(() => {
     void setParams({
@@ -157,7 +153,42 @@ export function useBoardView(environmentUuid: string | undefined) {
 
   useEnvironmentFilterMemory(environmentUuid, params, setParams, clearFilters);
 
-  return { view, setSort, setSearch, resetFilters };
+  /** Writes filters into the address: an empty list or text leaves its parameter out. */
+  const setFilters = useCallback(
+    (next: Partial<BoardViewFilters & { from: string | null; to: string | null }>) => {
+      const out: Record<string, string[] | string | null> = {};
+      for (const [name, value] of Object.entries(next)) {
+        out[`${BOARD_PREFIX}${name}`] = Array.isArray(value) ? (value.length ? value : null) : value ? value : null;
+      }
+      void setParams(out as never);
+    },
+    [setParams],
+  );
+
+  // filters saved on the service come back into the address as the board's own
+  const restoreFilters = useCallback(
+    (f: CardFilters) =>
+      setFilters({
+        responsible: f.responsible,
+        priority: f.priority,
+        status: f.status,
+        tags: f.tags,
+        created_by: f.created_by,
+        from: f.duedate_from,
+        to: f.duedate_to,
+        created_from: f.created_from,
+        created_to: f.created_to,
+        conclusion_from: f.conclusion_from,
+        conclusion_to: f.conclusion_to,
+      }),
+    [setFilters],
+  );
+
+  const f = view.filters;
+  const hasActiveFilters = [f.responsible, f.priority, f.status, f.tags, f.created_by].some((list) => list.length > 0)
+    || [view.from, f.created_from, f.created_to, f.conclusion_from, f.conclusion_to].some(Boolean);
+
+  return { view, setSearch, setOrder, setSortBy, setFilters, restoreFilters, clearFilters, resetFilters, hasActiveFilters };
 }
 
 /**

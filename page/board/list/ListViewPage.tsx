@@ -9,9 +9,11 @@ import { cardCaches, openMoveCard, serverIdOf, useDeleteCardMutation, useTaskDet
 import { OfflineState } from "../../core/components";
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogFooter, AlertDialogHeader, AlertDialogTitle } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { FilterSectionBar } from "../../grid";
 import { MainContentLayout } from "../../layout";
 import { useColumnVisibility } from "../data/column-visibility";
 import { useEnvironmentBoard } from "../data/use-environment-board";
+import { useViewEnvironmentFilter } from "../data/view-env-filter";
 import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader, useEnvironmentMembers } from "../header";
 import { sortKeyOf, type BoardSortKey } from "../kanban/board-view";
 import { KanbanSkeleton } from "../KanbanSkeleton";
@@ -20,7 +22,8 @@ import { ListColumnGroups, sectionOf } from "./ListColumnGroups";
 import { ListKanbanQueryProvider, type ListKanbanQuery } from "./list-query-context";
 import type { ListRow } from "./list-row";
 import { useListView } from "./list-view";
-import { ListToolbar } from "./ListToolbar";
+import { useListFilterSection } from "./list-filter-section";
+import { ViewToolbarActions } from "../toolbar";
 import type { RowActions } from "./RowActionsMenu";
 import { hiddenByLegacy, LIST_COLUMNS, shownColumns } from "./table-columns";
 
@@ -45,8 +48,10 @@ function ListView() {
   const list = useListView(environment!.uuid);
   const { view } = list;
   const header = useEnvironmentHeader({ layout: "workspace" });
-  const board = useEnvironmentBoard(environmentId, view.boardView, { refetchOnMount: "always" });
   const members = useEnvironmentMembers(environmentId);
+  const envFilter = useViewEnvironmentFilter(environmentId, "list", view.boardView, members.data ?? [], list.restoreFilters, list.reset);
+  const boardView = envFilter.boardView;
+  const board = useEnvironmentBoard(environmentId, boardView, { refetchOnMount: "always" });
   const visibility = useColumnVisibility("list", environment!.uuid);
   // the settings dialog changes which fields show: the legacy reads are taken again
   const [fieldsVersion, setFieldsVersion] = useState(0);
@@ -65,21 +70,39 @@ function ListView() {
         .map(sectionOf),
     [board.data],
   );
-  const query: ListKanbanQuery = useMemo(() => ({ environmentId, searchText: view.searchText, boardView: view.boardView }), [environmentId, view]);
+  const query: ListKanbanQuery = useMemo(() => ({ environmentId, searchText: view.searchText, boardView }), [environmentId, view.searchText, boardView]);
   const canEdit = hasMinPermission("edit");
   const actions = useRowActions();
   const openRow = useOpenRow();
   useListTitle(environment!.name);
 
-  const sortLabel = (key: BoardSortKey) => {
-    const [k, fallback, arrow] = SORT_LABELS[key];
-    return t(k, fallback) + arrow;
-  };
-  const fieldMenu = LIST_COLUMNS.filter((c) => c.id !== "select" && (c.id === "title" || !legacyHidden(c.legacyField))).map((c) => ({
-    id: c.id,
-    label: t(...c.header),
-    shown: c.id === "title" || visibility.map[c.id] !== false,
-  }));
+  const sortLabel = useCallback(
+    (key: BoardSortKey) => {
+      const [k, fallback, arrow] = SORT_LABELS[key];
+      return t(k, fallback) + arrow;
+    },
+    [t],
+  );
+  const fieldMenu = useMemo(
+    () =>
+      LIST_COLUMNS.filter((c) => c.id !== "select" && (c.id === "title" || !legacyHidden(c.legacyField))).map((c) => ({
+        id: c.id,
+        label: t(...c.header),
+        shown: c.id === "title" || visibility.map[c.id] !== false,
+      })),
+    [t, legacyHidden, visibility.map],
+  );
+  const filterSection = useListFilterSection({
+    list,
+    members: members.data ?? [],
+    creators: envFilter.creators,
+    tags: envFilter.tags,
+    fields: fieldMenu,
+    onToggleField: visibility.setShown,
+    sortLabel,
+    panel: envFilter.panel,
+    saveAsEnvDefault: envFilter.saveAsEnvDefault,
+  });
 
   let content: ReactNode;
   if (!board.data && board.fetchStatus === "paused") content = <OfflineState />;
@@ -104,25 +127,7 @@ function ListView() {
           headerTitle={header.headerTitle}
           headerRightContent={header.headerRightContent}
           tabsContent={<EnvironmentViewTabs />}
-          filterSection={
-            <ListToolbar
-              searchText={view.searchText}
-              order={view.order}
-              sortBy={view.sortBy}
-              sortLabel={sortLabel}
-              onSearch={list.setSearch}
-              onSort={list.setSort}
-              priority={view.priority}
-              onPriority={list.setPriority}
-              responsible={view.responsible}
-              onResponsible={list.setResponsible}
-              members={members.data ?? []}
-              hasActiveFilters={list.hasActiveFilters}
-              onReset={list.reset}
-              fields={fieldMenu}
-              onToggleField={visibility.setShown}
-            />
-          }
+          filterSection={<FilterSectionBar className="px-3 pt-2" section={{ ...filterSection, trailingActions: <ViewToolbarActions /> }} />}
           disablePaddingX
         >
           <div data-slot="list-view" data-sort={sortKeyOf(view.order, view.sortBy)} className="flex h-full min-h-0 flex-col">

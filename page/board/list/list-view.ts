@@ -6,7 +6,7 @@ import { useCallback, useEffect, useMemo, useRef } from "react";
 import { filterMemoryKey, readFilterMemory, writeFilterMemory } from "../header/view-tabs";
 import { viewParamsOf, viewStateFrom } from "../header/view-query";
 import type { BoardView } from "../data/board-types";
-import { isSortedView, serviceSearchTerm, SORT_OPTIONS, type BoardSortKey } from "../kanban/board-view";
+import { isSortedView, serviceSearchTerm } from "../kanban/board-view";
 
 export const LIST_PREFIX = "listkanban_";
 
@@ -113,16 +113,7 @@ export function useListView(environmentUuid: string | undefined) {
   // the list's parameters as the list last showed them: by the time it unmounts, the address may be another tab's
   const shown = useRef<[string, string][]>([]);
 
-  const setSort = useCallback(
-    (key: BoardSortKey) => {
-      const option = SORT_OPTIONS.find((o) => o.key === key) ?? SORT_OPTIONS[0]!;
-      void setParams({ listkanban_order: option.order === "asc" ? null : option.order, listkanban_sort_by: option.sortBy === "sort" ? null : option.sortBy });
-    },
-    [setParams],
-  );
   const setSearch = useCallback((text: string) => void setParams({ listkanban_search: text.trim() === "" ? null : text }), [setParams]);
-  const setPriority = useCallback((values: string[]) => void setParams({ listkanban_priority: values.length ? values : null }), [setParams]);
-  const setResponsible = useCallback((values: string[]) => void setParams({ listkanban_responsible: values.length ? values : null }), [setParams]);
   const reset = useCallback(() => {
     const cleared = Object.fromEntries(Object.keys(listViewParsers).map((k) => [k, null]));
     void setParams(cleared as never);
@@ -165,9 +156,43 @@ export function useListView(environmentUuid: string | undefined) {
     };
   }, [environmentUuid]);
 
+  // filters saved on the service come back into the address as the list's own
+  const restoreFilters = useCallback(
+    (f: { responsible: string[]; priority: string[]; tags: string[]; status: string[]; created_by: string[]; duedate_from: string | null; duedate_to: string | null; created_from: string | null; created_to: string | null; conclusion_from: string | null; conclusion_to: string | null }) => {
+      const list = (values: string[]) => (values.length ? values : null);
+      void setParams({
+        listkanban_responsible: list(f.responsible),
+        listkanban_priority: list(f.priority),
+        listkanban_tags: list(f.tags),
+        listkanban_status: list(f.status),
+        listkanban_created_by: list(f.created_by),
+        listkanban_from: f.duedate_from,
+        listkanban_to: f.duedate_to,
+        listkanban_created_from: f.created_from,
+        listkanban_created_to: f.created_to,
+        listkanban_conclusion_from: f.conclusion_from,
+        listkanban_conclusion_to: f.conclusion_to,
+      });
+    },
+    [setParams],
+  );
+
+  /** Writes filters into the address: an empty list or text leaves its parameter out. */
+  const setFilters = useCallback(
+    (next: Partial<Record<"responsible" | "priority" | "tags" | "status" | "created_by", string[]> & Record<"from" | "to" | "created_from" | "created_to" | "conclusion_from" | "conclusion_to", string>>) => {
+      const out: Record<string, string[] | string | null> = {};
+      for (const [name, value] of Object.entries(next)) out[`${LIST_PREFIX}${name}`] = Array.isArray(value) ? (value.length ? value : null) : value ? value : null;
+      void setParams(out as never);
+    },
+    [setParams],
+  );
+  // the sort's two halves as the filter bar writes them; the custom order is the default
+  const setOrder = useCallback((order: string) => void setParams({ listkanban_order: order === "desc" ? "desc" : null }), [setParams]);
+  const setSortBy = useCallback((sortBy: string) => void setParams({ listkanban_sort_by: sortBy === "created_at" ? "created_at" : null }), [setParams]);
+
   const hasActiveFilters = view.responsible.length > 0 || view.priority.length > 0 || state.listkanban_tags.length > 0 || state.listkanban_status.length > 0
     || state.listkanban_created_by.length > 0 || state.listkanban_from !== "" || state.listkanban_created_from !== "" || state.listkanban_conclusion_from !== "";
-  return { view, setSort, setSearch, setPriority, setResponsible, reset, hasActiveFilters };
+  return { view, state, setSearch, setOrder, setSortBy, setFilters, reset, restoreFilters, hasActiveFilters };
 }
 
 const KEPT_ON_SWITCH = new Set(["listkanban_created_by", "listkanban_order", "listkanban_sort_by"]);

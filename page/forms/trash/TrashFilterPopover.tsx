@@ -1,10 +1,9 @@
 import { format } from "date-fns";
 import { SlidersHorizontal } from "lucide-react";
-import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseMembers } from "../../companies";
 import { Button, Popover, PopoverContent, PopoverTrigger, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../core/ui";
-import { DateRangeButton, DateRangePicker, dateRangePresets } from "../../grid";
+import { DateRangeButton, DateRangePicker, toDayText, useDatePresets, type DateRange } from "../../grid";
 import type { TabFilters } from "./trash-tabs";
 
 export interface TrashFilterPopoverProps {
@@ -51,9 +50,8 @@ function ResponsibleSelect({ companyId, value, onChange }: { companyId: number; 
 
 function FilterContent({ filters, setFilters, responsibleCompanyId }: TrashFilterPopoverProps) {
   const { t } = useTranslation();
-  // the presets of the day the popover opened
-  const [presets] = useState(() => dateRangePresets(new Date(), (key, fallback) => t(key, fallback)));
-  const formatRange = ({ from, to }: { from?: Date; to?: Date }) =>
+  const presets = useDatePresets();
+  const formatRange = ({ from, to }: DateRange) =>
     from && to ? `${format(from, "dd/MM/yyyy")} - ${format(to, "dd/MM/yyyy")}` : from ? format(from, "dd/MM/yyyy") : t("select_a_date", "Selecione uma data");
   return (
     <div className="flex w-72 flex-col gap-4">
@@ -66,8 +64,13 @@ function FilterContent({ filters, setFilters, responsibleCompanyId }: TrashFilte
         toStr={filters.to}
         onChange={(from, to) => setFilters({ from, to })}
         presets={presets}
+        showPreset
+        onApplyPreset={(id) => {
+          const preset = presets.find((p) => p.id === id);
+          if (preset) setFilters({ from: toDayText(preset.from), to: toDayText(preset.to) });
+        }}
         formatRange={formatRange}
-        clearLabel={t("clear_text", "Limpar")}
+        t={(key, fallback) => t(key, fallback ?? key)}
       />
       <Button type="button" variant="outline" size="sm" onClick={() => setFilters({ from: "", to: "", ...(responsibleCompanyId !== undefined ? { responsible: "" } : {}) })}>
         {t("reset_text", "Redefinir")}

@@ -6,7 +6,7 @@ import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseRole } from "../../companies";
 import { WorkspaceTabs } from "../../core/components";
 import { Button, Input, Spinner } from "../../core/ui";
-import { SortMenu } from "../../grid";
+import { SortMenu, type SortOption } from "../../grid";
 import { PageShell } from "../../layout";
 import { useTrashCounts } from "../../trash";
 import type { TrashItem, TrashListType } from "../../trash";
@@ -26,6 +26,10 @@ const IDLE: TrashToolbarState = {
 /** The company's trash: four tabs of deleted things to find, restore or delete for good. */
 export default function TrashPage() {
   const { t } = useTranslation();
+  const sortOptions: SortOption[] = [
+    { key: "recent_dates", label: t("recent_dates", "Datas recentes"), order: "desc", sortBy: "deleted_at" },
+    { key: "older_dates", label: t("older_dates", "Datas antigas"), order: "asc", sortBy: "deleted_at" },
+  ];
   const { enterprise } = useEnterpriseContext();
   const role = useEnterpriseRole(enterprise ? String(enterprise.id) : undefined);
   const details = useTaskDetails();
@@ -141,15 +145,12 @@ export default function TrashPage() {
               </motion.button>
             )}
             <SortMenu
-              label={t("sort_text", "Ordenar")}
               order={filters.order}
               sortBy={filters.sortBy}
               setOrder={(order) => setFilters({ order })}
               setSortBy={(sortBy) => setFilters({ sortBy })}
-              options={[
-                { key: "recent_dates", label: t("recent_dates", "Datas recentes"), order: "desc", sortBy: "deleted_at" },
-                { key: "older_dates", label: t("older_dates", "Datas antigas"), order: "asc", sortBy: "deleted_at" },
-              ]}
+              options={sortOptions}
+              defaultSelection={sortOptions[0]}
             />
             <TrashFilterPopover filters={filters} setFilters={setFilters} responsibleCompanyId={responsibleShown ? enterprise?.id : undefined} />
           </div>

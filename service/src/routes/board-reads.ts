@@ -8,7 +8,8 @@ import { columnCardPage, type BoardView } from "../models/board-cards.js";
 import { cardAnswer, pivotEntry } from "../models/card-writes.js";
 import { environmentByUuid } from "../models/environments.js";
 import { columnVisibilityOf, saveColumnVisibility } from "../models/pipelines.js";
-import { isCalendarDay, isUuid, wire } from "../wire.js";
+import { isUuid, wire } from "../wire.js";
+import { cardFilterOf } from "./card-filter-query.js";
 import { columnEnvironment } from "./card-access.js";
 
 const PAGE_SIZE = 8;
@@ -32,37 +33,9 @@ const ColumnQuery = z.looseObject({
 });
 const VisibilityBody = z.object({ column_visibility: z.record(wire.text(120), z.boolean()) });
 
-/** The `filters[...]` entries of a query string, by filter name, as lists of texts. */
-function filtersOf(query: Record<string, unknown>): Map<string, string[]> {
-  const out = new Map<string, string[]>();
-  for (const [key, value] of Object.entries(query)) {
-    const match = /^filters\[([a-z_]+)\](?:\[\d*\])?$/.exec(key);
-    if (!match) continue;
-    const values = (Array.isArray(value) ? value : [value]).filter((v): v is string => typeof v === "string" && v.trim() !== "");
-    out.set(match[1]!, [...(out.get(match[1]!) ?? []), ...values]);
-  }
-  return out;
-}
-
-/** The view of a board or column read: order, search and the filters this service knows. */
+/** The view of a board or column read: order and the filter of the query's nested form. */
 function viewOf(query: Record<string, unknown>, sort: "sort" | "created_at" | undefined): BoardView {
-  const filters = filtersOf(query);
-  const day = (name: string) => {
-    const value = filters.get(name)?.[0];
-    if (value === undefined) return undefined;
-    if (!isCalendarDay(value)) throw badRequest(`Filtro ${name} inválido: use aaaa-mm-dd.`);
-    return value;
-  };
-  const responsible = (filters.get("responsible") ?? []).map(Number).filter((n) => Number.isInteger(n) && n > 0);
-  return {
-    search: typeof query.search === "string" ? query.search : undefined,
-    order: query.order === "desc" ? "desc" : "asc",
-    sortBy: sort ?? "sort",
-    priority: filters.get("priority"),
-    responsible,
-    dueFrom: day("duedate_from"),
-    dueTo: day("duedate_to"),
-  };
+  return { order: query.order === "desc" ? "desc" : "asc", sortBy: sort ?? "sort", filter: cardFilterOf(query, "nested") };
 }
 
 /** The environment of the path's numeric id. */

@@ -39,6 +39,7 @@ import { socialRoutes } from "./social.js";
 import { searchRoutes } from "./search.js";
 import { syncRoutes } from "./sync.js";
 import { templateRoutes } from "./templates.js";
+import { cardFilterRoutes } from "./card-filters.js";
 import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
 import { releaseRoutes } from "./releases.js";
@@ -94,6 +95,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(chatScheduledRoutes);
   await app.register(searchRoutes);
   await app.register(templateRoutes);
+  await app.register(cardFilterRoutes);
   await app.register(cardModelRoutes);
   await app.register(recurrenceRoutes);
   await app.register(uploadRoutes);

@@ -1,0 +1,7 @@
+export {
+  clearPausedMainFilters,
+  isMainFilterPaused,
+  onPausedMainFiltersChange,
+  setMainFilterPaused,
+  PAUSED_CACHE_LIMIT,
+} from "./paused-main-filters";

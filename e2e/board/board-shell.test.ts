@@ -53,7 +53,7 @@ test("the board opens in the shell window, a dragged card moves and the stand-in
   );
   const tileCss = (name: string) => `[data-slot="board-column"][aria-label="${name}"] [data-slot="card-tile"]`;
   await shell.waitFor(() => boxOf(tileCss(source.name)), "the board's tiles", 60_000).catch(async (error: unknown) => {
-    fs.writeFileSync(info.outputPath("board-in-shell-waiting.png"), await shell.screenshot());
+    await shell.screenshot(15_000).then((png) => fs.writeFileSync(info.outputPath("board-in-shell-waiting.png"), png), () => undefined);
     const probe = await shell.executeAsync<string>(
       `const done = arguments[arguments.length - 1];
        fetch("http://127.0.0.1:8787/api/environment/" + arguments[0] + "/board?per_page=8", { headers: { Authorization: "Bearer " + localStorage.getItem("token"), "X-Enterprise-Id": arguments[1] } })

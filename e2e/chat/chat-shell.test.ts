@@ -51,7 +51,7 @@ test("the member's shell window follows the conversation with the owner and send
     `/c/${COMPANY}/chat/${direct.id}/messages`,
   ]);
   await shell.waitFor(() => rowHas("Terminei a pesquisa com clientes"), "the seeded conversation", 60_000).catch(async (error: unknown) => {
-    fs.writeFileSync(info.outputPath("chat-in-shell-waiting.png"), await shell.screenshot());
+    await shell.screenshot(15_000).then((png) => fs.writeFileSync(info.outputPath("chat-in-shell-waiting.png"), png), () => undefined);
     throw error;
   });
   // the window has joined the chat's channel before the owner writes

@@ -26,9 +26,10 @@ interface WireAnswer<T> {
   value: T & { error?: string; message?: string };
 }
 
-async function wire<T>(url: string, method: string, body?: unknown): Promise<T> {
+async function wire<T>(url: string, method: string, body?: unknown, limitMs?: number): Promise<T> {
   const response = await fetch(url, {
     method,
+    ...(limitMs ? { signal: AbortSignal.timeout(limitMs) } : {}),
     headers: body === undefined ? undefined : { "content-type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
@@ -125,9 +126,12 @@ export class WebDriverSession {
     await wire(this.path("/actions"), "DELETE").catch(() => undefined);
   }
 
-  /** The window's content as a PNG. */
-  async screenshot(): Promise<Buffer> {
-    return Buffer.from(await wire<string>(this.path("/screenshot"), "GET"), "base64");
+  /**
+   * The window's content as a PNG. A web process that stopped answering never
+   * draws one, so a test that takes it as evidence of a failure gives a limit.
+   */
+  async screenshot(limitMs?: number): Promise<Buffer> {
+    return Buffer.from(await wire<string>(this.path("/screenshot"), "GET", undefined, limitMs), "base64");
   }
 
   /** Polls until the check passes or the limit runs out. */

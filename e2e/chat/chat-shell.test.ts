@@ -52,7 +52,7 @@ test("the member's shell window follows the conversation with the owner and send
   ]);
   await shell.waitFor(() => rowHas("Terminei a pesquisa com clientes"), "the seeded conversation", 60_000).catch(async (error: unknown) => {
     await shell.screenshot(15_000).then((png) => fs.writeFileSync(info.outputPath("chat-in-shell-waiting.png"), png), () => undefined);
-    throw error;
+    throw new Error(`${String(error)}; the page: ${await shell.describePage()}`);
   });
   // the window has joined the chat's channel before the owner writes
   await shell.waitFor(async () => {

@@ -183,10 +183,7 @@ export async function pageRendered(shell: WebDriverSession, timeoutMs?: number):
     )
     .catch(async (error: unknown) => {
       // Where the page stood says which part held it: the document, its scripts or the first render.
-      const state = await shell
-        .execute<string>("return [location.href, document.readyState, document.scripts.length, document.getElementById('root')?.innerHTML.length ?? 'no root'].join(' ')")
-        .catch((failure: unknown) => `no answer: ${String(failure)}`);
-      throw new Error(`${String(error)}; the page: ${state}`);
+      throw new Error(`${String(error)}; the page: ${await shell.describePage()}`);
     });
 }
 

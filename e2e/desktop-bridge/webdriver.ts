@@ -87,8 +87,20 @@ export class WebDriverSession {
   }
 
   /** Runs a function body in the page and answers its return value. */
-  execute<T>(script: string, args: unknown[] = []): Promise<T> {
-    return wire<T>(this.path("/execute/sync"), "POST", { script, args });
+  execute<T>(script: string, args: unknown[] = [], limitMs?: number): Promise<T> {
+    return wire<T>(this.path("/execute/sync"), "POST", { script, args }, limitMs);
+  }
+
+  /**
+   * Where the page stands, for a failure's message: its address, load and
+   * visibility states and how much the root holds, or why it did not answer.
+   */
+  describePage(): Promise<string> {
+    return this.execute<string>(
+      "return [location.href, document.readyState, document.visibilityState, 'root ' + (document.getElementById('root')?.innerHTML.length ?? 'missing')].join(' ')",
+      [],
+      10_000,
+    ).catch((failure: unknown) => `no answer: ${String(failure)}`);
   }
 
   /** Runs an async function body in the page (its last argument is the callback). */

@@ -38,6 +38,8 @@ const PerDayQuery = z.object({
 
 const GraphicQuery = z.object({
   ...filterFields,
+  duedate_from: day.optional(),
+  duedate_to: day.optional(),
   environment_id: wire.id(),
   enterprise_id: wire.id().optional(),
   from: day.optional(),

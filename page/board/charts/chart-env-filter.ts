@@ -6,6 +6,7 @@ import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { priorityOptions, useEnvironmentLabels } from "../../cards";
 import { useEnvironmentPermission } from "../../environments";
+import { noResponsibleEntry, noTagEntry } from "../calendar/pseudo-values";
 import { emptyFilters, isEmptyFilters, useCardCreatorsQuery, useEnvironmentFilterIntegration } from "../../grid";
 
 const ignore = () => undefined;
@@ -17,9 +18,9 @@ export function useChartEnvironmentFilter(environmentId: number, members: readon
   const labels = useEnvironmentLabels(environmentId).data;
   const lookups = useMemo(
     () => ({
-      members: members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })),
+      members: [...members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })), noResponsibleEntry(t)],
       cardCreators: creators ?? [],
-      tags: (labels ?? []).map((label) => ({ id: label.id, name: label.name })),
+      tags: [...(labels ?? []).map((label) => ({ id: label.id, name: label.name })), noTagEntry(t)],
       priorityOptions: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })),
       t: (key: string, fallback: string) => t(key, fallback),
     }),

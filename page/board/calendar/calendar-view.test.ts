@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { emptyFilters, type CardFilters } from "../../grid";
+import { queryForTab } from "../header/view-tabs";
 import { calendarFiltersOf, calendarParamsOf, perDayParams, type CalendarParams } from "./calendar-view";
 
 const shown = { from: "2031-03-01", to: "2031-04-12" };
@@ -30,5 +31,12 @@ describe("calendar address parameters", () => {
     expect(written.calendar_to).toBeNull();
     const read = Object.fromEntries(Object.entries(written).map(([k, v]) => [k, v ?? (k.endsWith("_from") || k.endsWith("_to") ? "" : [])])) as CalendarParams;
     expect(calendarFiltersOf(read)).toEqual(record);
+  });
+});
+
+describe("leaving the calendar by a tab", () => {
+  it("leaves its parameters behind: the calendar keeps its own record", () => {
+    const query = queryForTab("calendar", "charts", "?calendar_tags=no_tags&calendar_from=2031-03-03&task_id=x", "env-uuid", sessionStorage);
+    expect(query.toString()).toBe("task_id=x");
   });
 });

@@ -115,7 +115,7 @@ test("calendar: the default filter narrows the member's days until this tab paus
   });
   await page.goto(`/c/${DEMO_COMPANY}/e/${PRODUCT}/calendar`);
   await expect.poll(() => asked.at(-1)).toBe("Alta");
-  await page.getByRole("button", { name: "Filtro do ambiente" }).click();
+  await openPanel(page);
   const panel = page.locator('[data-slot="env-filter-panel"]');
   await expect(panel).toContainText("Aplicado pelo ambiente");
   await page.screenshot({ path: "test-results/filters-env-panel-calendar.png" });

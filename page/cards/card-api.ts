@@ -247,14 +247,14 @@ export interface ChildListQuery {
   sortBy?: string;
   sort?: string;
   priority?: string[];
-  filters?: Partial<Record<"responsible" | "priority" | "status" | "tags", string[]>> &
+  filters?: Partial<Record<"responsible" | "priority" | "status" | "tags" | "created_by", string[]>> &
     Partial<Record<"created_from" | "created_to" | "conclusion_from" | "conclusion_to" | "due_date_from" | "due_date_to", string | null>>;
 }
 
 /** Filter lists joined by ","; the pseudo-tag "no_tags" becomes its own flag. */
 export function filterParams(filters: ChildListQuery["filters"] = {}): Record<string, unknown> {
   const out: Record<string, unknown> = {};
-  for (const name of ["responsible", "priority", "status"] as const) {
+  for (const name of ["responsible", "priority", "status", "created_by"] as const) {
     const list = filters[name];
     if (list?.length) out[name] = list.join(",");
   }

@@ -41,6 +41,25 @@ describe("GET /card/per-day", () => {
     expect(await titles("priority=Alta,Baixa")).toEqual(["Revisar contrato", "Outra coisa"]);
   });
 
+  it("applies the board's filter: no responsible, no tag, creator, in-progress status", async () => {
+    const product = envId(DEMO.environments.product.uuid);
+    const [a, b] = db().prepare("SELECT card_id FROM card_pivots WHERE environment_id = ? LIMIT 2").pluck().all(product) as number[];
+    const creator = one<{ user_id: number }>("SELECT user_id FROM cards WHERE id = ?", a).user_id;
+    db().prepare("UPDATE cards SET due_date = '2031-06-02 00:00:00', title = 'Sem ninguém', progress = '50', date_conclusion = NULL WHERE id = ?").run(a);
+    db().prepare("UPDATE cards SET due_date = '2031-06-03 00:00:00', title = 'Com alguém', progress = NULL, user_id = ? WHERE id = ?").run(creator === 1 ? 2 : 1, b);
+    db().prepare("DELETE FROM card_responsables WHERE card_id = ?").run(a);
+    db().prepare("DELETE FROM label_card_actives WHERE card_id = ?").run(a);
+    const someone = one<{ id: number }>("SELECT id FROM users LIMIT 1").id;
+    db().prepare("INSERT OR IGNORE INTO card_responsables (card_id, user_id) VALUES (?, ?)").run(b, someone);
+    const label = one<{ id: number }>("SELECT id FROM label_cards LIMIT 1").id;
+    db().prepare("INSERT OR IGNORE INTO label_card_actives (card_id, label_card_id, created_at) VALUES (?, ?, '2031-01-01 00:00:00')").run(b, label);
+    const titles = async (q: string) => ((await perDay(owner, DEMO.environments.product.uuid, `from=2031-06-01&to=2031-06-30&${q}`)).body.data as any[]).map((e) => e.title);
+    expect(await titles("responsible=none")).toEqual(["Sem ninguém"]);
+    expect(await titles("no_tags=1")).toEqual(["Sem ninguém"]);
+    expect(await titles(`created_by=${creator}`)).toEqual(["Sem ninguém"]);
+    expect(await titles("status=in_progress")).toEqual(["Sem ninguém"]);
+  });
+
   it.each([
     ["a private environment the caller is not in", () => manager, DEMO.environments.finance.uuid, 404],
     ["no environment header", () => owner, "", 400],
@@ -73,6 +92,16 @@ describe("GET /card/graphic", () => {
     const assigned = g.combined_graphic.flatMap((r: any) => r.members).reduce((sum: number, m: any) => sum + m.total_tasks, 0);
     expect(g.total_members_graphic.reduce((sum: number, m: any) => sum + m.leads, 0)).toBe(assigned);
     expect(assigned).toBeGreaterThan(0);
+  });
+
+  it("counts only the cards that pass the filter", async () => {
+    const product = envId(DEMO.environments.product.uuid);
+    const [first] = db().prepare("SELECT card_id FROM card_pivots WHERE environment_id = ? ORDER BY card_id LIMIT 1").pluck().all(product) as number[];
+    db().prepare("UPDATE cards SET priority = 'Baixa' WHERE id IN (SELECT card_id FROM card_pivots WHERE environment_id = ?)").run(product);
+    db().prepare("UPDATE cards SET priority = 'Urgente' WHERE id = ?").run(first);
+    const g = (await graphic(owner, product, "from=1970-01-01&to=2100-01-01&priority=Urgente")).body.graphic;
+    expect(g.total_leads).toBe(1);
+    expect(g.total_leads_column_graphic.reduce((sum: number, c: any) => sum + c.cards_count, 0)).toBe(1);
   });
 
   it("counts nothing for a period before any card was made", async () => {

@@ -18,7 +18,7 @@ import { PageLoadingSkeleton } from "../../core/routes/skeletons";
 import { useIsMobile } from "../../core/sidebar";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { EnvironmentViewFrame, ToolbarSearch } from "../header";
+import { EnvironmentViewFrame, useEnvironmentMembers } from "../header";
 import { ViewToolbarActions } from "../toolbar";
 import { CalendarAgenda, type AgendaColors } from "./CalendarAgenda";
 import { CalendarEventCard } from "./CalendarEventCard";
@@ -31,12 +31,15 @@ import { useRecurringItems } from "./recurring-items";
 import { readCalendarView, storeCalendarView, type CalendarViewKey } from "./view-memory";
 import { useCardsPerDay, useMoveDueDate } from "./use-calendar-data";
 import { useCalendarEnvironmentFilter } from "./calendar-env-filter";
-import { EnvironmentFilterControls } from "../../grid";
+import { useCalendarFilterSection } from "./calendar-filter-section";
+import { perDayParams, useCalendarView } from "./calendar-view";
+import { FilterSectionBar } from "../../grid";
 
 // Options given to the grid keep their identity between renders: a new one makes it redraw everything.
 const eventContent = (arg: EventContentArg) => <CalendarEventCard arg={arg} />;
 const PLUGINS = [dayGridPlugin, timeGridPlugin, interactionPlugin];
 const NO_DAYS: ReadonlyMap<string, unknown> = new Map();
+const NO_MEMBERS: never[] = [];
 const EVENT_ORDER = "moreLast,start,-duration,allDay,title";
 const HOURS_FORMAT = { hour: "2-digit", minute: "2-digit", hour12: false } as const;
 
@@ -82,10 +85,21 @@ function EnvironmentCalendar() {
   const [currentStart, setCurrentStart] = useState(() => new Date());
   const [today, setToday] = useState(() => startOfDay(new Date()));
   const [selectedDay, setSelectedDay] = useState(() => startOfDay(new Date()));
-  const [search, setSearch] = useState("");
-
-  const envFilter = useCalendarEnvironmentFilter(env.id);
-  const perDay = useCardsPerDay({ companyUuid: enterprise?.uuid, environmentUuid: env.uuid, search, range, filters: envFilter.filters });
+  const filterView = useCalendarView(env.uuid);
+  const { search } = filterView;
+  const members = useEnvironmentMembers(env.id).data;
+  const envFilter = useCalendarEnvironmentFilter({ environmentId: env.id, filters: filterView.filters, members: members ?? NO_MEMBERS, restore: filterView.restore, clear: filterView.clear });
+  const query = useMemo(() => perDayParams(envFilter.apiFilters, range), [envFilter.apiFilters, range]);
+  const perDay = useCardsPerDay({ companyUuid: enterprise?.uuid, environmentUuid: env.uuid, search, query });
+  const filterSection = useCalendarFilterSection({
+    calendar: filterView,
+    members: members ?? NO_MEMBERS,
+    creators: envFilter.creators,
+    tags: envFilter.tags,
+    month: currentStart,
+    panel: envFilter.panel,
+    saveAsEnvDefault: envFilter.saveAsEnvDefault,
+  });
   const recurring = useRecurringItems(canEdit);
   const [creating, setCreating] = useState<CalendarEventInput[]>([]);
   const [createAt, setCreateAt] = useState<Date | null>(null);
@@ -238,11 +252,10 @@ function EnvironmentCalendar() {
     <EnvironmentViewFrame
       documentTitle={t("Calendar", "Calendário")}
       filterSection={
-        <div className="flex flex-wrap items-center gap-2 px-3 pt-2">
-          <ToolbarSearch value={search} onSearch={setSearch} />
-          <EnvironmentFilterControls panel={envFilter.panel} />
-          <ViewToolbarActions onCreateBlank={() => setCreateAt(startOfDay(new Date()))} />
-        </div>
+        <FilterSectionBar
+          className="px-3 pt-2"
+          section={{ ...filterSection, trailingActions: <ViewToolbarActions onCreateBlank={() => setCreateAt(startOfDay(new Date()))} /> }}
+        />
       }
     >
       <div data-slot="environment-calendar" className="flex min-h-0 flex-1 flex-col overflow-auto px-3 pb-3">

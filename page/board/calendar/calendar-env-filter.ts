@@ -1,57 +1,47 @@
-// The environment's default filter on the calendar: its panel, and the
-// narrowing it puts on the per-day cards while it applies in this tab.
+// The calendar's own filters united with the environment's default filter:
+// the record its per-day request is built from, the panel and the save-for-all offer.
 import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
-import { priorityOptions, useEnvironmentLabels, type PerDayQuery } from "../../cards";
+import { priorityOptions, useEnvironmentLabels } from "../../cards";
 import { useEnvironmentPermission } from "../../environments";
-import { emptyFilters, useCardCreatorsQuery, useEnvironmentFilterIntegration, type CardFilters } from "../../grid";
-import { useEnvironmentMembers } from "../header";
+import { noResponsibleEntry, noTagEntry } from "./pseudo-values";
+import { useCardCreatorsQuery, useEnvironmentFilterIntegration, type CardFilters } from "../../grid";
 
-const ignore = () => undefined;
-
-/** The per-day request's filters: the lists and the creation and conclusion ranges (the grid's range is the due range). */
-export function perDayFilters(filters: CardFilters): PerDayQuery["filters"] {
-  return {
-    responsible: filters.responsible,
-    priority: filters.priority,
-    status: filters.status,
-    tags: filters.tags,
-    created_from: filters.created_from,
-    created_to: filters.created_to,
-    conclusion_from: filters.conclusion_from,
-    conclusion_to: filters.conclusion_to,
-  };
+export interface CalendarFilterInput {
+  environmentId: number;
+  /** The calendar's own filters, the due range included. */
+  filters: CardFilters;
+  members: readonly { id: number | string; name?: string | null }[];
+  restore: (filters: CardFilters) => void;
+  clear: () => void;
 }
 
-export function useCalendarEnvironmentFilter(environmentId: number) {
+export function useCalendarEnvironmentFilter({ environmentId, filters, members, restore, clear }: CalendarFilterInput) {
   const { t } = useTranslation();
   const { hasMinPermission } = useEnvironmentPermission();
-  const members = useEnvironmentMembers(environmentId).data;
   const creators = useCardCreatorsQuery(environmentId).data;
   const labels = useEnvironmentLabels(environmentId).data;
+  const tags = useMemo(() => (labels ?? []).map((label) => ({ id: label.id, name: label.name })), [labels]);
   const lookups = useMemo(
     () => ({
-      members: (members ?? []).map((m) => ({ id: m.id, name: m.name ?? String(m.id) })),
+      members: [...members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })), noResponsibleEntry(t)],
       cardCreators: creators ?? [],
-      tags: (labels ?? []).map((label) => ({ id: label.id, name: label.name })),
+      tags: [...tags, noTagEntry(t)],
       priorityOptions: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })),
       t: (key: string, fallback: string) => t(key, fallback),
     }),
-    [members, creators, labels, t],
+    [members, creators, tags, t],
   );
-  // the calendar has no filters of its own yet, so there is nothing to restore or to save for all
+  // unlike the board and the list, the calendar's due range goes through the merge with the rest
   const integration = useEnvironmentFilterIntegration({
     environmentId,
     view: "calendar",
     canManage: hasMinPermission("complete_access"),
-    sessionFilters: emptyFilters,
-    baseCardFilters: emptyFilters,
-    onRestoreSession: ignore,
-    onClearSession: ignore,
+    sessionFilters: filters,
+    baseCardFilters: filters,
+    onRestoreSession: restore,
+    onClearSession: clear,
     lookups,
-    syncSession: false,
   });
-  const { apiFilters } = integration;
-  const filters = useMemo(() => perDayFilters(apiFilters), [apiFilters]);
-  return { filters, panel: integration.panel };
+  return { apiFilters: integration.apiFilters, panel: integration.panel, saveAsEnvDefault: integration.saveAsEnvDefault, creators: creators ?? [], tags };
 }

@@ -2,7 +2,8 @@
 // range, and a card's due date moved by a drop.
 import { useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useCallback } from "react";
-import { fetchCardsPerDay, useUpdateDueDateMutation, writeHeld, type PerDayQuery } from "../../cards";
+import { fetchCardsPerDay, useUpdateDueDateMutation, writeHeld } from "../../cards";
+import type { PerDayParams } from "./calendar-view";
 import { parsePerDay, type PerDayEntry } from "./calendar-events";
 
 export const PER_DAY_FAMILY = "cards-per-day";
@@ -11,21 +12,21 @@ export interface PerDayRequest {
   companyUuid: string | undefined;
   environmentUuid: string | undefined;
   search: string;
-  /** The shown range: the first day and the day after the last, "yyyy-MM-dd". */
-  range: { from: string; to: string } | null;
-  /** The environment's default filter while it applies. */
-  filters?: PerDayQuery["filters"];
+  /** The due range (the shown one when no date filter starts) and the filters, as `perDayParams` gives them. */
+  query: PerDayParams;
 }
 
 export const perDayKey = (r: PerDayRequest) =>
-  [PER_DAY_FAMILY, r.companyUuid ?? "unknown-enterprise", r.environmentUuid ?? "unknown-environment", "due_date", r.search, r.range?.from ?? "", r.range?.to ?? "", r.filters ?? {}] as const;
+  [PER_DAY_FAMILY, r.companyUuid ?? "unknown-enterprise", r.environmentUuid ?? "unknown-environment", "due_date", r.search, r.query] as const;
 
 export function useCardsPerDay(r: PerDayRequest) {
+  const { from, to, filters } = r.query;
   return useQuery({
     queryKey: perDayKey(r),
     queryFn: async (): Promise<PerDayEntry[]> =>
-      parsePerDay(await fetchCardsPerDay({ type: "due_date", ...(r.search ? { search: r.search } : {}), from: r.range!.from, to: r.range!.to, filters: r.filters })),
-    enabled: Boolean(r.companyUuid && r.environmentUuid && r.range),
+      parsePerDay(await fetchCardsPerDay({ type: "due_date", ...(r.search ? { search: r.search } : {}), from, to, filters })),
+    // until the grid reports its dates, only a date filter bounds the request
+    enabled: Boolean(r.companyUuid && r.environmentUuid && (from || filters.created_from || filters.conclusion_from)),
   });
 }
 

@@ -28,8 +28,11 @@ import {
 } from "./chart-stats";
 import { useHiddenSeries, type ChartKey } from "./hidden-series";
 import { useChartStats } from "./use-chart-stats";
+import { useChartEnvironmentFilter } from "./chart-env-filter";
+import { EnvironmentFilterControls } from "../../grid";
 
 const K = "environment.graphic.dashboard.";
+const NO_MEMBERS: never[] = [];
 type T = (key: string, fallback: string, values?: Record<string, unknown>) => string;
 
 export default function EnvironmentViewGraphic() {
@@ -47,8 +50,9 @@ function EnvironmentCharts() {
   const { enterprise } = useEnterpriseContext();
   const [period, setPeriod] = useState<ChartPeriod>(() => defaultPeriod());
   const [creating, setCreating] = useState(false);
-  const stats = useChartStats(env.id, enterprise?.id, period);
   const members = useEnvironmentMembers(env.id);
+  const envFilter = useChartEnvironmentFilter(env.id, members.data ?? NO_MEMBERS);
+  const stats = useChartStats(env.id, enterprise?.id, period, envFilter.filter);
   const locale = (i18n.language || "pt-BR").startsWith("en") ? "en-US" : "pt-BR";
   const active = period.from !== WHOLE_HISTORY_START;
 
@@ -84,6 +88,7 @@ function EnvironmentCharts() {
           {t("clear_filters", "Limpar filtros")}
         </button>
       ) : null}
+      <EnvironmentFilterControls panel={envFilter.panel} />
       <ViewToolbarActions onCreateBlank={() => setCreating(true)} />
     </div>
   );

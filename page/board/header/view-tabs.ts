@@ -75,7 +75,8 @@ export function queryForTab(from: ViewTab, to: ViewTab, search: string, environm
   }
   const next = new URLSearchParams();
   for (const [name, value] of current.entries()) {
-    if (!name.startsWith("board_") && !name.startsWith("listkanban_")) next.append(name, value);
+    // the calendar keeps its own record of its parameters when it closes
+    if (!name.startsWith("board_") && !name.startsWith("listkanban_") && !name.startsWith("calendar_")) next.append(name, value);
   }
   const toPrefix = PREFIX[to];
   if (toPrefix) {

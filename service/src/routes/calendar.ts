@@ -3,45 +3,49 @@ import { z } from "zod";
 import { environmentOfRequest, membershipOfRequest, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
-import { calendarCardIds, chartCounts, type CalendarFilter } from "../models/calendar-cards.js";
+import { calendarCardIds, chartCounts } from "../models/calendar-cards.js";
 import { cardAnswer } from "../models/card-writes.js";
 import { pipelineById } from "../models/boards.js";
 import { wire } from "../wire.js";
 import { scopeEnvironment } from "./board-reads.js";
+import { cardFilterOf } from "./card-filter-query.js";
 
 const day = wire.day("Use aaaa-mm-dd.");
 const commaList = wire.text(2000);
 
-const PerDayQuery = z.object({
-  type: z.literal("due_date").optional(),
-  search: wire.text(255).optional(),
+// The card filter in its flat form, as the calendar and the charts send it.
+const filterFields = {
   responsible: commaList.optional(),
   priority: commaList.optional(),
   status: commaList.optional(),
   tags: commaList.optional(),
+  created_by: commaList.optional(),
   no_tags: wire.int().min(0).max(1).optional(),
-  from: day.optional(),
-  to: day.optional(),
   created_from: day.optional(),
   created_to: day.optional(),
   conclusion_from: day.optional(),
   conclusion_to: day.optional(),
+};
+
+const PerDayQuery = z.object({
+  type: z.literal("due_date").optional(),
+  search: wire.text(255).optional(),
+  // the due range
+  from: day.optional(),
+  to: day.optional(),
+  ...filterFields,
 });
 
 const GraphicQuery = z.object({
+  ...filterFields,
+  duedate_from: day.optional(),
+  duedate_to: day.optional(),
   environment_id: wire.id(),
   enterprise_id: wire.id().optional(),
   from: day.optional(),
   to: day.optional(),
   days: wire.int().min(1).max(3650).optional(),
 });
-
-const texts = (value?: string) =>
-  (value ?? "")
-    .split(",")
-    .map((s) => s.trim())
-    .filter((s) => s !== "");
-const ids = (value?: string) => texts(value).map(Number).filter((n) => Number.isInteger(n) && n > 0);
 
 const queryEnvironment: EnvironmentLocator = (request) => [(request.query as z.infer<typeof GraphicQuery>).environment_id];
 
@@ -58,21 +62,7 @@ export const calendarRoutes: FastifyPluginAsync = async (app) => {
     { config: { access: { environment: "view", from: scopeEnvironment }, query: PerDayQuery } },
     async (request) => {
       const { environment } = environmentOfRequest(request);
-      const q = request.query;
-      const filter: CalendarFilter = {
-        search: q.search,
-        responsible: ids(q.responsible),
-        priority: texts(q.priority),
-        status: texts(q.status),
-        tags: ids(q.tags),
-        noTags: q.no_tags === 1,
-        dueFrom: q.from,
-        dueTo: q.to,
-        createdFrom: q.created_from,
-        createdTo: q.created_to,
-        conclusionFrom: q.conclusion_from,
-        conclusionTo: q.conclusion_to,
-      };
+      const filter = cardFilterOf(request.query, "flat", { duedate_from: "from", duedate_to: "to" });
       // the calendar's hover card names the environment and the column (the environment's field is spelled so on the wire)
       const environemnt = { id: environment.id, uuid: environment.uuid, name: environment.name, color: environment.color, photo: environment.photo };
       const data = calendarCardIds(db, environment.id, filter).flatMap((id) => {
@@ -86,7 +76,7 @@ export const calendarRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  // The charts' counts of an environment's cards created in a period.
+  // The charts' counts of an environment's cards created in a period, narrowed by the view's filter.
   app.get<{ Querystring: z.infer<typeof GraphicQuery> }>(
     "/card/graphic",
     { config: { access: { environment: "view", from: queryEnvironment }, query: GraphicQuery } },
@@ -100,7 +90,8 @@ export const calendarRoutes: FastifyPluginAsync = async (app) => {
       const period =
         q.from && q.to ? { from: q.from, to: q.to } : { from: dayOf(new Date(now.getTime() - (q.days ?? 7) * DAY_MS)), to: today };
       if (period.from > period.to) throw badRequest("O início do período vem depois do fim.");
-      const counts = chartCounts(db, environment.id, period);
+      // the period is the creation range; the view's filter narrows the cards inside it
+      const counts = chartCounts(db, environment.id, period, cardFilterOf(q, "flat"));
       const since = (days: number) => counts.createdSince(dayOf(new Date(now.getTime() - days * DAY_MS)));
       const people = new Map<number, { id: number; name: string; leads: number }>();
       for (const row of counts.load) {

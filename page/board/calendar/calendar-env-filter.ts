@@ -4,7 +4,6 @@ import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { priorityOptions, useEnvironmentLabels } from "../../cards";
 import { useEnvironmentPermission } from "../../environments";
-import { noResponsibleEntry, noTagEntry } from "./pseudo-values";
 import { useCardCreatorsQuery, useEnvironmentFilterIntegration, type CardFilters } from "../../grid";
 
 export interface CalendarFilterInput {
@@ -24,9 +23,9 @@ export function useCalendarEnvironmentFilter({ environmentId, filters, members, 
   const tags = useMemo(() => (labels ?? []).map((label) => ({ id: label.id, name: label.name })), [labels]);
   const lookups = useMemo(
     () => ({
-      members: [...members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })), noResponsibleEntry(t)],
+      members: members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })),
       cardCreators: creators ?? [],
-      tags: [...tags, noTagEntry(t)],
+      tags,
       priorityOptions: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })),
       t: (key: string, fallback: string) => t(key, fallback),
     }),

@@ -6,7 +6,6 @@ import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { priorityOptions, useEnvironmentLabels } from "../../cards";
 import { useEnvironmentPermission } from "../../environments";
-import { noResponsibleEntry, noTagEntry } from "../calendar/pseudo-values";
 import { emptyFilters, isEmptyFilters, useCardCreatorsQuery, useEnvironmentFilterIntegration } from "../../grid";
 
 const ignore = () => undefined;
@@ -18,9 +17,9 @@ export function useChartEnvironmentFilter(environmentId: number, members: readon
   const labels = useEnvironmentLabels(environmentId).data;
   const lookups = useMemo(
     () => ({
-      members: [...members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })), noResponsibleEntry(t)],
+      members: members.map((m) => ({ id: m.id, name: m.name ?? String(m.id) })),
       cardCreators: creators ?? [],
-      tags: [...(labels ?? []).map((label) => ({ id: label.id, name: label.name })), noTagEntry(t)],
+      tags: (labels ?? []).map((label) => ({ id: label.id, name: label.name })),
       priorityOptions: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })),
       t: (key: string, fallback: string) => t(key, fallback),
     }),

@@ -1,5 +1,5 @@
 // The environment's main filter as labelled chip groups for the filter bar's panel.
-import type { CardFilters } from "./card-filters";
+import { NO_TAGS, type CardFilters } from "./card-filters";
 
 export interface NamedOption {
   id: string | number;
@@ -51,12 +51,14 @@ function rangeText(from: string | null, to: string | null): string | null {
 
 export function describeMainFilter(filter: CardFilters, lookups: FilterLookups): FilterChipGroup[] {
   const { t } = lookups;
-  const nameIn = (options: NamedOption[]) => (value: string): FilterChip => ({
+  // "none" and "no_tags" stand for no responsible and no tag, not for ids.
+  const pseudo: Record<string, string> = { none: t("no_responsible", "Sem responsável"), [NO_TAGS]: t("environment.kanban.filters.tags.no_tags", "Sem tag") };
+  const nameIn = (options: NamedOption[], pseudoValue: string) => (value: string): FilterChip => ({
     value,
-    label: options.find((option) => String(option.id) === value)?.name ?? `#${value}`,
+    label: options.find((option) => String(option.id) === value)?.name ?? (value === pseudoValue ? pseudo[value]! : `#${value}`),
   });
   const groups: FilterChipGroup[] = [
-    { key: "responsible", label: t("responsible_text", "Responsável"), values: filter.responsible.map(nameIn(lookups.members)) },
+    { key: "responsible", label: t("responsible_text", "Responsável"), values: filter.responsible.map(nameIn(lookups.members, "none")) },
     {
       key: "priority",
       label: t("priority_text", "Prioridade"),
@@ -73,8 +75,8 @@ export function describeMainFilter(filter: CardFilters, lookups: FilterLookups):
         return { value, label: name ? t(name[0], name[1]) : value };
       }),
     },
-    { key: "tags", label: t("labels_text", "Etiquetas"), values: filter.tags.map(nameIn(lookups.tags)) },
-    { key: "created_by", label: t("created_by_text", "Criado por"), values: filter.created_by.map(nameIn(lookups.cardCreators)) },
+    { key: "tags", label: t("labels_text", "Etiquetas"), values: filter.tags.map(nameIn(lookups.tags, NO_TAGS)) },
+    { key: "created_by", label: t("created_by_text", "Criado por"), values: filter.created_by.map(nameIn(lookups.cardCreators, "")) },
   ];
   const ranges: [ChipGroupKey, string, string, string | null, string | null][] = [
     ["due_date", "due_date", "Vencimento", filter.duedate_from, filter.duedate_to],

@@ -54,6 +54,11 @@ describe("describeMainFilter", () => {
     ]);
     expect(describeMainFilter(emptyFilters, lookups)).toEqual([]);
   });
+
+  it("names no responsible and no tag, which are not ids", () => {
+    const groups = describeMainFilter({ ...emptyFilters, responsible: ["none"], tags: ["no_tags"], created_by: ["none"] }, lookups);
+    expect(groups.map((group) => group.values)).toEqual([[{ value: "none", label: "Sem responsável" }], [{ value: "no_tags", label: "Sem tag" }], [{ value: "none", label: "#none" }]]);
+  });
 });
 
 describe("parseCardCreators", () => {

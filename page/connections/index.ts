@@ -1,5 +1,40 @@
-// Connections between companies.
+// Vorn Connect: companies linked to share members and chats. The chat pages
+// read the sent invitations and a connection's shared members through the
+// hooks below and open the invitation dialog by its id.
 import type { Feature } from "../core/boot/feature";
+import { lazyNamed } from "../core/boot/lazy-named";
 import { connectionRoutes } from "./routes";
 
-export const connectionsFeature: Feature = { name: "connections", routes: connectionRoutes };
+export { enterpriseConnectionKeys } from "./model/connection-keys";
+export { enterpriseConnectionsApi } from "./model/connections-api";
+export {
+  useAcceptConnectionInvite,
+  useCancelConnection,
+  useCancelConnectionInvite,
+  useConnectionInviteInfo,
+  useConnectionSharedUsers,
+  useEnterpriseConnectionsList,
+  useRejectConnectionInvite,
+  useRemoveConnectionSharedUser,
+  useSendConnectionInvite,
+  useSentConnectionInvites,
+  useShareConnectionUsers,
+} from "./model/connection-queries";
+export { pendingInvites } from "./model/connection-rules";
+export type {
+  ConnectionInviteInfo,
+  ConnectionSharedUser,
+  EnterpriseConnection,
+  EnterpriseConnectionInvite,
+  ReceivedConnectionInvite,
+  ShareUsersResult,
+} from "./model/connection-records";
+export const CONNECTION_INVITE_DIALOG = "enterprise-connection-invite";
+
+export const connectionsFeature: Feature = {
+  name: "connections",
+  routes: connectionRoutes,
+  frameDialogs: {
+    [CONNECTION_INVITE_DIALOG]: lazyNamed(() => import("./settings/SendEnterpriseConnectionInviteDialog"), "SendEnterpriseConnectionInviteDialog"),
+  },
+};

@@ -1,8 +1,10 @@
 // Vorn Connect: companies linked to share members and chats. The chat pages
 // read the sent invitations and a connection's shared members through the
 // hooks below and open the invitation dialog by its id.
+import { provideConnectionInviteActions } from "../companies";
 import type { Feature } from "../core/boot/feature";
 import { lazyNamed } from "../core/boot/lazy-named";
+import { connectionInviteActions } from "./model/invite-actions";
 import { connectionRoutes } from "./routes";
 
 export { enterpriseConnectionKeys } from "./model/connection-keys";
@@ -34,6 +36,8 @@ export const CONNECTION_INVITE_DIALOG = "enterprise-connection-invite";
 export const connectionsFeature: Feature = {
   name: "connections",
   routes: connectionRoutes,
+  // Company management accepts and rejects received invitations through these calls.
+  bind: () => provideConnectionInviteActions(connectionInviteActions),
   frameDialogs: {
     [CONNECTION_INVITE_DIALOG]: lazyNamed(() => import("./settings/SendEnterpriseConnectionInviteDialog"), "SendEnterpriseConnectionInviteDialog"),
   },

@@ -78,17 +78,3 @@ export function matchingPeople<T extends { name?: string | null; email?: string 
   if (!want) return [...people];
   return people.filter((p) => (p.name ?? "").toLowerCase().includes(want) || (p.email ?? "").toLowerCase().includes(want));
 }
-
-export interface CardCompanyChoice<T> {
-  /** How the choice shows: a menu with several companies, the name with one, nothing with none. */
-  mode: "menu" | "single" | "none";
-  /** The company the accept button uses, if any. */
-  company: T | undefined;
-}
-
-/** The company a received-invitation card accepts for: the one picked, else the only active company. */
-export function cardCompanyChoice<T extends { id: number }>(active: readonly T[], pickedId: number | undefined): CardCompanyChoice<T> {
-  if (active.length === 0) return { mode: "none", company: undefined };
-  if (active.length === 1) return { mode: "single", company: active[0] };
-  return { mode: "menu", company: active.find((c) => c.id === pickedId) };
-}

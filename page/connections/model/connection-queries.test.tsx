@@ -34,7 +34,8 @@ function setup() {
 
 describe("what each change marks stale", () => {
   const ok = () => HttpResponse.json({ message: "ok", data: { shared_user_ids: [], already_shared: [], invalid_user_ids: [] } });
-  it.each([
+  type Change = () => { mutateAsync: (argument: never) => Promise<unknown> };
+  it.each<[string, Change, unknown, unknown[]]>([
     ["sending an invitation", () => useSendConnectionInvite(), "a@b.com", [keys.sent()]],
     ["accepting", () => useAcceptConnectionInvite(), { uuid: "u-1", enterpriseId: 7 }, [keys.all]],
     ["rejecting", () => useRejectConnectionInvite(), "u-1", [keys.received()]],
@@ -42,12 +43,12 @@ describe("what each change marks stale", () => {
     ["sharing", () => useShareConnectionUsers(CONNECTION), [3, 4], [keys.sharedUsers(CONNECTION), keys.list(), ["enterprise-users"]]],
     ["removing a share", () => useRemoveConnectionSharedUser(CONNECTION), 9, [keys.sharedUsers(CONNECTION), keys.list(), ["enterprise-users"], ["directories"]]],
     ["ending a connection", () => useCancelConnection(), CONNECTION, [keys.list(), ["enterprise-users"], ["directories"]]],
-  ] as const)("%s", async (_name, hook, argument, expected) => {
+  ])("%s", async (_name, hook, argument, expected) => {
     server.use(http.all("*/enterprise-connections/*", ok));
     const { client, wrapper } = setup();
     const spy = vi.spyOn(client, "invalidateQueries");
     const { result } = renderHook(hook, { wrapper });
-    await act(() => (result.current.mutateAsync as (a: unknown) => Promise<unknown>)(argument));
+    await act(() => result.current.mutateAsync(argument as never));
     expect(spy.mock.calls.map(([filters]) => filters?.queryKey)).toEqual(expected);
   });
 

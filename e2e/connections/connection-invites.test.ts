@@ -89,6 +89,30 @@ test("an invitation is rejected from company management only after the confirmat
   expect(sent.find((i) => i.recipient_email === "manager@demo.vorn.test")?.status).toBe("rejected");
 });
 
+test("accepting from company management, with a company picked, opens the new connection", async ({ context, page }) => {
+  await page.setViewportSize({ width: 1280, height: 860 });
+  const owner = await signInDemo("owner@demo.vorn.test");
+  await invite(owner, "manager@demo.vorn.test");
+  const manager = await signInDemo("manager@demo.vorn.test");
+  await context.addInitScript((stored) => {
+    localStorage.setItem("token", stored.token);
+    localStorage.setItem("user", JSON.stringify(stored.user));
+  }, manager);
+
+  await page.goto("/manage-enterprises?tab=convites");
+  const card = page.locator('[data-testid="connection-invite-card"]', { hasText: "Demo" });
+  // Two active companies: nothing is chosen for the card until the manager picks one.
+  const accept = card.getByRole("button", { name: "Aceitar" });
+  await expect(accept).toBeDisabled();
+  await card.getByRole("button", { name: "Selecione uma empresa" }).click();
+  await page.getByRole("button", { name: "Demo Filial" }).click();
+  await expect(card.getByRole("button", { name: "Demo Filial" })).toBeVisible();
+  await accept.click();
+  await expect(toast(page, "Conexão aceita!")).toBeVisible();
+  await expect(page).toHaveURL(new RegExp(`/c/${BRANCH}/settings/vorn-connect/[0-9a-f-]{36}$`));
+  await expect(page.locator('[data-slot="vorn-connect-partner"]')).toContainText("Demo");
+});
+
 test("a new address signs up from the invitation and lands in the connection's chat after onboarding", async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 860 });
   const owner = await signInDemo("owner@demo.vorn.test");

@@ -4,7 +4,6 @@
 import { provideConnectionInviteActions } from "../companies";
 import type { Feature } from "../core/boot/feature";
 import { lazyNamed } from "../core/boot/lazy-named";
-import { connectionInviteActions } from "./model/invite-actions";
 import { connectionRoutes } from "./routes";
 
 export { enterpriseConnectionKeys } from "./model/connection-keys";
@@ -22,7 +21,7 @@ export {
   useSentConnectionInvites,
   useShareConnectionUsers,
 } from "./model/connection-queries";
-export { pendingInvites } from "./model/connection-rules";
+export { pendingInvites } from "./model/connection-records";
 export type {
   ConnectionInviteInfo,
   ConnectionSharedUser,
@@ -36,8 +35,13 @@ export const CONNECTION_INVITE_DIALOG = "enterprise-connection-invite";
 export const connectionsFeature: Feature = {
   name: "connections",
   routes: connectionRoutes,
-  // Company management accepts and rejects received invitations through these calls.
-  bind: () => provideConnectionInviteActions(connectionInviteActions),
+  // Company management accepts and rejects received invitations through these
+  // calls, which load with its page.
+  bind: () =>
+    provideConnectionInviteActions({
+      accept: (uuid, enterpriseId) => import("./model/invite-actions").then((m) => m.connectionInviteActions.accept(uuid, enterpriseId)),
+      reject: (uuid) => import("./model/invite-actions").then((m) => m.connectionInviteActions.reject(uuid)),
+    }),
   frameDialogs: {
     [CONNECTION_INVITE_DIALOG]: lazyNamed(() => import("./settings/SendEnterpriseConnectionInviteDialog"), "SendEnterpriseConnectionInviteDialog"),
   },

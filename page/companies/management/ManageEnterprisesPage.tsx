@@ -22,7 +22,8 @@ import {
 import { useEnterpriseContext } from "../enterprise-context";
 import type { Enterprise } from "../types";
 import { CompanyCard, StateBadge } from "./CompanyCard";
-import { connectionInviteActions, parseConnectionInvite, type ConnectionInvite } from "./connection-invite";
+import { parseConnectionInvite, type ConnectionInvite } from "./connection-invite";
+import { connectionInviteActions } from "./connection-invite-actions";
 import { ConnectionInviteCard } from "./ConnectionInviteCard";
 import { describeFailure } from "./failure-log";
 import {

@@ -1,5 +1,5 @@
-// Received connection invitations as the company list carries them, the
-// company a card accepts for, and the calls the connections feature hands in.
+// Received connection invitations as the company list carries them and the
+// company a card accepts for.
 import { z } from "zod";
 
 const Company = z
@@ -36,22 +36,4 @@ export function cardCompanyChoice<T extends { id: number }>(active: readonly T[]
   if (active.length === 0) return { mode: "none", company: undefined };
   if (active.length === 1) return { mode: "single", company: active[0] };
   return { mode: "menu", company: active.find((c) => c.id === pickedId) };
-}
-
-export interface ConnectionInviteActions {
-  /** Accepts for a company by its numeric id; answers the new connection's uuid when the service gives it. */
-  accept: (uuid: string, enterpriseId: number) => Promise<{ connectionUuid?: string }>;
-  reject: (uuid: string) => Promise<void>;
-}
-
-let actions: ConnectionInviteActions | null = null;
-
-/** The connections feature hands its accept and reject calls in once, at start. */
-export function provideConnectionInviteActions(next: ConnectionInviteActions): void {
-  actions = next;
-}
-
-export function connectionInviteActions(): ConnectionInviteActions {
-  if (!actions) throw new Error("connection invitation calls were not provided");
-  return actions;
 }

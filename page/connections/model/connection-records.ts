@@ -30,6 +30,9 @@ const Invite = z.object({
 });
 export type EnterpriseConnectionInvite = z.infer<typeof Invite>;
 
+/** The invitations still waiting on an answer, in the service's order. */
+export const pendingInvites = (invites: readonly EnterpriseConnectionInvite[]) => invites.filter((invite) => invite.status === "pending");
+
 const InviteInfo = z.object({
   sender_enterprise: Company,
   sent_by: z.object({ name: z.string().nullish().transform((name) => name ?? "") }).catch({ name: "" }),

@@ -4,7 +4,7 @@ import { formatDistance } from "date-fns";
 import { enUS, ptBR } from "date-fns/locale";
 import { z } from "zod";
 import { parseWireTime } from "../../core/time";
-import type { EnterpriseConnection, EnterpriseConnectionInvite, ShareUsersResult } from "./connection-records";
+import type { EnterpriseConnection, ShareUsersResult } from "./connection-records";
 import { failureReason } from "./connection-records";
 
 /**
@@ -47,8 +47,6 @@ export function shareToasts(result: ShareUsersResult): ShareToast[] {
   if (k > 0) toasts.push({ kind: "warning", text: `${k} membro(s) inválido(s) ignorado(s).` });
   return toasts;
 }
-
-export const pendingInvites = (invites: readonly EnterpriseConnectionInvite[]) => invites.filter((invite) => invite.status === "pending");
 
 export function connectionTotals(connections: readonly EnterpriseConnection[]) {
   return connections.reduce(

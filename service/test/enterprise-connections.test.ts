@@ -125,6 +125,9 @@ describe("invitations", () => {
     const companies = (await t.call("GET", "/api/users/all-enterprises", { token: manager })).body.data;
     const branchId = companies.enterprises.data.find((e: any) => e.uuid === DEMO.branch.uuid).id;
     expect(companies.connection_invites.data).toEqual([expect.objectContaining({ uuid, enterprise: expect.objectContaining({ name: "Demo" }), invited_by: { name: DEMO.users.owner.name } })]);
+    const searched = async (text: string) =>
+      (await t.call("GET", `/api/users/all-enterprises?search_connections=${encodeURIComponent(text)}`, { token: manager })).body.data.connection_invites.data.length;
+    expect([await searched("dem"), await searched("parceira")]).toEqual([1, 0]);
     // Company management names the company by its numeric id.
     const accepted = await t.call("POST", `/api/enterprise-connections/invites/${uuid}/accept`, { token: manager, body: { enterprise_id: branchId } });
     expect(accepted.status).toBe(200);

@@ -1,6 +1,6 @@
 import { Building2, Inbox, LayoutGrid, Loader2, Plus, Trash2 } from "lucide-react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useMemo, useRef, useState, type ReactNode } from "react";
+import { useRef, useState, type ReactNode } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useAuth } from "../../auth";
 import { useDebounce } from "../../core/hooks";
@@ -92,12 +92,7 @@ export default function ManageEnterprisesPage() {
   const toRestore = merged(pages, (p) => p.toRestore);
   const invites = merged(pages, (p) => p.invites);
   const connectionList = merged(pages, (p) => p.connectionInvites);
-  const connectionInvites = useMemo(
-    () => connectionList.items.flatMap((raw) => parseConnectionInvite(raw) ?? []),
-    // the merged list is rebuilt on every render; its pages are what change
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [pages],
-  );
+  const connectionInvites = connectionList.items.flatMap((raw) => parseConnectionInvite(raw) ?? []);
 
   const create = useCreateEnterprise();
   const answer = useInvitationAnswer();

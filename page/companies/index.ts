@@ -51,3 +51,5 @@ export { registerProfileTab } from "./account/profile-tab-slots";
 export type { ReceivedInvite } from "./members/invite-actions";
 export { useCreateEnterprise } from "./management/manage-api";
 export type { NewCompany } from "./management/manage-api";
+export { provideConnectionInviteActions } from "./management/connection-invite-actions";
+export type { ConnectionInviteActions } from "./management/connection-invite-actions";

@@ -39,7 +39,7 @@ import { OnboardingNavContext, useOnboardingContext, type OnboardingNavValue } f
 import { OnboardingProvider } from "./OnboardingProvider";
 import { useOnboardingStatus } from "./onboarding-status";
 import { navigateToEnterpriseWhenReady } from "./navigate-when-ready";
-import { takePendingConnection } from "./pending-connection";
+import { openPendingConnectionChat, takePendingConnection } from "./pending-connection";
 import { activeSteps as activeStepsOf, completedKeys as completedKeysOf, decideResume, stepOfPath, type StepKey } from "./steps";
 
 const WELCOME_FLAG = "vorn_show_welcome_onboarding";
@@ -176,11 +176,9 @@ function WizardFrame() {
     if (data.is_completed) {
       removeLocalItem(WELCOME_FLAG);
       const uuid = enterprise?.uuid ?? wizard.enterprise.uuid;
-      const connection = takePendingConnection();
-      if (connection && uuid) {
-        toast.success(`Conexão com ${connection.partner_enterprise.name} estabelecida`);
-        navigate(`/c/${uuid}/chat/${connection.chat_uuid}/messages`, { replace: true });
-      } else if (uuid) {
+      if (uuid && openPendingConnectionChat(navigate, uuid)) return;
+      takePendingConnection();
+      if (uuid) {
         if (!handedOver.current) {
           handedOver.current = true;
           void navigateToEnterpriseWhenReady(navigate, uuid);

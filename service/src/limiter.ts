@@ -23,6 +23,10 @@ export const LIMITS = {
   sendToAddress: { name: "send:address", max: 1, windowSeconds: 30, message: WAIT_FOR_CODE },
   /** Codes asked for by one client, over every address. */
   sendFromClient: { name: "send:client", max: 10, windowSeconds: 15 * 60, message: TRY_LATER },
+  /** Connection invitations one company sends. */
+  connectionInviteCompany: { name: "connection-invite:company", max: 20, windowSeconds: 60 * 60, message: TRY_LATER },
+  /** Connection invitations to one address, from every company. */
+  connectionInviteAddress: { name: "connection-invite:address", max: 5, windowSeconds: 24 * 60 * 60, message: TRY_LATER },
 } satisfies Record<string, Limit>;
 
 /** Counts events per limit and key (an account, an address, a client). */

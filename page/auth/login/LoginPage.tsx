@@ -9,6 +9,7 @@ import { getInviteDetails, postInviteAcceptance } from "../api/invite-calls";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
 import { AuthFooter } from "../public-frame/AuthPageFrame";
+import { invitationOfRedirect } from "./invitation-redirect";
 import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
 import { ShowcasePanel } from "./ShowcasePanel";
 import type { RecoveryRecord } from "../recovery/AccountRecoveryFlow";
@@ -134,7 +135,7 @@ export default function LoginPage() {
             <h1 className="text-2xl font-bold text-gray-900">{t("login_subtitle", "Faça login na sua conta")}</h1>
             <p className="text-sm text-gray-600">
               {t("no_account", "Não tem uma conta?")}{" "}
-              <Link to={signUpLink(inviteConnection, invite)} className="font-medium text-vorn hover:underline">
+              <Link to={signUpLink(inviteConnection ?? invitationOfRedirect(params.get("redirect")), invite)} className="font-medium text-vorn hover:underline">
                 {t("register_user", "Registrar-se")}
               </Link>
             </p>

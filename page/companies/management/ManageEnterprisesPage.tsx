@@ -1,4 +1,5 @@
 import { Building2, Inbox, LayoutGrid, Loader2, Plus, Trash2 } from "lucide-react";
+import { useQueryClient } from "@tanstack/react-query";
 import { useRef, useState, type ReactNode } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useAuth } from "../../auth";
@@ -21,8 +22,12 @@ import {
 import { useEnterpriseContext } from "../enterprise-context";
 import type { Enterprise } from "../types";
 import { CompanyCard, StateBadge } from "./CompanyCard";
+import { parseConnectionInvite, type ConnectionInvite } from "./connection-invite";
+import { connectionInviteActions } from "./connection-invite-actions";
+import { ConnectionInviteCard } from "./ConnectionInviteCard";
 import { describeFailure } from "./failure-log";
 import {
+  ALL_ENTERPRISES_INFINITE_KEY,
   useAllEnterprisesInfinite,
   useCreateEnterprise,
   useInvitationAnswer,
@@ -86,6 +91,8 @@ export default function ManageEnterprisesPage() {
   const pending = merged(pages, (p) => p.pending);
   const toRestore = merged(pages, (p) => p.toRestore);
   const invites = merged(pages, (p) => p.invites);
+  const connectionList = merged(pages, (p) => p.connectionInvites);
+  const connectionInvites = connectionList.items.flatMap((raw) => parseConnectionInvite(raw) ?? []);
 
   const create = useCreateEnterprise();
   const answer = useInvitationAnswer();
@@ -93,6 +100,10 @@ export default function ManageEnterprisesPage() {
   const running = useRef<string | null>(null);
   const [busyInvite, setBusyInvite] = useState<string | null>(null);
   const [rejecting, setRejecting] = useState<JoinInvitation | null>(null);
+  const queryClient = useQueryClient();
+  // The company chosen per connection invitation, while the page lives.
+  const [picked, setPicked] = useState<Record<string, number>>({});
+  const [rejectingConnection, setRejectingConnection] = useState<ConnectionInvite | null>(null);
 
   const roleLabel = (role: string) =>
     ({ owner: t("role_owner", "Proprietário"), manager: t("role_manager", "Gerente"), member: t("role_member", "Membro") })[role.toLowerCase()] ?? role;
@@ -144,6 +155,46 @@ export default function ManageEnterprisesPage() {
       toast.success(accept ? t("invite_accepted_success", "Convite aceito!") : t("join_invite_rejected", "Convite rejeitado"));
     } catch {
       toast.error(accept ? t("invite_accept_error", "Não foi possível aceitar o convite") : t("join_invite_reject_error", "Não foi possível rejeitar o convite"));
+    } finally {
+      running.current = null;
+      setBusyInvite(null);
+    }
+  };
+
+  /** The company list, fetched again before the result is told. */
+  const refreshCompanies = () => queryClient.invalidateQueries({ queryKey: [ALL_ENTERPRISES_INFINITE_KEY] });
+
+  const acceptConnection = async (invite: ConnectionInvite, company: Enterprise) => {
+    if (running.current) return;
+    running.current = invite.uuid;
+    setBusyInvite(invite.uuid);
+    try {
+      const { connectionUuid } = await connectionInviteActions().accept(invite.uuid, company.id);
+      await refreshCompanies();
+      toast.success(t("connection_invite_accepted", "Conexão aceita!"));
+      if (connectionUuid && company.uuid) {
+        handleEnterpriseChange(company);
+        void navigate(`/c/${company.uuid}/settings/vorn-connect/${encodeURIComponent(connectionUuid)}`);
+      }
+    } catch {
+      toast.error(t("connection_invite_accept_error", "Não foi possível aceitar a conexão"));
+    } finally {
+      running.current = null;
+      setBusyInvite(null);
+    }
+  };
+
+  const rejectConnection = async (invite: ConnectionInvite) => {
+    if (running.current) return;
+    running.current = invite.uuid;
+    setBusyInvite(invite.uuid);
+    try {
+      await connectionInviteActions().reject(invite.uuid);
+      await refreshCompanies();
+      toast.success(t("connection_invite_rejected", "Convite de conexão rejeitado"));
+      setRejectingConnection(null);
+    } catch {
+      toast.error(t("connection_invite_reject_error", "Não foi possível rejeitar a conexão"));
     } finally {
       running.current = null;
       setBusyInvite(null);
@@ -216,6 +267,27 @@ export default function ManageEnterprisesPage() {
         ))}
       </div>
       {loadMore(invites.more)}
+    </Section>
+  );
+
+  const connectionSection = (
+    <Section title={t("connection_invites_section", "Convites de conexão entre empresas")} count={connectionList.size > 0 ? connectionList.size : undefined} search={searchBox("search_connections")}>
+      {connectionInvites.length === 0 && emptySearch("search_connections")}
+      <div className="grid grid-cols-1 gap-3 md:grid-cols-2 xl:grid-cols-3">
+        {connectionInvites.map((invite) => (
+          <ConnectionInviteCard
+            key={invite.uuid}
+            invite={invite}
+            activeCompanies={active.items}
+            pickedId={picked[invite.uuid]}
+            onPick={(id) => setPicked((now) => ({ ...now, [invite.uuid]: id }))}
+            busy={busyInvite === invite.uuid}
+            onAccept={(company) => void acceptConnection(invite, company)}
+            onReject={() => !running.current && setRejectingConnection(invite)}
+          />
+        ))}
+      </div>
+      {loadMore(connectionList.more)}
     </Section>
   );
 
@@ -297,6 +369,17 @@ export default function ManageEnterprisesPage() {
   );
 
   const hasInvites = invites.items.length > 0 || typed.search_invites !== "";
+  const hasConnectionInvites = connectionInvites.length > 0 || typed.search_connections !== "";
+  const anyInvitation = invites.items.length > 0 || connectionInvites.length > 0;
+  const invitationsTab =
+    hasInvites || hasConnectionInvites ? (
+      <>
+        {hasInvites && invitationsSection}
+        {hasConnectionInvites && connectionSection}
+      </>
+    ) : (
+      <p className="text-sm text-muted-foreground">{t("no_invites", "Você não tem convites pendentes.")}</p>
+    );
   const hasDeleted = toRestore.items.length > 0 || typed.search_restore !== "";
 
   return (
@@ -311,12 +394,13 @@ export default function ManageEnterprisesPage() {
       {tab === "todos" && (
         <>
           {hasInvites && invitationsSection}
+          {anyInvitation && hasConnectionInvites && connectionSection}
           {companiesSection}
           {hasDeleted && deletedSection}
         </>
       )}
       {tab === "ativos" && companiesSection}
-      {tab === "convites" && invitationsSection}
+      {tab === "convites" && invitationsTab}
       {tab === "excluidos" && deletedSection}
 
       <AlertDialog open={rejecting !== null} onOpenChange={(open) => !open && setRejecting(null)}>
@@ -339,6 +423,34 @@ export default function ManageEnterprisesPage() {
               }}
             >
               {t("reject_invite", "Rejeitar convite")}
+            </AlertDialogAction>
+          </AlertDialogFooter>
+        </AlertDialogContent>
+      </AlertDialog>
+
+      <AlertDialog open={rejectingConnection !== null} onOpenChange={(open) => !open && busyInvite === null && setRejectingConnection(null)}>
+        <AlertDialogContent>
+          <AlertDialogHeader>
+            <AlertDialogTitle>{t("reject_connection_invite_title", "Rejeitar convite de conexão?")}</AlertDialogTitle>
+            <AlertDialogDescription>
+              {t("connection_invite_reject_confirm", {
+                defaultValue: "Tem certeza que quer rejeitar o convite de conexão da empresa {{enterprise}}?",
+                enterprise: rejectingConnection?.company.name ?? "",
+              })}
+            </AlertDialogDescription>
+          </AlertDialogHeader>
+          <AlertDialogFooter>
+            <AlertDialogCancel disabled={busyInvite !== null}>{t("cancel", "Cancelar")}</AlertDialogCancel>
+            <AlertDialogAction
+              variant="destructive"
+              disabled={busyInvite !== null}
+              onClick={(event) => {
+                event.preventDefault();
+                if (rejectingConnection) void rejectConnection(rejectingConnection);
+              }}
+            >
+              {busyInvite !== null && <Loader2 className="size-4 animate-spin" />}
+              {t("reject_enterprise", "Rejeitar empresa")}
             </AlertDialogAction>
           </AlertDialogFooter>
         </AlertDialogContent>

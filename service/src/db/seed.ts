@@ -14,6 +14,7 @@ import { writeTemplateSeed } from "./seed-templates.js";
 import { RECURRENCE_DEMO, writeRecurrenceSeed } from "./seed-recurrence.js";
 import { writeCommentsSeed } from "./seed-comments.js";
 import { writeTrashSeed } from "./seed-trash.js";
+import { CONNECTIONS_DEMO, writeConnectionsSeed } from "./seed-connections.js";
 
 /** The documented demo data (README): loopback use only. */
 export const DEMO = {
@@ -43,6 +44,7 @@ export const DEMO = {
   ...FRAME_DEMO,
   ...LABELS_DEMO,
   ...RECURRENCE_DEMO,
+  ...CONNECTIONS_DEMO,
 } as const;
 
 let passwordHash: Promise<string> | undefined;
@@ -74,6 +76,9 @@ const DATA_TABLES = [
   "chat_messages",
   "chat_members",
   "chats",
+  "enterprise_connection_users",
+  "enterprise_connections",
+  "enterprise_connection_invites",
   "idempotency_keys",
   "card_recurrences",
   "card_models",
@@ -457,6 +462,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeCommentsSeed(db, now, userIds, DEMO.environments.product.uuid);
   writeTrashSeed(db, now, userIds, enterpriseId, DEMO.environments);
   writeBackOfficeSeed(db, now, userIds.owner);
+  writeConnectionsSeed(db, now, hash, { enterpriseId, owner: userIds.owner, manager: userIds.manager });
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -23,6 +23,7 @@ import { pendingInvitationsFor } from "../models/invitations.js";
 import { DELETION_GRACE_DAYS, setCurrentCompany, setLastCompany, type UserRow } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { sendRestoreLink } from "./company-management.js";
+import { receivedConnectionInvites } from "./enterprise-connections.js";
 import { isUuid, wire } from "../wire.js";
 
 const PER_PAGE = 12;
@@ -66,6 +67,7 @@ const AllCompaniesQuery = z.object({
   search_pending: search,
   search_restore: search,
   search_invites: search,
+  search_connections: search,
 });
 
 
@@ -194,7 +196,7 @@ export const enterpriseRoutes: FastifyPluginAsync = async (app) => {
         enterprises_pending: paged(pending.map((m) => toWireEnterprise(m.enterprise, m.role)), page),
         enterprises_to_restore: paged(restorable.map((e) => toWireEnterprise(e, "owner")), page),
         pending_invites: paged(invites, page),
-        connection_invites: [],
+        connection_invites: paged(receivedConnectionInvites(app.services, user, q.search_connections), page),
       },
     };
   });

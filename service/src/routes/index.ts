@@ -15,6 +15,7 @@ import { companyManagementRoutes } from "./company-management.js";
 import { companyMemberRoutes } from "./company-members.js";
 import { companySettingsRoutes } from "./company-settings.js";
 import { enterpriseRoutes } from "./enterprises.js";
+import { enterpriseConnectionRoutes } from "./enterprise-connections.js";
 import { environmentRoutes } from "./environments.js";
 import { environmentHeaderRoutes } from "./environment-header.js";
 import { environmentOperationRoutes } from "./environment-operations.js";
@@ -64,6 +65,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(userRoutes);
   await app.register(preferenceRoutes);
   await app.register(enterpriseRoutes);
+  await app.register(enterpriseConnectionRoutes);
   await app.register(companyFrameRoutes);
   await app.register(companyManagementRoutes);
   await app.register(accountRoutes);

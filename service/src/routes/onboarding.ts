@@ -23,11 +23,14 @@ import {
   roleOf,
   updateCompanyLook,
   type EnterpriseRole,
+  type EnterpriseRow,
 } from "../models/enterprises.js";
+import { reservedInviteOf } from "../models/enterprise-connections.js";
+import { acceptConnection } from "./enterprise-connections.js";
 import { deleteFile, insertFile } from "../models/files.js";
 import { INVITATION_DAYS, insertInvitation, pendingInvitationOf, renewInvitation } from "../models/invitations.js";
 import { completeStep, finishOnboarding, onboardingOf, toWireStatus } from "../models/onboarding.js";
-import { startInCompany, userByEmail } from "../models/users.js";
+import { startInCompany, userByEmail, userById } from "../models/users.js";
 import { socketIdOf } from "../services.js";
 import { fieldErrors, wire } from "../wire.js";
 import { announceEnvironment } from "./environment-events.js";
@@ -83,6 +86,19 @@ const storedFileUuid = (origin: string, photo: string | null) =>
 export const onboardingRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, mail } = app.services;
   const owner = { company: "owner" } as const;
+  // The new company of an account that signed up through a connection invitation accepts it.
+  const acceptReservedConnection = (company: EnterpriseRow) => {
+    const user = userById(db, company.owner_id);
+    const invite = user ? reservedInviteOf(db, user.id, clock.now()) : undefined;
+    if (!user || !invite || invite.recipient_email !== user.email.toLowerCase() || !user.email_verified_at) return undefined;
+    try {
+      return acceptConnection(app.services, invite, user, company);
+    } catch (refused) {
+      // The company is made either way; a refused connection stays an open invitation.
+      if (refused instanceof HttpError) return undefined;
+      throw refused;
+    }
+  };
   const statusAnswer = (enterpriseId: number) => toWireStatus(onboardingOf(db, enterpriseId), true);
 
   // Without a scope header: the user's last company, or the wizard's start when they have none.
@@ -121,7 +137,13 @@ export const onboardingRoutes: FastifyPluginAsync = async (app) => {
       })();
       const enterprise = enterpriseById(db, enterpriseId);
       if (!enterprise) throw new HttpError(500, "Empresa não encontrada após salvar.");
-      return { message: "Espaço de trabalho salvo.", enterprise: toWireEnterprise(enterprise, "owner"), seq };
+      const connected = m ? undefined : acceptReservedConnection(enterprise);
+      return {
+        message: "Espaço de trabalho salvo.",
+        enterprise: toWireEnterprise(enterprise, "owner"),
+        ...(connected ? { auto_accepted_connection: { partner_enterprise: { name: connected.partner.name }, chat_uuid: String(connected.chatId) } } : {}),
+        seq,
+      };
     },
   );
 

@@ -8,6 +8,7 @@ import { checkPassword, hashPassword } from "../crypto.js";
 import { formatDate } from "../dates.js";
 import { forbidden, notFound } from "../errors.js";
 import { LIMITS } from "../limiter.js";
+import { connectionInviteByUuid, isOpenInvite, reserveInviteFor } from "../models/enterprise-connections.js";
 import { acceptInvitation, invitationByUuid, openInvitation, type InvitationRow } from "../models/invitations.js";
 import {
   attachToken,
@@ -39,6 +40,8 @@ const SignUp = z.object({
   // an invitation uuid, or a referral code that is not ours to check
   token: z.string().trim().max(128).nullish(),
   lang: z.string().max(10).nullish(),
+  // a connection invitation: the account's first company accepts it during onboarding
+  invite_connection_uuid: z.string().trim().max(64).nullish(),
 });
 const EmailChange = z.object({
   email: wire.email(),
@@ -54,7 +57,7 @@ export const userRoutes: FastifyPluginAsync = async (app) => {
     "/user",
     { config: { access: "public", body: SignUp, invalidForm: "fields" } },
     async (request, reply) => {
-      const { name, email, phone, password, token, lang } = request.body;
+      const { name, email, phone, password, token, lang, invite_connection_uuid: connectionUuid } = request.body;
       const language = (lang ?? "").toLowerCase().startsWith("en") ? "en" : "pt-BR";
 
       let invitation: InvitationRow | undefined;
@@ -62,6 +65,9 @@ export const userRoutes: FastifyPluginAsync = async (app) => {
         invitation = openInvitation(db, clock.now(), token).invitation;
         if (invitation.email !== email) throw fieldErrors({ email: "Este convite foi enviado para outro e-mail." }, "fields");
       }
+      const connectionInvite = connectionUuid && isUuid(connectionUuid) ? connectionInviteByUuid(db, connectionUuid) : undefined;
+      const reserved = connectionInvite && isOpenInvite(connectionInvite, clock.now()) ? connectionInvite : undefined;
+      if (reserved && reserved.recipient_email !== email) throw fieldErrors({ email: "Este convite foi enviado para outro e-mail." }, "fields");
       // An existing account joins a company only by accepting while signed in with its own password.
       if (userByEmail(db, email)) {
         throw fieldErrors(
@@ -79,10 +85,11 @@ export const userRoutes: FastifyPluginAsync = async (app) => {
           passwordHash: hash,
           phone: phone ?? "",
           // The invitation's uuid reached this address by mail, which proves it.
-          emailVerifiedAt: invitation ? stamp : null,
+          emailVerifiedAt: invitation || reserved ? stamp : null,
           color: AVATAR_COLORS[Math.floor(Math.random() * AVATAR_COLORS.length)] ?? null,
           language,
         });
+        if (reserved) reserveInviteFor(db, reserved.id, id);
         return { userId: id, seq: app.services.recordChange("users", id, "create", { id, email }) };
       })();
       let user = userById(db, userId);
@@ -91,7 +98,7 @@ export const userRoutes: FastifyPluginAsync = async (app) => {
         acceptInvitation(app.services, invitation.uuid, user);
         startInCompany(db, userId, invitation.enterprise_id, stamp);
         user = userById(db, userId) ?? user;
-      } else {
+      } else if (!reserved) {
         sendVerification(app.services, user);
       }
       const answer = toWireUser(db, user);

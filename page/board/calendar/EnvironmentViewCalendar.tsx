@@ -18,7 +18,7 @@ import { PageLoadingSkeleton } from "../../core/routes/skeletons";
 import { useIsMobile } from "../../core/sidebar";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { EnvironmentViewFrame, ToolbarSearch } from "../header";
+import { EnvironmentViewFrame, renderEnvironmentChat, ToolbarSearch } from "../header";
 import { ViewToolbarActions } from "../toolbar";
 import { CalendarAgenda, type AgendaColors } from "./CalendarAgenda";
 import { CalendarEventCard } from "./CalendarEventCard";
@@ -234,6 +234,7 @@ function EnvironmentCalendar() {
   return (
     <EnvironmentViewFrame
       documentTitle={t("Calendar", "Calendário")}
+      renderChatPanel={renderEnvironmentChat}
       filterSection={
         <div className="flex flex-wrap items-center gap-2 px-3 pt-2">
           <ToolbarSearch value={search} onSearch={setSearch} />

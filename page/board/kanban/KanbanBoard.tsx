@@ -21,7 +21,7 @@ import { mapPagedCards, type PagedCards } from "../data/paged-cards";
 import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
 import { useEnvironmentBoard } from "../data/use-environment-board";
 import { toBoardViewFilters } from "../data/view-filters";
-import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader } from "../header";
+import { EnvironmentChatLayout, renderEnvironmentChat, EnvironmentViewTabs, useEnvironmentHeader } from "../header";
 import { KanbanSkeleton } from "../KanbanSkeleton";
 import { CardTile, TileDetailsScope, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
@@ -163,7 +163,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   };
   const sortLabel = sortLabelOf(sortKeyOf(view.order, view.sortBy));
   const frame = (content: ReactNode) => (
-    <EnvironmentChatLayout>
+    <EnvironmentChatLayout renderPanel={renderEnvironmentChat}>
       <MainContentLayout
         headerTitle={header.headerTitle}
         headerRightContent={header.headerRightContent}

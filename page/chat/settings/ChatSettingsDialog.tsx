@@ -198,7 +198,7 @@ function MembersTab({ chat, canManage, partners, onLeft }: { chat: ChatDetail; c
   const own = chat.kind === "channel" ? shown.filter((p) => !partnerIds.has(p.user.id)) : shown;
   const connection = chat.kind === "channel" ? shown.filter((p) => partnerIds.has(p.user.id)) : [];
   const excluded = new Set([...people.map((p) => p.user.id), ...(selfId !== undefined ? [selfId] : [])]);
-  const rules = leaveRules(chat, 0, false);
+  const rules = leaveRules(chat);
 
   const row = (participant: (typeof people)[number]) => {
     const person = participant.user;

@@ -18,15 +18,11 @@ export function hasFullAccess(chat: Pick<ChatDetail, "kind" | "participants" | "
 export const contextWord = (kind: ChatKind | undefined) => (kind === "environment" ? "ambiente" : kind === "channel" ? "canal" : "chat");
 
 /**
- * The leave dialog's state: leaving the last seat of a chat deletes it; the
- * only environment owner cannot leave its chat.
+ * Leaving the last seat of a chat deletes it. (An environment's chat is left
+ * through the environment's sharing, which blocks its only owner.)
  */
-export function leaveRules(chat: Pick<ChatDetail, "kind" | "participants">, environmentOwnerCount: number, userIsEnvironmentOwner: boolean) {
-  const people = chat.participants.filter((p) => p.user);
-  if (chat.kind === "environment") return { willDelete: false, blocked: userIsEnvironmentOwner && environmentOwnerCount <= 1 };
-  return { willDelete: people.length <= 1, blocked: false };
-}
+export const leaveRules = (chat: Pick<ChatDetail, "participants">) => ({ willDelete: chat.participants.filter((p) => p.user).length <= 1, blocked: false });
 
-/** The members with a user, full-access people first kept in their order. */
+/** The members with a user, in their order. */
 export const peopleOf = (chat: Pick<ChatDetail, "participants">): (ChatParticipant & { user: NonNullable<ChatParticipant["user"]> })[] =>
   chat.participants.filter((p): p is ChatParticipant & { user: NonNullable<ChatParticipant["user"]> } => !!p.user);

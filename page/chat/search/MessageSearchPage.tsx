@@ -8,7 +8,6 @@ import { Button } from "../../core/ui/button";
 import { cn } from "../../core/ui/cn";
 import { Input } from "../../core/ui/form-controls";
 import { useChatContext } from "../chat-context";
-import { jumpToMessage } from "./jump-to-message";
 import { searchApi, searchMessageKeys, useSerachMessage } from "./search-api";
 import { hitText, type SearchHit } from "./search-records";
 import { clientPage, excerptOf, formatMessageTime, highlightParts, searchPageNumbers } from "./search-text";
@@ -59,7 +58,6 @@ export default function MessageSearchPage() {
   const [searched, setSearched] = useState(q);
   const fieldRef = useRef<HTMLInputElement>(null);
   const results = useRef<HTMLDivElement>(null);
-  const stopJump = useRef<(() => void) | null>(null);
   // The field and the searched text both follow the address's text.
   const [seenQ, setSeenQ] = useState(q);
   if (seenQ !== q) {
@@ -76,10 +74,7 @@ export default function MessageSearchPage() {
       }
     };
     window.addEventListener("keydown", onKey);
-    return () => {
-      window.removeEventListener("keydown", onKey);
-      stopJump.current?.();
-    };
+    return () => window.removeEventListener("keydown", onKey);
   }, []);
 
   const main = useSerachMessage({ search: searched, ...(global ? {} : { chat_id: routeChat, page: urlPage }) });
@@ -101,7 +96,8 @@ export default function MessageSearchPage() {
       .flatMap((group, index) =>
         (perChat[index]?.data ?? []).filter(kept).map((hit) => ({ ...hit, chat_id: group.chat_id, chat_name: chats[group.chat_id]?.name ?? group.chat_name ?? t("chat_page.search.conversation", "Conversa"), chat_type: chats[group.chat_id]?.kind ?? group.chat_type ?? "direct" })),
       )
-      .sort((a, b) => (b.created_at ?? "").localeCompare(a.created_at ?? ""));
+      // newest first; messages of the same second by their id, which grows with each message
+      .sort((a, b) => (b.created_at ?? "").localeCompare(a.created_at ?? "") || Number(b.id) - Number(a.id));
   })();
 
   const loading = main.isLoading || (global && perChat.some((query) => query.isLoading));
@@ -122,11 +118,8 @@ export default function MessageSearchPage() {
     if (text === "") return;
     setParams(global ? { q: field, global: "true" } : { q: field }, { replace: true });
   };
-  const openHit = (row: Row) => {
-    stopJump.current?.();
-    navigate(`/c/${companyUuid}/chat/${encodeURIComponent(row.chat_id)}/messages`);
-    stopJump.current = jumpToMessage(row.id);
-  };
+  // The timeline finds the message (loading older pages when needed), centres and highlights it.
+  const openHit = (row: Row) => navigate(`/c/${companyUuid}/chat/${encodeURIComponent(row.chat_id)}/messages?jumpTo=${encodeURIComponent(row.id)}`);
   const chatLabel = (row: Row) => (row.chat_type === "channel" ? `# ${row.chat_name}` : row.chat_type === "environment" ? row.chat_name : t("direct_message_label", "Mensagem direta"));
 
   return (

@@ -140,13 +140,13 @@ function AddMembers({ chat, excluded, partners, onAdd, adding }: { chat: ChatDet
         <button type="button" data-slot="add-members" className="flex w-full items-center gap-3 rounded-md border border-dashed px-3 py-2 text-left text-sm hover:bg-accent">
           <UserPlus className="size-4" aria-hidden="true" />
           <span>
-            <span className="block font-medium">{t("chat_page.members.add", "Adicionar membro")}</span>
-            <span className="block text-xs text-muted-foreground">{t("chat_page.members.add_desc", "Convide pessoas da sua equipe")}</span>
+            <span className="block font-medium">{t("chat_page.member_admin.add", "Adicionar membro")}</span>
+            <span className="block text-xs text-muted-foreground">{t("chat_page.member_admin.add_desc", "Convide pessoas da sua equipe")}</span>
           </span>
         </button>
       </PopoverTrigger>
       <PopoverContent align="start" className="flex w-80 flex-col gap-2 p-2">
-        <Input value={query} onChange={(event) => setQuery(event.target.value)} placeholder={t("chat_page.members.search_user", "Buscar usuário")} aria-label={t("chat_page.members.search_user", "Buscar usuário")} />
+        <Input value={query} onChange={(event) => setQuery(event.target.value)} placeholder={t("chat_page.member_admin.search_user", "Buscar usuário")} aria-label={t("chat_page.member_admin.search_user", "Buscar usuário")} />
         {chosen.length > 0 && (
           <div className="flex flex-wrap gap-1">
             {chosen.map((person) => (
@@ -168,12 +168,12 @@ function AddMembers({ chat, excluded, partners, onAdd, adding }: { chat: ChatDet
             searchQuery={query}
             excludeIds={excluded}
             loading={members.isLoading}
-            emptyMessage={t("chat_page.members.all_in", "Todos os usuários já estão no canal")}
+            emptyMessage={t("chat_page.member_admin.all_in", "Todos os usuários já estão no canal")}
             size="md"
           />
         </div>
         <Button disabled={picked.size === 0 || adding} onClick={() => void submit()}>
-          {adding ? t("chat_page.members.adding", "Adicionando...") : `${t("chat_page.members.add_button", "Adicionar")}${picked.size > 0 ? ` (${picked.size})` : ""}`}
+          {adding ? t("chat_page.member_admin.adding", "Adicionando...") : `${t("chat_page.member_admin.add_button", "Adicionar")}${picked.size > 0 ? ` (${picked.size})` : ""}`}
         </Button>
       </PopoverContent>
     </Popover>
@@ -211,7 +211,7 @@ function MembersTab({ chat, canManage, partners, onLeft }: { chat: ChatDetail; c
         <span className="flex min-w-0 flex-1 flex-col">
           <span className="truncate text-sm">
             {person.name}
-            {self && <span className="text-muted-foreground"> {t("chat_page.members.you", "(você)")}</span>}
+            {self && <span className="text-muted-foreground"> {t("chat_page.member_admin.you", "(você)")}</span>}
           </span>
           <span className="truncate text-xs text-muted-foreground">{company ?? person.email}</span>
         </span>
@@ -220,22 +220,22 @@ function MembersTab({ chat, canManage, partners, onLeft }: { chat: ChatDetail; c
         {canManage && (
           <DropdownMenu>
             <DropdownMenuTrigger asChild>
-              <Button size="icon" variant="ghost" aria-label={t("chat_page.members.actions", { name: person.name, defaultValue: "Ações de {{name}}" })}>
+              <Button size="icon" variant="ghost" aria-label={t("chat_page.member_admin.actions", { name: person.name, defaultValue: "Ações de {{name}}" })}>
                 <MoreHorizontal className="size-4" aria-hidden="true" />
               </Button>
             </DropdownMenuTrigger>
             <DropdownMenuContent align="end">
               {full ? (
-                <DropdownMenuItem onSelect={() => (self ? setDemoting(true) : void actions.setRole(person.id, "member"))}>{t("chat_page.members.take_full", "Tirar acesso completo")}</DropdownMenuItem>
+                <DropdownMenuItem onSelect={() => (self ? setDemoting(true) : void actions.setRole(person.id, "member"))}>{t("chat_page.member_admin.take_full", "Tirar acesso completo")}</DropdownMenuItem>
               ) : (
-                <DropdownMenuItem onSelect={() => void actions.setRole(person.id, "owner")}>{t("chat_page.members.give_full", "Dar acesso completo")}</DropdownMenuItem>
+                <DropdownMenuItem onSelect={() => void actions.setRole(person.id, "owner")}>{t("chat_page.member_admin.give_full", "Dar acesso completo")}</DropdownMenuItem>
               )}
               <DropdownMenuSeparator />
               {self ? (
                 <DropdownMenuItem onSelect={() => setLeaving(true)}>{`Sair do ${word}`}</DropdownMenuItem>
               ) : (
                 <DropdownMenuItem className="text-destructive" onSelect={() => setRemoval({ id: person.id, name: person.name })}>
-                  {t("chat_page.members.remove_from_channel", "Remover do canal")}
+                  {t("chat_page.member_admin.remove_from_channel", "Remover do canal")}
                 </DropdownMenuItem>
               )}
             </DropdownMenuContent>
@@ -248,14 +248,14 @@ function MembersTab({ chat, canManage, partners, onLeft }: { chat: ChatDetail; c
   return (
     <div className="flex flex-col gap-3">
       <div>
-        <p className="font-medium">{t("chat_page.members.title", "Membros")}</p>
-        <p className="text-sm text-muted-foreground">{t("chat_page.members.description", "Gerencie quem participa deste canal.")}</p>
+        <p className="font-medium">{t("chat_page.member_admin.title", "Membros")}</p>
+        <p className="text-sm text-muted-foreground">{t("chat_page.member_admin.description", "Gerencie quem participa deste canal.")}</p>
       </div>
       {chat.settings.visibility !== "private" && sharing && <sharing.PublicAccessNotice />}
-      <Input value={filter} onChange={(event) => setFilter(event.target.value)} placeholder={t("chat_page.members.filter", "Buscar membro")} aria-label={t("chat_page.members.filter", "Buscar membro")} />
+      <Input value={filter} onChange={(event) => setFilter(event.target.value)} placeholder={t("chat_page.member_admin.filter", "Buscar membro")} aria-label={t("chat_page.member_admin.filter", "Buscar membro")} />
       {chat.settings.visibility === "private" && canManage && <AddMembers chat={chat} excluded={excluded} partners={partners} onAdd={actions.addMembers} adding={actions.isAdding} />}
       {shown.length === 0 ? (
-        <p className="py-4 text-center text-sm text-muted-foreground">{t("chat_page.members.none", "Nenhum membro encontrado")}</p>
+        <p className="py-4 text-center text-sm text-muted-foreground">{t("chat_page.member_admin.none", "Nenhum membro encontrado")}</p>
       ) : (
         <ul className="max-h-72 overflow-y-auto">
           {own.map(row)}
@@ -266,8 +266,8 @@ function MembersTab({ chat, canManage, partners, onLeft }: { chat: ChatDetail; c
       <AlertDialog open={removal !== null} onOpenChange={(open) => !open && setRemoval(null)}>
         <AlertDialogContent data-slot="remove-member">
           <AlertDialogHeader>
-            <AlertDialogTitle>{t("chat_page.members.remove_title", "Remover do canal?")}</AlertDialogTitle>
-            <AlertDialogDescription>{`${removal?.name ?? ""}${t("chat_page.members.remove_text", " perderá acesso a este canal. Esta ação pode ser desfeita adicionando o membro novamente.")}`}</AlertDialogDescription>
+            <AlertDialogTitle>{t("chat_page.member_admin.remove_title", "Remover do canal?")}</AlertDialogTitle>
+            <AlertDialogDescription>{`${removal?.name ?? ""}${t("chat_page.member_admin.remove_text", " perderá acesso a este canal. Esta ação pode ser desfeita adicionando o membro novamente.")}`}</AlertDialogDescription>
           </AlertDialogHeader>
           <AlertDialogFooter>
             <Button variant="outline" onClick={() => setRemoval(null)}>
@@ -281,7 +281,7 @@ function MembersTab({ chat, canManage, partners, onLeft }: { chat: ChatDetail; c
                 if (target) void actions.removeMember(target.id, selfId).then(() => setRemoval(null));
               }}
             >
-              {t("chat_page.members.remove", "Remover")}
+              {t("chat_page.member_admin.remove", "Remover")}
             </Button>
           </AlertDialogFooter>
         </AlertDialogContent>
@@ -394,7 +394,7 @@ export function ChatSettingsDialog({ open, onOpenChange, chat, partners = NO_PAR
           {(
             [
               ["settings", t("chat_page.settings.title", "Configurações")],
-              ["members", t("chat_page.members.title", "Membros")],
+              ["members", t("chat_page.member_admin.title", "Membros")],
             ] as const
           ).map(([value, label]) => (
             <button key={value} type="button" role="tab" aria-selected={tab === value} onClick={() => setTab(value)} className={cn("rounded-full px-3 py-1 text-sm", tab === value ? "bg-primary text-primary-foreground" : "bg-muted")}>

@@ -12,7 +12,7 @@ export function useChatMemberActions(chat: ChatDetail) {
   const chatId = String(chat.id);
   const { enterprise_id: companyUuid = "" } = useParams();
   const navigate = useNavigate();
-  const announce = (name: string) => toast.success(`${name}${i18n.t("chat_page.members.promoted", " agora tem acesso completo")}`);
+  const announce = (name: string) => toast.success(`${name}${i18n.t("chat_page.member_admin.promoted", " agora tem acesso completo")}`);
   const add = useAddChatMembers(chatId);
   const remove = useRemoveChatMember(chatId, announce);
   const role = useUpdateChatMemberRole(chatId, announce);
@@ -25,10 +25,10 @@ export function useChatMemberActions(chat: ChatDetail) {
     async addMembers(userIds: number[]): Promise<boolean> {
       try {
         await add.mutateAsync(userIds);
-        toast.success(userIds.length === 1 ? i18n.t("chat_page.members.added_one", "Membro adicionado") : `${userIds.length}${i18n.t("chat_page.members.added_many", " membros adicionados")}`);
+        toast.success(userIds.length === 1 ? i18n.t("chat_page.member_admin.added_one", "Membro adicionado") : `${userIds.length}${i18n.t("chat_page.member_admin.added_many", " membros adicionados")}`);
         return true;
       } catch (error) {
-        toast.error(failureText(error, i18n.t("chat_page.members.add_failed", "Erro ao adicionar membro")));
+        toast.error(failureText(error, i18n.t("chat_page.member_admin.add_failed", "Erro ao adicionar membro")));
         return false;
       }
     },
@@ -41,18 +41,18 @@ export function useChatMemberActions(chat: ChatDetail) {
           navigate(`/c/${companyUuid}`);
           return;
         }
-        toast.success(`${name}${i18n.t("chat_page.members.removed", " removido do canal")}`);
+        toast.success(`${name}${i18n.t("chat_page.member_admin.removed", " removido do canal")}`);
       } catch (error) {
-        toast.error(failureText(error, i18n.t("chat_page.members.remove_failed", "Erro ao remover")));
+        toast.error(failureText(error, i18n.t("chat_page.member_admin.remove_failed", "Erro ao remover")));
       }
     },
     async setRole(userId: number, next: "owner" | "member"): Promise<void> {
       const name = nameOf(userId);
       try {
         await role.mutateAsync({ userId, role: next });
-        toast.success(next === "owner" ? `${name}${i18n.t("chat_page.members.now_owner", " agora tem acesso completo no canal")}` : `${name}${i18n.t("chat_page.members.now_member", " agora é membro")}`);
+        toast.success(next === "owner" ? `${name}${i18n.t("chat_page.member_admin.now_owner", " agora tem acesso completo no canal")}` : `${name}${i18n.t("chat_page.member_admin.now_member", " agora é membro")}`);
       } catch (error) {
-        toast.error(failureText(error, next === "owner" ? i18n.t("chat_page.members.promote_failed", "Erro ao promover") : i18n.t("chat_page.members.demote_failed", "Erro ao rebaixar")));
+        toast.error(failureText(error, next === "owner" ? i18n.t("chat_page.member_admin.promote_failed", "Erro ao promover") : i18n.t("chat_page.member_admin.demote_failed", "Erro ao rebaixar")));
       }
     },
   };

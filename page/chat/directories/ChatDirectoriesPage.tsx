@@ -1,8 +1,8 @@
 import { Plus } from "lucide-react";
-import { useState } from "react";
+import { useContext, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation, useNavigate, useParams } from "react-router";
-import { useDialog } from "../../core/boot/dialog-context";
+import { DialogContext } from "../../core/boot/dialog-context";
 import { WorkspaceTabs } from "../../core/components/WorkspaceTabs";
 import { Button } from "../../core/ui/button";
 import { ChatSearchBox } from "../search/ChatSearchBox";
@@ -16,7 +16,8 @@ export default function ChatDirectoriesPage() {
   const { enterprise_id: companyUuid = "" } = useParams();
   const { pathname } = useLocation();
   const navigate = useNavigate();
-  const dialogs = useDialog();
+  // the company frame holds the dialogs, the connection invite among them
+  const dialogs = useContext(DialogContext);
   const [creating, setCreating] = useState(false);
   const last = pathname.split("/").filter(Boolean).at(-1);
   const active: DirectoryVariant = isDirectoryVariant(last) ? last : "people";
@@ -34,7 +35,7 @@ export default function ChatDirectoriesPage() {
         <div className="flex shrink-0 items-center gap-2">
         <ChatSearchBox />
         {(active === "channels" || active === "connections") && (
-          <Button size="sm" onClick={() => (active === "channels" ? setCreating(true) : dialogs.openDialog("enterprise-connection-invite"))}>
+          <Button size="sm" onClick={() => (active === "channels" ? setCreating(true) : dialogs?.openDialog("enterprise-connection-invite"))}>
             <Plus className="size-4" aria-hidden="true" />
             {t("new_task", "Novo")}
           </Button>

@@ -76,6 +76,15 @@ test("the owner manages a channel's visibility and members while the member foll
   baseExpect((await callAs(member, "PATCH", `/chats/${chatId}/settings`, { headers: scope, body: { visibility: "private" } })).status).toBe(403);
 
   const page = await open(browser, "owner@demo.vorn.test", `/c/${COMPANY}/chat/${chatId}/messages`);
+  // renamed in place from the title, with the name alone
+  await page.locator('[data-slot="page-header"] h1').getByRole("button", { name: "Projeto Aurora" }).click();
+  const renamed = page.waitForRequest((request) => request.url().endsWith(`/api/chats/${chatId}`) && request.method() === "PATCH");
+  await page.locator('[data-slot="chat-title-field"]').fill("  Projeto Boreal ");
+  await page.locator('[data-slot="chat-title-field"]').press("Enter");
+  baseExpect((await renamed).postDataJSON()).toEqual({ name: "Projeto Boreal" });
+  await expect(page.getByText("Nome atualizado")).toBeVisible();
+  await expect(page.locator('[data-slot="page-header"] h1')).toContainText("Projeto Boreal");
+
   await page.getByRole("button", { name: "Mais opções" }).click();
   await page.getByRole("menuitem", { name: "Configurações" }).click();
   const dialog = page.locator('[data-slot="chat-settings"]');

@@ -10,6 +10,7 @@ import { OriginCompanyBadge } from "./OriginCompanyBadge";
 import { useChatContext } from "../chat-context";
 import { useChatLoader, useCurrentChatEvents } from "../useChatWS";
 import { ChatSearchBox } from "../search/ChatSearchBox";
+import { ChatTitleName } from "../settings/ChatTitleName";
 import { ChatHeaderActions } from "./ChatHeaderActions";
 import { ChatHeaderSlots, type ChatHeaderSlotsValue, type OpenProfilePanel } from "./chat-header-slots";
 import { ChatIcon } from "./ChatIcon";
@@ -77,7 +78,9 @@ export default function ChatPage() {
             {search ? null : chat ? (
               <>
                 <ChatIcon chat={chat} status={chats[String(chat.id)]?.status ?? chat.status} className="size-6" />
-                {openProfilePanel ? (
+                {currentChat && String(currentChat.id) === String(chat.id) ? (
+                  <ChatTitleName chat={currentChat} onOpenProfile={openProfilePanel} />
+                ) : openProfilePanel ? (
                   <button type="button" onClick={openProfilePanel} className="truncate hover:underline">
                     {chat.name}
                   </button>

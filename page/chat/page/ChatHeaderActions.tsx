@@ -18,6 +18,8 @@ import { useToggleChatFavorite } from "../sidebar/chat-list-query";
 import { hasFullAccess } from "../settings/chat-rights";
 import { ChatMembersPopover } from "../settings/ChatMembersPopover";
 import { ChatSettingsDialog } from "../settings/ChatSettingsDialog";
+import { useEnvironmentMembersSync } from "../settings/useEnvironmentMembersSync";
+import { useEnterpriseContext } from "../../companies";
 import { memberStatus } from "./member-status";
 import { useOpenDirectChat } from "./useOpenDirectChat";
 
@@ -179,6 +181,9 @@ export function ChatHeaderActions({ chat }: { chat: ChatDetail }) {
   const { t } = useTranslation();
   const { user } = useAuth();
   const [settingsOpen, setSettingsOpen] = useState(false);
+  const { enterprise } = useEnterpriseContext();
+  // the header's members are the environment's, kept live while its chat is open
+  useEnvironmentMembersSync(enterprise?.id, chat.kind === "environment" ? chat.environment_id : null);
   const group = !!chat.kind && GROUP_KINDS.has(chat.kind);
   const manage = group && hasFullAccess(chat, user ? Number(user.id) : null);
   return (

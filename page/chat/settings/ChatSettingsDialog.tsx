@@ -23,6 +23,7 @@ import { useUpdateChatSettings, type SettingsChange } from "./chat-mutations";
 import { useEnvironmentSharing } from "./environment-sharing-slot";
 import { useChatMemberActions } from "./member-actions";
 import { useChatNameEditor } from "./useChatNameEditor";
+import { useEnvironmentMembersSync } from "./useEnvironmentMembersSync";
 
 type Tab = "settings" | "members";
 
@@ -330,6 +331,8 @@ export function ChatSettingsDialog({ open, onOpenChange, chat, partners = NO_PAR
   const { user } = useAuth();
   const sharing = useEnvironmentSharing();
   const [tab, setTab] = useState<Tab>(initialTab);
+  const { enterprise } = useEnterpriseContext();
+  useEnvironmentMembersSync(enterprise?.id, open && chat?.kind === "environment" ? chat.environment_id : null);
   const editor = useChatNameEditor(chat);
   const { cancelEditing } = editor;
   // Opening shows the asked tab; closing resets the tab and the name editing.

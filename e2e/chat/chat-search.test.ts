@@ -79,7 +79,10 @@ test("the header box searches once after typing, names chats after @, and Enter 
 
   // the newest hit opens its chat, centred and highlighted
   await pages.getByRole("button", { name: "1", exact: true }).click();
+  await expect(page).not.toHaveURL(/page=/);
   const newest = results.first();
+  // page 1 is drawn again before its first row is read
+  await expect(newest).toContainText("nota (+ab liderança 14");
   const hitId = await newest.getAttribute("data-message-hit");
   await newest.click();
   await expect(page).toHaveURL(new RegExp(`/chat/${leadership.id}/messages`));

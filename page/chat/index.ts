@@ -41,6 +41,12 @@ export type { EmojiPickerProps, ReactionBarProps } from "./emoji";
 export const EmojiPicker = lazyPart(() => import("./emoji"), "EmojiPicker");
 export const ReactionBar = lazyPart(() => import("./emoji"), "ReactionBar");
 export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
+export { registerEnvironmentSharing } from "./settings/environment-sharing-slot";
+export type { EnvironmentSharing, EnvironmentSharePanelProps, DemoteSelfDialogProps, LeaveDialogProps } from "./settings/environment-sharing-slot";
+export type { PartnerInput, PartnerPerson } from "./directories/partner-input";
+export const ChatSettingsDialog = lazyPart(() => import("./settings/ChatSettingsDialog"), "ChatSettingsDialog");
+export const EnvironmentChatPanel = lazyPart(() => import("./environment-panel/EnvironmentChatPanel"), "EnvironmentChatPanel");
+export const ChatSearchBox = lazyPart(() => import("./search/ChatSearchBox"), "ChatSearchBox");
 
 export const chatFeature: Feature = {
   name: "chat",

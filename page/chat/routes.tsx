@@ -7,6 +7,13 @@ const chatPage = lazyPage(() => import("./page/ChatPage"), <ChatPageSkeleton />)
 const chatMessagesPage = lazyPage(() => import("./page/ChatMessagesPage"));
 const chatFilesPage = lazyPage(() => import("./files/ChatFiles"));
 const chatScheduledPage = lazyPage(() => import("./scheduled/ChatScheduled"));
+const directoriesPage = lazyPage(() => import("./directories/ChatDirectoriesPage"));
+const directory = (name: "PeopleDirectory" | "EnvironmentsDirectory" | "ChannelsDirectory") =>
+  lazyPage(() => import("./directories/ChatDirectoriesPage").then((module) => ({ default: module[name] })));
+const peopleDirectory = directory("PeopleDirectory");
+const environmentsDirectory = directory("EnvironmentsDirectory");
+const channelsDirectory = directory("ChannelsDirectory");
+const searchPage = lazyPage(() => import("./search/MessageSearchPage"));
 
 export const chatRoutes: FeatureRoutes = {
   company: () => (
@@ -15,11 +22,11 @@ export const chatRoutes: FeatureRoutes = {
       <Route path="scheduled" element={chatPage}>
         <Route index element={chatScheduledPage} />
       </Route>
-      <Route path="directories" element={pendingPage("ChatDirectoriesPage")}>
+      <Route path="directories" element={directoriesPage}>
         <Route index element={<Navigate to="people" replace />} />
-        <Route path="people" element={pendingPage("DirectoryList:people")} />
-        <Route path="environments" element={pendingPage("DirectoryList:environments")} />
-        <Route path="channels" element={pendingPage("DirectoryList:channels")} />
+        <Route path="people" element={peopleDirectory} />
+        <Route path="environments" element={environmentsDirectory} />
+        <Route path="channels" element={channelsDirectory} />
         <Route path="connections" element={pendingPage("DirectoryList:connections")} />
       </Route>
       <Route path=":chat_id" element={chatPage}>
@@ -27,7 +34,7 @@ export const chatRoutes: FeatureRoutes = {
         <Route path="messages" element={chatMessagesPage} />
         <Route path="files" element={chatFilesPage} />
         <Route path="scheduled" element={chatScheduledPage} />
-        <Route path="search" element={pendingPage("searchMessage")} />
+        <Route path="search" element={searchPage} />
       </Route>
     </Route>
   ),

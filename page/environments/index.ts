@@ -4,6 +4,9 @@ import { lazyNamed, lazyPart } from "../core/boot/lazy-named";
 import { EnvironmentProvider } from "./EnvironmentProvider";
 import { environmentRoutes } from "./routes";
 import { FolderProvider } from "./folders/FolderProvider";
+import { registerEnvironmentSharing } from "../chat";
+import { DemoteSelfDialog, LeaveEnvironmentDialog, PublicAccessNotice } from "./sharing/share-dialogs";
+import { renameEnvironmentOfChat } from "./sharing/chat-rename";
 export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
 export type { EnvironmentContextValue } from "./environment-context";
@@ -120,4 +123,15 @@ export const environmentsFeature: Feature = {
     "template-apply": lazyNamed(() => import("./templates/TemplatePendingRows"), "TemplateApplyToast"),
   },
   sidebarEnvironments: lazyNamed(() => import("./folders/SidebarFolderTree"), "SidebarFolderTree"),
+  // An environment's chat is managed through the environment's sharing.
+  bind: () => {
+    registerEnvironmentSharing({
+      SharePanel: lazyPart(() => import("./sharing/chat-sharing"), "EnvironmentChatSharePanel"),
+      MemberList: lazyPart(() => import("./sharing/chat-sharing"), "EnvironmentChatMemberList"),
+      DemoteSelfDialog,
+      LeaveDialog: LeaveEnvironmentDialog,
+      PublicAccessNotice,
+      renameEnvironment: renameEnvironmentOfChat,
+    });
+  },
 };

@@ -160,7 +160,7 @@ describe("redirects", () => {
   it.each<[string, string, string]>([
     [`/c/${C}/settings`, `/c/${C}/settings/information`, ""],
     [`/c/${C}/chat/5`, `/c/${C}/chat/5/messages`, ""],
-    [`/c/${C}/chat/directories`, `/c/${C}/chat/directories/people`, "DirectoryList:people"],
+    [`/c/${C}/chat/directories`, `/c/${C}/chat/directories/people`, ""],
     [`/c/${C}/my-tasks`, `/c/${C}/my-tasks/list`, ""],
     ["/admin", "/admin/dashboard", ""],
     ["/admin/clientes", "/admin/clientes/todos", ""],

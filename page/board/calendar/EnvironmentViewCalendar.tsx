@@ -18,7 +18,7 @@ import { PageLoadingSkeleton } from "../../core/routes/skeletons";
 import { useIsMobile } from "../../core/sidebar";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
-import { EnvironmentViewFrame, useEnvironmentMembers } from "../header";
+import { EnvironmentViewFrame, renderEnvironmentChat, useEnvironmentMembers } from "../header";
 import { ViewToolbarActions } from "../toolbar";
 import { CalendarAgenda, type AgendaColors } from "./CalendarAgenda";
 import { CalendarEventCard } from "./CalendarEventCard";
@@ -251,6 +251,7 @@ function EnvironmentCalendar() {
   return (
     <EnvironmentViewFrame
       documentTitle={t("Calendar", "Calendário")}
+      renderChatPanel={renderEnvironmentChat}
       filterSection={
         <FilterSectionBar
           className="px-3 pt-2"

@@ -10,7 +10,7 @@ import { useEnterpriseContext } from "../../companies";
 import { DashboardSkeleton } from "../../core/routes/skeletons";
 import { cn, Skeleton, Spinner } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext } from "../../environments";
-import { EnvironmentViewFrame, useEnvironmentMembers } from "../header";
+import { EnvironmentViewFrame, renderEnvironmentChat, useEnvironmentMembers } from "../header";
 import { ViewToolbarActions } from "../toolbar";
 import { ChartColumnMenu, type SeriesEntry } from "./ChartColumnMenu";
 import {
@@ -120,7 +120,7 @@ function EnvironmentCharts() {
   }
 
   return (
-    <EnvironmentViewFrame documentTitle={env.name?.trim() || t("charts_text", "Gráficos")} filterSection={filter}>
+    <EnvironmentViewFrame documentTitle={env.name?.trim() || t("charts_text", "Gráficos")} filterSection={filter} renderChatPanel={renderEnvironmentChat}>
       <div data-slot="environment-charts" className="min-h-0 flex-1 overflow-auto px-3 pb-6">
         {body}
       </div>

@@ -2,6 +2,7 @@ export { EnvironmentViewTabs } from "./EnvironmentViewTabs";
 export { registerWhatsAppTie, type WhatsAppTie } from "./whatsapp-tie";
 export type { EnvironmentViewTabsProps } from "./EnvironmentViewTabs";
 export { EnvironmentChatLayout } from "./EnvironmentChatLayout";
+export { renderEnvironmentChat } from "./environment-chat";
 export { EnvironmentViewFrame } from "./EnvironmentViewFrame";
 export type { EnvironmentViewFrameProps } from "./EnvironmentViewFrame";
 export type { EnvironmentChatLayoutProps } from "./EnvironmentChatLayout";

@@ -21,7 +21,7 @@ import { mapPagedCards, type PagedCards } from "../data/paged-cards";
 import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
 import { useEnvironmentBoard } from "../data/use-environment-board";
 import { toBoardViewFilters } from "../data/view-filters";
-import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader, useEnvironmentMembers } from "../header";
+import { EnvironmentChatLayout, EnvironmentViewTabs, renderEnvironmentChat, useEnvironmentHeader, useEnvironmentMembers } from "../header";
 import { ViewToolbarActions } from "../toolbar";
 import { useViewEnvironmentFilter } from "../data/view-env-filter";
 import { FilterSectionBar } from "../../grid";
@@ -178,7 +178,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   };
   const sortLabel = sortLabelOf(sortKeyOf(view.order, view.sortBy));
   const frame = (content: ReactNode) => (
-    <EnvironmentChatLayout>
+    <EnvironmentChatLayout renderPanel={renderEnvironmentChat}>
       <MainContentLayout
         headerTitle={header.headerTitle}
         headerRightContent={header.headerRightContent}

@@ -14,7 +14,7 @@ import { MainContentLayout } from "../../layout";
 import { useColumnVisibility } from "../data/column-visibility";
 import { useEnvironmentBoard } from "../data/use-environment-board";
 import { useViewEnvironmentFilter } from "../data/view-env-filter";
-import { EnvironmentChatLayout, EnvironmentViewTabs, useEnvironmentHeader, useEnvironmentMembers } from "../header";
+import { EnvironmentChatLayout, renderEnvironmentChat, EnvironmentViewTabs, useEnvironmentHeader, useEnvironmentMembers } from "../header";
 import { sortKeyOf, type BoardSortKey } from "../kanban/board-view";
 import { KanbanSkeleton } from "../KanbanSkeleton";
 import { getTrashDeleteConfirmCopy } from "../../trash";
@@ -122,7 +122,7 @@ function ListView() {
 
   return (
     <ListKanbanQueryProvider value={query}>
-      <EnvironmentChatLayout>
+      <EnvironmentChatLayout renderPanel={renderEnvironmentChat}>
         <MainContentLayout
           headerTitle={header.headerTitle}
           headerRightContent={header.headerRightContent}

@@ -1,5 +1,5 @@
-import { Check, Link2, MoreHorizontal, Star } from "lucide-react";
-import { useState } from "react";
+import { Check, Link2, MoreHorizontal, Settings, Star } from "lucide-react";
+import { useState, type ComponentProps, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useLocation } from "react-router";
 import { useAuth } from "../../auth";
@@ -15,6 +15,11 @@ import type { ChatDetail } from "../api/chat-records";
 import { useChatContext } from "../chat-context";
 import { copyText } from "../text/copy-text";
 import { useToggleChatFavorite } from "../sidebar/chat-list-query";
+import { hasFullAccess } from "../settings/chat-rights";
+import { ChatMembersPopover } from "../settings/ChatMembersPopover";
+import { ChatSettingsDialog } from "../settings/ChatSettingsDialog";
+import { useEnvironmentMembersSync } from "../settings/useEnvironmentMembersSync";
+import { useEnterpriseContext } from "../../companies";
 import { memberStatus } from "./member-status";
 import { useOpenDirectChat } from "./useOpenDirectChat";
 
@@ -25,8 +30,22 @@ const ROLE_LABELS: Record<string, [string, string]> = {
   member: ["chat_page.roles.member", "Membro"],
 };
 
-/** The people of a group chat, read-only: search, role, presence; choosing one opens the direct chat. */
-function MembersList({ chat }: { chat: ChatDetail }) {
+/** The first members' avatars and the count of the others; a popover trigger's props land on its button. */
+function AvatarStack({ people, rest, label, ...button }: { people: ChatDetail["participants"]; rest: number; label: string } & ComponentProps<"button">) {
+  return (
+    <button type="button" data-slot="chat-members" aria-label={label} {...button} className="flex items-center rounded-full hover:opacity-90">
+      {people.slice(0, 3).map(({ user: person }) => (
+        <span key={person!.id} className="-ml-1.5 rounded-full ring-2 ring-background first:ml-0">
+          <UserAvatar user={{ name: person!.name, profile_picture: person!.photo }} size="xs" disableTooltip skipIdentityLookup />
+        </span>
+      ))}
+      {rest > 0 && <span className="-ml-1.5 flex size-6 items-center justify-center rounded-full bg-muted text-[10px] font-semibold ring-2 ring-background">+{rest}</span>}
+    </button>
+  );
+}
+
+/** The members of a group chat: the managing panel for full access, else a read-only list. */
+function MembersList({ chat, manage }: { chat: ChatDetail; manage: boolean }) {
   const { t } = useTranslation();
   const { user } = useAuth();
   const { chats } = useChatContext();
@@ -37,17 +56,12 @@ function MembersList({ chat }: { chat: ChatDetail }) {
   const shown = people.filter(({ user: person }) => !needle || person!.name.toLowerCase().includes(needle) || (person!.email ?? "").toLowerCase().includes(needle));
   const viewer = user ? { id: Number(user.id), status: user.status, dnd: user.dnd } : null;
   const rest = Math.min(99, people.length - 3);
+  const label = t("chat_page.members", "Membros");
+  if (manage) return <ChatMembersPopover chat={chat} trigger={(open) => <AvatarStack people={people} rest={rest} label={label} onClick={open} />} />;
   return (
     <Popover>
       <PopoverTrigger asChild>
-        <button type="button" data-slot="chat-members" aria-label={t("chat_page.members", "Membros")} className="flex items-center rounded-full hover:opacity-90">
-          {people.slice(0, 3).map(({ user: person }) => (
-            <span key={person!.id} className="-ml-1.5 rounded-full ring-2 ring-background first:ml-0">
-              <UserAvatar user={{ name: person!.name, profile_picture: person!.photo }} size="xs" disableTooltip skipIdentityLookup />
-            </span>
-          ))}
-          {rest > 0 && <span className="-ml-1.5 flex size-6 items-center justify-center rounded-full bg-muted text-[10px] font-semibold ring-2 ring-background">+{rest}</span>}
-        </button>
+        <AvatarStack people={people} rest={rest} label={label} />
       </PopoverTrigger>
       <PopoverContent align="end" className="w-72 p-2">
         <input
@@ -133,7 +147,7 @@ function FavoriteStar({ chat }: { chat: ChatDetail }) {
   );
 }
 
-function CopyLinkMenu() {
+function CopyLinkMenu({ settings }: { settings?: ReactNode }) {
   const { t } = useTranslation();
   const { pathname, search } = useLocation();
   const [copied, setCopied] = useState(false);
@@ -156,6 +170,7 @@ function CopyLinkMenu() {
           <Link2 className="size-4" aria-hidden="true" />
           {copied ? t("chat_page.header.link_copied", "Link copiado!") : t("chat_page.header.copy_link", "Copiar link")}
         </DropdownMenuItem>
+        {settings}
       </DropdownMenuContent>
     </DropdownMenu>
   );
@@ -163,12 +178,32 @@ function CopyLinkMenu() {
 
 /** The open chat's header actions: its members, the notification level, the favourite star and the link menu. */
 export function ChatHeaderActions({ chat }: { chat: ChatDetail }) {
+  const { t } = useTranslation();
+  const { user } = useAuth();
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const { enterprise } = useEnterpriseContext();
+  // the header's members are the environment's, kept live while its chat is open
+  useEnvironmentMembersSync(enterprise?.id, chat.kind === "environment" ? chat.environment_id : null);
+  const group = !!chat.kind && GROUP_KINDS.has(chat.kind);
+  const manage = group && hasFullAccess(chat, user ? Number(user.id) : null);
   return (
     <div data-slot="chat-header-actions" className="flex shrink-0 items-center gap-1">
-      {chat.kind && GROUP_KINDS.has(chat.kind) && <MembersList chat={chat} />}
+      {group && <MembersList chat={chat} manage={manage} />}
       <LevelBell chat={chat} />
       <FavoriteStar chat={chat} />
-      {chat.kind !== "direct" && <CopyLinkMenu />}
+      {chat.kind !== "direct" && (
+        <CopyLinkMenu
+          settings={
+            manage && (
+              <DropdownMenuItem onSelect={() => setSettingsOpen(true)}>
+                <Settings className="size-4" aria-hidden="true" />
+                {t("chat_page.header.settings", "Configurações")}
+              </DropdownMenuItem>
+            )
+          }
+        />
+      )}
+      {manage && <ChatSettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} chat={chat} />}
     </div>
   );
 }

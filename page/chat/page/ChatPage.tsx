@@ -9,6 +9,8 @@ import { Button } from "../../core/ui/button";
 import { OriginCompanyBadge } from "./OriginCompanyBadge";
 import { useChatContext } from "../chat-context";
 import { useChatLoader, useCurrentChatEvents } from "../useChatWS";
+import { ChatSearchBox } from "../search/ChatSearchBox";
+import { ChatTitleName } from "../settings/ChatTitleName";
 import { ChatHeaderActions } from "./ChatHeaderActions";
 import { ChatHeaderSlots, type ChatHeaderSlotsValue, type OpenProfilePanel } from "./chat-header-slots";
 import { ChatIcon } from "./ChatIcon";
@@ -76,7 +78,9 @@ export default function ChatPage() {
             {search ? null : chat ? (
               <>
                 <ChatIcon chat={chat} status={chats[String(chat.id)]?.status ?? chat.status} className="size-6" />
-                {openProfilePanel ? (
+                {currentChat && String(currentChat.id) === String(chat.id) ? (
+                  <ChatTitleName chat={currentChat} onOpenProfile={openProfilePanel} />
+                ) : openProfilePanel ? (
                   <button type="button" onClick={openProfilePanel} className="truncate hover:underline">
                     {chat.name}
                   </button>
@@ -94,7 +98,10 @@ export default function ChatPage() {
               t("chat_text", "Conversas")
             )}
           </h1>
-          {chatId && currentChat && String(currentChat.id) === chatId && !search && <ChatHeaderActions chat={currentChat} />}
+          <div className="flex shrink-0 items-center gap-2">
+            {!search && <ChatSearchBox />}
+            {chatId && currentChat && String(currentChat.id) === chatId && !search && <ChatHeaderActions chat={currentChat} />}
+          </div>
         </header>
         {showTabs && (
           <div data-slot="content-tabs-bar" className="flex items-center justify-between gap-3 px-4 pb-2 lg:px-6">

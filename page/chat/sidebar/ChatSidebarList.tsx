@@ -30,6 +30,9 @@ import { useChatContext } from "../chat-context";
 import { ChatIcon } from "../page/ChatIcon";
 import { prefetchChatMessages } from "../timeline/useChatMessages";
 import { useChats, useHideChat, useSaveSectionOrder, useToggleChatFavorite } from "./chat-list-query";
+import { lazyPart } from "../../core/boot/lazy-named";
+import type { DirectoryVariant } from "../directories/directory-items";
+import type { SidebarDialog } from "../directories/SidebarDialogs";
 import { arrangeOver, dropOutcome, SECTION_IDS, sectionsOf, unreadBadge, type Arrangement, type SectionId } from "./sidebar-order";
 
 export interface ChatSidebarListProps {
@@ -60,8 +63,11 @@ const SECTION_LABELS: Record<SectionId, [string, string]> = {
   connections: ["chat_page.sidebar.sections.connections", "Conexões externas"],
 };
 
-/** The directory a section's "add" link opens: the chats hidden from that section can be brought back there. */
-const ADD_LINKS: Partial<Record<SectionId, { key: string; label: string; directory: string }>> = {
+// The dialogs load when one first opens.
+const SidebarDialogs = lazyPart(() => import("../directories/SidebarDialogs"), "SidebarDialogs");
+
+/** The hidden chats a section's "add" link offers to bring back. */
+const ADD_LINKS: Partial<Record<SectionId, { key: string; label: string; directory: DirectoryVariant }>> = {
   directs: { key: "chat_page.sidebar.add.people", label: "Adicionar pessoa", directory: "people" },
   environments: { key: "chat_page.sidebar.add.environment", label: "Adicionar ambiente", directory: "environments" },
   channel: { key: "chat_page.sidebar.add.channel", label: "Adicionar canal", directory: "channels" },
@@ -208,7 +214,6 @@ function ChatNav({ companyUuid, currentChatId, collapsed }: { companyUuid: strin
 export function ChatSidebarList({ activeId = null, onSelect, collapsed = false }: ChatSidebarListProps) {
   const { t } = useTranslation();
   const queryClient = useQueryClient();
-  const navigate = useNavigate();
   const { enterprise } = useEnterpriseContext();
   const { chats, typingByChatId, currentChat } = useChatContext();
   const list = useChats();
@@ -218,12 +223,14 @@ export function ChatSidebarList({ activeId = null, onSelect, collapsed = false }
   const [closed, setClosed] = useState<ReadonlySet<SectionId>>(new Set());
   const [dragged, setDragged] = useState<ChatSummary | null>(null);
   const [arrangement, setArrangement] = useState<Arrangement | null>(null);
+  const [dialog, setDialog] = useState<SidebarDialog>(null);
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
 
   const sections = useMemo(() => sectionsOf(chats, list.data?.data.chats_style), [chats, list.data?.data.chats_style]);
   const companyUuid = enterprise?.uuid ?? "";
   const prefetch = (chatId: string) => void prefetchChatMessages(queryClient, chatId);
-  const directory = (name: string) => navigate(`/c/${companyUuid}/chat/directories/${name}`);
+  const directory = (variant: DirectoryVariant) => setDialog({ kind: "hidden", variant });
+  const dialogs = dialog && <SidebarDialogs dialog={dialog} onClose={() => setDialog(null)} onOpenChat={onSelect} />;
   const total = Object.keys(chats).length;
 
   const nav = <ChatNav companyUuid={companyUuid} currentChatId={currentChat ? String(currentChat.id) : null} collapsed={collapsed} />;
@@ -239,13 +246,14 @@ export function ChatSidebarList({ activeId = null, onSelect, collapsed = false }
               <DropdownMenuTrigger className="rounded-md border px-3 py-1.5 text-foreground hover:bg-sidebar-accent">{t("chat_page.sidebar.create_chat", "Criar conversa")}</DropdownMenuTrigger>
               <DropdownMenuContent>
                 <DropdownMenuItem onSelect={() => directory("people")}>{t("chat_page.sidebar.add.people", "Adicionar pessoa")}</DropdownMenuItem>
-                <DropdownMenuItem onSelect={() => directory("channels")}>{t("chat_page.sidebar.create_channel", "Criar canal")}</DropdownMenuItem>
+                <DropdownMenuItem onSelect={() => setDialog({ kind: "channels" })}>{t("chat_page.sidebar.create_channel", "Criar canal")}</DropdownMenuItem>
                 <DropdownMenuItem onSelect={() => directory("environments")}>{t("chat_page.sidebar.add.environment", "Adicionar ambiente")}</DropdownMenuItem>
                 <DropdownMenuItem onSelect={() => directory("connections")}>{t("chat_page.sidebar.add.connection", "Adicionar conexão externa")}</DropdownMenuItem>
               </DropdownMenuContent>
             </DropdownMenu>
           </div>
         )}
+        {dialogs}
       </div>
     );
   }
@@ -357,7 +365,7 @@ export function ChatSidebarList({ activeId = null, onSelect, collapsed = false }
                     type="button"
                     aria-label={t("chat_page.sidebar.create_channel", "Criar canal")}
                     title={t("chat_page.sidebar.create_channel", "Criar canal")}
-                    onClick={() => directory("channels")}
+                    onClick={() => setDialog({ kind: "create-channel" })}
                     className="flex size-5 items-center justify-center rounded text-muted-foreground hover:bg-sidebar-accent"
                   >
                     <Plus className="size-3.5" aria-hidden="true" />
@@ -379,7 +387,7 @@ export function ChatSidebarList({ activeId = null, onSelect, collapsed = false }
                     />
                   ))}
                   {section === "channel" && rows.length === 0 && (
-                    <button type="button" onClick={() => directory("channels")} className="flex h-8 w-full items-center gap-2 rounded-md px-2 text-sm text-muted-foreground hover:bg-sidebar-accent">
+                    <button type="button" onClick={() => setDialog({ kind: "create-channel" })} className="flex h-8 w-full items-center gap-2 rounded-md px-2 text-sm text-muted-foreground hover:bg-sidebar-accent">
                       <Plus className="size-4" aria-hidden="true" />
                       {t("chat_page.sidebar.create_channel", "Criar canal")}
                     </button>
@@ -403,6 +411,7 @@ export function ChatSidebarList({ activeId = null, onSelect, collapsed = false }
           )}
         </DragOverlay>
       </DndContext>
+      {dialogs}
     </div>
   );
 }

@@ -48,6 +48,17 @@ export function chatOfRequest(request: FastifyRequest, param = "chat_id", option
 
 export const isManager = (member: ChatMemberRow | undefined) => member?.role === "owner" || member?.role === "admin";
 
+/**
+ * Who may manage a chat: an owner or admin of it; for an environment's chat,
+ * whose people and roles are the environment's, an owner of the environment.
+ */
+export function hasFullAccess(db: Db, chat: ChatRow, member: ChatMemberRow | undefined, userId: number): boolean {
+  if (chat.kind === "direct" || !member) return false;
+  if (chat.environment_id === null) return isManager(member);
+  const env = environmentById(db, chat.environment_id);
+  return !!env && environmentRoleFor(db, env, userId) === "owner";
+}
+
 /** The posting rule: a blocked chat takes nothing; a chat for admins only takes nothing from members. */
 export function checkCanPost(chat: ChatRow, member: ChatMemberRow): void {
   if (chat.is_blocked === 1) throw forbidden("Esta conversa não aceita novas mensagens.");

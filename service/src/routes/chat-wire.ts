@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { environmentRoleFor } from "../auth/access.js";
 import { environmentById } from "../models/boards.js";
 import {
   lastMessageOf,
@@ -127,7 +128,8 @@ export function wireSummary(db: Db, origin: string, chat: ChatRow, member: ChatM
     is_external: false,
     is_blocked: chat.is_blocked === 1,
     members_count: participants.length,
-    can_manage: chat.kind !== "direct" && (role === "owner" || role === "admin"),
+    // an environment's chat is managed through the environment's sharing, by its owners
+    can_manage: environment ? environmentRoleFor(db, environment, viewerId) === "owner" : chat.kind !== "direct" && (role === "owner" || role === "admin"),
   };
 }
 

@@ -29,7 +29,7 @@ import {
 } from "../models/chats.js";
 import { memberIdsOf, membershipOf } from "../models/enterprises.js";
 import { userById } from "../models/users.js";
-import { chatOfRequest, isManager } from "./chat-access.js";
+import { chatOfRequest, hasFullAccess } from "./chat-access.js";
 import { chatEvents } from "./chat-events.js";
 import { wireDetail, wireMessage, wireSummary } from "./chat-wire.js";
 import { readMultipartForm } from "../multipart-form.js";
@@ -141,9 +141,17 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
   });
 
   app.post<{ Body: z.infer<typeof HiddenBody> }>("/chats/:chat_id/toggle-list", { config: { access: member, body: HiddenBody } }, async (request) => {
-    const { chat, member: own } = chatOfRequest(request);
+    const { chat, member: own } = chatOfRequest(request, "chat_id", { allowPublic: true });
     const hide = request.body.hidden;
-    setChatHidden(db, chat.id, own!.user_id, hide);
+    const userId = authOf(request).user.id;
+    // Showing a public channel one never joined (the directories offer them) joins it.
+    if (!own) {
+      if (hide) throw forbidden("Você não participa desta conversa.");
+      addChatMember(db, chat.id, userId, "member", stampNow());
+      events.toChat(request, chat, "chat.member.added", { chat_id: chat.id, participants: wireDetail(db, origin(), chat, undefined, userId).participants.filter((p) => p.user.id === userId) });
+      return { data: { action: "shown" } };
+    }
+    setChatHidden(db, chat.id, userId, hide);
     return { data: { action: hide ? "hidden" : "shown" } };
   });
 
@@ -154,19 +162,21 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
     const otherId = request.body.user_id;
     if (otherId === user.id) throw fieldErrors({ user_id: "Escolha outra pessoa." });
     if (!membershipOf(db, enterprise.id, otherId)) throw notFound("Pessoa não encontrada nesta empresa.");
-    const known = directChatOf(db, enterprise.id, user.id, otherId);
-    if (known) {
-      addChatMember(db, known.id, user.id, "member", stampNow());
-      setChatHidden(db, known.id, user.id, false);
-      return { data: wireSummary(db, origin(), known, chatMember(db, known.id, user.id), user.id) };
-    }
     const stamp = stampNow();
-    const chat = db.transaction(() => {
+    // Looked up and made in one transaction: a repeated request finds the chat the first one made.
+    const { chat, made } = db.transaction(() => {
+      const known = directChatOf(db, enterprise.id, user.id, otherId);
+      if (known) {
+        addChatMember(db, known.id, user.id, "member", stamp);
+        setChatHidden(db, known.id, user.id, false);
+        return { chat: known, made: false };
+      }
       const id = insertChat(db, { enterpriseId: enterprise.id, kind: "direct", name: "", directKey: directKey(user.id, otherId), createdBy: user.id, stamp });
       addChatMember(db, id, user.id, "member", stamp);
       addChatMember(db, id, otherId, "member", stamp);
-      return chatById(db, id)!;
+      return { chat: chatById(db, id)!, made: true };
     })();
+    if (!made) return { data: wireSummary(db, origin(), chat, chatMember(db, chat.id, user.id), user.id) };
     events.toUser(request, chat, otherId, "chat.created", events.summaryFor(chat, otherId));
     return { data: wireSummary(db, origin(), chat, chatMember(db, chat.id, user.id), user.id) };
   });
@@ -196,7 +206,7 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
   app.post<{ Body: z.infer<typeof MembersBody> }>("/chats/:chat_id/members", { config: { access: member, body: MembersBody } }, async (request) => {
     const { chat, member: own, membership } = chatOfRequest(request);
     if (chat.kind === "direct" || chat.kind === "environment") throw forbidden("Os participantes desta conversa não podem ser alterados aqui.");
-    if (!isManager(own)) throw forbidden("Apenas administradores podem adicionar pessoas.");
+    if (!hasFullAccess(db, chat, own, own!.user_id)) throw forbidden("Apenas administradores podem adicionar pessoas.");
     const stamp = stampNow();
     const ids = [...new Set(request.body.user_ids)];
     for (const id of ids) if (!membershipOf(db, membership.enterprise.id, id)) throw fieldErrors({ user_ids: "Pessoa não encontrada nesta empresa." });
@@ -219,7 +229,7 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
     const targetId = pathId(request, "user_id");
     const leaving = targetId === own!.user_id;
     if (chat.kind === "direct" || chat.kind === "environment") throw forbidden("Os participantes desta conversa não podem ser alterados aqui.");
-    if (!leaving && !isManager(own)) throw forbidden("Apenas administradores podem remover pessoas.");
+    if (!leaving && !hasFullAccess(db, chat, own, own!.user_id)) throw forbidden("Apenas administradores podem remover pessoas.");
     if (!chatMember(db, chat.id, targetId)) throw notFound("Pessoa não encontrada nesta conversa.");
     const result = db.transaction(() => {
       removeChatMember(db, chat.id, targetId);
@@ -247,7 +257,9 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
 
   app.patch<{ Body: z.infer<typeof RoleBody> }>("/chats/:chat_id/members/:user_id/role", { config: { access: member, body: RoleBody } }, async (request) => {
     const { chat, member: own } = chatOfRequest(request);
-    if (!isManager(own)) throw forbidden("Apenas administradores podem mudar papéis.");
+    // An environment's chat takes its roles from the environment's sharing.
+    if (chat.kind === "direct" || chat.kind === "environment") throw forbidden("Os papéis desta conversa não podem ser alterados aqui.");
+    if (!hasFullAccess(db, chat, own, own!.user_id)) throw forbidden("Apenas administradores podem mudar papéis.");
     const targetId = pathId(request, "user_id");
     const target = chatMember(db, chat.id, targetId);
     if (!target) throw notFound("Pessoa não encontrada nesta conversa.");
@@ -264,7 +276,7 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
   app.patch<{ Body: z.infer<typeof SettingsBody> }>("/chats/:chat_id/settings", { config: { access: member, body: SettingsBody } }, async (request) => {
     const { chat, member: own } = chatOfRequest(request);
     if (chat.kind === "direct") throw forbidden("Conversas diretas não têm configurações.");
-    if (!isManager(own)) throw forbidden("Apenas administradores podem mudar as configurações.");
+    if (!hasFullAccess(db, chat, own, own!.user_id)) throw forbidden("Apenas administradores podem mudar as configurações.");
     const patch: Partial<ChatRow> = {};
     if (request.body.only_admins_can_post !== undefined) patch.only_admins_can_post = request.body.only_admins_can_post ? 1 : 0;
     if (request.body.visibility !== undefined) patch.visibility = request.body.visibility;
@@ -279,7 +291,7 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
   app.patch<{ Body: z.infer<typeof ChatPatch> }>("/chats/:chat_id", { config: { access: member, body: ChatPatch } }, async (request) => {
     const { chat, member: own } = chatOfRequest(request);
     if (chat.kind === "direct" || chat.kind === "environment") throw forbidden("O nome desta conversa não pode ser alterado.");
-    if (!isManager(own)) throw forbidden("Apenas administradores podem renomear.");
+    if (!hasFullAccess(db, chat, own, own!.user_id)) throw forbidden("Apenas administradores podem renomear.");
     const { name, description } = request.body;
     updateChatRow(db, chat.id, { ...(name !== undefined ? { name } : {}), ...(description !== undefined ? { description } : {}) }, stampNow());
     if (name !== undefined && name !== chat.name) systemMessage(request, chat, { kind: "chat_renamed", new_value: name });

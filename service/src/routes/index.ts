@@ -9,6 +9,7 @@ import { accountRoutes } from "./account.js";
 import { annexRoutes } from "./annexes.js";
 import { chatMessageRoutes } from "./chat-messages.js";
 import { chatScheduledRoutes } from "./chat-scheduled.js";
+import { chatSearchRoutes } from "./chat-search.js";
 import { chatRoutes } from "./chats.js";
 import { companyFrameRoutes } from "./company-frame.js";
 import { companyManagementRoutes } from "./company-management.js";
@@ -92,6 +93,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(trashRoutes);
   await app.register(linkPreviewRoutes);
   await app.register(syncRoutes);
+  await app.register(chatSearchRoutes);
   await app.register(chatRoutes);
   await app.register(chatMessageRoutes);
   await app.register(chatScheduledRoutes);

@@ -4,7 +4,7 @@ import { apiClient } from "../core/api";
 import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db";
 import { queryClient } from "../core/query";
 import { setDisplayZone } from "../core/time";
-import { clearPausedMainFilters } from "../grid";
+import { clearPausedMainFilters } from "../core/filters";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
 import { clearLocalData, countUnsentActions, discardOtherUsersData } from "./local-data";

@@ -1,6 +1,5 @@
 import type { Feature } from "../core/boot/feature";
 import { gridRoutes } from "./routes";
-export { clearPausedMainFilters, onPausedMainFiltersChange } from "./paused-main-filters";
 export { useDataGrid, SELECT_COLUMN_ID } from "./data-grid/use-data-grid";
 export type { DataGridMeta, DataGridOptions, GridColumnMeta, GridMenuItem } from "./data-grid/use-data-grid";
 export { DataGrid } from "./data-grid/DataGrid";

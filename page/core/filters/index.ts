@@ -1,0 +1,1 @@
+export { clearPausedMainFilters, onPausedMainFiltersChange } from "./paused-main-filters";

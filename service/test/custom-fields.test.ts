@@ -18,7 +18,7 @@ const setMemberRole = (role: string) =>
   db().prepare("UPDATE environment_members SET role_environment = ? WHERE environment_id = ? AND user_id = ?").run(role, product(), ids.member);
 
 /** A multipart post of one file. */
-async function upload(token: string, name: string, bytes: Uint8Array) {
+async function upload(token: string, name: string, bytes: Uint8Array<ArrayBuffer>) {
   const form = new FormData();
   form.append("file", new Blob([bytes]), name);
   const answer = await fetch(`${t.url}/api/inputs/upload-file`, { method: "POST", headers: { Authorization: `Bearer ${token}`, ...scope }, body: form });

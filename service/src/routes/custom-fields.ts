@@ -3,7 +3,7 @@ import { z } from "zod";
 import { authOf, cardOfRequest, cardRightsFor, environmentOfRequest, membershipOfRequest, pathId, type CardLocator, type EnvironmentLocator } from "../auth/access.js";
 import { HttpError, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
-import { cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardAnswer, cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
 import { cardById, type CardRow } from "../models/cards.js";
 import {
   INPUT_TYPES,
@@ -188,7 +188,7 @@ export const customFieldRoutes: FastifyPluginAsync = async (app) => {
   const cardChanged = (request: FastifyRequest, card: CardRow) => {
     const seq = logCard(app, card, "update", authOf(request).user.id, ["inputs"]);
     announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-    return { ...cardInputDetails(base, card.id, authOf(request).user.id), seq };
+    return { ...cardInputDetails(base, card.id, authOf(request).user.id), card: cardAnswer(base, card.id), seq };
   };
 
   app.get<{ Params: { environmentId: string } }>("/inputs/:environmentId", { config: { access: { environment: "view", from: pathEnvironment } } }, async (request) => ({

@@ -33,6 +33,8 @@ export function CustomFieldRows({ details, canEdit, hideEmpty, optionOf, toggle,
   const shown = fields.filter((field) => {
     const option = optionOf(`custom_${field.id}`);
     if (option !== "BOTH" && option !== "DETAIL") return false;
+    // the field's own place, as the settings' "Campos" set it, counts too
+    if (field.hide === 1 || field.view_option === "ONLY_CARD") return false;
     if (!hideEmpty) return true;
     const value = state.values[field.id];
     return field.type === "file" ? state.files.some((f) => f.input_card_id === field.id) : hasValue(value?.content) || value?.option_select_id || value?.relation_card_id;

@@ -11,7 +11,7 @@ import { Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMe
 import { useEnvironmentsQuery } from "../../../environments";
 import { useEnterpriseContext } from "../../../companies";
 import { deleteInput, setInputVisibility } from "../input-api";
-import { environmentInputsKey, environmentInputsQuery } from "../input-keys";
+import { environmentInputsKey, environmentInputsQuery, invalidateEnvironmentQueries } from "../input-keys";
 import type { InputCard } from "../input-records";
 import { fieldTypeEntry } from "../input-types";
 import { InputTypeIcon } from "../InputTypeIcon";
@@ -37,6 +37,8 @@ export function CustomFieldsSettings({ environmentId }: { environmentId: number 
 
   const refresh = () => {
     for (const queryKey of [key, ["pipelines-cards"], ["environment-board", environmentId], ["inputs"]]) void client.invalidateQueries({ queryKey });
+    // the tiles of every view of the board carry the field's place
+    invalidateEnvironmentQueries(client, environmentId);
     dispatchWindowEvent("visibility-changed");
     dispatchWindowEvent("vorn:env-columns-updated", { environmentId });
   };

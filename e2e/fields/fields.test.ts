@@ -132,3 +132,15 @@ test("a value typed offline reaches the stand-in on reconnect, and a second brow
   await expect(watcher.locator('[data-slot="card-tile"]').filter({ hasText: "Loja Horizonte" })).toHaveCount(1);
   await other.close();
 });
+
+test("the card's phone field takes the Brazil mask and saves the number's digits", async ({ page }) => {
+  await signInTab(page, session);
+  const [, , third] = await demoCards(session);
+  await openCard(page, third!);
+  const phone = page.locator('[data-slot="task-details"] [data-row="phone"]').getByRole("textbox");
+  await phone.click();
+  await phone.pressSequentially("11987654321");
+  await expect(phone).toHaveValue("(11) 98765-4321");
+  await phone.blur();
+  await expect.poll(async () => (await call("GET", `/api/card/get-with-relatition/${third!.id}`, session.token)).card.phone).toBe("5511987654321");
+});

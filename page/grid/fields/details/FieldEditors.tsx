@@ -331,7 +331,8 @@ function RelationEditor({ field, value, editable, modal, onSave }: FieldEditorPr
   const environmentId = field.relation_environment_id ?? 0;
   const pages = useInfiniteQuery({
     queryKey: relationInputCardsKey(environmentId, settled),
-    queryFn: ({ pageParam }) => getRelationInputCards(environmentId, settled, pageParam),
+    // the page's own key names its search: a later page never takes another search's text
+    queryFn: ({ pageParam, queryKey }) => getRelationInputCards(Number(queryKey[1]), String(queryKey[2]), pageParam),
     initialPageParam: 1,
     getNextPageParam: (last) => (last.meta.current_page < last.meta.last_page ? last.meta.current_page + 1 : undefined),
     enabled: open && environmentId > 0,
@@ -364,6 +365,7 @@ function RelationEditor({ field, value, editable, modal, onSave }: FieldEditorPr
           <PopoverContent className="w-80 p-2" align="end">
             <input
               autoFocus
+              data-slot="relation-search"
               className="mb-2 h-8 w-full rounded border px-2 text-sm"
               placeholder={t("search_placeholder", { defaultValue: "Pesquise..." })}
               value={search}

@@ -17,21 +17,8 @@ export type { SortOption } from "./filters/FilterControls";
 export { FIELD_TYPES, hasValue, normalizeInputType } from "./fields/input-types";
 export type { InputType } from "./fields/input-types";
 export type { CardInputValue, InputCard, InputContent, InputFile, OptionSelect } from "./fields/input-records";
-export { normalizeInput, mergeInputValue } from "./fields/input-values";
 export { resolveFieldVisibility } from "./fields/field-visibility";
-export * from "./fields/input-api";
 export * from "./fields/input-keys";
-export {
-  currencyForCountry,
-  currencyFractionDigits,
-  countryForLocale,
-  detectCurrency,
-  digitsToMinorUnits,
-  formatCurrency,
-  parseMinorUnits,
-  resolveCountryCurrency,
-} from "./fields/currency";
-export { InputTypeIcon } from "./fields/InputTypeIcon";
 export type { CurrencyInputProps } from "./fields/money/CurrencyInput";
 export const CurrencyInput = lazyPart(() => import("./fields/money/CurrencyInput"), "CurrencyInput");
 export type { AddFieldsProps } from "./fields/manage/AddFields";

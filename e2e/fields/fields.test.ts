@@ -133,6 +133,36 @@ test("a value typed offline reaches the stand-in on reconnect, and a second brow
   await other.close();
 });
 
+test("the relation search pages its results and saves the picked card", async ({ page }) => {
+  const marketing = await environmentOf(session.token, "2b3c4d5e-0002-4b00-9b00-000000000002");
+  const columns = (await call("GET", `/api/environment/${marketing.id}/board?per_page=5`, session.token)).pipelines as { id: number }[];
+  // more cards whose title holds the text than one page shows, and older cards that it leaves out
+  for (let n = 1; n <= 25; n++) {
+    await call("POST", "/api/card", session.token, { uuid: crypto.randomUUID(), title: `Peça ${String(n).padStart(2, "0")}`, pipeline_id: columns[0]!.id, environment_id: marketing.id });
+  }
+  await signInTab(page, session);
+  const fields = await environmentFields();
+  const [, , third] = await demoCards(session);
+  await openCard(page, third!);
+  const row = fieldRow(page, "Campanha");
+  await row.getByRole("button", { name: "Campanha" }).click();
+  const results = page.locator('[data-slot="relation-results"] [data-slot="relation-result"]');
+  await expect(results).toHaveCount(20);
+  const search = page.locator('[data-slot="relation-search"]');
+  await expect(search).toHaveAttribute("placeholder", "Pesquise...");
+  await search.fill("Peça");
+  // the list of the typed text, once the search has settled and its first page is in
+  const list = page.locator('[data-slot="relation-results"][data-search="Peça"]');
+  await expect(list.locator('[data-slot="relation-result"]')).toHaveCount(20);
+  await list.hover();
+  await page.mouse.wheel(0, 3000);
+  await expect(results).toHaveCount(25);
+  await expect(results.filter({ hasNotText: "Peça" })).toHaveCount(0);
+  await results.filter({ hasText: "Peça 01" }).click();
+  await expect(row.locator('[data-slot="custom-field-chip"]')).toHaveText("Peça 01");
+  await expect.poll(async () => (await valueOf(third!.id, "Campanha", fields))?.relation_card?.title).toBe("Peça 01");
+});
+
 test("the card's phone field takes the Brazil mask and saves the number's digits", async ({ page }) => {
   await signInTab(page, session);
   const [, , third] = await demoCards(session);

@@ -322,7 +322,7 @@ function Place({ place }: { place: { name: string; photo: string | null; color: 
   );
 }
 
-function RelationEditor({ field, value, editable, modal, onSave }: FieldEditorProps) {
+function RelationEditor({ field, value, editable, onSave }: FieldEditorProps) {
   const { t } = useTranslation();
   const { openTask } = useTaskDetails();
   const [open, setOpen] = useState(false);
@@ -346,6 +346,9 @@ function RelationEditor({ field, value, editable, modal, onSave }: FieldEditorPr
     setOpen(next);
     if (!next) setSearch("");
   };
+  // The search popover is modal of its own: a details layout that locks the
+  // page's scrolling would hold the result list's wheel too. Each search's
+  // list starts at its top.
   return (
     <div className="flex min-w-0 items-center gap-1">
       {value.relation_card_id && title !== undefined && (
@@ -356,7 +359,7 @@ function RelationEditor({ field, value, editable, modal, onSave }: FieldEditorPr
         </Chip>
       )}
       {editable && (
-        <Popover open={open} onOpenChange={changeOpen} modal={modal}>
+        <Popover open={open} onOpenChange={changeOpen} modal>
           <PopoverTrigger asChild>
             <button type="button" aria-label={field.name}>
               {value.relation_card_id ? <ChevronRight className="size-3.5 text-muted-foreground" /> : <AddButton disabled={!editable} />}
@@ -372,7 +375,9 @@ function RelationEditor({ field, value, editable, modal, onSave }: FieldEditorPr
               onChange={(e) => setSearch(e.target.value)}
             />
             <div
+              key={settled}
               data-slot="relation-results"
+              data-search={settled}
               className="flex max-h-64 flex-col overflow-y-auto"
               onScroll={(e) => {
                 const list = e.currentTarget;

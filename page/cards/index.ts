@@ -67,6 +67,7 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { CARD_TILE_FIELDS, environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 export { registerCardEventHandler } from "./card-event-slots";
+export { registerCardFieldRows, type CardFieldRowsProps } from "./properties/custom-field-slots";
 export type { CardEventHandler } from "./card-event-slots";
 
 export {

@@ -34,6 +34,16 @@ export function provideEnvironmentCardEvents(next: Factory): () => void {
   };
 }
 
+const others = new Set<Factory>();
+
+/** Handlers of other features' events on the environment channel (custom fields); answers their removal. */
+export function provideEnvironmentEvents(next: Factory): () => void {
+  others.add(next);
+  return () => void others.delete(next);
+}
+
 export function environmentCardEvents(context: EnvironmentEventContext): PushHandlerMap {
-  return factory ? factory(context) : {};
+  let map: PushHandlerMap = factory ? factory(context) : {};
+  for (const other of others) map = { ...map, ...other(context) };
+  return map;
 }

@@ -18,7 +18,7 @@ export { normalizeEnvironment, unwrapEnvironmentAnswer, isOnlyMember } from "./e
 export type { Environment, FieldVisibility, LevelFields, ViewOption, TaskOpenMode, BreadcrumbEntry } from "./environment";
 export { getEnvironmentByUuid } from "./environments-api";
 export { findEnvironmentByUuid, findEnvironmentById, readLocalEnvironment } from "./environment-lookup";
-export { provideEnvironmentCardEvents } from "./environment-events";
+export { provideEnvironmentCardEvents, provideEnvironmentEvents } from "./environment-events";
 export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";
 export { isCardHiddenFrom } from "./restricted-cards";
 export { routeScope } from "./route-scope";

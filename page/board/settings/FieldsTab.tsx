@@ -1,11 +1,13 @@
 // Where each standard field shows (card, details, both or nowhere). From the
 // list view the two "only" choices are off: the list has no card and details.
-// Above them, whether fields without a value are left out everywhere.
+// Above them, whether fields without a value are left out everywhere; below
+// them the environment's custom fields.
 import { Check, ChevronDown } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { useLocation } from "react-router";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Switch, toast } from "../../core/ui";
 import { useEnvironmentContext, type ViewOption } from "../../environments";
+import { CustomFieldsSettings } from "../../grid";
 import { useEmptyFieldsFlag, useSetEmptyFieldsHidden } from "../data/empty-fields";
 import { environmentViewOption, STANDARD_KEY } from "../tile";
 import { announceColumnsUpdated } from "./settings-events";
@@ -79,12 +81,7 @@ export function FieldsTab() {
           })}
         </ul>
       </div>
-      <div className="flex flex-col gap-2">
-        <h3 className="text-sm font-semibold">
-          {t("custom_fields", { defaultValue: "Campos personalizados" })} <span className="text-gray-500">0</span>
-        </h3>
-        <p className="text-sm text-gray-500">{t("no_custom_fields_yet", { defaultValue: "Nenhum campo personalizado ainda." })}</p>
-      </div>
+      <CustomFieldsSettings environmentId={environment.id} />
     </section>
   );
 }

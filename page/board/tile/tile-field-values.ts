@@ -89,7 +89,9 @@ function normalise(value: Obj, position: number): Normalised {
   };
 }
 
-const isHidden = (value: Obj) => value.hide === 1 || asObj(value.input)?.hide === 1;
+/** A field hidden from tiles, or shown only in the details. */
+const isHidden = (value: Obj) =>
+  value.hide === 1 || asObj(value.input)?.hide === 1 || value.view_option === "ONLY_DETAIL" || asObj(value.input)?.view_option === "ONLY_DETAIL";
 
 function sameField(a: Normalised, b: Normalised): boolean {
   if (a.id !== "" && b.id !== "") return a.id === b.id;

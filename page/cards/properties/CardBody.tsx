@@ -2,6 +2,7 @@
 // and due date, the standard fields, the labels and the dates. Each row
 // follows the environment's field visibility; each edit is saved through the
 // card update, on blur or on choice.
+import { CardFieldRows } from "./custom-field-slots";
 import { lazy, Suspense, useState, type ReactNode } from "react";
 import { format, parseISO } from "date-fns";
 import { enUS, ptBR } from "date-fns/locale";
@@ -285,6 +286,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
         </Row>
       </Section>
       <Section title={t("custom_fields", "Campos personalizados")} count={showLabels ? 1 : 0}>
+        <CardFieldRows details={details} canEdit={canEdit} hideEmpty={hideEmpty} optionOf={visibility.optionOf} toggle={visibility.toggle} modal={isModal} />
         {showLabels ? (
           <Row icon={<Tag className="size-4" />} label={t("labels_text", "Etiquetas")} locked={!canEdit} visibility={visibility} row="tags">
             <LabelPicker

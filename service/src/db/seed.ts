@@ -1,4 +1,5 @@
 import { writeBackOfficeSeed } from "./seed-back-office.js";
+import { writeCustomFieldsSeed } from "./seed-custom-fields.js";
 import { hashPassword } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
@@ -83,6 +84,11 @@ const DATA_TABLES = [
   "card_recurrences",
   "card_models",
   "bulk_actions",
+  "show_input_tasks",
+  "input_files",
+  "content_inputs",
+  "option_selects",
+  "input_cards",
   "label_card_actives",
   "label_cards",
   "card_responsables",
@@ -445,6 +451,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
   writeLabelsSeed(db, at(-30), enterpriseId, userIds);
+  writeCustomFieldsSeed(db, at(-30), DEMO.environments.product.uuid, DEMO.environments.marketing.uuid);
   db.prepare(
     `INSERT INTO invitations (uuid, enterprise_id, email, role, invited_by, status, expires_at, created_at)
      SELECT ?, id, ?, ?, ?, 'pending', ?, ? FROM enterprises WHERE uuid = ?`,

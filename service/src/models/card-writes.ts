@@ -7,6 +7,7 @@ import { noteCountOfCard } from "./notes.js";
 import { cardModelOfCard, notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
 import { recurrenceOfCard, toWireRecurrence } from "./recurrences.js";
 import { normalizeUuid } from "../wire.js";
+import { cardInputsOf } from "./custom-fields.js";
 
 export interface NewCard {
   uuid: string;
@@ -313,6 +314,7 @@ export function cardAnswer(db: Db, id: number) {
     comments_count: commentCountOf(db, id),
     notes_count: noteCountOfCard(db, id),
     last_annex: annexCoverOf(db, id),
+    inputs: cardInputsOf(db, id),
     ...recurrenceFieldsOf(db, id),
   };
 }

@@ -9,6 +9,7 @@ import { wireCommentPage } from "../models/card-comments.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
 import { wire } from "../wire.js";
 import { pathCard, uuidCard } from "./card-access.js";
+import { cardInputDetails, inputsOfEnvironments, toWireInput } from "../models/custom-fields.js";
 
 const DetailsQuery = z.object({
   include: wire.text(200).optional(),
@@ -76,9 +77,8 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
         card: home ? cardAnswer(db, row.id) : { ...cardAnswer(db, row.id), my_role: roleOfRights(rights) },
         // with its field settings, so that a card shown elsewhere reads where its fields show
         environment: home ? { ...toWireEnvironment(home.environment, home.role), ...fieldsOf(db, home.environment.id) } : null,
-        environment_inputs: [],
-        content_inputs: [],
-        files: [],
+        environment_inputs: inputsOfEnvironments(db, home ? [home.environment.id] : []).map((i) => toWireInput(db, i)),
+        ...(({ content, files }) => ({ content_inputs: content, files }))(cardInputDetails(db, row.id, authOf(request).user.id)),
         breadcrumb: ancestorsOf(db, row.id).map((c) => ({ id: c.id, uuid: c.uuid, title: c.title, type: "CARD" })),
         ...(include.has("history") ? { history } : {}),
         ...(include.has("comments") ? { comments: wireCommentPage(db, row.id, { limit: request.query.comments_limit ?? 20 }, authOf(request).user.id) } : {}),

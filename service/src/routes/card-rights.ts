@@ -8,6 +8,7 @@ import { cardById, type CardRow } from "../models/cards.js";
 import { annexByPath } from "../models/annexes.js";
 import { cardIdOfCommentFile } from "../models/card-comments.js";
 import { userById } from "../models/users.js";
+import { inputFileByPath } from "../models/custom-fields.js";
 
 /** Whether a person may be made responsible for a card: any company member for a private task, else someone who sees it. */
 export function mayBeGivenCard(db: Db, card: CardRow, userId: number): boolean {
@@ -28,7 +29,7 @@ export function mayHandOverCard(db: Db, card: CardRow, userId: number): boolean 
 /** Whether a person may still read a stored file of a card (an attachment, a comment's file): they must see the card. */
 export function mayReadCardFile(db: Db, path: string, userId: number): boolean {
   const user = userById(db, userId);
-  const cardId = annexByPath(db, path)?.card_id ?? cardIdOfCommentFile(db, path);
+  const cardId = annexByPath(db, path)?.card_id ?? inputFileByPath(db, path)?.card_id ?? cardIdOfCommentFile(db, path);
   const card = cardId === undefined ? undefined : cardById(db, cardId);
   return Boolean(user && !user.deleted_at && card && cardRightsFor(db, card, userId));
 }

@@ -69,6 +69,7 @@ export const environmentRoutes: FastifyPluginAsync = async (app) => {
       const shared: Record<string, unknown> = { ...fresh };
       for (const own of ["role_environment", "user_permission", "user_preferences"]) delete shared[own];
       announceEnvironment(app, environment, "environment.updated", { environment: shared }, socketIdOf(request));
+      app.services.trigger(app.services.channels.environment(environment.enterprise_id, environment.id), "field.visibility.updated", { environment_id: environment.id, field, view_option, level }, socketIdOf(request));
       return { data: level > 0 ? { fields_by_level: fresh.fields_by_level } : { fields: fresh.fields }, seq };
     },
   );

@@ -23,6 +23,7 @@ import { environmentOperationRoutes } from "./environment-operations.js";
 import { environmentMemberRoutes } from "./environment-members.js";
 import { fileRoutes } from "./files.js";
 import { hiddenInputRoutes } from "./hidden-inputs.js";
+import { customFieldRoutes } from "./custom-fields.js";
 import { folderRoutes } from "./folders.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
@@ -74,6 +75,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(companyMemberRoutes);
   await app.register(environmentRoutes);
   await app.register(hiddenInputRoutes);
+  await app.register(customFieldRoutes);
   await app.register(environmentHeaderRoutes);
   await app.register(environmentOperationRoutes);
   await app.register(folderRoutes);

@@ -1,4 +1,5 @@
 import { randomUUID } from "node:crypto";
+import { inputFileByPath } from "../models/custom-fields.js";
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
 import { authOf } from "../auth/access.js";
@@ -228,7 +229,7 @@ export const uploadRoutes: FastifyPluginAsync = async (app) => {
   });
 
   const describeObject = (path: string) => {
-    const annex = annexByPath(db, path);
+    const annex = annexByPath(db, path) ?? inputFileByPath(db, path);
     const upload = uploadByPath(db, path);
     const fileName = path.split("/").pop() ?? "arquivo";
     return { type: annex?.mime ?? upload?.content_type ?? typeOfName(fileName), name: annex?.name ?? upload?.original_name ?? fileName };

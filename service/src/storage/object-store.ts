@@ -130,6 +130,17 @@ export class ObjectStore {
     }
   }
 
+  /** The object's first bytes (fewer when it is shorter). */
+  readHead(objectPath: string, length: number): Buffer {
+    const fd = fs.openSync(this.objectFile(objectPath), "r");
+    try {
+      const buffer = Buffer.alloc(length);
+      return buffer.subarray(0, fs.readSync(fd, buffer, 0, length, 0));
+    } finally {
+      fs.closeSync(fd);
+    }
+  }
+
   readObject(objectPath: string): Readable {
     return fs.createReadStream(this.objectFile(objectPath));
   }

@@ -1,0 +1,180 @@
+// "Adicionar campo": names a new custom field of an environment, its type and,
+// for a select, its options; a relation field belongs to the current environment.
+import { useQueryClient } from "@tanstack/react-query";
+import { Loader2, Plus, X } from "lucide-react";
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useEnterpriseContext } from "../../../companies";
+import { useEnvironmentContext, useEnvironmentsQuery } from "../../../environments";
+import {
+  Button,
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+  Input,
+  Label,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  toast,
+} from "../../../core/ui";
+import { createInput } from "../input-api";
+import { invalidateEnvironmentQueries } from "../input-keys";
+import { FIELD_TYPES } from "../input-types";
+import { InputTypeIcon } from "../InputTypeIcon";
+import { fieldFormComplaint, newOption, type FieldForm } from "./field-form";
+
+export interface AddFieldsProps {
+  default_environment: number;
+  refreshContent?: boolean;
+  setRefreshContent?: (flag: boolean) => void;
+  hideTrigger?: boolean;
+  open?: boolean;
+  onOpenChange?: (open: boolean) => void;
+}
+
+const emptyForm = (): FieldForm => ({ name: "", type: "", relationEnvironmentId: null, options: [newOption()] });
+
+export function AddFields({ default_environment, refreshContent, setRefreshContent, hideTrigger, open, onOpenChange }: AddFieldsProps) {
+  const { t } = useTranslation();
+  const client = useQueryClient();
+  const { enterprise } = useEnterpriseContext();
+  const { environment: current } = useEnvironmentContext();
+  const environments = useEnvironmentsQuery(enterprise?.id ?? undefined);
+  const [ownOpen, setOwnOpen] = useState(false);
+  const [form, setForm] = useState(emptyForm);
+  const [busy, setBusy] = useState(false);
+  const isOpen = open ?? ownOpen;
+  const setOpen = (next: boolean) => {
+    if (open === undefined) setOwnOpen(next);
+    onOpenChange?.(next);
+  };
+  const save = async () => {
+    const complaint = fieldFormComplaint(form);
+    if (complaint) {
+      toast.error(t(complaint.key, { defaultValue: complaint.text }));
+      return;
+    }
+    // a relation field belongs to the environment on screen, every other type to the given one
+    const environmentId = form.type === "relation" ? (current?.id ?? default_environment) : default_environment;
+    setBusy(true);
+    try {
+      await createInput({
+        name: form.name.trim(),
+        type: form.type,
+        enterprise_id: Number(enterprise?.id ?? 0),
+        sort: 0,
+        options: form.type === "select" ? form.options.map((o) => ({ content: o.content.trim(), color: o.color })) : [],
+        hide: 0,
+        environment_id: environmentId,
+        relation_environment_id: form.type === "relation" ? form.relationEnvironmentId : null,
+      });
+      invalidateEnvironmentQueries(client, environmentId);
+      setOpen(false);
+      void client.invalidateQueries({ queryKey: ["inputs"] });
+      void client.invalidateQueries({ queryKey: ["environment-inputs", environmentId] });
+      setRefreshContent?.(!refreshContent);
+      setForm(emptyForm());
+    } catch {
+      toast.error(t("unable_to_create_fields", { defaultValue: "Não foi possível criar campos" }));
+    } finally {
+      setBusy(false);
+    }
+  };
+  const setOption = (key: string, content: string) => setForm((f) => ({ ...f, options: f.options.map((o) => (o.key === key ? { ...o, content } : o)) }));
+  return (
+    <>
+      {!hideTrigger && (
+        <button type="button" onClick={() => setOpen(true)} className="flex w-full items-center justify-center gap-1 rounded-md border border-dashed py-1.5 text-sm text-muted-foreground hover:bg-muted">
+          <Plus className="size-4" />
+          {t("add_field", { defaultValue: "Adicionar campo" })}
+        </button>
+      )}
+      <Dialog open={isOpen} onOpenChange={setOpen}>
+        <DialogContent data-slot="add-field-dialog">
+          <DialogHeader>
+            <DialogTitle>{t("add_field", { defaultValue: "Adicionar campo" })}</DialogTitle>
+            <DialogDescription>{t("create_custom_field_description", { defaultValue: "Crie um novo campo personalizado para este ambiente." })}</DialogDescription>
+          </DialogHeader>
+          <div className="flex flex-col gap-3">
+            <div className="flex flex-col gap-1">
+              <Label htmlFor="new-field-name">{t("field_name", { defaultValue: "Nome do campo" })}</Label>
+              <Input id="new-field-name" value={form.name} placeholder={t("type_field_name", { defaultValue: "Digite o nome do campo..." })} onChange={(e) => setForm((f) => ({ ...f, name: e.target.value }))} />
+            </div>
+            <div className="flex flex-col gap-1">
+              <Label>{t("field_type", { defaultValue: "Tipo do campo" })}</Label>
+              <Select value={form.type} onValueChange={(type) => setForm((f) => ({ ...f, type }))}>
+                <SelectTrigger aria-label={t("field_type", { defaultValue: "Tipo do campo" })}>
+                  <SelectValue placeholder={t("select_field_type", { defaultValue: "Selecione um tipo de campo" })} />
+                </SelectTrigger>
+                <SelectContent>
+                  {FIELD_TYPES.map((type) => (
+                    <SelectItem key={type.value} value={type.value}>
+                      <span className="flex items-center gap-2">
+                        <InputTypeIcon type={type.value} className="size-4" />
+                        {t(type.labelKey, { defaultValue: type.label })}
+                      </span>
+                    </SelectItem>
+                  ))}
+                </SelectContent>
+              </Select>
+            </div>
+            {form.type === "select" && (
+              <div className="flex flex-col gap-2">
+                {form.options.map((option, index) => (
+                  <div key={option.key} className="flex items-center gap-2">
+                    <span className="size-3 shrink-0 rounded-full" style={{ backgroundColor: option.color }} />
+                    <Input value={option.content} placeholder={`${t("option", { defaultValue: "Opção" })} ${index + 1}`} onChange={(e) => setOption(option.key, e.target.value)} />
+                    <Button type="button" variant="ghost" size="sm" aria-label={t("remove", { defaultValue: "Remover" })} onClick={() => setForm((f) => ({ ...f, options: f.options.filter((o) => o.key !== option.key) }))}>
+                      <X className="size-4" />
+                    </Button>
+                  </div>
+                ))}
+                <Button type="button" variant="outline" size="sm" onClick={() => setForm((f) => ({ ...f, options: [...f.options, newOption()] }))}>
+                  {t("add_option", { defaultValue: "Adicionar Opção" })}
+                </Button>
+              </div>
+            )}
+            {form.type === "relation" && (
+              <div className="flex flex-col gap-1">
+                <Label>{t("select_an_environment", { defaultValue: "Selecione um ambiente" })}</Label>
+                <Select value={form.relationEnvironmentId ? String(form.relationEnvironmentId) : ""} onValueChange={(id) => setForm((f) => ({ ...f, relationEnvironmentId: Number(id) }))}>
+                  <SelectTrigger aria-label={t("select_an_environment", { defaultValue: "Selecione um ambiente" })}>
+                    <SelectValue placeholder={t("select_the_environment", { defaultValue: "Selecione o ambiente..." })} />
+                  </SelectTrigger>
+                  <SelectContent>
+                    {(environments.data ?? []).map((env) => (
+                      <SelectItem key={env.id} value={String(env.id)}>
+                        {env.name}
+                      </SelectItem>
+                    ))}
+                  </SelectContent>
+                </Select>
+              </div>
+            )}
+          </div>
+          <DialogFooter>
+            <Button type="button" variant="outline" onClick={() => setOpen(false)}>
+              {t("cancel", { defaultValue: "Cancelar" })}
+            </Button>
+            <Button type="button" disabled={busy} onClick={() => void save()}>
+              {busy ? (
+                <>
+                  <Loader2 className="size-4 animate-spin" />
+                  {t("saving", { defaultValue: "Salvando..." })}
+                </>
+              ) : (
+                t("save", { defaultValue: "Salvar" })
+              )}
+            </Button>
+          </DialogFooter>
+        </DialogContent>
+      </Dialog>
+    </>
+  );
+}

@@ -191,8 +191,10 @@ test("a toast raised while the sync runs shows beside the \"Sincronizando…\" b
     // back online: the sync starts (held by the service) and the page says the connection is back
     await context.setOffline(true);
     await context.setOffline(false);
-    const syncing = page.locator("[data-sonner-toast]").filter({ hasText: "Sincronizando…" });
-    const back = page.locator("[data-sonner-toast]").filter({ hasText: "Você está online novamente!" });
+    // a bar of an earlier sync may still be sliding out beside the new one: only toasts staying count
+    const staying = page.locator('[data-sonner-toast]:not([data-removed="true"])');
+    const syncing = staying.filter({ hasText: "Sincronizando…" });
+    const back = staying.filter({ hasText: "Você está online novamente!" });
     await expect(syncing).toBeVisible();
     await expect(back).toBeVisible();
     // read once both have slid into place: mid-animation a toast may still cross the other's spot

@@ -182,19 +182,25 @@ test("the sign-in page asks for no sync; signed in, the sync starts", async ({ p
 });
 
 test("a toast raised while the sync runs shows beside the \"Sincronizando…\" bar, not behind it", async ({ page, context }) => {
+  // the board's first tiles alone may take the 30 s openBoard allows on a loaded machine
+  test.setTimeout(90_000);
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
-  await page.waitForLoadState("networkidle");
+  // a bar of an earlier sync may still be sliding out beside the new one: only toasts staying count
+  const staying = page.locator('[data-sonner-toast]:not([data-removed="true"])');
+  const syncing = staying.filter({ hasText: "Sincronizando…" });
+  const back = staying.filter({ hasText: "Você está online novamente!" });
+  // the start's syncs are over and none is due: one still applying its answer would be joined by the
+  // sync the connection's return asks for, and end with its bar long before the held request
+  await expect
+    .poll(async () => !(await page.evaluate(() => (window as any).vornDb.clock().atrasado)) && (await syncing.count()) === 0, { timeout: 20_000 })
+    .toBe(true);
   // the sync is held past every wait below: released early, its bar would leave before a slow machine read both toasts
   await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { method: "GET", path: "/api/sync", ms: 30_000 } });
   try {
     // back online: the sync starts (held by the service) and the page says the connection is back
     await context.setOffline(true);
     await context.setOffline(false);
-    // a bar of an earlier sync may still be sliding out beside the new one: only toasts staying count
-    const staying = page.locator('[data-sonner-toast]:not([data-removed="true"])');
-    const syncing = staying.filter({ hasText: "Sincronizando…" });
-    const back = staying.filter({ hasText: "Você está online novamente!" });
     await expect(syncing).toBeVisible();
     await expect(back).toBeVisible();
     // read once both have slid into place: mid-animation a toast may still cross the other's spot

@@ -22,6 +22,7 @@ import {
   titlesIn,
   type Session,
 } from "../board/board-kit";
+import { companyPageShown } from "../support/page-shown";
 
 test.use({ viewport: { width: 1600, height: 1200 } });
 
@@ -54,6 +55,7 @@ test("offline from the first load, the board and the list show the cards the loc
 
   await context.setOffline(true);
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await companyPageShown(page);
   await expect.poll(async () => (await titlesIn(column(page, first!.name))).slice(0, 2)).toEqual(first!.titles.slice(0, 2));
   await expect(connection(page)).toHaveAttribute("data-state", "offline");
   await page.screenshot({ path: test.info().outputPath("offline-board.png") });
@@ -72,6 +74,8 @@ test("a card moved and another renamed offline stay so across a reload, and each
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
   await installedForOffline(page);
+  // the reload starts the signed-in page again: its frame first, then the board's tiles
+  await companyPageShown(page);
   await expect(tiles(column(page, source!.name)).first()).toBeVisible();
   await page.waitForLoadState("networkidle");
 
@@ -91,6 +95,7 @@ test("a card moved and another renamed offline stay so across a reload, and each
   await expect(connection(page).locator('[data-slot="pending-count"]')).toHaveText("2 alterações pendentes");
 
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await companyPageShown(page);
   await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
   expect(await titlesIn(column(page, source!.name))).not.toContain(moved);
   await expect(tiles(column(page, source!.name)).filter({ hasText: "Renomeado sem rede" })).toHaveCount(1);

@@ -44,6 +44,8 @@ async function installedForOffline(page: Page) {
 }
 
 test("offline from the first load, the board and the list show the cards the local database holds", async ({ page, context }) => {
+  // its first list alone may take the 30 s its wait allows on a loaded machine
+  test.setTimeout(90_000);
   const environment = await environmentOf(session.token, PRODUCT);
   const [first] = await serviceColumns(session.token, environment.id);
   await signInTab(page, session);

@@ -84,6 +84,11 @@ export const boardPath = (environmentUuid: string) => `/c/${COMPANY}/e/${environ
 
 export async function openBoard(page: Page, environmentUuid: string) {
   await page.goto(`${baseUrl()}${boardPath(environmentUuid)}`);
+  await boardShown(page);
+}
+
+/** The board has drawn its first tile: a page just started, online or from the local database, may take long on a loaded machine. */
+export async function boardShown(page: Page) {
   await expect(page.locator('[data-slot="card-tile"]').first()).toBeVisible({ timeout: 30_000 });
 }
 

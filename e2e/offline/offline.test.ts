@@ -8,6 +8,7 @@ import {
   PRODUCT,
   baseUrl,
   boardPath,
+  boardShown,
   column,
   dragTo,
   environmentOf,
@@ -58,12 +59,14 @@ test("offline from the first load, the board and the list show the cards the loc
   await context.setOffline(true);
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
   await companyPageShown(page);
+  await boardShown(page);
   await expect.poll(async () => (await titlesIn(column(page, first!.name))).slice(0, 2)).toEqual(first!.titles.slice(0, 2));
   await expect(connection(page)).toHaveAttribute("data-state", "offline");
   await page.screenshot({ path: test.info().outputPath("offline-board.png") });
 
   await page.goto(`${baseUrl()}${listPath}`);
-  await expect(page.locator('[data-slot="list-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible();
+  // started again from the local database, as long as the first list online may take
+  await expect(page.locator('[data-slot="list-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible({ timeout: 30_000 });
   await page.screenshot({ path: test.info().outputPath("offline-list.png") });
   await context.setOffline(false);
 });
@@ -78,6 +81,7 @@ test("a card moved and another renamed offline stay so across a reload, and each
   await installedForOffline(page);
   // the reload starts the signed-in page again: its frame first, then the board's tiles
   await companyPageShown(page);
+  await boardShown(page);
   await expect(tiles(column(page, source!.name)).first()).toBeVisible();
   await page.waitForLoadState("networkidle");
 
@@ -98,6 +102,7 @@ test("a card moved and another renamed offline stay so across a reload, and each
 
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
   await companyPageShown(page);
+  await boardShown(page);
   await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
   expect(await titlesIn(column(page, source!.name))).not.toContain(moved);
   await expect(tiles(column(page, source!.name)).filter({ hasText: "Renomeado sem rede" })).toHaveCount(1);

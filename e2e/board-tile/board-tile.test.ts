@@ -36,7 +36,8 @@ test("the view tabs leave the board's filters behind in the tab's memory and kee
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}?board_search=zzz&x=1`);
   await companyPageShown(page);
   const tabs = page.getByRole("tablist", { name: "Visualizações" });
-  await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"]);
+  // past the board's own tab, the tabs come with the environment's view rows and WhatsApp numbers, read after the frame
+  await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"], { timeout: 20_000 });
   await page.locator('[data-slot="page-header"]').screenshot({ path: info.outputPath("header.png") });
   await tabs.getByRole("tab", { name: "Lista" }).click();
   await expect(page).toHaveURL(/\/list\?x=1$/);

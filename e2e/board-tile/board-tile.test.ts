@@ -5,6 +5,7 @@
 import { expect, test } from "@playwright/test";
 import { baseUrl, boardPath, call, column, COMPANY, environmentOf, openBoard, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, tiles, type Session } from "../board/board-kit";
 import { companyApiAs } from "../support/demo-session";
+import { companyPageShown } from "../support/page-shown";
 
 let session: Session;
 
@@ -33,6 +34,7 @@ test("a tile shows its card and opens it on the board address", async ({ page },
 test("the view tabs leave the board's filters behind in the tab's memory and keep other parameters", async ({ page }, info) => {
   await signInTab(page, session);
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}?board_search=zzz&x=1`);
+  await companyPageShown(page);
   const tabs = page.getByRole("tablist", { name: "Visualizações" });
   // the first paint of a board: the same allowance openBoard gives the page to boot and load
   await expect(tabs.getByRole("tab")).toHaveText(["Oportunidades", "Lista", "Calendário", "Gráficos", "WhatsApp"], { timeout: 30_000 });
@@ -49,6 +51,8 @@ test("a task address under the board becomes the board with task_id", async ({ p
   const uuid = board.pipelines[0].cards.data[0].card.uuid as string;
   await signInTab(page, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/t/${uuid}/k`);
+  // the address is rewritten by the company's routes, once the signed-in start has reached them
+  await companyPageShown(page);
   await expect(page).toHaveURL(new RegExp(`/e/${PRODUCT}/k\\?task_id=${uuid}$`));
 });
 

@@ -84,6 +84,11 @@ export const boardPath = (environmentUuid: string) => `/c/${COMPANY}/e/${environ
 
 export async function openBoard(page: Page, environmentUuid: string) {
   await page.goto(`${baseUrl()}${boardPath(environmentUuid)}`);
+  await boardShown(page);
+}
+
+/** The board has drawn its first tile: a page just started, online or from the local database, may take long on a loaded machine. */
+export async function boardShown(page: Page) {
   await expect(page.locator('[data-slot="card-tile"]').first()).toBeVisible({ timeout: 30_000 });
 }
 
@@ -97,17 +102,48 @@ async function box(locator: Locator) {
   return b;
 }
 
+type Point = { x: number; y: number };
+
+/** Resolves once nothing on the page has scrolled for a few frames (the board's auto-scroll has reached its end). */
+async function scrollingSettled(page: Page) {
+  await page.evaluate(
+    () =>
+      new Promise<void>((resolve) => {
+        let quiet = 0;
+        const scrolled = () => (quiet = 0);
+        document.addEventListener("scroll", scrolled, true);
+        const frame = () => {
+          if (++quiet < 5) return requestAnimationFrame(frame);
+          document.removeEventListener("scroll", scrolled, true);
+          resolve();
+        };
+        requestAnimationFrame(frame);
+      }),
+  );
+}
+
 /**
- * Drags with the mouse: press on the source, pass the 3 px that start a
- * drag, then move in steps to the point and release there.
+ * Drags with the mouse as a person would: bring the source into view, press
+ * on it, pass the 3 px that start a drag, then move in steps to the point and
+ * release there. A point near the board's edge scrolls the board while the
+ * card hovers there; given as a function, the point is taken again once that
+ * scrolling has stopped, so the drop lands where it was aimed.
  */
-export async function dragTo(page: Page, source: Locator, point: { x: number; y: number }) {
+export async function dragTo(page: Page, source: Locator, target: Point | (() => Promise<Point>)) {
+  await source.scrollIntoViewIfNeeded();
+  const aim = typeof target === "function" ? target : async () => target;
   const from = await box(source);
   const start = { x: from.x + from.width / 2, y: from.y + Math.min(20, from.height / 2) };
   await page.mouse.move(start.x, start.y);
   await page.mouse.down();
   await page.mouse.move(start.x + 6, start.y + 6, { steps: 3 });
+  let point = await aim();
   await page.mouse.move(point.x, point.y, { steps: 12 });
+  if (typeof target === "function") {
+    await scrollingSettled(page);
+    point = await aim();
+    await page.mouse.move(point.x, point.y, { steps: 2 });
+  }
   // one more small move so the target under the pointer is settled before the drop
   await page.mouse.move(point.x + 1, point.y, { steps: 2 });
   await page.mouse.up();

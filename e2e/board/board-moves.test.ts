@@ -148,7 +148,8 @@ test("three cards moved offline land in order after a reload, each once", async 
 
   await context.setOffline(true);
   for (let i = 0; i < 3; i++) {
-    await dragTo(page, tiles(source).first(), await gapBefore(target, 0));
+    // the target may sit by the board's right edge: hovering there scrolls the board, so the gap is taken again once it stops
+    await dragTo(page, tiles(source).first(), () => gapBefore(target, 0));
     await expect.poll(async () => (await titlesIn(target))[0]).toBe(moved[i]);
   }
   const landed = [...moved].reverse();

@@ -8,6 +8,7 @@ import {
   PRODUCT,
   baseUrl,
   boardPath,
+  boardShown,
   column,
   dragTo,
   environmentOf,
@@ -22,6 +23,7 @@ import {
   titlesIn,
   type Session,
 } from "../board/board-kit";
+import { companyPageShown } from "../support/page-shown";
 
 test.use({ viewport: { width: 1600, height: 1200 } });
 
@@ -43,6 +45,8 @@ async function installedForOffline(page: Page) {
 }
 
 test("offline from the first load, the board and the list show the cards the local database holds", async ({ page, context }) => {
+  // its first list alone may take the 30 s its wait allows on a loaded machine
+  test.setTimeout(90_000);
   const environment = await environmentOf(session.token, PRODUCT);
   const [first] = await serviceColumns(session.token, environment.id);
   await signInTab(page, session);
@@ -54,12 +58,15 @@ test("offline from the first load, the board and the list show the cards the loc
 
   await context.setOffline(true);
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await companyPageShown(page);
+  await boardShown(page);
   await expect.poll(async () => (await titlesIn(column(page, first!.name))).slice(0, 2)).toEqual(first!.titles.slice(0, 2));
   await expect(connection(page)).toHaveAttribute("data-state", "offline");
   await page.screenshot({ path: test.info().outputPath("offline-board.png") });
 
   await page.goto(`${baseUrl()}${listPath}`);
-  await expect(page.locator('[data-slot="list-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible();
+  // started again from the local database, as long as the first list online may take
+  await expect(page.locator('[data-slot="list-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible({ timeout: 30_000 });
   await page.screenshot({ path: test.info().outputPath("offline-list.png") });
   await context.setOffline(false);
 });
@@ -72,6 +79,9 @@ test("a card moved and another renamed offline stay so across a reload, and each
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
   await installedForOffline(page);
+  // the reload starts the signed-in page again: its frame first, then the board's tiles
+  await companyPageShown(page);
+  await boardShown(page);
   await expect(tiles(column(page, source!.name)).first()).toBeVisible();
   await page.waitForLoadState("networkidle");
 
@@ -91,6 +101,8 @@ test("a card moved and another renamed offline stay so across a reload, and each
   await expect(connection(page).locator('[data-slot="pending-count"]')).toHaveText("2 alterações pendentes");
 
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await companyPageShown(page);
+  await boardShown(page);
   await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
   expect(await titlesIn(column(page, source!.name))).not.toContain(moved);
   await expect(tiles(column(page, source!.name)).filter({ hasText: "Renomeado sem rede" })).toHaveCount(1);
@@ -182,17 +194,25 @@ test("the sign-in page asks for no sync; signed in, the sync starts", async ({ p
 });
 
 test("a toast raised while the sync runs shows beside the \"Sincronizando…\" bar, not behind it", async ({ page, context }) => {
+  // the board's first tiles alone may take the 30 s openBoard allows on a loaded machine
+  test.setTimeout(90_000);
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
-  await page.waitForLoadState("networkidle");
+  // a bar of an earlier sync may still be sliding out beside the new one: only toasts staying count
+  const staying = page.locator('[data-sonner-toast]:not([data-removed="true"])');
+  const syncing = staying.filter({ hasText: "Sincronizando…" });
+  const back = staying.filter({ hasText: "Você está online novamente!" });
+  // the start's syncs are over and none is due: one still applying its answer would be joined by the
+  // sync the connection's return asks for, and end with its bar long before the held request
+  await expect
+    .poll(async () => !(await page.evaluate(() => (window as any).vornDb.clock().atrasado)) && (await syncing.count()) === 0, { timeout: 20_000 })
+    .toBe(true);
   // the sync is held past every wait below: released early, its bar would leave before a slow machine read both toasts
   await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { method: "GET", path: "/api/sync", ms: 30_000 } });
   try {
     // back online: the sync starts (held by the service) and the page says the connection is back
     await context.setOffline(true);
     await context.setOffline(false);
-    const syncing = page.locator("[data-sonner-toast]").filter({ hasText: "Sincronizando…" });
-    const back = page.locator("[data-sonner-toast]").filter({ hasText: "Você está online novamente!" });
     await expect(syncing).toBeVisible();
     await expect(back).toBeVisible();
     // read once both have slid into place: mid-animation a toast may still cross the other's spot

@@ -1,6 +1,7 @@
 // The page core in Chromium against the stand-in: local database, push
 // connection, the user's private channel and the reconnect announcement.
 import { expect, test, type Page, type WebSocket } from "@playwright/test";
+import { companyPageShown } from "../support/page-shown";
 
 const baseUrl = () => process.env.VORN_E2E_BASE_URL ?? "http://127.0.0.1:8787";
 
@@ -139,10 +140,11 @@ test("a screen whose module could not load says the network was the cause, and t
   // The frame's module is the one the network drops on.
   await page.route(/\/assets\/SidebarLayout-[^/]+\.js$/, (route) => route.abort("internetdisconnected"));
   await page.goto("/");
-  await expect(page.getByRole("alert")).toContainText("Sem conexão para carregar esta tela");
+  // the frame's module is asked for once the signed-in start has found the company: as long as the frame takes to show
+  await expect(page.getByRole("alert")).toContainText("Sem conexão para carregar esta tela", { timeout: 20_000 });
 
   await page.unrouteAll();
   await page.getByRole("button", { name: "Recarregar" }).click();
-  await expect(page.locator('[data-slot="app-top-bar"]')).toBeVisible();
+  await companyPageShown(page);
   await expect(page.getByRole("alert").filter({ hasText: "Sem conexão" })).toHaveCount(0);
 });

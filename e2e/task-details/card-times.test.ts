@@ -26,7 +26,8 @@ test("a card made at 12:00 UTC shows 09:00 in São Paulo, in its dates and its h
   const [first] = await serviceColumns(session.token, board.id);
   const uuid = randomUUID();
   const created = await call("POST", "/api/card", session.token, { uuid, title: "Reunião às nove", pipeline_id: first!.id, environment_id: board.id, top: true });
-  expect(JSON.stringify(created)).toContain(at);
+  // the service's clock runs on from where it was set: on a loaded machine the card is made seconds after noon
+  expect(JSON.stringify(created)).toContain(`"created_at":"${at.slice(0, 16)}:`);
 
   await signInTab(page, session);
   await page.goto(`${baseUrl()}/c/${COMPANY}/e/${PRODUCT}/k?task_id=${uuid}`);

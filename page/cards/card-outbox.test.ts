@@ -332,12 +332,21 @@ describe("a card whose create answered a page that is gone", () => {
 });
 
 describe("moves of several cards", () => {
-  it("into one column go out in the order they were made; a move into another column waits for none", async () => {
+  type Move = (w: ReturnType<typeof cardWorld>, cardId: number, toPipelineId: number) => Promise<{ id: string; dependsOn?: string }>;
+  const ways: [string, Move][] = [
+    ["queued as moves", (w, cardId, toPipelineId) => w.store.cardQueue.enqueueCardMove({ cardId, cardPivotId: cardId, toPipelineId, toPosition: 0 }, cardId)],
+    // the board's drop
+    [
+      "written through the write primitive",
+      async (w, cardId, toPipelineId) =>
+        (await w.store.writes.write({ card: { id: cardId }, send: { op: "move", cardId, cardPivotId: cardId, toPipelineId, toPosition: 0, view: {} } })).action,
+    ],
+  ];
+  it.each(ways)("%s, into one column go out in the order they were made; a move into another column waits for none", async (_, move) => {
     world = cardWorld();
-    const q = world.store.cardQueue;
-    const first = await q.enqueueCardMove({ cardId: 41, cardPivotId: 1, toPipelineId: 6, toPosition: 0 }, 41);
-    const second = await q.enqueueCardMove({ cardId: 42, cardPivotId: 2, toPipelineId: 6, toPosition: 0 }, 42);
-    const elsewhere = await q.enqueueCardMove({ cardId: 43, cardPivotId: 3, toPipelineId: 7, toPosition: 0 }, 43);
+    const first = await move(world, 41, 6);
+    const second = await move(world, 42, 6);
+    const elsewhere = await move(world, 43, 7);
     expect(second.dependsOn).toBe(first.id);
     expect(first.dependsOn).toBeUndefined();
     expect(elsewhere.dependsOn).toBeUndefined();

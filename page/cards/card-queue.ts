@@ -142,13 +142,20 @@ export class CardQueue {
 
   enqueueCardMove(payload: Obj, entityId: string | number, previousState?: Obj | null): Promise<PendingAction> {
     const ref = isUuid(entityId) ? { uuid: entityId } : { id: entityId };
-    // a move is placed by its position among the column's cards, so moves into one column go out
-    // in the order they were made even across cards (each card has a chain of its own)
-    const earlierMove = async (chain: string) =>
+    return this.cardAction("update", { ...payload, op: "move" }, previousState, ref, this.earlierMoveInto(payload.toPipelineId));
+  }
+
+  /**
+   * A move is placed by its position among the column's cards, so moves into
+   * one column go out in the order they were made even across cards (each
+   * card has a chain of its own): a move waits for the last open one of
+   * another card into the same column.
+   */
+  private earlierMoveInto(toPipelineId: unknown): (chain: string) => Promise<string | undefined> {
+    return async (chain) =>
       (await this.outbox.listOpenActions())
-        .filter((a) => a.payload.op === "move" && a.entityId !== chain && String(a.payload.toPipelineId) === String(payload.toPipelineId))
+        .filter((a) => a.payload.op === "move" && a.entityId !== chain && String(a.payload.toPipelineId) === String(toPipelineId))
         .at(-1)?.id;
-    return this.cardAction("update", { ...payload, op: "move" }, previousState, ref, earlierMove);
   }
 
   /** A comment edited or deleted before its create went out waits for that create. */
@@ -222,7 +229,7 @@ export class CardQueue {
 
   /** Queues a traced write's action on the card's chain. */
   enqueueWrite(ref: CardRef, payload: Obj & { op: string }, previous: Obj | null, type: "update" | "delete" = "update"): Promise<PendingAction> {
-    return this.cardAction(type, payload, previous, ref);
+    return this.cardAction(type, payload, previous, ref, payload.op === "move" ? this.earlierMoveInto(payload.toPipelineId) : undefined);
   }
 
   // ---- bulk -------------------------------------------------------------------------------------

@@ -43,7 +43,8 @@ describe("SyncToast", () => {
       done = sync.sync();
     });
     await act(() => until(asked, "the sync request"));
-    expect(toast.loading).toHaveBeenCalledWith("Sincronizando…", { id: "syncing", position: "bottom-center" });
+    expect(toast.loading).toHaveBeenCalledWith("Sincronizando…", { id: expect.stringMatching(/^syncing-/), position: "bottom-center" });
+    const id = toast.loading.mock.calls[0]![1].id;
     await act(async () => {
       await vi.advanceTimersByTimeAsync(100);
       release();
@@ -53,7 +54,7 @@ describe("SyncToast", () => {
     await act(async () => {
       await vi.advanceTimersByTimeAsync(400);
     });
-    expect(toast.dismiss).toHaveBeenCalledWith("syncing");
+    expect(toast.dismiss).toHaveBeenCalledWith(id);
     expect(toast.loading).toHaveBeenCalledTimes(1);
   });
 });

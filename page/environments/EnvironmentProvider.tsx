@@ -347,7 +347,8 @@ export function EnvironmentProvider({ children }: { children: ReactNode }) {
       "environment.permission.updated": (payload: PermissionPayload) => {
         if (payload?.environment_id === undefined || payload.environment_id === null) return;
         const id = Number(payload.environment_id);
-        void queryClient.invalidateQueries({ queryKey: ["environment-members", id] });
+        // the members lists key the environment by its id as text
+        void queryClient.invalidateQueries({ queryKey: ["environment-members", String(id)] });
         void queryClient.invalidateQueries({ queryKey: ["chats"] });
         void queryClient.refetchQueries({ queryKey: ["folders"] });
         void queryClient.refetchQueries({ queryKey: ["environments"] });

@@ -35,13 +35,12 @@ const pwa = VitePWA({
 // The packages the entry needs, one chunk per kind: the document preloads them
 // beside the entry, so they download in parallel and a change to the page's
 // own code leaves their cached copies valid. Packages that only lazily loaded
-// modules use stay with those modules.
+// modules use stay with those modules: the push client, the query cache and
+// the local database load with the signed-in application.
 const PACKAGE_CHUNKS: [name: string, packages: RegExp][] = [
   ["react", /^(react|react-dom|scheduler|react-router|nuqs)$/],
-  ["net", /^(axios|pusher-js)$/],
+  ["net", /^axios$/],
   ["headless-ui", /^(@radix-ui\/.*|radix-ui|@floating-ui\/.*|sonner|next-themes|tailwind-merge|clsx|class-variance-authority|lucide-react|aria-hidden|react-remove-scroll.*|use-callback-ref|use-sidecar|tslib|get-nonce|detect-node-es)$/],
-  ["query", /^@tanstack\/.*$/],
-  ["db", /^(dexie|idb-keyval)$/],
   ["i18n", /^(i18next.*|react-i18next|html-parse-stringify|void-elements)$/],
   ["motion", /^(motion|motion-dom|motion-utils|framer-motion)$/],
 ];

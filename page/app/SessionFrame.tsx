@@ -1,0 +1,51 @@
+import { useEffect, useState, type ComponentType } from "react";
+import { useLocation } from "react-router";
+import { useAuth } from "../auth";
+import { SplashScreen } from "../core/boot/SplashScreen";
+import { inSignInFrame, SignInFrame } from "./SignInFrame";
+
+// The signed-in application (its providers, the push connection, the local
+// database, every feature) loads only once a session exists or an address
+// outside the sign-in pages is asked for.
+const loadSignedInApp = () => import("./SignedInApp");
+let loadedApp: ComponentType | null = null;
+
+type Loading = { App: ComponentType } | { failure: unknown } | null;
+
+/**
+ * The splash until the application's modules are in, then the application.
+ * Swapped by state rather than behind a suspense boundary: the renderer holds
+ * back content revealed after a fallback, and the application's own screens
+ * would pay that pause a second time.
+ */
+function SignedInAppWhenLoaded() {
+  const [loading, setLoading] = useState<Loading>(() => (loadedApp ? { App: loadedApp } : null));
+  useEffect(() => {
+    if (loadedApp) return;
+    let current = true;
+    loadSignedInApp().then(
+      (module) => {
+        loadedApp = module.SignedInApp;
+        if (current) setLoading({ App: module.SignedInApp });
+      },
+      (failure: unknown) => {
+        if (current) setLoading({ failure });
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, []);
+  if (loading === null) return <SplashScreen />;
+  // a module that could not load is reported by the page's failure boundary
+  if ("failure" in loading) throw loading.failure;
+  return <loading.App />;
+}
+
+/** The sign-in pages in their light frame; the application for every other address. */
+export function SessionFrame() {
+  const { isAuthenticated } = useAuth();
+  const location = useLocation();
+  if (inSignInFrame(location, isAuthenticated)) return <SignInFrame />;
+  return <SignedInAppWhenLoaded />;
+}

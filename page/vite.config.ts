@@ -1,7 +1,9 @@
-import { defineConfig, type Plugin } from "vite";
+import { build, defineConfig, type Plugin, type Rolldown } from "vite";
+import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
+import { signedInModules } from "./scripts/signed-in-chunks.js";
 
 // The worker precaches the page's own files and answers navigations with the host document; the page registers it itself.
 const pwa = VitePWA({
@@ -95,8 +97,33 @@ function preloadFirstScreen(): Plugin {
   };
 }
 
+const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta.url));
+// Set for the first of the two builds (scripts/signed-in-chunks.ts), which only plans.
+const PLANNING = "VORN_PLANNING_BUILD";
+const planning = process.env[PLANNING] === "1";
+let signedIn = new Set<string>();
+
+/** Before the build: a first build, written nowhere, whose chunks tell which modules make the application's chunk. */
+function planSignedInChunk(): Plugin {
+  return {
+    name: "vorn:plan-signed-in-chunk",
+    apply: "build",
+    async buildStart() {
+      if (planning) return;
+      process.env[PLANNING] = "1";
+      try {
+        const output = await build({ configFile: fileURLToPath(import.meta.url), logLevel: "silent", build: { write: false } });
+        const chunks = (Array.isArray(output) ? output : [output]).flatMap((result) => (result as Rolldown.RolldownOutput).output).filter((file) => file.type === "chunk");
+        signedIn = signedInModules(chunks, SIGNED_IN_APP);
+      } finally {
+        delete process.env[PLANNING];
+      }
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), preloadFirstScreen(), pwa],
+  plugins: [react(), tailwindcss(), preloadFirstScreen(), ...(planning ? [] : [planSignedInChunk(), pwa])],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {
     outDir: "dist",
@@ -109,6 +136,8 @@ export default defineConfig({
             // The page's own start modules stay together with the entry rather
             // than in small pieces shared with lazily loaded modules.
             { name: "boot", tags: ["$initial"], priority: 1 },
+            // Each planned module alone: the plan already holds what they import.
+            { name: (id) => (signedIn.has(id) ? "signed-in" : null), includeDependenciesRecursively: false },
           ],
         },
       },

@@ -7,8 +7,25 @@ import { inSignInFrame, SignInFrame } from "./SignInFrame";
 // The signed-in application (its providers, the push connection, the local
 // database, every feature) loads only once a session exists or an address
 // outside the sign-in pages is asked for.
-const loadSignedInApp = () => import("./SignedInApp");
+let appLoad: Promise<ComponentType> | null = null;
 let loadedApp: ComponentType | null = null;
+
+function loadSignedInApp(): Promise<ComponentType> {
+  appLoad ??= import("./SignedInApp").then((module) => {
+    loadedApp = module.SignedInApp;
+    return module.SignedInApp;
+  });
+  return appLoad;
+}
+
+/**
+ * Starts the application's download as the page starts, when the address is
+ * one the application draws, so that it comes beside the frame's first render
+ * rather than after it. A failure is reported when the frame asks for it.
+ */
+export function preloadSignedInApp(address: string, signedIn: boolean): void {
+  if (!inSignInFrame(address, signedIn)) void loadSignedInApp().catch(() => undefined);
+}
 
 type Loading = { App: ComponentType } | { failure: unknown } | null;
 
@@ -24,9 +41,8 @@ function SignedInAppWhenLoaded() {
     if (loadedApp) return;
     let current = true;
     loadSignedInApp().then(
-      (module) => {
-        loadedApp = module.SignedInApp;
-        if (current) setLoading({ App: module.SignedInApp });
+      (App) => {
+        if (current) setLoading({ App });
       },
       (failure: unknown) => {
         if (current) setLoading({ failure });

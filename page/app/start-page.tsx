@@ -3,12 +3,15 @@ import { createRoot } from "react-dom/client";
 import { installWindowOpenReplacement, isDesktop } from "../desktop-bridge";
 import { setShellCheck } from "../core/links";
 import { installModuleReloadGuard } from "../core/boot/module-reload-guard";
+import { hasStoredSession } from "../auth";
 import { Root } from "./Root";
+import { preloadSignedInApp } from "./SessionFrame";
 
 /**
  * The last steps of the entry module, after the shared services exist: the
  * shell's window-opening override, the module-reload guard, then the root.
- * The features' slots are installed as the signed-in application loads.
+ * The features' slots are installed as the signed-in application loads,
+ * whose download starts here when the address is one it draws.
  * The outer boundary keeps the root element empty until the first
  * translation file has loaded.
  */
@@ -17,6 +20,7 @@ export function startPage(container: HTMLElement | null = document.getElementByI
   installWindowOpenReplacement();
   installModuleReloadGuard();
   if (!container) return;
+  preloadSignedInApp(`${window.location.pathname}${window.location.search}`, hasStoredSession());
   createRoot(container).render(
     <StrictMode>
       <Suspense fallback={null}>

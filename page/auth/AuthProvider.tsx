@@ -3,7 +3,6 @@ import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
 import { lazyPart } from "../core/boot/lazy-named";
 import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db/session";
-import { clearPausedMainFilters } from "../grid";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
 import {
@@ -24,6 +23,10 @@ const INVITATIONS_PATH = "/manage-enterprises?tab=convites";
 // not with the sign-in page: the session reaches them only when it starts or ends.
 const localData = () => import("./local-data");
 const SignOutConfirm = lazyPart(() => import("./SignOutConfirm"), "SignOutConfirm");
+// So are the grid's views (its index brings the data grid and the filter
+// controls): a sign-in lifts their paused filters once the grid is in, and a
+// view already showing hears it.
+const liftPausedFilters = () => void import("../grid").then(({ clearPausedMainFilters }) => clearPausedMainFilters());
 
 interface SessionState {
   user: User | null;
@@ -149,7 +152,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       isAuthenticated: true,
       userSession: session.user_session?.id ?? null,
     }));
-    clearPausedMainFilters();
+    liftPausedFilters();
     storeSession(session);
     openLocalSession(session.user.id);
     void localData().then(({ discardOtherUsersData }) => discardOtherUsersData(String(session.user.id)));

@@ -3,7 +3,7 @@ import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
-import { signedInModules } from "./scripts/signed-in-chunks.js";
+import { planChunks } from "./scripts/signed-in-chunks.js";
 
 // The worker precaches the page's own files and answers navigations with the host document; the page registers it itself.
 const pwa = VitePWA({
@@ -101,9 +101,9 @@ const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta
 // Set for the first of the two builds (scripts/signed-in-chunks.ts), which only plans.
 const PLANNING = "VORN_PLANNING_BUILD";
 const planning = process.env[PLANNING] === "1";
-let signedIn = new Set<string>();
+let plan = new Map<string, string>();
 
-/** Before the build: a first build, written nowhere, whose chunks tell which modules make the application's chunk. */
+/** Before the build: a first build, written nowhere, whose chunks tell which of them to merge. */
 function planSignedInChunk(): Plugin {
   return {
     name: "vorn:plan-signed-in-chunk",
@@ -114,7 +114,7 @@ function planSignedInChunk(): Plugin {
       try {
         const output = await build({ configFile: fileURLToPath(import.meta.url), logLevel: "silent", build: { write: false } });
         const chunks = (Array.isArray(output) ? output : [output]).flatMap((result) => (result as Rolldown.RolldownOutput).output).filter((file) => file.type === "chunk");
-        signedIn = signedInModules(chunks, SIGNED_IN_APP);
+        plan = planChunks(chunks, SIGNED_IN_APP);
       } finally {
         delete process.env[PLANNING];
       }
@@ -136,8 +136,9 @@ export default defineConfig({
             // The page's own start modules stay together with the entry rather
             // than in small pieces shared with lazily loaded modules.
             { name: "boot", tags: ["$initial"], priority: 1 },
-            // Each planned module alone: the plan already holds what they import.
-            { name: (id) => (signedIn.has(id) ? "signed-in" : null), includeDependenciesRecursively: false },
+            // Only the planned modules: a chunk of the first build went whole
+            // into one merged chunk, and what it imports is planned by itself.
+            { name: (id) => plan.get(id) ?? null, includeDependenciesRecursively: false },
           ],
         },
       },

@@ -1,6 +1,7 @@
 import { useEffect, useState, type ComponentType } from "react";
 import { useLocation } from "react-router";
 import { useAuth } from "../auth";
+import { markFirstScreenShown } from "../core/boot/first-screen";
 import { SplashScreen } from "../core/boot/SplashScreen";
 import { inSignInFrame, SignInFrame } from "./SignInFrame";
 
@@ -55,13 +56,30 @@ function SignedInAppWhenLoaded() {
   if (loading === null) return <SplashScreen />;
   // a module that could not load is reported by the page's failure boundary
   if ("failure" in loading) throw loading.failure;
-  return <loading.App />;
+  return (
+    <>
+      <loading.App />
+      <FirstScreenShown />
+    </>
+  );
+}
+
+/** Tells that the first screen is up, once the screen beside it has rendered. */
+function FirstScreenShown() {
+  useEffect(markFirstScreenShown, []);
+  return null;
 }
 
 /** The sign-in pages in their light frame; the application for every other address. */
 export function SessionFrame() {
   const { isAuthenticated } = useAuth();
   const location = useLocation();
-  if (inSignInFrame(location, isAuthenticated)) return <SignInFrame />;
+  if (inSignInFrame(location, isAuthenticated))
+    return (
+      <>
+        <SignInFrame />
+        <FirstScreenShown />
+      </>
+    );
   return <SignedInAppWhenLoaded />;
 }

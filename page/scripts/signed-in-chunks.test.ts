@@ -1,46 +1,66 @@
 import { describe, expect, it } from "vitest";
-import { signedInModules, type BuiltChunk } from "./signed-in-chunks";
+import { planChunks, type BuiltChunk } from "./signed-in-chunks";
 
 const APP = "/page/app/SignedInApp.tsx";
 
 function chunk(fileName: string, parts: Partial<BuiltChunk> = {}): BuiltChunk {
-  return { fileName, isEntry: false, isDynamicEntry: false, facadeModuleId: null, moduleIds: [`/page/${fileName}.ts`], imports: [], dynamicImports: [], ...parts };
+  return { fileName, isEntry: false, isDynamicEntry: false, facadeModuleId: null, moduleIds: [fileName], imports: [], dynamicImports: [], ...parts };
 }
 
+const lazily = { isEntry: true, isDynamicEntry: true };
+
 // The document's entry loads the sign-in page and, on demand, the application,
-// the language menu and the grid (which the application also imports).
-const build = (extra: Partial<Record<string, Partial<BuiltChunk>>> = {}): BuiltChunk[] =>
+// the language menu, the sign-up page and the grid (which the application also imports).
+const build = (changes: Partial<Record<string, Partial<BuiltChunk>>> = {}): BuiltChunk[] =>
   [
-    chunk("index", { isEntry: true, imports: ["react"], dynamicImports: ["app", "menu", "grid"] }),
+    chunk("index", { isEntry: true, imports: ["react"], dynamicImports: ["app", "menu", "signup", "grid"] }),
     chunk("react"),
-    chunk("app", { isEntry: true, isDynamicEntry: true, facadeModuleId: APP, moduleIds: [APP], imports: ["react", "query", "dropdown", "grid"], dynamicImports: ["board"] }),
+    chunk("app", { ...lazily, facadeModuleId: APP, moduleIds: [APP], imports: ["react", "query", "dropdown", "grid"], dynamicImports: ["board"] }),
     chunk("query"),
     chunk("dropdown"),
-    chunk("grid", { isEntry: true, isDynamicEntry: true, imports: ["table"] }),
+    chunk("fields"),
+    chunk("grid", { ...lazily, imports: ["table"] }),
     chunk("table"),
-    chunk("menu", { isEntry: true, isDynamicEntry: true, imports: ["dropdown"] }),
-    chunk("board", { isEntry: true, isDynamicEntry: true, imports: ["query", "cards"] }),
+    chunk("menu", { ...lazily, imports: ["dropdown"] }),
+    chunk("signup", { ...lazily, imports: ["dropdown", "fields"] }),
+    chunk("board", { ...lazily, imports: ["query", "cards"] }),
     chunk("cards"),
-  ].map((built) => ({ ...built, ...extra[built.fileName] }));
+  ].map((built) => ({ ...built, ...changes[built.fileName] }));
 
-describe("the signed-in application's chunk", () => {
+const merged = (chunks: BuiltChunk[]) => {
+  const plan = planChunks(chunks, APP);
+  const groups = new Map<string, string[]>();
+  for (const [id, name] of plan) groups.set(name, [...(groups.get(name) ?? []), id === APP ? "app" : id].sort());
+  return [...groups.values()].sort();
+};
+
+describe("the merged chunks", () => {
   it.each([
-    { case: "the application's start, without what the entry or the language menu load", chunks: build(), expected: [APP, "query", "grid", "table"] },
     {
-      case: "a module a part of the frame loads goes on without the application",
+      case: "the application's start in one chunk; what the frame's parts load, by the set of parts that load it",
+      chunks: build(),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"]],
+    },
+    {
+      case: "a chunk the start loads and a part too goes with the part",
       chunks: build({ menu: { imports: ["dropdown", "query"] } }),
-      expected: [APP, "grid", "table"],
+      groups: [["app", "grid", "table"], ["dropdown"], ["fields"], ["query"]],
     },
     {
-      case: "so does what such a part loads on demand",
-      chunks: build({ menu: { imports: ["dropdown"], dynamicImports: ["board"] } }),
-      expected: [APP, "grid", "table"],
+      case: "chunks the same parts load go together",
+      chunks: build({ menu: { imports: ["dropdown", "fields"] } }),
+      groups: [["app", "grid", "query", "table"], ["dropdown", "fields"]],
     },
-  ])("$case", ({ chunks, expected }) => {
-    expect([...signedInModules(chunks, APP)].sort()).toEqual(expected.map((name) => (name === APP ? APP : `/page/${name}.ts`)).sort());
+    {
+      case: "what a part loads on demand counts as a part",
+      chunks: build({ menu: { imports: ["dropdown"], dynamicImports: ["board"] } }),
+      groups: [["app", "grid", "table"], ["cards", "query"], ["dropdown"], ["fields"]],
+    },
+  ])("$case", ({ chunks, groups }) => {
+    expect(merged(chunks)).toEqual(groups);
   });
 
   it("refuses a build where nothing loads the application on demand", () => {
-    expect(() => signedInModules(build({ app: { isDynamicEntry: false } }), APP)).toThrow("no chunk loads");
+    expect(() => planChunks(build({ app: { isDynamicEntry: false } }), APP)).toThrow("no chunk loads");
   });
 });

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "react";
+import { firstScreenShown } from "../boot/first-screen";
 import { registerServiceWorker } from "./register";
 
 const UPDATE_CHECK_MS = 3_600_000;
@@ -27,8 +28,10 @@ export function useServiceWorkerUpdate(): ServiceWorkerUpdate {
         },
       });
     };
-    if (typeof requestIdleCallback === "function") requestIdleCallback(registerWhenIdle, { timeout: IDLE_WAIT_MS });
-    else setTimeout(registerWhenIdle, 0);
+    void firstScreenShown.then(() => {
+      if (typeof requestIdleCallback === "function") requestIdleCallback(registerWhenIdle, { timeout: IDLE_WAIT_MS });
+      else setTimeout(registerWhenIdle, 0);
+    });
   }, []);
   return { temVersaoNova, atualizarAgora: () => update.current() };
 }

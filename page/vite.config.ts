@@ -63,6 +63,32 @@ function packageChunk(id: string): string | null {
 // after the first render asks for them.
 const FIRST_SCREEN = "auth/login/LoginPage.tsx";
 
+type Bundle = Rolldown.OutputBundle;
+type Chunk = Rolldown.OutputChunk;
+
+/** Chunks reachable from `names` through static imports, not passing through `known`. */
+function staticallyReached(bundle: Bundle, names: string[], known = new Set<string>()): Set<string> {
+  const found = new Set<string>();
+  const visit = (name: string) => {
+    if (known.has(name) || found.has(name)) return;
+    found.add(name);
+    const chunk = bundle[name];
+    if (chunk?.type === "chunk") chunk.imports.forEach(visit);
+  };
+  names.forEach(visit);
+  return found;
+}
+
+const chunksOf = (bundle: Bundle) => Object.values(bundle).filter((file): file is Chunk => file.type === "chunk");
+const initialChunks = (bundle: Bundle) => staticallyReached(bundle, chunksOf(bundle).filter((chunk) => chunk.isEntry && !chunk.isDynamicEntry).map((chunk) => chunk.fileName));
+
+/** The chunk holding `module` (a merged chunk has no facade of its own). */
+function chunkOf(bundle: Bundle, module: string): Chunk {
+  const chunk = chunksOf(bundle).find((candidate) => candidate.moduleIds.some((id) => id.endsWith(module)));
+  if (!chunk) throw new Error(`no chunk for ${module}`);
+  return chunk;
+}
+
 function preloadFirstScreen(): Plugin {
   return {
     name: "vorn:preload-first-screen",
@@ -70,23 +96,7 @@ function preloadFirstScreen(): Plugin {
       order: "post",
       handler(_html, { bundle }) {
         if (!bundle) return;
-        const chunks = Object.values(bundle).filter((file) => file.type === "chunk");
-        const page = chunks.find((chunk) => chunk.facadeModuleId?.endsWith(FIRST_SCREEN));
-        if (!page) throw new Error(`no chunk for ${FIRST_SCREEN}`);
-        // Chunks reachable from `names` through static imports, not passing through `known`.
-        const reach = (names: string[], known = new Set<string>()) => {
-          const found = new Set<string>();
-          const visit = (name: string) => {
-            if (known.has(name) || found.has(name)) return;
-            found.add(name);
-            const chunk = bundle[name];
-            if (chunk?.type === "chunk") chunk.imports.forEach(visit);
-          };
-          names.forEach(visit);
-          return found;
-        };
-        const initial = reach(chunks.filter((chunk) => chunk.isEntry).map((chunk) => chunk.fileName));
-        const wanted = [...reach([page.fileName], initial)];
+        const wanted = [...staticallyReached(bundle, [chunkOf(bundle, FIRST_SCREEN).fileName], initialChunks(bundle))];
         return wanted.map((name) => ({
           tag: "link",
           attrs: { rel: "modulepreload", crossorigin: true, href: `/${name}` },
@@ -97,7 +107,29 @@ function preloadFirstScreen(): Plugin {
   };
 }
 
+// With a session stored (the keys the sign-in keeps it under) the first screen
+// is the signed-in application: its chunks download beside the entry instead
+// of once the entry has run. A signed-out start fetches none of them, so they
+// are no part of the sign-in page's first paint.
 const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta.url));
+
+function preloadSignedInStart(): Plugin {
+  return {
+    name: "vorn:preload-signed-in-start",
+    transformIndexHtml: {
+      order: "post",
+      handler(_html, { bundle }) {
+        if (!bundle) return;
+        const files = [...staticallyReached(bundle, [chunkOf(bundle, SIGNED_IN_APP).fileName], initialChunks(bundle))].map((name) => `/${name}`);
+        const script =
+          `try{if(localStorage.getItem("token")&&localStorage.getItem("user"))for(const href of ${JSON.stringify(files)}){` +
+          `const link=document.createElement("link");link.rel="modulepreload";link.crossOrigin="";link.href=href;document.head.appendChild(link)}}catch{}`;
+        return [{ tag: "script", children: script, injectTo: "head" as const }];
+      },
+    },
+  };
+}
+
 // Set for the first of the two builds (scripts/signed-in-chunks.ts), which only plans.
 const PLANNING = "VORN_PLANNING_BUILD";
 const planning = process.env[PLANNING] === "1";
@@ -123,7 +155,7 @@ function planSignedInChunk(): Plugin {
 }
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), preloadFirstScreen(), ...(planning ? [] : [planSignedInChunk(), pwa])],
+  plugins: [react(), tailwindcss(), preloadFirstScreen(), preloadSignedInStart(), ...(planning ? [] : [planSignedInChunk(), pwa])],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {
     outDir: "dist",

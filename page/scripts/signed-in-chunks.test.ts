@@ -19,6 +19,7 @@ const build = (changes: Partial<Record<string, Partial<BuiltChunk>>> = {}): Buil
     chunk("query"),
     chunk("dropdown"),
     chunk("fields"),
+    chunk("icons"),
     chunk("grid", { ...lazily, imports: ["table"] }),
     chunk("table"),
     chunk("menu", { ...lazily, imports: ["dropdown"] }),
@@ -37,24 +38,29 @@ const merged = (chunks: BuiltChunk[]) => {
 describe("the merged chunks", () => {
   it.each([
     {
-      case: "the application's start in one chunk; what the frame's parts load, by the set of parts that load it",
+      case: "the application's start in one chunk, what it shares with the frame's parts in another, the parts' own by the set of parts that load them",
       chunks: build(),
       groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"]],
     },
     {
-      case: "a chunk the start loads and a part too goes with the part",
+      case: "every chunk the start shares with a part goes into the one shared chunk",
       chunks: build({ menu: { imports: ["dropdown", "query"] } }),
-      groups: [["app", "grid", "table"], ["dropdown"], ["fields"], ["query"]],
+      groups: [["app", "grid", "table"], ["dropdown", "query"], ["fields"]],
     },
     {
-      case: "chunks the same parts load go together",
-      chunks: build({ menu: { imports: ["dropdown", "fields"] } }),
-      groups: [["app", "grid", "query", "table"], ["dropdown", "fields"]],
+      case: "the parts' own chunks that the same parts load go together",
+      chunks: build({ menu: { imports: ["dropdown", "fields", "icons"] }, signup: { imports: ["dropdown", "fields", "icons"] } }),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields", "icons"]],
+    },
+    {
+      case: "the parts' own chunks that different parts load stay apart",
+      chunks: build({ menu: { imports: ["dropdown", "icons"] } }),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"], ["icons"]],
     },
     {
       case: "what a part loads on demand counts as a part",
       chunks: build({ menu: { imports: ["dropdown"], dynamicImports: ["board"] } }),
-      groups: [["app", "grid", "table"], ["cards", "query"], ["dropdown"], ["fields"]],
+      groups: [["app", "grid", "table"], ["cards"], ["dropdown", "query"], ["fields"]],
     },
   ])("$case", ({ chunks, groups }) => {
     expect(merged(chunks)).toEqual(groups);

@@ -9,8 +9,13 @@
 // - the chunks the application's start loads and nothing the frame loads
 //   without it does (the account pages, the language menu, the local data)
 //   make one chunk, so the frame never loads the application by accident;
-// - the chunks the frame's parts load make one chunk per set of parts that
-//   load them, so each part still loads exactly the modules it loaded before.
+// - the chunks the application's start shares with the frame's parts make one
+//   more chunk: the start then fetches two chunks and a few that the bundler
+//   splits off, where each request counts (a browser opens six connections
+//   to the page's origin); a part that needs one of those modules loads all
+//   of them, which only the rarely shown account pages pay;
+// - the other chunks the frame's parts load make one chunk per set of parts
+//   that load them, so each part loads exactly the modules it needs.
 import { createHash } from "node:crypto";
 
 export interface BuiltChunk {
@@ -59,7 +64,7 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string): Map<stri
     const users = [...parts].filter(([, loaded]) => loaded.has(chunk.fileName)).map(([part]) => part);
     let name: string | null = null;
     if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : null;
-    else if (!chunk.isDynamicEntry) name = `shared-${createHash("sha256").update(users.sort().join("\n")).digest("hex").slice(0, 8)}`;
+    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${createHash("sha256").update(users.sort().join("\n")).digest("hex").slice(0, 8)}`;
     if (name) for (const id of chunk.moduleIds) plan.set(id, name);
   }
   return plan;

@@ -109,9 +109,12 @@ function preloadFirstScreen(): Plugin {
 
 // With a session stored (the keys the sign-in keeps it under) the first screen
 // is the signed-in application: its chunks download beside the entry instead
-// of once the entry has run. A signed-out start fetches none of them, so they
-// are no part of the sign-in page's first paint.
+// of once the entry has run, and at the start address or a company's address
+// so do the company frame's (the sidebar layout the route tree loads on
+// demand). A signed-out start fetches none of them, so they are no part of
+// the sign-in page's first paint.
 const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta.url));
+const COMPANY_FRAME = "layout/SidebarLayout.tsx";
 
 function preloadSignedInStart(): Plugin {
   return {
@@ -120,10 +123,14 @@ function preloadSignedInStart(): Plugin {
       order: "post",
       handler(_html, { bundle }) {
         if (!bundle) return;
-        const files = [...staticallyReached(bundle, [chunkOf(bundle, SIGNED_IN_APP).fileName], initialChunks(bundle))].map((name) => `/${name}`);
+        const initial = initialChunks(bundle);
+        const start = staticallyReached(bundle, [chunkOf(bundle, SIGNED_IN_APP).fileName], initial);
+        const frame = staticallyReached(bundle, [chunkOf(bundle, COMPANY_FRAME).fileName], new Set([...initial, ...start]));
+        const hrefs = (names: Set<string>) => JSON.stringify([...names].map((name) => `/${name}`));
         const script =
-          `try{if(localStorage.getItem("token")&&localStorage.getItem("user"))for(const href of ${JSON.stringify(files)}){` +
-          `const link=document.createElement("link");link.rel="modulepreload";link.crossOrigin="";link.href=href;document.head.appendChild(link)}}catch{}`;
+          `try{if(localStorage.getItem("token")&&localStorage.getItem("user")){const path=location.pathname;` +
+          `for(const href of [...${hrefs(start)},...(path==="/"||path.startsWith("/c/")?${hrefs(frame)}:[])]){` +
+          `const link=document.createElement("link");link.rel="modulepreload";link.crossOrigin="";link.href=href;document.head.appendChild(link)}}}catch{}`;
         return [{ tag: "script", children: script, injectTo: "head" as const }];
       },
     },

@@ -47,6 +47,8 @@ async function oneRun(baseUrl: string, session: { token: string; user: unknown }
     const coldMs = await tilesMs(page);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
     await page.waitForLoadState("networkidle");
+    // the browser compiles the precached scripts for its code cache after the installation
+    await page.waitForTimeout(3000);
     await page.reload({ waitUntil: "commit" });
     const reloadMs = await tilesMs(page);
     return { coldMs, reloadMs };

@@ -20,12 +20,16 @@ function loadSignedInApp(): Promise<ComponentType> {
 }
 
 /**
- * Starts the application's download as the page starts, when the address is
- * one the application draws, so that it comes beside the frame's first render
- * rather than after it. A failure is reported when the frame asks for it.
+ * Starts the application's load as the page starts, when the address is one
+ * the application draws; settles once it is in or has failed (the frame
+ * reports a failure when it asks for the application), or at once otherwise.
  */
-export function preloadSignedInApp(address: string, signedIn: boolean): void {
-  if (!inSignInFrame(address, signedIn)) void loadSignedInApp().catch(() => undefined);
+export function preloadSignedInApp(address: string, signedIn: boolean): Promise<void> {
+  if (inSignInFrame(address, signedIn)) return Promise.resolve();
+  return loadSignedInApp().then(
+    () => undefined,
+    () => undefined,
+  );
 }
 
 type Loading = { App: ComponentType } | { failure: unknown } | null;

@@ -11,7 +11,8 @@ import { preloadSignedInApp } from "./SessionFrame";
  * The last steps of the entry module, after the shared services exist: the
  * shell's window-opening override, the module-reload guard, then the root.
  * The features' slots are installed as the signed-in application loads,
- * whose download starts here when the address is one it draws.
+ * which starts here when the address is one it draws; the root renders once
+ * it is in.
  * The outer boundary keeps the root element empty until the first
  * translation file has loaded.
  */
@@ -20,12 +21,15 @@ export function startPage(container: HTMLElement | null = document.getElementByI
   installWindowOpenReplacement();
   installModuleReloadGuard();
   if (!container) return;
-  preloadSignedInApp(`${window.location.pathname}${window.location.search}`, hasStoredSession());
-  createRoot(container).render(
-    <StrictMode>
-      <Suspense fallback={null}>
-        <Root />
-      </Suspense>
-    </StrictMode>,
+  // The application's modules are preloaded beside the entry: the root waits
+  // for them rather than rendering the splash and then rendering again.
+  void preloadSignedInApp(`${window.location.pathname}${window.location.search}`, hasStoredSession()).then(() =>
+    createRoot(container).render(
+      <StrictMode>
+        <Suspense fallback={null}>
+          <Root />
+        </Suspense>
+      </StrictMode>,
+    ),
   );
 }

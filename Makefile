@@ -33,13 +33,17 @@ run: build
 serve: build
 	npm run start -w service
 
-check: deps
+# After the page's build (the `page` step): its first paint must stay within
+# the size limit (page/scripts/first-paint-size.ts).
+check: deps page
 	@echo "== clang-format"
 	@files=$$(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc'); \
 	  if [ -n "$$files" ]; then clang-format --dry-run --Werror $$files; fi
 	@echo "== eslint + tsc"
 	npm run lint --workspaces --if-present
 	npm run typecheck --workspaces --if-present
+	@echo "== first paint size"
+	npm exec --no -- tsx page/scripts/first-paint-size.ts page/dist
 
 test-native: native
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -1,7 +1,9 @@
-import { defineConfig, type Plugin } from "vite";
+import { build, defineConfig, type Plugin, type Rolldown } from "vite";
+import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
+import { planChunks } from "./scripts/signed-in-chunks.js";
 
 // The worker precaches the page's own files and answers navigations with the host document; the page registers it itself.
 const pwa = VitePWA({
@@ -35,13 +37,12 @@ const pwa = VitePWA({
 // The packages the entry needs, one chunk per kind: the document preloads them
 // beside the entry, so they download in parallel and a change to the page's
 // own code leaves their cached copies valid. Packages that only lazily loaded
-// modules use stay with those modules.
+// modules use stay with those modules: the push client, the query cache and
+// the local database load with the signed-in application.
 const PACKAGE_CHUNKS: [name: string, packages: RegExp][] = [
   ["react", /^(react|react-dom|scheduler|react-router|nuqs)$/],
-  ["net", /^(axios|pusher-js)$/],
+  ["net", /^axios$/],
   ["headless-ui", /^(@radix-ui\/.*|radix-ui|@floating-ui\/.*|sonner|next-themes|tailwind-merge|clsx|class-variance-authority|lucide-react|aria-hidden|react-remove-scroll.*|use-callback-ref|use-sidecar|tslib|get-nonce|detect-node-es)$/],
-  ["query", /^@tanstack\/.*$/],
-  ["db", /^(dexie|idb-keyval)$/],
   ["i18n", /^(i18next.*|react-i18next|html-parse-stringify|void-elements)$/],
   ["motion", /^(motion|motion-dom|motion-utils|framer-motion)$/],
 ];
@@ -62,6 +63,32 @@ function packageChunk(id: string): string | null {
 // after the first render asks for them.
 const FIRST_SCREEN = "auth/login/LoginPage.tsx";
 
+type Bundle = Rolldown.OutputBundle;
+type Chunk = Rolldown.OutputChunk;
+
+/** Chunks reachable from `names` through static imports, not passing through `known`. */
+function staticallyReached(bundle: Bundle, names: string[], known = new Set<string>()): Set<string> {
+  const found = new Set<string>();
+  const visit = (name: string) => {
+    if (known.has(name) || found.has(name)) return;
+    found.add(name);
+    const chunk = bundle[name];
+    if (chunk?.type === "chunk") chunk.imports.forEach(visit);
+  };
+  names.forEach(visit);
+  return found;
+}
+
+const chunksOf = (bundle: Bundle) => Object.values(bundle).filter((file): file is Chunk => file.type === "chunk");
+const initialChunks = (bundle: Bundle) => staticallyReached(bundle, chunksOf(bundle).filter((chunk) => chunk.isEntry && !chunk.isDynamicEntry).map((chunk) => chunk.fileName));
+
+/** The chunk holding `module` (a merged chunk has no facade of its own). */
+function chunkOf(bundle: Bundle, module: string): Chunk {
+  const chunk = chunksOf(bundle).find((candidate) => candidate.moduleIds.some((id) => id.endsWith(module)));
+  if (!chunk) throw new Error(`no chunk for ${module}`);
+  return chunk;
+}
+
 function preloadFirstScreen(): Plugin {
   return {
     name: "vorn:preload-first-screen",
@@ -69,23 +96,7 @@ function preloadFirstScreen(): Plugin {
       order: "post",
       handler(_html, { bundle }) {
         if (!bundle) return;
-        const chunks = Object.values(bundle).filter((file) => file.type === "chunk");
-        const page = chunks.find((chunk) => chunk.facadeModuleId?.endsWith(FIRST_SCREEN));
-        if (!page) throw new Error(`no chunk for ${FIRST_SCREEN}`);
-        // Chunks reachable from `names` through static imports, not passing through `known`.
-        const reach = (names: string[], known = new Set<string>()) => {
-          const found = new Set<string>();
-          const visit = (name: string) => {
-            if (known.has(name) || found.has(name)) return;
-            found.add(name);
-            const chunk = bundle[name];
-            if (chunk?.type === "chunk") chunk.imports.forEach(visit);
-          };
-          names.forEach(visit);
-          return found;
-        };
-        const initial = reach(chunks.filter((chunk) => chunk.isEntry).map((chunk) => chunk.fileName));
-        const wanted = [...reach([page.fileName], initial)];
+        const wanted = [...staticallyReached(bundle, [chunkOf(bundle, FIRST_SCREEN).fileName], initialChunks(bundle))];
         return wanted.map((name) => ({
           tag: "link",
           attrs: { rel: "modulepreload", crossorigin: true, href: `/${name}` },
@@ -96,8 +107,62 @@ function preloadFirstScreen(): Plugin {
   };
 }
 
+// With a session stored (the keys the sign-in keeps it under) the first screen
+// is the signed-in application: its chunks download beside the entry instead
+// of once the entry has run, and at the start address or a company's address
+// so do the company frame's (the sidebar layout the route tree loads on
+// demand). A signed-out start fetches none of them, so they are no part of
+// the sign-in page's first paint.
+const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta.url));
+const COMPANY_FRAME = "layout/SidebarLayout.tsx";
+
+function preloadSignedInStart(): Plugin {
+  return {
+    name: "vorn:preload-signed-in-start",
+    transformIndexHtml: {
+      order: "post",
+      handler(_html, { bundle }) {
+        if (!bundle) return;
+        const initial = initialChunks(bundle);
+        const start = staticallyReached(bundle, [chunkOf(bundle, SIGNED_IN_APP).fileName], initial);
+        const frame = staticallyReached(bundle, [chunkOf(bundle, COMPANY_FRAME).fileName], new Set([...initial, ...start]));
+        const hrefs = (names: Set<string>) => JSON.stringify([...names].map((name) => `/${name}`));
+        const script =
+          `try{if(localStorage.getItem("token")&&localStorage.getItem("user")){const path=location.pathname;` +
+          `for(const href of [...${hrefs(start)},...(path==="/"||path.startsWith("/c/")?${hrefs(frame)}:[])]){` +
+          `const link=document.createElement("link");link.rel="modulepreload";link.crossOrigin="";link.href=href;document.head.appendChild(link)}}}catch{}`;
+        return [{ tag: "script", children: script, injectTo: "head" as const }];
+      },
+    },
+  };
+}
+
+// Set for the first of the two builds (scripts/signed-in-chunks.ts), which only plans.
+const PLANNING = "VORN_PLANNING_BUILD";
+const planning = process.env[PLANNING] === "1";
+let plan = new Map<string, string>();
+
+/** Before the build: a first build, written nowhere, whose chunks tell which of them to merge. */
+function planSignedInChunk(): Plugin {
+  return {
+    name: "vorn:plan-signed-in-chunk",
+    apply: "build",
+    async buildStart() {
+      if (planning) return;
+      process.env[PLANNING] = "1";
+      try {
+        const output = await build({ configFile: fileURLToPath(import.meta.url), logLevel: "silent", build: { write: false } });
+        const chunks = (Array.isArray(output) ? output : [output]).flatMap((result) => (result as Rolldown.RolldownOutput).output).filter((file) => file.type === "chunk");
+        plan = planChunks(chunks, SIGNED_IN_APP);
+      } finally {
+        delete process.env[PLANNING];
+      }
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), preloadFirstScreen(), pwa],
+  plugins: [react(), tailwindcss(), preloadFirstScreen(), preloadSignedInStart(), ...(planning ? [] : [planSignedInChunk(), pwa])],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {
     outDir: "dist",
@@ -110,6 +175,9 @@ export default defineConfig({
             // The page's own start modules stay together with the entry rather
             // than in small pieces shared with lazily loaded modules.
             { name: "boot", tags: ["$initial"], priority: 1 },
+            // Only the planned modules: a chunk of the first build went whole
+            // into one merged chunk, and what it imports is planned by itself.
+            { name: (id) => plan.get(id) ?? null, includeDependenciesRecursively: false },
           ],
         },
       },

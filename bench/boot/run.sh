@@ -1,7 +1,8 @@
 #!/bin/sh
 # Page start benchmark. In Chromium against the stand-in: the sign-in page's
 # first contentful paint and the moment its form answers input (median of
-# VORN_BENCH_BOOT_RUNS cold runs, see chromium.ts), and the entry chunk's size.
+# VORN_BENCH_BOOT_RUNS cold runs, see chromium.ts), and the entry chunk's size;
+# with a session stored, the time to the first board tile (signed-in.ts).
 # In the shell: build/vorn's first paint of the sign-in page next to a bare
 # GTK + WebKitGTK window's first paint of a minimal page, measured in the same
 # run, one after the other; and, to tell the page's share from the shell's, the
@@ -27,6 +28,8 @@ trap 'rm -rf "$WORK"' EXIT
 . bench/lib.sh
 
 npx tsx bench/boot/chromium.ts --runs "$RUNS" --dist "$DIST"
+echo
+npx tsx bench/boot/signed-in.ts --runs "$RUNS" "$DIST"
 echo
 
 i=0

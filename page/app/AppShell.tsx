@@ -3,7 +3,6 @@ import { ThemeProvider, ForceLightRule, useThemeQuery } from "../core/theme";
 import { useAuth } from "../auth";
 import { useEnterpriseContext } from "../companies";
 import { TooltipProvider } from "../core/ui/tooltip";
-import { Toaster } from "../core/ui/toaster";
 import { TitleBarColorSync } from "../desktop-bridge";
 import { EnterpriseSwitchSplash } from "../companies";
 import { AppRoutes } from "./routes/AppRoutes";
@@ -35,7 +34,6 @@ export function AppShell() {
           <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
             <AppRoutes />
           </div>
-          <Toaster />
           <EnterpriseSwitchSplash />
         </TooltipProvider>
       </ThemeProvider>

@@ -1,46 +1,31 @@
-import { Suspense, useEffect, type ReactNode } from "react";
 import { BrowserRouter } from "react-router";
-import { NuqsAdapter } from "nuqs/adapters/react-router/v7";
-import type { ProviderEntry } from "../core/boot/provider-slots";
-import { SyncToast } from "../outbox";
-import { QueryProvider } from "../core/query";
-import { ServiceWorkerUpdatePrompt } from "../core/service-worker";
-import { DialogProvider } from "../core/boot/DialogProvider";
-import { SplashScreen } from "../core/boot/SplashScreen";
+import { FRAME_SLOTS, type ProviderEntry } from "../core/boot/provider-slots";
 import { ScreenFailureBoundary } from "../core/boot/ScreenFailureBoundary";
-import { AppShell } from "./AppShell";
-import { features } from "./feature-list";
-import { LanguageGate } from "./LanguageGate";
+import { ServiceWorkerUpdatePrompt } from "../core/service-worker/ServiceWorkerUpdatePrompt";
+import { Toaster } from "../core/ui/toaster";
+import { frameFeatures } from "./frame-features";
 import { stackProviders } from "./provider-tree";
-import { runStartSteps } from "./start-steps";
+import { SessionFrame } from "./SessionFrame";
 
-function LoadingBoundary({ children }: { children: ReactNode }) {
-  return <Suspense fallback={<SplashScreen />}>{children}</Suspense>;
-}
-
-/** The application's own entries of the provider tree; the features add theirs. */
-const appProviders: ProviderEntry[] = [
-  { slot: "query-cache", provider: QueryProvider },
-  { slot: "service-worker-prompt", sibling: ServiceWorkerUpdatePrompt },
-  { slot: "sync-toast", sibling: SyncToast },
-  { slot: "dialog", provider: DialogProvider },
+/** The frame's own entries; the frame's features add theirs (the shell's link and deep-link hooks, the session). */
+const frameProviders: ProviderEntry[] = [
   { slot: "router", provider: BrowserRouter },
-  { slot: "query-state", provider: NuqsAdapter },
-  { slot: "language-gate", provider: LanguageGate },
-  { slot: "loading-boundary", provider: LoadingBoundary },
+  // the worker is installed and its updates offered on the sign-in page too
+  { slot: "service-worker-prompt", sibling: ServiceWorkerUpdatePrompt },
 ];
 
-const tree = stackProviders([...appProviders, ...features.flatMap((feature) => feature.providers ?? [])], <AppShell />);
+// The one toaster outlives the switch between the sign-in frame and the
+// application, so a notice raised as a session ends still shows on the sign-in page.
+const tree = stackProviders(
+  [...frameProviders, ...frameFeatures.flatMap((feature) => feature.providers ?? [])],
+  <>
+    <SessionFrame />
+    <Toaster />
+  </>,
+  FRAME_SLOTS,
+);
 
-let started = false;
-
-/** The page's root: every provider in its order around the frame, and the start steps once. */
+/** The page's root: the frame's providers around the session's screens. */
 export function Root() {
-  useEffect(() => {
-    if (started) return;
-    started = true;
-    runStartSteps();
-  }, []);
-
   return <ScreenFailureBoundary>{tree}</ScreenFailureBoundary>;
 }

@@ -1,10 +1,7 @@
 import "../core/theme/theme.css";
-// Created once, in this order: push connection, HTTP client, query cache with
-// its card index, local database with the cache persister, translations.
-import "../core/push/push-client";
+// Created once, in this order: HTTP client, translations. The push connection,
+// the query cache and the local database come with the signed-in application.
 import "../core/api/api-client";
-import "../core/query/query-client";
-import "../core/query/persistence";
 import "../core/translations/translations";
 import { startPage } from "./start-page";
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { cleanup, render } from "@testing-library/react";
 import type { ReactNode } from "react";
-import type { ProviderEntry } from "../core/boot/provider-slots";
+import { FRAME_SLOTS, SIGNED_IN_SLOTS, type ProviderEntry } from "../core/boot/provider-slots";
 import { stackProviders } from "./provider-tree";
 
 function wrapper(name: string) {
@@ -44,5 +44,24 @@ describe("provider tree", () => {
       { slot: "auth", provider: wrapper("b") },
     ];
     expect(() => stackProviders(twice, null)).toThrow('two providers in the slot "auth"');
+  });
+
+  it("stacks the frame and the signed-in application apart, each refusing the other's slots", () => {
+    const { container } = render(
+      <>
+        {stackProviders(
+          [
+            { slot: "auth", provider: wrapper("auth") },
+            { slot: "router", provider: wrapper("router") },
+          ],
+          stackProviders([{ slot: "enterprise", provider: wrapper("enterprise") }, { slot: "query-cache", provider: wrapper("cache") }], <span data-name="shell" />, SIGNED_IN_SLOTS),
+          FRAME_SLOTS,
+        )}
+      </>,
+    );
+    expect(shape(container)).toEqual([{ router: [{ auth: [{ cache: [{ enterprise: ["shell"] }] }] }] }]);
+    cleanup();
+    expect(() => stackProviders([{ slot: "auth", provider: wrapper("auth") }], null, SIGNED_IN_SLOTS)).toThrow('the slot "auth" is not stacked here');
+    expect(() => stackProviders([{ slot: "chat", provider: wrapper("chat") }], null, FRAME_SLOTS)).toThrow('the slot "chat" is not stacked here');
   });
 });

@@ -3,14 +3,16 @@ import { createRoot } from "react-dom/client";
 import { installWindowOpenReplacement, isDesktop } from "../desktop-bridge";
 import { setShellCheck } from "../core/links";
 import { installModuleReloadGuard } from "../core/boot/module-reload-guard";
-import { features } from "./feature-list";
-import { installFeatures } from "./install-features";
+import { hasStoredSession } from "../auth";
 import { Root } from "./Root";
+import { preloadSignedInApp } from "./SessionFrame";
 
 /**
  * The last steps of the entry module, after the shared services exist: the
- * shell's window-opening override, the module-reload guard, the features'
- * slots, then the root.
+ * shell's window-opening override, the module-reload guard, then the root.
+ * The features' slots are installed as the signed-in application loads,
+ * which starts here when the address is one it draws; the root renders once
+ * it is in.
  * The outer boundary keeps the root element empty until the first
  * translation file has loaded.
  */
@@ -18,13 +20,16 @@ export function startPage(container: HTMLElement | null = document.getElementByI
   setShellCheck(isDesktop);
   installWindowOpenReplacement();
   installModuleReloadGuard();
-  installFeatures(features);
   if (!container) return;
-  createRoot(container).render(
-    <StrictMode>
-      <Suspense fallback={null}>
-        <Root />
-      </Suspense>
-    </StrictMode>,
+  // The application's modules are preloaded beside the entry: the root waits
+  // for them rather than rendering the splash and then rendering again.
+  void preloadSignedInApp(`${window.location.pathname}${window.location.search}`, hasStoredSession()).then(() =>
+    createRoot(container).render(
+      <StrictMode>
+        <Suspense fallback={null}>
+          <Root />
+        </Suspense>
+      </StrictMode>,
+    ),
   );
 }

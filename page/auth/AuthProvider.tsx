@@ -1,14 +1,11 @@
 import { startTransition, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { apiClient } from "../core/api";
-import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db";
+import { lazyPart } from "../core/boot/lazy-named";
+import { closeLocalSession, localSessionUser, openLocalSession } from "../core/db/session";
 import { clearPausedMainFilters } from "../core/filters";
-import { queryClient } from "../core/query";
-import { setDisplayZone } from "../core/time";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
-import { clearLocalData, countUnsentActions, discardOtherUsersData } from "./local-data";
-import { SignOutConfirm } from "./SignOutConfirm";
 import {
   readStoredRole,
   readStoredToken,
@@ -22,6 +19,14 @@ import {
 import type { AuthRole, AuthSession, User } from "./types";
 
 const INVITATIONS_PATH = "/manage-enterprises?tab=convites";
+
+// The local database and the query cache load with the signed-in application,
+// not with the sign-in page: the session reaches them only when it starts or ends.
+const localData = () => import("./local-data");
+const SignOutConfirm = lazyPart(() => import("./SignOutConfirm"), "SignOutConfirm");
+// So are the grid's views (its index brings the data grid and the filter
+// controls): a sign-in lifts their paused filters once the grid is in, and a
+// view already showing hears it.
 
 interface SessionState {
   user: User | null;
@@ -79,13 +84,14 @@ async function askForSessionUser(): Promise<Refresh> {
 export function AuthProvider({ children }: { children: ReactNode }) {
   const navigate = useNavigate();
   const [state, setState] = useState<SessionState>(initialState);
-  // service stamps show in the person's chosen zone before any screen below renders
-  setDisplayZone(state.user?.timezone);
   const refreshing = useRef<Promise<User | null> | null>(null);
   // Moves on whenever a session starts or ends, so an answer about an earlier one is dropped.
   const sessionEpoch = useRef(0);
 
   const [unsentToConfirm, setUnsentToConfirm] = useState<{ unsent: number; destination?: string } | null>(null);
+  // The question's module loads the first time it is asked, and stays mounted so closing still animates.
+  const [confirmMounted, setConfirmMounted] = useState(false);
+  if (unsentToConfirm !== null && !confirmMounted) setConfirmMounted(true);
 
   /**
    * Ends the session. The local writers stop first (a write landing after the
@@ -110,8 +116,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         navigate(destination, { replace: true });
       });
       setTimeout(() => {
-        queryClient.clear();
-        void clearLocalData(keepUnsentOf);
+        void localData().then(({ clearSessionData }) => clearSessionData(keepUnsentOf));
       }, 0);
     },
     [navigate],
@@ -129,7 +134,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       endSession(false, destination);
       return;
     }
-    void countUnsentActions(user).then((unsent) => {
+    void localData().then(async ({ countUnsentActions }) => {
+      const unsent = await countUnsentActions(user);
       if (unsent > 0) setUnsentToConfirm({ unsent, destination });
       else endSession(false, destination);
     });
@@ -149,7 +155,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     clearPausedMainFilters();
     storeSession(session);
     openLocalSession(session.user.id);
-    void discardOtherUsersData(String(session.user.id));
+    void localData().then(({ discardOtherUsersData }) => discardOtherUsersData(String(session.user.id)));
   }, []);
 
   const updateUserContext = useCallback((user: User) => {
@@ -261,6 +267,11 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     apiClient.setLogoutHandler(expireSession);
   }, [expireSession]);
 
+  // Loaded while a session lasts, so that its end empties the storage and the tables without waiting for a download.
+  useEffect(() => {
+    if (state.isAuthenticated) void localData();
+  }, [state.isAuthenticated]);
+
   const value = useMemo<AuthContextValue>(
     () => ({
       ...state,
@@ -278,15 +289,17 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   return (
     <AuthContext.Provider value={value}>
       {children}
-      <SignOutConfirm
-        unsent={unsentToConfirm?.unsent ?? null}
-        onCancel={() => setUnsentToConfirm(null)}
-        onConfirm={() => {
-          const destination = unsentToConfirm?.destination;
-          setUnsentToConfirm(null);
-          endSession(false, destination);
-        }}
-      />
+      {confirmMounted && (
+        <SignOutConfirm
+          unsent={unsentToConfirm?.unsent ?? null}
+          onCancel={() => setUnsentToConfirm(null)}
+          onConfirm={() => {
+            const destination = unsentToConfirm?.destination;
+            setUnsentToConfirm(null);
+            endSession(false, destination);
+          }}
+        />
+      )}
     </AuthContext.Provider>
   );
 }

@@ -7,6 +7,7 @@ export type { AuthContextValue } from "./auth-context";
 export { AuthGate } from "./AuthGate";
 export { EmailVerifiedGate } from "./EmailVerifiedGate";
 export { loginRedirectFor } from "./login-redirect";
+export { hasStoredSession } from "./session-store";
 export { appPlatform } from "./platform";
 export type { AppPlatform } from "./platform";
 export {

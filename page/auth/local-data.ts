@@ -1,5 +1,6 @@
 import { clear, delMany, entries } from "idb-keyval";
 import { localDb, uploadTaskStore, type PendingStatus, type StoredUploadTask } from "../core/db";
+import { queryClient } from "../core/query";
 
 function emptyStorage(area: () => Storage): void {
   try {
@@ -60,6 +61,12 @@ export async function clearLocalData(keepUnsentOf: string | null = null): Promis
     dropUploadTasks(keepUnsentOf),
   ]);
   warnIncomplete(results);
+}
+
+/** After a session ended: the query cache first, then the local data as `clearLocalData` says. */
+export async function clearSessionData(keepUnsentOf: string | null): Promise<void> {
+  queryClient.clear();
+  await clearLocalData(keepUnsentOf);
 }
 
 /** On a sign-in: what another user left unsent (after an expired session) is dropped, with their cursors. */

@@ -20,6 +20,11 @@ export function readStoredToken(): string | null {
   return token ? token : null;
 }
 
+/** Whether this device holds a session (a user and its token) from an earlier start. */
+export function hasStoredSession(): boolean {
+  return readStoredUser() !== null && readStoredToken() !== null;
+}
+
 export function readStoredRole(): AuthRole | null {
   const role = storedJson(getSessionItem("role"));
   return typeof role === "string" || (role !== null && typeof role === "object") ? (role as AuthRole) : null;

@@ -1,6 +1,6 @@
 import { apiClient, apiErrorData, apiErrorStatus, isCallFailure, toApiError } from "../../core/api";
 import { settings } from "../../core/config";
-import { serviceLanguage } from "../../core/translations/language";
+import { serviceLanguage } from "../../core/translations/language-choice";
 import { appPlatform } from "../platform";
 import { parseAuthSession, parseSessionUser, type AuthRole, type AuthSession, type SessionUser } from "../types";
 

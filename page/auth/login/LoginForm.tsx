@@ -1,17 +1,17 @@
 import { useState } from "react";
 import { useForm } from "react-hook-form";
-import { zodResolver } from "@hookform/resolvers/zod";
-import { z } from "zod";
 import { Link } from "react-router";
 import { useTranslation } from "react-i18next";
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
 
-const schema = z.object({
-  email: z.email(),
-  password: z.string().min(1),
-});
+// The form's own rules instead of a schema library, so that the sign-in page
+// paints without one; the pattern is the account forms' schema's e-mail rule.
+const EMAIL = /^(?:[A-Za-z0-9_'+-]+\.)*[A-Za-z0-9_'+-]*[A-Za-z0-9_+-]@(?:[A-Za-z0-9][A-Za-z0-9-]*\.)+[A-Za-z]{2,}$/;
 
-export type LoginFields = z.infer<typeof schema>;
+export interface LoginFields {
+  email: string;
+  password: string;
+}
 
 /** What the form says after a refused sign-in; `limited` carries the service's text about waiting. */
 export type LoginNotice = "incorrect" | "social" | { limited: string } | null;
@@ -33,13 +33,13 @@ export function LoginForm({ initialEmail, notice, onSubmit }: LoginFormProps) {
     register,
     handleSubmit,
     formState: { isSubmitting },
-  } = useForm<LoginFields>({ resolver: zodResolver(schema), values: { email: initialEmail, password: "" }, resetOptions: { keepDirtyValues: true } });
+  } = useForm<LoginFields>({ values: { email: initialEmail, password: "" }, resetOptions: { keepDirtyValues: true } });
 
   return (
     <form className="flex flex-col gap-4" onSubmit={(event) => void handleSubmit(onSubmit)(event)} noValidate>
       <label className="flex flex-col gap-1.5 text-sm font-medium text-gray-700">
         {t("e_mail", "E-mail")}
-        <input type="email" autoComplete="email" placeholder={t("type_your_email", "Digite seu e-mail")} className={inputClass} {...register("email")} />
+        <input type="email" autoComplete="email" placeholder={t("type_your_email", "Digite seu e-mail")} className={inputClass} {...register("email", { pattern: EMAIL, required: true })} />
       </label>
       <label className="flex flex-col gap-1.5 text-sm font-medium text-gray-700">
         {t("pass_word", "Senha")}
@@ -49,7 +49,7 @@ export function LoginForm({ initialEmail, notice, onSubmit }: LoginFormProps) {
             autoComplete="current-password"
             placeholder={t("type_your_password", "Digite sua senha")}
             className={`${inputClass} pr-11`}
-            {...register("password")}
+            {...register("password", { required: true })}
           />
           <button
             type="button"

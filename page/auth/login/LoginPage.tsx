@@ -3,16 +3,19 @@ import { Link, useNavigate, useParams, useSearchParams } from "react-router";
 import { useTranslation } from "react-i18next";
 import { getLocalItem, removeLocalItem } from "../../core/api";
 import { sanitizeInternalPath } from "../../core/links";
-import { LanguageSwitcher } from "../../core/translations/LanguageSwitcher";
+import { lazyPart } from "../../core/boot/lazy-named";
 import { VornLogoAnimated } from "../../core/ui/brand";
 import { getInviteDetails, postInviteAcceptance } from "../api/invite-calls";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
-import { AuthFooter } from "../public-frame/AuthPageFrame";
+import { AuthFooter } from "../public-frame/AuthFooter";
 import { invitationOfRedirect } from "./invitation-redirect";
 import { LoginForm, type LoginFields, type LoginNotice } from "./LoginForm";
-import { ShowcasePanel } from "./ShowcasePanel";
 import type { RecoveryRecord } from "../recovery/AccountRecoveryFlow";
+
+// The form paints first; the language menu and the animated showcase follow it.
+const LanguageSwitcher = lazyPart(() => import("../../core/translations/LanguageSwitcher"), "LanguageSwitcher");
+const ShowcasePanel = lazyPart(() => import("./ShowcasePanel"), "ShowcasePanel");
 
 // The recovery dialog and its code input load the first time a deleted account signs in.
 const AccountRecoveryDialog = lazy(() => import("../recovery/AccountRecoveryFlow").then((m) => ({ default: m.AccountRecoveryDialog })));

@@ -1,10 +1,9 @@
 import type { ReactNode } from "react";
 import { Link } from "react-router";
-import { useTranslation } from "react-i18next";
 import { motion } from "motion/react";
-import { settings } from "../../core/config";
-import { LanguageSwitcher } from "../../core/translations";
+import { LanguageSwitcher } from "../../core/translations/LanguageSwitcher";
 import { VornLogoAnimated } from "../../core/ui";
+import { AuthFooter } from "./AuthFooter";
 
 export interface ShowcaseText {
   eyebrow?: string;
@@ -36,21 +35,6 @@ function Showcase({ text }: { text: ShowcaseText }) {
         )}
       </motion.div>
     </aside>
-  );
-}
-
-export function AuthFooter() {
-  const { t } = useTranslation();
-  return (
-    <footer className="flex flex-wrap items-center justify-center gap-x-3 gap-y-1 text-xs text-gray-500">
-      <span>{t("protected_by_encryption", "Protegido por criptografia ponta-a-ponta")}</span>
-      <a href={settings.termsUrl} target="_blank" rel="noopener noreferrer" className="hover:underline">
-        {t("terms_footer_link", "Termos")}
-      </a>
-      <a href={settings.privacyUrl} target="_blank" rel="noopener noreferrer" className="hover:underline">
-        {t("privacy_footer_link", "Políticas")}
-      </a>
-    </footer>
   );
 }
 

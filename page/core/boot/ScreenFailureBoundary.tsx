@@ -1,5 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
-import { i18n } from "../translations";
+import { i18n } from "../translations/translations";
 
 /**
  * A module that could not be fetched (the network dropped while the page was

@@ -2,7 +2,7 @@ import { CheckIcon, GlobeIcon } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { cn } from "../ui/cn";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../ui/dropdown-menu";
-import { setLocalLanguage } from "./language";
+import { setLocalLanguage } from "./language-choice";
 import { interfaceLanguages, languageLabel, languageShort } from "./languages";
 
 export interface LanguageSwitcherProps {

@@ -1,26 +1,14 @@
 import { useQuery } from "@tanstack/react-query";
 import { enUS, ptBR, type Locale } from "date-fns/locale";
-import { apiClient, getLocalItem, setLocalItem } from "../api";
+import { apiClient } from "../api";
 import { queryClient } from "../query";
-import { FALLBACK_LANGUAGE, LANGUAGE_STORAGE_KEY, normaliseServiceLanguage } from "./languages";
+import { currentLanguage, setLocalLanguage as applyLanguage } from "./language-choice";
+import { normaliseServiceLanguage } from "./languages";
 import { i18n } from "./translations";
 
+export { currentLanguage, rememberLanguage, serviceLanguage, setLocalLanguage } from "./language-choice";
+
 export const LANG_QUERY_KEY = ["lang"] as const;
-
-/** The interface language's code, else the stored one, else "pt-BR". */
-export function currentLanguage(): string {
-  return i18n.language || getLocalItem(LANGUAGE_STORAGE_KEY) || FALLBACK_LANGUAGE;
-}
-
-function applyLanguage(code: string): void {
-  void i18n.changeLanguage(code);
-  setLocalItem(LANGUAGE_STORAGE_KEY, code);
-}
-
-/** Switches the interface language here only (the pre-sign-in pages). */
-export function setLocalLanguage(code: string): void {
-  applyLanguage(code);
-}
 
 /** Switches the interface language and saves it on the service. */
 export function changeLanguage(code: string): void {
@@ -38,17 +26,6 @@ export function changeLanguage(code: string): void {
 export function applyRemoteLanguage(code: string): void {
   applyLanguage(code);
   queryClient.setQueryData(LANG_QUERY_KEY, code);
-}
-
-/** Sign-in and the user refresh remember the service's language for the next start. */
-export function rememberLanguage(code: string | null | undefined): void {
-  if (!code) return;
-  setLocalItem(LANGUAGE_STORAGE_KEY, code.replace("_", "-"));
-}
-
-/** The language code sent with sign-in, registration and password reset. */
-export function serviceLanguage(): "en" | "pt-BR" {
-  return (i18n.language ?? "").toLowerCase().startsWith("en") ? "en" : "pt-BR";
 }
 
 function languageFromAnswer(body: unknown): string {

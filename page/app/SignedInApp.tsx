@@ -1,0 +1,56 @@
+// The signed-in application, loaded behind the session: created once, in this
+// order, when it first loads: push connection, query cache with its card
+// index, local database with the cache persister; then every feature's slots.
+import "../core/push/push-client";
+import "../core/query/query-client";
+import "../core/query/persistence";
+import { Suspense, useEffect, type ReactNode } from "react";
+import { NuqsAdapter } from "nuqs/adapters/react-router/v7";
+import { useAuth } from "../auth";
+import { SIGNED_IN_SLOTS, type ProviderEntry } from "../core/boot/provider-slots";
+import { SyncToast } from "../outbox";
+import { QueryProvider } from "../core/query";
+import { DialogProvider } from "../core/boot/DialogProvider";
+import { SplashScreen } from "../core/boot/SplashScreen";
+import { setDisplayZone } from "../core/time";
+import { AppShell } from "./AppShell";
+import { features } from "./feature-list";
+import { frameFeatures } from "./frame-features";
+import { installFeatures } from "./install-features";
+import { LanguageGate } from "./LanguageGate";
+import { stackProviders } from "./provider-tree";
+import { runStartSteps } from "./start-steps";
+
+function LoadingBoundary({ children }: { children: ReactNode }) {
+  return <Suspense fallback={<SplashScreen />}>{children}</Suspense>;
+}
+
+/** The application's own entries of the provider tree below the session; the features add theirs. */
+const appProviders: ProviderEntry[] = [
+  { slot: "query-cache", provider: QueryProvider },
+  { slot: "sync-toast", sibling: SyncToast },
+  { slot: "dialog", provider: DialogProvider },
+  { slot: "query-state", provider: NuqsAdapter },
+  { slot: "language-gate", provider: LanguageGate },
+  { slot: "loading-boundary", provider: LoadingBoundary },
+];
+
+installFeatures(features);
+
+const featureProviders = features.filter((feature) => !frameFeatures.includes(feature)).flatMap((feature) => feature.providers ?? []);
+const tree = stackProviders([...appProviders, ...featureProviders], <AppShell />, SIGNED_IN_SLOTS);
+
+let started = false;
+
+/** Every provider below the session in its order around the frame, and the start steps once. */
+export function SignedInApp() {
+  // service stamps show in the person's chosen zone before any screen below renders
+  setDisplayZone(useAuth().user?.timezone);
+  useEffect(() => {
+    if (started) return;
+    started = true;
+    runStartSteps();
+  }, []);
+
+  return tree;
+}

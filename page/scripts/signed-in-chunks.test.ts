@@ -1,0 +1,72 @@
+import { describe, expect, it } from "vitest";
+import { planChunks, type BuiltChunk } from "./signed-in-chunks";
+
+const APP = "/page/app/SignedInApp.tsx";
+
+function chunk(fileName: string, parts: Partial<BuiltChunk> = {}): BuiltChunk {
+  return { fileName, isEntry: false, isDynamicEntry: false, facadeModuleId: null, moduleIds: [fileName], imports: [], dynamicImports: [], ...parts };
+}
+
+const lazily = { isEntry: true, isDynamicEntry: true };
+
+// The document's entry loads the sign-in page and, on demand, the application,
+// the language menu, the sign-up page and the grid (which the application also imports).
+const build = (changes: Partial<Record<string, Partial<BuiltChunk>>> = {}): BuiltChunk[] =>
+  [
+    chunk("index", { isEntry: true, imports: ["react"], dynamicImports: ["app", "menu", "signup", "grid"] }),
+    chunk("react"),
+    chunk("app", { ...lazily, facadeModuleId: APP, moduleIds: [APP], imports: ["react", "query", "dropdown", "grid"], dynamicImports: ["board"] }),
+    chunk("query"),
+    chunk("dropdown"),
+    chunk("fields"),
+    chunk("icons"),
+    chunk("grid", { ...lazily, imports: ["table"] }),
+    chunk("table"),
+    chunk("menu", { ...lazily, imports: ["dropdown"] }),
+    chunk("signup", { ...lazily, imports: ["dropdown", "fields"] }),
+    chunk("board", { ...lazily, imports: ["query", "cards"] }),
+    chunk("cards"),
+  ].map((built) => ({ ...built, ...changes[built.fileName] }));
+
+const merged = (chunks: BuiltChunk[]) => {
+  const plan = planChunks(chunks, APP);
+  const groups = new Map<string, string[]>();
+  for (const [id, name] of plan) groups.set(name, [...(groups.get(name) ?? []), id === APP ? "app" : id].sort());
+  return [...groups.values()].sort();
+};
+
+describe("the merged chunks", () => {
+  it.each([
+    {
+      case: "the application's start in one chunk, what it shares with the frame's parts in another, the parts' own by the set of parts that load them",
+      chunks: build(),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"]],
+    },
+    {
+      case: "every chunk the start shares with a part goes into the one shared chunk",
+      chunks: build({ menu: { imports: ["dropdown", "query"] } }),
+      groups: [["app", "grid", "table"], ["dropdown", "query"], ["fields"]],
+    },
+    {
+      case: "the parts' own chunks that the same parts load go together",
+      chunks: build({ menu: { imports: ["dropdown", "fields", "icons"] }, signup: { imports: ["dropdown", "fields", "icons"] } }),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields", "icons"]],
+    },
+    {
+      case: "the parts' own chunks that different parts load stay apart",
+      chunks: build({ menu: { imports: ["dropdown", "icons"] } }),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"], ["icons"]],
+    },
+    {
+      case: "what a part loads on demand counts as a part",
+      chunks: build({ menu: { imports: ["dropdown"], dynamicImports: ["board"] } }),
+      groups: [["app", "grid", "table"], ["cards"], ["dropdown", "query"], ["fields"]],
+    },
+  ])("$case", ({ chunks, groups }) => {
+    expect(merged(chunks)).toEqual(groups);
+  });
+
+  it("refuses a build where nothing loads the application on demand", () => {
+    expect(() => planChunks(build({ app: { isDynamicEntry: false } }), APP)).toThrow("no chunk loads");
+  });
+});

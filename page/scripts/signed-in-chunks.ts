@@ -1,0 +1,71 @@
+// Which chunks of a first build are merged in the final one. The frame loads
+// the signed-in application with one dynamic import, and the bundler merges
+// shared modules only into the document's entry: left alone, the
+// application's start fetches some seventy small chunks, and each page
+// dozens more, each shared with a different set of pages and of the frame's
+// lazily loaded parts; the worker precaches every one. The plan is read from
+// the first build's chunks, where the bundler has already dropped what no one
+// uses:
+// - the chunks the application's start loads and nothing the frame loads
+//   without it does (the account pages, the language menu, the local data)
+//   make one chunk, so the frame never loads the application by accident;
+// - the chunks the application's start shares with the frame's parts make one
+//   more chunk: the start then fetches two chunks and a few that the bundler
+//   splits off, where each request counts (a browser opens six connections
+//   to the page's origin); a part that needs one of those modules loads all
+//   of them, which only the rarely shown account pages pay;
+// - the other chunks the frame's parts load make one chunk per set of parts
+//   that load them, so each part loads exactly the modules it needs.
+import { createHash } from "node:crypto";
+
+export interface BuiltChunk {
+  fileName: string;
+  isEntry: boolean;
+  isDynamicEntry: boolean;
+  facadeModuleId: string | null;
+  moduleIds: readonly string[];
+  imports: readonly string[];
+  dynamicImports: readonly string[];
+}
+
+/** The chunk name of each module that the final build merges, keyed by module id. */
+export function planChunks(chunks: readonly BuiltChunk[], app: string): Map<string, string> {
+  const byName = new Map(chunks.map((chunk) => [chunk.fileName, chunk]));
+  const start = chunks.find((chunk) => chunk.facadeModuleId === app && chunk.isDynamicEntry);
+  if (!start) throw new Error(`no chunk loads ${app} on demand`);
+  const statically = (root: string) => {
+    const found = new Set<string>();
+    const pending = [root];
+    for (let name = pending.pop(); name !== undefined; name = pending.pop()) {
+      if (found.has(name) || !byName.has(name)) continue;
+      found.add(name);
+      pending.push(...byName.get(name)!.imports);
+    }
+    return found;
+  };
+
+  const documents = chunks.filter((chunk) => chunk.isEntry && !chunk.isDynamicEntry).map((chunk) => chunk.fileName);
+  const initial = new Set(documents.flatMap((name) => [...statically(name)]));
+  const application = statically(start.fileName);
+  // The frame's parts: what the document loads on demand, and what those load
+  // on demand in turn, except modules the application brings anyway.
+  const parts = new Map<string, Set<string>>();
+  const pending = [...initial].flatMap((name) => byName.get(name)!.dynamicImports);
+  for (let part = pending.pop(); part !== undefined; part = pending.pop()) {
+    if (parts.has(part) || application.has(part) || !byName.has(part)) continue;
+    const loaded = statically(part);
+    parts.set(part, loaded);
+    pending.push(...[...loaded].flatMap((name) => byName.get(name)!.dynamicImports));
+  }
+
+  const plan = new Map<string, string>();
+  for (const chunk of chunks) {
+    if (initial.has(chunk.fileName)) continue;
+    const users = [...parts].filter(([, loaded]) => loaded.has(chunk.fileName)).map(([part]) => part);
+    let name: string | null = null;
+    if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : null;
+    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${createHash("sha256").update(users.sort().join("\n")).digest("hex").slice(0, 8)}`;
+    if (name) for (const id of chunk.moduleIds) plan.set(id, name);
+  }
+  return plan;
+}

@@ -64,7 +64,7 @@ test("under the custom sort a card dragged from index 1 to the gap before index 
   await expect.poll(() => titlesIn(col)).toEqual(full.titles.slice(0, Math.min(full.titles.length, 8)));
   const [a, b, c, d] = full.titles;
 
-  await dragTo(page, tiles(col).nth(1), await gapBefore(col, 3));
+  await dragTo(page, tiles(col).nth(1), () => gapBefore(col, 3));
   await expect.poll(async () => (await titlesIn(col)).slice(0, 4)).toEqual([a, c, b, d]);
   await page.screenshot({ path: info.outputPath("board-after-drop.png") });
 
@@ -92,7 +92,7 @@ test("a card dragged to another column shows there in a second tab", async ({ pa
   const target = column(page, other.name);
   // the tab opened last is in front: input to one behind it waits on its throttled frames
   await page.bringToFront();
-  await dragTo(page, tiles(column(page, full.name)).first(), (await tiles(target).count()) > 0 ? await gapBefore(target, 0) : await afterLast(target));
+  await dragTo(page, tiles(column(page, full.name)).first(), async () => ((await tiles(target).count()) > 0 ? gapBefore(target, 0) : afterLast(target)));
   await expect.poll(() => titlesIn(target)).toContain(moved);
   await expect.poll(() => titlesIn(column(second, other.name))).toContain(moved);
   expect(await titlesIn(column(second, full.name))).not.toContain(moved);
@@ -106,7 +106,7 @@ test("with the move's answer held back 1 s, a board refetch meanwhile does not u
   const [a, b, c, d] = full.titles;
   await expect.poll(async () => (await titlesIn(col)).slice(0, 4)).toEqual([a, b, c, d]);
 
-  await dragTo(page, tiles(col).nth(1), await gapBefore(col, 3));
+  await dragTo(page, tiles(col).nth(1), () => gapBefore(col, 3));
   await expect.poll(async () => (await titlesIn(col)).slice(0, 4)).toEqual([a, c, b, d]);
   // while the move is on its way: the board families are refetched (as after a reconnect)
   await page.evaluate(() => window.dispatchEvent(new Event("vorn:ws-reconnected")));
@@ -128,7 +128,7 @@ test("a refused move puts the board back exactly and says so", async ({ page }, 
   const before = { source: await titlesIn(source), target: await titlesIn(target) };
   const countsBefore = await page.locator('[data-slot="column-count"]').allInnerTexts();
 
-  await dragTo(page, tiles(source).first(), (await tiles(target).count()) > 0 ? await gapBefore(target, 0) : await afterLast(target));
+  await dragTo(page, tiles(source).first(), async () => ((await tiles(target).count()) > 0 ? gapBefore(target, 0) : afterLast(target)));
   await expect(page.getByText("Erro ao mover card")).toBeVisible();
   await expect.poll(() => titlesIn(source)).toEqual(before.source);
   expect(await titlesIn(target)).toEqual(before.target);
@@ -192,7 +192,7 @@ test("a card shown in two columns moves only the copy that was dragged", async (
   await expect(tiles(column(page, full.name)).filter({ hasText: twice.title })).toHaveCount(1);
 
   const target = column(page, third!.name);
-  await dragTo(page, inSecond, await gapBefore(target, 0));
+  await dragTo(page, inSecond, () => gapBefore(target, 0));
   await expect.poll(async () => (await titlesIn(target))[0]).toBe(twice.title);
   await expect(tiles(column(page, second!.name)).filter({ hasText: twice.title })).toHaveCount(0);
   await expect(tiles(column(page, full.name)).filter({ hasText: twice.title })).toHaveCount(1);

@@ -2,8 +2,9 @@
 // board's address parameters, with the environment's default filter.
 import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
-import { priorityOptions, type PickerMember } from "../../cards";
-import { buildFilterSections, DATE_FILTER_COLORS, responsibleFilterSection, useSearchWriter, type CardCreator, type FilterSection, type MainFilterPanel, type SaveAsEnvDefault } from "../../grid";
+import type { PickerMember } from "../../cards";
+import { useSearchWriter, type CardCreator, type FilterSection, type MainFilterPanel, type SaveAsEnvDefault } from "../../grid";
+import { cardFilterItems } from "../data/card-filter-items";
 import type { useBoardView } from "./board-view";
 
 type Board = ReturnType<typeof useBoardView>;
@@ -41,27 +42,12 @@ export function useBoardFilterSection({ board, members, creators, tags, panel, s
         defaultOrder: "asc",
         defaultSortBy: "sort",
       },
-      filters: buildFilterSections(t, {
-        before: [
-          responsibleFilterSection(
-            t("responsible_text", "Responsável"),
-            t("environment.kanban.filters.responsible.all", "Todos"),
-            members.map((m) => ({ value: String(m.id), name: m.name || m.email || String(m.id), color: m.color, letter: m.letter, photoUrl: m.profile_photo_path })),
-            f.responsible,
-            (responsible) => setFilters({ responsible }),
-          ),
-        ],
-        createdBy: { creators: [...creators], value: f.created_by, multi: true, onChange: ((created_by: string[]) => setFilters({ created_by })) as never },
-        priority: { options: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })), value: f.priority, onChange: (priority) => setFilters({ priority }) },
-        dates: {
-          items: [
-            { key: "due", label: t("due_date", "Vencimento"), color: DATE_FILTER_COLORS.due, from: view.from ?? "", to: view.to ?? "", onChange: (from, to) => setFilters({ from, to }) },
-            { key: "created", label: t("created_at", "Criação"), color: DATE_FILTER_COLORS.created, from: f.created_from ?? "", to: f.created_to ?? "", onChange: (from, to) => setFilters({ created_from: from, created_to: to }) },
-            { key: "conclusion", label: t("conclusion_date", "Conclusão"), color: DATE_FILTER_COLORS.conclusion, from: f.conclusion_from ?? "", to: f.conclusion_to ?? "", onChange: (from, to) => setFilters({ conclusion_from: from, conclusion_to: to }) },
-          ],
-        },
-        tags: { options: [...tags], value: f.tags, onChange: (value) => setFilters({ tags: value }) },
-        status: { value: f.status, onChange: (status) => setFilters({ status }) },
+      filters: cardFilterItems(t, {
+        values: { ...f, from: view.from ?? "", to: view.to ?? "", created_from: f.created_from ?? "", created_to: f.created_to ?? "", conclusion_from: f.conclusion_from ?? "", conclusion_to: f.conclusion_to ?? "" },
+        setFilters,
+        members,
+        creators,
+        tags,
       }),
       hasActiveFilters,
       onResetFilters: resetFilters,

@@ -2,8 +2,9 @@
 // fields, over the list's address parameters, with the environment's default filter.
 import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
-import { priorityOptions, type PickerMember } from "../../cards";
-import { buildFilterSections, DATE_FILTER_COLORS, responsibleFilterSection, useSearchWriter, type CardCreator, type FilterSection, type MainFilterPanel, type SaveAsEnvDefault } from "../../grid";
+import type { PickerMember } from "../../cards";
+import { useSearchWriter, type CardCreator, type FilterSection, type MainFilterPanel, type SaveAsEnvDefault } from "../../grid";
+import { cardFilterItems } from "../data/card-filter-items";
 import type { useListView } from "./list-view";
 
 export interface ListFilterSectionInput {
@@ -39,27 +40,24 @@ export function useListFilterSection({ list, members, creators, tags, fields, on
         defaultOrder: "asc",
         defaultSortBy: "sort",
       },
-      filters: buildFilterSections(t, {
-        before: [
-          responsibleFilterSection(
-            t("responsible_text", "Responsável"),
-            t("environment.kanban.filters.responsible.all", "Todos"),
-            members.map((m) => ({ value: String(m.id), name: m.name || m.email || String(m.id), color: m.color, letter: m.letter, photoUrl: m.profile_photo_path })),
-            state.listkanban_responsible,
-            (responsible) => setFilters({ responsible }),
-          ),
-        ],
-        createdBy: { creators: [...creators], value: state.listkanban_created_by, multi: true, onChange: ((created_by: string[]) => setFilters({ created_by })) as never },
-        priority: { options: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })), value: state.listkanban_priority, onChange: (priority) => setFilters({ priority }) },
-        dates: {
-          items: [
-            { key: "due", label: t("due_date", "Vencimento"), color: DATE_FILTER_COLORS.due, from: state.listkanban_from, to: state.listkanban_to, onChange: (from, to) => setFilters({ from, to }) },
-            { key: "created", label: t("created_at", "Criação"), color: DATE_FILTER_COLORS.created, from: state.listkanban_created_from, to: state.listkanban_created_to, onChange: (from, to) => setFilters({ created_from: from, created_to: to }) },
-            { key: "conclusion", label: t("conclusion_date", "Conclusão"), color: DATE_FILTER_COLORS.conclusion, from: state.listkanban_conclusion_from, to: state.listkanban_conclusion_to, onChange: (from, to) => setFilters({ conclusion_from: from, conclusion_to: to }) },
-          ],
+      filters: cardFilterItems(t, {
+        values: {
+          responsible: state.listkanban_responsible,
+          created_by: state.listkanban_created_by,
+          priority: state.listkanban_priority,
+          tags: state.listkanban_tags,
+          status: state.listkanban_status,
+          from: state.listkanban_from,
+          to: state.listkanban_to,
+          created_from: state.listkanban_created_from,
+          created_to: state.listkanban_created_to,
+          conclusion_from: state.listkanban_conclusion_from,
+          conclusion_to: state.listkanban_conclusion_to,
         },
-        tags: { options: [...tags], value: state.listkanban_tags, onChange: (value) => setFilters({ tags: value }) },
-        status: { value: state.listkanban_status, onChange: (status) => setFilters({ status }) },
+        setFilters,
+        members,
+        creators,
+        tags,
       }),
       columnVisibility: {
         label: t("view_text", "Visualizar"),

@@ -126,9 +126,8 @@ async function scrollingSettled(page: Page) {
  * Drags with the mouse as a person would: bring the source into view, press
  * on it, pass the 3 px that start a drag, then move in steps to the point and
  * release there. A point near the board's edge scrolls the board while the
- * card hovers there, and bringing the source into view scrolls it too: given
- * as a function, the point is taken after that, and again once any scrolling
- * has stopped, so the drop lands where it was aimed.
+ * card hovers there; given as a function, the point is taken again once that
+ * scrolling has stopped, so the drop lands where it was aimed.
  */
 export async function dragTo(page: Page, source: Locator, target: Point | (() => Promise<Point>)) {
   await source.scrollIntoViewIfNeeded();

@@ -87,7 +87,7 @@ test("a card moved and another renamed offline stay so across a reload, and each
 
   const applied = async () => (await requests("/api/card")).filter((r) => r.method !== "GET" && r.status < 300 && !r.replayed);
   await context.setOffline(true);
-  await dragTo(page, tiles(column(page, source!.name)).filter({ hasText: moved! }).first(), () => gapBefore(column(page, target!.name), 0));
+  await dragTo(page, tiles(column(page, source!.name)).filter({ hasText: moved! }).first(), await gapBefore(column(page, target!.name), 0));
   await expect.poll(async () => (await titlesIn(column(page, target!.name)))[0]).toBe(moved);
 
   // a card never opened before opens from what the board holds

@@ -12,7 +12,7 @@ test.beforeEach(async () => {
   await callStandInOk("POST", "/api/__test/reset");
 });
 
-test("the connections directory lists the pending invite and the partner's people, and the people directory heads them", async ({ browser }, info) => {
+test("the connections directory lists the pending invite and the partner's people; the people directory heads them and shows a person's card", async ({ browser }, info) => {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   await useDemoSession(context, "owner@demo.vorn.test");
   const page = await context.newPage();
@@ -39,5 +39,19 @@ test("the connections directory lists the pending invite and the partner's peopl
   await expect(people.getByText("Pessoas de empresas parceiras")).toBeVisible();
   await expect(people.locator('[data-slot="partner-people"] [data-slot="partner-person-row"]')).toHaveText([/Paula Parceira/, /Pedro Parceiro/]);
   await page.screenshot({ path: info.outputPath("people.png") });
+
+  // a person's card comes on hovering their row and offers the message and the favourite
+  const marcos = people.locator('[data-slot="directory-row"]', { hasText: "Marcos Gerente" });
+  await marcos.hover();
+  const card = page.locator('[data-slot="user-hover-card"]');
+  await expect(card).toContainText("Marcos Gerente");
+  await expect(card.getByRole("button", { name: "Mensagem" })).toBeVisible();
+  await card.evaluate((element) => Promise.all(element.getAnimations().map((animation) => animation.finished)));
+  await page.screenshot({ path: info.outputPath("user-card.png") });
+  await card.getByRole("button", { name: "Favoritar" }).click();
+  await expect(card.getByRole("button", { name: "Desfavoritar" })).toBeVisible();
+  await expect(marcos.getByLabel("Favorito")).toBeVisible();
+  await page.mouse.move(1200, 800);
+  await expect(card).toHaveCount(0);
   await context.close();
 });

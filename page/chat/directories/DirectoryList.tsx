@@ -20,6 +20,7 @@ import { useDirectories, useShowHiddenChat } from "./directory-query";
 import { DirectoryRowIcon } from "./DirectoryRowIcon";
 import type { PartnerInput, PartnerPerson } from "./partner-input";
 import { usePartners } from "./use-partners";
+import { UserHoverCard } from "./UserHoverCard";
 import { useOpenDirectChat } from "../page/useOpenDirectChat";
 
 const EMPTY: Record<DirectoryVariant, [string, string]> = {
@@ -68,21 +69,23 @@ function SharedPersonRow({ person, onChoose }: { person: PartnerPerson; onChoose
   const company = person.origin_enterprise;
   return (
     <li>
-      <button type="button" data-slot="partner-person-row" data-user-id={person.id} onClick={onChoose} className="flex w-full min-w-0 items-center gap-3 rounded-md px-3 py-2 text-left text-sm hover:bg-accent">
-        <span className="relative">
-          <UserAvatar user={{ name: person.name, profile_picture: person.photo }} size="sm" disableTooltip skipIdentityLookup />
-          <PresenceDot status="offline" isExternal className="absolute -right-0.5 -bottom-0.5" size={8} />
-        </span>
-        <span className="min-w-0 flex-1 truncate">{person.name}</span>
-        {company?.photo ? (
-          <OriginCompanyBadge company={company} />
-        ) : (
-          <span className="inline-flex items-center gap-1 text-xs text-muted-foreground">
-            <span className="size-2 rounded-full" style={{ background: company?.color ?? "#a1a1aa" }} />
-            {company?.name}
+      <UserHoverCard user={person}>
+        <button type="button" data-slot="partner-person-row" data-user-id={person.id} onClick={onChoose} className="flex w-full min-w-0 items-center gap-3 rounded-md px-3 py-2 text-left text-sm hover:bg-accent">
+          <span className="relative">
+            <UserAvatar user={{ name: person.name, profile_picture: person.photo }} size="sm" disableTooltip skipIdentityLookup />
+            <PresenceDot status="offline" isExternal className="absolute -right-0.5 -bottom-0.5" size={8} />
           </span>
-        )}
-      </button>
+          <span className="min-w-0 flex-1 truncate">{person.name}</span>
+          {company?.photo ? (
+            <OriginCompanyBadge company={company} />
+          ) : (
+            <span className="inline-flex items-center gap-1 text-xs text-muted-foreground">
+              <span className="size-2 rounded-full" style={{ background: company?.color ?? "#a1a1aa" }} />
+              {company?.name}
+            </span>
+          )}
+        </button>
+      </UserHoverCard>
     </li>
   );
 }
@@ -116,18 +119,23 @@ export function DirectoryList({ variant, partners: given }: DirectoryListProps) 
 
   if (items.length === 0 && (list.isPending || directories.isPending)) return <p className="p-6 text-sm text-muted-foreground">{t("chat_page.loading", "Carregando...")}</p>;
 
-  const row = (chat: ChatSummary, body: React.ReactNode) => (
-    <li key={chat.id} className="flex items-center gap-1">
+  const row = (chat: ChatSummary, body: React.ReactNode) => {
+    const button = (
       <button type="button" data-slot="directory-row" data-chat-id={chat.id} onClick={() => void choose(chat)} className="flex min-w-0 flex-1 items-center gap-3 rounded-md px-3 py-2 text-left text-sm hover:bg-accent">
         {body}
       </button>
-      {chat.can_manage && (
-        <button type="button" aria-label={t("chat_page.header.settings", "Configurações")} onClick={() => setManaged(chat)} className="rounded-md p-2 text-muted-foreground hover:bg-accent">
-          <Settings className="size-4" aria-hidden="true" />
-        </button>
-      )}
-    </li>
-  );
+    );
+    return (
+      <li key={chat.id} className="flex items-center gap-1">
+        {chat.kind === "direct" && chat.contact_user_id !== undefined ? <UserHoverCard user={{ id: chat.contact_user_id, name: chat.name ?? "" }}>{button}</UserHoverCard> : button}
+        {chat.can_manage && (
+          <button type="button" aria-label={t("chat_page.header.settings", "Configurações")} onClick={() => setManaged(chat)} className="rounded-md p-2 text-muted-foreground hover:bg-accent">
+            <Settings className="size-4" aria-hidden="true" />
+          </button>
+        )}
+      </li>
+    );
+  };
   const chatRow = (chat: ChatSummary) =>
     row(
       chat,

@@ -1,5 +1,5 @@
 import { Navigate, Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { ChatPageSkeleton } from "../core/routes/skeletons";
 
@@ -8,11 +8,12 @@ const chatMessagesPage = lazyPage(() => import("./page/ChatMessagesPage"));
 const chatFilesPage = lazyPage(() => import("./files/ChatFiles"));
 const chatScheduledPage = lazyPage(() => import("./scheduled/ChatScheduled"));
 const directoriesPage = lazyPage(() => import("./directories/ChatDirectoriesPage"));
-const directory = (name: "PeopleDirectory" | "EnvironmentsDirectory" | "ChannelsDirectory") =>
+const directory = (name: "PeopleDirectory" | "EnvironmentsDirectory" | "ChannelsDirectory" | "ConnectionsDirectory") =>
   lazyPage(() => import("./directories/ChatDirectoriesPage").then((module) => ({ default: module[name] })));
 const peopleDirectory = directory("PeopleDirectory");
 const environmentsDirectory = directory("EnvironmentsDirectory");
 const channelsDirectory = directory("ChannelsDirectory");
+const connectionsDirectory = directory("ConnectionsDirectory");
 const searchPage = lazyPage(() => import("./search/MessageSearchPage"));
 
 export const chatRoutes: FeatureRoutes = {
@@ -27,7 +28,7 @@ export const chatRoutes: FeatureRoutes = {
         <Route path="people" element={peopleDirectory} />
         <Route path="environments" element={environmentsDirectory} />
         <Route path="channels" element={channelsDirectory} />
-        <Route path="connections" element={pendingPage("DirectoryList:connections")} />
+        <Route path="connections" element={connectionsDirectory} />
       </Route>
       <Route path=":chat_id" element={chatPage}>
         <Route index element={<Navigate to="messages" replace />} />

@@ -2,6 +2,7 @@ import { Plus } from "lucide-react";
 import { useContext, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation, useNavigate, useParams } from "react-router";
+import { CONNECTION_INVITE_DIALOG } from "../../connections";
 import { DialogContext } from "../../core/boot/dialog-context";
 import { WorkspaceTabs } from "../../core/components/WorkspaceTabs";
 import { Button } from "../../core/ui/button";
@@ -35,7 +36,7 @@ export default function ChatDirectoriesPage() {
         <div className="flex shrink-0 items-center gap-2">
         <ChatSearchBox />
         {(active === "channels" || active === "connections") && (
-          <Button size="sm" onClick={() => (active === "channels" ? setCreating(true) : dialogs?.openDialog("enterprise-connection-invite"))}>
+          <Button size="sm" onClick={() => (active === "channels" ? setCreating(true) : dialogs?.openDialog(CONNECTION_INVITE_DIALOG))}>
             <Plus className="size-4" aria-hidden="true" />
             {t("new_task", "Novo")}
           </Button>
@@ -56,3 +57,4 @@ export default function ChatDirectoriesPage() {
 export const PeopleDirectory = () => <DirectoryList variant="people" />;
 export const EnvironmentsDirectory = () => <DirectoryList variant="environments" />;
 export const ChannelsDirectory = () => <DirectoryList variant="channels" />;
+export const ConnectionsDirectory = () => <DirectoryList variant="connections" />;

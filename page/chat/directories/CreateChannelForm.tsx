@@ -13,7 +13,8 @@ import { chatService } from "../api/chat-service";
 import { useEnvironmentSharing } from "../settings/environment-sharing-slot";
 import { CHANNEL_NAME_MAX, channelRequest, cutChannelName, isSendableName, randomChannelColor } from "./channel-form";
 import { MemberPickerList } from "./MemberPickerList";
-import { NO_PARTNERS, type PartnerInput } from "./partner-input";
+import type { PartnerInput } from "./partner-input";
+import { usePartners } from "./use-partners";
 import { companyPickerPeople } from "./picker-people";
 
 export interface CreateChannelFormProps {
@@ -22,7 +23,9 @@ export interface CreateChannelFormProps {
   partners?: PartnerInput;
 }
 
-export function CreateChannelForm({ onCreated, onCancel, partners = NO_PARTNERS }: CreateChannelFormProps) {
+export function CreateChannelForm({ onCreated, onCancel, partners: given }: CreateChannelFormProps) {
+  const lent = usePartners({ enabled: !given });
+  const partners = given ?? lent;
   const { t } = useTranslation();
   const { user } = useAuth();
   const { enterprise } = useEnterpriseContext();

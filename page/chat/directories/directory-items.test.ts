@@ -48,6 +48,18 @@ describe("directory merge and order", () => {
     expect(groups.company.map((c) => c.id)).toEqual(["1"]);
     expect(groups.partners.map((c) => c.id)).toEqual(["2"]);
     expect(peopleGroups([chat("1", "direct", "Ana")]).partners).toEqual([]);
+    expect(peopleGroups([chat("1", "direct", "Ana")]).partnerPeople).toEqual([]);
     expect(pendingInviteCount([{ status: "pending" }, { status: "accepted" }, { status: "pending" }, {}])).toBe(2);
+  });
+
+  it("puts the people shared through a connection in the partner group, once, with or without a chat", () => {
+    const shared = [
+      { id: 21, name: "Pedro Parceiro", origin_enterprise: { name: "Parceira" } },
+      { id: 20, name: "Paula Parceira", origin_enterprise: { name: "Parceira" } },
+    ];
+    const groups = peopleGroups([chat("1", "direct", "Ana", { contact_user_id: 5 }), chat("2", "direct", "Paula Parceira", { contact_user_id: 20 })], shared);
+    expect(groups.company.map((c) => c.id)).toEqual(["1"]);
+    expect(groups.partners.map((c) => c.id)).toEqual(["2"]);
+    expect(groups.partnerPeople.map((p) => p.id)).toEqual([21]);
   });
 });

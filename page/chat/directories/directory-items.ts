@@ -1,4 +1,5 @@
 import type { ChatList, ChatSummary } from "../api/chat-records";
+import type { PartnerPerson } from "./partner-input";
 
 export type DirectoryVariant = "people" | "environments" | "channels" | "connections";
 export const DIRECTORY_VARIANTS: readonly DirectoryVariant[] = ["people", "environments", "channels", "connections"];
@@ -66,9 +67,17 @@ export function hiddenItems(lists: ChatList | undefined, chats: Readonly<Record<
     .sort(byName);
 }
 
-/** People of the user's company first; partner companies' people after, under their own heading. */
-export function peopleGroups(items: readonly ChatSummary[]): { company: ChatSummary[]; partners: ChatSummary[] } {
-  return { company: items.filter((chat) => !chat.is_external), partners: items.filter((chat) => chat.is_external) };
+/**
+ * People of the user's company first; partner companies' people after, under
+ * their own heading: the external direct chats, a direct chat with someone
+ * shared through a connection, and the shared people not talked to yet.
+ */
+export function peopleGroups(items: readonly ChatSummary[], shared: readonly PartnerPerson[] = []): { company: ChatSummary[]; partners: ChatSummary[]; partnerPeople: PartnerPerson[] } {
+  const sharedIds = new Set(shared.map((person) => person.id));
+  const isPartner = (chat: ChatSummary) => !!chat.is_external || (chat.contact_user_id !== undefined && sharedIds.has(chat.contact_user_id));
+  const partners = items.filter(isPartner);
+  const talkedTo = new Set(partners.map((chat) => chat.contact_user_id));
+  return { company: items.filter((chat) => !isPartner(chat)), partners, partnerPeople: shared.filter((person) => !talkedTo.has(person.id)).sort(byName) };
 }
 
 /** How many sent connection invites still wait for an answer. */

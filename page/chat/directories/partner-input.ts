@@ -9,12 +9,10 @@ export interface PartnerPerson {
 
 /**
  * What the company connections give the directories: the sent connection
- * invites (their status) and the people shared through connections. The
- * connections feature fills it; without connections both are empty.
+ * invites (their status) and the people shared through connections, read by
+ * `usePartners`; without connections both are empty.
  */
 export interface PartnerInput {
   sentInvites: readonly { status?: string | null }[];
   sharedPeople: readonly PartnerPerson[];
 }
-
-export const NO_PARTNERS: PartnerInput = { sentInvites: [], sharedPeople: [] };

@@ -14,7 +14,8 @@ import { Popover, PopoverContent, PopoverTrigger } from "../../core/ui/popover";
 import { toast } from "../../core/ui/toast";
 import type { ChatDetail } from "../api/chat-records";
 import { MemberPickerList } from "../directories/MemberPickerList";
-import { NO_PARTNERS, type PartnerInput } from "../directories/partner-input";
+import type { PartnerInput } from "../directories/partner-input";
+import { usePartners } from "../directories/use-partners";
 import { companyPickerPeople } from "../directories/picker-people";
 import { ChatIcon } from "../page/ChatIcon";
 import { OriginCompanyBadge } from "../page/OriginCompanyBadge";
@@ -319,14 +320,16 @@ export interface ChatSettingsDialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   chat: ChatDetail | null | undefined;
-  /** The company connections' people; empty without connections. */
+  /** The company connections' people; read from the connections when not given. */
   partners?: PartnerInput;
   /** The tab shown on opening. */
   initialTab?: Tab;
 }
 
 /** A chat's settings and members; an environment's chat shows the environment's sharing instead. */
-export function ChatSettingsDialog({ open, onOpenChange, chat, partners = NO_PARTNERS, initialTab = "settings" }: ChatSettingsDialogProps) {
+export function ChatSettingsDialog({ open, onOpenChange, chat, partners: given, initialTab = "settings" }: ChatSettingsDialogProps) {
+  const lent = usePartners({ enabled: open && !given });
+  const partners = given ?? lent;
   const { t } = useTranslation();
   const { user } = useAuth();
   const sharing = useEnvironmentSharing();

@@ -11,6 +11,7 @@ export * from "./dialog";
 export * from "./alert-dialog";
 export * from "./sheet";
 export * from "./popover";
+export * from "./hover-card";
 export * from "./tooltip";
 export * from "./dropdown-menu";
 export * from "./context-menu";

@@ -57,25 +57,24 @@ async function board(page: Page) {
   await openBoard(page, environment.uuid);
 }
 
-test("under the custom sort a card dragged from index 2 to the gap before index 4 lands at index 3, also after a reload", async ({ page }, info) => {
+test("under the custom sort a card dragged from index 1 to the gap before index 3 lands at index 2, also after a reload", async ({ page }, info) => {
   const { full } = await columns();
   await board(page);
   const col = column(page, full.name);
   await expect.poll(() => titlesIn(col)).toEqual(full.titles.slice(0, Math.min(full.titles.length, 8)));
-  // the first two cards carry the demo field values, whose taller tiles take a drop one place too low: an open fault of the board
-  const [a, b, c, d, e] = full.titles;
+  const [a, b, c, d] = full.titles;
 
-  await dragTo(page, tiles(col).nth(2), await gapBefore(col, 4));
-  await expect.poll(async () => (await titlesIn(col)).slice(0, 5)).toEqual([a, b, d, c, e]);
+  await dragTo(page, tiles(col).nth(1), await gapBefore(col, 3));
+  await expect.poll(async () => (await titlesIn(col)).slice(0, 4)).toEqual([a, c, b, d]);
   await page.screenshot({ path: info.outputPath("board-after-drop.png") });
 
   await expect.poll(async () => (await moves()).filter((r) => r.status === 200).length).toBe(1);
   const [sent] = await moves();
-  expect(sent!.body).toMatchObject({ pipeline_id: full.id, to_position: 3, sort_by: "sort", order: "asc" });
-  expect((await serviceColumns(session.token, environment.id)).find((x) => x.id === full.id)!.titles.slice(0, 5)).toEqual([a, b, d, c, e]);
+  expect(sent!.body).toMatchObject({ pipeline_id: full.id, to_position: 2, sort_by: "sort", order: "asc" });
+  expect((await serviceColumns(session.token, environment.id)).find((x) => x.id === full.id)!.titles.slice(0, 4)).toEqual([a, c, b, d]);
 
   await page.reload();
-  await expect.poll(async () => (await titlesIn(column(page, full.name))).slice(0, 5)).toEqual([a, b, d, c, e]);
+  await expect.poll(async () => (await titlesIn(column(page, full.name))).slice(0, 4)).toEqual([a, c, b, d]);
 });
 
 test("a card dragged to another column shows there in a second tab", async ({ page, context }) => {
@@ -104,21 +103,20 @@ test("with the move's answer held back 1 s, a board refetch meanwhile does not u
   await call("POST", "/api/__test/route-delays", undefined, { method: "PUT", path: "/api/card/order", ms: 1000 });
   await board(page);
   const col = column(page, full.name);
-  const [a, b, c, d, e] = full.titles;
-  await expect.poll(async () => (await titlesIn(col)).slice(0, 5)).toEqual([a, b, c, d, e]);
+  const [a, b, c, d] = full.titles;
+  await expect.poll(async () => (await titlesIn(col)).slice(0, 4)).toEqual([a, b, c, d]);
 
-  // past the two cards with demo field values, as in the test above
-  await dragTo(page, tiles(col).nth(2), await gapBefore(col, 4));
-  await expect.poll(async () => (await titlesIn(col)).slice(0, 5)).toEqual([a, b, d, c, e]);
+  await dragTo(page, tiles(col).nth(1), await gapBefore(col, 3));
+  await expect.poll(async () => (await titlesIn(col)).slice(0, 4)).toEqual([a, c, b, d]);
   // while the move is on its way: the board families are refetched (as after a reconnect)
   await page.evaluate(() => window.dispatchEvent(new Event("vorn:ws-reconnected")));
   await expect.poll(async () => (await requests("/api/environment/")).some((r) => r.path.includes("/board"))).toBe(true);
-  expect((await titlesIn(col)).slice(0, 5)).toEqual([a, b, d, c, e]);
+  expect((await titlesIn(col)).slice(0, 4)).toEqual([a, c, b, d]);
 
   await expect.poll(async () => (await moves()).filter((r) => r.status === 200).length).toBe(1);
   await page.evaluate(() => window.dispatchEvent(new Event("vorn:ws-reconnected")));
   await page.waitForLoadState("networkidle");
-  expect((await titlesIn(col)).slice(0, 5)).toEqual([a, b, d, c, e]);
+  expect((await titlesIn(col)).slice(0, 4)).toEqual([a, c, b, d]);
 });
 
 test("a refused move puts the board back exactly and says so", async ({ page }, info) => {

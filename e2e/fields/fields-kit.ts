@@ -9,11 +9,11 @@ export interface DemoCard {
   column: string;
 }
 
-/** The board's cards by id: the first holds the demo values, the second a locked one. */
+/** The cards of the board's third column by id: the first holds the demo values, the second a locked one. */
 export async function demoCards(session: Session): Promise<DemoCard[]> {
   const board = await environmentOf(session.token, PRODUCT);
   const columns = await serviceColumns(session.token, board.id);
-  const cards = columns.flatMap((c) => c.links.map((l) => ({ id: l.card_id, title: l.title, column: c.name })));
+  const cards = columns.slice(2, 3).flatMap((c) => c.links.map((l) => ({ id: l.card_id, title: l.title, column: c.name })));
   const withUuid = await Promise.all(
     cards.map(async (c) => ({ ...c, uuid: ((await call("GET", `/api/card/get-with-relatition/${c.id}`, session.token)).card as { uuid: string }).uuid })),
   );

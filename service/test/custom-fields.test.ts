@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { DEMO, companyHeaders as scope, signInEachTest, sqlOf, useTestServer } from "./support.js";
+import { demoFieldCards } from "../src/db/seed-custom-fields.js";
 
 const t = useTestServer();
 const { tokens, ids } = signInEachTest(t, ["owner", "manager", "member"]);
@@ -9,10 +10,14 @@ const as = (who: keyof typeof tokens, body?: unknown) => ({ token: tokens[who], 
 const envId = (uuid: string) => one<{ id: number }>("SELECT id FROM environments WHERE uuid = ?", uuid).id;
 const product = () => envId(DEMO.environments.product.uuid);
 const field = (type: string) => one<{ id: number }>("SELECT id FROM input_cards WHERE environment_id = ? AND type = ?", product(), type).id;
-const tasks = () =>
-  db()
+/** The two cards with the demo values first, then the board's other cards by id. */
+const tasks = () => {
+  const demo = demoFieldCards(db(), product());
+  const rest = db()
     .prepare("SELECT c.id, c.uuid FROM cards c JOIN card_pivots p ON p.card_id = c.id WHERE p.environment_id = ? AND c.parent_card_id IS NULL AND c.deleted_at IS NULL ORDER BY c.id")
     .all(product()) as { id: number; uuid: string }[];
+  return [...demo, ...rest.filter((card) => !demo.some((d) => d.id === card.id))];
+};
 const contentOf = (card: number, input: number) => one<{ id: number; read_only: number } | undefined>("SELECT id, read_only FROM content_inputs WHERE card_id = ? AND input_card_id = ?", card, input);
 const setMemberRole = (role: string) =>
   db().prepare("UPDATE environment_members SET role_environment = ? WHERE environment_id = ? AND user_id = ?").run(role, product(), ids.member);

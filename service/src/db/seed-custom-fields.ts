@@ -21,6 +21,20 @@ export const CUSTOM_FIELDS_DEMO = {
   lockedValue: "Contrato assinado",
 } as const;
 
+/**
+ * The cards that hold the demo values, by id: the first two of the board's
+ * third column, so their taller tiles stay out of the busy first columns.
+ */
+export function demoFieldCards(db: Db, environmentId: number): { id: number; uuid: string }[] {
+  return db
+    .prepare(
+      `SELECT c.id, c.uuid FROM cards c JOIN card_pivots p ON p.card_id = c.id
+       WHERE p.pipeline_id = (SELECT id FROM pipelines WHERE environment_id = ? AND deleted_at IS NULL ORDER BY sort, id LIMIT 1 OFFSET 2)
+         AND c.parent_card_id IS NULL AND c.deleted_at IS NULL ORDER BY c.id LIMIT 2`,
+    )
+    .all(environmentId) as { id: number; uuid: string }[];
+}
+
 export function writeCustomFieldsSeed(db: Db, stamp: string, productUuid: string, marketingUuid: string): void {
   const env = db.prepare("SELECT id, enterprise_id FROM environments WHERE uuid = ?").get(productUuid) as { id: number; enterprise_id: number };
   const marketing = db.prepare("SELECT id FROM environments WHERE uuid = ?").pluck().get(marketingUuid) as number;
@@ -35,12 +49,7 @@ export function writeCustomFieldsSeed(db: Db, stamp: string, productUuid: string
   });
   const option = db.prepare("INSERT INTO option_selects (input_card_id, content, color) VALUES (?, ?, ?)");
   const optionIds = CUSTOM_FIELDS_DEMO.options.map((o) => Number(option.run(ids.get("select")!, o.content, o.color).lastInsertRowid));
-  const tasks = db
-    .prepare(
-      `SELECT c.id FROM cards c JOIN card_pivots p ON p.card_id = c.id WHERE p.environment_id = ? AND c.parent_card_id IS NULL AND c.deleted_at IS NULL ORDER BY c.id LIMIT 2`,
-    )
-    .pluck()
-    .all(env.id) as number[];
+  const tasks = demoFieldCards(db, env.id).map((card) => card.id);
   const campaign = db
     .prepare("SELECT c.id FROM cards c JOIN card_pivots p ON p.card_id = c.id WHERE p.environment_id = ? AND c.deleted_at IS NULL ORDER BY c.id LIMIT 1")
     .pluck()

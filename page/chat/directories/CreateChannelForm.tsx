@@ -1,4 +1,3 @@
-import { X } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useAuth } from "../../auth";
@@ -12,6 +11,7 @@ import { ApiError } from "../../core/api";
 import { chatService } from "../api/chat-service";
 import { useEnvironmentSharing } from "../settings/environment-sharing-slot";
 import { CHANNEL_NAME_MAX, channelRequest, cutChannelName, isSendableName, randomChannelColor } from "./channel-form";
+import { ChosenPeople } from "./ChosenPeople";
 import { MemberPickerList } from "./MemberPickerList";
 import type { PartnerInput } from "./partner-input";
 import { usePartners } from "./use-partners";
@@ -115,18 +115,7 @@ export function CreateChannelForm({ onCreated, onCancel, partners: given }: Crea
         <div className="flex flex-col gap-2">
           <Label>{t("chat_page.create_channel.members", "Membros (opcional)")}</Label>
           <Input value={query} onChange={(event) => setQuery(event.target.value)} placeholder={t("chat_page.create_channel.search", "Buscar por nome ou email")} aria-label={t("chat_page.create_channel.search", "Buscar por nome ou email")} />
-          {chosen.length > 0 && (
-            <div className="flex flex-wrap gap-1">
-              {chosen.map((person) => (
-                <span key={person.id} className="inline-flex items-center gap-1 rounded-full bg-muted px-2 py-0.5 text-xs">
-                  {person.name}
-                  <button type="button" aria-label={t("chat_page.create_channel.remove_pick", { name: person.name, defaultValue: "Remover {{name}}" })} onClick={() => toggle(person.id)}>
-                    <X className="size-3" aria-hidden="true" />
-                  </button>
-                </span>
-              ))}
-            </div>
-          )}
+          <ChosenPeople people={chosen} onRemove={toggle} />
           <div className="max-h-48 overflow-y-auto rounded-md border p-1">
             <MemberPickerList users={people} invitedUsers={partners.sharedPeople} selectedIds={picked} onToggle={toggle} searchQuery={query} excludeIds={self} loading={members.isLoading} size="sm" />
           </div>

@@ -1,4 +1,4 @@
-import { MoreHorizontal, Pencil, UserPlus, X } from "lucide-react";
+import { MoreHorizontal, Pencil, UserPlus } from "lucide-react";
 import { useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useAuth } from "../../auth";
@@ -13,6 +13,7 @@ import { Input, Label, RadioGroup, RadioGroupItem, Switch } from "../../core/ui/
 import { Popover, PopoverContent, PopoverTrigger } from "../../core/ui/popover";
 import { toast } from "../../core/ui/toast";
 import type { ChatDetail } from "../api/chat-records";
+import { ChosenPeople } from "../directories/ChosenPeople";
 import { MemberPickerList } from "../directories/MemberPickerList";
 import type { PartnerInput } from "../directories/partner-input";
 import { usePartners } from "../directories/use-partners";
@@ -149,18 +150,7 @@ function AddMembers({ chat, excluded, partners, onAdd, adding }: { chat: ChatDet
       </PopoverTrigger>
       <PopoverContent align="start" className="flex w-80 flex-col gap-2 p-2">
         <Input value={query} onChange={(event) => setQuery(event.target.value)} placeholder={t("chat_page.member_admin.search_user", "Buscar usuário")} aria-label={t("chat_page.member_admin.search_user", "Buscar usuário")} />
-        {chosen.length > 0 && (
-          <div className="flex flex-wrap gap-1">
-            {chosen.map((person) => (
-              <span key={person.id} className="inline-flex items-center gap-1 rounded-full bg-muted px-2 py-0.5 text-xs">
-                {person.name}
-                <button type="button" aria-label={t("chat_page.create_channel.remove_pick", { name: person.name, defaultValue: "Remover {{name}}" })} onClick={() => toggle(person.id)}>
-                  <X className="size-3" aria-hidden="true" />
-                </button>
-              </span>
-            ))}
-          </div>
-        )}
+        <ChosenPeople people={chosen} onRemove={toggle} />
         <div className="max-h-60 overflow-y-auto">
           <MemberPickerList
             users={people}

@@ -140,6 +140,8 @@ describe("session at start", () => {
     start();
     await waitFor(() => expect(probe.where).toBe("/login"));
     expect(probe.auth.isAuthenticated).toBe(false);
+    // the credentials go with the session, before the rest of the storage
+    expect(localStorage.getItem("token")).toBeNull();
     await waitFor(() => expect(localStorage.length + sessionStorage.length).toBe(0));
   });
 

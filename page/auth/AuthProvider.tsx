@@ -7,6 +7,7 @@ import { clearPausedMainFilters } from "../core/filters";
 import { authService, ensureUserSession, failureBody, failureStatus, fetchSessionUser, loginWithPassword, type GoogleExchange } from "./api/auth-api";
 import { AuthContext, type AuthContextValue } from "./auth-context";
 import {
+  forgetStoredSession,
   readStoredRole,
   readStoredToken,
   readStoredUser,
@@ -107,6 +108,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       // Signing out on purpose also ends the token on the service, so a copy of it elsewhere stops working.
       const token = expired ? null : readStoredToken();
       if (token) void authService.logout(token).catch(() => undefined);
+      forgetStoredSession();
       closeLocalSession();
       sessionEpoch.current += 1;
       refreshing.current = null;

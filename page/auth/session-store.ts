@@ -55,6 +55,15 @@ export function storePreferences(preferences: AuthPreferences): void {
   if (preferences.language) setLocalItem("i18nextLng", languageFromPreference(preferences.language));
 }
 
+/**
+ * Forgets the ended session's credentials at once, ahead of the full clear of
+ * the local data: a reload in between must not bring the session back.
+ */
+export function forgetStoredSession(): void {
+  removeLocalItem("token");
+  removeLocalItem("user");
+}
+
 /** Writes a new session into the browser storage. */
 export function storeSession(session: AuthSession): void {
   if (session.user_session?.id != null) storeUserSessionId(session.user_session.id);

@@ -3,6 +3,7 @@ import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastif
 import { z } from "zod";
 import { authOf, membershipOfRequest, pathId } from "../auth/access.js";
 import { formatDate } from "../dates.js";
+import { startDueRunner } from "../due-runner.js";
 import { conflict, forbidden, notFound } from "../errors.js";
 import { insertMedias, insertMessage, messageById, setMentions, type NewMedia } from "../models/chat-messages.js";
 import {
@@ -137,20 +138,7 @@ export function runDueScheduled(app: FastifyInstance): number {
 }
 
 function startScheduledRunner(app: FastifyInstance): () => void {
-  const run = () => {
-    try {
-      runDueScheduled(app);
-    } catch (error) {
-      app.log.error({ message: (error as Error).message }, "scheduled messages run failed");
-    }
-  };
-  const timer = setInterval(run, TICK_MS);
-  timer.unref();
-  const stopListening = app.services.clock.onMove(run);
-  return () => {
-    clearInterval(timer);
-    stopListening();
-  };
+  return startDueRunner(app, "scheduled messages", () => runDueScheduled(app), TICK_MS);
 }
 
 export const chatScheduledRoutes: FastifyPluginAsync = async (app) => {

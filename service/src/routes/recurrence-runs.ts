@@ -1,6 +1,7 @@
 import type { FastifyInstance } from "fastify";
 import { environmentRoleFor, reaches } from "../auth/access.js";
 import { formatDate } from "../dates.js";
+import { startDueRunner } from "../due-runner.js";
 import { environmentById } from "../models/boards.js";
 import { cardModelOfCard } from "../models/card-models.js";
 import { environmentsOfCardTree } from "../models/card-writes.js";
@@ -87,18 +88,5 @@ export function runDueRecurrences(app: FastifyInstance): number {
 
 /** Runs due rules every little while and whenever test mode moves the clock. */
 export function startRecurrenceRunner(app: FastifyInstance): () => void {
-  const run = () => {
-    try {
-      runDueRecurrences(app);
-    } catch (error) {
-      app.log.error({ message: (error as Error).message }, "recurrence run failed");
-    }
-  };
-  const timer = setInterval(run, TICK_MS);
-  timer.unref();
-  const stopListening = app.services.clock.onMove(run);
-  return () => {
-    clearInterval(timer);
-    stopListening();
-  };
+  return startDueRunner(app, "recurrence", () => runDueRecurrences(app), TICK_MS);
 }

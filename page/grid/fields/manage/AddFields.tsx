@@ -1,7 +1,7 @@
 // "Adicionar campo": names a new custom field of an environment, its type and,
 // for a select, its options; a relation field belongs to the current environment.
 import { useQueryClient } from "@tanstack/react-query";
-import { Loader2, Plus, X } from "lucide-react";
+import { Plus, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../../companies";
@@ -11,7 +11,6 @@ import {
   Dialog,
   DialogContent,
   DialogDescription,
-  DialogFooter,
   DialogHeader,
   DialogTitle,
   Input,
@@ -23,6 +22,7 @@ import {
   SelectValue,
   toast,
 } from "../../../core/ui";
+import { FieldDialogFooter } from "./FieldDialogFooter";
 import { createInput } from "../input-api";
 import { invalidateEnvironmentQueries } from "../input-keys";
 import { FIELD_TYPES } from "../input-types";
@@ -158,21 +158,7 @@ export function AddFields({ default_environment, refreshContent, setRefreshConte
               </div>
             )}
           </div>
-          <DialogFooter>
-            <Button type="button" variant="outline" onClick={() => setOpen(false)}>
-              {t("cancel", { defaultValue: "Cancelar" })}
-            </Button>
-            <Button type="button" disabled={busy} onClick={() => void save()}>
-              {busy ? (
-                <>
-                  <Loader2 className="size-4 animate-spin" />
-                  {t("saving", { defaultValue: "Salvando..." })}
-                </>
-              ) : (
-                t("save", { defaultValue: "Salvar" })
-              )}
-            </Button>
-          </DialogFooter>
+          <FieldDialogFooter busy={busy} onCancel={() => setOpen(false)} onSave={() => void save()} />
         </DialogContent>
       </Dialog>
     </>

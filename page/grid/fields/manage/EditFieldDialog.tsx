@@ -2,12 +2,13 @@
 // options. From a card's row a failure stays silent; from the settings it is
 // reported and the field may be deleted there.
 import { useQueryClient } from "@tanstack/react-query";
-import { Loader2, Plus, X } from "lucide-react";
+import { Plus, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../../companies";
 import { useEnvironmentContext, useEnvironmentsQuery } from "../../../environments";
-import { Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, Input, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, toast } from "../../../core/ui";
+import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, toast } from "../../../core/ui";
+import { FieldDialogFooter } from "./FieldDialogFooter";
 import { dispatchWindowEvent } from "../../../core/events";
 import { createOption, deleteOption, updateInput, updateOption } from "../input-api";
 import { environmentInputsKey, invalidateEnvironmentQueries } from "../input-keys";
@@ -173,26 +174,7 @@ export function EditFieldDialog({ field, open, onOpenChange, onDelete }: EditFie
             </div>
           )}
         </div>
-        <DialogFooter>
-          {onDelete && (
-            <Button type="button" variant="destructive" className="mr-auto" onClick={onDelete}>
-              {t("delete_field", { defaultValue: "Excluir campo" })}
-            </Button>
-          )}
-          <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
-            {t("cancel", { defaultValue: "Cancelar" })}
-          </Button>
-          <Button type="button" disabled={busy} onClick={() => void save()}>
-            {busy ? (
-              <>
-                <Loader2 className="size-4 animate-spin" />
-                {t("saving", { defaultValue: "Salvando..." })}
-              </>
-            ) : (
-              t("save", { defaultValue: "Salvar" })
-            )}
-          </Button>
-        </DialogFooter>
+        <FieldDialogFooter busy={busy} onCancel={() => onOpenChange(false)} onSave={() => void save()} onDelete={onDelete} />
       </DialogContent>
     </Dialog>
   );

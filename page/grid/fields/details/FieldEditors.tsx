@@ -358,6 +358,12 @@ function RelationEditor({ field, value, editable, onSave }: FieldEditorProps) {
           </button>
         </Chip>
       )}
+      {value.relation_card_id && title === undefined && (
+        // the service names the related card only to those who may see it
+        <Chip color="#9ca3af" removeLabel={t("remove", { defaultValue: "Remover" })} onRemove={editable ? () => void onSave({ value: "", relationCardId: null }) : undefined}>
+          <span data-slot="relation-no-access">{t("relation_card_no_access", { defaultValue: "Card sem acesso" })}</span>
+        </Chip>
+      )}
       {editable && (
         <Popover open={open} onOpenChange={changeOpen} modal>
           <PopoverTrigger asChild>

@@ -313,6 +313,9 @@ export function cardInputsOf(db: Db, cardId: number, reader: InputReader = NOBOD
       field.type === "select" ? (value?.option_select?.content ?? null) : field.type === "relation" ? (value?.relation_card?.title ?? null) : (value?.content ?? null);
     return {
       input_card_id: field.id,
+      // the value's own id and lock, for the cells that edit it in a list
+      content_id: value?.id ?? null,
+      read_only: value?.read_only ?? false,
       name: field.name,
       type: field.type,
       sort: field.sort,

@@ -26,12 +26,12 @@ import {
 import { Calendar } from "../../../core/ui/calendar";
 import { AddButton, Empty, FieldEditor, RelationChip, type SaveChange } from "../details/FieldEditors";
 import { searchCardsLight } from "../input-api";
-import { positiveId, type CardInputValue, type InputCard, type InputContent } from "../input-records";
+import { positiveId, type InputCard, type InputContent } from "../input-records";
 import { hasValue } from "../input-types";
 import { saveInputValue } from "../input-writes";
 import { InputTypeIcon } from "../InputTypeIcon";
 import { parseStoredMoment, showMoment, writeServerMoment } from "../moment-parse";
-import { useSubtaskColumns } from "./subtask-columns";
+import { subtaskValueOf, useSubtaskColumns } from "./subtask-columns";
 
 const CELL = "w-28 shrink-0";
 
@@ -84,28 +84,6 @@ export function SubtaskFieldHeader({ environmentId, parentId }: SubtaskFieldsPro
       ))}
     </span>
   );
-}
-
-/** A subtask's value of the field, as the row's `inputs` carry it. */
-export function subtaskValueOf(row: ChildRow, field: InputCard): InputContent {
-  const inputs = Array.isArray(row.inputs) ? (row.inputs as CardInputValue[]) : [];
-  const entry = inputs.find((i) => positiveId(i.input_card_id ?? i.input_id) === field.id);
-  const relationId = positiveId(entry?.relation_card_id);
-  const title = entry?.relation_card?.title;
-  return {
-    id: positiveId(entry?.content_id) ?? 0,
-    input_card_id: field.id,
-    content: typeof entry?.content === "string" ? entry.content : "null",
-    option_select_id: positiveId(entry?.option_select_id),
-    option_select: entry?.option_select ? { content: entry.option_select.content ?? "", color: entry.option_select.color ?? null } : null,
-    relation_card_id: relationId,
-    relation_environment_id: null,
-    relation_card: relationId && typeof title === "string" ? { title, uuid: entry?.relation_card?.uuid ?? null } : null,
-    currency_code: entry?.currency_code ?? null,
-    country_code: entry?.country_code ?? null,
-    read_only: entry?.read_only === true,
-    upload_file: null,
-  };
 }
 
 export function SubtaskFieldCells({ row, environmentId, parentId, canEdit }: SubtaskFieldCellsProps) {

@@ -66,6 +66,26 @@ test("the subtask table shows the chosen fields as columns, and its cells save o
   await expect(row.locator('[data-slot="subtask-field-cell"][data-field="Fase"] [data-slot="custom-field-chip"]')).toHaveText("Descoberta");
   await expect.poll(async () => (await etapa()).find((c) => c.input_card_id === fields.find((f) => f.name === "Fase")!.id)?.option_select?.content).toBe("Descoberta");
   await tab.screenshot({ path: test.info().outputPath("subtask-fields.png") });
+
+  // a moment is written as the service writes it once the popover closes; a relation keeps the content "null"
+  await tab.getByRole("button", { name: "Colunas de campos" }).click();
+  await chooser.getByRole("menuitemcheckbox", { name: "Reunião" }).click();
+  await chooser.getByRole("menuitemcheckbox", { name: "Campanha" }).click();
+  await page.keyboard.press("Escape");
+  const byName = (name: string) => fields.find((f) => f.name === name)!.id;
+  await row.locator('[data-slot="subtask-field-cell"][data-field="Reunião"]').getByRole("button", { name: "Reunião" }).click();
+  await page.getByRole("gridcell").filter({ hasText: /^15$/ }).first().click();
+  await page.getByLabel("Hora").fill("09:45");
+  expect((await etapa()).find((c) => c.input_card_id === byName("Reunião"))).toBeUndefined();
+  await page.keyboard.press("Escape");
+  await expect.poll(async () => (await etapa()).find((c) => c.input_card_id === byName("Reunião"))?.content).toMatch(/^\d{4}-\d{2}-15 09:45:00$/);
+
+  await row.locator('[data-slot="subtask-field-cell"][data-field="Campanha"]').getByRole("button", { name: "Campanha" }).click();
+  const results = page.locator('[data-slot="subtask-relation-result"]');
+  await expect(results.first()).toBeVisible();
+  const picked = (await results.first().locator("span").first().innerText()).trim();
+  await results.first().click();
+  await expect.poll(async () => (await etapa()).find((c) => c.input_card_id === byName("Campanha"))).toMatchObject({ content: "null", relation_card: { title: picked } });
 });
 
 test("Campos visíveis switches a custom field off in the details, and Adicionar campo there adds to the card's environment", async ({ page }) => {

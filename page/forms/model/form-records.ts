@@ -2,6 +2,8 @@
 // (1/0 flags, older distribution names, fields stored as code arrays, lists
 // under several keys) become one typed shape here and nowhere else.
 
+import { parseInputCard, type InputCard } from "../../grid";
+
 type Obj = Record<string, unknown>;
 
 export const asObj = (value: unknown): Obj => (value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Obj) : {});
@@ -99,7 +101,7 @@ export interface FormStage {
   /** Submissions per day, keyed "dd/MM". */
   last_month_leads: Record<string, number>;
   embed_code: string;
-  environment_inputs: unknown[];
+  environment_inputs: InputCard[];
   stage_order: number;
 }
 
@@ -325,7 +327,7 @@ export function parseFormStage(body: unknown): FormStage | null {
     form_info: parseStats(data.form_info),
     last_month_leads: parseLeads(data.graph_data),
     embed_code: embedHtml(data.embed_code) || form.embed_code,
-    environment_inputs: Array.isArray(data.environment_inputs) ? data.environment_inputs : [],
+    environment_inputs: Array.isArray(data.environment_inputs) ? data.environment_inputs.flatMap((raw) => parseInputCard(raw) ?? []) : [],
     stage_order: order > 0 ? order : 1,
   };
 }

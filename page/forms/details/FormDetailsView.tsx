@@ -100,7 +100,7 @@ export function FormDetailsView({ formId, action }: FormDetailsViewProps) {
       <LineTabs value={tab} onValueChange={(value) => setTab(value as Tab)}>
         <LineTabsList className="overflow-x-auto">
           {TABS.map(([value, key, label]) => (
-            <LineTabsTrigger key={value} value={value}>
+            <LineTabsTrigger key={value} value={value} className="shrink-0 whitespace-nowrap">
               {t(key, label)}
             </LineTabsTrigger>
           ))}

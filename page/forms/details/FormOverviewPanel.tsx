@@ -9,7 +9,7 @@ function Figure({ label, caption, children }: { label: string; caption: string; 
   return (
     <div data-slot="form-figure" className="flex flex-col gap-1 rounded-2xl border bg-card p-5">
       <span className="text-sm text-muted-foreground">{label}</span>
-      <span className="font-display text-2xl font-semibold break-words">{children}</span>
+      <span className="font-display text-2xl font-semibold">{children}</span>
       <span className="text-xs text-muted-foreground">{caption}</span>
     </div>
   );
@@ -40,7 +40,7 @@ export function FormOverviewPanel({ stats, leads }: FormOverviewPanelProps) {
         <Figure label={t("last_activity", "Última atividade")} caption={t("date_of_last_lead", "Data do último lead")}>
           {lastView ? (
             <>
-              <span className="text-xl">{format(inDisplayZone(lastView), "dd/MM/yyyy")}</span> <span className="text-sm font-normal text-muted-foreground">{format(inDisplayZone(lastView), "HH:mm")}h</span>
+              <span className="whitespace-nowrap text-lg">{format(inDisplayZone(lastView), "dd/MM/yyyy")}</span> <span className="text-sm font-normal text-muted-foreground">{format(inDisplayZone(lastView), "HH:mm")}h</span>
             </>
           ) : (
             "-"

@@ -144,6 +144,9 @@ test("the design editor saves a dragged order, a hidden field, a default and a p
     await expect(announced(`Draggable item ${key} was moved over droppable area ${above}`)).toHaveCount(1);
     await page.keyboard.press("Space");
     await expect(announced(`Draggable item ${key} was dropped over droppable area ${above}`)).toHaveCount(1);
+    // the cards slide to their new places before the next pick-up measures them
+    const placed = page.locator('[data-slot="design-field"]');
+    for (let i = 0; i < (await placed.count()); i += 1) await expect(placed.nth(i)).toHaveCSS("transform", "none");
   };
 
   await moveUp("Informação", "information", clientKey);

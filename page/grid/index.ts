@@ -48,6 +48,7 @@ export { DATE_FILTER_COLORS, type FilterItem, type FilterSection, type Environme
 export { FIELD_TYPES, hasValue, normalizeInputType } from "./fields/input-types";
 export type { InputType } from "./fields/input-types";
 export type { CardInputValue, InputCard, InputContent, InputFile, OptionSelect } from "./fields/input-records";
+export { parseInputCard } from "./fields/input-records";
 export { resolveFieldVisibility } from "./fields/field-visibility";
 export * from "./fields/input-keys";
 export type { CurrencyInputProps } from "./fields/money/CurrencyInput";

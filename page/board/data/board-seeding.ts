@@ -96,7 +96,7 @@ export function seedBoardFromLocal(parts: SeedParts, seed: SeedTarget, isCancell
       const data = pages[i];
       return data ? [[columnQueryKey(seed.target, column.id, seed.view, BOARD_PAGE_SIZE), data]] : [];
     });
-    return { data: board, detail: { colunas: pipelines.length, paginas: more.length }, more };
+    return { data: board, detail: { colunas: pipelines.length }, more };
   });
 }
 

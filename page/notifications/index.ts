@@ -20,6 +20,8 @@ export {
 } from "./alerts/delivery";
 export { extractMentions, mentionsUser } from "./alerts/mentions";
 export type { Mention } from "./alerts/mentions";
+export { useAppBadge } from "./badge/useAppBadge";
+export { useUnreadTitleBlink } from "./badge/useUnreadTitleBlink";
 export { InboxPanelProvider } from "./inbox/InboxPanelProvider";
 export { useInboxPanel } from "./inbox/inbox-panel-context";
 export const InboxPanel = lazyPart(() => import("./inbox/InboxPanel"), "InboxPanel");

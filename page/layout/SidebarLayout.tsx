@@ -5,7 +5,7 @@ import { CompanyLoadingSkeleton, useEnterpriseContext } from "../companies";
 import { useTitleBarBridge } from "../desktop-bridge";
 import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
-import { InboxPanel, InboxPanelProvider } from "../notifications";
+import { DesktopAppBanner, InboxPanel, InboxPanelProvider } from "../notifications";
 import { AppTopBar } from "./AppTopBar";
 import { frameShortcutOf, runFrameAction } from "./frame-actions";
 import { FrameDialogs } from "./frame-dialogs";
@@ -53,6 +53,7 @@ export default function SidebarLayout() {
       >
         <FrameBehaviour />
         <FrameDialogs />
+        <DesktopAppBanner />
         <AppTopBar />
         <InboxPanel />
         <div className="flex min-h-0 flex-1">

@@ -4,6 +4,7 @@ import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui/cn";
 import { Switch } from "../../core/ui/form-controls";
 import { toast } from "../../core/ui/toast";
+import { EmailNotificationSettings } from "../email/EmailNotificationSettings";
 import { NotificationDiagnostics } from "../permission/NotificationDiagnostics";
 import { ChannelLevelsSection } from "./ChannelLevelsSection";
 import { DndScheduledConfirmDialog } from "./DndScheduledConfirmDialog";
@@ -194,6 +195,7 @@ export function NotificationSettingsTab() {
       </section>
 
       <ChannelLevelsSection />
+      <EmailNotificationSettings />
     </div>
   );
 }

@@ -53,6 +53,12 @@ export {
 export type { DownloadResult } from "./downloads";
 // The settings tab loads with the settings screen, not with the entry.
 export const DownloadsTab = lazy(() => import("./DownloadsTab").then((m) => ({ default: m.DownloadsTab })));
+export { useDesktopUpdate } from "./update/useDesktopUpdate";
+export type { DesktopUpdate } from "./update/useDesktopUpdate";
+export { isCriticalRelease } from "./update/shell-updater";
+export { UpdatePill } from "./update/UpdatePill";
+// The sign-in page's update dialog loads only inside the shell.
+export const DesktopUpdateDialog = lazy(() => import("./update/DesktopUpdateDialog").then((m) => ({ default: m.DesktopUpdateDialog })));
 export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";
 export type { NativeFilePicker, NativeFilePickerOptions } from "./file-picker";
 export { shellOpen } from "./shell-files";

@@ -6,6 +6,7 @@ import { useAuth } from "../auth";
 import { ChatSidebarList, useChatContext, useChats } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
+import { UpdatePill } from "../desktop-bridge";
 import { fullLogoUrl } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { EnvironmentsEntry } from "./EnvironmentsEntry";
@@ -147,6 +148,7 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         <SidebarPendingWork expanded={section === "home" && state === "expanded"} />
       </SidebarContent>
       <SidebarFooter>
+        <UpdatePill />
         <SidebarAccount />
       </SidebarFooter>
     </Sidebar>

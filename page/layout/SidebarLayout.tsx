@@ -53,12 +53,12 @@ export default function SidebarLayout() {
       >
         <FrameBehaviour />
         <FrameDialogs />
-        <DesktopAppBanner />
         <AppTopBar />
         <InboxPanel />
         <div className="flex min-h-0 flex-1">
           <AppSidebar onHoverChange={setHovering} />
           <SidebarInset className="min-w-0 overflow-hidden md:rounded-t-xl">
+            <DesktopAppBanner />
             <div data-slot="sidebar-content" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
               <Suspense fallback={<CompanyLoadingSkeleton />}>
                 <Outlet />

@@ -25,8 +25,9 @@ export { useUnreadTitleBlink } from "./badge/useUnreadTitleBlink";
 export { getNotificationPermission, requestNotificationPermission, PERMISSION_CHANGED_EVENT } from "./permission/permission";
 export type { PermissionState } from "./permission/permission";
 export { useNotificationPermission } from "./permission/useNotificationPermission";
-export { NotificationBlockedIndicator } from "./permission/NotificationBlockedIndicator";
-export { DesktopAppBanner } from "./permission/DesktopAppBanner";
+// The frame's indicator and banner load with the signed-in frame, not with the entry.
+export const NotificationBlockedIndicator = lazyPart(() => import("./permission/NotificationBlockedIndicator"), "NotificationBlockedIndicator");
+export const DesktopAppBanner = lazyPart(() => import("./permission/DesktopAppBanner"), "DesktopAppBanner");
 export { InboxPanelProvider } from "./inbox/InboxPanelProvider";
 export { useInboxPanel } from "./inbox/inbox-panel-context";
 export const InboxPanel = lazyPart(() => import("./inbox/InboxPanel"), "InboxPanel");

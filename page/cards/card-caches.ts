@@ -2,6 +2,7 @@
 // column lists and the details. A change finds the entries that hold the card
 // through the card index, so one edit rewrites only those; snapshots let a
 // failed write put everything back.
+import { keepRelationTitles } from "./withheld-relations";
 import { dispatchWindowEvent } from "../core/events";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { CardQueryIndex } from "../core/query";
@@ -158,6 +159,7 @@ export function mergeCardUpdate(server: Obj): CardUpdater {
   return (cached) => {
     const merged: Obj = { ...cached, ...incoming };
     if (empty(incoming.content) && !empty(cached.content)) merged.content = cached.content;
+    if (Array.isArray(incoming.inputs)) merged.inputs = keepRelationTitles(incoming.inputs, cached.inputs).inputs;
     if (Array.isArray(cached.responsable) && Array.isArray(incoming.responsable)) {
       const byUser = new Map(cached.responsable.map((r) => [userIdOf(asObj(r) ?? {}), asObj(r) ?? {}]));
       merged.responsable = incoming.responsable.map((r) => {
@@ -607,6 +609,12 @@ export class CardCaches {
   invalidateEnvironmentQueries(environmentId: unknown): Promise<void> {
     const keys: QueryKey[] = [["environment"], ["inputs"], [BOARD_FAMILY, environmentId], ["pipeline-cards-by-column", environmentId], [DETAILS_FAMILY]];
     return Promise.all(keys.map((queryKey) => this.client.invalidateQueries({ queryKey, refetchType: "active" }))).then(() => undefined);
+  }
+
+  /** The environment's boards and column lists on screen are read again. */
+  refetchEnvironmentBoards(environmentId: unknown): Promise<void> {
+    const keys = [...this.environmentKeys(BOARD_FAMILY, environmentId), ...this.environmentKeys("pipeline-cards-by-column", environmentId)];
+    return Promise.all(keys.map((queryKey) => this.client.invalidateQueries({ queryKey, exact: true, refetchType: "active" }))).then(() => undefined);
   }
 
   /** While a subtask title is being typed only lists not on screen refetch. */

@@ -7,6 +7,7 @@ interface ImportMetaEnv {
   readonly VITE_PUSH_PORT?: string;
   readonly VITE_PUSH_TLS?: string;
   readonly VITE_PUBLIC_ORIGIN?: string;
+  readonly VITE_FORMS_ORIGIN?: string;
   readonly VITE_GOOGLE_CLIENT_ID?: string;
   readonly VITE_GOOGLE_DESKTOP_CLIENT_ID?: string;
   readonly VITE_GOOGLE_AUTH_ENDPOINT?: string;

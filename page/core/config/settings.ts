@@ -48,6 +48,8 @@ export interface PageSettings {
   pushTls: boolean;
   /** Origin used in share links and universal links. */
   publicOrigin: string;
+  /** Origin of the public forms (`/f/{uuid}`): https in production, the stand-in on loopback. */
+  formsOrigin: string;
   googleClientId: string;
   googleDesktopClientId: string;
   /** Google's OAuth 2.0 authorisation endpoint (PKCE). */
@@ -73,6 +75,7 @@ export const settings: PageSettings = Object.freeze({
   pushPort: envPort(env.VITE_PUSH_PORT, servicePort),
   pushTls: envFlag(env.VITE_PUSH_TLS, service.protocol === "https:"),
   publicOrigin: envText(env.VITE_PUBLIC_ORIGIN, origin).replace(/\/+$/, ""),
+  formsOrigin: envText(env.VITE_FORMS_ORIGIN, origin).replace(/\/+$/, ""),
   // Defaults: the stand-in's identity provider and its development client ids.
   googleClientId: envText(env.VITE_GOOGLE_CLIENT_ID, "1000000000001-vornlocalwebclient0000000000000000.apps.googleusercontent.com"),
   googleDesktopClientId: envText(

@@ -3,6 +3,7 @@ import { writeCustomFieldsSeed } from "./seed-custom-fields.js";
 import { hashPassword } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
+import { writeFormsSeed } from "./seed-forms.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
 import { writeEmailPreferencesSeed } from "./seed-email-preferences.js";
@@ -85,6 +86,11 @@ const DATA_TABLES = [
   "idempotency_keys",
   "card_recurrences",
   "card_models",
+  "form_inputs",
+  "form_submissions",
+  "form_views",
+  "form_responsibles",
+  "forms",
   "bulk_actions",
   "show_input_tasks",
   "input_files",
@@ -473,6 +479,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeTrashSeed(db, now, userIds, enterpriseId, DEMO.environments);
   writeBackOfficeSeed(db, now, userIds.owner);
   writeConnectionsSeed(db, now, hash, { enterpriseId, owner: userIds.owner, manager: userIds.manager });
+  writeFormsSeed(db, now, userIds, enterpriseId, DEMO.environments);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

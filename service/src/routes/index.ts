@@ -25,6 +25,7 @@ import { fileRoutes } from "./files.js";
 import { hiddenInputRoutes } from "./hidden-inputs.js";
 import { customFieldRoutes } from "./custom-fields.js";
 import { folderRoutes } from "./folders.js";
+import { formRoutes } from "./forms.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
 import { linkPreviewRoutes } from "./link-preview.js";
@@ -70,6 +71,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(preferenceRoutes);
   await app.register(enterpriseRoutes);
   await app.register(enterpriseConnectionRoutes);
+  await app.register(formRoutes);
   await app.register(companyFrameRoutes);
   await app.register(companyManagementRoutes);
   await app.register(accountRoutes);

@@ -17,6 +17,7 @@ interface ImportMetaEnv {
   readonly VITE_TAG_MANAGER_ID?: string;
   readonly VITE_GIF_API_BASE?: string;
   readonly VITE_GIF_API_KEY?: string;
+  readonly VITE_DESKTOP_DOWNLOAD_URL?: string;
 }
 
 interface ImportMeta {

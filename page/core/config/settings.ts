@@ -64,6 +64,8 @@ export interface PageSettings {
   gifApiBase: string;
   gifApiKey: string;
   appVersion: string;
+  /** The public site's page that offers the desktop application. */
+  desktopDownloadUrl: string;
 }
 
 export const settings: PageSettings = Object.freeze({
@@ -88,6 +90,7 @@ export const settings: PageSettings = Object.freeze({
   gifApiBase: envText(env.VITE_GIF_API_BASE, `${origin}/gif-api`).replace(/\/+$/, ""),
   gifApiKey: envText(env.VITE_GIF_API_KEY, "vornlocalgifkey0000000000000000000000000000000000000000000000000"),
   appVersion: "1.0.47",
+  desktopDownloadUrl: envText(env.VITE_DESKTOP_DOWNLOAD_URL, `${origin}/download`),
 });
 
 /** Outside scripts load only when their setting is filled in. */

@@ -6,6 +6,7 @@ import type { Db } from "./database.js";
 import { writeFormsSeed } from "./seed-forms.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
+import { writeEmailPreferencesSeed } from "./seed-email-preferences.js";
 import { writeChatSeed } from "./seed-chats.js";
 import { writeNotificationSeed } from "./seed-notifications.js";
 import { writeWhatsappSeed } from "./seed-whatsapp.js";
@@ -67,6 +68,7 @@ const DATA_TABLES = [
   "environment_model_categories",
   "presence_connections",
   "notification_preferences",
+  "email_notification_preferences",
   "notifications",
   "annexes",
   "upload_parts",
@@ -456,6 +458,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   favorite.run(userIds.manager, at(-80), DEMO.environments.marketing.uuid);
   favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
+  writeEmailPreferencesSeed(db, at(-20), userIds.manager, enterpriseId);
   writeLabelsSeed(db, at(-30), enterpriseId, userIds);
   writeCustomFieldsSeed(db, at(-30), DEMO.environments.product.uuid, DEMO.environments.marketing.uuid);
   db.prepare(

@@ -31,6 +31,8 @@ import { invitationRoutes } from "./invitations.js";
 import { linkPreviewRoutes } from "./link-preview.js";
 import { metricsRoutes } from "./metrics.js";
 import { notificationPreferenceRoutes } from "./notification-preferences.js";
+import { emailNotificationPreferenceRoutes } from "./email-notification-preferences.js";
+import { updateFeedRoutes } from "./update-feed.js";
 import { notificationRoutes } from "./notifications.js";
 import { noteFolderRoutes } from "./note-folders.js";
 import { noteRoutes } from "./notes.js";
@@ -87,6 +89,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(presenceRoutes);
   await app.register(notificationRoutes);
   await app.register(notificationPreferenceRoutes);
+  await app.register(emailNotificationPreferenceRoutes);
+  await app.register(updateFeedRoutes);
   await app.register(metricsRoutes);
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);

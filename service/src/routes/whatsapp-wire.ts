@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import type { WpScheduledRow } from "../models/whatsapp-scheduled.js";
 import {
   cardOfContact,
   conversationsOfContact,
@@ -9,6 +10,7 @@ import {
   type WpContactRow,
   type WpMessageRow,
   type WpNumberRow,
+  type WpStandardMessageRow,
 } from "../models/whatsapp.js";
 
 export function toWireNumber(row: WpNumberRow) {
@@ -42,6 +44,11 @@ export function toWireMessage(row: WpMessageRow, mediaUrl: MediaAddress, current
     error_message: row.error_message,
     quoted_message_id: row.quoted_message_id,
     created_at: row.created_at,
+    edited_at: row.edited_at,
+    reactions: {
+      me: row.reaction_me ? { emoji: row.reaction_me } : null,
+      contact: row.reaction_contact ? { emoji: row.reaction_contact } : null,
+    },
     conversation_id: row.conversation_id,
     ...(currentConversationId === undefined ? {} : { is_current_conversation: row.conversation_id === currentConversationId }),
   };
@@ -97,4 +104,12 @@ export function toWireThreadPage(db: Db, contact: WpContactRow, messages: WpMess
       next_cursor: hasMore ? messages[messages.length - 1]!.id : null,
     },
   };
+}
+
+export function toWireScheduled(row: WpScheduledRow) {
+  return { id: row.id, type: row.type, content: row.content, file_name: row.file_name, scheduled_at: row.scheduled_at, status: row.status };
+}
+
+export function toWireStandardMessage(row: WpStandardMessageRow) {
+  return { id: row.id, number_id: row.wp_number_id, title: row.title, content: row.content, attachments: JSON.parse(row.attachments) as unknown[] };
 }

@@ -3,6 +3,7 @@ import { z } from "zod";
 import { currentSeq } from "../../models/changes.js";
 import { DEMO, resetToSeed } from "../../db/seed.js";
 import { seedDemoFiles } from "../../storage/demo-files.js";
+import { seedWhatsappMedia } from "../../storage/demo-wp-media.js";
 import { formatDate } from "../../dates.js";
 import { insertLead } from "../../models/company-members.js";
 import { enterpriseByUuid } from "../../models/enterprises.js";
@@ -117,6 +118,7 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     clock.reset();
     await resetToSeed(db, clock.now());
     await seedDemoFiles(db, app.services.storage, DEMO.users.owner.email, clock.now());
+    await seedWhatsappMedia(db, app.services.storage);
     mail.clear();
     limiter.clear();
     app.services.storage.resetSwitches();

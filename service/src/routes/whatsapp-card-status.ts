@@ -18,6 +18,10 @@ export function markPhoneWithoutAccount(app: FastifyInstance, phone: string): vo
   withoutAccount.set(app.services, set);
 }
 
+export function clearPhonesWithoutAccount(app: FastifyInstance): void {
+  withoutAccount.delete(app.services);
+}
+
 export const hasWhatsAppAccount = (app: FastifyInstance, digits: string) => !withoutAccount.get(app.services)?.has(digits);
 
 /** A phone as the gateway dials it (country code and digits), or null when it is no phone number; Brazil when no country is given. */

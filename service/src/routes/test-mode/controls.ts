@@ -3,6 +3,7 @@ import { z } from "zod";
 import { currentSeq } from "../../models/changes.js";
 import { DEMO, resetToSeed } from "../../db/seed.js";
 import { seedDemoFiles } from "../../storage/demo-files.js";
+import { clearPhonesWithoutAccount } from "../whatsapp-card-status.js";
 import { seedWhatsappMedia } from "../../storage/demo-wp-media.js";
 import { formatDate } from "../../dates.js";
 import { insertLead } from "../../models/company-members.js";
@@ -123,6 +124,7 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     limiter.clear();
     app.services.storage.resetSwitches();
     clearSendFailures(app);
+    clearPhonesWithoutAccount(app);
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
   });
 

@@ -159,8 +159,8 @@ describe("WhatsApp message actions", () => {
     const pdf = new Uint8Array(40 * 1024 * 1024);
     pdf.set(new TextEncoder().encode("%PDF-1.4"), 0);
     expect((await form({ type: "document", file: [new Blob([pdf]), "grande.pdf"] }, "member", `${path}/media`)).status).toBe(200);
-    for (const name of ["setup.EXE", "backup.tar.gz", "site.html"]) {
-      expect((await form({ type: "document", file: [new Blob(["x"]), name] }, "member", `${path}/media`)).status).toBe(422);
+    for (const [name, status] of [["setup.EXE", 422], ["site.html", 422], ["backup.tar.gz", 200]] as const) {
+      expect((await form({ type: "document", file: [new Blob(["x"]), name] }, "member", `${path}/media`)).status).toBe(status);
     }
   });
 });

@@ -162,6 +162,7 @@ function Inbox() {
               fallbackNumberId={defaultNumber?.id ?? null}
               attendantName={attendantName}
               canComment={canComment}
+              canReact={threadNumber?.provider === "waha" && threadNumber.status === "connected"}
               localSent={localSent}
               setLocalSent={setLocalSent}
               sentQuotes={sentQuotes}

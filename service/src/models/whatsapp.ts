@@ -366,3 +366,7 @@ export function insertStandardMessage(db: Db, numberId: number, title: string, c
       .run(numberId, title, content, JSON.stringify(attachments), at).lastInsertRowid,
   );
 }
+
+export function setContactCard(db: Db, contactId: string, cardId: number): void {
+  db.prepare("UPDATE wp_contacts SET card_id = ? WHERE id = ?").run(cardId, contactId);
+}

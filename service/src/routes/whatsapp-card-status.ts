@@ -2,7 +2,8 @@ import type { FastifyInstance } from "fastify";
 import { parsePhoneNumberFromString } from "libphonenumber-js";
 import type { Db } from "../db/database.js";
 import { environmentsOfCard, type CardRow } from "../models/cards.js";
-import { contactOfCard, currentConversationOf, numberOfEnvironment, phoneDigits, type WpNumberRow } from "../models/whatsapp.js";
+import { cardById } from "../models/cards.js";
+import { contactOfCard, contactOfPhone, currentConversationOf, numberOfEnvironment, phoneDigits, setContactCard, type WpNumberRow } from "../models/whatsapp.js";
 
 export type CardWpStatus = "valid" | "first_message" | "no_number" | "no_wp_instance" | "invalid";
 
@@ -66,4 +67,18 @@ export function announceCardWpStatus(app: FastifyInstance, card: CardRow, known?
   for (const environmentId of environmentsOfCard(db, card.id)) {
     app.services.trigger(channels.environment(card.enterprise_id, environmentId), "card.whatsapp.status", payload);
   }
+}
+
+/**
+ * A lead without a live card takes the card whose phone now is its phone: the
+ * agent made a card for a contact that had none, or whose card was deleted.
+ */
+export function tieContactByPhone(app: FastifyInstance, card: CardRow): void {
+  const { db } = app.services;
+  const number = numberOfCard(db, card.id);
+  const phone = dialablePhone(card.phone ?? "");
+  if (!number || !phone || contactOfCard(db, card.id)) return;
+  const contact = contactOfPhone(db, number.id, phone);
+  const tied = contact?.card_id ? cardById(db, contact.card_id) : undefined;
+  if (contact && (!tied || tied.deleted_at)) setContactCard(db, contact.id, card.id);
 }

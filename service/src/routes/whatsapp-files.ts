@@ -16,7 +16,7 @@ export const WP_BLOCKED_EXTENSIONS: ReadonlySet<string> = new Set(
   (
     "exe bat cmd com cpl scr msi msp mst jar apk app deb dmg pkg rpm run bin js jse vbs vbe ws wsf wsc wsh ps1 ps1xml psc1 psc2 " +
     "msh mshxml scf lnk inf reg dll sys drv hta gadget pif vxd docm xlsm pptm dotm xltm potm appimage website command workflow " +
-    "html htm mhtml psd ai ind indd pages numbers key tar.gz"
+    "html htm mhtml psd ai ind indd pages numbers key"
   ).split(" "),
 );
 

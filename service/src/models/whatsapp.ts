@@ -250,6 +250,8 @@ export interface WpCardRow {
   uuid: string;
   title: string;
   deleted_at: string | null;
+  date_conclusion: string | null;
+  progress: string | null;
   pipeline_id: number | null;
   pipeline_name: string | null;
   pipeline_color: string | null;
@@ -262,7 +264,7 @@ export interface WpCardRow {
 export function cardOfContact(db: Db, cardId: number): WpCardRow | undefined {
   return db
     .prepare(
-      `SELECT c.id, c.uuid, c.title, c.deleted_at, p.id AS pipeline_id, p.name AS pipeline_name, p.color AS pipeline_color,
+      `SELECT c.id, c.uuid, c.title, c.deleted_at, c.date_conclusion, c.progress, p.id AS pipeline_id, p.name AS pipeline_name, p.color AS pipeline_color,
               e.id AS environment_id, e.name AS environment_name, e.color AS environment_color
          FROM cards c
          LEFT JOIN card_pivots cp ON cp.card_id = c.id AND cp.default_environment = 1

@@ -76,8 +76,10 @@ export function toWireContact(db: Db, row: WpContactRow) {
     card_id: card?.id ?? null,
     card_uuid: card?.uuid ?? null,
     card_deleted_at: card?.deleted_at ?? null,
+    card_status: card ? (card.date_conclusion ? "completed" : card.progress ? "in_progress" : "pending") : null,
     pipeline,
-    environment: { id: row.environment_id },
+    environment: pipeline?.environment ?? { id: row.environment_id },
+    column: pipeline ? { id: pipeline.id, name: pipeline.name, color: pipeline.color } : null,
     responsibles: responsiblesOf(db, card ? card.id : null).map((person) => ({ id: person.id, user_id: person.id, name: person.name })),
     active_conversation: conversation
       ? { id: String(conversation.id), wp_number_id: String(row.wp_number_id), status: conversation.status, last_message_at: conversation.last_message_at }

@@ -164,6 +164,8 @@ export function prefetchWpContactMessages(client: QueryClient, environmentId: Id
 export function useUpdateConversationStatus() {
   const client = useQueryClient();
   return useMutation({
+    // Offline the change fails at once and is put back, rather than waiting unseen for the network.
+    networkMode: "always",
     mutationFn: (call: { numberId: Id; conversationId: Id; status: "resolved" | "open" } & ThreadHints) =>
       whatsappService.updateConversationStatus(call.numberId, call.conversationId, call.status),
     onSuccess: (_answer, call) => {

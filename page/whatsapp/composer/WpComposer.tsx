@@ -139,7 +139,7 @@ export function WpComposer(props: WpComposerProps) {
         </div>
       ) : (
         <div className="flex items-center gap-1">
-          <input ref={fileInput} type="file" multiple hidden aria-label="Escolher arquivos" onChange={intake.handleFileChange} />
+          <input ref={fileInput} type="file" multiple hidden aria-label="Anexar arquivos" onChange={intake.handleFileChange} />
           <Button type="button" variant="ghost" size="icon" aria-label="Anexar" disabled={disabled || !ready} onClick={() => fileInput.current?.click()}>
             <Paperclip className="size-4" />
           </Button>

@@ -66,12 +66,11 @@ export const whatsappTestRoutes: FastifyPluginAsync = async (app) => {
     return { data: { phone: request.body.phone } };
   });
 
-  /** The number loses (or regains) its pairing, as when the phone is logged out. */
+  /** The number loses (or regains) its pairing unannounced, as the gateway finds out only when it next sends. */
   app.post<{ Body: z.infer<typeof NumberStatus> }>("/wp/number-status", { config: { ...open, body: NumberStatus } }, async (request) => {
     const number = numberById(db, request.body.number_id);
     if (!number) throw notFound("Número não encontrado.");
     setNumberStatus(db, number.id, request.body.status);
-    app.services.trigger(channels.enterprise(number.enterprise_id), request.body.status === "connected" ? "wp.number.connected" : "wp.number.disconnected", { id: number.id });
     return { data: { id: number.id, status: request.body.status } };
   });
 };

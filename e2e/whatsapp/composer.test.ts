@@ -175,7 +175,7 @@ test("ending a conversation offline shows it closed at once, then open again wit
 
 test("the status pill sends progress for Em progresso, and a commenter gets no column menu", async ({ page }) => {
   await openLead(page, "Carla Mendes", "owner@demo.vorn.test");
-  const carla = page.locator("[data-contact-row]", { has: row(page, "Carla Mendes") });
+  const carla = page.locator("[data-contact-row]").filter({ hasText: "Carla Mendes" });
   const finish = page.waitForRequest((request) => request.url().endsWith("/card/finish") && request.method() === "PUT");
   await carla.getByTestId("wp-status-pill").click();
   await page.getByRole("menuitem", { name: "Em progresso" }).click();

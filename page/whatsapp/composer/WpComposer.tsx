@@ -120,97 +120,99 @@ export function WpComposer(props: WpComposerProps) {
         </div>
       )}
       <ComposerTiles files={state.files} onRemoveFile={(index) => state.setFiles(state.files.filter((_, i) => i !== index))} attachments={state.pendingUrlAttachments} onRemoveAttachment={state.removePendingUrlAttachment} />
-      {recorder.isRecording ? (
-        <div className="flex items-center gap-3 rounded-md bg-muted px-3 py-2 text-sm" data-testid="wp-recording">
-          <span className="size-2 animate-pulse rounded-full bg-red-500" aria-hidden />
-          <span className="tabular-nums">{clock(recorder.seconds)}</span>
-          <span className="flex-1 text-muted-foreground">Gravando...</span>
-          <Button
-            type="button"
-            variant="ghost"
-            size="sm"
-            onClick={() => {
-              recorder.cancelRecording();
-              presence.setRecordingPresence(false);
-            }}
-          >
-            Cancelar gravação
-          </Button>
-        </div>
-      ) : (
-        <div className="flex items-center gap-1">
-          <input ref={fileInput} type="file" multiple hidden aria-label="Anexar arquivos" onChange={intake.handleFileChange} />
-          <Button type="button" variant="ghost" size="icon" aria-label="Anexar" disabled={disabled || !ready} onClick={() => fileInput.current?.click()}>
-            <Paperclip className="size-4" />
-          </Button>
-          <Popover open={templatesOpen} onOpenChange={setTemplatesOpen}>
-            <PopoverTrigger asChild>
-              <Button type="button" variant="ghost" size="icon" aria-label="Mensagens padrões" disabled={disabled || !numberId}>
-                <FileText className="size-4" />
+      <div className="flex items-center gap-1">
+        <div className="min-w-0 flex-1">
+          {recorder.isRecording ? (
+            <div className="flex items-center gap-3 rounded-md bg-muted px-3 py-2 text-sm" data-testid="wp-recording">
+              <span className="size-2 animate-pulse rounded-full bg-red-500" aria-hidden />
+              <span className="tabular-nums">{clock(recorder.seconds)}</span>
+              <span className="flex-1 text-muted-foreground">Gravando...</span>
+              <Button
+                type="button"
+                variant="ghost"
+                size="sm"
+                onClick={() => {
+                  recorder.cancelRecording();
+                  presence.setRecordingPresence(false);
+                }}
+              >
+                Cancelar gravação
               </Button>
-            </PopoverTrigger>
-            <PopoverContent align="start" className="w-80 p-1">
-              {templates.isLoading ? (
-                <p className="p-2 text-sm text-muted-foreground">Carregando...</p>
-              ) : (templates.data ?? []).length === 0 ? (
-                <p className="p-2 text-sm text-muted-foreground">Nenhuma mensagem padrão cadastrada.</p>
-              ) : (
-                <ul aria-label="Mensagens padrões">
-                  {(templates.data ?? []).map((template) => (
-                    <li key={template.id}>
-                      <button
-                        type="button"
-                        className="w-full rounded px-2 py-1.5 text-left hover:bg-muted"
-                        onClick={() => {
-                          state.applyTemplate(template);
-                          setTemplatesOpen(false);
-                          state.fieldRef.current?.focus();
-                        }}
-                      >
-                        <span className="block text-sm font-medium">{template.title}</span>
-                        <span className="line-clamp-2 text-xs text-muted-foreground">{template.content}</span>
-                        {template.attachments.length > 0 && (
-                          <span className="text-xs text-muted-foreground">{template.attachments.length === 1 ? "1 arquivo" : `${template.attachments.length} arquivos`}</span>
-                        )}
-                      </button>
-                    </li>
-                  ))}
-                </ul>
-              )}
-            </PopoverContent>
-          </Popover>
-          <Popover open={emojiOpen} onOpenChange={setEmojiOpen}>
-            <PopoverTrigger asChild>
-              <Button type="button" variant="ghost" size="icon" aria-label="Emoji" disabled={disabled}>
-                <Smile className="size-4" />
+            </div>
+          ) : (
+            <div className="flex items-center gap-1">
+              <input ref={fileInput} type="file" multiple hidden aria-label="Anexar arquivos" onChange={intake.handleFileChange} />
+              <Button type="button" variant="ghost" size="icon" aria-label="Anexar" disabled={disabled || !ready} onClick={() => fileInput.current?.click()}>
+                <Paperclip className="size-4" />
               </Button>
-            </PopoverTrigger>
-            <PopoverContent align="start" className="w-auto p-0">
-              <EmojiPicker onPick={addEmoji} />
-            </PopoverContent>
-          </Popover>
-          <textarea
-            ref={state.fieldRef}
-            rows={1}
-            className="field-sizing-content max-h-40 min-h-9 flex-1 resize-none rounded-md border bg-background px-3 py-2 text-sm disabled:cursor-not-allowed"
-            placeholder="Digite uma mensagem"
-            aria-label="Mensagem"
-            maxLength={WP_MAX_TEXT_LENGTH}
-            value={state.text}
-            disabled={disabled}
-            onPaste={intake.handlePaste}
-            onKeyDown={onKeyDown}
-            onChange={(event) => {
-              state.applyText(event.target.value);
-              presence.handleComposerTyping(event.target.value);
-            }}
-          />
-          <Button type="button" variant="ghost" size="icon" aria-label="Agendar mensagem" disabled={disabled || !ready || !state.hasContent} onClick={() => setScheduling({ text: state.text })}>
-            <CalendarClock className="size-4" />
-          </Button>
+              <Popover open={templatesOpen} onOpenChange={setTemplatesOpen}>
+                <PopoverTrigger asChild>
+                  <Button type="button" variant="ghost" size="icon" aria-label="Mensagens padrões" disabled={disabled || !numberId}>
+                    <FileText className="size-4" />
+                  </Button>
+                </PopoverTrigger>
+                <PopoverContent align="start" className="w-80 p-1">
+                  {templates.isLoading ? (
+                    <p className="p-2 text-sm text-muted-foreground">Carregando...</p>
+                  ) : (templates.data ?? []).length === 0 ? (
+                    <p className="p-2 text-sm text-muted-foreground">Nenhuma mensagem padrão cadastrada.</p>
+                  ) : (
+                    <ul aria-label="Mensagens padrões">
+                      {(templates.data ?? []).map((template) => (
+                        <li key={template.id}>
+                          <button
+                            type="button"
+                            className="w-full rounded px-2 py-1.5 text-left hover:bg-muted"
+                            onClick={() => {
+                              state.applyTemplate(template);
+                              setTemplatesOpen(false);
+                              state.fieldRef.current?.focus();
+                            }}
+                          >
+                            <span className="block text-sm font-medium">{template.title}</span>
+                            <span className="line-clamp-2 text-xs text-muted-foreground">{template.content}</span>
+                            {template.attachments.length > 0 && (
+                              <span className="text-xs text-muted-foreground">{template.attachments.length === 1 ? "1 arquivo" : `${template.attachments.length} arquivos`}</span>
+                            )}
+                          </button>
+                        </li>
+                      ))}
+                    </ul>
+                  )}
+                </PopoverContent>
+              </Popover>
+              <Popover open={emojiOpen} onOpenChange={setEmojiOpen}>
+                <PopoverTrigger asChild>
+                  <Button type="button" variant="ghost" size="icon" aria-label="Emoji" disabled={disabled}>
+                    <Smile className="size-4" />
+                  </Button>
+                </PopoverTrigger>
+                <PopoverContent align="start" className="w-auto p-0">
+                  <EmojiPicker onPick={addEmoji} />
+                </PopoverContent>
+              </Popover>
+              <textarea
+                ref={state.fieldRef}
+                rows={1}
+                className="field-sizing-content max-h-40 min-h-9 flex-1 resize-none rounded-md border bg-background px-3 py-2 text-sm disabled:cursor-not-allowed"
+                placeholder="Digite uma mensagem"
+                aria-label="Mensagem"
+                maxLength={WP_MAX_TEXT_LENGTH}
+                value={state.text}
+                disabled={disabled}
+                onPaste={intake.handlePaste}
+                onKeyDown={onKeyDown}
+                onChange={(event) => {
+                  state.applyText(event.target.value);
+                  presence.handleComposerTyping(event.target.value);
+                }}
+              />
+              <Button type="button" variant="ghost" size="icon" aria-label="Agendar mensagem" disabled={disabled || !ready || !state.hasContent} onClick={() => setScheduling({ text: state.text })}>
+                <CalendarClock className="size-4" />
+              </Button>
+            </div>
+          )}
         </div>
-      )}
-      <div className="flex justify-end">
         <Button
           type="button"
           size="icon"

@@ -173,7 +173,7 @@ test("ending a conversation offline shows it closed at once, then open again wit
   await context.setOffline(false);
 });
 
-test("the status pill sends progress for Em progresso, and a commenter gets no column menu", async ({ page }) => {
+test("the status pill sends progress for Em progresso, and an owner may move the column", async ({ page }) => {
   await openLead(page, "Carla Mendes", "owner@demo.vorn.test");
   const carla = page.locator("[data-contact-row]").filter({ hasText: "Carla Mendes" });
   const finish = page.waitForRequest((request) => request.url().endsWith("/card/finish") && request.method() === "PUT");
@@ -185,6 +185,22 @@ test("the status pill sends progress for Em progresso, and a commenter gets no c
   await expect(carla.getByTestId("wp-status-pill")).toHaveAttribute("data-status", "in_progress");
   await expect(carla.getByRole("button", { name: /^Coluna / })).toBeVisible();
   await page.screenshot({ path: test.info().outputPath("lead-chips.png") });
+});
+
+test("a commenter sees the column chip without its move menu", async ({ page }) => {
+  const owner = await signInDemo("owner@demo.vorn.test");
+  const member = await signInDemo("member@demo.vorn.test");
+  const carla = ((await callAs(owner, "GET", "/wp/contacts?status=all", { headers: scope })).body.data as any[]).find((c) => c.name === "Carla Mendes");
+  const demoted = await callAs(owner, "POST", "/permission-environment", {
+    headers: scope,
+    body: { environment_id: carla.pipeline.environment.id, user_id: (member.user as { id: number }).id, permission: "comment" },
+  });
+  baseExpect(demoted.status).toBeLessThan(300);
+  await openLead(page, "Carla Mendes");
+  const listed = page.locator("[data-contact-row]").filter({ hasText: "Carla Mendes" });
+  await expect(listed.getByTestId("wp-column-chip")).toBeVisible();
+  await expect(listed.getByRole("button", { name: /^Coluna / })).toHaveCount(0);
+  await expect(field(page)).toBeEnabled();
 });
 
 test("Recuperar brings a deleted lead card back", async ({ page }) => {

@@ -1,5 +1,5 @@
 import { CalendarClock, FileText, Mic, Paperclip, Send, Smile, Square, X } from "lucide-react";
-import { useRef, useState, type KeyboardEvent } from "react";
+import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { EmojiPicker, ScheduleMessageDialog } from "../../chat";
 import { Button, cn, Popover, PopoverContent, PopoverTrigger } from "../../core/ui";
 import { wpPreviewText } from "../api/wp-records";
@@ -19,6 +19,8 @@ type Id = string | number | null | undefined;
 
 export interface WpComposerProps {
   state: WpComposerState;
+  /** The message field, which a reply focuses. */
+  fieldRef: RefObject<HTMLTextAreaElement | null>;
   intake: ReturnType<typeof useWpAttachmentIntake>;
   selectionKey: string;
   numberId: Id;
@@ -40,7 +42,7 @@ const clock = (seconds: number) => `${String(Math.floor(seconds / 60)).padStart(
 
 /** The message field and its tools: files, templates, emoji, voice notes, scheduling and the send button. */
 export function WpComposer(props: WpComposerProps) {
-  const { state, intake, selectionKey, numberId, conversationId, canComment, senders, presence } = props;
+  const { state, fieldRef, intake, selectionKey, numberId, conversationId, canComment, senders, presence } = props;
   const ready = Boolean(selectionKey && numberId && conversationId);
   const canSend = ready && state.hasContent && !senders.isSending;
   const fileInput = useRef<HTMLInputElement>(null);
@@ -86,7 +88,7 @@ export function WpComposer(props: WpComposerProps) {
     press();
   };
   const addEmoji = (emoji: string) => {
-    const field = state.fieldRef.current;
+    const field = fieldRef.current;
     if (props.emojiAtCaret && field) {
       const start = field.selectionStart ?? state.text.length;
       const end = field.selectionEnd ?? start;
@@ -166,7 +168,7 @@ export function WpComposer(props: WpComposerProps) {
                             onClick={() => {
                               state.applyTemplate(template);
                               setTemplatesOpen(false);
-                              state.fieldRef.current?.focus();
+                              fieldRef.current?.focus();
                             }}
                           >
                             <span className="block text-sm font-medium">{template.title}</span>
@@ -192,7 +194,7 @@ export function WpComposer(props: WpComposerProps) {
                 </PopoverContent>
               </Popover>
               <textarea
-                ref={state.fieldRef}
+                ref={fieldRef}
                 rows={1}
                 className="field-sizing-content max-h-40 min-h-9 flex-1 resize-none rounded-md border bg-background px-3 py-2 text-sm disabled:cursor-not-allowed"
                 placeholder="Digite uma mensagem"

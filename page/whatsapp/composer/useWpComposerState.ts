@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState, type ClipboardEvent, type ChangeEvent, type DragEvent } from "react";
+import { useCallback, useEffect, useRef, useState, type ClipboardEvent, type ChangeEvent, type DragEvent, type RefObject } from "react";
 import { toast } from "../../core/ui";
 import type { WpAttachment, WpStandardMessage } from "../api/wp-admin-records";
 import type { WpMessage } from "../api/wp-records";
@@ -9,7 +9,7 @@ export const WAIT_TO_REPLY = "Aguarde a mensagem ser enviada para poder respondÃ
 const pad = (value: number) => String(value).padStart(2, "0");
 
 /** The composer's text, files, template, reply and schedule draft of one thread. */
-export function useWpComposerState() {
+export function useWpComposerState(fieldRef: RefObject<HTMLTextAreaElement | null>) {
   const [text, setText] = useState("");
   const [files, setFiles] = useState<File[]>([]);
   const [pendingUrlAttachments, setPendingUrlAttachments] = useState<WpAttachment[]>([]);
@@ -17,7 +17,6 @@ export function useWpComposerState() {
   const [replyTo, setReplyTo] = useState<WpMessage | null>(null);
   const [scheduleDate, setScheduleDate] = useState<Date | null>(() => new Date(new Date().setHours(0, 0, 0, 0)));
   const [scheduleTime, setScheduleTime] = useState(() => `${pad((new Date().getHours() + 1) % 24)}:00`);
-  const fieldRef = useRef<HTMLTextAreaElement | null>(null);
 
   const applyText = useCallback((next: string) => setText(next.slice(0, WP_MAX_TEXT_LENGTH)), []);
 
@@ -36,7 +35,7 @@ export function useWpComposerState() {
     }
     setReplyTo(message);
     fieldRef.current?.focus();
-  }, []);
+  }, [fieldRef]);
 
   /** Takes everything out of the composer at once, for sending. */
   const takeAll = useCallback(() => {
@@ -67,7 +66,6 @@ export function useWpComposerState() {
     setScheduleDate,
     scheduleTime,
     setScheduleTime,
-    fieldRef,
     hasContent,
     takeAll,
   };
@@ -80,7 +78,9 @@ export function useWpAttachmentIntake(files: File[], setFiles: (files: File[]) =
   const [isDragging, setDragging] = useState(false);
   const depth = useRef(0);
   const latest = useRef(files);
-  latest.current = files;
+  useEffect(() => {
+    latest.current = files;
+  });
 
   const validateAndAddFiles = useCallback(
     (incoming: File[]) => {

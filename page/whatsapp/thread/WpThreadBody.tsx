@@ -71,7 +71,8 @@ export function WpThreadBody(props: WpThreadBodyProps) {
     isNearBottomRef: follow.isNearBottomRef,
     attendantName: props.attendantName,
   });
-  const composer = useWpComposerState();
+  const fieldRef = useRef<HTMLTextAreaElement>(null);
+  const composer = useWpComposerState(fieldRef);
   const intake = useWpAttachmentIntake(composer.files, composer.setFiles);
   const sticky = useStickyDateHeader(scrollRef);
   const backfilling = useBackfillIndicator(Boolean(thread.data?.pages[0]?.data?.backfilling), selectionKey);
@@ -188,6 +189,7 @@ export function WpThreadBody(props: WpThreadBodyProps) {
           {props.aboveComposer}
           <WpComposer
             state={composer}
+            fieldRef={fieldRef}
             intake={intake}
             selectionKey={selectionKey}
             numberId={numberId}

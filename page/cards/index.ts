@@ -83,7 +83,9 @@ export const TaskDetailsView = lazyPart(() => import("./details/TaskDetailsView"
 export const TaskDetailsTabContent = lazyPart(() => import("./details/TaskDetailsView"), "TaskDetailsTabContent");
 export const TaskDetailsHeader = lazyPart(() => import("./details/TaskDetailsHeader"), "TaskDetailsHeader");
 export { DeletedCardBanner } from "./details/DeletedCardBanner";
-export type { TaskTabEntry, TaskTabProps } from "./details/task-tabs";
+export type { TaskTabEntry, TaskTabProps, RegisteredTaskTab } from "./details/task-tabs";
+export { registerTaskTab } from "./details/task-tabs";
+export { registerCardPhoneCoupling, type PhoneCoupling, type PhoneCouplingInput } from "./properties/phone-slot";
 export type { OverviewSection } from "./details/OverviewTab";
 export type { TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
 export const TaskDetailsPanel = lazyPart(() => import("./properties/TaskDetailsPanel"), "TaskDetailsPanel");

@@ -56,6 +56,8 @@ import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
 import { verificationRoutes } from "./verification.js";
 import { whatsappRoutes } from "./whatsapp.js";
+import { whatsappActionRoutes } from "./whatsapp-actions.js";
+import { whatsappScheduledRoutes } from "./whatsapp-scheduled.js";
 
 /** Every subsystem's routes under /api; each module is one fastify plugin. */
 export const apiRoutes: FastifyPluginAsync = async (app) => {
@@ -113,6 +115,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(uploadRoutes);
   await app.register(annexRoutes);
   await app.register(whatsappRoutes);
+  await app.register(whatsappActionRoutes);
+  await app.register(whatsappScheduledRoutes);
   await app.register(adminAuthRoutes);
   await app.register(adminBackOfficeRoutes);
   await app.register(releaseRoutes);

@@ -1,8 +1,9 @@
 import { Route } from "react-router";
 import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
+import { loadTrashPage } from "./trash/trash-preload";
 
-const trashPage = lazyPage(() => import("./trash/TrashPage"));
+const trashPage = lazyPage(loadTrashPage);
 
 export const formRoutes: FeatureRoutes = {
   public: () => <Route path="/form/success" element={pendingPage("FormSuccessPage")} />,

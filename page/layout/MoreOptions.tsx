@@ -2,6 +2,7 @@ import { NavLink, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
 import { Boxes, FileText, HelpCircle, LayoutTemplate, MessageSquare, Settings, Trash2, type LucideIcon } from "lucide-react";
 import { EnterpriseStaffGuard } from "../companies";
+import { preloadCompanyRoute } from "../core/routes/route-preload";
 import { SidebarGroup, SidebarGroupLabel, SidebarMenu, SidebarMenuButton, SidebarMenuItem, useSidebar } from "../core/sidebar";
 
 interface Entry {
@@ -50,7 +51,7 @@ export function MoreOptions({ companyUuid }: { companyUuid: string }) {
           const item = (
             <SidebarMenuItem key={entry.to}>
               <SidebarMenuButton asChild isActive={isActive} tooltip={t(entry.key, entry.label)}>
-                <NavLink to={to} end={entry.exact}>
+                <NavLink to={to} end={entry.exact} onPointerDown={() => preloadCompanyRoute(companyUuid, entry.to)} onKeyDown={(event) => event.key === "Enter" && preloadCompanyRoute(companyUuid, entry.to)}>
                   <Icon aria-hidden="true" />
                   <span>{t(entry.key, entry.label)}</span>
                 </NavLink>

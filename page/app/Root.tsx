@@ -6,6 +6,7 @@ import { Toaster } from "../core/ui/toaster";
 import { frameFeatures } from "./frame-features";
 import { stackProviders } from "./provider-tree";
 import { SessionFrame } from "./SessionFrame";
+import { SupportWidget } from "../support-widget";
 
 /** The frame's own entries; the frame's features add theirs (the shell's link and deep-link hooks, the session). */
 const frameProviders: ProviderEntry[] = [
@@ -19,6 +20,7 @@ const frameProviders: ProviderEntry[] = [
 const tree = stackProviders(
   [...frameProviders, ...frameFeatures.flatMap((feature) => feature.providers ?? [])],
   <>
+    <SupportWidget />
     <SessionFrame />
     <Toaster />
   </>,

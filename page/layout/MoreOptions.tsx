@@ -1,6 +1,6 @@
 import { NavLink, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
-import { Boxes, FileText, HelpCircle, LayoutTemplate, MessageSquare, Settings, Trash2, type LucideIcon } from "lucide-react";
+import { Boxes, FileText, LayoutTemplate, LifeBuoy, MessageSquare, Settings, Trash2, type LucideIcon } from "lucide-react";
 import { EnterpriseStaffGuard } from "../companies";
 import { preloadCompanyRoute } from "../core/routes/route-preload";
 import { SidebarGroup, SidebarGroupLabel, SidebarMenu, SidebarMenuButton, SidebarMenuItem, useSidebar } from "../core/sidebar";
@@ -31,7 +31,7 @@ const ENTRIES: readonly Entry[] = [
   { to: "settings/forms", icon: FileText, key: "my_forms", label: "Formulários", staff: true },
   { to: "models", icon: LayoutTemplate, key: "models_text", label: "Modelos", staff: true },
   { to: "trash", icon: Trash2, key: "trash_text", label: "Lixeira", staff: true, exact: true },
-  { to: "help", icon: HelpCircle, key: "help_text", label: "Ajuda", staff: false, exact: true },
+  { to: "help", icon: LifeBuoy, key: "help_text", label: "Ajuda", staff: false, exact: true },
 ];
 
 /** The company's other pages; members see only the environments and help. */

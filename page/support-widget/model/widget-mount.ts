@@ -46,9 +46,15 @@ function mountFrame(widget: SupportWidgetSettings, context: SupportWidgetContext
   frame.title = "Chat de suporte";
   frame.dataset.slot = "support-widget-frame";
   frame.style.cssText = "position:fixed;right:0;bottom:0;width:360px;height:200px;border:0;background:transparent;color-scheme:normal;z-index:2147483000";
+  // hidden and inert until the chat's document says it is there: a frame that never loads covers nothing
+  frame.style.visibility = "hidden";
+  frame.style.pointerEvents = "none";
   const send = () => frame.contentWindow?.postMessage({ type: "vorn-support-context", context: latest }, "*");
   const onMessage = (event: MessageEvent) => {
-    if (event.source === frame.contentWindow && (event.data as { type?: unknown } | null)?.type === "vorn-support-ready") send();
+    if (event.source !== frame.contentWindow || (event.data as { type?: unknown } | null)?.type !== "vorn-support-ready") return;
+    frame.style.visibility = "";
+    frame.style.pointerEvents = "";
+    send();
   };
   window.addEventListener("message", onMessage);
   document.body.appendChild(frame);

@@ -61,7 +61,7 @@ test("the fake chat reads the session, follows the company and sign-out, and nev
   await expect.poll(() => widgetContext(page)).toEqual({
     name: manager.user.name,
     email: "manager@demo.vorn.test",
-    profile_picture: manager.user.profile_picture ?? null,
+    profile_picture: (manager.user as { profile_picture?: string | null }).profile_picture ?? null,
     enterprise: "Demo",
     role: await roleIn(DEMO),
     autenticated: true,

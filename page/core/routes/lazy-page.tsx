@@ -1,4 +1,4 @@
-import { lazy, Suspense, type ComponentType, type LazyExoticComponent, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useState, type ComponentType, type LazyExoticComponent, type ReactNode } from "react";
 
 type Loader = () => Promise<{ default: ComponentType }>;
 
@@ -42,6 +42,48 @@ export function preloadableModule<M>(load: () => Promise<M>): () => Promise<M> {
     );
     return loading;
   };
+}
+
+type PageModule = { default: ComponentType };
+
+/**
+ * A route element for a module from `preloadableModule`, swapped in by state
+ * rather than behind a suspense boundary: content revealed after a suspense
+ * fallback is held back by React (up to 300 ms), which a page whose module
+ * arrives after its route's checks would pay on every first visit. Until the
+ * module is in, the element shows `placeholder`; a module that cannot load
+ * is reported by the screen's failure boundary.
+ */
+export function statePage(load: () => Promise<PageModule>, placeholder: ReactNode = null): ReactNode {
+  return <StatePage load={load} placeholder={placeholder} />;
+}
+
+type Loaded = { Page: ComponentType } | { failure: unknown } | null;
+
+function StatePage({ load, placeholder }: { load: () => Promise<PageModule>; placeholder: ReactNode }) {
+  // a module already in (preloaded) answers at once: the first render draws it
+  const [loaded, setLoaded] = useState<Loaded>(() => {
+    let now: Loaded = null;
+    load().then(
+      (module) => (now = { Page: module.default }),
+      () => undefined,
+    );
+    return now;
+  });
+  useEffect(() => {
+    if (loaded !== null) return;
+    let current = true;
+    load().then(
+      (module) => current && setLoaded({ Page: module.default }),
+      (failure: unknown) => current && setLoaded({ failure }),
+    );
+    return () => {
+      current = false;
+    };
+  }, [load, loaded]);
+  if (loaded === null) return placeholder;
+  if ("failure" in loaded) throw loaded.failure;
+  return <loaded.Page />;
 }
 
 const pending = new Map<string, LazyExoticComponent<ComponentType>>();

@@ -1,6 +1,6 @@
 import { act, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { lazyPage, preloadableModule } from "./lazy-page";
+import { lazyPage, preloadableModule, statePage } from "./lazy-page";
 
 const Page = () => <p>the page</p>;
 
@@ -28,5 +28,16 @@ describe("a preloadable page module", () => {
     await act(async () => {});
     expect(await screen.findByText("the page")).toBeTruthy();
     expect(load).toHaveBeenCalledTimes(2);
+  });
+
+  it("as a state page draws an arrived module in its first render, else its placeholder until the module is in", async () => {
+    const loader = preloadableModule(() => Promise.resolve({ default: Page }));
+    const first = render(statePage(loader, <p>placeholder</p>));
+    expect(screen.getByText("placeholder")).toBeTruthy();
+    expect(await screen.findByText("the page")).toBeTruthy();
+    first.unmount();
+    render(statePage(loader, <p>placeholder</p>));
+    expect(screen.getByText("the page")).toBeTruthy();
+    expect(screen.queryByText("placeholder")).toBeNull();
   });
 });

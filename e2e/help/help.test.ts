@@ -53,7 +53,7 @@ test("the help page keeps its Portuguese texts in English, its channels link whe
   await expect(page.locator('[data-slot="more-options"] a[data-active="true"][href$="/help"]')).toHaveCount(0);
 });
 
-test("the fake chat reads the session, follows the company and sign-out, and never loads in the staff area", async ({ page, context }) => {
+test("the fake chat reads the session, follows the company and sign-out", async ({ page, context }) => {
   const manager = await useDemoSession(context, "manager@demo.vorn.test");
   const roleIn = async (uuid: string) => ((await callAs(manager, "GET", `/enterprise/${uuid}/uuid`)).body.enterprise as { role?: string }).role;
   await page.goto(`/c/${DEMO}`);
@@ -91,7 +91,9 @@ test("the fake chat reads the session, follows the company and sign-out, and nev
     .poll(() => widgetContext(page))
     .toEqual({ name: null, email: null, profile_picture: null, enterprise: null, role: null, autenticated: false, source: "vorn", device: "web" });
   await expect(script).toHaveCount(1);
+});
 
+test("the staff area's sign-in page has no chat script at all", async ({ page }) => {
   await page.goto("/admin/login");
   await expect(page.getByRole("button", { name: "Entrar no painel" })).toBeVisible();
   await expect(page.locator('script[data-slot="support-widget-script"]')).toHaveCount(0);

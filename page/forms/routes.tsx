@@ -1,8 +1,10 @@
 import { Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage, pendingPage, statePage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
+import { loadTrashPage } from "./trash/trash-preload";
 
-const trashPage = lazyPage(() => import("./trash/TrashPage"));
+// drawn once its module is in, without a suspense fallback whose reveal React would hold back
+const trashPage = statePage(loadTrashPage);
 const formsPage = lazyPage(() => import("./FormsPage"));
 
 export const formRoutes: FeatureRoutes = {

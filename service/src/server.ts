@@ -1,4 +1,5 @@
 import { gifFixtureRoutes } from "./routes/gif-fixture.js";
+import { supportWidgetFixtureRoutes } from "./routes/support-widget-fixture.js";
 import fs from "node:fs";
 import path from "node:path";
 import Fastify, { LogController, type FastifyInstance } from "fastify";
@@ -142,6 +143,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   await app.register(apiRoutes, { prefix: "/api" });
   await app.register(identityProviderRoutes);
   await app.register(gifFixtureRoutes);
+  await app.register(supportWidgetFixtureRoutes);
   await app.register(pushRestRoutes);
   if (fs.existsSync(path.join(settings.pageDist, "index.html"))) await app.register(pageRoutes(settings.pageDist));
 

@@ -38,6 +38,9 @@ const PUBLIC = new Set([
   "GET /gif-api/api/v1/:key/gifs/search",
   "GET /gif-api/api/v1/:key/gifs/trending",
   "GET /gif-api/files/:file",
+  // the outside support chat's stand-in, on its own loopback origin
+  "GET /widget/embed.js",
+  "GET /widget/frame.html",
   "POST /apps/:appId/events",
   "GET /*",
 ]);

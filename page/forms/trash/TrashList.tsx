@@ -7,10 +7,10 @@ import { Corfirm } from "../../core/components";
 import { useDebounce, useIsOnline } from "../../core/hooks";
 import { Button, Empty, EmptyDescription, EmptyHeader, EmptyIcon, Spinner } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
-import { DataGrid, highlightTerm, matchesSearch, tokenizeSearch, useDataGrid, type GridMenuItem } from "../../grid";
+import { DataGrid, matchesSearch, tokenizeSearch, useDataGrid, type GridMenuItem } from "../../grid";
 import { countOf, getTrashDeleteConfirmCopy, trashFailureMessage, trashItemTitle, useDeleteTrashForever, useRestoreTrashItems, useTrashList, type TrashItem } from "../../trash";
 import { trashColumns } from "./trash-columns";
-import type { TabFilters, TrashTab } from "./trash-tabs";
+import { trashListParams, type TabFilters, type TrashTab } from "./trash-tabs";
 
 export interface TrashToolbarState {
   selectedCount: number;
@@ -31,22 +31,12 @@ export interface TrashListProps {
   onToolbar: (state: TrashToolbarState) => void;
 }
 
-const PER_PAGE = 20;
-
 /** One tab's list: its pages, the word filter, the ticks, restore and delete for good. */
 export function TrashList({ tab, filters, companyUuid, activeCardUuid, onOpenCard, onCount, onToolbar }: TrashListProps) {
   const { t, i18n } = useTranslation();
   const online = useIsOnline();
   const searched = useDebounce(filters.search, 500);
-  const query = useTrashList(tab.type, {
-    per_page: PER_PAGE,
-    search: highlightTerm(searched),
-    from: filters.from,
-    to: filters.to,
-    order: filters.order,
-    sortBy: filters.sortBy,
-    responsible: filters.responsible,
-  });
+  const query = useTrashList(tab.type, trashListParams(filters, searched));
   const restore = useRestoreTrashItems();
   const destroy = useDeleteTrashForever();
   const [ticked, setTicked] = useState<RowSelectionState>({});

@@ -196,15 +196,11 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
       dir={grid.dir}
       onKeyDownCapture={onKeyDownCapture}
       onKeyDown={onKeyDown}
-      onMouseDown={(e) => {
-        // no text selection while dragging over cells
-        if (e.shiftKey || store.get().selectionState.isSelecting) e.preventDefault();
-      }}
       style={{ ...grid.columnSizeVars, ...pinVars, "--grid-header-top": `${headerStickyTopOffset}px`, ...(grid.hasCustomScroll ? {} : { height, overflow: "auto" }) } as CSSProperties}
       className={cn("relative flex flex-col text-sm outline-none select-none", !meta.hideOuterBorders && "rounded-md border border-gray-200 dark:border-(--d3)", className)}
     >
       <GridHeader grid={grid} layout={layout} enableReorder={enableColumnReorder} />
-      <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit" style={{ height: virtualizer.getTotalSize() }}>
+      <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.getTotalSize() }}>
         {items.map((item) => {
           const row = grid.rows[item.index];
           if (!row) return null;
@@ -232,12 +228,12 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
         })}
       </div>
       {statusRow && (
-        <div role="row" data-slot="grid-status-row" className="w-full">
+        <div role="row" data-slot="grid-status-row" className="w-full shrink-0">
           {statusRow}
         </div>
       )}
       {grid.onRowAdd && (
-        <div role="rowgroup" data-slot="grid-footer">
+        <div role="rowgroup" data-slot="grid-footer" className="shrink-0">
           <AddRowFooter onRowAdd={grid.onRowAdd} />
         </div>
       )}

@@ -167,7 +167,11 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const rowSelection = options.rowSelection ?? storedRowSelection;
   const [globalFilter, setGlobalFilter] = useState("");
   const [columnOrder, setColumnOrder] = useState<ColumnOrderState>([]);
-  const [columnPinning, setColumnPinning] = useState(() => ({ left: options.initialState?.columnPinning?.left ?? [], right: options.initialState?.columnPinning?.right ?? [] }));
+  // the selection column stays at the left edge, before whatever else is pinned there
+  const [columnPinning, setColumnPinning] = useState(() => ({
+    left: [...(options.enableRowSelection ? [SELECT_COLUMN_ID] : []), ...(options.initialState?.columnPinning?.left ?? []).filter((id) => id !== SELECT_COLUMN_ID)],
+    right: options.initialState?.columnPinning?.right ?? [],
+  }));
   const [columnVisibility, setColumnVisibility] = useState<Record<string, boolean>>(options.initialState?.columnVisibility ?? {});
   const [columnSizing, setColumnSizing] = useState<Record<string, number>>({});
 

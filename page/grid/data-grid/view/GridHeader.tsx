@@ -53,7 +53,7 @@ export function GridHeader<T>({ grid, layout, enableReorder }: { grid: DataGridA
     table.setColumnOrder(next);
   };
   return (
-    <div ref={grid.headerRef} role="rowgroup" data-slot="grid-header" className="sticky top-(--grid-header-top) z-10 bg-white dark:bg-(--d2)">
+    <div ref={grid.headerRef} role="rowgroup" data-slot="grid-header" className="shrink-0 sticky top-(--grid-header-top) z-10 bg-white dark:bg-(--d2)">
       <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
         <SortableContext items={enableReorder ? movable : []} strategy={horizontalListSortingStrategy}>
           <div role="row" data-slot="grid-header-row" aria-rowindex={1} className="flex w-full min-w-fit border-b border-gray-200 dark:border-(--d3)">

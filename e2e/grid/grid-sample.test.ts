@@ -64,8 +64,11 @@ test("a paste converts per column and skips what does not convert", async ({ pag
 test("three lines pasted at row 29 ask for a row and fill it once created", async ({ page }) => {
   const grid = await openSample(page);
   await setClipboard(page, "Ana\nBeto\nCaio");
-  await grid.evaluate((el) => (el.scrollTop = el.scrollHeight));
-  await cell(grid, 28, "name").click();
+  // the keyboard takes the focus to the last row, scrolling it into view
+  await cell(grid, 0, "name").click();
+  await page.keyboard.press("Control+ArrowDown");
+  await page.keyboard.press("ArrowUp");
+  await expect(cell(grid, 28, "name")).toHaveAttribute("data-focused", "true");
   await page.keyboard.press("Control+v");
   const dialog = page.locator('[data-slot="grid-paste-dialog"]');
   await expect(dialog).toContainText("Do you want to add more rows?");
@@ -74,7 +77,7 @@ test("three lines pasted at row 29 ask for a row and fill it once created", asyn
   await dialog.getByRole("button", { name: "Continue" }).click();
   await expect(page.getByText("3 pasted")).toBeVisible();
   await expect(grid).toHaveAttribute("aria-rowcount", "33");
-  await grid.evaluate((el) => (el.scrollTop = el.scrollHeight));
+  await page.keyboard.press("Control+ArrowDown");
   await expect(cell(grid, 30, "name")).toHaveText("Caio");
   await expect(cell(grid, 28, "name")).toHaveText("Ana");
 });

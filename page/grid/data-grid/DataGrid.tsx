@@ -1,3 +1,4 @@
+/* eslint-disable react-hooks/refs -- the grid's api hands out its element refs beside its state; the view passes them on as refs and reads them in handlers only */
 // The grid drawn from its model: sticky header with column menus, resizing
 // and reordering, virtual rows, the status row, the add-row footer and the
 // summary footer, the context menu, the paste dialog and the keyboard map.

@@ -257,15 +257,18 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   }, [outer]);
 
   const rowHeightPx = ROW_HEIGHTS[rowHeight].px;
+  // stable between scrolls: a new key function makes the virtualiser measure every row again
+  const getItemKey = useCallback((index: number) => rows[index]?.id ?? index, [rows]);
+  const estimateSize = useCallback(() => rowHeightPx, [rowHeightPx]);
   const virtualizer = useVirtualizer<HTMLElement, Element>({
     count: rows.length,
     getScrollElement: () => outer ?? gridRef.current,
-    estimateSize: () => rowHeightPx,
+    estimateSize,
     overscan: options.overscan ?? 6,
     scrollMargin: outer ? scrollMargin : 0,
     // a shared outer area: a grid drawn later starts from where it is, never scrolls it back
     initialOffset: () => outer?.scrollTop ?? 0,
-    getItemKey: (index) => rows[index]?.id ?? index,
+    getItemKey,
   });
   useEffect(() => {
     const frame = requestAnimationFrame(() => virtualizer.measure());

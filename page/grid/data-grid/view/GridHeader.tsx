@@ -1,3 +1,4 @@
+/* eslint-disable react-hooks/refs -- the grid's api hands out its element refs beside its state; the view passes them on as refs and reads them in handlers only */
 // The sticky header: per column its icon, label and menu (sort, pin, hide,
 // summary), a resize handle, and drag reordering after 8 px of movement.
 import { closestCenter, DndContext, PointerSensor, TouchSensor, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";

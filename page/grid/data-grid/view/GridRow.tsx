@@ -70,7 +70,6 @@ export interface GridRowProps {
   active: boolean;
   plainUntilLive: boolean;
   attributes?: Record<string, string | undefined>;
-  onMeasure?: (el: HTMLElement | null) => void;
 }
 
 export const GridRow = memo(function GridRow(p: GridRowProps) {
@@ -94,7 +93,6 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
       aria-rowindex={rowIndex + 2}
       aria-selected={p.rowSelected || undefined}
       {...p.attributes}
-      ref={p.onMeasure}
       onPointerEnter={goLive}
       onPointerOver={goLive}
       onFocus={goLive}

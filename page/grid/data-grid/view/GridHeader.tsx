@@ -1,7 +1,7 @@
 /* eslint-disable react-hooks/refs -- the grid's api hands out its element refs beside its state; the view passes them on as refs and reads them in handlers only */
 // The sticky header: per column its icon, label and menu (sort, pin, hide,
 // summary), a resize handle, and drag reordering after 8 px of movement.
-import { closestCenter, DndContext, PointerSensor, TouchSensor, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
+import { DndContext, pointerWithin, PointerSensor, TouchSensor, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
 import { horizontalListSortingStrategy, SortableContext, useSortable } from "@dnd-kit/sortable";
 import { flexRender, type Header } from "@tanstack/react-table";
 import { ArrowDown, ArrowUp, Calendar, CheckSquare, ChevronDown, File, Hash, Link, List, ListChecks, Pin, PinOff, Text, Type, EyeOff, X, Sigma } from "lucide-react";
@@ -55,7 +55,7 @@ export function GridHeader<T>({ grid, layout, enableReorder }: { grid: DataGridA
   };
   return (
     <div ref={grid.headerRef} role="rowgroup" data-slot="grid-header" className="shrink-0 sticky top-(--grid-header-top) z-10 bg-white dark:bg-(--d2)">
-      <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+      <DndContext sensors={sensors} collisionDetection={pointerWithin} onDragEnd={onDragEnd}>
         <SortableContext items={enableReorder ? movable : []} strategy={horizontalListSortingStrategy}>
           <div role="row" data-slot="grid-header-row" aria-rowindex={1} className="flex w-full min-w-fit border-b border-gray-200 dark:border-(--d3)">
             {layout.map((column) => {

@@ -98,7 +98,7 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
       onFocus={goLive}
       style={{ transform: `translateY(${p.top}px)`, height: p.height }}
       className={cn(
-        "group/row absolute top-0 left-0 flex w-full min-w-fit border-b border-gray-100 bg-white hover:bg-gray-50 dark:border-(--d3) dark:bg-(--d2) dark:hover:bg-(--d3)",
+        "group group/row absolute top-0 left-0 flex w-full min-w-fit border-b border-gray-100 bg-white hover:bg-gray-50 dark:border-(--d3) dark:bg-(--d2) dark:hover:bg-(--d3)",
         p.rowSelected && "bg-vorn/5",
         p.active && "bg-violet-100 ring-2 ring-violet-400 ring-inset dark:bg-violet-950",
       )}

@@ -120,6 +120,8 @@ test("a column pins, resizes and moves", async ({ page }) => {
   await expect.poll(async () => Math.round((await headerCell(grid, "name").boundingBox())!.width)).toBe(Math.round(before + 80));
   await expect.poll(async () => Math.round((await cell(grid, 0, "name").boundingBox())!.width)).toBe(Math.round(before + 80));
 
+  // the 800 px grid shows Email and Age side by side only scrolled, clear of the pinned Bio
+  await grid.evaluate((el) => (el.scrollLeft = 250));
   const from = (await headerCell(grid, "age").boundingBox())!;
   const to = (await headerCell(grid, "email").boundingBox())!;
   await page.mouse.move(from.x + 20, from.y + from.height / 2);

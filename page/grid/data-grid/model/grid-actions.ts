@@ -430,6 +430,8 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     if (host.readOnly || !host.enablePaste) return;
     const focused = store.get().focusedCell;
     if (!focused) return;
+    // the dialog asking for rows stays open until its answer comes back here
+    let asking = false;
     try {
       const held = store.get().pasteDialog.clipboardText;
       const text = held !== "" ? held : await ctx.readClipboard();
@@ -438,6 +440,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
       const canAdd = Boolean(host.onRowsAdd || host.onRowAdd);
       const needed = focused.rowIndex + lines.length - ctx.rows().length;
       if (needed > 0 && canAdd && held === "" && expand === undefined) {
+        asking = true;
         set("pasteDialog", { open: true, rowsNeeded: needed, clipboardText: text });
         return;
       }
@@ -451,7 +454,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     } catch (error) {
       ctx.notify.error(error instanceof Error && error.message ? error.message : ctx.t("grid_paste_failed", "Failed to paste. Please try again."));
     } finally {
-      set("pasteDialog", { open: false, rowsNeeded: 0, clipboardText: "" });
+      if (!asking) set("pasteDialog", { open: false, rowsNeeded: 0, clipboardText: "" });
     }
   }
 

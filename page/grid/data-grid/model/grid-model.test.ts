@@ -153,7 +153,7 @@ describe("keyboard map", () => {
   });
 });
 
-function harness<T extends Record<string, unknown>>(data: T[], columns: string[], extra: { shown?: (rows: T[]) => T[]; writeClipboard?: (text: string) => Promise<void>; onDataChange?: (rows: T[]) => void } = {}) {
+function harness<T extends Record<string, unknown>>(data: T[], columns: string[], extra: { shown?: (rows: T[]) => T[]; writeClipboard?: (text: string) => Promise<void>; readClipboard?: () => Promise<string>; onDataChange?: (rows: T[]) => void; onRowsAdd?: (count: number) => void } = {}) {
   const store = createGridStore();
   let current = data;
   const actions = createGridActions<T>({
@@ -164,13 +164,13 @@ function harness<T extends Record<string, unknown>>(data: T[], columns: string[]
     columnIds: () => columns,
     metaOf: () => undefined,
     valueOf: (row, id) => row[id],
-    host: () => ({ onDataChange: (next) => ((current = next), extra.onDataChange?.(next)), enablePaste: true }),
+    host: () => ({ onDataChange: (next) => ((current = next), extra.onDataChange?.(next)), enablePaste: true, ...(extra.onRowsAdd ? { onRowsAdd: extra.onRowsAdd } : {}) }),
     rowSelection: () => store.get().rowSelection,
     focusElement: () => {},
     scrollIntoView: () => {},
     pageSize: () => 10,
     writeClipboard: extra.writeClipboard ?? (async () => {}),
-    readClipboard: async () => "",
+    readClipboard: extra.readClipboard ?? (async () => ""),
     notify: { success: () => {}, error: () => {} },
     t,
   });
@@ -203,6 +203,27 @@ describe("changes handed to the host", () => {
     expect(onDataChange).toHaveBeenCalledTimes(1);
     expect(onDataChange.mock.calls[0]![0][0]).toEqual({ id: 0, a: "p", b: "" });
     expect(store.get().cutCells.size).toBe(0);
+  });
+
+  it("a paste running past the last row asks for rows and fills them once added", async () => {
+    const data = [{ id: 0, a: "" }, { id: 1, a: "" }];
+    const onDataChange = vi.fn();
+    let added = false;
+    const { actions, store } = harness(data, ["a"], {
+      onDataChange,
+      readClipboard: async () => "p\nq\nr",
+      onRowsAdd: (count) => {
+        added = count === 2;
+      },
+      shown: (rows) => (added ? [...rows, { id: 2, a: "" }, { id: 3, a: "" }] : rows),
+    });
+    actions.focusCell(1, "a");
+    await actions.paste();
+    expect(store.get().pasteDialog).toEqual({ open: true, rowsNeeded: 2, clipboardText: "p\nq\nr" });
+    expect(onDataChange).not.toHaveBeenCalled();
+    await actions.paste(true);
+    expect(store.get().pasteDialog.open).toBe(false);
+    expect(onDataChange).toHaveBeenCalledTimes(1);
   });
 });
 

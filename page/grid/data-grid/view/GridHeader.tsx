@@ -38,6 +38,9 @@ const VARIANT_ICONS: Partial<Record<GridCellVariant, typeof Type>> = {
   file: File,
 };
 
+// a header moves sideways only: no scrolling of the rows, and only at the outer tenth of the grid
+const HEADER_AUTO_SCROLL = { threshold: { x: 0.1, y: 0 } };
+
 export function GridHeader<T>({ grid, layout, enableReorder }: { grid: DataGridApi<T>; layout: readonly ColumnLayout[]; enableReorder: boolean }) {
   const { table } = grid;
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }), useSensor(TouchSensor, { activationConstraint: { delay: 250, tolerance: 5 } }));
@@ -55,7 +58,7 @@ export function GridHeader<T>({ grid, layout, enableReorder }: { grid: DataGridA
   };
   return (
     <div ref={grid.headerRef} role="rowgroup" data-slot="grid-header" className="shrink-0 sticky top-(--grid-header-top) z-10 bg-white dark:bg-(--d2)">
-      <DndContext sensors={sensors} collisionDetection={pointerWithin} onDragEnd={onDragEnd}>
+      <DndContext sensors={sensors} collisionDetection={pointerWithin} autoScroll={HEADER_AUTO_SCROLL} onDragEnd={onDragEnd}>
         <SortableContext items={enableReorder ? movable : []} strategy={horizontalListSortingStrategy}>
           <div role="row" data-slot="grid-header-row" aria-rowindex={1} className="flex w-full min-w-fit border-b border-gray-200 dark:border-(--d3)">
             {layout.map((column) => {

@@ -6,6 +6,7 @@ import { useEffect, useMemo, useRef, type CSSProperties, type KeyboardEvent, typ
 import { cn } from "../../core/ui";
 import { gridKeyAction } from "./model/keyboard-map";
 import { ROW_HEIGHTS, SELECT_COLUMN_ID, type GridColumnMeta } from "./model/grid-types";
+import { useVirtualRange } from "./grid-virtualizer";
 import { sizeVar, type DataGridApi } from "./use-data-grid";
 import { AddRowFooter, SummaryFooter } from "./view/GridFooters";
 import { GridHeader } from "./view/GridHeader";
@@ -32,7 +33,7 @@ export interface DataGridProps<T> {
 const INSIDE_GRID = "[data-grid-cell-editor], [data-grid-popover], [data-radix-popper-content-wrapper]";
 
 export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchColumns = false, enableColumnReorder = true, statusRow, className, onNearEnd, nearEndPx = 200, shortcuts = true }: DataGridProps<T>) {
-  const { table, actions, store, virtualizer, meta } = grid;
+  const { table, actions, store, meta } = grid;
   const rtl = grid.dir === "rtl";
   const visible = table.getVisibleLeafColumns();
   const pinning = table.getState().columnPinning;
@@ -179,11 +180,8 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
     return () => el.removeEventListener("scroll", check);
   }, [grid.gridRef, grid.hasCustomScroll, onNearEnd, nearEndPx, grid.rows.length]);
 
-  const rowHeight = ROW_HEIGHTS[grid.rowHeight];
   const rowCount = grid.rows.length + 1 + (grid.onRowAdd ? 1 : 0) + (statusRow ? 1 : 0);
   const showSummary = !meta.hideSummaryRow && meta.enableSummaries !== false && meta.columnSummaries !== undefined;
-  const activeUuid = meta.activeCardUuid;
-  const items = virtualizer.getVirtualItems();
 
   return (
     <div
@@ -201,33 +199,7 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
       className={cn("relative flex flex-col text-sm outline-none select-none", !meta.hideOuterBorders && "rounded-md border border-gray-200 dark:border-(--d3)", className)}
     >
       <GridHeader grid={grid} layout={layout} enableReorder={enableColumnReorder} />
-      <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.getTotalSize() }}>
-        {items.map((item) => {
-          const row = grid.rows[item.index];
-          if (!row) return null;
-          const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };
-          const uuid = original.uuid ?? original.card?.uuid;
-          return (
-            <GridRow
-              key={item.key}
-              row={row as never}
-              rowIndex={item.index}
-              top={item.start - grid.scrollMargin}
-              height={rowHeight.px}
-              lines={rowHeight.lines}
-              version={meta.getRowVersion ? meta.getRowVersion(row.original) : row.original}
-              layout={layout}
-              store={store}
-              actions={actions}
-              readOnly={grid.readOnly}
-              rowSelected={grid.rowSelection[row.id] === true}
-              active={activeUuid != null && activeUuid !== "" && uuid === activeUuid}
-              plainUntilLive={meta.plainUntilLive === true}
-              attributes={meta.rowAttributes?.(row.original)}
-            />
-          );
-        })}
-      </div>
+      <GridBody grid={grid} layout={layout} />
       {statusRow && (
         <div role="row" data-slot="grid-status-row" className="w-full shrink-0">
           {statusRow}
@@ -246,6 +218,43 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
       <GridContextMenu grid={grid} />
       <PasteDialog grid={grid} />
       {shortcuts && <DataGridKeyboardShortcuts enableSearch={grid.search !== null} />}
+    </div>
+  );
+}
+
+/** The virtual rows: the only part drawn again as the grid scrolls. */
+function GridBody<T>({ grid, layout }: { grid: DataGridApi<T>; layout: ColumnLayout[] }) {
+  const { virtualizer, meta } = grid;
+  useVirtualRange(virtualizer);
+  const rowHeight = ROW_HEIGHTS[grid.rowHeight];
+  const activeUuid = meta.activeCardUuid;
+  return (
+    <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((item) => {
+        const row = grid.rows[item.index];
+        if (!row) return null;
+        const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };
+        const uuid = original.uuid ?? original.card?.uuid;
+        return (
+          <GridRow
+            key={item.key}
+            row={row as never}
+            rowIndex={item.index}
+            top={item.start - grid.scrollMargin}
+            height={rowHeight.px}
+            lines={rowHeight.lines}
+            version={meta.getRowVersion ? meta.getRowVersion(row.original) : row.original}
+            layout={layout}
+            store={grid.store}
+            actions={grid.actions}
+            readOnly={grid.readOnly}
+            rowSelected={grid.rowSelection[row.id] === true}
+            active={activeUuid != null && activeUuid !== "" && uuid === activeUuid}
+            plainUntilLive={meta.plainUntilLive === true}
+            attributes={meta.rowAttributes?.(row.original)}
+          />
+        );
+      })}
     </div>
   );
 }

@@ -2,7 +2,6 @@
 // text filter, column order, pinning, sizing, visibility), with the store of
 // focus, selection and editing, the actions on them, and the virtual rows.
 import {
-  getCoreRowModel,
   getFilteredRowModel,
   getSortedRowModel,
   useReactTable,
@@ -14,7 +13,6 @@ import {
   type RowSelectionState,
   type Table,
 } from "@tanstack/react-table";
-import { useVirtualizer, type Virtualizer } from "@tanstack/react-virtual";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui/toast";
@@ -22,7 +20,9 @@ import { onWindowEvent } from "../../core/events";
 import { createGridActions, type GridActions, type GridHostCallbacks, type RowAddAnswer } from "./model/grid-actions";
 import { createGridStore, useGridSelector, type GridStore } from "./model/grid-store";
 import { isNavigableColumn, ROW_HEIGHTS, SELECT_COLUMN_ID, type CellPosition, type CellUpdate, type ColumnSummaryType, type GridColumnMeta, type GridState, type RowHeight } from "./model/grid-types";
+import { reusingCoreRowModel } from "./model/row-model";
 import { searchTextOf } from "./model/search-text";
+import { useGridVirtualizer, type GridVirtualizer } from "./grid-virtualizer";
 
 export { SELECT_COLUMN_ID };
 export type { GridColumnMeta };
@@ -112,7 +112,7 @@ export interface DataGridApi<T> {
   rowElements: Map<number, HTMLElement>;
   dir: "ltr" | "rtl";
   meta: DataGridMeta<T>;
-  virtualizer: Virtualizer<HTMLElement, Element>;
+  virtualizer: GridVirtualizer;
   rows: Row<T>[];
   search: GridSearch | null;
   columnSizeVars: Record<string, string>;
@@ -147,6 +147,14 @@ searchFilter.resolveFilterValue = (value: unknown) => String(value ?? "").toLowe
 const sizeVar = (prefix: "header" | "col", id: string) => `--${prefix}-${id.replace(/[^a-zA-Z0-9_-]/g, "_")}-size`;
 export { sizeVar };
 
+// the records behind the shown rows, once per row list: a copy asks for them per cell
+const originals = new WeakMap<readonly Row<unknown>[], unknown[]>();
+function originalsOf<T>(rows: readonly Row<T>[]): T[] {
+  let list = originals.get(rows);
+  if (!list) originals.set(rows, (list = rows.map((r) => r.original)));
+  return list as T[];
+}
+
 const nextFrame = (work: () => void) => requestAnimationFrame(() => work());
 
 export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
@@ -180,6 +188,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     return [{ id: SELECT_COLUMN_ID, size: 40, minSize: 40, enableResizing: false, enableSorting: false, enableHiding: false, meta: { grow: false }, header: () => null, cell: () => null }, ...options.columns];
   }, [options.columns, enableRowSelection]);
 
+  const [coreRowModel] = useState(() => reusingCoreRowModel<T>());
   const latest = useRef(options);
   useLayoutEffect(() => {
     latest.current = options;
@@ -190,7 +199,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     data: options.data,
     columns,
     getRowId: options.getRowId,
-    getCoreRowModel: getCoreRowModel(),
+    getCoreRowModel: coreRowModel,
     getSortedRowModel: getSortedRowModel(),
     getFilteredRowModel: getFilteredRowModel(),
     globalFilterFn: searchFilter as FilterFn<T>,
@@ -228,7 +237,6 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   });
 
   const rows = table.getRowModel().rows;
-  const visibleIds = table.getVisibleLeafColumns().map((c) => c.id).join("|");
   const liveRows = useRef(rows);
   const liveColumns = useRef<string[]>([]);
   useLayoutEffect(() => {
@@ -260,7 +268,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   // stable between scrolls: a new key function makes the virtualiser measure every row again
   const getItemKey = useCallback((index: number) => rows[index]?.id ?? index, [rows]);
   const estimateSize = useCallback(() => rowHeightPx, [rowHeightPx]);
-  const virtualizer = useVirtualizer<HTMLElement, Element>({
+  const virtualizer = useGridVirtualizer({
     count: rows.length,
     getScrollElement: () => outer ?? gridRef.current,
     estimateSize,
@@ -273,14 +281,14 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   useEffect(() => {
     const frame = requestAnimationFrame(() => virtualizer.measure());
     return () => cancelAnimationFrame(frame);
-  }, [virtualizer, rowHeightPx, sorting, columnFilters, globalFilter, visibleIds, columnPinning, rowSelection]);
+  }, [virtualizer, rowHeightPx]);
 
   const scrollRef = useRef<(cell: CellPosition, how: "nearest" | "center" | "press") => void>(() => {});
   const [actions] = useState(() =>
     createGridActions<T>({
       store,
       data: () => latest.current.data,
-      rows: () => liveRows.current.map((r) => r.original),
+      rows: () => originalsOf(liveRows.current),
       rowIdOf: (row) => latest.current.getRowId(row),
       columnIds: () => liveColumns.current,
       metaOf: (id) => table.getColumn(id)?.columnDef.meta as GridColumnMeta | undefined,

@@ -2,21 +2,16 @@
 import { Check, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { Checkbox, cn, Popover, PopoverAnchor, PopoverContent } from "../../../core/ui";
+import { cn, Popover, PopoverAnchor, PopoverContent } from "../../../core/ui";
 import { Command, CommandEmpty, CommandGroup, CommandInput, CommandItem, CommandList } from "../../../core/ui/command";
 import { POPOVER_ATTR, textOf, writeCell, type VariantCellProps } from "./cell-props";
 import { chipWidth, fitChips } from "./fit-chips";
+import { GridCheckbox } from "./GridCheckbox";
 
 export function CheckboxCell(p: VariantCellProps) {
   return (
     <span className="flex w-full justify-center">
-      <Checkbox
-        aria-label={p.columnId}
-        checked={p.value === true}
-        disabled={p.readOnly}
-        onClick={(e) => e.stopPropagation()}
-        onCheckedChange={(checked) => writeCell(p, checked === true)}
-      />
+      <GridCheckbox aria-label={p.columnId} checked={p.value === true} disabled={p.readOnly} onToggle={(checked) => writeCell(p, checked)} />
     </span>
   );
 }

@@ -4,7 +4,8 @@
 import type { Row } from "@tanstack/react-table";
 import { memo, useState, type CSSProperties } from "react";
 import { flushSync } from "react-dom";
-import { Checkbox, cn } from "../../../core/ui";
+import { cn } from "../../../core/ui";
+import { GridCheckbox } from "../cells/GridCheckbox";
 import type { GridActions } from "../model/grid-actions";
 import { useGridSelector, type GridStore } from "../model/grid-store";
 import { parseCellKey, SELECT_COLUMN_ID, type CellKey, type GridState } from "../model/grid-types";
@@ -152,13 +153,6 @@ function SelectBox(p: GridRowProps & { live: boolean }) {
   const own = cell?.column.columnDef.cell;
   if (cell && typeof own === "function" && own.length > 0) return <>{own({ ...cell.getContext(), live: p.live, rowIndex: p.rowIndex } as never)}</>;
   return (
-    <Checkbox
-      aria-label="select row"
-      checked={p.rowSelected}
-      onClick={(e) => {
-        e.stopPropagation();
-        p.actions.onRowSelect(p.rowIndex, !p.rowSelected, e.shiftKey);
-      }}
-    />
+<GridCheckbox aria-label="select row" checked={p.rowSelected} onToggle={(checked, e) => p.actions.onRowSelect(p.rowIndex, checked, e.shiftKey)} />
   );
 }

@@ -1,6 +1,6 @@
 // Checkbox, select and multi-select cells.
 import { Check, X } from "lucide-react";
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cn, Popover, PopoverAnchor, PopoverContent } from "../../../core/ui";
 import { Command, CommandEmpty, CommandGroup, CommandInput, CommandItem, CommandList } from "../../../core/ui/command";
@@ -92,10 +92,15 @@ export function Chips({ labels, width, lines }: { labels: readonly string[]; wid
 }
 
 export function MultiSelectCell(p: VariantCellProps) {
-  const { t } = useTranslation();
   const chosen = listOf(p.value);
   const chips = <Chips labels={chosen.map((v) => labelOf(p, v))} width={p.width} lines={p.lines} />;
   if (!p.editing) return chips;
+  return <MultiSelectEditor p={p} chosen={chosen} chips={chips} />;
+}
+
+// apart from the cell, so the cells shown, hundreds of them, take no translation hook
+function MultiSelectEditor({ p, chosen, chips }: { p: VariantCellProps; chosen: string[]; chips: ReactNode }) {
+  const { t } = useTranslation();
   const toggle = (value: string) => writeCell(p, chosen.includes(value) ? chosen.filter((v) => v !== value) : [...chosen, value]);
   return (
     <Popover open onOpenChange={(open) => !open && p.actions.stopEditing()}>

@@ -7,9 +7,13 @@ import { POPOVER_ATTR, writeCell, type VariantCellProps } from "./cell-props";
 
 const Calendar = lazy(() => import("../../../core/ui/calendar").then((m) => ({ default: m.Calendar })));
 
+// one formatter for every cell: making one per call is most of a date cell's cost
+let formatter: Intl.DateTimeFormat | null = null;
+const shortDay = () => (formatter ??= new Intl.DateTimeFormat());
+
 export function DateCell(p: VariantCellProps) {
   const date = readGridDate(p.value);
-  const shown = <span className="block truncate">{date ? date.toLocaleDateString() : ""}</span>;
+  const shown = <span className="block truncate">{date ? shortDay().format(date) : ""}</span>;
   if (!p.editing) return shown;
   return (
     <Popover open onOpenChange={(open) => !open && p.actions.stopEditing()}>

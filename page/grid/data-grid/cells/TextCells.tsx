@@ -89,7 +89,6 @@ export function NumberCell(p: VariantCellProps) {
 }
 
 export function UrlCell(p: VariantCellProps) {
-  const { t } = useTranslation();
   const shown = textOf(p.value);
   if (p.editing)
     return (
@@ -104,26 +103,31 @@ export function UrlCell(p: VariantCellProps) {
     );
   if (shown === "") return null;
   const href = normalizeUrl(shown);
-  if (!href)
-    return (
-      <button
-        type="button"
-        data-slot="grid-url-invalid"
-        className="truncate text-red-600 line-through decoration-dotted"
-        onClick={(e) => {
-          e.stopPropagation();
-          toast.error(t("grid_invalid_url", "Invalid URL"), {
-            description: t("grid_invalid_url_description", "This value can't be opened as a link (invalid URL, or a blocked protocol like javascript:, data:, vbscript: or file:)"),
-          });
-        }}
-      >
-        {shown}
-      </button>
-    );
+  if (!href) return <InvalidUrl shown={shown} />;
   return (
     <a href={href} target="_blank" rel="noopener noreferrer" onClick={(e) => e.stopPropagation()} className="truncate text-blue-600 underline-offset-2 hover:underline">
       {shown}
     </a>
+  );
+}
+
+// apart from the cell, so the valid addresses shown take no translation hook
+function InvalidUrl({ shown }: { shown: string }) {
+  const { t } = useTranslation();
+  return (
+    <button
+      type="button"
+      data-slot="grid-url-invalid"
+      className="truncate text-red-600 line-through decoration-dotted"
+      onClick={(e) => {
+        e.stopPropagation();
+        toast.error(t("grid_invalid_url", "Invalid URL"), {
+          description: t("grid_invalid_url_description", "This value can't be opened as a link (invalid URL, or a blocked protocol like javascript:, data:, vbscript: or file:)"),
+        });
+      }}
+    >
+      {shown}
+    </button>
   );
 }
 

@@ -67,7 +67,9 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { CARD_TILE_FIELDS, environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 export { registerCardEventHandler } from "./card-event-slots";
-export { registerCardFieldRows, type CardFieldRowsProps } from "./properties/custom-field-slots";
+export { FieldSwitch, registerCardFieldMenu, registerCardFieldRows, type CardFieldMenuProps, type CardFieldRowsProps } from "./properties/custom-field-slots";
+export { registerSubtaskFields, type SubtaskFieldCellsProps, type SubtaskFieldsProps } from "./subtasks/subtask-field-slots";
+export type { ChildRow } from "./subtasks/child-rows";
 export type { CardEventHandler } from "./card-event-slots";
 
 export {

@@ -3,6 +3,7 @@ import { lazyPage, pendingPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
 const trashPage = lazyPage(() => import("./trash/TrashPage"));
+const formsPage = lazyPage(() => import("./FormsPage"));
 
 export const formRoutes: FeatureRoutes = {
   public: () => <Route path="/form/success" element={pendingPage("FormSuccessPage")} />,
@@ -14,7 +15,7 @@ export const formRoutes: FeatureRoutes = {
   ),
   "settings-tabs": () => (
     <>
-      <Route path="forms" element={pendingPage("forms-view-enterprise")} />
+      <Route path="forms" element={formsPage} />
       <Route path="imports" element={pendingPage("importsPage")} />
       <Route path="exports" element={pendingPage("ExportsPage")} />
     </>

@@ -1,4 +1,4 @@
-import { useRef } from "react";
+import { Suspense, useRef } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
 import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
@@ -6,6 +6,7 @@ import { useAuth } from "../auth";
 import { ChatSidebarList, useChatContext, useChats } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
+import { isDesktop, UpdatePill } from "../desktop-bridge";
 import { fullLogoUrl } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { EnvironmentsEntry } from "./EnvironmentsEntry";
@@ -147,6 +148,11 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         <SidebarPendingWork expanded={section === "home" && state === "expanded"} />
       </SidebarContent>
       <SidebarFooter>
+        {isDesktop() && (
+          <Suspense fallback={null}>
+            <UpdatePill />
+          </Suspense>
+        )}
         <SidebarAccount />
       </SidebarFooter>
     </Sidebar>

@@ -6,7 +6,7 @@ import { useChatContext } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { useSidebar } from "../core/sidebar";
 import { TITLEBAR_DRAG_REGION } from "../desktop-bridge";
-import { InboxBellButton } from "../notifications";
+import { InboxBellButton, NotificationBlockedIndicator } from "../notifications";
 import { VornLogoAnimated } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { runFrameAction } from "./frame-actions";
@@ -91,6 +91,7 @@ export function AppTopBar() {
         <LifeBuoy className="size-4" aria-hidden="true" />
         <span className="hidden min-[850px]:inline">{t("support_text", "Suporte")}</span>
       </Link>
+      <NotificationBlockedIndicator className="relative flex size-8 items-center justify-center rounded-full text-amber-200 transition hover:bg-white/15 hover:text-white" />
       <InboxBellButton className="relative flex size-8 items-center justify-center rounded-full text-white/85 transition hover:bg-white/15 hover:text-white" />
       {isMobile && <UserCompanyMenu compact />}
     </header>

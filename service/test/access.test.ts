@@ -21,6 +21,9 @@ const PUBLIC = new Set([
   "POST /api/user",
   "POST /api/admin/auth/login",
   "GET /api/releases/latest",
+  // the installed application's updater checks and downloads without a session
+  "GET /api/desktop/updates/:platform/:current_version",
+  "GET /api/desktop/packages/:id/:platform",
   "GET /api/enterprise/enjoy-by-mail/:uuid",
   "GET /api/metrics/system-card-count",
   "GET /api/files/:uuid",

@@ -7,6 +7,7 @@ interface ImportMetaEnv {
   readonly VITE_PUSH_PORT?: string;
   readonly VITE_PUSH_TLS?: string;
   readonly VITE_PUBLIC_ORIGIN?: string;
+  readonly VITE_FORMS_ORIGIN?: string;
   readonly VITE_GOOGLE_CLIENT_ID?: string;
   readonly VITE_GOOGLE_DESKTOP_CLIENT_ID?: string;
   readonly VITE_GOOGLE_AUTH_ENDPOINT?: string;
@@ -16,6 +17,7 @@ interface ImportMetaEnv {
   readonly VITE_TAG_MANAGER_ID?: string;
   readonly VITE_GIF_API_BASE?: string;
   readonly VITE_GIF_API_KEY?: string;
+  readonly VITE_DESKTOP_DOWNLOAD_URL?: string;
 }
 
 interface ImportMeta {

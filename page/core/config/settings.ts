@@ -48,6 +48,8 @@ export interface PageSettings {
   pushTls: boolean;
   /** Origin used in share links and universal links. */
   publicOrigin: string;
+  /** Origin of the public forms (`/f/{uuid}`): https in production, the stand-in on loopback. */
+  formsOrigin: string;
   googleClientId: string;
   googleDesktopClientId: string;
   /** Google's OAuth 2.0 authorisation endpoint (PKCE). */
@@ -62,6 +64,8 @@ export interface PageSettings {
   gifApiBase: string;
   gifApiKey: string;
   appVersion: string;
+  /** The public site's page that offers the desktop application. */
+  desktopDownloadUrl: string;
 }
 
 export const settings: PageSettings = Object.freeze({
@@ -71,6 +75,7 @@ export const settings: PageSettings = Object.freeze({
   pushPort: envPort(env.VITE_PUSH_PORT, servicePort),
   pushTls: envFlag(env.VITE_PUSH_TLS, service.protocol === "https:"),
   publicOrigin: envText(env.VITE_PUBLIC_ORIGIN, origin).replace(/\/+$/, ""),
+  formsOrigin: envText(env.VITE_FORMS_ORIGIN, origin).replace(/\/+$/, ""),
   // Defaults: the stand-in's identity provider and its development client ids.
   googleClientId: envText(env.VITE_GOOGLE_CLIENT_ID, "1000000000001-vornlocalwebclient0000000000000000.apps.googleusercontent.com"),
   googleDesktopClientId: envText(
@@ -85,6 +90,7 @@ export const settings: PageSettings = Object.freeze({
   gifApiBase: envText(env.VITE_GIF_API_BASE, `${origin}/gif-api`).replace(/\/+$/, ""),
   gifApiKey: envText(env.VITE_GIF_API_KEY, "vornlocalgifkey0000000000000000000000000000000000000000000000000"),
   appVersion: "1.0.47",
+  desktopDownloadUrl: envText(env.VITE_DESKTOP_DOWNLOAD_URL, `${origin}/download`),
 });
 
 /** Outside scripts load only when their setting is filled in. */

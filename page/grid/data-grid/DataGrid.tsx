@@ -210,11 +210,7 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
           <AddRowFooter onRowAdd={grid.onRowAdd} />
         </div>
       )}
-      {showSummary && (
-        <div ref={grid.footerRef} className="contents">
-          <SummaryFooter grid={grid} layout={layout} />
-        </div>
-      )}
+      {showSummary && <SummaryFooter grid={grid} layout={layout} />}
       <GridContextMenu grid={grid} />
       <PasteDialog grid={grid} />
       {shortcuts && <DataGridKeyboardShortcuts enableSearch={grid.search !== null} />}

@@ -1,3 +1,4 @@
+/* eslint-disable react-hooks/refs -- the grid's api hands out its element refs beside its state; the footer passes its own on as a ref */
 // Below the rows: the add-row footer and the sticky summary footer.
 import { Plus } from "lucide-react";
 import { useTranslation } from "react-i18next";
@@ -37,7 +38,8 @@ export function SummaryFooter<T>({ grid, layout }: { grid: DataGridApi<T>; layou
   const summaries = grid.meta.columnSummaries ?? {};
   const rows = grid.rows;
   return (
-    <div role="row" data-slot="grid-summary" className="sticky bottom-0 z-10 flex w-full min-w-fit border-t border-gray-200 bg-white dark:border-(--d3) dark:bg-(--d2)">
+    // the grid keeps a key's moves clear of this row, which sticks to the bottom
+    <div ref={grid.footerRef} role="row" data-slot="grid-summary" className="sticky bottom-0 z-10 flex w-full min-w-fit border-t border-gray-200 bg-white dark:border-(--d3) dark:bg-(--d2)">
       {layout.map((column) => {
         if (column.id === SELECT_COLUMN_ID) return <div key={column.id} style={column.style} className={cn(column.pinned && "sticky z-[1] bg-inherit")} />;
         const def = grid.table.getColumn(column.id);

@@ -3,7 +3,6 @@
 // app's check box: the app's own one reads computed styles on each mount to
 // animate its tick, which forces a style pass per box.
 import type { MouseEvent } from "react";
-import { cn } from "../../../core/ui";
 
 interface GridCheckboxProps {
   checked: boolean;
@@ -26,10 +25,7 @@ export function GridCheckbox({ checked, disabled, onToggle, ...rest }: GridCheck
         event.stopPropagation();
         onToggle(!checked, event);
       }}
-      className={cn(
-        "peer flex size-4 shrink-0 items-center justify-center rounded-[4px] border border-input shadow-xs outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50",
-        checked && "border-vorn bg-vorn text-primary-foreground dark:border-primary dark:bg-primary",
-      )}
+      className="peer flex size-4 shrink-0 items-center justify-center rounded-[4px] border border-input shadow-xs transition-shadow outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50 data-[state=checked]:border-vorn data-[state=checked]:bg-vorn data-[state=checked]:text-primary-foreground dark:data-[state=checked]:border-primary dark:data-[state=checked]:bg-primary"
     >
       {checked && (
         <svg viewBox="0 0 24 24" className="size-3.5" fill="none" stroke="currentColor" strokeWidth={2} strokeLinecap="round" strokeLinejoin="round" aria-hidden>

@@ -5,9 +5,13 @@ import { provideEnvironmentEvents } from "../environments";
 import { gridRoutes } from "./routes";
 import { inputCardEventMap } from "./fields/input-events";
 export { useDataGrid, SELECT_COLUMN_ID } from "./data-grid/use-data-grid";
-export type { DataGridMeta, DataGridOptions, GridColumnMeta, GridMenuItem } from "./data-grid/use-data-grid";
+export type { DataGridApi, DataGridMeta, DataGridOptions, GridColumnMeta, GridMenuItem, ContextMenuContext } from "./data-grid/use-data-grid";
+export type { CellUpdate, ColumnSummaryType, GridCellVariant, RowHeight } from "./data-grid/model/grid-types";
+export { ROW_HEIGHTS } from "./data-grid/model/grid-types";
 export { DataGrid } from "./data-grid/DataGrid";
 export type { DataGridProps } from "./data-grid/DataGrid";
+export { DataGridViewMenu } from "./data-grid/view/DataGridViewMenu";
+export { DataGridKeyboardShortcuts } from "./data-grid/view/KeyboardShortcuts";
 
 export {
   emptyFilters,

@@ -4,10 +4,11 @@ import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { formatWireTime } from "../../core/time";
 import { Button, Empty, EmptyDescription, EmptyHeader, EmptyIcon, EmptyTitle } from "../../core/ui";
-import { DataGrid, useDataGrid } from "../../grid";
+import { DataGrid, ROW_HEIGHTS, useDataGrid } from "../../grid";
 import type { SubmissionCard } from "../model/form-records";
 
-const ROW = 44;
+// the grid's short rows, and a row more for its header
+const ROW = ROW_HEIGHTS.short.px;
 
 export interface FormSubmissionsTableProps {
   cards: SubmissionCard[];
@@ -36,7 +37,7 @@ export function FormSubmissionsTable({ cards, onOpen, activeCardUuid }: FormSubm
     ],
     [t, onOpen],
   );
-  const table = useDataGrid({ data: cards, columns, getRowId: (card) => String(card.id), meta: { activeCardUuid } });
+  const grid = useDataGrid({ data: cards, columns, getRowId: (card) => String(card.id), readOnly: true, meta: { activeCardUuid } });
 
   if (cards.length === 0)
     return (
@@ -52,7 +53,7 @@ export function FormSubmissionsTable({ cards, onOpen, activeCardUuid }: FormSubm
     );
   return (
     <div data-slot="form-submissions" className="rounded-2xl border bg-card">
-      <DataGrid table={table} height={Math.min(cards.length, 12) * ROW + ROW} rowHeight={ROW} ariaLabel={t("submissions", "Envios")} />
+      <DataGrid grid={grid} height={Math.min(cards.length, 12) * ROW + ROW} shortcuts={false} />
     </div>
   );
 }

@@ -166,7 +166,8 @@ export function TrashList({ tab, filters, companyUuid, activeCardUuid, onOpenCar
     enableRowSelection: true,
     rowSelection: selection,
     onRowSelectionChange: (change) => setTicked(typeof change === "function" ? change(selection) : change),
-    meta: { activeCardUuid: tab.type === "cards" ? activeCardUuid : null, getContextMenuItems: menuItems },
+    readOnly: true,
+    meta: { activeCardUuid: tab.type === "cards" ? activeCardUuid : null, getContextMenuItems: ({ rows }) => menuItems({ rows: rows.map((original) => ({ original })) }), hideSummaryRow: true },
   });
 
   const { hasNextPage, isFetchingNextPage, fetchNextPage } = query;
@@ -207,7 +208,7 @@ export function TrashList({ tab, filters, companyUuid, activeCardUuid, onOpenCar
   } else {
     body = (
       <>
-        <DataGrid key={generation} table={table} height={height} onNearEnd={loadMore} ariaLabel={t(tab.labelKey, tab.label)} />
+        <DataGrid key={generation} grid={table} height={height} onNearEnd={loadMore} stretchColumns />
         {isFetchingNextPage && (
           <div className="flex justify-center py-2">
             <Spinner />

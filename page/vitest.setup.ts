@@ -1,5 +1,10 @@
 import { cleanup, configure } from "@testing-library/react";
 import { afterEach } from "vitest";
+import { loadDefaultLanguageFile } from "./core/translations/translations";
+
+// The signed-in screens draw once the default language's whole file is in (the
+// page loads it with them): the tests of those screens start with it too.
+await loadDefaultLanguageFile();
 
 // jsdom has no layout: the one-time-code input probes the point under its badge.
 if (typeof document !== "undefined" && typeof document.elementFromPoint !== "function") {

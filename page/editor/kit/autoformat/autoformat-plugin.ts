@@ -105,8 +105,8 @@ function apply(editor: SlateEditor, action: AutoformatAction, context: InsertTex
  * inside code; Backspace right after a produced character brings back the
  * sequence that makes it.
  */
-export const AutoformatPlugin = createSlatePlugin({
-  key: "autoformat",
+export const TypingShortcutsPlugin = createSlatePlugin({
+  key: "typing_shortcuts",
   inputRules: [
     {
       target: "insertText",

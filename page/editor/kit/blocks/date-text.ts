@@ -7,7 +7,7 @@ const DAY = 86_400_000;
 export const storedDate = (date: Date) => date.toDateString();
 
 /** A day in the page's locale: day number, full month name and year. */
-export const longDate = (date: Date, locale = startLanguage()) => date.toLocaleDateString(locale, { day: "numeric", month: "long", year: "numeric" });
+export const longDate = (date: Date, locale: string = startLanguage) => date.toLocaleDateString(locale, { day: "numeric", month: "long", year: "numeric" });
 
 /** What a date chip shows: "Today", "Yesterday", "Tomorrow" or the long date; "Pick a date" without one. */
 export function dateChipText(stored: string | undefined, now = new Date(), locale?: string): string {

@@ -28,9 +28,12 @@ import { columnKit } from "./blocks/layout";
 import { tocAndDateKit } from "./blocks/toc-and-date";
 import { suggestionKit } from "./suggestion/menus";
 import { renderListItem } from "./list-blocks";
-import { LinkElement } from "./link-element";
+import { BlockMenuStatePlugin } from "./block-tools/block-menu-state";
+import { LinkPreviewPlugin } from "./links/link-preview-element";
+import { EditableLinkElement, LinkToolsPlugin } from "./links/link-tools";
+import { mediaInsertKit } from "./media/media-drop";
+import { mediaKit } from "./media/media-elements";
 import { markdownPlugin } from "./markdown";
-import { storedKindsKit } from "./stored-kinds";
 import { TextEditNormalisingPlugin } from "./text-edit-normalising";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
 import { ToggleElement } from "./toggle-element";
@@ -70,11 +73,13 @@ export const editorKit = [
   // indentation and toggles
   TogglePlugin.withComponent(ToggleElement).configure(toggleVisibility),
   // links
-  LinkPlugin.withComponent(LinkElement),
+  LinkPlugin.withComponent(EditableLinkElement),
+  LinkPreviewPlugin,
   // the "@", "/" and ":" menus
   ...suggestionKit,
-  // media and previews keep their shape until their features plug in
-  ...storedKindsKit,
+  // media and uploads
+  ...mediaKit,
+  ...mediaInsertKit,
   // character marks
   BoldPlugin,
   ItalicPlugin,
@@ -94,8 +99,10 @@ export const editorKit = [
   // exit break: Ctrl+Enter after the top-level block, Ctrl+Shift+Enter before it
   ExitBreakPlugin.configure({ shortcuts: { insert: { keys: "mod+enter" }, insertBefore: { keys: "mod+shift+enter" } } }),
   TrailingBlockPlugin.configure({ options: { type: KEYS.p } }),
-  // pasted plain text is read as Markdown
+  // pasted plain text is read as Markdown; a pasted address alone becomes a link
   markdownPlugin,
+  LinkToolsPlugin,
+  BlockMenuStatePlugin,
   TextEditNormalisingPlugin,
   BlockPlaceholderPlugin.configure({ options: { placeholders: { [KEYS.p]: blockPlaceholderText() } } }),
 ];

@@ -20,7 +20,7 @@ import { BaseTogglePlugin } from "@platejs/toggle";
 import { KEYS } from "platejs";
 import { INDENTABLE_KINDS } from "./editor-kit";
 import { renderListItem } from "./list-blocks";
-import { LinkElement } from "./link-element";
+import { LinkElement } from "./links/link-element";
 import { markdownPlugin } from "./markdown";
 import { staticStoredKindsKit } from "./stored-kinds";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";

@@ -9,11 +9,10 @@ interface ElementProps {
 }
 
 /**
- * The node shape of stored kinds whose own features plug in later (mentions,
- * dates, formulas, media, previews, suggestion typing boxes). Without it the
- * editor would take an inline chip for a block and drop it while
- * normalising, losing content of documents written elsewhere. Each feature
- * replaces its entry here with its full plugin under the same key.
+ * The node shape of the kinds the read-only renderer draws without their
+ * editing plugins (mentions, dates, formulas, media, previews, suggestion
+ * typing boxes). Without it the renderer would take an inline chip for a
+ * block, losing content of documents written in the editor.
  */
 const BLOCK_VOID = ["img", "video", "audio", "file", "media_embed", "placeholder", "link-preview"];
 
@@ -50,12 +49,10 @@ function PendingBlock({ attributes, element, children }: ElementProps) {
 
 const blockVoid = (key: string) => createSlatePlugin({ key, node: { isElement: true, isVoid: true, component: PendingBlock } });
 
-export const storedKindsKit = BLOCK_VOID.map(blockVoid);
-
 export const staticStoredKindsKit = [
   ...STATIC_INLINE_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true, isVoid: true, component: InlineChip } })),
   ...STATIC_INLINE.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true }, render: { as: "span" } })),
   ...STATIC_BLOCK_VOID.map(blockVoid),
   ...STATIC_BLOCK.map((key) => createSlatePlugin({ key, node: { isElement: true, component: PendingBlock } })),
-  ...storedKindsKit,
+  ...BLOCK_VOID.map(blockVoid),
 ];

@@ -23,8 +23,11 @@ export function extractUrl(text: string): string | undefined {
   return cleaned;
 }
 
-/** The address of the first link of pasted HTML. */
-export function extractUrlFromHtml(html: string): string | undefined {
-  const href = new DOMParser().parseFromString(html, "text/html").querySelector("a[href]")?.getAttribute("href");
-  return href ? extractUrl(href) : undefined;
+/** The address of the first link of pasted HTML; with `plain`, only when that text is all the link holds. */
+export function extractUrlFromHtml(html: string, plain?: string): string | undefined {
+  const anchor = new DOMParser().parseFromString(html, "text/html").querySelector("a[href]");
+  const href = anchor?.getAttribute("href");
+  if (!href) return undefined;
+  if (plain && plain.trim() !== (anchor!.textContent ?? "").trim()) return undefined;
+  return extractUrl(href);
 }

@@ -8,8 +8,6 @@ export default defineConfig({
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**"],
     setupFiles: ["./vitest.setup.ts"],
-    // the formula plugin imports its style sheet, which only the bundler can read
-    server: { deps: { inline: [/@platejs\/math/] } },
     // Lazily loaded routes compile on first use; a loaded machine needs far more
     // than 5 s. The limit only stops a stuck test; nothing asserts on speed.
     testTimeout: 60_000,

@@ -5,6 +5,7 @@ import { sayTextLimit } from "../core/limits";
 import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
 import { EditorContextProvider, type EditorContextValue } from "./editor-context";
+import { openBlockMenuAt } from "./kit/block-tools/BlockContextMenu";
 import { EditorTools } from "./kit/block-tools/EditorTools";
 import { editorKit } from "./kit/editor-kit";
 import { useLinkPreviewAutoInsert } from "./kit/links/use-link-preview-auto-insert";
@@ -76,7 +77,14 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
       }}
     >
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
-        <EditorContent variant={variant} placeholder={placeholder} className={className} aria-label={rest["aria-label"]} onPaste={onPaste} />
+        <EditorContent
+          variant={variant}
+          placeholder={placeholder}
+          className={className}
+          aria-label={rest["aria-label"]}
+          onPaste={onPaste}
+          onContextMenu={readOnly ? undefined : (event) => openBlockMenuAt(editor, event)}
+        />
         {!readOnly && <EditorTools />}
       </EditorContainer>
     </Plate>

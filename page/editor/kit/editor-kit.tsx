@@ -28,10 +28,9 @@ import { columnKit } from "./blocks/layout";
 import { tocAndDateKit } from "./blocks/toc-and-date";
 import { suggestionKit } from "./suggestion/menus";
 import { renderListItem } from "./list-blocks";
-import { BlockMenuStatePlugin } from "./block-tools/block-menu-state";
+import { blockChromeKit } from "./block-tools/block-chrome";
 import { LinkPreviewPlugin } from "./links/link-preview-element";
 import { EditableLinkElement, LinkToolsPlugin } from "./links/link-tools";
-import { mediaInsertKit } from "./media/media-drop";
 import { mediaKit } from "./media/media-elements";
 import { markdownPlugin } from "./markdown";
 import { TextEditNormalisingPlugin } from "./text-edit-normalising";
@@ -79,7 +78,6 @@ export const editorKit = [
   ...suggestionKit,
   // media and uploads
   ...mediaKit,
-  ...mediaInsertKit,
   // character marks
   BoldPlugin,
   ItalicPlugin,
@@ -102,7 +100,8 @@ export const editorKit = [
   // pasted plain text is read as Markdown; a pasted address alone becomes a link
   markdownPlugin,
   LinkToolsPlugin,
-  BlockMenuStatePlugin,
+  // block selection, menus and dragging
+  ...blockChromeKit,
   TextEditNormalisingPlugin,
   BlockPlaceholderPlugin.configure({ options: { placeholders: { [KEYS.p]: blockPlaceholderText() } } }),
 ];

@@ -1,6 +1,5 @@
-import { EquationPlugin, InlineEquationPlugin } from "@platejs/math/react";
-import type { TElement } from "platejs";
-import { useEditorRef, useReadOnly, useSelected } from "platejs/react";
+import { KEYS, type TElement } from "platejs";
+import { createPlatePlugin, useEditorRef, useReadOnly, useSelected } from "platejs/react";
 import { Radical } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { cn, Popover, PopoverAnchor, PopoverContent } from "../../../core/ui";
@@ -117,4 +116,9 @@ export function InlineEquationElement({ attributes, element, children }: Element
   );
 }
 
-export const equationKit = [EquationPlugin.withComponent(EquationElement), InlineEquationPlugin.withComponent(InlineEquationElement)];
+// The formula plugins of the framework import the renderer up front; these
+// keep the same stored shape and load it with the first formula shown.
+export const equationKit = [
+  createPlatePlugin({ key: KEYS.equation, node: { isElement: true, isVoid: true, component: EquationElement } }),
+  createPlatePlugin({ key: KEYS.inlineEquation, node: { isElement: true, isInline: true, isVoid: true, component: InlineEquationElement } }),
+];

@@ -1,7 +1,7 @@
 import { Caption, CaptionPlugin, CaptionTextarea, showCaption } from "@platejs/caption/react";
 import { AudioPlugin, FilePlugin, ImagePlugin, MediaEmbedPlugin, PlaceholderPlugin, VideoPlugin } from "@platejs/media/react";
 import { Resizable, ResizeHandle } from "@platejs/resizable";
-import { KEYS, type TElement } from "platejs";
+import { KEYS, type Path, type TElement } from "platejs";
 import { useEditorRef, useReadOnly, type PlateEditor } from "platejs/react";
 import { AlignCenter, AlignLeft, AlignRight, Download, Expand, FileText, MessageSquareText, MoreHorizontal } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
@@ -12,8 +12,9 @@ import { safeLinkHref, safeMediaSrc } from "../../../core/links";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../../core/ui";
 import { downloadUrlWithToast, openExternal } from "../../../desktop-bridge";
 import { ChatVideoPlayer } from "../../../media";
-import { showBlockMenu } from "../block-tools/block-menu-state";
+import { BlockMenuPlugin, BlockSelectionPlugin } from "@platejs/selection/react";
 import { embedOf } from "./embed-address";
+import { insertMedia } from "./insert-media";
 import { ImagePreview, type PreviewImage } from "./ImagePreview";
 import { dropLocalPreview, localPreview } from "./local-previews";
 import { PlaceholderElement } from "./PlaceholderElement";
@@ -84,7 +85,10 @@ function MediaToolbar({ element, onExpand }: { element: TElement; onExpand?: () 
         type="button"
         className={button}
         aria-label={t("media_viewer.more_actions", "Mais ações")}
-        onClick={(event) => showBlockMenu(editor, String(element.id), { x: event.clientX, y: event.clientY })}
+        onClick={(event) => {
+          editor.getApi(BlockSelectionPlugin).blockSelection.set(String(element.id));
+          editor.getApi(BlockMenuPlugin).blockMenu.showContextMenu(String(element.id), { x: event.clientX, y: event.clientY });
+        }}
       >
         <MoreHorizontal className="size-4" />
       </button>
@@ -241,6 +245,14 @@ export const mediaKit = [
   AudioPlugin.withComponent(AudioElement),
   FilePlugin.withComponent(FileElement),
   MediaEmbedPlugin.withComponent(MediaEmbedElement),
-  PlaceholderPlugin.configure({ options: { disableEmptyPlaceholder: true } }).withComponent(PlaceholderElement),
+  // every way files arrive (the framework's paste included) goes through insertMedia and its limits
+  PlaceholderPlugin.configure({ options: { disableEmptyPlaceholder: true } })
+    .withComponent(PlaceholderElement)
+    .extendEditorTransforms(({ editor }) => ({
+      insert: {
+        media: (files: FileList, options?: { at?: Path; nextBlock?: boolean }) =>
+          insertMedia(editor, files, { at: options?.at, nextBlock: options?.at ? (options.nextBlock ?? true) : true }),
+      },
+    })),
   CaptionPlugin.configure({ options: { query: { allow: MEDIA_KINDS } } }),
 ];

@@ -51,6 +51,12 @@ describe("editor files", () => {
     expect((await fetch(`${t.url}/api/editor-files/..%2F..%2Fetc`)).status).toBe(404);
   });
 
+  it("go with the demo data when it is restored", async () => {
+    expect((await store("owner", { note_id: String(noteId(NOTES_DEMO.plan)) })).status).toBe(200);
+    expect((await fetch(`${t.url}/api/__test/reset`, { method: "POST" })).status).toBe(200);
+    expect(one<{ n: number }>("SELECT COUNT(*) AS n FROM editor_files").n).toBe(0);
+  });
+
   it("needs a signed-in caller", async () => {
     const form = new FormData();
     form.append("file", new Blob([PNG]), "a.png");

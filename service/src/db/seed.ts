@@ -67,6 +67,7 @@ const DATA_TABLES = [
   "presence_connections",
   "notification_preferences",
   "notifications",
+  "editor_files",
   "annexes",
   "upload_parts",
   "uploads",

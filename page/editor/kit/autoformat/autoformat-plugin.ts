@@ -65,6 +65,9 @@ function apply(editor: SlateEditor, action: AutoformatAction, context: InsertTex
           editor.tf.insertNodes({ type: KEYS.p, children: [{ text: "" }] }, { at: PathApi.next(entry[1]), select: true });
         }
         toggleCodeBlock(editor);
+        // a new block guesses its language, so it is coloured from the first line
+        const code = editor.api.above({ match: { type: KEYS.codeBlock } });
+        if (code) editor.tf.setNodes({ lang: "auto" }, { at: code[1] });
         return;
       }
       case "toggle": {

@@ -24,7 +24,8 @@ export function elementFor(kind: InsertKind): TElement | TElement[] {
     case "action_three_columns":
       return { type: KEYS.columnGroup, children: [0, 1, 2].map(() => ({ type: KEYS.column, width: equalWidth(3), children: [paragraph()] })) };
     case "code_block":
-      return { type: KEYS.codeBlock, children: [{ type: KEYS.codeLine, children: empty() }] };
+      // a new block guesses its language, so it is coloured from the first line
+      return { type: KEYS.codeBlock, lang: "auto", children: [{ type: KEYS.codeLine, children: empty() }] };
     case "table":
       return { type: KEYS.table, children: [0, 1].map(() => ({ type: KEYS.tr, children: [0, 1].map(() => ({ type: KEYS.td, children: [paragraph()] })) })) };
     case "equation":

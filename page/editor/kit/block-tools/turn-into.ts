@@ -81,7 +81,7 @@ export function turnBlockInto(editor: SlateEditor, kind: BlockKind, path: Path) 
   if (kind === "code_block") {
     if (block.type === KEYS.codeBlock) return;
     editor.tf.setNodes({ type: KEYS.codeLine }, { at: path });
-    editor.tf.wrapNodes({ type: KEYS.codeBlock, children: [] }, { at: path });
+    editor.tf.wrapNodes({ type: KEYS.codeBlock, lang: "auto", children: [] }, { at: path });
     return;
   }
   if (block.type !== kind) editor.tf.setNodes({ type: kind }, { at: path });

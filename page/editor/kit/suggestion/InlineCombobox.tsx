@@ -61,6 +61,12 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
   const { props: inputProps, removeInput } = useComboboxInput({ ref: inputRef, cursorState, cancelInputOnBlur: false, onCancelInput });
 
   const settled = useSettled(typed, settleMs);
+  // the editor takes focus back once more after it draws the new box; the box takes it for good a frame later
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => inputRef.current?.focus());
+    return () => cancelAnimationFrame(frame);
+  }, []);
+
   const shown = useMemo(() => items(typed, settled), [items, typed, settled]);
   useEffect(() => setActive(0), [typed]);
   const open = showMenu ? showMenu(typed) : true;

@@ -36,6 +36,11 @@ function blocksToMove(editor: PlateEditor, element: TElement): string[] {
 }
 
 function BlockGutter({ element, path, children }: { element: TElement; path: Path; children: ReactNode }) {
+  const readOnly = useReadOnly();
+  return readOnly ? children : <EditableGutter element={element} path={path}>{children}</EditableGutter>;
+}
+
+function EditableGutter({ element, path, children }: { element: TElement; path: Path; children: ReactNode }) {
   const editor = useEditorRef();
   const selected = useBlockSelected();
   const { isDragging, nodeRef, handleRef } = useDraggable({ element });
@@ -90,15 +95,11 @@ function BlockGutter({ element, path, children }: { element: TElement; path: Pat
 
 const withGutter: RenderNodeWrapper = ({ editor, element, path }) => {
   if (!element.id || !takesGrip(editor as PlateEditor, element, path)) return;
-  return function Gutter({ children }) {
-    const readOnly = useReadOnly();
-    if (readOnly) return children;
-    return (
-      <BlockGutter element={element} path={path}>
-        {children}
-      </BlockGutter>
-    );
-  };
+  return ({ children }) => (
+    <BlockGutter element={element} path={path}>
+      {children}
+    </BlockGutter>
+  );
 };
 
 function DragProvider({ children }: { children: ReactNode }) {

@@ -24,7 +24,10 @@ export const pushClient: Pusher = new PushConnection(settings.pushKey, {
   wsPort: settings.pushPort,
   wssPort: settings.pushPort,
   forceTLS: settings.pushTls,
-  enabledTransports: ["ws", "wss"],
+  // "ws" alone follows forceTLS. With "wss" enabled too, pusher-js opens a
+  // second, TLS socket beside a plain one still connecting after 2 s (a loaded
+  // machine at start): two sockets to one server, one bound to fail.
+  enabledTransports: ["ws"],
   disableStats: true,
   activityTimeout: 30_000,
   pongTimeout: 10_000,

@@ -12,7 +12,7 @@ const noteId = (uuid: string) => one<{ id: number }>("SELECT id FROM notes WHERE
 function store(who: keyof typeof tokens, fields: Record<string, string>, bytes: Buffer | string = PNG, name = "foto.png", type = "image/png") {
   const form = new FormData();
   for (const [key, value] of Object.entries(fields)) form.append(key, value);
-  form.append("file", new Blob([bytes], { type }), name);
+  form.append("file", new Blob([typeof bytes === "string" ? bytes : new Uint8Array(bytes)], { type }), name);
   return fetch(`${t.url}/api/annotation/store-file`, { method: "POST", body: form, headers: { Authorization: `Bearer ${tokens[who]}`, ...scope } });
 }
 
@@ -59,7 +59,7 @@ describe("editor files", () => {
 
   it("needs a signed-in caller", async () => {
     const form = new FormData();
-    form.append("file", new Blob([PNG]), "a.png");
+    form.append("file", new Blob([new Uint8Array(PNG)]), "a.png");
     expect((await fetch(`${t.url}/api/annotation/store-file`, { method: "POST", body: form, headers: scope })).status).toBe(401);
   });
 });

@@ -2,7 +2,7 @@ import { showCaption } from "@platejs/caption/react";
 import { BLOCK_CONTEXT_MENU_ID, BlockMenuPlugin, BlockSelectionPlugin, duplicateBlockSelectionNodes, removeBlockSelectionNodes } from "@platejs/selection/react";
 import { KEYS, NodeApi, TextApi, type TElement } from "platejs";
 import { useEditorRef, usePluginOption, type PlateEditor } from "platejs/react";
-import { useRef, useState, type MouseEvent, type ReactNode } from "react";
+import { useState, type MouseEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import {
   DropdownMenu,
@@ -61,7 +61,6 @@ export function BlockContextMenu() {
   const openId = usePluginOption(BlockMenuPlugin, "openId");
   const position = usePluginOption(BlockMenuPlugin, "position");
   const [search, setSearch] = useState("");
-  const picker = useRef<HTMLInputElement>(null);
   const [pickKind, setPickKind] = useState<"image/*" | "video/*">("image/*");
   const open = openId !== null;
   const blocks = open ? selectedBlocks(editor) : [];
@@ -83,7 +82,7 @@ export function BlockContextMenu() {
     setPickKind(accept);
     const last = blocks.at(-1);
     if (last) editor.tf.select(editor.api.end(last[1]));
-    requestAnimationFrame(() => picker.current?.click());
+    requestAnimationFrame(() => document.querySelector<HTMLInputElement>('[data-slot="block-menu-picker"]')?.click());
   };
   const setColor = (key: "color" | "backgroundColor", value: string) => {
     for (const [, path] of blocks) editor.tf.setNodes({ [key]: value }, { at: { anchor: editor.api.start(path)!, focus: editor.api.end(path)! }, match: TextApi.isText, split: true });
@@ -162,7 +161,7 @@ export function BlockContextMenu() {
   return (
     <>
       <input
-        ref={picker}
+        data-slot="block-menu-picker"
         type="file"
         multiple
         hidden

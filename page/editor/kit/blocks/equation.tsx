@@ -85,11 +85,14 @@ export function InlineEquationElement({ attributes, element, children }: Element
   const editor = useEditorRef();
   const readOnly = useReadOnly();
   const selected = useSelected();
+  // "Done" closes the popover until the equation is selected again
   const [closed, setClosed] = useState(false);
-  const open = selected && !closed && !readOnly && editor.api.isCollapsed();
-  useEffect(() => {
+  const [wasSelected, setWasSelected] = useState(selected);
+  if (wasSelected !== selected) {
+    setWasSelected(selected);
     if (!selected) setClosed(false);
-  }, [selected]);
+  }
+  const open = selected && !closed && !readOnly && editor.api.isCollapsed();
   const expression = expressionOf(element);
   const done = () => {
     setClosed(true);

@@ -37,20 +37,20 @@ function findPreview(editor: PlateEditor, id: unknown) {
 function usePreviewLoad(element: TElement): "idle" | "loading" | "failed" {
   const editor = useEditorRef();
   const url = typeof element.url === "string" ? element.url : "";
-  const [status, setStatus] = useState<"idle" | "loading" | "failed">(needsFetch(element) ? "loading" : "idle");
+  const [outcome, setOutcome] = useState<{ url: string; status: "idle" | "failed" } | null>(null);
   const shouldFetch = needsFetch(element);
+  const status = outcome?.url === url ? outcome.status : shouldFetch ? "loading" : "idle";
   useEffect(() => {
     if (!shouldFetch) return;
     let current = true;
-    setStatus("loading");
     fetchLinkPreview(url)
       .then((data) => {
         if (!current) return;
         const path = findPreview(editor, element.id);
         if (path) editor.tf.withoutSaving(() => editor.tf.setNodes({ title: data.title, description: data.description, image: data.image, siteName: data.siteName, favicon: data.favicon }, { at: path }));
-        setStatus("idle");
+        setOutcome({ url, status: "idle" });
       })
-      .catch(() => current && setStatus("failed"));
+      .catch(() => current && setOutcome({ url, status: "failed" }));
     return () => {
       current = false;
     };

@@ -1,7 +1,7 @@
 import { KEYS, type SlateEditor, type TElement } from "platejs";
 import { createPlatePlugin, useEditorRef, usePluginOption, type PlateEditor } from "platejs/react";
 import { Copy, Link2, Pencil } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { getPublicOrigin } from "../../../core/links";
 import { HoverCard, HoverCardContent, HoverCardTrigger, toast } from "../../../core/ui";
@@ -127,14 +127,13 @@ export function LinkEditor() {
   const editor = useEditorRef();
   const editing = usePluginOption(LinkToolsPlugin, "editing");
   const [typed, setTyped] = useState("");
-  const [rect, setRect] = useState<DOMRect | null>(null);
-  const saved = useRef(editor.selection);
-  useEffect(() => {
-    if (!editing) return;
-    saved.current = editor.selection;
+  const [opened, setOpened] = useState<{ for: object; rect: DOMRect | null; selection: typeof editor.selection } | null>(null);
+  if (editing && opened?.for !== editing) {
+    setOpened({ for: editing, rect: selectionRect(editor), selection: editor.selection });
     setTyped(editing.url);
-    setRect(selectionRect(editor));
-  }, [editing, editor]);
+  }
+  const rect = opened?.rect;
+  const saved = { current: opened?.selection ?? null };
   if (!editing || !rect) return null;
   const close = () => {
     editor.setOption(LinkToolsPlugin, "editing", null);

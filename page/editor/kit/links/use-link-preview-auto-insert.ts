@@ -35,5 +35,5 @@ export function useLinkPreviewAutoInsert(editor: PlateEditor, initial: readonly 
     },
     [editor],
   );
-  return { previewed: previewed.current, detectAndInsertPreviews };
+  return { detectAndInsertPreviews };
 }

@@ -90,7 +90,10 @@ function useEditorUpload(element: TElement, kind: MediaKind) {
         context?.onUploadingChange?.(false);
       });
   };
-  return { state, start, size };
+  const measure = (next: { width: number; height: number }) => {
+    size.current = next;
+  };
+  return { state, start, measure };
 }
 
 export function PlaceholderElement({ attributes, element, children }: ElementProps) {
@@ -99,7 +102,7 @@ export function PlaceholderElement({ attributes, element, children }: ElementPro
   const selected = useSelected();
   const kind = kindOf(element);
   const texts = TEXTS[kind];
-  const { state, start, size } = useEditorUpload(element, kind);
+  const { state, start, measure } = useEditorUpload(element, kind);
   const started = useRef(false);
   const picker = useRef<HTMLInputElement>(null);
   const [tab, setTab] = useState<"upload" | "embed">("upload");
@@ -153,7 +156,7 @@ export function PlaceholderElement({ attributes, element, children }: ElementPro
             src={preview}
             alt=""
             className="w-full brightness-50"
-            onLoad={(event) => (size.current = { width: event.currentTarget.naturalWidth, height: event.currentTarget.naturalHeight })}
+            onLoad={(event) => measure({ width: event.currentTarget.naturalWidth, height: event.currentTarget.naturalHeight })}
           />
           <span className="absolute inset-0 flex items-center justify-center gap-2 text-white">
             <Loader2 className="size-5 animate-spin" aria-hidden="true" />

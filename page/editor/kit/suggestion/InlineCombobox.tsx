@@ -49,7 +49,9 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
   const [hovered, setHovered] = useState<string>();
   const cursorState = useHTMLInputCursorState(inputRef);
   const typedRef = useRef(typed);
-  typedRef.current = typed;
+  useEffect(() => {
+    typedRef.current = typed;
+  }, [typed]);
 
   const onCancelInput: UseComboboxInputOptions["onCancelInput"] = (cause) => {
     if (cause === "backspace" || !editor.selection) return;
@@ -68,7 +70,12 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
   }, []);
 
   const shown = useMemo(() => items(typed, settled), [items, typed, settled]);
-  useEffect(() => setActive(0), [typed]);
+  // a new text starts the highlight at the first row again
+  const [activeFor, setActiveFor] = useState(typed);
+  if (activeFor !== typed) {
+    setActiveFor(typed);
+    setActive(0);
+  }
   const open = showMenu ? showMenu(typed) : true;
 
   const run = (item: MenuItem) => {

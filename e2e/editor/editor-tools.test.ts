@@ -81,7 +81,7 @@ test("mentions, the slash menu, tables and columns in a note, kept after a reloa
   await page.keyboard.type("Próximos passos");
   await expect(noteBody(page).locator("h1")).toHaveCount(headings + 1);
   await expect(noteBody(page).locator("h1").last()).toHaveText("Próximos passos");
-  const blocks = (await noteBody(page).locator('[data-slot="block-chrome"]').allInnerTexts()).map((text) => text.trim());
+  const blocks = (await noteBody(page).locator('[data-block-id]').allInnerTexts()).map((text) => text.trim());
   expect(blocks[blocks.indexOf("Próximos passos") - 1]).not.toBe("");
 
   await page.keyboard.press("Enter");
@@ -104,7 +104,7 @@ test("mentions, the slash menu, tables and columns in a note, kept after a reloa
 
 test("dropped pictures upload into place, one undo takes the last back, six files are refused", async ({ page }) => {
   await openPlan(page);
-  const target = noteBody(page).locator('[data-slot="block-chrome"]').last();
+  const target = noteBody(page).locator('[data-block-id]').last();
   await dropFiles(target, [1, 2, 3, 4, 5, 6].map((n) => ({ name: `f${n}.png`, type: "image/png", base64: PNG })));
   await expect(toast(page, "The maximum number of files is 5")).toBeVisible();
   await expect(noteBody(page).locator('[data-slot="media-placeholder"]')).toHaveCount(0);
@@ -125,9 +125,9 @@ test("dropped pictures upload into place, one undo takes the last back, six file
   await saved(page);
 
   await page.unroute("**/api/annotation/store-file");
-  await dropFiles(noteBody(page).locator('[data-slot="block-chrome"]').last(), [{ name: "uma.png", type: "image/png", base64: PNG }]);
+  await dropFiles(noteBody(page).locator('[data-block-id]').last(), [{ name: "uma.png", type: "image/png", base64: PNG }]);
   await expect(noteBody(page).locator('[data-slot="media-img"]')).toHaveCount(4);
-  await noteBody(page).locator('[data-slot="block-chrome"]').last().click();
+  await noteBody(page).locator('[data-block-id]').last().click();
   await page.keyboard.press("Control+z");
   await expect(noteBody(page).locator('[data-slot="media-img"]')).toHaveCount(3);
   await expect(noteBody(page).locator('[data-slot="media-placeholder"]')).toHaveCount(0);

@@ -2,7 +2,7 @@ import { DndPlugin, useDraggable, useDropLine } from "@platejs/dnd";
 import { expandListItemsWithChildren } from "@platejs/list";
 import { BlockMenuPlugin, BlockSelectionPlugin, useBlockSelected } from "@platejs/selection/react";
 import { KEYS, PathApi, type Path, type TElement } from "platejs";
-import { useEditorRef, useReadOnly, type PlateEditor, type RenderNodeWrapper } from "platejs/react";
+import { useEditorRef, useReadOnly, type PlateEditor } from "platejs/react";
 import { GripVertical, Plus } from "lucide-react";
 import type { ReactNode } from "react";
 import { DndProvider } from "react-dnd";
@@ -35,12 +35,7 @@ function blocksToMove(editor: PlateEditor, element: TElement): string[] {
   return expanded.map(([node]) => String(node.id));
 }
 
-function BlockGutter({ element, path, children }: { element: TElement; path: Path; children: ReactNode }) {
-  const readOnly = useReadOnly();
-  return readOnly ? children : <EditableGutter element={element} path={path}>{children}</EditableGutter>;
-}
-
-function EditableGutter({ element, path, children }: { element: TElement; path: Path; children: ReactNode }) {
+function EditableGutter({ element, path }: { element: TElement; path: Path }) {
   const editor = useEditorRef();
   const selected = useBlockSelected();
   const { isDragging, nodeRef, handleRef } = useDraggable({ element });
@@ -63,8 +58,15 @@ function EditableGutter({ element, path, children }: { element: TElement; path: 
   };
 
   return (
-    <div ref={nodeRef} data-slot="block-chrome" className={cn("group/block relative", isDragging && "opacity-50")}>
-      <div contentEditable={false} className="absolute -left-14 top-0 hidden h-6 items-center gap-0.5 group-hover/block:flex" style={{ marginTop: "calc(max(0px, (1lh - 24px) / 2))" }}>
+    <span
+      ref={(node) => {
+        nodeRef.current = (node?.parentElement as HTMLDivElement | null) ?? null;
+      }}
+      contentEditable={false}
+      data-slot="block-chrome"
+      className={cn("absolute inset-0 block select-none [pointer-events:none]", isDragging && "opacity-50")}
+    >
+      <span data-slot="block-gutter" className="pointer-events-auto absolute -left-14 top-0 h-6 items-center gap-0.5" style={{ marginTop: "calc(max(0px, (1lh - 24px) / 2))" }}>
         {inColumnOrTop && (
           <button type="button" data-slot="block-add" aria-label="Click to add below" title={"Click to add below\nOption-click to add above"} onClick={(event) => add(event.altKey)} className="grid size-6 place-items-center rounded text-muted-foreground hover:bg-muted">
             <Plus className="size-4" />
@@ -85,22 +87,20 @@ function EditableGutter({ element, path, children }: { element: TElement; path: 
         >
           <GripVertical className="size-4" />
         </button>
-      </div>
-      {children}
-      {selected && <div contentEditable={false} data-slot="block-selected" className="pointer-events-none absolute inset-0 rounded-sm bg-[var(--color-vorn)]/10" />}
-      {dropLine && <div contentEditable={false} data-slot="drop-line" className={cn("absolute inset-x-0 h-0.5 bg-[var(--color-vorn)]", dropLine === "top" ? "-top-px" : "-bottom-px")} />}
-    </div>
+      </span>
+      {selected && <span data-slot="block-selected" className="absolute inset-0 block rounded-sm bg-[var(--color-vorn)]/10" />}
+      {dropLine && <span data-slot="drop-line" className={cn("absolute inset-x-0 block h-0.5 bg-[var(--color-vorn)]", dropLine === "top" ? "-top-px" : "-bottom-px")} />}
+    </span>
   );
 }
 
-const withGutter: RenderNodeWrapper = ({ editor, element, path }) => {
-  if (!element.id || !takesGrip(editor as PlateEditor, element, path)) return;
-  return ({ children }) => (
-    <BlockGutter element={element} path={path}>
-      {children}
-    </BlockGutter>
-  );
-};
+function GutterInside({ editor, element, path }: { editor: PlateEditor; element: TElement; path: Path }) {
+  const readOnly = useReadOnly();
+  if (readOnly || !element.id || !takesGrip(editor, element, path)) return null;
+  return <EditableGutter element={element} path={path} />;
+}
+
+const withGutterInside = (props: { editor: PlateEditor; element: TElement; path: Path }) => <GutterInside {...props} />;
 
 function DragProvider({ children }: { children: ReactNode }) {
   return <DndProvider backend={HTML5Backend}>{children}</DndProvider>;
@@ -109,7 +109,8 @@ function DragProvider({ children }: { children: ReactNode }) {
 /** Block selection, the grips with their "+" and dragging blocks to another place. */
 export const blockChromeKit = [
   BlockSelectionPlugin.configure({
-    options: { enableContextMenu: true, isSelectable: (element) => !NOT_SELECTABLE.has(element.type) },
+    // Mod+A keeps selecting the text, as the hosts' clearing relies on
+    options: { enableContextMenu: true, disableSelectAll: true, isSelectable: (element) => !NOT_SELECTABLE.has(element.type) },
   }),
   BlockMenuPlugin,
   DndPlugin.configure({
@@ -117,6 +118,7 @@ export const blockChromeKit = [
       enableScroller: true,
       onDropFiles: ({ editor, dragItem, target }) => insertMedia(editor, dragItem.files, { at: target, nextBlock: false }),
     },
-    render: { aboveNodes: withGutter, aboveSlate: DragProvider },
+    // the grips sit inside each block (no wrapper), so the blocks stay siblings in the page
+    render: { belowRootNodes: withGutterInside, aboveSlate: DragProvider },
   }),
 ];

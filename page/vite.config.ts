@@ -1,4 +1,6 @@
 import { build, defineConfig, type Plugin, type Rolldown } from "vite";
+import { createHash } from "node:crypto";
+import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
@@ -161,7 +163,11 @@ function planSignedInChunk(): Plugin {
   };
 }
 
+/** The stand-in's fake support chat script, whose hash the default build pins. */
+const fakeSupportWidget = readFileSync(fileURLToPath(new URL("../service/fixtures/support-widget/embed.js", import.meta.url)));
+
 export default defineConfig({
+  define: { __SUPPORT_WIDGET_FAKE_INTEGRITY__: JSON.stringify(`sha384-${createHash("sha384").update(fakeSupportWidget).digest("base64")}`) },
   plugins: [react(), tailwindcss(), preloadFirstScreen(), preloadSignedInStart(), ...(planning ? [] : [planSignedInChunk(), pwa])],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {

@@ -9,8 +9,8 @@
 //   (d) 200 pushed card.updated events in one second: main-thread time;
 //   (e) the page's JS heap (after a collection) with the 4,000-card board open,
 //       the board row scrolled through sideways and every column once to its end.
-// Run: npx tsx bench/board/run.ts (the page built in page/dist; under
-// scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_PROFILE=FILE saves a
+// Run: npx tsx bench/board/run.ts (the page built in page/dist, or the build
+// in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
 // the drop only) for the DevTools performance panel.
 import fs from "node:fs";
@@ -30,7 +30,7 @@ const WATCH_TILES = `(() => {
   const seen = () => document.querySelector('[data-slot="card-tile"]');
   const mark = () => requestAnimationFrame(() => setTimeout(() => { if (window.__tilesMs === undefined) window.__tilesMs = performance.now(); }, 0));
   const observer = new MutationObserver(() => {
-    if (window.__frameMs === undefined && document.querySelector('[data-slot="board-toolbar"]')) window.__frameMs = performance.now();
+    if (window.__frameMs === undefined && document.querySelector('[data-slot="kanban-board"]')) window.__frameMs = performance.now();
     if (seen()) { observer.disconnect(); mark(); }
   });
   observer.observe(document, { childList: true, subtree: true });
@@ -229,8 +229,9 @@ async function heapScrolledThrough(context: BrowserContext, url: string) {
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");
-  const standIn = await startStandIn({ port: STAND_IN_PORT });
+  const dist = process.env.VORN_BENCH_PAGE_DIST ?? path.join(process.cwd(), "page", "dist");
+  if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`${dist} is missing: build the page first`);
+  const standIn = await startStandIn({ port: STAND_IN_PORT, pageDist: dist });
   const base = standIn.baseUrl;
   try {
     const big = await call(base, "POST", "/api/__test/large-board", undefined, { columns: 20, cards: 4000 });
@@ -255,7 +256,7 @@ async function main() {
       const drag = await dragAcross(b.context, url(big.environment.uuid), "Etapa 1", "Etapa 2");
       const pushed = await pushedUpdates(b.context, base, url(big.environment.uuid), { id: bigBoard.id, enterpriseId: bigBoard.enterprise_id }, cardIds);
       const heap = await heapScrolledThrough(b.context, url(big.environment.uuid));
-      console.log("kanban board in Chromium, 20 columns and 4,000 cards (one run; scroll on a column of 1,000 cards)");
+      console.log("kanban board in Chromium, 20 columns and 4,000 cards (one run; scroll on a column of 1,000 cards): %s", dist);
       row("(a) first tiles painted, from the service", first.fromService, "< 1000 ms", "ms");
       row("(a) first tiles painted, from the local database", first.fromLocal, "< 300 ms", "ms");
       console.log(

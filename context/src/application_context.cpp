@@ -81,8 +81,8 @@ ServiceSettings service_settings() {
 }  // namespace
 
 std::string page_content_security_policy(const AssetTable& assets, std::string_view service_origin,
-                                         std::string_view push_origin,
-                                         std::string_view gif_origin) {
+                                         std::string_view push_origin, std::string_view gif_origin,
+                                         std::string_view support_widget_origin) {
   std::string scripts = "'self' 'wasm-unsafe-eval'";
   for (const auto hash : assets.script_hashes_for("/index.html")) {
     scripts += ' ';
@@ -92,7 +92,11 @@ std::string page_content_security_policy(const AssetTable& assets, std::string_v
   const std::string push(push_origin);
   std::string connect = "'self' " + service + " " + push;
   if (!gif_origin.empty() && gif_origin != service_origin) connect += " " + std::string(gif_origin);
-  return "script-src " + scripts + "; object-src 'none'; base-uri 'self'; frame-src " + service +
+  std::string frames = service;
+  if (!support_widget_origin.empty() && support_widget_origin != service_origin) {
+    frames += " " + std::string(support_widget_origin);
+  }
+  return "script-src " + scripts + "; object-src 'none'; base-uri 'self'; frame-src " + frames +
          "; connect-src " + connect + " blob: data:";
 }
 
@@ -115,8 +119,8 @@ ApplicationContext build_application_context(AssetTable assets) {
   c.package.crate_name = "app";
   c.permissions = context::build_command_permission_table();
   c.default_window_icon = default_window_icon();
-  c.content_security_policy = page_content_security_policy(c.assets, VORN_SERVICE_ORIGIN,
-                                                           VORN_PUSH_ORIGIN, VORN_GIF_ORIGIN);
+  c.content_security_policy = page_content_security_policy(
+      c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN, VORN_GIF_ORIGIN, VORN_SUPPORT_WIDGET_ORIGIN);
   return c;
 }
 

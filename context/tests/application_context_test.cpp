@@ -63,7 +63,8 @@ TEST(ApplicationContext, ThePageRunsUnderAPolicyLimitedToItselfAndTheService) {
       "; connect-src 'self' http://127.0.0.1:8787 ws://127.0.0.1:8787 blob: data:"));
   EXPECT_EQ(policy.find("unsafe-inline"), std::string::npos);
   EXPECT_EQ(context_thread_main(table).content_security_policy,
-            page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787"));
+            page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787", "",
+                                         "http://localhost:8787"));
 }
 
 TEST(ApplicationContext, AGifSearchElsewhereIsTheOnlyOtherPlaceThePageMayCall) {
@@ -77,6 +78,21 @@ TEST(ApplicationContext, AGifSearchElsewhereIsTheOnlyOtherPlaceThePageMayCall) {
                                    "https://api.vorn.test")
           .ends_with(
               "; connect-src 'self' https://api.vorn.test wss://push.vorn.test blob: data:"));
+}
+
+TEST(ApplicationContext, TheSupportChatMayBeFramedButNeverRunAScriptInThePage) {
+  const AssetTable table = embedded_assets();
+  const std::string policy = page_content_security_policy(
+      table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787", "", "https://chat.example.test");
+  EXPECT_NE(policy.find("; frame-src http://127.0.0.1:8787 https://chat.example.test;"),
+            std::string::npos)
+      << policy;
+  EXPECT_EQ(policy.find("chat.example.test"), policy.rfind("chat.example.test")) << policy;
+  const std::string scripts = policy.substr(0, policy.find(';'));
+  EXPECT_EQ(scripts.find("chat.example.test"), std::string::npos);
+  EXPECT_EQ(
+      page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787", "", ""),
+      page_content_security_policy(table, "http://127.0.0.1:8787", "ws://127.0.0.1:8787"));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ test("the first eight cards of each column load, and show from the local databas
   const loaded = (await page.evaluate((env) => (window as any).vornDb.boardData.loadBoard(env), product.id)) as { pipelines: BoardColumn[] };
   expect(loaded.pipelines.map((c) => c.name)).toEqual(["Backlog", "Em progresso", "Revisão", "Concluído"]);
   expect(loaded.pipelines.map((c) => [c.cards.data.length, c.cards.total])).toEqual([
-    [8, 13],
+    [8, 16],
     [8, 9],
     [5, 5],
     [4, 4],
@@ -79,11 +79,11 @@ test("the first eight cards of each column load, and show from the local databas
   const pages = (await page.evaluate(([env, column]) => (window as any).vornDb.boardData.loadColumn(env, column), [product.id, backlog.id] as const)) as {
     pages: { cards: unknown[] }[];
   };
-  expect(pages.pages.map((p) => p.cards.length)).toEqual([8, 5]);
+  expect(pages.pages.map((p) => p.cards.length)).toEqual([8, 8]);
   // the write-back lands in the background
   await expect
     .poll(() => page.evaluate(() => (window as any).vornDb.stats() as Promise<Record<string, number>>))
-    .toMatchObject({ pipelines: 4, cardPivots: 13 + 8 + 5 + 4 });
+    .toMatchObject({ pipelines: 4, cardPivots: 16 + 8 + 5 + 4 });
 
   // the service goes out of reach and the page starts again
   await page.context().route("**/api/**", (route) => route.abort("connectionrefused"));
@@ -96,14 +96,14 @@ test("the first eight cards of each column load, and show from the local databas
 
   const log = await seedLog(page);
   expect(log).toContainEqual(expect.objectContaining({ fonte: "board", alvo: product.id, resultado: "semeado", detalhe: { colunas: 4 } }));
-  expect(log).toContainEqual(expect.objectContaining({ fonte: "coluna", alvo: backlog.id, resultado: "semeado", detalhe: { cards: 8, total: 13 } }));
+  expect(log).toContainEqual(expect.objectContaining({ fonte: "coluna", alvo: backlog.id, resultado: "semeado", detalhe: { cards: 8, total: 16 } }));
   const summary = (await page.evaluate(() => (window as any).vornDb.seedSummary())) as Record<string, number>;
   expect(summary["board:semeado"]).toBeGreaterThanOrEqual(1);
   expect(summary["coluna:semeado"]).toBeGreaterThanOrEqual(1);
 
   const seeded = (await page.evaluate((env) => (window as any).vornDb.boardData.board(env), product.id)) as { pipelines: BoardColumn[] };
   expect(seeded.pipelines.map((c) => [c.name, c.cards.data.length, c.cards.total])).toEqual([
-    ["Backlog", 8, 13],
+    ["Backlog", 8, 16],
     ["Em progresso", 8, 9],
     ["Revisão", 5, 5],
     ["Concluído", 4, 4],
@@ -113,7 +113,7 @@ test("the first eight cards of each column load, and show from the local databas
     pages: { cards: unknown[]; total: number; lastPage: number; hasMore: boolean }[];
   };
   expect(column.pages).toHaveLength(1);
-  expect(column.pages[0]).toMatchObject({ total: 13, lastPage: 2, hasMore: true });
+  expect(column.pages[0]).toMatchObject({ total: 16, lastPage: 2, hasMore: true });
   expect(column.pages[0]!.cards).toHaveLength(8);
 });
 

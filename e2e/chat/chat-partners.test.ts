@@ -37,7 +37,10 @@ test("the connections directory lists the pending invite and the partner's peopl
   const people = page.locator('[data-slot="directory-list"][data-variant="people"]');
   await expect(people.getByText("Sua empresa", { exact: true })).toBeVisible();
   await expect(people.getByText("Pessoas de empresas parceiras")).toBeVisible();
-  await expect(people.locator('[data-slot="partner-people"] [data-slot="partner-person-row"]')).toHaveText([/Paula Parceira/, /Pedro Parceiro/]);
+  // the seed's chat with Paula is a chat row of the partner group; Pedro, not talked to yet, a person row
+  const partnerGroup = people.locator('[data-slot="partner-people"]');
+  await expect(partnerGroup.locator('[data-slot="directory-row"]')).toHaveText([/Paula Parceira.*Parceira/]);
+  await expect(partnerGroup.locator('[data-slot="partner-person-row"]')).toHaveText([/Pedro Parceiro/]);
   await page.screenshot({ path: info.outputPath("people.png") });
 
   // a person's card comes on hovering their row and offers the message and the favourite
@@ -53,5 +56,23 @@ test("the connections directory lists the pending invite and the partner's peopl
   await expect(marcos.getByLabel("Favorito")).toBeVisible();
   await page.mouse.move(1200, 800);
   await expect(card).toHaveCount(0);
+  await context.close();
+});
+
+test("choosing a partner's person opens a direct chat, which the partner sees under their own company", async ({ browser }) => {
+  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  await useDemoSession(context, "owner@demo.vorn.test");
+  const page = await context.newPage();
+  await page.goto(`/c/${COMPANY}/chat/directories/people`);
+  await companyPageShown(page);
+  await page.locator('[data-slot="partner-people"] [data-slot="partner-person-row"]', { hasText: "Pedro Parceiro" }).click();
+  await expect(page).toHaveURL(/\/chat\/\d+\/messages/);
+  const chatId = /\/chat\/(\d+)\//.exec(page.url())![1];
+  await expect(page.locator('[data-slot="page-header"] h1')).toContainText("Pedro Parceiro");
+
+  const pedro = await callStandInOk("POST", "/api/auth", { body: { email: "equipe@parceira.vorn.test", password: "Demo1234" } });
+  const theirs = await callStandInOk("GET", "/api/chats/directories", { token: pedro.token, headers: { "X-Enterprise-Id": "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a7d" } });
+  const chat = [...theirs.data.directs, ...(Array.isArray(theirs.data.favorites) ? theirs.data.favorites : [])].find((c: { id: number }) => String(c.id) === chatId);
+  baseExpect(chat).toMatchObject({ name: "Olívia Dono", is_external: true, origin_enterprise: { name: "Demo" } });
   await context.close();
 });

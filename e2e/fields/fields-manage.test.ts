@@ -1,7 +1,7 @@
 // Managing custom fields in Chromium against the stand-in: "Adicionar campo"
 // with its checks, and the four places of a field in the settings' "Campos".
 import { expect as baseExpect, test, type Page } from "@playwright/test";
-import { PRODUCT, call, environmentOf, openBoard, resetStandIn, signIn, signInTab, type Session } from "../board/board-kit";
+import { COMPANY, PRODUCT, call, environmentOf, openBoard, resetStandIn, signIn, signInTab, type Session } from "../board/board-kit";
 import { demoCards, fieldRow, openCard } from "./fields-kit";
 
 test.setTimeout(120_000);
@@ -109,5 +109,22 @@ test("the four places of a field in Campos change the tiles and the details", as
     await page.keyboard.press("Escape");
     await openCard(page, first!);
     await expect(fieldRow(page, "Cliente")).toHaveCount(inDetails ? 1 : 0);
+  }
+});
+
+test("on the list page the single-place states of a field are disabled", async ({ page }) => {
+  await signInTab(page, session);
+  await page.goto(`/c/${COMPANY}/e/${PRODUCT}/list`);
+  const tab = await openFieldsTab(page);
+  await tab.locator('[data-slot="settings-custom-field"][data-field="Cliente"]').getByRole("button", { name: "Ocultar Cliente" }).click();
+  for (const [label, disabled] of [
+    ["Ocultar campo", false],
+    ["Exibir apenas no card", true],
+    ["Exibir apenas detalhes", true],
+    ["Exibir ambos os campos", false],
+  ] as const) {
+    const item = page.getByRole("menuitem", { name: label });
+    if (disabled) await expect(item).toHaveAttribute("data-disabled", "");
+    else await expect(item).not.toHaveAttribute("data-disabled");
   }
 });

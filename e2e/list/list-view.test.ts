@@ -4,6 +4,7 @@
 import { expect, test, type Page } from "@playwright/test";
 import { call, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
 import { cellOf, loadWholeList, openList, rowTitled, rowTitles, section } from "./list-kit";
+import { plainDueDay } from "../support/due-day.js";
 
 let session: Session;
 
@@ -57,10 +58,11 @@ test("title, priority, due date and people edited inline stay after a reload", a
   await page.getByRole("option", { name: "Urgente" }).click();
   await expect(page.getByText("Prioridade atualizada com sucesso!")).toBeVisible();
 
-  // due date: the 20th of the month shown
+  // due date: a day of the month shown that the row writes as a date, not "Amanhã"
   await cellOf(edited, "dueDate").getByRole("button", { name: "Prazo de entrega" }).click();
+  const dueDay = plainDueDay();
   const picker = page.locator("[data-radix-popper-content-wrapper]").last();
-  await picker.locator("button[data-day]").filter({ hasText: /^20$/ }).first().click();
+  await picker.locator("button[data-day]").filter({ hasText: new RegExp(`^${Number(dueDay)}$`) }).first().click();
   await page.keyboard.press("Escape");
   await expect(page.getByText("Data atualizada com sucesso!")).toBeVisible();
 
@@ -75,12 +77,12 @@ test("title, priority, due date and people edited inline stay after a reload", a
   const card = await saved();
   expect(card.title).toBe("Revisar textos da tela de entrada");
   expect(card.priority).toBe("Urgente");
-  expect(card.due_date).toMatch(/-20 /);
+  expect(card.due_date).toMatch(new RegExp(`-${dueDay} `));
 
   await page.reload();
   const after = rowTitled(section(page, columns[0]!.name), "Revisar textos da tela de entrada");
   await expect(cellOf(after, "priority").locator('[data-slot="priority-chip"]')).toHaveText("Urgente");
-  await expect(cellOf(after, "dueDate").locator('[data-slot="due-date-text"]')).toContainText("20");
+  await expect(cellOf(after, "dueDate").locator('[data-slot="due-date-text"]')).toContainText(dueDay);
   // two people show as a stack of avatars
   await expect(cellOf(after, "responsable").locator('[data-slot="user-avatar-stack"] > *')).toHaveCount(2);
 });

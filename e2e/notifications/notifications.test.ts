@@ -62,7 +62,7 @@ const pushHandled = (page: Page, text: string) =>
   expect.poll(() => page.evaluate((wanted) => ((window as any).__handledPushes as string[]).some((data) => data.includes(wanted)), text)).toBe(true);
 
 const alertsOf = (page: Page) => page.evaluate(() => (window as any).__alerts as { title: string; body: string }[]);
-const bell = (page: Page) => page.locator('[data-slot="app-top-bar"]').getByRole("button", { name: "Notificações" });
+const bell = (page: Page) => page.locator('[data-slot="app-top-bar"]').getByRole("button", { name: "Notificações", exact: true });
 const panel = (page: Page) => page.getByRole("dialog", { name: "Notificações" });
 
 /** The panel has finished sliding in: its right edge is the window's. */

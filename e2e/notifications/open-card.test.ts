@@ -6,7 +6,7 @@ import { callStandInOk, companyApiAs as api, DEMO_COMPANY, standInBase as base, 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-const bell = (page: Page) => page.locator('[data-slot="app-top-bar"]').getByRole("button", { name: "Notificações" });
+const bell = (page: Page) => page.locator('[data-slot="app-top-bar"]').getByRole("button", { name: "Notificações", exact: true });
 const panel = (page: Page) => page.getByRole("dialog", { name: "Notificações" });
 const details = (page: Page) => page.locator('[data-slot="task-details"]');
 

@@ -3,6 +3,7 @@
 // both after a reload; a person of the company with no role on it finds no task there.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { callAs, standInBase, useDemoSession } from "../support/demo-session.js";
+import { plainDueDay } from "../support/due-day.js";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 /** The demo owner's private task; the member is its responsible, the manager has no role on it. */
@@ -35,18 +36,19 @@ test("its creator renames it and sets its due date in its details, kept after a 
   await expect(title).toHaveText("Metas pessoais do trimestre");
 
   await panel(page).getByRole("button", { name: "Prazo" }).click();
+  const dueDay = plainDueDay();
   const picker = page.locator("[data-radix-popper-content-wrapper]").last();
-  await picker.locator("button[data-day]").filter({ hasText: /^20$/ }).first().click();
-  await expect(panel(page).locator('[data-slot="due-date-chip-value"]')).toContainText("20/");
+  await picker.locator("button[data-day]").filter({ hasText: new RegExp(`^${Number(dueDay)}$`) }).first().click();
+  await expect(panel(page).locator('[data-slot="due-date-chip-value"]')).toContainText(`${dueDay}/`);
   await page.keyboard.press("Escape");
 
   const saved = async () => (await callAs(owner, "GET", `/card/${PRIVATE_TASK}`, { headers: { "X-Enterprise-Id": COMPANY } })).body.card;
-  await expect.poll(async () => (await saved()).due_date).toMatch(/-20 /);
+  await expect.poll(async () => (await saved()).due_date).toMatch(new RegExp(`-${dueDay} `));
   expect((await saved()).title).toBe("Metas pessoais do trimestre");
 
   await page.reload();
   await expect(title).toHaveText("Metas pessoais do trimestre");
-  await expect(panel(page).locator('[data-slot="due-date-chip-value"]')).toContainText("20/");
+  await expect(panel(page).locator('[data-slot="due-date-chip-value"]')).toContainText(`${dueDay}/`);
   // no board to move under: the address stays the task's own
   expect(new URL(page.url()).pathname).toBe(address);
   await settled(page);

@@ -6,6 +6,7 @@
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { openTaskDetails } from "../support/task-details.js";
 import { baseUrl, boardPath, call, column, COMPANY, environmentOf, openBoard, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, tiles } from "../board/board-kit";
+import { plainDueDay } from "../support/due-day.js";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
@@ -68,12 +69,13 @@ test("priority and due date set in the panel reach the tile and stay after a rel
   await expect(panel(page).locator('[data-slot="priority-chip-value"]')).toHaveText("Urgente");
 
   await panel(page).getByRole("button", { name: "Prazo" }).click();
+  const dueDay = plainDueDay();
   const picker = page.locator('[data-radix-popper-content-wrapper]').last();
-  await picker.locator("button[data-day]").filter({ hasText: /^20$/ }).first().click();
-  await expect(panel(page).locator('[data-slot="due-date-chip-value"]')).toContainText("20/");
+  await picker.locator("button[data-day]").filter({ hasText: new RegExp(`^${Number(dueDay)}$`) }).first().click();
+  await expect(panel(page).locator('[data-slot="due-date-chip-value"]')).toContainText(`${dueDay}/`);
   await page.keyboard.press("Escape");
   const saved = async () => (await call("GET", `/api/card/get-with-relatition/${cardId}`, session.token)).card;
-  await expect.poll(async () => (await saved()).due_date).toMatch(/-20 /);
+  await expect.poll(async () => (await saved()).due_date).toMatch(new RegExp(`-${dueDay} `));
   expect((await saved()).priority).toBe("Urgente");
   // each save sent its own field only
   const bodies = (await requests(`/api/card/${cardId}`)).filter((r) => r.method === "PUT").map((r) => Object.keys(r.body ?? {}));
@@ -82,7 +84,7 @@ test("priority and due date set in the panel reach the tile and stay after a rel
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
   const tile = page.locator('[data-slot="card-tile"]').filter({ hasText: title }).first();
   await expect(tile.locator('[data-slot="tile-priority"]')).toHaveText("Urgente");
-  await expect(tile.locator('[data-slot="tile-due-date"]')).toContainText("20");
+  await expect(tile.locator('[data-slot="tile-due-date"]')).toContainText(dueDay);
 });
 
 test("a deleted card opens read only under its banner, and Desfazer exclusão brings it back", async ({ page }) => {

@@ -86,10 +86,10 @@ test("a video over 16 MB shows the provider's limit and leaves the thread", asyn
   await expect(bubble(page, "Vocês atendem em Belo Horizonte?")).toBeVisible();
   const before = await thread(page).locator("li[data-message-id]").count();
 
+  // The composer turns it away as it arrives, before anything is sent.
   await page.getByLabel("Anexar arquivos").setInputFiles({ name: "apresentacao.mp4", mimeType: "video/mp4", buffer: Buffer.alloc(17 * 1024 * 1024) });
-  await expect(page.getByRole("list", { name: "Arquivos anexados" })).toContainText("apresentacao.mp4");
-  await page.getByRole("button", { name: "Enviar" }).click();
-  await expect(page.getByText("Vídeo acima de 16 MB não é suportado pelo WhatsApp.")).toBeVisible();
+  await expect(page.getByText("apresentacao.mp4: vídeo acima de 16 MB não é suportado pelo WhatsApp.")).toBeVisible();
+  await expect(page.getByRole("list", { name: "Arquivos anexados" })).toHaveCount(0);
   await page.screenshot({ path: test.info().outputPath("video-refused.png") });
   await expect(thread(page).locator("li[data-message-id]")).toHaveCount(before);
 

@@ -1,8 +1,9 @@
 import { Navigate, Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { AdminGuard } from "./session/AdminGuard";
 
+const helpPage = lazyPage(() => import("./help/HelpPage"));
 const adminLoginPage = lazyPage(() => import("./login/AdminLoginPage"));
 const adminLayout = lazyPage(() => import("./layout/AdminLayout"));
 const dashboardPage = lazyPage(() => import("./dashboard/DashboardPage"));
@@ -42,7 +43,7 @@ export const adminRoutes: FeatureRoutes = {
   company: () => (
     <Route
       path="help"
-      element={<div className="enterprise-profile-shell flex h-full flex-col overflow-y-auto bg-white">{pendingPage("HelpPage")}</div>}
+      element={<div className="enterprise-profile-shell flex h-full flex-col overflow-y-auto bg-white">{helpPage}</div>}
     />
   ),
 };

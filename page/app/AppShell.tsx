@@ -1,3 +1,4 @@
+import { useEffect } from "react";
 import { useFramePushBindings } from "./frame-push-bindings";
 import { ThemeProvider, ForceLightRule, useThemeQuery } from "../core/theme";
 import { useAuth } from "../auth";
@@ -6,6 +7,7 @@ import { TooltipProvider } from "../core/ui/tooltip";
 import { TitleBarColorSync } from "../desktop-bridge";
 import { EnterpriseSwitchSplash } from "../companies";
 import { AppRoutes } from "./routes/AppRoutes";
+import { reportSupportCompany } from "../support-widget";
 
 function FrameBindings() {
   useFramePushBindings();
@@ -21,6 +23,16 @@ function ServiceTheme() {
   return null;
 }
 
+/** Tells the root frame's support chat the tab's company and the user's role there. */
+function SupportCompanyReport() {
+  const { enterprise } = useEnterpriseContext();
+  const name = enterprise?.name ?? null;
+  const role = typeof enterprise?.role === "string" ? enterprise.role : null;
+  useEffect(() => reportSupportCompany(name ? { name, role } : null), [name, role]);
+  useEffect(() => () => reportSupportCompany(null), []);
+  return null;
+}
+
 /** The application frame around the routes. */
 export function AppShell() {
   return (
@@ -30,6 +42,7 @@ export function AppShell() {
         <ServiceTheme />
         <TitleBarColorSync />
         <FrameBindings />
+        <SupportCompanyReport />
         <TooltipProvider delayDuration={200}>
           <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
             <AppRoutes />

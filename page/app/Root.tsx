@@ -6,6 +6,7 @@ import { Toaster } from "../core/ui/toaster";
 import { frameFeatures } from "./frame-features";
 import { stackProviders } from "./provider-tree";
 import { SessionFrame } from "./SessionFrame";
+import { statePage } from "../core/routes/lazy-page";
 
 /** The frame's own entries; the frame's features add theirs (the shell's link and deep-link hooks, the session). */
 const frameProviders: ProviderEntry[] = [
@@ -14,11 +15,15 @@ const frameProviders: ProviderEntry[] = [
   { slot: "service-worker-prompt", sibling: ServiceWorkerUpdatePrompt },
 ];
 
+// The outside support chat loads after the first screen, beside every route.
+const supportWidget = statePage(() => import("../support-widget").then((module) => ({ default: module.SupportWidget })));
+
 // The one toaster outlives the switch between the sign-in frame and the
 // application, so a notice raised as a session ends still shows on the sign-in page.
 const tree = stackProviders(
   [...frameProviders, ...frameFeatures.flatMap((feature) => feature.providers ?? [])],
   <>
+    {supportWidget}
     <SessionFrame />
     <Toaster />
   </>,

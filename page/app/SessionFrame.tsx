@@ -3,6 +3,7 @@ import { useLocation } from "react-router";
 import { useAuth } from "../auth";
 import { markFirstScreenShown } from "../core/boot/first-screen";
 import { SplashScreen } from "../core/boot/SplashScreen";
+import { loadDefaultLanguageFile } from "../core/translations";
 import { inSignInFrame, SignInFrame } from "./SignInFrame";
 
 // The signed-in application (its providers, the push connection, the local
@@ -12,7 +13,8 @@ let appLoad: Promise<ComponentType> | null = null;
 let loadedApp: ComponentType | null = null;
 
 function loadSignedInApp(): Promise<ComponentType> {
-  appLoad ??= import("./SignedInApp").then((module) => {
+  // The application's screens read the whole default-language file from their first render.
+  appLoad ??= Promise.all([import("./SignedInApp"), loadDefaultLanguageFile()]).then(([module]) => {
     loadedApp = module.SignedInApp;
     return module.SignedInApp;
   });

@@ -5,6 +5,7 @@ import { setShellCheck } from "../core/links";
 import { installModuleReloadGuard } from "../core/boot/module-reload-guard";
 import { hasStoredSession } from "../auth";
 import { Root } from "./Root";
+import { loadDefaultLanguageFile } from "../core/translations";
 import { preloadSignedInApp } from "./SessionFrame";
 
 /**
@@ -23,13 +24,15 @@ export function startPage(container: HTMLElement | null = document.getElementByI
   if (!container) return;
   // The application's modules are preloaded beside the entry: the root waits
   // for them rather than rendering the splash and then rendering again.
-  void preloadSignedInApp(`${window.location.pathname}${window.location.search}`, hasStoredSession()).then(() =>
+  void preloadSignedInApp(`${window.location.pathname}${window.location.search}`, hasStoredSession()).then(() => {
     createRoot(container).render(
       <StrictMode>
         <Suspense fallback={null}>
           <Root />
         </Suspense>
       </StrictMode>,
-    ),
-  );
+    );
+    // The sign-in frame draws from its texts' own wording; the file follows.
+    void loadDefaultLanguageFile().catch(() => undefined);
+  });
 }

@@ -2,12 +2,27 @@
 // column lists and the details. A change finds the entries that hold the card
 // through the card index, so one edit rewrites only those; snapshots let a
 // failed write put everything back.
+import { keepRelationTitles } from "./withheld-relations";
 import { dispatchWindowEvent } from "../core/events";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { CardQueryIndex } from "../core/query";
 import { cancelRefetches } from "../core/query";
-import { CARD_COUNTER_FIELDS } from "./card-record";
+import { CARD_COUNTER_FIELDS, type Card } from "./card-record";
 import type { CardIdentities } from "./card-identity";
+import {
+  boardEntries,
+  entryCardId,
+  idText,
+  listEntries,
+  mapBoardEntries,
+  mapList,
+  mapListPages,
+  redistribute,
+  type BoardData,
+  type CardEntry,
+  type ColumnListData,
+  type DetailsData,
+} from "./cache-entries";
 
 type Obj = Record<string, unknown>;
 export type CardUpdater = (card: Obj) => Obj;
@@ -23,117 +38,43 @@ export const DETAILS_FAMILY = "cardDataV2";
 
 const asObj = (v: unknown): Obj | undefined => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Obj) : undefined);
 
-const idText = (v: unknown): string | undefined => {
-  if (v === undefined || v === null) return undefined;
-  const text = String(v).trim();
-  return text === "" || text === "undefined" || text === "null" ? undefined : text;
-};
-
-/** True when any of the entry's names equals the target's id or uuid. */
-export function entryMatches(entry: unknown, target: CardTarget): boolean {
-  const e = asObj(entry);
-  if (!e) return false;
-  const wanted = new Set([idText(target.cardId), idText(target.cardUuid)].filter((x): x is string => x !== undefined));
-  if (wanted.size === 0) return false;
-  const card = asObj(e.card);
-  for (const name of [e.id, e.uuid, e.card_id, card?.id, card?.uuid]) {
-    const text = idText(name);
-    if (text !== undefined && wanted.has(text)) return true;
-  }
-  return false;
+/** The target's names: its id and uuid as text (a uuid given as the id counts as one). */
+function wantedNames(target: CardTarget): Set<string> {
+  return new Set([idText(target.cardId), idText(target.cardUuid)].filter((x): x is string => x !== undefined));
 }
 
-/** Column-level match: the entry's `card_id`, else `id`, else `card.id`. */
-function columnEntryId(entry: unknown): string | undefined {
-  const e = asObj(entry);
-  return idText(e?.card_id ?? e?.id ?? asObj(e?.card)?.id);
+/** True when a card's id or uuid is the target's. */
+export function cardMatches(card: Card | undefined, target: CardTarget): boolean {
+  if (!card) return false;
+  const wanted = wantedNames(target);
+  const id = idText(card.id);
+  const uuid = idText(card.uuid);
+  return (id !== undefined && wanted.has(id)) || (uuid !== undefined && wanted.has(uuid));
+}
+
+/** True when a column entry places the target: by the entry's card id, or by its card's id or uuid. */
+export function entryMatches(entry: CardEntry | undefined, target: CardTarget): boolean {
+  if (!entry) return false;
+  const id = idText(entry.card_id);
+  return (id !== undefined && wantedNames(target).has(id)) || cardMatches(entry.card, target);
 }
 
 // ---- shapes ----------------------------------------------------------------------------
 
-/** Rewrites a list, answering the same list when no item changed. */
-function mapList(list: unknown[], fn: (item: unknown) => unknown): unknown[] {
-  let changed = false;
-  const out = list.map((item) => {
-    const next = fn(item);
-    if (next !== item) changed = true;
-    return next;
-  });
-  return changed ? out : list;
+const patchEntries = (items: CardEntry[], target: CardTarget, updater: CardUpdater) =>
+  mapList(items, (entry) => (entryMatches(entry, target) ? { ...entry, card: updater(entry.card ?? {}) as Card } : entry));
+
+export function patchBoard(data: BoardData | undefined, target: CardTarget, updater: CardUpdater): BoardData | undefined {
+  return mapBoardEntries(data, (entries) => patchEntries(entries, target, updater));
 }
 
-/** The entries of one board column, in whichever shape the column carries them. */
-function columnEntries(column: Obj): unknown[] | undefined {
-  const cards = column.cards;
-  if (Array.isArray(cards)) return cards;
-  const page = asObj(cards);
-  return Array.isArray(page?.data) ? page.data : undefined;
+export function patchColumnList(data: ColumnListData | undefined, target: CardTarget, updater: CardUpdater): ColumnListData | undefined {
+  return mapListPages(data, (entries) => patchEntries(entries, target, updater));
 }
 
-function withColumnEntries(column: Obj, entries: unknown[], totalDelta = 0): Obj {
-  const bump = (n: unknown) => Math.max(0, (typeof n === "number" ? n : 0) + totalDelta);
-  if (Array.isArray(column.cards)) {
-    return totalDelta === 0 ? { ...column, cards: entries } : { ...column, cards: entries, total_cards: bump(column.total_cards) };
-  }
-  const page = asObj(column.cards)!;
-  return { ...column, cards: totalDelta === 0 ? { ...page, data: entries } : { ...page, data: entries, total: bump(page.total) } };
-}
-
-/** Maps the columns of a board in any of its shapes. */
-function mapBoardColumns(data: unknown, fn: (column: Obj) => Obj): unknown {
-  const root = asObj(data);
-  const field = Array.isArray(root?.pipelines) ? "pipelines" : Array.isArray(root?.columns) ? "columns" : undefined;
-  const columns = field ? (root![field] as unknown[]) : Array.isArray(data) ? data : undefined;
-  if (!columns) return data;
-  const next = mapList(columns, (c) => (asObj(c) ? fn(c as Obj) : c));
-  if (next === columns) return data;
-  return field ? { ...root, [field]: next } : next;
-}
-
-/** Maps the pages of a column list (paged, or the single-page shape). */
-function mapColumnPages(data: unknown, fn: (page: Obj, items: unknown[], field: "cards" | "data") => Obj): unknown {
-  const root = asObj(data);
-  if (!root) return data;
-  const visit = (page: Obj) => {
-    const field = Array.isArray(page.cards) ? "cards" : Array.isArray(page.data) ? "data" : undefined;
-    return field ? fn(page, page[field] as unknown[], field) : page;
-  };
-  if (Array.isArray(root.pages)) {
-    const pages = mapList(root.pages, (p) => (asObj(p) ? visit(p as Obj) : p));
-    return pages === root.pages ? data : { ...root, pages };
-  }
-  const next = visit(root);
-  return next === root ? data : next;
-}
-
-const patchEntries = (items: unknown[], target: CardTarget, updater: CardUpdater) =>
-  mapList(items, (entry) => {
-    if (!entryMatches(entry, target)) return entry;
-    const e = entry as Obj;
-    return { ...e, card: updater(asObj(e.card) ?? {}) };
-  });
-
-export function patchBoard(data: unknown, target: CardTarget, updater: CardUpdater): unknown {
-  return mapBoardColumns(data, (column) => {
-    const entries = columnEntries(column);
-    if (!entries) return column;
-    const next = patchEntries(entries, target, updater);
-    return next === entries ? column : withColumnEntries(column, next);
-  });
-}
-
-export function patchColumnList(data: unknown, target: CardTarget, updater: CardUpdater): unknown {
-  return mapColumnPages(data, (page, items, field) => {
-    const next = patchEntries(items, target, updater);
-    return next === items ? page : { ...page, [field]: next };
-  });
-}
-
-export function patchDetails(data: unknown, target: CardTarget, updater: CardUpdater): unknown {
-  const root = asObj(data);
-  const card = asObj(root?.card);
-  if (!card || !entryMatches(card, target)) return data;
-  return { ...root, card: updater(card) };
+export function patchDetails(data: DetailsData | undefined, target: CardTarget, updater: CardUpdater): DetailsData | undefined {
+  if (!data || !cardMatches(data.card, target)) return data;
+  return { ...data, card: updater(data.card) as Card };
 }
 
 // ---- merging a server copy ------------------------------------------------------------
@@ -158,6 +99,7 @@ export function mergeCardUpdate(server: Obj): CardUpdater {
   return (cached) => {
     const merged: Obj = { ...cached, ...incoming };
     if (empty(incoming.content) && !empty(cached.content)) merged.content = cached.content;
+    if (Array.isArray(incoming.inputs)) merged.inputs = keepRelationTitles(incoming.inputs, cached.inputs).inputs;
     if (Array.isArray(cached.responsable) && Array.isArray(incoming.responsable)) {
       const byUser = new Map(cached.responsable.map((r) => [userIdOf(asObj(r) ?? {}), asObj(r) ?? {}]));
       merged.responsable = incoming.responsable.map((r) => {
@@ -271,9 +213,9 @@ export class CardCaches {
     return this.client.getQueryCache().findAll({ queryKey: [DETAILS_FAMILY] }).map((q) => q.queryKey);
   }
 
-  private rewrite(keys: QueryKey[], fn: (data: unknown, key: QueryKey) => unknown): void {
+  private rewrite<T>(keys: QueryKey[], fn: (data: T, key: QueryKey) => T | undefined): void {
     for (const key of keys) {
-      const data = this.client.getQueryData(key);
+      const data = this.client.getQueryData<T>(key);
       if (data === undefined) continue;
       const next = fn(data, key);
       if (next !== data) this.client.setQueryData(key, next);
@@ -281,9 +223,9 @@ export class CardCaches {
   }
 
   private patchAll(target: CardTarget, updater: CardUpdater): void {
-    this.rewrite(this.keysOf(BOARD_FAMILY, target), (d) => patchBoard(d, target, updater));
-    this.rewrite(this.detailsKeys(target), (d) => patchDetails(d, target, updater));
-    for (const family of COLUMN_FAMILIES) this.rewrite(this.keysOf(family, target), (d) => patchColumnList(d, target, updater));
+    this.rewrite<BoardData>(this.keysOf(BOARD_FAMILY, target), (d) => patchBoard(d, target, updater));
+    this.rewrite<DetailsData>(this.detailsKeys(target), (d) => patchDetails(d, target, updater));
+    for (const family of COLUMN_FAMILIES) this.rewrite<ColumnListData>(this.keysOf(family, target), (d) => patchColumnList(d, target, updater));
   }
 
   /** Applies the updater to every cached copy of the card, then raises `card-updated`. */
@@ -297,40 +239,32 @@ export class CardCaches {
     if (this.events) dispatchWindowEvent("card-updated", this.updatedDetail(target, (card) => card), this.events);
   }
 
-  /** Merges a service copy of a card (bare or as a column entry) into every cached copy. */
-  applyServerCardToCaches(serverCard: unknown): void {
-    const entry = asObj(serverCard);
-    if (!entry) return;
-    const inner = asObj(entry.card);
-    const target: CardTarget = { cardId: (entry.card_id ?? entry.id ?? inner?.id) as number | undefined, cardUuid: (inner?.uuid ?? entry.uuid) as string | undefined };
+  /** Merges a service copy of a card, bare or as a column entry (which carries it under `card`), into every cached copy. */
+  applyServerCardToCaches(serverCard: Card | CardEntry | null | undefined): void {
+    if (!asObj(serverCard)) return;
+    const inner = asObj(serverCard!.card) as Card | undefined;
+    const card: Card = inner ?? (serverCard as Card);
+    const target: CardTarget = inner ? { cardId: entryCardId(serverCard as CardEntry), cardUuid: inner.uuid } : { cardId: card.id, cardUuid: card.uuid };
     if (idText(target.cardId) === undefined && idText(target.cardUuid) === undefined) return;
-    this.identities?.learnCard(entry);
-    this.patchAll(target, mergeCardUpdate(inner ?? entry));
+    this.identities?.learnCard(serverCard as Obj);
+    this.patchAll(target, mergeCardUpdate(card));
   }
 
   /** The first copy of the card in the lists and in the details. */
-  findCopies(target: CardTarget): { list?: Obj; details?: Obj } {
-    let list: Obj | undefined;
-    const look = (items: unknown[]) => {
-      for (const e of items) if (!list && entryMatches(e, target)) list = asObj((e as Obj).card) ?? {};
-    };
+  findCopies(target: CardTarget): { list?: Card; details?: Card } {
+    const first = (entries: CardEntry[]) => entries.find((e) => entryMatches(e, target));
+    let found: CardEntry | undefined;
     for (const key of this.keysOf(BOARD_FAMILY, target)) {
-      mapBoardColumns(this.client.getQueryData(key), (c) => (look(columnEntries(c) ?? []), c));
-      if (list) break;
+      found = first(boardEntries(this.client.getQueryData<BoardData>(key)));
+      if (found) break;
     }
     for (const family of COLUMN_FAMILIES) {
-      if (list) break;
-      for (const key of this.keysOf(family, target)) mapColumnPages(this.client.getQueryData(key), (p, items) => (look(items), p));
+      for (const key of this.keysOf(family, target)) found ??= first(listEntries(this.client.getQueryData<ColumnListData>(key)));
     }
-    let details: Obj | undefined;
-    for (const key of this.detailsKeys(target)) {
-      const card = asObj(asObj(this.client.getQueryData(key))?.card);
-      if (card && entryMatches(card, target)) {
-        details = card;
-        break;
-      }
-    }
-    return { list, details };
+    const details = this.detailsKeys(target)
+      .map((key) => this.client.getQueryData<DetailsData>(key)?.card)
+      .find((card) => cardMatches(card, target));
+    return { list: found ? (found.card ?? {}) : undefined, details };
   }
 
   private updatedDetail(target: CardTarget, updater: CardUpdater): Obj {
@@ -368,74 +302,45 @@ export class CardCaches {
       .filter((k) => String(k[1]) === String(environmentId) && (pipelineId === undefined || String(k[2]) === String(pipelineId)));
   }
 
-  private mapColumn(environmentId: unknown, pipelineId: unknown, boardFn: (c: Obj) => Obj, listFn: (data: unknown) => unknown): void {
-    this.rewrite(this.environmentKeys(BOARD_FAMILY, environmentId), (d) =>
-      mapBoardColumns(d, (c) => (String(c.id) === String(pipelineId) ? boardFn(c) : c)),
+  /** Rewrites the entries of one column in the environment's boards and, page by page, in that column's lists. */
+  private mapColumn(environmentId: unknown, pipelineId: unknown, fn: (entries: CardEntry[]) => CardEntry[]): void {
+    this.rewrite<BoardData>(this.environmentKeys(BOARD_FAMILY, environmentId), (d) =>
+      mapBoardEntries(d, (entries, c) => (String(c.id) === String(pipelineId) ? fn(entries) : entries)),
     );
-    this.rewrite(this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId), listFn);
+    this.rewrite<ColumnListData>(this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId), (d) => mapListPages(d, fn));
   }
 
   removeCardFromColumn(environmentId: unknown, pipelineId: unknown, cardId: unknown): void {
     const id = idText(cardId);
-    const keep = (e: unknown) => columnEntryId(e) !== id;
-    this.mapColumn(
-      environmentId,
-      pipelineId,
-      (c) => {
-        const entries = columnEntries(c);
-        if (!entries || entries.every(keep)) return c;
-        return withColumnEntries(c, entries.filter(keep), -1);
-      },
-      (d) =>
-        mapColumnPages(d, (page, items, field) =>
-          items.every(keep) ? page : { ...page, [field]: items.filter(keep), total: Math.max(0, Number(page.total ?? 0) - 1) },
-        ),
-    );
+    const keep = (e: CardEntry) => entryCardId(e) !== id;
+    this.mapColumn(environmentId, pipelineId, (entries) => (entries.every(keep) ? entries : entries.filter(keep)));
   }
 
-  insertCardIntoColumn(environmentId: unknown, pipelineId: unknown, card: Obj, position: number | null): void {
-    const id = columnEntryId(card);
-    const place = (list: unknown[]) => {
+  insertCardIntoColumn(environmentId: unknown, pipelineId: unknown, card: CardEntry, position: number | null): void {
+    const id = entryCardId(card);
+    const place = (list: CardEntry[]) => {
+      if (list.some((e) => entryCardId(e) === id)) return undefined;
       const at = position === null || !Number.isFinite(position) || position < 0 ? list.length : Math.min(position, list.length);
       return [...list.slice(0, at), card, ...list.slice(at)];
     };
-    for (const key of [...this.environmentKeys(BOARD_FAMILY, environmentId), ...this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId)]) {
+    const boards = this.environmentKeys(BOARD_FAMILY, environmentId);
+    const lists = this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId);
+    for (const key of [...boards, ...lists]) {
       if (isFilteredKey(key)) void this.client.invalidateQueries({ queryKey: key, exact: true });
     }
-    this.rewrite(
-      this.environmentKeys(BOARD_FAMILY, environmentId).filter((k) => !isFilteredKey(k)),
-      (d) =>
-        mapBoardColumns(d, (c) => {
-          if (String(c.id) !== String(pipelineId)) return c;
-          const entries = columnEntries(c);
-          if (!entries || entries.some((e) => columnEntryId(e) === id)) return c;
-          return withColumnEntries(c, place(entries), 1);
-        }),
+    this.rewrite<BoardData>(
+      boards.filter((k) => !isFilteredKey(k)),
+      (d) => mapBoardEntries(d, (entries, c) => (String(c.id) === String(pipelineId) ? (place(entries) ?? entries) : entries)),
     );
-    this.rewrite(
-      this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId).filter((k) => !isFilteredKey(k)),
-      (d) => insertIntoPages(d, id, place),
+    this.rewrite<ColumnListData>(
+      lists.filter((k) => !isFilteredKey(k)),
+      (d) => redistribute(d, place),
     );
   }
 
-  updateCardInColumn(environmentId: unknown, pipelineId: unknown, cardId: unknown, merge: (entry: Obj) => Obj): void {
+  updateCardInColumn(environmentId: unknown, pipelineId: unknown, cardId: unknown, merge: (entry: CardEntry) => CardEntry): void {
     const id = idText(cardId);
-    const apply = (items: unknown[]) => mapList(items, (e) => (columnEntryId(e) === id && asObj(e) ? merge(e as Obj) : e));
-    this.mapColumn(
-      environmentId,
-      pipelineId,
-      (c) => {
-        const entries = columnEntries(c);
-        if (!entries) return c;
-        const next = apply(entries);
-        return next === entries ? c : withColumnEntries(c, next);
-      },
-      (d) =>
-        mapColumnPages(d, (page, items, field) => {
-          const next = apply(items);
-          return next === items ? page : { ...page, [field]: next };
-        }),
-    );
+    this.mapColumn(environmentId, pipelineId, (entries) => mapList(entries, (e) => (entryCardId(e) === id ? merge(e) : e)));
   }
 
   /**
@@ -444,23 +349,20 @@ export class CardCaches {
    * `position`. Filtered selections are refetched instead. Answers the keys of
    * column lists that were changed or refetched.
    */
-  placeEntry(move: { pivotIds: readonly unknown[]; toPipelineId: unknown; position: number | null; card?: Obj }): QueryKey[] {
+  placeEntry(move: { pivotIds: readonly unknown[]; toPipelineId: unknown; position: number | null; card?: Card }): QueryKey[] {
     const pivots = new Set(move.pivotIds.map(idText).filter((x): x is string => x !== undefined));
     const to = idText(move.toPipelineId);
     if (pivots.size === 0 || to === undefined) return [];
-    const isMoved = (e: unknown) => pivots.has(idText(asObj(e)?.card_pivot_id) ?? "");
+    const isMoved = (e: CardEntry) => pivots.has(idText(e.card_pivot_id) ?? "");
     const all = (family: string) => this.client.getQueryCache().findAll({ queryKey: [family] }).map((q) => q.queryKey);
-    let moved: Obj | undefined;
-    const look = (items: unknown[]) => {
-      moved ??= asObj(items.find(isMoved));
-    };
-    for (const key of all(BOARD_FAMILY)) mapBoardColumns(this.client.getQueryData(key), (c) => (look(columnEntries(c) ?? []), c));
-    for (const key of all("pipeline-cards-by-column")) mapColumnPages(this.client.getQueryData(key), (p, items) => (look(items), p));
+    let moved: CardEntry | undefined;
+    for (const key of all(BOARD_FAMILY)) moved ??= boardEntries(this.client.getQueryData<BoardData>(key)).find(isMoved);
+    for (const key of all("pipeline-cards-by-column")) moved ??= listEntries(this.client.getQueryData<ColumnListData>(key)).find(isMoved);
     const merge = move.card ? mergeCardUpdate(move.card) : (c: Obj) => c;
-    const settled = (e: Obj): Obj => ({ ...e, pipeline_id: move.toPipelineId, card: merge(asObj(e.card) ?? {}) });
-    const place = (list: unknown[]): unknown[] => {
+    const settled = (e: CardEntry): CardEntry => ({ ...e, pipeline_id: move.toPipelineId as CardEntry["pipeline_id"], card: merge(e.card ?? {}) as Card });
+    const place = (list: CardEntry[]): CardEntry[] => {
       const kept = list.filter((e) => !isMoved(e));
-      const current = asObj(list.find(isMoved)) ?? moved;
+      const current = list.find(isMoved) ?? moved;
       if (!current) return list;
       const at = move.position === null || move.position < 0 ? kept.length : Math.min(move.position, kept.length);
       return [...kept.slice(0, at), settled(current), ...kept.slice(at)];
@@ -468,19 +370,16 @@ export class CardCaches {
     const changedLists: QueryKey[] = [];
     for (const key of all(BOARD_FAMILY)) {
       const filtered = isFilteredKey(key);
-      this.rewrite([key], (d) =>
-        mapBoardColumns(d, (c) => {
-          const entries = columnEntries(c);
-          if (!entries) return c;
-          if (idText(c.id) !== to) return entries.some(isMoved) ? withColumnEntries(c, entries.filter((e) => !isMoved(e)), -1) : c;
-          if (filtered && !entries.some(isMoved)) return c;
-          const next = place(entries);
-          return next === entries ? c : withColumnEntries(c, next, next.length - entries.length);
+      this.rewrite<BoardData>([key], (d) =>
+        mapBoardEntries(d, (entries, c) => {
+          if (idText(c.id) !== to) return entries.some(isMoved) ? entries.filter((e) => !isMoved(e)) : entries;
+          if (filtered && !entries.some(isMoved)) return entries;
+          return place(entries);
         }),
       );
     }
     for (const key of all("pipeline-cards-by-column")) {
-      const data = this.client.getQueryData(key);
+      const data = this.client.getQueryData<ColumnListData>(key);
       if (data === undefined) continue;
       const inTarget = idText(key[2]) === to;
       if (inTarget && isFilteredKey(key)) {
@@ -522,52 +421,35 @@ export class CardCaches {
   }
 
   /** A created card's entries take the ids the service gave in place of the page's temporary ones. */
-  replaceTemporaryIds(uuid: string, answer: Obj): void {
-    const card = asObj(answer.card);
-    const cardId = answer.card_id ?? card?.id;
+  replaceTemporaryIds(uuid: string, answer: CardEntry): void {
+    const cardId = answer.card_id ?? answer.card?.id;
     if (idText(cardId) === undefined) return;
     const target: CardTarget = { cardUuid: uuid };
-    const merge = card ? mergeCardUpdate(card) : (c: Obj) => c;
-    const entryFix = (items: unknown[]) =>
+    const merge = answer.card ? mergeCardUpdate(answer.card) : (c: Obj) => c;
+    const entryFix = (items: CardEntry[]) =>
       mapList(items, (e) => {
         if (!entryMatches(e, target)) return e;
-        const entry: Obj = { ...(e as Obj), card_id: cardId, card: merge(asObj((e as Obj).card) ?? {}) };
+        const entry: CardEntry = { ...e, card_id: cardId, card: merge(e.card ?? {}) as Card };
         if (answer.card_pivot_id !== undefined && answer.card_pivot_id !== null) entry.card_pivot_id = answer.card_pivot_id;
         return entry;
       });
     const walk = (family: string) => this.client.getQueryCache().findAll({ queryKey: [family] }).map((q) => q.queryKey);
     // the temporary id is in no index under the service's id yet: the families are visited once
-    this.rewrite(walk(BOARD_FAMILY), (d) =>
-      mapBoardColumns(d, (c) => {
-        const entries = columnEntries(c);
-        if (!entries) return c;
-        const next = entryFix(entries);
-        return next === entries ? c : withColumnEntries(c, next);
-      }),
-    );
-    for (const family of COLUMN_FAMILIES) {
-      this.rewrite(walk(family), (d) =>
-        mapColumnPages(d, (page, items, field) => {
-          const next = entryFix(items);
-          return next === items ? page : { ...page, [field]: next };
-        }),
-      );
-    }
+    this.rewrite<BoardData>(walk(BOARD_FAMILY), (d) => mapBoardEntries(d, entryFix));
+    for (const family of COLUMN_FAMILIES) this.rewrite<ColumnListData>(walk(family), (d) => mapListPages(d, entryFix));
   }
 
   /** Takes every entry matching the card out of the column lists and boards (a create the service refused). */
   removeCardEverywhere(target: CardTarget): void {
-    const drop = (e: unknown) => !entryMatches(e, target);
-    this.rewrite(this.keysOf(BOARD_FAMILY, target), (d) =>
-      mapBoardColumns(d, (c) => {
-        const entries = columnEntries(c);
-        if (!entries || entries.every(drop)) return c;
-        const kept = entries.filter(drop);
-        return withColumnEntries(c, kept, kept.length - entries.length);
-      }),
-    );
+    const drop = (e: CardEntry) => !entryMatches(e, target);
+    this.rewrite<BoardData>(this.keysOf(BOARD_FAMILY, target), (d) => mapBoardEntries(d, (entries) => (entries.every(drop) ? entries : entries.filter(drop))));
     for (const family of COLUMN_FAMILIES) {
-      this.rewrite(this.keysOf(family, target), (d) => removeFromPages(d, target));
+      this.rewrite<ColumnListData>(this.keysOf(family, target), (d) =>
+        redistribute(d, (all) => {
+          const kept = all.filter(drop);
+          return kept.length === all.length ? undefined : kept;
+        }),
+      );
     }
     const uuid = this.uuidOf(target);
     if (uuid) this.client.removeQueries({ queryKey: [DETAILS_FAMILY, uuid], exact: true });
@@ -609,6 +491,12 @@ export class CardCaches {
     return Promise.all(keys.map((queryKey) => this.client.invalidateQueries({ queryKey, refetchType: "active" }))).then(() => undefined);
   }
 
+  /** The environment's boards and column lists on screen are read again. */
+  refetchEnvironmentBoards(environmentId: unknown): Promise<void> {
+    const keys = [...this.environmentKeys(BOARD_FAMILY, environmentId), ...this.environmentKeys("pipeline-cards-by-column", environmentId)];
+    return Promise.all(keys.map((queryKey) => this.client.invalidateQueries({ queryKey, exact: true, refetchType: "active" }))).then(() => undefined);
+  }
+
   /** While a subtask title is being typed only lists not on screen refetch. */
   refreshSubtaskLists(parentId: unknown): Promise<void> {
     const typing = typeof document !== "undefined" && (document.activeElement?.id ?? "").startsWith("subtask-input-");
@@ -621,44 +509,4 @@ export class CardCaches {
   refreshCardDetails(uuid: string): Promise<void> {
     return this.client.invalidateQueries({ queryKey: [DETAILS_FAMILY, uuid], exact: true, refetchType: "active" });
   }
-}
-
-const pageField = (p: Obj) => (Array.isArray(p.cards) ? "cards" : "data");
-const pageItems = (p: Obj) => (Array.isArray(p[pageField(p)]) ? (p[pageField(p)] as unknown[]) : []);
-
-/**
- * Rewrites a column list's pages from one new list of entries: every page
- * keeps its length except the last, which takes what is left, and each
- * page's total moves by `totalDelta`. A single-page shape is one page.
- */
-function redistribute(data: unknown, rewrite: (all: unknown[]) => unknown[] | undefined): unknown {
-  const root = asObj(data);
-  if (!root) return data;
-  const paged = Array.isArray(root.pages);
-  const pages = paged ? (root.pages as Obj[]) : [root];
-  const all = pages.flatMap(pageItems);
-  const list = rewrite(all);
-  if (!list) return data;
-  const totalDelta = list.length - all.length;
-  let at = 0;
-  const next = pages.map((p, i) => {
-    const take = i === pages.length - 1 ? list.length - at : pageItems(p).length;
-    const slice = list.slice(at, at + take);
-    at += take;
-    return { ...p, [pageField(p)]: slice, total: Math.max(0, Number(p.total ?? 0) + totalDelta) };
-  });
-  return paged ? { ...root, pages: next } : next[0];
-}
-
-/** Inserts over the concatenated pages unless the card is already there. */
-function insertIntoPages(data: unknown, id: string | undefined, place: (list: unknown[]) => unknown[]): unknown {
-  return redistribute(data, (all) => (all.some((e) => columnEntryId(e) === id) ? undefined : place(all)));
-}
-
-/** Takes the card's entries out of the pages. */
-function removeFromPages(data: unknown, target: CardTarget): unknown {
-  return redistribute(data, (all) => {
-    const kept = all.filter((e) => !entryMatches(e, target));
-    return kept.length === all.length ? undefined : kept;
-  });
 }

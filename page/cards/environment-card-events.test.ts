@@ -73,6 +73,33 @@ describe("card.updated", () => {
   });
 });
 
+describe("a related card named by id alone", () => {
+  const titled = { input_card_id: 7, type: "relation", value: "Contrato", relation_card_id: 9, relation_card: { title: "Contrato" } };
+  const byId = (relation: number) => ({ input_card_id: 7, type: "relation", value: null, relation_card_id: relation, relation_card: null });
+  it.each([
+    ["the same related card keeps the title read for this viewer", 9, "Contrato", false],
+    ["another related card is read again", 11, null, true],
+  ] as const)("%s", async (_name, relation, shown, refetched) => {
+    const w = await setup([{ id: 5, entries: [entry(card(42, { inputs: [titled] }), 1)] }]);
+    const refetches: unknown[] = [];
+    w.client.getQueryCache().subscribe((e) => e.type === "updated" && e.action.type === "invalidate" && refetches.push(e.query.queryKey));
+    w.push("card.updated", { card: entry(card(42, { title: "novo", inputs: [byId(relation)] }), 1), environment_id: 1, pipeline_id: 5 });
+    const inputs = w.column(5)[0]!.inputs as Obj[];
+    expect(inputs[0]).toMatchObject({ value: shown, relation_card_id: relation });
+    expect((w.heard.find(([name]) => name === "card-updated")![1].inputs as Obj[])[0]!.value).toBe(shown);
+    expect(refetches.length > 0).toBe(refetched);
+  });
+
+  it("a moved card keeps its related card's title", async () => {
+    const w = await setup([
+      { id: 5, entries: [entry(card(42, { inputs: [titled] }), 1)] },
+      { id: 6, entries: [] },
+    ]);
+    w.push("card.moved", { card_id: 42, environment_id: 1, from: { pipeline_id: 5 }, to: { pipeline_id: 6, position: 0 }, card: entry(card(42, { inputs: [byId(9)] }), 1) });
+    expect((w.column(6)[0]!.inputs as Obj[])[0]).toMatchObject({ value: "Contrato", relation_card: { title: "Contrato" } });
+  });
+});
+
 describe("who a restricted card is hidden from", () => {
   it.each([
     [{ restricted: "1", allowed_user_ids: [" 3 "] }, 3, false],

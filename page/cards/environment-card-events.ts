@@ -9,6 +9,7 @@ import { parseWireTime } from "../core/time";
 import { isCardHiddenFrom, type EnvironmentEventContext } from "../environments";
 import { cardEventHandler } from "./card-event-slots";
 import type { CardCaches } from "./card-caches";
+import { keepRelationTitles } from "./withheld-relations";
 import { hasComment, mergeComment, withoutComment } from "./comments/comment-list-cache";
 
 type Obj = Record<string, unknown>;
@@ -68,6 +69,8 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
   };
   const hidden = (payload: Obj) => isCardHiddenFrom(asObj(payload.visibility), context.viewer.id, context.isMember);
   const environmentId = (payload: Obj) => payload.environment_id ?? context.environmentId;
+  // a related card named by id alone: the board is read again, for this reader
+  const refetchBoard = (env: unknown) => void caches.refetchEnvironmentBoards(env);
   const touchLists = () => {
     void client.invalidateQueries({ queryKey: ["inbox"] });
     void client.invalidateQueries({ queryKey: ["recurrent-cards"] });
@@ -113,6 +116,7 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
         if (payload.belongs_to_environment !== true) return;
       }
       caches.insertCardIntoColumn(environmentId(payload), payload.pipeline_id, entry, payload.top === true ? 0 : null);
+      if (keepRelationTitles(asObj(entry.card)?.inputs, undefined).unknown) refetchBoard(environmentId(payload));
       void deps.storeLocal?.(entry, { pipelineId: Number(payload.pipeline_id), environmentId: Number(environmentId(payload)) });
     },
 
@@ -140,16 +144,18 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
       const { list } = caches.findCopies({ cardId: cardId as number, cardUuid: uuid ?? null });
       // An older copy than the one on screen (a late delivery) changes nothing.
       if (list && isStaleCopy(entry, { card: list })) return;
+      const kept = keepRelationTitles((asObj(entry.card) ?? entry).inputs, list?.inputs);
       caches.updateCardInColumn(env, payload.pipeline_id, cardId, (cached) => {
         if (isStaleCopy(entry, cached)) return cached;
         const inner = asObj(entry.card);
         const merged: Obj = { ...cached, ...entry };
-        merged.card = inner ? { ...(asObj(cached.card) ?? {}), ...inner } : cached.card;
+        merged.card = inner ? { ...(asObj(cached.card) ?? {}), ...inner, ...(kept.inputs === undefined ? {} : { inputs: kept.inputs }) } : cached.card;
         return merged;
       });
       caches.invalidateFilteredViews(env);
+      if (kept.unknown) refetchBoard(env);
       if (uuid) void caches.refreshCardDetails(uuid);
-      const source = asObj(entry.card) ?? entry;
+      const source: Obj = { ...(asObj(entry.card) ?? entry), ...(kept.inputs === undefined ? {} : { inputs: kept.inputs }) };
       const detail: Obj = { card_id: cardId };
       for (const field of CARD_TILE_FIELDS) if (source[field] !== undefined) detail[field] = source[field];
       raise("card-updated", detail);
@@ -169,12 +175,16 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
         return;
       }
       const position = count(asObj(payload.to)?.position) ?? null;
+      const { list } = caches.findCopies({ cardId: cardId as number });
       caches.removeCardFromColumn(env, from, cardId);
       const entry = asObj(payload.card);
       if (entry && hasId(to)) {
+        const inner = asObj(entry.card);
+        const kept = keepRelationTitles(inner?.inputs, list?.inputs);
         // the same delivery twice must not leave the card in the column twice
         caches.removeCardFromColumn(env, to, cardId);
-        caches.insertCardIntoColumn(env, to, entry, position);
+        caches.insertCardIntoColumn(env, to, inner && kept.inputs !== undefined ? { ...entry, card: { ...inner, inputs: kept.inputs } } : entry, position);
+        if (kept.unknown) refetchBoard(env);
       }
       void client.invalidateQueries({ queryKey: ["cardDataV2"] });
     },

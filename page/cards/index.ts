@@ -67,7 +67,9 @@ export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { CARD_TILE_FIELDS, environmentCardEventMap, isStaleCopy } from "./environment-card-events";
 export { registerCardEventHandler } from "./card-event-slots";
-export { registerCardFieldRows, type CardFieldRowsProps } from "./properties/custom-field-slots";
+export { FieldSwitch, registerCardFieldMenu, registerCardFieldRows, type CardFieldMenuProps, type CardFieldRowsProps } from "./properties/custom-field-slots";
+export { registerSubtaskFields, type SubtaskFieldCellsProps, type SubtaskFieldsProps } from "./subtasks/subtask-field-slots";
+export type { ChildRow } from "./subtasks/child-rows";
 export type { CardEventHandler } from "./card-event-slots";
 
 export {
@@ -81,7 +83,9 @@ export const TaskDetailsView = lazyPart(() => import("./details/TaskDetailsView"
 export const TaskDetailsTabContent = lazyPart(() => import("./details/TaskDetailsView"), "TaskDetailsTabContent");
 export const TaskDetailsHeader = lazyPart(() => import("./details/TaskDetailsHeader"), "TaskDetailsHeader");
 export { DeletedCardBanner } from "./details/DeletedCardBanner";
-export type { TaskTabEntry, TaskTabProps } from "./details/task-tabs";
+export type { TaskTabEntry, TaskTabProps, RegisteredTaskTab } from "./details/task-tabs";
+export { registerTaskTab } from "./details/task-tabs";
+export { registerCardPhoneCoupling, type PhoneCoupling, type PhoneCouplingInput } from "./properties/phone-slot";
 export type { OverviewSection } from "./details/OverviewTab";
 export type { TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
 export const TaskDetailsPanel = lazyPart(() => import("./properties/TaskDetailsPanel"), "TaskDetailsPanel");

@@ -5,7 +5,7 @@ import { useLocation, useNavigate } from "react-router";
 import { useAuth } from "../auth";
 import { useEnterpriseContext } from "../companies";
 import { useCompanyChannel, useCompanyUserChannel, useUserChannel, type PushHandlerMap } from "../core/push";
-import { invalidateNotificationsSoon, useChatMessageAlerts } from "../notifications";
+import { invalidateNotificationsSoon, useAppBadge, useChatMessageAlerts, useUnreadTitleBlink } from "../notifications";
 import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
@@ -387,6 +387,9 @@ export function ChatProvider({ children }: { children: ReactNode }) {
   const typingByChatId = own ? state.typing : EMPTY_TYPING;
   const total = useMemo(() => unreadTotal(chats), [chats]);
   const totalUnreadMessages = useCallback(() => total, [total]);
+  // the badge and the tab title follow this map; they live with the alerts but read the chats here
+  useAppBadge(chats);
+  useUnreadTitleBlink(userId, total);
 
   const value = useMemo<ChatContextValue>(
     () => ({

@@ -41,6 +41,13 @@ export type { EmojiPickerProps, ReactionBarProps } from "./emoji";
 export const EmojiPicker = lazyPart(() => import("./emoji"), "EmojiPicker");
 export const ReactionBar = lazyPart(() => import("./emoji"), "ReactionBar");
 export { canChange, mayStartEdit, CHANGE_WINDOW_MS } from "./sending/message-sending";
+// What WhatsApp threads share with the chat's messages: links, previews, file addresses and the schedule dialog.
+export { linkifyPattern, safeHref, hasHttpScheme, isEmailText } from "./text/link-pattern";
+export { serviceFileSrc } from "./message/service-file";
+export { MAX_FILES_PER_MESSAGE } from "./composer/attachment-rule";
+export const LinkPreviewList = lazyPart(() => import("./message/LinkPreviewList"), "LinkPreviewList");
+export type { ScheduleMessageDialogProps } from "./scheduled/ScheduleMessageDialog";
+export const ScheduleMessageDialog = lazyPart(() => import("./scheduled/ScheduleMessageDialog"), "ScheduleMessageDialog");
 export { registerEnvironmentSharing } from "./settings/environment-sharing-slot";
 export type { EnvironmentSharing, EnvironmentSharePanelProps, DemoteSelfDialogProps, LeaveDialogProps } from "./settings/environment-sharing-slot";
 export type { PartnerInput, PartnerPerson } from "./directories/partner-input";

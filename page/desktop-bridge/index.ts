@@ -53,6 +53,9 @@ export {
 export type { DownloadResult } from "./downloads";
 // The settings tab loads with the settings screen, not with the entry.
 export const DownloadsTab = lazy(() => import("./DownloadsTab").then((m) => ({ default: m.DownloadsTab })));
+// The update's pill and the sign-in page's dialog load only inside the shell, with the updater's state.
+export const UpdatePill = lazy(() => import("./update/UpdatePill").then((m) => ({ default: m.UpdatePill })));
+export const DesktopUpdateDialog = lazy(() => import("./update/DesktopUpdateDialog").then((m) => ({ default: m.DesktopUpdateDialog })));
 export { acceptToExtensions, typeOfFileName, useNativeFilePicker } from "./file-picker";
 export type { NativeFilePicker, NativeFilePickerOptions } from "./file-picker";
 export { shellOpen } from "./shell-files";

@@ -66,4 +66,17 @@ describe("settings store", () => {
     fail = false;
     await expect(getAppSetting("download_folder")).resolves.toBeUndefined();
   });
+
+  it("an unusable store still gives one id for this page load", async () => {
+    const { stub } = storeShell({});
+    stub.handle("plugin:store|load", () => {
+      throw new Error("store broken");
+    });
+    const { getInstallId } = await freshStore();
+    const first = await getInstallId();
+    expect(first).toMatch(/^[0-9a-f-]{36}$/);
+    expect(await getInstallId()).toBe(first);
+    const { getInstallId: nextLoad } = await freshStore();
+    expect(await nextLoad()).not.toBe(first);
+  });
 });

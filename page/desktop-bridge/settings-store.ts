@@ -51,19 +51,32 @@ export async function setAppSetting<K extends AppSettingKey>(key: K, value: AppS
 
 let installId: Promise<string> | null = null;
 
-/** This installation's id, made once and kept in the settings file. */
+function logInstallId(level: 3 | 5, message: string, error?: unknown): void {
+  if (level === 5) console.error(message, error);
+  else console.info(message);
+  invokeShell("plugin:log|log", { level, message: error === undefined ? message : `${message} ${String(error)}` }).catch(() => undefined);
+}
+
+/**
+ * This installation's id, made once and kept in the settings file; one lookup
+ * per page load. An unusable store still gives an id, for this page load only.
+ */
 export function getInstallId(): Promise<string> {
-  if (!installId) {
-    installId = (async () => {
+  installId ??= (async () => {
+    try {
       const stored = await getAppSetting("install_id");
-      if (stored) return stored;
+      if (stored) {
+        logInstallId(3, "[installId] reusando id persistido");
+        return stored;
+      }
       const fresh = generateUuid();
       await setAppSetting("install_id", fresh);
+      logInstallId(3, "[installId] novo id gerado e persistido");
       return fresh;
-    })();
-    installId.catch(() => {
-      installId = null;
-    });
-  }
+    } catch (error) {
+      logInstallId(5, "[installId] plugin-store falhou, usando id em memoria", error);
+      return generateUuid();
+    }
+  })();
   return installId;
 }

@@ -29,7 +29,8 @@ function withLevel0(environment: Environment, key: string, option: ViewOption | 
     fields.custom_fields = fields.custom_fields.filter((entry) => entry.key !== key);
   } else if (fields.native_fields.some((entry) => entry.key === key)) fields.native_fields = replace(fields.native_fields);
   else if (fields.custom_fields.some((entry) => entry.key === key)) fields.custom_fields = replace(fields.custom_fields);
-  else fields.native_fields.push({ key, label: key, view_option: option });
+  // a custom field's key is its id; it joins the custom list the readers look in
+  else (/^\d+$/.test(key) ? fields.custom_fields : fields.native_fields).push({ key, label: key, view_option: option });
   return { ...environment, fields: { ...environment.fields, ...fields } };
 }
 

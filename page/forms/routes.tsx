@@ -1,8 +1,11 @@
 import { Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage, pendingPage, statePage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
+import { loadTrashPage } from "./trash/trash-preload";
 
-const trashPage = lazyPage(() => import("./trash/TrashPage"));
+// drawn once its module is in, without a suspense fallback whose reveal React would hold back
+const trashPage = statePage(loadTrashPage);
+const formsPage = lazyPage(() => import("./FormsPage"));
 
 export const formRoutes: FeatureRoutes = {
   public: () => <Route path="/form/success" element={pendingPage("FormSuccessPage")} />,
@@ -14,7 +17,7 @@ export const formRoutes: FeatureRoutes = {
   ),
   "settings-tabs": () => (
     <>
-      <Route path="forms" element={pendingPage("forms-view-enterprise")} />
+      <Route path="forms" element={formsPage} />
       <Route path="imports" element={pendingPage("importsPage")} />
       <Route path="exports" element={pendingPage("ExportsPage")} />
     </>

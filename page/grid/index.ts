@@ -1,13 +1,17 @@
 import type { Feature } from "../core/boot/feature";
 import { lazyPart } from "../core/boot/lazy-named";
-import { registerCardFieldRows } from "../cards";
+import { registerCardFieldMenu, registerCardFieldRows, registerSubtaskFields } from "../cards";
 import { provideEnvironmentEvents } from "../environments";
 import { gridRoutes } from "./routes";
 import { inputCardEventMap } from "./fields/input-events";
 export { useDataGrid, SELECT_COLUMN_ID } from "./data-grid/use-data-grid";
-export type { DataGridMeta, DataGridOptions, GridColumnMeta, GridMenuItem } from "./data-grid/use-data-grid";
+export type { DataGridApi, DataGridMeta, DataGridOptions, GridColumnMeta, GridMenuItem, ContextMenuContext } from "./data-grid/use-data-grid";
+export type { CellUpdate, ColumnSummaryType, GridCellVariant, RowHeight } from "./data-grid/model/grid-types";
+export { ROW_HEIGHTS } from "./data-grid/model/grid-types";
 export { DataGrid } from "./data-grid/DataGrid";
 export type { DataGridProps } from "./data-grid/DataGrid";
+export { DataGridViewMenu } from "./data-grid/view/DataGridViewMenu";
+export { DataGridKeyboardShortcuts } from "./data-grid/view/KeyboardShortcuts";
 
 export {
   emptyFilters,
@@ -48,6 +52,7 @@ export { DATE_FILTER_COLORS, type FilterItem, type FilterSection, type Environme
 export { FIELD_TYPES, hasValue, normalizeInputType } from "./fields/input-types";
 export type { InputType } from "./fields/input-types";
 export type { CardInputValue, InputCard, InputContent, InputFile, OptionSelect } from "./fields/input-records";
+export { parseInputCard } from "./fields/input-records";
 export { resolveFieldVisibility } from "./fields/field-visibility";
 export * from "./fields/input-keys";
 export type { CurrencyInputProps } from "./fields/money/CurrencyInput";
@@ -59,10 +64,17 @@ export const CustomFieldsSettings = lazyPart(() => import("./fields/manage/Custo
 export const gridFeature: Feature = {
   name: "grid",
   routes: gridRoutes,
-  // The task details draw the custom-field rows, which load with the first details shown;
+  // The task details draw the custom-field rows, switches and subtask columns, which load with the first details shown;
   // the environment channel's field events reach the field and card caches.
   bind: () => {
     registerCardFieldRows(lazyPart(() => import("./fields/details/CustomFieldRows"), "CustomFieldRows"));
+    registerCardFieldMenu(lazyPart(() => import("./fields/details/CustomFieldSwitches"), "CustomFieldSwitches"));
+    const columns = () => import("./fields/subtasks/SubtaskFieldColumns");
+    registerSubtaskFields({
+      Chooser: lazyPart(columns, "SubtaskFieldChooser"),
+      Header: lazyPart(columns, "SubtaskFieldHeader"),
+      Cells: lazyPart(columns, "SubtaskFieldCells"),
+    });
     provideEnvironmentEvents((context) => inputCardEventMap(context.queryClient, context.environmentId));
   },
 };

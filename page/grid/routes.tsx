@@ -1,7 +1,7 @@
 import { Route } from "react-router";
-import { pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
 export const gridRoutes: FeatureRoutes = {
-  company: () => <Route path="grid" element={pendingPage("data-grid")} />,
+  company: () => <Route path="grid" element={lazyPage(() => import("./sample/GridSamplePage"))} />,
 };

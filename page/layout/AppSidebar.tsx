@@ -1,11 +1,13 @@
-import { useRef } from "react";
+import { Suspense, useRef } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import { useTranslation } from "react-i18next";
-import { CalendarDays, CheckSquare, Home, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
+import { CalendarDays, CheckSquare, Home, LifeBuoy, LogOut, MessageCircle, NotebookPen, type LucideIcon } from "lucide-react";
+import { settings } from "../core/config";
 import { useAuth } from "../auth";
 import { ChatSidebarList, useChatContext, useChats } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarTrigger, useSidebar } from "../core/sidebar";
+import { isDesktop, UpdatePill } from "../desktop-bridge";
 import { fullLogoUrl } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
 import { EnvironmentsEntry } from "./EnvironmentsEntry";
@@ -124,7 +126,21 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
           <Link to={enterprise ? `/c/${enterprise.uuid}` : "/"}>
             <img src={fullLogoUrl} alt="Vorn" className="h-6" />
           </Link>
-          <SidebarTrigger className="text-foreground" />
+          <span className="flex items-center gap-1">
+            <a
+              href={settings.helpCenterUrl}
+              target="_blank"
+              rel="noopener noreferrer"
+              aria-label={t("help_text", "Ajuda")}
+              title={t("help_text", "Ajuda")}
+              data-slot="sidebar-help-centre"
+              className="flex h-8 items-center gap-1.5 rounded-full px-2 text-sm text-foreground hover:bg-muted"
+            >
+              <LifeBuoy className="size-4" aria-hidden="true" />
+              {t("support_text", "Suporte")}
+            </a>
+            <SidebarTrigger className="text-foreground" />
+          </span>
         </SidebarHeader>
       )}
       <SidebarContent
@@ -147,6 +163,11 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         <SidebarPendingWork expanded={section === "home" && state === "expanded"} />
       </SidebarContent>
       <SidebarFooter>
+        {isDesktop() && (
+          <Suspense fallback={null}>
+            <UpdatePill />
+          </Suspense>
+        )}
         <SidebarAccount />
       </SidebarFooter>
     </Sidebar>

@@ -6,9 +6,10 @@ import { useChatContext } from "../chat";
 import { useEnterpriseContext } from "../companies";
 import { useSidebar } from "../core/sidebar";
 import { TITLEBAR_DRAG_REGION } from "../desktop-bridge";
-import { InboxBellButton } from "../notifications";
+import { InboxBellButton, NotificationBlockedIndicator } from "../notifications";
 import { VornLogoAnimated } from "../core/ui/brand";
 import { cn } from "../core/ui/cn";
+import { Tooltip, TooltipContent, TooltipTrigger } from "../core/ui/tooltip";
 import { runFrameAction } from "./frame-actions";
 import { setLastAccess } from "./nav-positions";
 import { topBarSectionOf, type SidebarSection } from "./sections";
@@ -84,13 +85,23 @@ export function AppTopBar() {
         <span className="hidden min-[1100px]:inline">{t("search_text", "Pesquisar")}</span>
         <kbd className="ml-auto hidden rounded bg-white/15 px-1.5 text-xs min-[1100px]:inline">⌘ K</kbd>
       </button>
-      <Link
-        to={`${base}/help`}
-        className="flex h-8 items-center gap-1.5 rounded-full px-3 text-sm text-white/85 transition hover:bg-white/15 hover:text-white"
-      >
-        <LifeBuoy className="size-4" aria-hidden="true" />
-        <span className="hidden min-[850px]:inline">{t("support_text", "Suporte")}</span>
-      </Link>
+      {!isMobile && (
+      <Tooltip>
+        <TooltipTrigger asChild>
+          <Link
+            to={`${base}/help`}
+            aria-label={t("help_text", "Ajuda")}
+            data-slot="top-bar-help"
+            className="flex h-8 items-center gap-1.5 rounded-full px-3 text-sm text-white/85 transition hover:bg-white/15 hover:text-white"
+          >
+            <LifeBuoy className="size-4" aria-hidden="true" />
+            <span className="hidden min-[1100px]:inline">{t("support_text", "Suporte")}</span>
+          </Link>
+        </TooltipTrigger>
+        <TooltipContent>{t("support_text", "Suporte")}</TooltipContent>
+      </Tooltip>
+      )}
+      <NotificationBlockedIndicator className="relative flex size-8 items-center justify-center rounded-full text-amber-200 transition hover:bg-white/15 hover:text-white" />
       <InboxBellButton className="relative flex size-8 items-center justify-center rounded-full text-white/85 transition hover:bg-white/15 hover:text-white" />
       {isMobile && <UserCompanyMenu compact />}
     </header>

@@ -1,7 +1,8 @@
 import { NavLink, useLocation } from "react-router";
 import { useTranslation } from "react-i18next";
-import { Boxes, FileText, HelpCircle, LayoutTemplate, MessageSquare, Settings, Trash2, type LucideIcon } from "lucide-react";
+import { Boxes, FileText, LayoutTemplate, LifeBuoy, MessageSquare, Settings, Trash2, type LucideIcon } from "lucide-react";
 import { EnterpriseStaffGuard } from "../companies";
+import { preloadCompanyRoute } from "../core/routes/route-preload";
 import { SidebarGroup, SidebarGroupLabel, SidebarMenu, SidebarMenuButton, SidebarMenuItem, useSidebar } from "../core/sidebar";
 
 interface Entry {
@@ -30,7 +31,7 @@ const ENTRIES: readonly Entry[] = [
   { to: "settings/forms", icon: FileText, key: "my_forms", label: "Formulários", staff: true },
   { to: "models", icon: LayoutTemplate, key: "models_text", label: "Modelos", staff: true },
   { to: "trash", icon: Trash2, key: "trash_text", label: "Lixeira", staff: true, exact: true },
-  { to: "help", icon: HelpCircle, key: "help_text", label: "Ajuda", staff: false, exact: true },
+  { to: "help", icon: LifeBuoy, key: "help_text", label: "Ajuda", staff: false, exact: true },
 ];
 
 /** The company's other pages; members see only the environments and help. */
@@ -50,7 +51,7 @@ export function MoreOptions({ companyUuid }: { companyUuid: string }) {
           const item = (
             <SidebarMenuItem key={entry.to}>
               <SidebarMenuButton asChild isActive={isActive} tooltip={t(entry.key, entry.label)}>
-                <NavLink to={to} end={entry.exact}>
+                <NavLink to={to} end={entry.exact} onPointerDown={() => preloadCompanyRoute(companyUuid, entry.to)} onKeyDown={(event) => event.key === "Enter" && preloadCompanyRoute(companyUuid, entry.to)}>
                   <Icon aria-hidden="true" />
                   <span>{t(entry.key, entry.label)}</span>
                 </NavLink>

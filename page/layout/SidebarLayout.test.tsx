@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { useEffect } from "react";
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import i18next from "i18next";
@@ -51,7 +51,7 @@ function Where() {
 }
 
 function renderFrame(path: string) {
-  render(
+  return render(
     <QueryClientProvider client={queryClient}>
       <MemoryRouter initialEntries={[path]}>
         <AuthContext.Provider value={auth}>
@@ -79,11 +79,14 @@ describe("the company frame", () => {
     ["manager", ["Configurações", "Ambientes", "WhatsApp", "Formulários", "Modelos", "Lixeira", "Ajuda"], []],
   ])("shows a %s the pages of the role under 'Mais opções'", async (who, shown, hidden) => {
     role = who;
-    renderFrame(`/c/${C}`);
-    await screen.findByRole("link", { name: "Ajuda" });
+    const { container } = renderFrame(`/c/${C}`);
+    // the top bar's help link is named "Ajuda" too: the entries are those of the sidebar's list
+    const list = () => within(container.querySelector<HTMLElement>('[data-slot="more-options"]')!);
+    await waitFor(() => expect(container.querySelector('[data-slot="more-options"]')).not.toBeNull());
+    await list().findByRole("link", { name: "Ajuda" });
     await waitFor(() => expect(queryClient.getQueryState(["role", "5"])?.status).toBe("success"));
-    for (const name of shown) expect(await screen.findByRole("link", { name })).toBeTruthy();
-    for (const name of hidden) expect(screen.queryByRole("link", { name })).toBeNull();
+    for (const name of shown) expect(await list().findByRole("link", { name })).toBeTruthy();
+    for (const name of hidden) expect(list().queryByRole("link", { name })).toBeNull();
   });
 
   it("leads Home to the last environment, and records environment visits", async () => {

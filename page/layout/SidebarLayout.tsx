@@ -5,7 +5,7 @@ import { CompanyLoadingSkeleton, useEnterpriseContext } from "../companies";
 import { useTitleBarBridge } from "../desktop-bridge";
 import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
-import { InboxPanel, InboxPanelProvider } from "../notifications";
+import { DesktopAppBanner, InboxPanel, InboxPanelProvider } from "../notifications";
 import { AppTopBar } from "./AppTopBar";
 import { frameShortcutOf, runFrameAction } from "./frame-actions";
 import { FrameDialogs } from "./frame-dialogs";
@@ -58,6 +58,7 @@ export default function SidebarLayout() {
         <div className="flex min-h-0 flex-1">
           <AppSidebar onHoverChange={setHovering} />
           <SidebarInset className="min-w-0 overflow-hidden md:rounded-t-xl">
+            <DesktopAppBanner />
             <div data-slot="sidebar-content" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
               <Suspense fallback={<CompanyLoadingSkeleton />}>
                 <Outlet />

@@ -20,6 +20,14 @@ export {
 } from "./alerts/delivery";
 export { extractMentions, mentionsUser } from "./alerts/mentions";
 export type { Mention } from "./alerts/mentions";
+export { useAppBadge } from "./badge/useAppBadge";
+export { useUnreadTitleBlink } from "./badge/useUnreadTitleBlink";
+export { getNotificationPermission, requestNotificationPermission, PERMISSION_CHANGED_EVENT } from "./permission/permission";
+export type { PermissionState } from "./permission/permission";
+export { useNotificationPermission } from "./permission/useNotificationPermission";
+// The frame's indicator and banner load with the signed-in frame, not with the entry.
+export const NotificationBlockedIndicator = lazyPart(() => import("./permission/NotificationBlockedIndicator"), "NotificationBlockedIndicator");
+export const DesktopAppBanner = lazyPart(() => import("./permission/DesktopAppBanner"), "DesktopAppBanner");
 export { InboxPanelProvider } from "./inbox/InboxPanelProvider";
 export { useInboxPanel } from "./inbox/inbox-panel-context";
 export const InboxPanel = lazyPart(() => import("./inbox/InboxPanel"), "InboxPanel");

@@ -1,8 +1,11 @@
 // WhatsApp conversations and their settings.
 import type { Feature } from "../core/boot/feature";
 import { registerWhatsAppTie } from "../board";
-import { registerCardEventHandler } from "../cards";
-import { useEnvironmentHasWhatsApp } from "./api/wp-queries";
+import { lazy } from "react";
+import { cardEnvironmentOf, registerCardEventHandler, registerCardPhoneCoupling, registerTaskTab, type Card, type CardDetails } from "../cards";
+import { queryClient } from "../core/query";
+import { prefetchCardWpMessages, useEnvironmentHasWhatsApp, useWhatsAppNumbers } from "./api/wp-queries";
+import { useWpPhoneCoupling } from "./card-tab/usePhoneCoupling";
 import { handleCardWpStatus } from "./live/wp-events";
 import { lazyNamed } from "../core/boot/lazy-named";
 import { whatsappRoutes } from "./routes";
@@ -13,6 +16,16 @@ export { shouldAdvanceWpStatus } from "./api/delivery-state";
 export { handleCardWpStatus } from "./live/wp-events";
 export { useWpRealtime } from "./live/useWpRealtime";
 export { formatPhone } from "./phone/format-phone";
+
+const WhatsAppTaskTab = lazy(() => import("./card-tab/TaskWhatsAppConversation").then((m) => ({ default: m.WhatsAppTaskTab })));
+
+/** Whether a number serves the open card's environment; unknown while the numbers or the card load. */
+function useCardHasWhatsApp(card: Card | undefined, details: CardDetails | undefined): boolean | undefined {
+  const numbers = useWhatsAppNumbers();
+  const environmentId = cardEnvironmentOf(details)?.id;
+  if (!numbers.data || !card || !details) return undefined;
+  return environmentId !== undefined && numbers.data.some((number) => String(number.environment_id) === String(environmentId));
+}
 
 export const whatsappFeature: Feature = {
   name: "whatsapp",
@@ -32,5 +45,14 @@ export const whatsappFeature: Feature = {
     );
     // An environment with a number of its own shows the "WhatsApp" view tab.
     registerWhatsAppTie(useEnvironmentHasWhatsApp);
+    // A card of such an environment gets the "WhatsApp" tab, and its phone field follows the conversation.
+    registerTaskTab({
+      slug: "whatsapp",
+      label: ["whatsapp_text", "WhatsApp"],
+      Content: WhatsAppTaskTab,
+      useShown: useCardHasWhatsApp,
+      onHover: (card) => prefetchCardWpMessages(queryClient, card.id),
+    });
+    registerCardPhoneCoupling(useWpPhoneCoupling);
   },
 };

@@ -4,6 +4,7 @@ import path from "node:path";
 import { promisify } from "node:util";
 import zlib from "node:zlib";
 import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from "fastify";
+import { pageContentSecurityPolicy } from "./page-policy.js";
 
 const brotli = promisify(zlib.brotliCompress);
 const gzip = promisify(zlib.gzip);
@@ -80,6 +81,8 @@ export function pageRoutes(dist: string): FastifyPluginAsync {
       .header("Cache-Control", IMMUTABLE.some((re) => re.test(rel)) ? YEAR : "no-cache")
       .header("ETag", entry.etag)
       .header("X-Content-Type-Options", "nosniff");
+    // the support chat is the stand-in's fake on the loopback name the page is not served from
+    if (ext === ".html") reply.header("Content-Security-Policy", pageContentSecurityPolicy(entry.raw.toString("utf8"), `http://localhost:${request.port ?? 80}`));
     if (request.headers["if-none-match"] === entry.etag) return reply.code(304).send();
     if (!COMPRESSIBLE.has(ext)) return reply.send(entry.raw);
     reply.header("Vary", "Accept-Encoding");

@@ -1,4 +1,5 @@
 import { gifFixtureRoutes } from "./routes/gif-fixture.js";
+import { supportWidgetFixtureRoutes } from "./routes/support-widget-fixture.js";
 import fs from "node:fs";
 import path from "node:path";
 import Fastify, { LogController, type FastifyInstance } from "fastify";
@@ -23,6 +24,7 @@ import { pageRoutes } from "./page.js";
 import { createServices, type Services } from "./services.js";
 import { Storage, bindStorage } from "./storage/index.js";
 import { seedDemoFiles } from "./storage/demo-files.js";
+import { seedWhatsappMedia } from "./storage/demo-wp-media.js";
 
 /** The origins allowed to call the API from elsewhere: the shell's page and the dev server. */
 export const CORS_ORIGINS = ["app://localhost", "http://127.0.0.1:5174"];
@@ -65,6 +67,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   const storage = new Storage(storageRoot, () => services.publicOrigin, () => Math.floor(clock.nowMs() / 1000));
   bindStorage(db, storage);
   if (seeding) await seedDemoFiles(db, storage, DEMO.users.owner.email, clock.now());
+  if (seeding) await seedWhatsappMedia(db, storage);
   const services: Services = createServices({
     settings,
     db,
@@ -140,6 +143,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   await app.register(apiRoutes, { prefix: "/api" });
   await app.register(identityProviderRoutes);
   await app.register(gifFixtureRoutes);
+  await app.register(supportWidgetFixtureRoutes);
   await app.register(pushRestRoutes);
   if (fs.existsSync(path.join(settings.pageDist, "index.html"))) await app.register(pageRoutes(settings.pageDist));
 

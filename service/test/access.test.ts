@@ -21,6 +21,9 @@ const PUBLIC = new Set([
   "POST /api/user",
   "POST /api/admin/auth/login",
   "GET /api/releases/latest",
+  // the installed application's updater checks and downloads without a session
+  "GET /api/desktop/updates/:platform/:current_version",
+  "GET /api/desktop/packages/:id/:platform",
   "GET /api/enterprise/enjoy-by-mail/:uuid",
   "GET /api/metrics/system-card-count",
   "GET /api/files/:uuid",
@@ -37,6 +40,9 @@ const PUBLIC = new Set([
   "GET /gif-api/api/v1/:key/gifs/search",
   "GET /gif-api/api/v1/:key/gifs/trending",
   "GET /gif-api/files/:file",
+  // the outside support chat's stand-in, on its own loopback origin
+  "GET /widget/embed.js",
+  "GET /widget/frame.html",
   "POST /apps/:appId/events",
   "GET /*",
 ]);

@@ -1,10 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { DEMO, companyHeaders as scope, signInEachTest, sqlOf, useTestServer } from "./support.js";
+import { DEMO, companyHeaders as scope, pushSocketsEachTest, signInEachTest, sqlOf, useTestServer } from "./support.js";
 import { demoFieldCards } from "../src/db/seed-custom-fields.js";
 
 const t = useTestServer();
 const { tokens, ids } = signInEachTest(t, ["owner", "manager", "member"]);
 const { db, one } = sqlOf(t);
+const { socketOn } = pushSocketsEachTest(t);
 
 const as = (who: keyof typeof tokens, body?: unknown) => ({ token: tokens[who], headers: scope, ...(body !== undefined ? { body } : {}) });
 const envId = (uuid: string) => one<{ id: number }>("SELECT id FROM environments WHERE uuid = ?", uuid).id;
@@ -21,6 +22,14 @@ const tasks = () => {
 const contentOf = (card: number, input: number) => one<{ id: number; read_only: number } | undefined>("SELECT id, read_only FROM content_inputs WHERE card_id = ? AND input_card_id = ?", card, input);
 const setMemberRole = (role: string) =>
   db().prepare("UPDATE environment_members SET role_environment = ? WHERE environment_id = ? AND user_id = ?").run(role, product(), ids.member);
+
+/** A file attached to the card's file field, written straight into the database. */
+const attachedFile = (card: number) =>
+  Number(
+    db()
+      .prepare("INSERT INTO input_files (card_id, input_card_id, path, name, extension, mime, size_bytes, created_at) VALUES (?, ?, ?, 'a.pdf', 'pdf', 'application/pdf', 4, '2026-01-01 00:00:00')")
+      .run(card, field("file"), `files/test/${card}-${Date.now()}.pdf`).lastInsertRowid,
+  );
 
 /** A multipart post of one file. */
 async function upload(token: string, name: string, bytes: Uint8Array<ArrayBuffer>) {
@@ -63,6 +72,7 @@ describe("custom fields", () => {
       ["POST", "/api/input/upload-data-file", { path: "files/x/y.pdf", name: "y.pdf", input_card_id: field("file"), uuid_card: first!.uuid }],
       ["POST", "/api/show-input-task", { environment_id: product(), input_card_id: text }],
       ["DELETE", `/api/show-input-task/delete?input_card_id=${text}&environment_id=${product()}`],
+      ["DELETE", `/api/inputs/delete-data-file/${attachedFile(first!.id)}`],
     ];
     for (const role of ["comment", "view"]) {
       setMemberRole(role);
@@ -101,6 +111,45 @@ describe("custom fields", () => {
     expect(foreign.status).toBe(200);
     const other = await t.call("PUT", "/api/inputs/add-content", as("owner", { content: "x", input_card_id: foreign.body.input.id, card_id: first.id, content_id: 0 }));
     expect(other.status).toBe(422);
+  });
+
+  it("names a related card by its title only to readers who may see it, and never on the board's channel", async () => {
+    const first = tasks()[0]!;
+    const relation = field("relation");
+    const finance = one<{ id: number; title: string }>(
+      "SELECT c.id, c.title FROM cards c JOIN card_pivots p ON p.card_id = c.id WHERE p.environment_id = ? AND c.deleted_at IS NULL LIMIT 1",
+      envId(DEMO.environments.finance.uuid),
+    );
+    const channel = `private-dev.enterprise.${one<{ id: number }>("SELECT id FROM enterprises WHERE uuid = ?", DEMO.enterprise.uuid).id}.environment.${product()}`;
+    const listener = await socketOn(tokens.manager, channel);
+    const content = contentOf(first.id, relation)?.id ?? 0;
+    const write = await t.call("PUT", "/api/inputs/add-content", as("owner", { content: "null", input_card_id: relation, card_id: first.id, content_id: content, relation_card_id: finance.id }));
+    expect(write.status).toBe(200);
+    // the writer sees the card, so the answer names it
+    expect(write.body.content.find((c: { input_card_id: number }) => c.input_card_id === relation).relation_card).toMatchObject({ title: finance.title });
+
+    const valueIn = (answer: { body: any }) => answer.body.card.inputs.find((i: { input_card_id: number }) => i.input_card_id === relation);
+    const readers = [
+      ["owner", { value: finance.title, relation_card_id: finance.id, relation_card: { title: finance.title } }],
+      ["manager", { value: null, relation_card_id: finance.id, relation_card: null }],
+    ] as const;
+    for (const [who, expected] of readers) {
+      const details = await t.call("GET", `/api/card/${first.uuid}`, as(who));
+      expect({ who, value: valueIn(details) }).toMatchObject({ who, value: expected });
+      const own = details.body.content_inputs.find((c: { input_card_id: number }) => c.input_card_id === relation);
+      expect({ who, relation_card: own.relation_card, id: own.relation_card_id }).toEqual({ who, relation_card: expected.relation_card && { id: finance.id, title: finance.title, uuid: expect.any(String) }, id: finance.id });
+      const values = await t.call("GET", `/api/inputs/find-by-card-id/${first.id}`, as(who));
+      expect(values.body.content.find((c: { input_card_id: number }) => c.input_card_id === relation).relation_card?.title ?? null).toBe(expected.relation_card?.title ?? null);
+      const board = await t.call("GET", `/api/environment/${product()}/board`, as(who));
+      const tile = board.body.pipelines.flatMap((p: any) => p.cards.data).find((e: any) => e.card.id === first.id);
+      expect({ who, value: tile.card.inputs.find((i: { input_card_id: number }) => i.input_card_id === relation).value }).toEqual({ who, value: expected.value });
+    }
+
+    // the board's channel reaches members who may not see the related card: the id only
+    const pushed = await listener.next((m) => m.event === "card.updated" && m.data?.card_id === first.id);
+    const entry = pushed.data.card.card.inputs.find((i: { input_card_id: number }) => i.input_card_id === relation);
+    expect(entry).toMatchObject({ relation_card_id: finance.id, relation_card: null, value: null });
+    expect(JSON.stringify(pushed.data)).not.toContain(finance.title);
   });
 
   it("a file is typed by its bytes, attached once by its uploader, readable by address and deleted with its object", async () => {

@@ -43,7 +43,7 @@ describe("board reads", () => {
     const backlog = answer.body.pipelines[0];
     expect(answer.body.pipelines.map((c: { id: number }) => c.id)).toEqual(p.columns);
     expect(backlog.cards.data).toHaveLength(8);
-    expect(backlog.cards).toMatchObject({ per_page: 8, current_page: 1, total: 13, last_page: 2 });
+    expect(backlog.cards).toMatchObject({ per_page: 8, current_page: 1, total: 16, last_page: 2 });
     expect(backlog.cards.data.map((e: { sort_card: number }) => e.sort_card)).toEqual([0, 1, 2, 3, 4, 5, 6, 7]);
     expect(backlog.cards.data[0]).toMatchObject({ card_pivot_id: expect.any(Number), pipeline_id: backlog.id, card: { title: "Mapear jornada de cadastro" } });
     expect(backlog).toMatchObject({ hide: 0, only_responsable_card: 0, enterprise_id: p.company, environment_id: p.env });
@@ -53,12 +53,12 @@ describe("board reads", () => {
     const backlog = product().columns[0]!;
     const page = (query: string) => t.call("GET", `/api/pipeline/cards/${backlog}?${query}`, { token: member, headers: scope });
     const second = await page("nextPage=2&per_page=8&order=asc&sortBy=sort");
-    expect(second.body.card_pivot).toMatchObject({ current_page: 2, last_page: 2, total: 13 });
-    expect(second.body.card_pivot.data.map((e: { sort_card: number }) => e.sort_card)).toEqual([8, 9, 10, 11, 12]);
+    expect(second.body.card_pivot).toMatchObject({ current_page: 2, last_page: 2, total: 16 });
+    expect(second.body.card_pivot.data.map((e: { sort_card: number }) => e.sort_card)).toEqual([8, 9, 10, 11, 12, 13, 14, 15]);
     const found = await page(`search=${encodeURIComponent("jornada")}`);
     expect(found.body.card_pivot.data.map((e: { card: { title: string } }) => e.card.title)).toEqual(["Mapear jornada de cadastro"]);
     const desc = await page("order=desc&sortBy=sort");
-    expect(desc.body.card_pivot.data[0].sort_card).toBe(12);
+    expect(desc.body.card_pivot.data[0].sort_card).toBe(15);
     const high = await page("filters[priority][]=Alta");
     expect(high.body.card_pivot.data.every((e: { card: { priority: string } }) => e.card.priority === "Alta")).toBe(true);
     expect(high.body.card_pivot.total).toBeGreaterThan(0);
@@ -70,7 +70,7 @@ describe("board reads", () => {
     const first = one<{ card_id: number }>("SELECT card_id FROM card_pivots WHERE pipeline_id = ? ORDER BY sort_card LIMIT 1", backlog);
     db().prepare("UPDATE cards SET deleted_at = '2026-01-01 00:00:00' WHERE id = ?").run(first.card_id);
     const answer = await t.call("GET", `/api/pipeline/cards/${backlog}`, { token: member, headers: scope });
-    expect(answer.body.card_pivot.total).toBe(12);
+    expect(answer.body.card_pivot.total).toBe(15);
     expect(answer.body.card_pivot.data.some((e: { card_id: number }) => e.card_id === first.card_id)).toBe(false);
   });
 
@@ -152,7 +152,7 @@ describe("column writes", () => {
     expect(sortOf(p.env).at(-1)).toBe(first);
     // its cards come back with it
     const cards = await t.call("GET", `/api/pipeline/cards/${first}`, { token: member, headers: scope });
-    expect(cards.body.card_pivot.total).toBe(13);
+    expect(cards.body.card_pivot.total).toBe(16);
     expect((await t.call("PUT", `/api/pipeline/${first}/restore`, { token: member, headers: scope, body: {} })).status).toBe(404);
   });
 

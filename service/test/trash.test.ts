@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { environmentsOfCardTree } from "../src/models/card-writes.js";
-import { trashedCardEnvironments, trashedCardsOf } from "../src/models/trash.js";
+import { trashedCardEnvironments, trashedCardIdsOf } from "../src/models/trash.js";
 import { DEMO, companyHeaders as scope, foreignBoard, pushSocketsEachTest, signInEachTest, sqlOf, useTestServer } from "./support.js";
 
 const t = useTestServer();
@@ -324,7 +324,7 @@ describe("the whole trash's placements", () => {
     db().prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card) VALUES (?, ?, ?, 0)").run(shared, other.id, other.environment_id);
 
     const places = trashedCardEnvironments(db(), company);
-    const entries = trashedCardsOf(db(), company).map((card) => card.id);
+    const entries = trashedCardIdsOf(db(), company);
     expect(entries).toEqual(expect.arrayContaining([child, grandchild, shared]));
     for (const id of entries) expect([id, [...(places.get(id) ?? [])].sort()]).toEqual([id, environmentsOfCardTree(db(), id).sort()]);
     expect([...places.keys()].every((id) => entries.includes(id))).toBe(true);

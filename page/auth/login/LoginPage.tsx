@@ -5,6 +5,7 @@ import { getLocalItem, removeLocalItem } from "../../core/api";
 import { sanitizeInternalPath } from "../../core/links";
 import { lazyPart } from "../../core/boot/lazy-named";
 import { VornLogoAnimated } from "../../core/ui/brand";
+import { DesktopUpdateDialog, isDesktop } from "../../desktop-bridge";
 import { getInviteDetails, postInviteAcceptance } from "../api/invite-calls";
 import { useAuth } from "../auth-context";
 import { GoogleSignInButton } from "../google/GoogleSignInButton";
@@ -125,6 +126,11 @@ export default function LoginPage() {
 
   return (
     <div data-slot="login-page" className="force-light flex min-h-dvh bg-white">
+      {isDesktop() && (
+        <Suspense fallback={null}>
+          <DesktopUpdateDialog />
+        </Suspense>
+      )}
       <main className="relative flex flex-1 flex-col items-center justify-center px-6 py-12">
         <div className="absolute right-6 top-6">
           <LanguageSwitcher />

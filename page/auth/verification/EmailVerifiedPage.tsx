@@ -74,7 +74,7 @@ export default function EmailVerifiedPage() {
             </li>
             <li className="flex items-center gap-2">
               <LoaderCircle className="size-4 animate-spin text-vorn" aria-hidden="true" />
-              {t("confirming_identity", "Confirmando identidade...")}
+              {t("confirming_identity", "Confirmando sua identidade...")}
             </li>
             <li className="flex items-center gap-2 text-gray-400">
               <span className="size-4 rounded-full border border-gray-300" aria-hidden="true" />

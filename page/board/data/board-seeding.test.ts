@@ -140,6 +140,27 @@ describe("board seeding", () => {
     await expect(seedBoardFromLocal(parts, { key, target: 3, view: plain })).resolves.toBe("cache-ocupado");
   });
 
+  it("fills each stored column's first page with the board, leaving a column already cached and one without links alone", async () => {
+    const { db, client, parts } = world();
+    await storeColumn(db, 10);
+    await db.pipelines.bulkPut([toLocalRow({ id: 5, environment_id: 3, sort: 0 }), toLocalRow({ id: 6, environment_id: 3, sort: 1 }), toLocalRow({ id: 7, environment_id: 3, sort: 2 })]);
+    await db.cardPivots.put(toLocalRow({ id: 300, card_id: 1000, pipeline_id: 7, environment_id: 3, sort_card: 0 }));
+    const held = { pages: [], pageParams: [] };
+    client.setQueryData(columnQueryKey(3, 7, plain), held);
+    const written: unknown[] = [];
+    client.getQueryCache().subscribe((event) => event.type === "updated" && written.push(event.query.queryKey[0]));
+
+    await expect(seedBoardFromLocal(parts, { key: boardQueryKey(3, plain), target: 3, view: plain })).resolves.toBe("semeado");
+
+    const first = client.getQueryData<ColumnPages>(columnQueryKey(3, 5, plain))!;
+    expect(first.pages[0]!.cards.map((e) => e.card_id)).toEqual([1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007]);
+    expect(first.pages[0]).toMatchObject({ total: 10, hasMore: true, lastPage: 2 });
+    expect(client.getQueryData(columnQueryKey(3, 6, plain))).toBeUndefined();
+    expect(client.getQueryData(columnQueryKey(3, 7, plain))).toBe(held);
+    // the board and the one column page are all it writes
+    expect(written).toEqual(["environment-board", "pipeline-cards-by-column"]);
+  });
+
   it("a read that fails is logged as an error and seeds nothing", async () => {
     const { client, diagnostics, parts } = world();
     const broken = {

@@ -10,6 +10,7 @@ import { boardSeedDiagnostics, type BoardSeedDiagnostics, type SeedOutcome, type
 import { canSeedLocally } from "./seed-rule";
 import { countLocalCardPivots, readLocalCardPivots, readLocalColumns } from "./local-board";
 import { overlayBoardColumns, overlayColumnPage } from "./open-actions";
+import { columnQueryKey } from "./query-keys";
 
 export interface SeedParts {
   client: QueryClient;
@@ -42,7 +43,7 @@ async function runSeed(
   source: SeedSource,
   seed: SeedTarget,
   isCancelled: () => boolean,
-  read: () => Promise<{ data: unknown; detail: Record<string, unknown> } | null>,
+  read: () => Promise<{ data: unknown; detail: Record<string, unknown>; more?: Array<[QueryKey, unknown]> } | null>,
 ): Promise<SeedOutcome | undefined> {
   const diagnostics = parts.diagnostics ?? boardSeedDiagnostics;
   const now = () => diagnostics.now();
@@ -63,6 +64,10 @@ async function runSeed(
     if (parts.client.getQueryData(seed.key) !== undefined) return log("cache-ocupado", { depoisDoDisco: true });
     // update time 0: stale at once, so the service request runs and replaces it
     parts.client.setQueryData(seed.key, found.data, { updatedAt: 0 });
+    // in the same turn, so the view draws them with the data above
+    for (const [key, data] of found.more ?? []) {
+      if (parts.client.getQueryData(key) === undefined) parts.client.setQueryData(key, data, { updatedAt: 0 });
+    }
     return log("semeado", found.detail, { efeitoEm: Math.round(started), leituraMs: Math.round(now() - started) });
   } catch (error) {
     if (isCancelled()) return undefined;
@@ -70,16 +75,46 @@ async function runSeed(
   }
 }
 
-/** The board answer of an environment from its stored columns, each holding the first card page it last came with. */
+/**
+ * The board answer of an environment from its stored columns, each holding
+ * the first card page it last came with; and, read beside them, every
+ * column's first page, so the columns draw their tiles with the board rather
+ * than each after its own read.
+ */
 export function seedBoardFromLocal(parts: SeedParts, seed: SeedTarget, isCancelled: () => boolean = () => false) {
   return runSeed(parts, "board", seed, isCancelled, async () => {
     const db = parts.db ?? localDb;
     const stored = await readLocalColumns(seed.target, db);
     if (stored.length === 0) return null;
-    const pipelines = await overlayBoardColumns(stored, { actions: await openActionsOf(parts), plainView: true }, db);
+    const actions = await openActionsOf(parts);
+    const [pipelines, pages] = await Promise.all([
+      overlayBoardColumns(stored, { actions, plainView: true }, db),
+      Promise.all(stored.map((column) => readColumnPages(column.id, actions, db))),
+    ]);
     const board: EnvironmentBoard = { environment_id: seed.target as number, pipelines };
-    return { data: board, detail: { colunas: pipelines.length } };
+    const more = stored.flatMap((column, i): Array<[QueryKey, unknown]> => {
+      const data = pages[i];
+      return data ? [[columnQueryKey(seed.target, column.id, seed.view, BOARD_PAGE_SIZE), data]] : [];
+    });
+    return { data: board, detail: { colunas: pipelines.length }, more };
   });
+}
+
+/** A column's first page from its stored links and cards, the outbox's open actions laid over it; null when it has none. */
+async function readColumnPages(columnId: unknown, actions: readonly PendingAction[], db: LocalDatabase): Promise<ColumnPages | null> {
+  const target = columnId as number | string;
+  const [cards, counted] = await Promise.all([readLocalCardPivots(target, BOARD_PAGE_SIZE, db), countLocalCardPivots(target, db)]);
+  if (cards.length === 0) return null;
+  const total = Math.max(counted, cards.length);
+  const page: ColumnCardPage = {
+    cards,
+    currentPage: 1,
+    lastPage: Math.ceil(total / BOARD_PAGE_SIZE),
+    total,
+    nextCursor: null,
+    hasMore: cards.length < total,
+  };
+  return { pages: [await overlayColumnPage(target, page, { actions, plainView: true }, db)], pageParams: [1] };
 }
 
 /** A column's first page from its stored links and cards; off when the caller handed initial cards. */
@@ -94,19 +129,8 @@ export function seedColumnFromLocal(
     return Promise.resolve<SeedOutcome>("cache-ocupado");
   }
   return runSeed(parts, "coluna", seed, isCancelled, async () => {
-    const db = parts.db ?? localDb;
-    const [cards, counted] = await Promise.all([readLocalCardPivots(seed.target, BOARD_PAGE_SIZE, db), countLocalCardPivots(seed.target, db)]);
-    if (cards.length === 0) return null;
-    const total = Math.max(counted, cards.length);
-    const page: ColumnCardPage = {
-      cards,
-      currentPage: 1,
-      lastPage: Math.ceil(total / BOARD_PAGE_SIZE),
-      total,
-      nextCursor: null,
-      hasMore: cards.length < total,
-    };
-    const data: ColumnPages = { pages: [await overlayColumnPage(seed.target, page, { actions: await openActionsOf(parts), plainView: true }, db)], pageParams: [1] };
-    return { data, detail: { cards: cards.length, total } };
+    const data = await readColumnPages(seed.target, await openActionsOf(parts), parts.db ?? localDb);
+    if (!data) return null;
+    return { data, detail: { cards: data.pages[0]!.cards.length, total: data.pages[0]!.total } };
   });
 }

@@ -43,9 +43,11 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
   const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
   const { feedColumn } = p;
+  // cards cached before the board state holds the column (seeded with the board) are fed once it does
+  const held = p.state !== undefined;
   useEffect(() => {
-    if (query.data) feedColumn(columnKey, loaded);
-  }, [query.data, loaded, feedColumn, columnKey, p.feedRound]);
+    if (query.data && held) feedColumn(columnKey, loaded);
+  }, [query.data, loaded, feedColumn, columnKey, p.feedRound, held]);
 
   const cards = useMemo(() => (p.state?.cards ?? []).filter((e) => matchesSearch(String(e.card?.title ?? ""), p.searchText)), [p.state, p.searchText]);
   const record: BoardColumnRecord = useMemo(

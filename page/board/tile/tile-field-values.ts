@@ -1,12 +1,14 @@
 // The custom-field values a tile shows, from the card's `inputs`: hidden ones
 // left out, duplicates of one field folded into the later value, a stable
 // order, and each reduced to what fits on a tile.
+import { i18n } from "../../core/translations/translations";
 import type { FieldVisibilityMap } from "./tile-fields";
 
 type Obj = Record<string, unknown>;
 const asObj = (value: unknown): Obj | null => (value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Obj) : null);
 const text = (value: unknown): string => (typeof value === "string" ? value : typeof value === "number" ? String(value) : "");
 const present = (value: unknown) => value !== undefined && value !== null && text(value) !== "";
+const EMPTY = new Set(["", "null", "undefined"]);
 
 const TYPE_ALIASES: Record<string, string> = {
   string: "text",
@@ -76,7 +78,10 @@ function normalise(value: Obj, position: number): Normalised {
   const type = TYPE_ALIASES[rawType] ?? rawType;
   const option = asObj(value.option) ?? asObj(value.selected_option);
   const rawValue = value.value ?? value.content;
-  const display = text(asObj(rawValue)?.label ?? asObj(rawValue)?.name ?? option?.name ?? option?.label ?? rawValue);
+  const shown = text(asObj(rawValue)?.label ?? asObj(rawValue)?.name ?? option?.name ?? option?.label ?? rawValue);
+  // a related card the reader may not see comes by id alone
+  const withheld = type === "relation" && EMPTY.has(shown.trim()) && present(value.relation_card_id);
+  const display = withheld ? i18n.t("relation_card_no_access", "Card sem acesso") : shown;
   const sortValue = value.sort ?? value.input_sort;
   return {
     id: idOf(value),
@@ -109,7 +114,6 @@ function compare(a: Normalised, b: Normalised): number {
   );
 }
 
-const EMPTY = new Set(["", "null", "undefined"]);
 const MAX_LENGTH = 30;
 
 function lookOf(value: Normalised): TileValueLook {

@@ -101,18 +101,17 @@ export function useChecklistOperations({ parentId, listKey, environmentId, userI
       const completing = !row.date_conclusion;
       const delta = completing ? -1 : 1;
       adjustCounters(delta, -delta);
-      await lists.cancel();
-      const before = lists.snapshot();
       // completion times are local "yyyy-MM-dd HH:mm:ss" like every other date
       const conclusion = completing ? toServerDateTime(new Date()) : null;
-      lists.rewrite((data) => patchRow(data, rowKeyOf(row), { date_conclusion: conclusion }));
       lists.bumpParent(delta);
       try {
-        await finishCard({ cardId: id, dateConclusion: conclusion, progress: null });
+        await lists.write(
+          (data) => patchRow(data, rowKeyOf(row), { date_conclusion: conclusion }),
+          () => finishCard({ cardId: id, dateConclusion: conclusion, progress: null }),
+        );
         toast.success(completing ? t("item_completed_successfully", "Item concluído com sucesso!") : t("item_reopened_successfully", "Item reaberto com sucesso!"));
         return true;
       } catch {
-        lists.restore(before);
         adjustCounters(-delta, delta);
         lists.bumpParent(-delta);
         toast.error(t("error_updating_item", "Erro ao atualizar o item."));

@@ -53,6 +53,7 @@ import { describeRecurrence, infoFromForm, type RecurrenceForm } from "../recurr
 import { ResponsiblesPicker } from "./ResponsiblesPicker";
 import { createPrivateTask } from "./private-task";
 import { cardStore } from "../page-cards";
+import { cardRefOf } from "../card-write";
 import { contentCardId, mentionedPeople } from "../description/use-card-content-mutation";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
@@ -119,6 +120,8 @@ export interface CreateTaskModalProps {
   initialContent?: string;
   /** Made from a note: offers "Criar tarefa e apagar a nota" beside "Criar tarefa". */
   noteActions?: boolean;
+  /** The new card's phone (a WhatsApp contact's), saved once the card exists. */
+  linkPhone?: string;
   onOptimisticCreate?: (draft: { title: string; date: Date | null }) => unknown;
   onOptimisticSettle?: (token: unknown) => void;
 }
@@ -145,6 +148,7 @@ export function CreateTaskModal({
   initialTitle,
   initialDescription,
   initialContent,
+  linkPhone,
   noteActions = false,
   onOptimisticCreate,
   onOptimisticSettle,
@@ -261,6 +265,15 @@ export function CreateTaskModal({
       .catch(() => undefined);
   };
 
+  // Saving the phone ties the WhatsApp contact of that phone to the new card.
+  const sendLinkPhone = (cardUuid: string) => {
+    if (!linkPhone) return;
+    void cardStore.writes
+      .edit(cardRefOf(cardUuid), { phone: linkPhone })
+      .then((write) => write.answer)
+      .catch(() => undefined);
+  };
+
   const submit = async (andOpen: boolean, andDeleteNote = false) => {
     if (busy) return;
     deleteNote.current = andDeleteNote;
@@ -316,6 +329,7 @@ export function CreateTaskModal({
         for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
         const cardId = createdCardId(answer);
         sendInitialContent(uuid);
+        sendLinkPhone(uuid);
         onCreated?.({ cardId, environmentId: chosen.id, pipelineId: column.id, deleteNote: deleteNote.current });
         saveRule(cardId, chosen.id, column.id);
         return true;

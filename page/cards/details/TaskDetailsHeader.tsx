@@ -10,7 +10,7 @@ import { Button } from "../../core/ui";
 import type { CardDetails } from "../card-record";
 import { rememberCardTab } from "./tab-memory";
 import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
-import { TASK_TAB_TABLE } from "./task-tabs";
+import { useTaskTabEntries } from "./task-tabs";
 import { TaskTitle } from "./task-title";
 import { ToolbarMenus } from "./ToolbarMenus";
 import { ToolbarButton, useTitleCanEdit } from "./toolbar-button";
@@ -106,6 +106,21 @@ function Body() {
     setTitles((now) => (Object.entries(named).every(([uuid, title]) => now[uuid] === title) ? now : { ...now, ...named }));
   }, [isOpen, cardUuid, openTitle, crumbs, setTitles]);
 
+  const tabs = useTaskTabEntries(card, details);
+  // A tab the card turns out not to have (its environment lost its WhatsApp number) gives way to the overview.
+  const activeShown = tabs.find((x) => x.entry.slug === tab)?.shown;
+  useEffect(() => {
+    if (activeShown !== false || loading) return;
+    setParams(
+      (now) => {
+        const next = new URLSearchParams(now);
+        next.delete("tab");
+        return next;
+      },
+      { replace: true },
+    );
+  }, [activeShown, loading, setParams]);
+
   const chooseTab = (key: string) => {
     if (cardUuid) rememberCardTab(cardUuid, key);
     setParams(
@@ -124,7 +139,8 @@ function Body() {
       {cardUuid && <TaskTitle card={card} cardUuid={cardUuid} loading={loading} canEdit={canEdit} />}
       <div className="flex items-center gap-2">
         <WorkspaceTabs
-          items={TASK_TAB_TABLE.map((x) => ({ key: x.slug, label: t(x.label[0], x.label[1]) }))}
+          items={tabs.filter((x) => x.shown).map(({ entry }) => ({ key: entry.slug, label: t(entry.label[0], entry.label[1]) }))}
+          onHover={(key) => tabs.find((x) => x.entry.slug === key)?.onHover?.()}
           activeKey={tab}
           onSelect={chooseTab}
           ariaLabel={t("task_tabs", "Abas da tarefa")}

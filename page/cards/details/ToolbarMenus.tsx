@@ -24,7 +24,6 @@ import {
   Popover,
   PopoverContent,
   PopoverTrigger,
-  Switch,
   cn,
 } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
@@ -35,6 +34,7 @@ import { cardStore } from "../page-cards";
 import { openMoveCard } from "../move-share/move-dialogs";
 import { ShareTaskPanel } from "../move-share/ShareTaskPanel";
 import { FIELD_ROWS, useDetailVisibility, type FieldRow } from "../properties/field-visibility";
+import { CardFieldMenu, FieldSwitch } from "../properties/custom-field-slots";
 import { useCardPermissions } from "../people/use-card-permissions";
 import { useEnterprisePreferences } from "./enterprise-preferences";
 import { cardEnvironmentOf } from "./TaskDetailsProvider";
@@ -66,19 +66,13 @@ function FieldVisibilityMenu() {
       <PopoverContent className="w-72 p-3" align="end" data-slot="field-visibility-menu">
         <p className="text-sm font-medium">{t("fields_visibility_title", "Visualização de campos")}</p>
         <p className="mt-2 text-xs text-muted-foreground">{t("fields_visible", "Campos visíveis")}</p>
-        <ul className="mt-1 max-h-[275px] overflow-y-auto">
-          {FIELD_ROWS.map(([row, , key, fallback]) => (
-            <li key={row} className="flex items-center justify-between gap-2 py-1 text-sm">
-              <span>{t(key, fallback)}</span>
-              <Switch
-                aria-label={t(key, fallback)}
-                checked={visibility.shows(row as FieldRow)}
-                disabled={!visibility.canWrite}
-                onCheckedChange={() => visibility.toggle(row as FieldRow)}
-              />
-            </li>
-          ))}
-        </ul>
+        {details && (
+          <CardFieldMenu details={details} optionOf={visibility.optionOf} toggle={visibility.toggle} canWrite={visibility.canWrite} environmentId={permissions.originEnvironmentId ?? null}>
+            {FIELD_ROWS.map(([row, , key, fallback]) => (
+              <FieldSwitch key={row} label={t(key, fallback)} checked={visibility.shows(row as FieldRow)} disabled={!visibility.canWrite} onToggle={() => visibility.toggle(row as FieldRow)} />
+            ))}
+          </CardFieldMenu>
+        )}
       </PopoverContent>
     </Popover>
   );

@@ -4,6 +4,7 @@
 import { lazy, Suspense, type ComponentType } from "react";
 import { OverviewTab } from "./OverviewTab";
 import type { TaskTabProps } from "./task-tab-props";
+import type { Card, CardDetails } from "../card-record";
 
 export type { TaskTabProps } from "./task-tab-props";
 
@@ -28,7 +29,39 @@ export const TASK_TAB_TABLE: readonly TaskTabEntry[] = [
   { slug: "attachments", label: ["attachments_text", "Anexos"], Content: AttachmentsTab },
 ];
 
-export const taskTabEntry = (slug: string): TaskTabEntry | undefined => TASK_TAB_TABLE.find((entry) => entry.slug === slug);
+/**
+ * A tab another feature adds at the end of the strip (cards cannot import it):
+ * it says, for the open card, whether the card has it (undefined while that
+ * is not known yet), and what hovering it prepares.
+ */
+export interface RegisteredTaskTab extends TaskTabEntry {
+  useShown: (card: Card | undefined, details: CardDetails | undefined) => boolean | undefined;
+  onHover?: (card: Card) => void;
+}
+
+const registered: RegisteredTaskTab[] = [];
+
+export function registerTaskTab(entry: RegisteredTaskTab): void {
+  const known = registered.findIndex((tab) => tab.slug === entry.slug);
+  if (known >= 0) registered[known] = entry;
+  else registered.push(entry);
+}
+
+export const taskTabEntry = (slug: string): TaskTabEntry | undefined =>
+  TASK_TAB_TABLE.find((entry) => entry.slug === slug) ?? registered.find((entry) => entry.slug === slug);
+
+export interface ShownTaskTab {
+  entry: TaskTabEntry;
+  /** False once it is known the open card does not have this tab. */
+  shown: boolean | undefined;
+  onHover?: () => void;
+}
+
+/** The tabs of the open card: the table's, then the registered ones the card has. Registration happens at start, so the hooks keep their order. */
+export function useTaskTabEntries(card: Card | undefined, details: CardDetails | undefined): ShownTaskTab[] {
+  const extra = registered.map((entry) => ({ entry, shown: entry.useShown(card, details), onHover: card && entry.onHover ? () => entry.onHover!(card) : undefined }));
+  return [...TASK_TAB_TABLE.map((entry) => ({ entry, shown: true as boolean | undefined })), ...extra];
+}
 
 /** Five grey bars: a tab whose card or code is still loading. */
 export function TabPlaceholder() {

@@ -144,13 +144,13 @@ describe("moving a subtask to another environment", () => {
   it("takes it out of its task's pages at once, lowering their totals, and puts them back exactly when refused", async () => {
     const { client, steps } = await world("subtask");
     const pageKey = ["subtask", 7, "pending"];
-    client.setQueryData(pageKey, { pages: [{ subtasks: { data: [{ id: 42, title: "a" }, { id: 44, title: "b" }], total: 2 } }], pageParams: [1] });
+    client.setQueryData(pageKey, { pages: [{ data: [{ id: 42, title: "a" }, { id: 44, title: "b" }], total: 2 }], pageParams: [1] });
     const before = cached();
     const reply = heldAnswer("/subtask/move-environment");
     const moving = steps.send({ ...move, parentCardId: 7 });
     await until(() => service.sent.length === 1, "move sent");
-    type Pages = { pages: Array<{ subtasks: { data: unknown[]; total: number } }> };
-    expect(client.getQueryData<Pages>(pageKey)!.pages[0]!.subtasks).toEqual({ data: [{ id: 44, title: "b" }], total: 1 });
+    type Pages = { pages: Array<{ data: unknown[]; total: number }> };
+    expect(client.getQueryData<Pages>(pageKey)!.pages[0]).toEqual({ data: [{ id: 44, title: "b" }], total: 1 });
     reply(HttpResponse.json({ message: "não" }, { status: 422 }));
     await expect(moving).rejects.toBeDefined();
     expect(cached()).toEqual(before);

@@ -6,7 +6,8 @@ import { apiErrorData } from "../../core/api";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
-import { BOARD_FAMILY, DETAILS_FAMILY, entryMatches, type CardCaches } from "../card-caches";
+import { BOARD_FAMILY, DETAILS_FAMILY, type CardCaches } from "../card-caches";
+import { removeRow, type ChildPages } from "../subtasks/child-rows";
 import type { Card } from "../card-record";
 import type { CardPatch, CardWrites } from "../card-write";
 
@@ -62,28 +63,6 @@ function columnFields(card: Card, pipelineId: number): CardPatch {
   return { pipeline_id: pipelineId, card_pivots_filtered: movePivots(card.card_pivots_filtered), card_pivots: movePivots(card.card_pivots) };
 }
 
-/** The subtask pages of a task: their entries and totals, in any of the paged shapes. */
-function withoutSubtask(data: unknown, cardId: number): unknown {
-  const root = asObj(data);
-  if (!root) return data;
-  const prune = (page: Obj) => {
-    for (const field of ["data", "subtasks", "cards"]) {
-      const holder = asObj(page[field]);
-      const list = Array.isArray(page[field]) ? (page[field] as unknown[]) : Array.isArray(holder?.data) ? (holder!.data as unknown[]) : null;
-      if (!list) continue;
-      const kept = list.filter((e) => !entryMatches(e, { cardId }));
-      if (kept.length === list.length) return page;
-      const total = (n: unknown) => Math.max(0, Number(n ?? kept.length + 1) - 1);
-      return holder
-        ? { ...page, [field]: { ...holder, data: kept, ...(holder.total !== undefined ? { total: total(holder.total) } : {}) } }
-        : { ...page, [field]: kept, ...(page.total !== undefined ? { total: total(page.total) } : {}) };
-    }
-    return page;
-  };
-  if (Array.isArray(root.pages)) return { ...root, pages: root.pages.map((p) => (asObj(p) ? prune(p as Obj) : p)) };
-  return prune(root);
-}
-
 /** The steps of a move, apart from the hooks, so they can be driven with any cache and queue. */
 export function createMoveSteps({ client, caches, writes, events = window }: MovePorts, kind: "card" | "subtask") {
   const extra: QueryKey[] = kind === "subtask" ? [["subtask"]] : [];
@@ -101,7 +80,7 @@ export function createMoveSteps({ client, caches, writes, events = window }: Mov
           options: v.options,
         },
         families: extra,
-        changes: kind === "subtask" && v.parentCardId ? [[["subtask", v.parentCardId], (data) => withoutSubtask(data, v.cardId)]] : [],
+        changes: kind === "subtask" && v.parentCardId ? [[["subtask", v.parentCardId], (data) => removeRow(data as ChildPages | undefined, v.cardId)]] : [],
         place: () => {
           if (v.sourceEnvironmentId !== undefined && v.sourceEnvironmentId !== null && v.sourcePipelineId !== null) {
             caches.removeCardFromColumn(v.sourceEnvironmentId, v.sourcePipelineId, v.cardId);
@@ -113,7 +92,7 @@ export function createMoveSteps({ client, caches, writes, events = window }: Mov
     success(answer: unknown, v: MoveVariables): void {
       const card = movedCard(answer);
       const whole = asObj(answer)?.card;
-      if (kind === "card" && whole) caches.applyServerCardToCaches(whole);
+      if (kind === "card" && whole) caches.applyServerCardToCaches(whole as Card);
       const uuid = typeof card?.uuid === "string" ? card.uuid : undefined;
       if (uuid) void client.refetchQueries({ queryKey: [DETAILS_FAMILY, uuid], exact: true });
       dispatchWindowEvent(

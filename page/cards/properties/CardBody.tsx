@@ -2,11 +2,12 @@
 // and due date, the standard fields, the labels and the dates. Each row
 // follows the environment's field visibility; each edit is saved through the
 // card update, on blur or on choice.
+import { useCardPhoneCoupling } from "./phone-slot";
 import { CardFieldRows } from "./custom-field-slots";
 import { lazy, Suspense, useState, type ReactNode } from "react";
 import { format, parseISO } from "date-fns";
 import { enUS, ptBR } from "date-fns/locale";
-import { CalendarClock, ChevronDown, House, Lock, Mail, Phone, Repeat, Share2, StickyNote, Tag, Users } from "lucide-react";
+import { CalendarClock, ChevronDown, House, Lock, Mail, MessageCircle, Phone, Repeat, Share2, StickyNote, Tag, Users } from "lucide-react";
 import { i18n } from "../../core/translations/translations";
 import { useFieldDraft, type DraftSave } from "../../core/hooks";
 import { formatWireTime } from "../../core/time";
@@ -115,7 +116,7 @@ function BlurText({ value, label, disabled, multiline, maxLength, onSave }: { va
 const digitsOf = (text: string | null | undefined) => (text ?? "").replace(/\D/g, "");
 const sameDigits = (a: string, b: string) => digitsOf(a) === digitsOf(b);
 
-function PhoneRow({ phone, locked, onSave }: { phone: string; locked: boolean; onSave: (next: string) => Promise<boolean> }) {
+function PhoneRow({ phone, locked, chatLink, onSave }: { phone: string; locked: boolean; chatLink: string | null; onSave: (next: string) => Promise<boolean> }) {
   const { draft, edit, commit } = useFieldDraft(phone ? `+${digitsOf(phone)}` : "", sameDigits);
   return (
     <div className="flex items-center gap-1">
@@ -136,6 +137,11 @@ function PhoneRow({ phone, locked, onSave }: { phone: string; locked: boolean; o
           }
         />
       </Suspense>
+      {chatLink && (
+        <a href={chatLink} target="_blank" rel="noopener noreferrer" aria-label={t("wp_open_chat", "Abrir conversa no WhatsApp")} className="shrink-0 rounded p-1 text-emerald-600 hover:bg-muted">
+          <MessageCircle className="size-4" />
+        </a>
+      )}
     </div>
   );
 }
@@ -220,6 +226,8 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
   ] as const;
   const shownDates = dateRows.filter(([row]) => visibility.shows(row));
   const title = useFieldDraft(card.title ?? "", (a, b) => a.trim() === b.trim());
+  const phoneCoupling = useCardPhoneCoupling({ card, environmentId: defaultEnvironment, canEdit });
+  const phoneLocked = !canEdit || (card as { phone_block?: unknown }).phone_block === true || phoneCoupling.locked;
 
   return (
     <div data-slot="card-body" className="flex flex-col gap-3">
@@ -266,8 +274,8 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
           </Row>
         )}
         {showPhone && (
-          <Row icon={<Phone className="size-4" />} label={t("phone_number", "Telefone")} locked={!canEdit || (card as { phone_block?: unknown }).phone_block === true} visibility={visibility} row="phone">
-            <PhoneRow phone={card.phone ?? ""} locked={!canEdit || (card as { phone_block?: unknown }).phone_block === true} onSave={(phone) => save({ phone })} />
+          <Row icon={<Phone className="size-4" />} label={t("phone_number", "Telefone")} locked={phoneLocked} visibility={visibility} row="phone">
+            <PhoneRow phone={card.phone ?? ""} locked={phoneLocked} chatLink={phoneCoupling.chatLink} onSave={(phone) => save({ phone })} />
           </Row>
         )}
         <Row icon={<House className="size-4" />} label={t("environment_text", "Ambiente")} locked={!canEdit}>

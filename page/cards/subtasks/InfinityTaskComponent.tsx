@@ -23,6 +23,7 @@ import { decideDrop, mayHover } from "./drop-rules";
 import { ChildListToolbar } from "./ChildListToolbar";
 import { SearchToggle } from "./SearchToggle";
 import { SubtaskItem, subtaskGrid } from "./SubtaskItem";
+import { SubtaskFieldChooser, SubtaskFieldHeader } from "./subtask-field-slots";
 import { useSubtaskOperations } from "./subtask-operations";
 import { DEFAULT_SORT, subtaskKey, useSubtaskPages, type SubtaskSort } from "./subtask-queries";
 
@@ -65,6 +66,7 @@ function InfinityTaskComponentInner({ card_id, parentDueDate, default_environmen
   const client = useQueryClient();
   const parentId = Number(card_id);
   const canEdit = !details?.isReadOnly && (canEditContent ?? hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT));
+  const fieldsEnvironment = serverIdOf(default_environment) ?? 0;
 
   const [screen, setScreen] = useState<ChildScreen>("pending");
   const [search, setSearch] = useState("");
@@ -266,62 +268,70 @@ function InfinityTaskComponentInner({ card_id, parentDueDate, default_environmen
         )}
         <SearchToggle value={search} onChange={setSearch} />
         <SortMenu sort={sort} onChange={setSort} />
+        {canEdit && <SubtaskFieldChooser environmentId={fieldsEnvironment} parentId={parentId} canEdit={canEdit} />}
       </ChildListToolbar>
 
-      <div className={cn(subtaskGrid(screen), "border-b px-1 pb-1 text-xs text-muted-foreground")}>
-        <span className="pl-6">{t("title_text", "Titulo")}</span>
-        <span className="flex justify-center" title={t("due_date", "Prazo de entrega")}>
-          <Calendar className="size-3.5" />
-        </span>
-        <span className="flex justify-center" title={t("priority_text", "Prioridade")}>
-          <Flag className="size-3.5" />
-        </span>
-        <span className="flex justify-center" title={t("responsable_text", "Responsável")}>
-          <Users className="size-3.5" />
-        </span>
-        <span />
-      </div>
-
-      {loading ? (
-        <div className="flex items-center gap-2 py-6 text-sm text-muted-foreground">
-          <Loader2 className="size-4 animate-spin" />
-          {t("loading_tasks", "Carregando tarefas...")}
+      {/* the chosen field columns may be wider than the panel: the table then scrolls sideways */}
+      <div data-slot="subtask-table" className="flex flex-col overflow-x-auto">
+        <div className={cn(subtaskGrid(screen), "border-b px-1 pb-1 text-xs text-muted-foreground")}>
+          <span className="pl-6">{t("title_text", "Titulo")}</span>
+          <span className="flex">
+            <SubtaskFieldHeader environmentId={fieldsEnvironment} parentId={parentId} canEdit={canEdit} />
+          </span>
+          <span className="flex justify-center" title={t("due_date", "Prazo de entrega")}>
+            <Calendar className="size-3.5" />
+          </span>
+          <span className="flex justify-center" title={t("priority_text", "Prioridade")}>
+            <Flag className="size-3.5" />
+          </span>
+          <span className="flex justify-center" title={t("responsable_text", "Responsável")}>
+            <Users className="size-3.5" />
+          </span>
+          <span />
         </div>
-      ) : ordered.length === 0 ? (
-        screen === "finish" ? (
-          <AnimatedEmpty icon={<ListTodo className="size-7 text-vorn" />} title={t("empty_subtasks_done_title", "Nenhuma subtarefa concluída")} description={t("empty_subtasks_done_description", "As subtarefas concluídas aparecem aqui.")} />
+
+        {loading ? (
+          <div className="flex items-center gap-2 py-6 text-sm text-muted-foreground">
+            <Loader2 className="size-4 animate-spin" />
+            {t("loading_tasks", "Carregando tarefas...")}
+          </div>
+        ) : ordered.length === 0 ? (
+          screen === "finish" ? (
+            <AnimatedEmpty icon={<ListTodo className="size-7 text-vorn" />} title={t("empty_subtasks_done_title", "Nenhuma subtarefa concluída")} description={t("empty_subtasks_done_description", "As subtarefas concluídas aparecem aqui.")} />
+          ) : (
+            <EmptySubtasks canEdit={canEdit} onAdd={() => create("top")} />
+          )
         ) : (
-          <EmptySubtasks canEdit={canEdit} onAdd={() => create("top")} />
-        )
-      ) : (
-        <DndContext sensors={sensors} collisionDetection={closestCenter} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={() => dragging.current && setOrder(dragging.current)}>
-          <SortableContext items={ordered.map(rowKeyOf)} strategy={verticalListSortingStrategy}>
-            <div data-slot="subtask-rows" className="flex flex-col">
-              {ordered.map((row) => (
-                <SortableRow key={rowKeyOf(row)} id={rowKeyOf(row)}>
-                  {(handle) => (
-                    <div className={cn(highlight !== null && row.uuid === highlight && "rounded-md bg-vorn/10")}>
-                      <SubtaskItem
-                        row={row}
-                        card_id={parentId}
-                        parentDueDate={parentDueDate}
-                        slug={screen}
-                        onMutateStatus={ops.setStatus}
-                        onDeleteRequest={(r, title) => setDeleting({ row: r, title })}
-                        onOpenTask={onOpenTask}
-                        isPrivate={isPrivate}
-                        canEditContent={canEdit}
-                        isRecentlyCreated={isRecentlyCreated(row.id)}
-                        dragHandle={handle}
-                      />
-                    </div>
-                  )}
-                </SortableRow>
-              ))}
-            </div>
-          </SortableContext>
-        </DndContext>
-      )}
+          <DndContext sensors={sensors} collisionDetection={closestCenter} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={() => dragging.current && setOrder(dragging.current)}>
+            <SortableContext items={ordered.map(rowKeyOf)} strategy={verticalListSortingStrategy}>
+              <div data-slot="subtask-rows" className="flex flex-col">
+                {ordered.map((row) => (
+                  <SortableRow key={rowKeyOf(row)} id={rowKeyOf(row)}>
+                    {(handle) => (
+                      <div className={cn(highlight !== null && row.uuid === highlight && "rounded-md bg-vorn/10")}>
+                        <SubtaskItem
+                          row={row}
+                          card_id={parentId}
+                          parentDueDate={parentDueDate}
+                          slug={screen}
+                          onMutateStatus={ops.setStatus}
+                          onDeleteRequest={(r, title) => setDeleting({ row: r, title })}
+                          onOpenTask={onOpenTask}
+                          isPrivate={isPrivate}
+                          canEditContent={canEdit}
+                          isRecentlyCreated={isRecentlyCreated(row.id)}
+                          dragHandle={handle}
+                          fieldsEnvironmentId={fieldsEnvironment}
+                        />
+                      </div>
+                    )}
+                  </SortableRow>
+                ))}
+              </div>
+            </SortableContext>
+          </DndContext>
+        )}
+      </div>
       <div ref={sentinel} aria-hidden className="h-px" />
       {isFetchingNextPage && <div aria-hidden className="h-8 animate-pulse rounded bg-muted" />}
       {!loading && ordered.length > 0 && screen === "pending" && (

@@ -16,12 +16,14 @@ import { TaskStatusControl, type StatusMutation } from "../status/TaskStatusCont
 import { toServerDateTime } from "../card-times";
 import { isTemporaryRow, rowKeyOf, type ChildRow, type ChildScreen } from "./child-rows";
 import { PriorityCell } from "./PriorityCell";
+import { SubtaskFieldCells } from "./subtask-field-slots";
 import { useChildTitleMutation } from "./title-mutation";
 import { typedTitles } from "./typed-titles";
 
 // the done screen's date column holds a completion time ("dd/MM/yyyy HH:mm")
+// (the custom-field columns chosen for the table sit between the title and the date)
 export const subtaskGrid = (screen: ChildScreen) =>
-  cn("grid items-center gap-1", screen === "finish" ? "grid-cols-[minmax(0,1fr)_110px_45px_35px_30px]" : "grid-cols-[minmax(0,1fr)_50px_45px_35px_30px]");
+  cn("grid items-center gap-1", screen === "finish" ? "grid-cols-[minmax(9rem,1fr)_auto_110px_45px_35px_30px]" : "grid-cols-[minmax(9rem,1fr)_auto_50px_45px_35px_30px]");
 const SAVE_DELAY_MS = 500;
 
 export interface SubtaskItemProps {
@@ -37,9 +39,11 @@ export interface SubtaskItemProps {
   isRecentlyCreated: boolean;
   /** The drag handle's listeners, when the row can be dragged. */
   dragHandle?: Record<string, unknown>;
+  /** The environment whose chosen custom fields the row shows. */
+  fieldsEnvironmentId: number;
 }
 
-export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus, onDeleteRequest, onOpenTask, isPrivate, canEditContent, isRecentlyCreated, dragHandle }: SubtaskItemProps) {
+export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus, onDeleteRequest, onOpenTask, isPrivate, canEditContent, isRecentlyCreated, dragHandle, fieldsEnvironmentId }: SubtaskItemProps) {
   const { t } = useTranslation();
   const { mutateAsync: saveTitle } = useChildTitleMutation("subtask");
   const key = rowKeyOf(row);
@@ -155,6 +159,7 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
               </Badge>
             )}
           </div>
+          <div className="flex">{temporary ? null : <SubtaskFieldCells row={row} environmentId={fieldsEnvironmentId} parentId={card_id} canEdit={!locked} />}</div>
           <div className="flex justify-center text-xs text-muted-foreground">
             {slug === "finish" ? (
               <span className="whitespace-nowrap">{row.date_conclusion ? formatShort(row.date_conclusion) : ""}</span>

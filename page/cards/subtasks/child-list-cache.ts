@@ -1,10 +1,8 @@
-// The snapshot, rewrite and refresh of every cached list of one parent.
+// The rewrite, held write and refresh of every cached list of one parent.
 import { cancelRefetches } from "../../core/query";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { cardStore } from "../page-cards";
 import { typingChildTitle, type ChildPages } from "./child-rows";
-
-export type ListSnapshot = Array<[QueryKey, ChildPages | undefined]>;
 
 export class ChildListCache {
   constructor(
@@ -21,19 +19,20 @@ export class ChildListCache {
     await cancelRefetches(this.client, this.parentKey);
   }
 
-  snapshot(): ListSnapshot {
-    return this.client.getQueriesData<ChildPages>({ queryKey: this.parentKey });
-  }
-
-  restore(snapshot: ListSnapshot): void {
-    for (const [key, data] of snapshot) this.client.setQueryData(key, data);
-  }
-
   rewrite(change: (data: ChildPages | undefined) => ChildPages | undefined): void {
-    for (const [key, data] of this.snapshot()) {
+    for (const [key, data] of this.client.getQueriesData<ChildPages>({ queryKey: this.parentKey })) {
       const next = change(data);
       if (next !== data) this.client.setQueryData(key, next);
     }
+  }
+
+  /**
+   * A change to every list of the parent, sent through the card write
+   * primitive: the lists are held while it is drawn, and a refusal puts them
+   * back before it reaches the caller.
+   */
+  write<T>(change: (data: ChildPages | undefined) => ChildPages | undefined, send: () => Promise<T>): Promise<T> {
+    return cardStore.writes.direct({ changes: [[this.parentKey, (data) => change(data as ChildPages | undefined)]], send });
   }
 
   rewriteOne(key: QueryKey, change: (data: ChildPages | undefined) => ChildPages | undefined): void {

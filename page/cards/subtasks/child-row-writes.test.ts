@@ -8,7 +8,7 @@ const service = serviceForSuite();
 describe("deleting a subtask or checklist item", () => {
   it("sends it to the trash, from where it can be restored", async () => {
     service.use(http.delete(`${API}/card/:id`, () => HttpResponse.json({ seq: 1 })));
-    const lists = { cancel: async () => undefined, snapshot: () => [], rewrite: () => undefined, bumpParent: () => undefined, restore: () => undefined, refetch: async () => undefined };
+    const lists = { write: (_change: unknown, send: () => Promise<unknown>) => send(), bumpParent: () => undefined, refetch: async () => undefined };
     const removed = await removeChildRow({ id: 9, uuid: "u-9", title: "Servir" }, { lists: lists as unknown as ChildListCache, adjustCounters: () => undefined, errorText: "" });
     expect(removed).toBe(true);
     expect((await service.settled()).map((r) => [r.method, r.path, r.query])).toEqual([["DELETE", "/card/9", { destroy: "false" }]]);

@@ -18,18 +18,17 @@ export async function removeChildRow(row: ChildRow, { lists, adjustCounters, err
   const id = serverIdOf(row.id);
   if (id === undefined) return false;
   const pending = !row.date_conclusion;
-  await lists.cancel();
-  const before = lists.snapshot();
   if (pending) adjustCounters(-1);
   else adjustCounters(0, -1);
-  lists.rewrite((data) => removeRow(data, rowKeyOf(row)));
   if (pending) lists.bumpParent(-1);
   try {
-    await deleteCard(id, false);
+    await lists.write(
+      (data) => removeRow(data, rowKeyOf(row)),
+      () => deleteCard(id, false),
+    );
     toast.success(i18n.t("task_deleted_successfully", "Tarefa deletada com sucesso"));
     return true;
   } catch {
-    lists.restore(before);
     if (pending) {
       adjustCounters(1);
       lists.bumpParent(1);

@@ -1,6 +1,7 @@
 // The writes of the subtasks tab: create (chained per parent, through the
 // outbox's create), delete, status and order; each changes the cached lists
-// first and puts them back when the service refuses.
+// first and puts them back when the service refuses (status and order through
+// the card write primitive's held write).
 import { cancelRefetches } from "../../core/query";
 import { apiErrorData } from "../../core/api";
 import { useCallback, useMemo } from "react";
@@ -124,13 +125,13 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
       const was = Boolean(change.prevStatus);
       const will = Boolean(change.nextStatus);
       const delta = was === will ? 0 : will ? -1 : 1;
-      await lists.cancel();
-      const before = lists.snapshot();
-      lists.rewrite((data) => patchRow(data, id, { date_conclusion: change.nextStatus, progress: change.nextProgress }));
       adjustCounters(delta, -delta);
       lists.bumpParent(delta);
       try {
-        await finishCard({ cardId: id, dateConclusion: change.nextStatus, progress: change.nextProgress });
+        await lists.write(
+          (data) => patchRow(data, id, { date_conclusion: change.nextStatus, progress: change.nextProgress }),
+          () => finishCard({ cardId: id, dateConclusion: change.nextStatus, progress: change.nextProgress }),
+        );
         // the parent's history tells the change, and this tab hears no push of its own
         void client.invalidateQueries({ queryKey: ["cardHistory"], refetchType: "active" });
         if (change.nextStatus) toast.success(t("task_completed_successfully", "Tarefa completada com sucesso"));
@@ -138,7 +139,6 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
         else toast.success(t("task_reopened_successfully", "Tarefa reaberta com sucesso!"));
         return { ok: true };
       } catch (error) {
-        lists.restore(before);
         adjustCounters(-delta, delta);
         lists.bumpParent(-delta);
         // open items of its own: the status control lists them
@@ -157,15 +157,14 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
     async (row: ChildRow, toIndex: number, previous: ChildRow | undefined, next: ChildRow | undefined): Promise<boolean> => {
       const id = serverIdOf(row.id);
       if (id === undefined) return false;
-      await lists.cancel();
-      const before = lists.snapshot();
-      lists.rewrite((data) => moveRow(data, rowKeyOf(row), toIndex));
       try {
-        await reorderSubtask(id, { toPosition: toIndex, screen, previousCardId: serverIdOf(previous?.id) ?? null, nextCardId: serverIdOf(next?.id) ?? null });
+        await lists.write(
+          (data) => moveRow(data, rowKeyOf(row), toIndex),
+          () => reorderSubtask(id, { toPosition: toIndex, screen, previousCardId: serverIdOf(previous?.id) ?? null, nextCardId: serverIdOf(next?.id) ?? null }),
+        );
         toast.success("Task reordenada com sucesso!");
         return true;
       } catch (error) {
-        lists.restore(before);
         toast.error("Falha ao atualizar ordem", { description: reorderErrorText(error) });
         return false;
       } finally {

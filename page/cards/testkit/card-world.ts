@@ -72,7 +72,7 @@ export function columnPages(...pages: unknown[][]) {
 
 export const entry = (card: Record<string, unknown>, pivot: number, extra: Record<string, unknown> = {}) => ({
   card_pivot_id: pivot,
-  card_id: card.id,
+  card_id: card.id as number,
   pipeline_id: 5,
   sort_card: 0,
   card,

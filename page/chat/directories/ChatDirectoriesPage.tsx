@@ -7,6 +7,7 @@ import { DialogContext } from "../../core/boot/dialog-context";
 import { WorkspaceTabs } from "../../core/components/WorkspaceTabs";
 import { Button } from "../../core/ui/button";
 import { ChatSearchBox } from "../search/ChatSearchBox";
+import { NotificationPermissionBell } from "../search/NotificationPermissionBell";
 import { CreateChannelDialog } from "./CreateChannelForm";
 import { DirectoryList } from "./DirectoryList";
 import { isDirectoryVariant, type DirectoryVariant } from "./directory-items";
@@ -35,6 +36,7 @@ export default function ChatDirectoriesPage() {
         <h1 className="truncate font-display text-xl font-semibold tracking-[-0.01em]">{t("chat_page.sidebar.nav.directories", "Diretórios")}</h1>
         <div className="flex shrink-0 items-center gap-2">
         <ChatSearchBox />
+        <NotificationPermissionBell />
         {(active === "channels" || active === "connections") && (
           <Button size="sm" onClick={() => (active === "channels" ? setCreating(true) : dialogs?.openDialog(CONNECTION_INVITE_DIALOG))}>
             <Plus className="size-4" aria-hidden="true" />

@@ -7,7 +7,7 @@ import { Input } from "../../core/ui/form-controls";
 import { Skeleton, Spinner } from "../../core/ui/feedback";
 import { cleanFileName, downloadUrlWithToast } from "../../desktop-bridge";
 import { ChatImageViewer, FileExtensionBadge, fileBadgeText, formatFileSize, tileExtension, type MediaItem } from "../../media";
-import { serviceFileSrc } from "../message/MessageMedia";
+import { serviceFileSrc } from "../message/service-file";
 import { messageTime } from "../timeline/grouping";
 import { fileRows, isVisualRow, useChatFiles, type FileRow } from "./chat-files";
 

@@ -1,30 +1,11 @@
 import { Check, ChevronDown, Download, Loader2, Play } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { settings } from "../../core/config";
-import { safeMediaSrc } from "../../core/links";
 import { cn } from "../../core/ui/cn";
 import { downloadUrlWithToast } from "../../desktop-bridge";
 import { AudioPlayer, ChatImageViewer, ChatVideoPlayer, FileAttachmentCard, tileExtension, type MediaItem } from "../../media";
+import { serviceFileSrc } from "./service-file";
 import { mediaAddress, mediaKind, mediaName, splitMedia, type MediaEntry, type UploadProgress } from "./media-entries";
-
-const SERVICE_ORIGIN = new URL(settings.apiBaseUrl).origin;
-
-/**
- * Where a message's file may be shown from: the service's own file addresses,
- * and the page's object URLs for the user's own messages still being sent.
- */
-export function serviceFileSrc(url: unknown, ownPending = false): string | null {
-  const checked = safeMediaSrc(url);
-  if (!checked) return null;
-  if (checked.startsWith("blob:")) return ownPending ? checked : null;
-  if (checked.startsWith("data:")) return null;
-  try {
-    return new URL(checked, window.location.href).origin === SERVICE_ORIGIN ? checked : null;
-  } catch {
-    return null;
-  }
-}
 
 /** Saves one file under a cleaned name: another person chose it, so it never picks the folder or the device. */
 export function downloadMedia(media: MediaEntry, ownPending = false): Promise<unknown> {

@@ -10,6 +10,7 @@ import { OriginCompanyBadge } from "./OriginCompanyBadge";
 import { useChatContext } from "../chat-context";
 import { useChatLoader, useCurrentChatEvents } from "../useChatWS";
 import { ChatSearchBox } from "../search/ChatSearchBox";
+import { NotificationPermissionBell } from "../search/NotificationPermissionBell";
 import { ChatTitleName } from "../settings/ChatTitleName";
 import { ChatHeaderActions } from "./ChatHeaderActions";
 import { ChatHeaderSlots, type ChatHeaderSlotsValue, type OpenProfilePanel } from "./chat-header-slots";
@@ -100,6 +101,7 @@ export default function ChatPage() {
           </h1>
           <div className="flex shrink-0 items-center gap-2">
             {!search && <ChatSearchBox />}
+            {!search && <NotificationPermissionBell />}
             {chatId && currentChat && String(currentChat.id) === chatId && !search && <ChatHeaderActions chat={currentChat} />}
           </div>
         </header>

@@ -43,10 +43,12 @@ export class ScreenFailureBoundary extends Component<{ children: ReactNode; relo
     return (
       <div data-slot="screen-failure" role="alert" className="fixed inset-0 flex flex-col items-center justify-center gap-4 bg-background p-6 text-center">
         <p className="max-w-md text-sm text-muted-foreground">
-          {i18n.t(offline ? "screen_load_failed_offline" : "screen_load_failed")}
+          {offline
+            ? i18n.t("screen_load_failed_offline", "Sem conexão para carregar esta tela. Recarregue quando a rede voltar.")
+            : i18n.t("screen_load_failed", "Não foi possível mostrar esta tela.")}
         </p>
         <button type="button" onClick={this.reload} className="rounded-md border px-4 py-2 text-sm font-medium hover:bg-muted">
-          {i18n.t("reload_page")}
+          {i18n.t("reload_page", "Recarregar")}
         </button>
       </div>
     );

@@ -38,3 +38,19 @@ describe("the service the page calls", () => {
     expect(settings).toMatchObject({ apiBaseUrl: "http://127.0.0.1:8787/api", pushHost: "127.0.0.1", pushPort: 8787 });
   });
 });
+
+describe("the support chat's settings", () => {
+  const HASH = "sha384-oqVuAfXRKap7fdgcCY5uykM6+R9GqQ8K/uxy9rx7HNQlGYl1kPzQho1wx4JwY8wC";
+  it.each([
+    ["the stand-in's fake on the other loopback name by default", "http://127.0.0.1:8791", {}, { host: "http://localhost:8791", integrity: HASH }],
+    ["an https host as configured", "https://app.vorn.test", { VITE_SUPPORT_WIDGET_HOST: "https://chat.example.test/path" }, { host: "https://chat.example.test", integrity: HASH }],
+    ["off for a plain-http host off loopback", "http://127.0.0.1:8791", { VITE_SUPPORT_WIDGET_HOST: "http://chat.example.test" }, { host: "", integrity: "" }],
+    ["off served from elsewhere with no host set", "https://app.vorn.test", {}, { host: "", integrity: "" }],
+    ["off without a well-formed hash", "http://127.0.0.1:8791", { VITE_SUPPORT_WIDGET_INTEGRITY: "md5-abc" }, { host: "", integrity: "" }],
+  ] as const)("%s", async (_, origin, env, expected) => {
+    vi.stubEnv("VITE_SUPPORT_WIDGET_INTEGRITY", HASH);
+    for (const [name, value] of Object.entries(env)) vi.stubEnv(name, value);
+    const settings = await settingsServedFrom(origin);
+    expect(settings.supportWidget).toMatchObject(expected);
+  });
+});

@@ -31,6 +31,9 @@ export function toLocalRow<T extends ServerObject>(obj: T, time: number = Date.n
   return { ...obj, localId: generateUuid(), serverId: obj.id, syncedAt: time, updatedAt: time, dirty: 0, deleted: 0 };
 }
 
+/** A row with a local change not yet sent, or deleted here: the service's copy does not replace it. */
+export const heldLocally = (stored: LocalRow): boolean => stored.dirty === 1 || stored.deleted === 1;
+
 /** The row to write for one service object, or undefined when the stored row must stay as it is. */
 export function mergeServerRow<T extends ServerObject>(
   stored: LocalRow | undefined,
@@ -38,7 +41,7 @@ export function mergeServerRow<T extends ServerObject>(
   time: number = Date.now(),
 ): LocalRow<T> | undefined {
   if (!stored) return toLocalRow(obj, time);
-  if (stored.dirty === 1 || stored.deleted === 1) return undefined;
+  if (heldLocally(stored)) return undefined;
   return {
     ...stored,
     ...obj,

@@ -1,5 +1,5 @@
 import type { Table } from "dexie";
-import { mergeServerRow, serverRowChanged, type LocalRow, type ServerObject } from "./rowRule";
+import { heldLocally, mergeServerRow, serverRowChanged, type LocalRow, type ServerObject } from "./rowRule";
 import { localDb, type DomainTableName, type LocalDatabase } from "./localDb";
 import { localWritesAllowed } from "./session";
 
@@ -62,13 +62,13 @@ export async function applyServerRows(
     const kept: LocalRow[] = [];
     for (const obj of chunk) {
       const row = stored.get(obj.id);
-      const merged = mergeServerRow(row, obj, time);
-      if (!merged) {
+      if (row && heldLocally(row)) {
         counts.skippedDirty++;
         continue;
       }
+      // an unchanged row is neither copied nor rewritten
       if (row && !serverRowChanged(row, obj)) continue;
-      kept.push(merged);
+      kept.push(mergeServerRow(row, obj, time)!);
     }
     if (kept.length > 0) writes.push(table.bulkPut(kept));
     counts.written += kept.length;

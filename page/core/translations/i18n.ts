@@ -87,7 +87,8 @@ export function createTranslations(options: TranslationOptions = {}): { instance
       // React escapes what it renders; escaping the values here as well would
       // show "&amp;" for a company called "P&D" and "&#x2F;" for every slash.
       interpolation: { escapeValue: false },
-      react: { useSuspense: true },
+      // A file added after the start (the default language's) draws the screens using it again.
+      react: { useSuspense: true, bindI18nStore: "added" },
     });
   return { instance, ready };
 }

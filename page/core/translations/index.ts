@@ -1,4 +1,4 @@
-export { i18n, translationsReady, startLanguage } from "./translations";
+export { i18n, loadDefaultLanguageFile, translationsReady, startLanguage } from "./translations";
 export { createTranslations } from "./i18n";
 export {
   changeLanguage,

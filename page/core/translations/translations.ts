@@ -1,4 +1,3 @@
-import ptBR from "../../public/locales/pt-BR/translation.json";
 import { createTranslations } from "./i18n";
 import { LANGUAGE_STORAGE_KEY } from "./languages";
 
@@ -20,10 +19,25 @@ export const startLanguage = readStartLanguage();
 
 /**
  * The page's single translation instance, configured before the first render.
- * The default language's file is part of the script, so a start in it waits
- * for no request; the file stays on the origin for the worker's precache.
+ * The default language's file stays out of the entry, which holds the sign-in
+ * frame: every text carries its pt-BR wording at the call, so a pt-BR start
+ * renders at once and fetches nothing before its first paint. The whole file
+ * comes as a script of its own (`loadDefaultLanguageFile`): beside the sign-in
+ * frame after it has drawn, and before any screen of the signed-in
+ * application, whose plural forms and grouped texts live only there. It also
+ * stays on the origin for the worker's precache.
  */
-const started = createTranslations({ bundled: { "pt-BR": ptBR } });
+const started = createTranslations({ bundled: { "pt-BR": {} } });
 export const i18n = started.instance;
 /** Settles once the start language's file (and the fallback's) has loaded or failed. */
 export const translationsReady = started.ready;
+
+let defaultLanguageFile: Promise<void> | undefined;
+
+/** Adds the whole pt-BR file to the store, once; the screens showing its texts draw again. */
+export function loadDefaultLanguageFile(): Promise<void> {
+  defaultLanguageFile ??= import("../../public/locales/pt-BR/translation.json").then((file) => {
+    i18n.addResourceBundle("pt-BR", "translation", file.default, true, true);
+  });
+  return defaultLanguageFile;
+}

@@ -7,10 +7,10 @@ import { Corfirm } from "../../core/components";
 import { useDebounce, useIsOnline } from "../../core/hooks";
 import { Button, Empty, EmptyDescription, EmptyHeader, EmptyIcon, Spinner } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
-import { DataGrid, highlightTerm, matchesSearch, tokenizeSearch, useDataGrid, type GridMenuItem } from "../../grid";
+import { DataGrid, matchesSearch, tokenizeSearch, useDataGrid, type GridMenuItem } from "../../grid";
 import { countOf, getTrashDeleteConfirmCopy, trashFailureMessage, trashItemTitle, useDeleteTrashForever, useRestoreTrashItems, useTrashList, type TrashItem } from "../../trash";
 import { trashColumns } from "./trash-columns";
-import type { TabFilters, TrashTab } from "./trash-tabs";
+import { trashListParams, type TabFilters, type TrashTab } from "./trash-tabs";
 
 export interface TrashToolbarState {
   selectedCount: number;
@@ -31,22 +31,12 @@ export interface TrashListProps {
   onToolbar: (state: TrashToolbarState) => void;
 }
 
-const PER_PAGE = 20;
-
 /** One tab's list: its pages, the word filter, the ticks, restore and delete for good. */
 export function TrashList({ tab, filters, companyUuid, activeCardUuid, onOpenCard, onCount, onToolbar }: TrashListProps) {
   const { t, i18n } = useTranslation();
   const online = useIsOnline();
   const searched = useDebounce(filters.search, 500);
-  const query = useTrashList(tab.type, {
-    per_page: PER_PAGE,
-    search: highlightTerm(searched),
-    from: filters.from,
-    to: filters.to,
-    order: filters.order,
-    sortBy: filters.sortBy,
-    responsible: filters.responsible,
-  });
+  const query = useTrashList(tab.type, trashListParams(filters, searched));
   const restore = useRestoreTrashItems();
   const destroy = useDeleteTrashForever();
   const [ticked, setTicked] = useState<RowSelectionState>({});
@@ -176,7 +166,8 @@ export function TrashList({ tab, filters, companyUuid, activeCardUuid, onOpenCar
     enableRowSelection: true,
     rowSelection: selection,
     onRowSelectionChange: (change) => setTicked(typeof change === "function" ? change(selection) : change),
-    meta: { activeCardUuid: tab.type === "cards" ? activeCardUuid : null, getContextMenuItems: menuItems },
+    readOnly: true,
+    meta: { activeCardUuid: tab.type === "cards" ? activeCardUuid : null, getContextMenuItems: ({ rows }) => menuItems({ rows: rows.map((original) => ({ original })) }), hideSummaryRow: true },
   });
 
   const { hasNextPage, isFetchingNextPage, fetchNextPage } = query;
@@ -217,7 +208,7 @@ export function TrashList({ tab, filters, companyUuid, activeCardUuid, onOpenCar
   } else {
     body = (
       <>
-        <DataGrid key={generation} table={table} height={height} onNearEnd={loadMore} ariaLabel={t(tab.labelKey, tab.label)} />
+        <DataGrid key={generation} grid={table} height={height} onNearEnd={loadMore} stretchColumns />
         {isFetchingNextPage && (
           <div className="flex justify-center py-2">
             <Spinner />

@@ -1,6 +1,7 @@
 import { parseAsString, parseAsStringLiteral, useQueryStates } from "nuqs";
 import { useCallback, useEffect } from "react";
-import type { TrashConfirmKind } from "../../trash";
+import type { TrashConfirmKind, TrashListParams } from "../../trash";
+import { highlightTerm } from "../../grid";
 import { ITEM_TYPE_OF_LIST, TRASH_LIST_TYPES, type TrashItemType, type TrashListType } from "../../trash";
 
 export interface TrashTab {
@@ -28,6 +29,25 @@ export interface TabFilters {
   responsible: string;
   from: string;
   to: string;
+}
+
+/** Rows a list asks for at a time. */
+export const TRASH_PAGE_SIZE = 20;
+
+/** The filters of a tab with no address of its own: what a press on the trash's link opens. */
+export const DEFAULT_FILTERS: TabFilters = { search: "", order: DEFAULT_ORDER, sortBy: DEFAULT_SORT, responsible: "", from: "", to: "" };
+
+/** A tab's list query, from its filters with the search already debounced. */
+export function trashListParams(filters: TabFilters, searched: string): TrashListParams {
+  return {
+    per_page: TRASH_PAGE_SIZE,
+    search: highlightTerm(searched),
+    from: filters.from,
+    to: filters.to,
+    order: filters.order,
+    sortBy: filters.sortBy,
+    responsible: filters.responsible,
+  };
 }
 
 const FIELDS = ["search", "order", "sort_by", "responsible", "from", "to"] as const;

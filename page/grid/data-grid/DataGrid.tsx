@@ -1,198 +1,256 @@
-import { flexRender, type Header, type Row, type Table } from "@tanstack/react-table";
-import { useVirtualizer } from "@tanstack/react-virtual";
-import { memo, useCallback, useEffect, useRef, useState, type CSSProperties, type MouseEvent, type ReactElement } from "react";
-import { Checkbox, cn, ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuSeparator, ContextMenuTrigger } from "../../core/ui";
-import { SELECT_COLUMN_ID, type DataGridMeta, type GridColumnMeta, type GridMenuItem } from "./use-data-grid";
+/* eslint-disable react-hooks/refs -- the grid's api hands out its element refs beside its state; the view passes them on as refs and reads them in handlers only */
+// The grid drawn from its model: sticky header with column menus, resizing
+// and reordering, virtual rows, the status row, the add-row footer and the
+// summary footer, the context menu, the paste dialog and the keyboard map.
+import { useEffect, useMemo, useRef, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
+import { cn } from "../../core/ui";
+import { gridKeyAction } from "./model/keyboard-map";
+import { ROW_HEIGHTS, SELECT_COLUMN_ID, type GridColumnMeta } from "./model/grid-types";
+import { useVirtualRange } from "./grid-virtualizer";
+import { sizeVar, type DataGridApi } from "./use-data-grid";
+import { AddRowFooter, SummaryFooter } from "./view/GridFooters";
+import { GridHeader } from "./view/GridHeader";
+import { GridContextMenu, PasteDialog } from "./view/GridOverlays";
+import { GridRow, type ColumnLayout } from "./view/GridRow";
+import { DataGridKeyboardShortcuts } from "./view/KeyboardShortcuts";
 
 export interface DataGridProps<T> {
-  table: Table<T>;
-  height: number;
-  rowHeight?: number;
+  grid: DataGridApi<T>;
+  /** The grid's own scroll height; none with an outer scroll element. */
+  height?: number;
+  headerStickyTopOffset?: number;
+  stretchColumns?: boolean;
+  enableColumnReorder?: boolean;
+  statusRow?: ReactNode;
+  className?: string;
   /** Called when the scroll comes within `nearEndPx` of the end, and after new rows arrive. */
   onNearEnd?: () => void;
   nearEndPx?: number;
-  ariaLabel?: string;
+  /** Draws the shortcuts dialog (one per page, whatever the number of grids). */
+  shortcuts?: boolean;
 }
 
-function widthOf<T>(header: Pick<Header<T, unknown>, "column">): CSSProperties {
-  const meta = header.column.columnDef.meta as GridColumnMeta | undefined;
-  const size = header.column.getSize();
-  const min = header.column.columnDef.minSize;
-  // a growing column also gives way down to its least width when the grid is narrow
-  return meta?.grow ? { flex: `1 1 ${size}px`, minWidth: min } : { flex: `0 0 ${size}px`, minWidth: min ?? size };
-}
+const INSIDE_GRID = "[data-grid-cell-editor], [data-grid-popover], [data-radix-popper-content-wrapper]";
 
-interface GridRowProps<T> {
-  row: Row<T>;
-  top: number;
-  height: number;
-  index: number;
-  selected: boolean;
-  active: boolean;
-  onMenu: (row: Row<T>, event: MouseEvent) => void;
-  /** The table's columns: new ones draw the row again. */
-  columns: unknown;
-}
+export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchColumns = false, enableColumnReorder = true, statusRow, className, onNearEnd, nearEndPx = 200, shortcuts = true }: DataGridProps<T>) {
+  const { table, actions, store, meta } = grid;
+  const rtl = grid.dir === "rtl";
+  const visible = table.getVisibleLeafColumns();
+  const pinning = table.getState().columnPinning;
+  const pinKey = `${visible.map((c) => c.id).join("|")}#${(pinning.left ?? []).join(",")}#${(pinning.right ?? []).join(",")}#${stretchColumns}#${meta.stickyLeftInset ?? 0}`;
 
-/** One row; drawn again only when it, its place or its marks change, not on every scrolled frame. */
-const GridRow = memo(function GridRow<T>({ row, top, height, index, selected, active, onMenu }: GridRowProps<T>) {
+  // each column's layout, kept while order, pinning and stretching stay: cells are not drawn again on a resize
+  const layout = useMemo<ColumnLayout[]>(() => {
+    const left = visible.filter((c) => c.getIsPinned() === "left");
+    const right = visible.filter((c) => c.getIsPinned() === "right");
+    const center = visible.filter((c) => !c.getIsPinned());
+    return [...left, ...center, ...right].map((column) => {
+      const pinned = column.getIsPinned();
+      const grow = (column.columnDef.meta as GridColumnMeta | undefined)?.grow;
+      const stretch = column.id !== SELECT_COLUMN_ID && (stretchColumns ? grow !== false : grow === true);
+      const width = `var(${sizeVar("col", column.id)})`;
+      const style: CSSProperties = { width, minWidth: width, flex: `${stretch ? 1 : 0} 0 ${width}` };
+      if (pinned === "left") style[rtl ? "right" : "left"] = `calc(var(--pin-${column.id.replace(/[^a-zA-Z0-9_-]/g, "_")}) + ${meta.stickyLeftInset ?? 0}px)`;
+      if (pinned === "right") style[rtl ? "left" : "right"] = `var(--pin-${column.id.replace(/[^a-zA-Z0-9_-]/g, "_")})`;
+      const edge = (pinned === "left" && column.getIsLastColumn("left")) || (pinned === "right" && column.getIsFirstColumn("right"));
+      return { id: column.id, style, pinned: pinned || false, edge };
+    });
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the layout's inputs are in its key
+  }, [pinKey]);
+
+  const pinVars: Record<string, string> = {};
+  for (const column of visible) {
+    const side = column.getIsPinned();
+    if (side) pinVars[`--pin-${column.id.replace(/[^a-zA-Z0-9_-]/g, "_")}`] = `${side === "left" ? column.getStart("left") : column.getAfter("right")}px`;
+  }
+
+  // a press outside the grid drops its focus and selection; presses in its editors and popovers are inside
+  useEffect(() => {
+    const onPress = (event: PointerEvent) => {
+      const target = event.target as HTMLElement | null;
+      if (!target || grid.gridRef.current?.contains(target) || target.closest(INSIDE_GRID)) return;
+      const state = store.get();
+      if (state.focusedCell || state.selectionState.selectedCells.size > 0) actions.pressOutside();
+    };
+    const onUp = () => actions.onCellMouseUp();
+    document.addEventListener("pointerdown", onPress);
+    document.addEventListener("mouseup", onUp);
+    return () => {
+      document.removeEventListener("pointerdown", onPress);
+      document.removeEventListener("mouseup", onUp);
+    };
+  }, [grid.gridRef, store, actions]);
+
+  const onKeyDownCapture = (event: KeyboardEvent) => {
+    // Escape clears a selection before an editor sees it
+    if (event.key === "Escape" && store.get().selectionState.selectedCells.size > 0) {
+      event.preventDefault();
+      event.stopPropagation();
+      actions.clearSelection();
+    }
+  };
+
+  const onKeyDown = (event: KeyboardEvent) => {
+    const state = store.get();
+    const target = event.target as HTMLElement;
+    // keys typed into a host control inside a custom cell stay there
+    if (!state.editingCell && target !== event.currentTarget && target.matches("input, textarea, [contenteditable='true']")) return;
+    const focusedColumn = state.focusedCell ? table.getColumn(state.focusedCell.columnId) : undefined;
+    const variant = (focusedColumn?.columnDef.meta as GridColumnMeta | undefined)?.cell?.variant;
+    const action = gridKeyAction(event, {
+      editing: state.editingCell !== null,
+      searchOpen: state.searchOpen,
+      enableSearch: grid.search !== null,
+      readOnly: grid.readOnly,
+      enablePaste: grid.enablePaste,
+      rtl,
+      focusedIsCheckbox: variant === "checkbox",
+    });
+    if (!action) return;
+    // a custom cell edits with its own controls; the grid only moves over it
+    if (action.type === "edit-start" && (!variant || variant === "custom")) return;
+    if (!state.focusedCell && action.type !== "search-open" && action.type !== "select-all" && action.type !== "escape") {
+      if (action.type !== "move") return;
+    }
+    event.preventDefault();
+    event.stopPropagation();
+    const focused = state.focusedCell;
+    switch (action.type) {
+      case "search-open":
+        store.set("searchOpen", true);
+        return;
+      case "search-close":
+        grid.search?.onSearchOpenChange(false);
+        return;
+      case "swallow":
+        return;
+      case "edit-stop":
+        actions.stopEditing(action.move === "down" ? { moveToNextRow: true } : action.move ? { direction: action.move } : {});
+        return;
+      case "select-all":
+        actions.selectAll();
+        return;
+      case "copy":
+        void actions.copy();
+        return;
+      case "cut":
+        void actions.cut();
+        return;
+      case "paste":
+        void actions.paste();
+        return;
+      case "delete-rows":
+        void actions.deleteRows();
+        return;
+      case "clear":
+        actions.clear();
+        return;
+      case "edit-start":
+        if (focused) actions.startEditing(focused, action.initial);
+        return;
+      case "toggle":
+        if (focused) {
+          const row = grid.rows[focused.rowIndex];
+          if (row) actions.applyUpdates({ rowIndex: focused.rowIndex, columnId: focused.columnId, value: row.getValue(focused.columnId) !== true });
+        }
+        return;
+      case "insert-row":
+        void actions.insertRow();
+        return;
+      case "move":
+        actions.move(action.to, action.extend);
+        return;
+      case "escape":
+        actions.escape();
+        return;
+    }
+  };
+
+  // more rows are asked for near the end of the scroll, and while the rows do not fill the area
+  const scroller = useRef<HTMLElement | null>(null);
+  useEffect(() => {
+    const el = grid.hasCustomScroll ? null : grid.gridRef.current;
+    scroller.current = el;
+    if (!el || !onNearEnd) return;
+    const check = () => {
+      if (el.scrollHeight - el.scrollTop - el.clientHeight <= nearEndPx) onNearEnd();
+    };
+    check();
+    el.addEventListener("scroll", check, { passive: true });
+    return () => el.removeEventListener("scroll", check);
+  }, [grid.gridRef, grid.hasCustomScroll, onNearEnd, nearEndPx, grid.rows.length]);
+
+  const rowCount = grid.rows.length + 1 + (grid.onRowAdd ? 1 : 0) + (statusRow ? 1 : 0);
+  const showSummary = !meta.hideSummaryRow && meta.enableSummaries !== false && meta.columnSummaries !== undefined;
+
   return (
     <div
-      role="row"
-      aria-rowindex={index + 1}
-      aria-selected={selected}
-      data-row-id={row.id}
-      data-active={active || undefined}
-      onContextMenu={(event) => onMenu(row, event)}
-      className={cn(
-        "group absolute inset-x-0 top-0 flex items-center border-b border-gray-100 hover:bg-gray-50 dark:border-(--d3) dark:hover:bg-(--d2)",
-        selected && "bg-violet-50 dark:bg-(--d2)",
-        active && "bg-violet-100 dark:bg-(--d3)",
-      )}
-      style={{ transform: `translateY(${top}px)`, height }}
+      ref={grid.gridRef}
+      role="grid"
+      aria-label="Data grid"
+      aria-rowcount={rowCount}
+      aria-colcount={visible.length}
+      data-slot="grid"
+      tabIndex={0}
+      dir={grid.dir}
+      onKeyDownCapture={onKeyDownCapture}
+      onKeyDown={onKeyDown}
+      style={{ ...grid.columnSizeVars, ...pinVars, "--grid-header-top": `${headerStickyTopOffset}px`, ...(grid.hasCustomScroll ? {} : { height, overflow: "auto" }) } as CSSProperties}
+      className={cn("relative flex flex-col text-sm outline-none select-none", !meta.hideOuterBorders && "rounded-md border border-gray-200 dark:border-(--d3)", className)}
     >
-      {row.getVisibleCells().map((cell) => (
-        <div key={cell.id} role="gridcell" style={widthOf(cell)} className="flex h-full min-w-0 items-center px-2">
-          {cell.column.id === SELECT_COLUMN_ID ? (
-            <Checkbox
-              aria-label="select row"
-              className={cn("opacity-0 group-hover:opacity-100 focus-visible:opacity-100", selected && "opacity-100")}
-              checked={selected}
-              onCheckedChange={(value) => row.toggleSelected(value === true)}
-            />
-          ) : (
-            flexRender(cell.column.columnDef.cell, cell.getContext())
-          )}
+      <GridHeader grid={grid} layout={layout} enableReorder={enableColumnReorder} />
+      <GridBody grid={grid} layout={layout} />
+      {statusRow && (
+        <div role="row" data-slot="grid-status-row" className="w-full shrink-0">
+          {statusRow}
         </div>
-      ))}
+      )}
+      {grid.onRowAdd && (
+        <div role="rowgroup" data-slot="grid-footer" className="shrink-0">
+          <AddRowFooter onRowAdd={grid.onRowAdd} />
+        </div>
+      )}
+      {showSummary && <SummaryFooter grid={grid} layout={layout} />}
+      <GridContextMenu grid={grid} />
+      <PasteDialog grid={grid} />
+      {shortcuts && <DataGridKeyboardShortcuts enableSearch={grid.search !== null} />}
     </div>
   );
-}) as <T>(props: GridRowProps<T>) => ReactElement;
-
-interface GridBodyProps<T> {
-  rows: Row<T>[];
-  height: number;
-  rowHeight: number;
-  activeCardUuid: string | null | undefined;
-  /** Rows ticked, by id: the marks of the rows drawn. */
-  selection: Record<string, boolean>;
-  onMenu: (row: Row<T>, event: MouseEvent) => void;
-  onNearEnd?: () => void;
-  nearEndPx: number;
-  columns: unknown;
 }
 
-/** The scrolled rows; a scroll redraws this part only. */
-function GridBody<T>({ rows, height, rowHeight, activeCardUuid, selection, onMenu, onNearEnd, nearEndPx, columns }: GridBodyProps<T>) {
-  const scroller = useRef<HTMLDivElement>(null);
-  // eslint-disable-next-line react-hooks/incompatible-library -- the virtualiser hands back functions by design
-  const virtualizer = useVirtualizer({ count: rows.length, getScrollElement: () => scroller.current, estimateSize: () => rowHeight, overscan: 8, getItemKey: (index) => rows[index]?.id ?? index });
-
-  const checkEnd = () => {
-    const box = scroller.current;
-    if (box && onNearEnd && box.scrollHeight - box.scrollTop - box.clientHeight <= nearEndPx) onNearEnd();
-  };
-  // rows that do not fill the area yet ask for more as well
-  useEffect(checkEnd, [rows.length, height]); // eslint-disable-line react-hooks/exhaustive-deps
-
+/** The virtual rows: the only part drawn again as the grid scrolls. */
+function GridBody<T>({ grid, layout }: { grid: DataGridApi<T>; layout: ColumnLayout[] }) {
+  const { virtualizer, meta } = grid;
+  useVirtualRange(virtualizer);
+  const rowHeight = ROW_HEIGHTS[grid.rowHeight];
+  const activeUuid = meta.activeCardUuid;
   return (
-    <ContextMenuTrigger asChild>
-      <div ref={scroller} data-slot="data-grid-scroller" className="overflow-auto" style={{ height }} onScroll={checkEnd}>
-        <div style={{ height: virtualizer.getTotalSize(), position: "relative" }}>
-          {virtualizer.getVirtualItems().map((item) => {
-            const row = rows[item.index]!;
-            return (
-              <GridRow
-                key={item.key}
-                row={row}
-                index={item.index}
-                top={item.start}
-                height={rowHeight}
-                selected={selection[row.id] === true}
-                active={activeCardUuid != null && (row.original as { uuid?: unknown }).uuid === activeCardUuid}
-                onMenu={onMenu}
-                columns={columns}
-              />
-            );
-          })}
-        </div>
-      </div>
-    </ContextMenuTrigger>
-  );
-}
-
-/**
- * The virtualised grid: only the rows in view (and a few around) are in the
- * page, whatever the number loaded. A check column ticks rows; a right click
- * acts on the ticked rows, or on the clicked one when none is ticked.
- */
-export function DataGrid<T extends object>({ table, height, rowHeight = 40, onNearEnd, nearEndPx = 200, ariaLabel }: DataGridProps<T>) {
-  const rows = table.getRowModel().rows;
-  const meta = (table.options.meta ?? {}) as DataGridMeta<T>;
-  const [menuItems, setMenuItems] = useState<GridMenuItem[]>([]);
-  const { getContextMenuItems } = meta;
-
-  const onMenu = useCallback(
-    (row: Row<T>, event: MouseEvent) => {
-      const ticked = table.getSelectedRowModel().rows;
-      const items = getContextMenuItems?.({ rows: ticked.length > 0 ? ticked : [row] }) ?? [];
-      if (items.length === 0) event.preventDefault();
-      setMenuItems(items);
-    },
-    [table, getContextMenuItems],
-  );
-
-  const headerGroup = table.getHeaderGroups()[0];
-  const allTicked = table.getIsAllRowsSelected();
-  const someTicked = table.getIsSomeRowsSelected();
-
-  return (
-    <div role="grid" aria-label={ariaLabel} aria-rowcount={rows.length} data-slot="data-grid" className="flex flex-col text-sm">
-      <div role="row" className="flex border-b border-gray-200 font-medium text-gray-500 dark:border-(--d3)">
-        {headerGroup?.headers.map((header) => (
-          <div key={header.id} role="columnheader" style={widthOf(header)} className="flex h-9 items-center px-2">
-            {header.column.id === SELECT_COLUMN_ID ? (
-              <Checkbox
-                aria-label="select all"
-                checked={allTicked ? true : someTicked ? "indeterminate" : false}
-                onCheckedChange={(value) => table.toggleAllRowsSelected(value === true)}
-              />
-            ) : (
-              flexRender(header.column.columnDef.header, header.getContext())
-            )}
-          </div>
-        ))}
-      </div>
-      <ContextMenu>
-        <GridBody
-          rows={rows}
-          height={height}
-          rowHeight={rowHeight}
-          activeCardUuid={meta.activeCardUuid}
-          selection={table.getState().rowSelection}
-          onMenu={onMenu}
-          onNearEnd={onNearEnd}
-          nearEndPx={nearEndPx}
-          columns={table.options.columns}
-        />
-        {menuItems.length > 0 && (
-          <ContextMenuContent>
-            {menuItems.map((item) => (
-              <div key={item.key}>
-                {item.separatorBefore && <ContextMenuSeparator />}
-                <ContextMenuItem
-                  disabled={item.disabled}
-                  onSelect={item.onSelect}
-                  className={cn(item.variant === "destructive" && "text-red-600 focus:text-red-600", item.className)}
-                >
-                  {item.icon}
-                  {item.label}
-                </ContextMenuItem>
-              </div>
-            ))}
-          </ContextMenuContent>
-        )}
-      </ContextMenu>
+    <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((item) => {
+        const row = grid.rows[item.index];
+        if (!row) return null;
+        const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };
+        const uuid = original.uuid ?? original.card?.uuid;
+        return (
+          <GridRow
+            key={item.key}
+            row={row as never}
+            rowIndex={item.index}
+            top={item.start - grid.scrollMargin}
+            height={rowHeight.px}
+            lines={rowHeight.lines}
+            version={meta.getRowVersion ? meta.getRowVersion(row.original) : row.original}
+            layout={layout}
+            store={grid.store}
+            actions={grid.actions}
+            readOnly={grid.readOnly}
+            rowSelected={grid.rowSelection[row.id] === true}
+            active={activeUuid != null && activeUuid !== "" && uuid === activeUuid}
+            plainUntilLive={meta.plainUntilLive === true}
+            attributes={meta.rowAttributes?.(row.original)}
+          />
+        );
+      })}
     </div>
   );
 }

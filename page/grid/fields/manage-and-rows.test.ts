@@ -3,6 +3,9 @@ import { mergeKeepingFocused, rowStateOf } from "./details/row-state";
 import { fieldFormComplaint, type FieldForm } from "./manage/field-form";
 import { fieldStateOf } from "./manage/field-states";
 import { uploadedFileIdOf } from "./input-api";
+import type { InputCard, InputContent } from "./input-records";
+import { subtaskValueOf } from "./subtasks/subtask-columns";
+import type { ChildRow } from "../../cards";
 
 const form = (over: Partial<FieldForm>): FieldForm => ({ name: "Campo", type: "text", relationEnvironmentId: null, options: [], ...over });
 const option = (content: string) => ({ key: content || "blank", content, color: "#123456" });
@@ -53,4 +56,15 @@ describe("a field's place and an uploaded file's id", () => {
     [[{ message: "ok" }, { file: { id: 3 } }], 3],
     [[{ content: { upload_files_id: "x" } }, {}], null],
   ])("the id of %j is %s", (answers, id) => expect(uploadedFileIdOf(...answers)).toBe(id));
+});
+
+describe("a subtask's value in the subtask table", () => {
+  const field = { id: 7, name: "Campanha", type: "relation" } as InputCard;
+  const row = (entry: Record<string, unknown> | null) => ({ id: 3, inputs: entry ? [{ input_card_id: 7, type: "relation", ...entry }] : [] }) as ChildRow;
+  it.each<[string, Record<string, unknown> | null, Partial<InputContent>]>([
+    ["no value yet", null, { id: 0, content: "null", relation_card_id: null, relation_card: null, read_only: false }],
+    ["a related card the reader sees", { content_id: 12, content: "null", relation_card_id: 9, relation_card: { title: "Peça", uuid: "u9" } }, { id: 12, relation_card_id: 9, relation_card: { title: "Peça", uuid: "u9" } }],
+    ["a related card named by id alone", { content_id: 12, content: "null", relation_card_id: 9, relation_card: null }, { id: 12, relation_card_id: 9, relation_card: null }],
+    ["a locked value", { content_id: 4, content: "x", read_only: true }, { id: 4, content: "x", read_only: true }],
+  ])("%s", (_case, entry, expected) => expect(subtaskValueOf(row(entry), field)).toMatchObject(expected));
 });

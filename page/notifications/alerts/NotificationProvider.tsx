@@ -14,6 +14,7 @@ import { notificationClass, notificationRecordSchema, type NotificationRecord } 
 import { notificationBody, notificationTitle, whatsappLeadTitle, whatsappRoute } from "../inbox/texts";
 import { applyManualDndOverride } from "../preferences/manual-dnd";
 import { useNotificationPreferences } from "../preferences/preferences-api";
+import { requestPermissionAtStart } from "../permission/permission";
 import { usePresenceHeartbeat } from "../presence/usePresenceHeartbeat";
 import { alertKey, EventIdMemory, recentAlerts } from "./alert-memory";
 import { chatAlertTexts } from "./chat-alert";
@@ -93,6 +94,11 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
     prepareNotificationSound();
     return followLeaderTab();
   }, [signedIn]);
+
+  // once per signed-in user: the shell's notification service asks, a browser only when never asked
+  useEffect(() => {
+    if (userId !== undefined) void requestPermissionAtStart();
+  }, [userId]);
 
   useEffect(() => onWindowEvent("vorn:ws-reconnected", soon), [soon]);
 

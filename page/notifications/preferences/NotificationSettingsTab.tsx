@@ -4,6 +4,8 @@ import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui/cn";
 import { Switch } from "../../core/ui/form-controls";
 import { toast } from "../../core/ui/toast";
+import { EmailNotificationSettings } from "../email/EmailNotificationSettings";
+import { NotificationDiagnostics } from "../permission/NotificationDiagnostics";
 import { ChannelLevelsSection } from "./ChannelLevelsSection";
 import { DndScheduledConfirmDialog } from "./DndScheduledConfirmDialog";
 import { DAY_KEYS, dndSummary } from "./dnd-summary";
@@ -109,6 +111,7 @@ export function NotificationSettingsTab() {
 
   return (
     <div className="flex max-w-2xl flex-col gap-8 p-6">
+      <NotificationDiagnostics onRemedy={changeMain} />
       <SwitchRow
         icon={effectiveDnd ? <BellOff className="size-5 text-red-500" /> : <BellRing className="size-5" />}
         label={t("master_notifications_label", "Não Perturbe")}
@@ -192,6 +195,7 @@ export function NotificationSettingsTab() {
       </section>
 
       <ChannelLevelsSection />
+      <EmailNotificationSettings />
     </div>
   );
 }

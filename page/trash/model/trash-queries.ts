@@ -10,19 +10,26 @@ function useCompanyUuid(): string | undefined {
   return useEnterpriseContext().enterprise?.uuid;
 }
 
-export function useTrashList(type: TrashListType, params: TrashListParams = {}) {
-  const companyUuid = useCompanyUuid();
+function trashListOptions(companyUuid: string | undefined, type: TrashListType, params: TrashListParams) {
   const normal = normaliseTrashParams(params);
-  const options = infiniteQueryOptions({
+  return infiniteQueryOptions({
     queryKey: trashListKey(companyUuid, type, normal),
     queryFn: ({ pageParam, signal }) => fetchTrashList(type, { ...normal, page: pageParam }, signal),
     initialPageParam: 1,
     getNextPageParam: (last: TrashPage) => nextPageNumber(last),
-    // the page asked for below is not asked again when the list is shown
+    // the page asked for ahead is not asked again when the list is shown
     staleTime: 2_000,
   });
-  // asked for while the list renders, not once it is shown: React shows a
-  // screen that replaces a loading placeholder up to 300 ms after its render
+}
+
+/** Asks for a list's first page ahead of its screen (a press on the trash's link). */
+export function prefetchTrashList(client: QueryClient, companyUuid: string, type: TrashListType, params: TrashListParams): void {
+  void client.prefetchInfiniteQuery(trashListOptions(companyUuid, type, params));
+}
+
+export function useTrashList(type: TrashListType, params: TrashListParams = {}) {
+  const options = trashListOptions(useCompanyUuid(), type, params);
+  // asked for while the list renders, not once it is shown
   usePrefetchInfiniteQuery(options);
   return useInfiniteQuery(options);
 }

@@ -1,9 +1,10 @@
 import { cancelRefetches } from "../../core/query";
 import { keepPreviousData, useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { threadKeys, whatsappKeys, type ThreadHints } from "./wp-keys";
+import { cardWpStatusKey, threadKeys, whatsappKeys, type ThreadHints } from "./wp-keys";
 import { normalizeWpContact, type WireRecord, type WpContactPage, type WpThreadPage } from "./wp-records";
 import { whatsappService } from "./wp-service";
 import { mapContactRows, mapThreadMessage, rowHasId, type ContactData, type ThreadData } from "../live/thread-cache";
+import type { CardWpStatus } from "../live/wp-events";
 
 type Id = string | number;
 const TEN_MINUTES = 10 * 60_000;
@@ -163,6 +164,8 @@ export function prefetchWpContactMessages(client: QueryClient, environmentId: Id
 export function useUpdateConversationStatus() {
   const client = useQueryClient();
   return useMutation({
+    // Offline the change fails at once and is put back, rather than waiting unseen for the network.
+    networkMode: "always",
     mutationFn: (call: { numberId: Id; conversationId: Id; status: "resolved" | "open" } & ThreadHints) =>
       whatsappService.updateConversationStatus(call.numberId, call.conversationId, call.status),
     onSuccess: (_answer, call) => {
@@ -170,4 +173,65 @@ export function useUpdateConversationStatus() {
       for (const queryKey of threadKeys(call)) void client.invalidateQueries({ queryKey });
     },
   });
+}
+
+export function useStandardMessages(numberId: Id | null | undefined, enabled = true) {
+  return useQuery({
+    queryKey: whatsappKeys.standardMessagesOf(numberId ?? ""),
+    queryFn: () => whatsappService.getStandardMessages(numberId!),
+    select: (answer) => answer.data,
+    enabled: enabled && hasId(numberId),
+  });
+}
+
+export function useAllStandardMessages(enabled = true) {
+  return useQuery({
+    queryKey: whatsappKeys.standardMessages(),
+    queryFn: () => whatsappService.getListMessageDefault(),
+    select: (answer) => answer.data,
+    enabled,
+  });
+}
+
+export function useScheduledWpMessages(numberId: Id | null | undefined, conversationId: Id | null | undefined) {
+  return useQuery({
+    queryKey: whatsappKeys.scheduledMessages(conversationId ?? ""),
+    queryFn: () => whatsappService.getScheduledWpMessages(numberId!, conversationId!),
+    select: (answer) => answer.data,
+    enabled: hasId(numberId) && hasId(conversationId),
+  });
+}
+
+/** Opening the card's tab shows its thread at once when the tab was hovered. */
+export function prefetchCardWpMessages(client: QueryClient, cardId: Id | null | undefined) {
+  if (!hasId(cardId)) return;
+  void client.prefetchInfiniteQuery({
+    queryKey: whatsappKeys.cardMessages(cardId),
+    queryFn: ({ pageParam }: { pageParam: string | undefined }) => whatsappService.getCardWpMessages(cardId, pageParam),
+    initialPageParam: undefined as string | undefined,
+    getNextPageParam: threadNext,
+    staleTime: THIRTY_SECONDS,
+  });
+}
+
+export function useStartWpConversation() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (call: { numberId: Id; cardId: Id; message: string; phone: string }) =>
+      whatsappService.startConversation(call.numberId, { card_id: call.cardId, message: call.message, phone: call.phone }),
+    onSuccess: (_answer, call) => {
+      void client.invalidateQueries({ queryKey: whatsappKeys.cardMessages(call.cardId) });
+      client.removeQueries({ queryKey: cardWpStatusKey(call.cardId) });
+    },
+  });
+}
+
+/** The card's WhatsApp status as the last push told it; never fetched. */
+export function useCardWpStatus(cardId: Id | null | undefined) {
+  return useQuery<CardWpStatus | null>({
+    queryKey: cardWpStatusKey(cardId ?? ""),
+    queryFn: () => null,
+    enabled: false,
+    staleTime: Infinity,
+  }).data;
 }

@@ -93,6 +93,8 @@ export interface WpThreadPage {
     backfilling?: boolean;
     has_more?: boolean;
     next_cursor?: string | null;
+    /** The service answered without data: the card has no phone to write to. */
+    missing?: boolean;
   };
 }
 

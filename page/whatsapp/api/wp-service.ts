@@ -185,8 +185,9 @@ export function createWhatsappService(client: ApiClient) {
       ),
 
     getCardWpMessages: (cardId: Id, cursor?: string) =>
-      call<WpThreadPage>(() =>
-        client.get(`/cards/${segment(cardId)}/wp-messages`, cursor ? { params: { cursor } } : undefined),
+      call<Partial<WpThreadPage>>(() => client.get(`/cards/${segment(cardId)}/wp-messages`, cursor ? { params: { cursor } } : undefined)).then(
+        // A page without data is kept as an empty page that says so, so the thread code always has messages to read.
+        (page): WpThreadPage => (page.data ? (page as WpThreadPage) : { data: { messages: [], conversations: [], has_more: false, next_cursor: null, missing: true } }),
       ),
 
     getListContacts: (page = 1, perPage = 30, status = "", search = "") => {

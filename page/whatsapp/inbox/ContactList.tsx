@@ -2,7 +2,11 @@ import { AlertCircle, Check, CheckCheck, Clock, Filter } from "lucide-react";
 import { memo, useEffect, useRef } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { i18n } from "../../core/translations";
-import { cn, DropdownMenu, DropdownMenuCheckboxItem, DropdownMenuContent, DropdownMenuTrigger } from "../../core/ui";
+import { cn, ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger, DropdownMenu, DropdownMenuCheckboxItem, DropdownMenuContent, DropdownMenuTrigger } from "../../core/ui";
+import { useConversationStatusControl } from "../lead/useConversationStatusControl";
+import { WpCardStatusPill } from "../lead/WpCardStatusPill";
+import { WpColumnChip } from "../lead/WpColumnChip";
+import { WpResponsiblePicker, type WpPerson } from "../lead/WpResponsiblePicker";
 import { wpInitials, type WpContact } from "../api/wp-records";
 import { prefetchWpContactMessages } from "../api/wp-queries";
 import type { WpRowData } from "./contact-rows";
@@ -26,6 +30,7 @@ interface ContactListProps {
   onSelect: (id: string) => void;
   hasMore: boolean;
   onMore: () => void;
+  actions: RowActions;
 }
 
 function RowMark({ mark }: { mark: WpRowData["mark"] }) {
@@ -45,53 +50,111 @@ function RowMark({ mark }: { mark: WpRowData["mark"] }) {
   }
 }
 
+/** What the list needs of the page to act on a row. */
+export interface RowActions {
+  /** The caller's role in the row's environment reaches comment / edit. */
+  roleOf: (environmentId: string | null) => { comment: boolean; edit: boolean };
+  environmentName: (environmentId: string | null) => string;
+  onOpenDetails: (row: WpContact) => void;
+  onOpenCard: (row: WpContact) => void;
+}
+
+const responsiblePeople = (row: WpContact): WpPerson[] => {
+  const lists = [row.responsibles, row.responsable].filter(Array.isArray) as Array<Array<Record<string, unknown>>>;
+  const seen = new Set<number>();
+  return (lists[0] ?? []).flatMap((entry) => {
+    const id = Number(entry.user_id ?? entry.id);
+    if (!id || seen.has(id)) return [];
+    seen.add(id);
+    return [{ id, name: String(entry.name ?? ""), icon_color: (entry.icon_color as string | null | undefined) ?? null }];
+  });
+};
+
 const ContactRow = memo(function ContactRow({
   row,
   data,
+  environmentId,
   selected,
   onSelect,
   onHover,
+  actions,
 }: {
   row: WpContact;
   data: WpRowData;
+  environmentId: string | null;
   selected: boolean;
   onSelect: (id: string) => void;
   onHover: (row: WpContact) => void;
+  actions: RowActions;
 }) {
   const column = row.column;
+  const role = actions.roleOf(environmentId);
+  const conversation = row.active_conversation;
+  const status = useConversationStatusControl({
+    numberId: conversation?.wp_number_id,
+    conversationId: conversation?.id,
+    cardId: row.card_id as string | number | undefined,
+    environmentId,
+    contactId: row.id,
+  });
+  const resolved = conversation?.status === "resolved";
+  const cardId = row.card_id as string | number | null | undefined;
+  const hasLeadChips = Boolean(column?.name) && !row.card_deleted;
   return (
-    <button
-      type="button"
-      data-contact-id={row.id}
-      onClick={() => onSelect(row.id)}
-      onMouseEnter={() => onHover(row)}
-      aria-current={selected ? "true" : undefined}
-      className={cn("flex w-full items-center gap-3 border-b px-3 py-2 text-left hover:bg-muted", selected && "bg-muted")}
-    >
-      <span className="flex size-9 shrink-0 items-center justify-center rounded-full bg-emerald-600 text-xs font-semibold text-white">{wpInitials(row.name)}</span>
-      <span className="min-w-0 flex-1">
-        {row.card_deleted ? <span className="mb-0.5 inline-block rounded bg-destructive/10 px-1.5 text-[10px] text-destructive">Excluído</span> : null}
-        <span className="flex items-center gap-2">
-          <span className="flex-1 truncate font-medium">{row.name || "Sem Nome"}</span>
-          <span className="shrink-0 text-[11px] text-muted-foreground">{data.time}</span>
-        </span>
-        <span className="flex items-center gap-1 text-xs text-muted-foreground">
-          <RowMark mark={data.mark} />
-          <span className={cn("flex-1 truncate", data.isSystemPreview && "italic")}>{data.preview}</span>
-          {row.unreadcount > 0 && (
-            <span className="rounded-full bg-emerald-600 px-1.5 text-xs text-white" aria-label={i18n.t("wp_unread", { count: row.unreadcount, defaultValue_one: "{{count}} não lida", defaultValue_other: "{{count}} não lidas" })} data-testid="wp-unread">
-              {row.unreadcount}
+    <ContextMenu>
+      <ContextMenuTrigger asChild>
+        <div className={cn("border-b hover:bg-muted", selected && "bg-muted")} data-contact-row={row.id}>
+          <button
+            type="button"
+            data-contact-id={row.id}
+            onClick={() => onSelect(row.id)}
+            onMouseEnter={() => onHover(row)}
+            aria-current={selected ? "true" : undefined}
+            className="flex w-full items-center gap-3 px-3 pt-2 pb-1 text-left"
+          >
+            <span className="flex size-9 shrink-0 items-center justify-center rounded-full bg-emerald-600 text-xs font-semibold text-white">{wpInitials(row.name)}</span>
+            <span className="min-w-0 flex-1">
+              {row.card_deleted ? <span className="mb-0.5 inline-block rounded bg-destructive/10 px-1.5 text-[10px] text-destructive">Excluído</span> : null}
+              <span className="flex items-center gap-2">
+                <span className="flex-1 truncate font-medium">{row.name || "Sem Nome"}</span>
+                <span className="shrink-0 text-[11px] text-muted-foreground">{data.time}</span>
+              </span>
+              <span className="flex items-center gap-1 text-xs text-muted-foreground">
+                <RowMark mark={data.mark} />
+                <span className={cn("flex-1 truncate", data.isSystemPreview && "italic")}>{data.preview}</span>
+                {row.unreadcount > 0 && (
+                  <span className="rounded-full bg-emerald-600 px-1.5 text-xs text-white" aria-label={i18n.t("wp_unread", { count: row.unreadcount, defaultValue_one: "{{count}} não lida", defaultValue_other: "{{count}} não lidas" })} data-testid="wp-unread">
+                    {row.unreadcount}
+                  </span>
+                )}
+              </span>
             </span>
+          </button>
+          {hasLeadChips && (
+            <div className="flex items-center gap-1.5 pb-2 pl-15 text-[11px] text-muted-foreground">
+              <WpResponsiblePicker contactId={(row.card_uuid as string | undefined) ?? row.id} responsableUsers={responsiblePeople(row)} environmentId={environmentId} disabled={!role.comment} />
+              <WpCardStatusPill status={row.card_status} contactId={cardId ?? row.id} disabled={!role.comment} />
+              <WpColumnChip
+                cardId={Number(cardId) || null}
+                environmentId={Number(environmentId) || null}
+                environmentName={actions.environmentName(environmentId)}
+                column={column}
+                deleted={row.card_deleted}
+                canMove={role.edit}
+                selected={selected}
+              />
+            </div>
           )}
-        </span>
-        {column?.name ? (
-          <span className="flex items-center gap-1 text-[11px] text-muted-foreground">
-            <span className="size-2 rounded-full" style={{ backgroundColor: String(column.color ?? "#94a3b8") }} />
-            {String(column.name)}
-          </span>
-        ) : null}
-      </span>
-    </button>
+        </div>
+      </ContextMenuTrigger>
+      <ContextMenuContent>
+        <ContextMenuItem onSelect={() => actions.onOpenDetails(row)}>Abrir detalhes</ContextMenuItem>
+        {row.card_uuid ? <ContextMenuItem onSelect={() => actions.onOpenCard(row)}>Abrir card completo</ContextMenuItem> : null}
+        <ContextMenuItem disabled={!conversation?.id || !role.comment || status.isPending} onSelect={resolved ? status.handleReopen : status.handleEnd}>
+          {resolved ? "Reabrir conversa" : "Encerrar conversa"}
+        </ContextMenuItem>
+      </ContextMenuContent>
+    </ContextMenu>
   );
 });
 
@@ -143,7 +206,9 @@ export function ContactList(props: ContactListProps) {
         ) : props.rows.length === 0 ? (
           <p className="p-4 text-sm text-muted-foreground">Nenhuma conversa encontrada.</p>
         ) : (
-          props.rows.map(({ row, data }) => <ContactRow key={row.id} row={row} data={data} selected={row.id === props.selectedId} onSelect={props.onSelect} onHover={hover} />)
+          props.rows.map(({ row, data, environmentId }) => (
+            <ContactRow key={row.id} row={row} data={data} environmentId={environmentId} selected={row.id === props.selectedId} onSelect={props.onSelect} onHover={hover} actions={props.actions} />
+          ))
         )}
         <div ref={sentinel} className="h-1" aria-hidden />
       </nav>

@@ -14,7 +14,7 @@ import { MainContentLayout } from "../../layout";
 import { normalizeWpContact, type WpContact } from "../api/wp-records";
 import { useWhatsAppNumbers, useWpContactMessages, useWpContacts } from "../api/wp-queries";
 import type { LocalSentMessages, SentQuote } from "../thread/thread-merge";
-import { ContactList, type ContactFilter } from "./ContactList";
+import { ContactList, type ContactFilter, type RowActions } from "./ContactList";
 import { isResponsible, rankContacts, rowEnvironmentId, wpContactRowData } from "./contact-rows";
 import { useWpInboxRoute } from "./useWpInboxRoute";
 import { NoNumberConnected, WpDetailsPanel, WpProfilePanel, type SidePanel } from "./WpSidePanels";
@@ -127,6 +127,24 @@ function Inbox() {
   const openCard = cardUuid ? () => taskDetails.openTask(cardUuid, selected?.row.name, undefined, selected?.row.card_deleted) : undefined;
   const closePanel = useCallback(() => setPanelOf({ contactId: null, panel: null }), []);
 
+  const rowActions: RowActions = useMemo(
+    () => ({
+      roleOf: (environmentId) => {
+        const role = roleOf(environmentId ? environmentsById.get(environmentId) : undefined);
+        return { comment: hasMinRole(role, "comment"), edit: hasMinRole(role, "edit") };
+      },
+      environmentName: (environmentId) => String(environmentId ? (environmentsById.get(environmentId)?.name ?? "") : ""),
+      onOpenDetails: (row) => {
+        route.select(row.id);
+        setPanelOf({ contactId: row.id, panel: "details" });
+      },
+      onOpenCard: (row) => {
+        if (typeof row.card_uuid === "string") taskDetails.openTask(row.card_uuid, row.name, undefined, row.card_deleted);
+      },
+    }),
+    [environmentsById, route, taskDetails],
+  );
+
   const loading = numbers.isLoading || (contacts.isLoading && !contacts.data);
   let pane;
   if (loading) pane = <p className="m-auto text-sm text-muted-foreground">Carregando...</p>;
@@ -147,6 +165,7 @@ function Inbox() {
             onSelect={route.select}
             hasMore={Boolean(contacts.hasNextPage)}
             onMore={() => void contacts.fetchNextPage()}
+            actions={rowActions}
           />
         </div>
         {selected && enterprise ? (
@@ -162,6 +181,7 @@ function Inbox() {
               fallbackNumberId={defaultNumber?.id ?? null}
               attendantName={attendantName}
               canComment={canComment}
+              canReact={threadNumber?.provider === "waha" && threadNumber.status === "connected"}
               localSent={localSent}
               setLocalSent={setLocalSent}
               sentQuotes={sentQuotes}

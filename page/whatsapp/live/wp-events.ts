@@ -93,6 +93,8 @@ export function conversationEffects(client: QueryClient, readView: () => WpView)
       const view = readView();
       if (!payload.message) return;
       if (payload.message.type === "system") void client.invalidateQueries({ queryKey: whatsappKeys.contacts() });
+      // A scheduled message that went out leaves the conversation's waiting list.
+      if (given(payload.message.conversation_id as Id | undefined)) void client.invalidateQueries({ queryKey: whatsappKeys.scheduledMessages(payload.message.conversation_id as Id) });
       const { card, contact } = threads(view);
       const reference = card ?? contact;
       const isNew = !reference || !threadHolds(client.getQueryData<ThreadData>(reference), payload.message.id);

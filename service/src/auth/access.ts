@@ -6,6 +6,7 @@ import { environmentById, environmentMemberRole, type EnvironmentRow } from "../
 import { isCompanyMember, responsibleEntry, rootCardId } from "../models/card-people.js";
 import { environmentsOfCardTree } from "../models/card-writes.js";
 import { cardById, type CardRow } from "../models/cards.js";
+import type { InputReader } from "../models/custom-fields.js";
 import {
   enterpriseById,
   enterpriseByUuid,
@@ -175,6 +176,25 @@ function cardReach(db: Db, card: CardRow, userId: number): Omit<CardAccess, "car
  */
 export function cardRightsFor(db: Db, card: CardRow, userId: number): CardRights | null {
   return cardReach(db, card, userId)?.rights ?? null;
+}
+
+/** The reader of a request's card answers: a related card is named only when they may see it (each card checked once). */
+export function inputReaderOf(request: FastifyRequest): InputReader {
+  const { db } = request.server.services;
+  const userId = authOf(request).user.id;
+  const seen = new Map<number, boolean>();
+  return {
+    userId,
+    sees: (cardId) => {
+      let answer = seen.get(cardId);
+      if (answer === undefined) {
+        const card = cardById(db, cardId);
+        answer = !!card && !card.deleted_at && cardRightsFor(db, card, userId) !== null;
+        seen.set(cardId, answer);
+      }
+      return answer;
+    },
+  };
 }
 
 /** Resolves the product's bearer token; undefined when absent, unknown or expired. */

@@ -1,5 +1,7 @@
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
+import { addChatMember, directKey, insertChat } from "../models/chats.js";
+import { tieToConnection } from "../models/partner-chats.js";
 
 /** Demo data of Vorn Connect: a partner company linked to "Demo", and an invitation "Demo" is waiting on. */
 export const CONNECTIONS_DEMO = {
@@ -48,6 +50,18 @@ export function writeConnectionsSeed(db: Db, now: Date, hash: string, demo: { en
   share.run(connectionId, demo.enterpriseId, demo.owner, at(-30));
   share.run(connectionId, partnerId, ownerId, at(-30));
   share.run(connectionId, partnerId, memberId, at(-29));
+
+  // the owner of "Demo" talks directly with the partner's owner; each sees it under their own company
+  const stamp = at(-3);
+  const direct = insertChat(db, { enterpriseId: demo.enterpriseId, kind: "direct", name: "", directKey: directKey(demo.owner, ownerId), createdBy: demo.owner, stamp });
+  tieToConnection(db, direct, connectionId);
+  addChatMember(db, direct, demo.owner, "member", stamp);
+  addChatMember(db, direct, ownerId, "member", stamp);
+  const message = db.prepare("INSERT INTO chat_messages (chat_id, user_id, text, sent_at) VALUES (?, ?, ?, ?)");
+  message.run(direct, demo.owner, "Oi Paula! Conseguimos fechar o cronograma da entrega?", at(-3));
+  const answer = Number(message.run(direct, ownerId, "Sim! Mando a planilha ainda hoje.", at(-2)).lastInsertRowid);
+  // read on both sides, so the demo's unread counts stay as the chat seed sets them
+  db.prepare("UPDATE chat_members SET last_read_message_id = ? WHERE chat_id = ?").run(answer, direct);
 
   db.prepare(
     `INSERT INTO enterprise_connection_invites (uuid, sender_enterprise_id, sent_by, recipient_email, status, expires_at, created_at)

@@ -19,6 +19,8 @@ export const CUSTOM_FIELDS_DEMO = {
     { content: "Lançamento", color: "#db2777" },
   ],
   lockedValue: "Contrato assinado",
+  subtaskColumns: ["select", "date"],
+  subtasks: ["Levantar requisitos", "Aprovar layout"],
 } as const;
 
 /**
@@ -70,4 +72,19 @@ export function writeCustomFieldsSeed(db: Db, stamp: string, productUuid: string
     if (campaign !== undefined) put(first, "relation", "null", { relation: campaign, relationEnv: marketing });
   }
   if (second !== undefined) put(second, "text", CUSTOM_FIELDS_DEMO.lockedValue, { readOnly: 1 });
+  // the subtask tables of the board show the phase and the delivery day, filled on the first card's subtasks
+  const column = db.prepare("INSERT INTO show_input_tasks (environment_id, input_card_id) VALUES (?, ?)");
+  for (const type of CUSTOM_FIELDS_DEMO.subtaskColumns) column.run(env.id, ids.get(type)!);
+  if (first === undefined) return;
+  const insertChild = db.prepare(
+    `INSERT INTO cards (uuid, enterprise_id, user_id, title, parent_card_id, checklist, sort, status_changed_at, created_at, updated_at)
+     SELECT ?, enterprise_id, user_id, ?, id, 0, ?, ?, ?, ? FROM cards WHERE id = ?`,
+  );
+  const children = CUSTOM_FIELDS_DEMO.subtasks.map((title, i) =>
+    Number(insertChild.run(`6f7a8b9c-0f1d-4e00-9a00-00000000000${i + 1}`, title, i + 1, stamp, stamp, stamp, first).lastInsertRowid),
+  );
+  children.forEach((child, i) => {
+    put(child, "select", "null", { option: optionIds[i % optionIds.length] });
+    put(child, "date", `${String(10 + i).padStart(2, "0")}/07/2026`);
+  });
 }

@@ -1,5 +1,6 @@
 import type { Db } from "./database.js";
-import { insertContact, insertConversation, insertMessage, insertNumber } from "../models/whatsapp.js";
+import { insertContact, insertConversation, insertMessage, insertNumber, insertStandardMessage, setContactReaction } from "../models/whatsapp.js";
+import { insertWpScheduled } from "../models/whatsapp-scheduled.js";
 
 type People = { owner: number; manager: number; member: number };
 
@@ -57,6 +58,7 @@ export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseI
   leads.forEach((lead, index) => {
     const contactId = insertContact(db, numberId, lead.name, lead.phone, cards[index] ?? null, minutesAgo(60 * 24 * (10 - index)));
     const conversationId = insertConversation(db, contactId);
+    if (index === 1) writeRichThread(db, now, people, contactId, conversationId);
     for (const [fromMe, content, status, ago] of lead.talk) {
       insertMessage(db, { conversationId, fromMe, content, status, createdAt: minutesAgo(ago), senderUserId: fromMe ? people.member : null });
     }
@@ -64,6 +66,7 @@ export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseI
     const unread = lead.talk.length - 1 - lead.talk.map(([fromMe]) => fromMe).lastIndexOf(true);
     db.prepare("UPDATE wp_conversations SET unread_count = ? WHERE id = ?").run(unread, conversationId);
   });
+  writeTemplates(db, numberId, minutesAgo(60 * 24 * 7));
   if (memberOnlyUuid) writeMemberOnlyLeads(db, now, people, enterpriseId, memberOnlyUuid);
 }
 
@@ -111,4 +114,57 @@ function writeMemberOnlyLeads(db: Db, now: Date, people: People, enterpriseId: n
     const conversationId = insertConversation(db, contactId);
     insertMessage(db, { conversationId, fromMe: false, content: text, status: "delivered", createdAt: minutesAgo(90 - index * 30) });
   });
+}
+
+/** The files of the demo conversations; their bytes are written by the media seeder. */
+export const DEMO_WP_MEDIA = {
+  picture: "fachada-loja.png",
+  proposal: "comprovante-pedido.pdf",
+  voice: "audio-cliente.wav",
+} as const;
+
+/**
+ * Rafael's thread shows what a real lead looks like: an older, closed
+ * conversation, pictures, a document, a voice note, a reaction, an edited
+ * answer, a message that failed to go and one waiting to be sent.
+ */
+function writeRichThread(db: Db, now: Date, people: People, contactId: string, current: number): void {
+  const minutesAgo = (minutes: number) => new Date(now.getTime() - minutes * 60_000).toISOString();
+  const earlier = insertConversation(db, contactId, "resolved");
+  db.prepare("UPDATE wp_conversations SET is_current = 0, resolved_at = ? WHERE id = ?").run(minutesAgo(60 * 24 * 6), earlier);
+  const old: Array<[boolean, string, number]> = [
+    [false, "Oi, vocês emitem nota fiscal?", 60 * 24 * 6 + 30],
+    [true, "Emitimos sim, Rafael! Para qualquer pedido.", 60 * 24 * 6 + 25],
+    [false, "Perfeito, obrigada!", 60 * 24 * 6 + 20],
+  ];
+  for (const [fromMe, content, ago] of old) {
+    insertMessage(db, { conversationId: earlier, fromMe, content, status: "read", createdAt: minutesAgo(ago), senderUserId: fromMe ? people.member : null });
+  }
+  const at = (ago: number) => minutesAgo(ago);
+  const media = (fromMe: boolean, type: string, content: string, fileName: string, ago: number, status = "read") =>
+    insertMessage(db, { conversationId: current, fromMe, type, content, status, createdAt: at(ago), senderUserId: fromMe ? people.member : null, fileName });
+  media(true, "document", "Segue o comprovante do pedido", DEMO_WP_MEDIA.proposal, 599);
+  const photo = media(false, "image", "Essa é a foto da caixa que chegou da última vez", DEMO_WP_MEDIA.picture, 598);
+  setContactReaction(db, photo.id, "❤️");
+  media(false, "audio", "", DEMO_WP_MEDIA.voice, 597);
+  const edited = insertMessage(db, { conversationId: current, fromMe: true, content: "O prazo de entrega é de *até 5 dias úteis* depois da confirmação.", status: "delivered", createdAt: at(596), senderUserId: people.member });
+  db.prepare("UPDATE wp_messages SET edited_at = ? WHERE id = ?").run(at(595), edited.id);
+  const failed = insertMessage(db, { conversationId: current, fromMe: true, content: "Pode me confirmar o número do pedido?", status: "failed", createdAt: at(594), senderUserId: people.member });
+  db.prepare("UPDATE wp_messages SET error_code = 'timeout', error_message = 'O WhatsApp não respondeu a tempo.' WHERE id = ?").run(failed.id);
+  insertWpScheduled(db, {
+    conversationId: current,
+    userId: people.member,
+    type: "text",
+    content: "Bom dia, Rafael! O pedido já saiu para entrega?",
+    mediaPath: null,
+    fileName: null,
+    scheduledAt: new Date(now.getTime() + 24 * 3600_000).toISOString(),
+    createdAt: at(5),
+  });
+}
+
+function writeTemplates(db: Db, numberId: number, at: string): void {
+  insertStandardMessage(db, numberId, "Boas-vindas", "Olá! Obrigado por falar com a gente. Como posso ajudar?", [], at);
+  insertStandardMessage(db, numberId, "Horário de atendimento", "Atendemos de segunda a sexta, das *9h às 18h*.", [], at);
+  insertStandardMessage(db, numberId, "Proposta enviada", "Acabei de enviar a proposta. Qualquer dúvida, é só chamar!", [], at);
 }

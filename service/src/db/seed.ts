@@ -3,8 +3,10 @@ import { writeCustomFieldsSeed } from "./seed-custom-fields.js";
 import { hashPassword } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import type { Db } from "./database.js";
+import { writeFormsSeed } from "./seed-forms.js";
 import { currentSeq, setSeqFloor } from "../models/changes.js";
 import { FRAME_DEMO, writeFrameSeed } from "./seed-frame.js";
+import { writeEmailPreferencesSeed } from "./seed-email-preferences.js";
 import { writeChatSeed } from "./seed-chats.js";
 import { writeNotificationSeed } from "./seed-notifications.js";
 import { writeWhatsappSeed } from "./seed-whatsapp.js";
@@ -66,6 +68,7 @@ const DATA_TABLES = [
   "environment_model_categories",
   "presence_connections",
   "notification_preferences",
+  "email_notification_preferences",
   "notifications",
   "editor_files",
   "annexes",
@@ -84,6 +87,11 @@ const DATA_TABLES = [
   "idempotency_keys",
   "card_recurrences",
   "card_models",
+  "form_inputs",
+  "form_submissions",
+  "form_views",
+  "form_responsibles",
+  "forms",
   "bulk_actions",
   "show_input_tasks",
   "input_files",
@@ -451,6 +459,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   favorite.run(userIds.manager, at(-80), DEMO.environments.marketing.uuid);
   favorite.run(userIds.member, at(-80), DEMO.environments.product.uuid);
   writeFrameSeed(db, now, userIds, enterpriseId);
+  writeEmailPreferencesSeed(db, at(-20), userIds.manager, enterpriseId);
   writeLabelsSeed(db, at(-30), enterpriseId, userIds);
   writeCustomFieldsSeed(db, at(-30), DEMO.environments.product.uuid, DEMO.environments.marketing.uuid);
   db.prepare(
@@ -471,6 +480,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeTrashSeed(db, now, userIds, enterpriseId, DEMO.environments);
   writeBackOfficeSeed(db, now, userIds.owner);
   writeConnectionsSeed(db, now, hash, { enterpriseId, owner: userIds.owner, manager: userIds.manager });
+  writeFormsSeed(db, now, userIds, enterpriseId, DEMO.environments);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

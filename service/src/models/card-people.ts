@@ -20,6 +20,10 @@ export function responsibleEntry(db: Db, cardId: number, userId: number): { role
     | undefined;
 }
 
+export function isResponsible(db: Db, cardId: number, userId: number): boolean {
+  return db.prepare("SELECT 1 FROM card_responsables WHERE card_id = ? AND user_id = ?").get(cardId, userId) !== undefined;
+}
+
 /** Adds a person (an existing entry keeps its role unless one is given). */
 export function addResponsible(db: Db, cardId: number, userId: number, role: ResponsibleRole | null): void {
   db.prepare(

@@ -7,7 +7,7 @@ import { noteCountOfCard } from "./notes.js";
 import { cardModelOfCard, notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
 import { recurrenceOfCard, toWireRecurrence } from "./recurrences.js";
 import { normalizeUuid } from "../wire.js";
-import { cardInputsOf } from "./custom-fields.js";
+import { cardInputsOf, type InputReader } from "./custom-fields.js";
 
 export interface NewCard {
   uuid: string;
@@ -290,8 +290,12 @@ export function responsablesOf(db: Db, cardId: number) {
     .all(cardId) as { id: number; user_id: number; uuid: string; name: string; email: string; color: string | null; role: string | null }[];
 }
 
-/** The card as the answers carry it: its record, placements, people and counters. */
-export function cardAnswer(db: Db, id: number) {
+/**
+ * The card as the answers carry it: its record, placements, people and
+ * counters. Its values name related cards by title only for a reader who may
+ * see them; without a reader (pushes, write answers) by id alone.
+ */
+export function cardAnswer(db: Db, id: number, reader?: InputReader) {
   const card = cardById(db, id);
   if (!card) return undefined;
   const pivots = pivotsOfCard(db, id).map(toWirePivot);
@@ -314,7 +318,7 @@ export function cardAnswer(db: Db, id: number) {
     comments_count: commentCountOf(db, id),
     notes_count: noteCountOfCard(db, id),
     last_annex: annexCoverOf(db, id),
-    inputs: cardInputsOf(db, id),
+    inputs: cardInputsOf(db, id, reader),
     ...recurrenceFieldsOf(db, id),
   };
 }

@@ -17,6 +17,8 @@ export interface ChatRow {
   only_admins_can_post: number;
   is_blocked: number;
   direct_key: string | null;
+  /** Set on a connection's chats: reached from both companies while it lasts. */
+  connection_id: number | null;
   created_by: number | null;
   created_at: string;
   updated_at: string;
@@ -79,9 +81,10 @@ export function chatsOfUser(db: Db, enterpriseId: number, userId: number): (Chat
               m.manually_unread AS m_manually_unread, m.joined_at AS m_joined_at
          FROM chats c JOIN chat_members m ON m.chat_id = c.id AND m.user_id = ?
         WHERE c.enterprise_id = ?
+           OR (c.kind = 'direct' AND c.connection_id IN (SELECT id FROM enterprise_connections WHERE enterprise_a_id = ? OR enterprise_b_id = ?))
         ORDER BY c.id`,
     )
-    .all(userId, enterpriseId) as Record<string, unknown>[];
+    .all(userId, enterpriseId, enterpriseId, enterpriseId) as Record<string, unknown>[];
   return rows.map((row) => {
     const chat = { ...row } as Record<string, unknown>;
     for (const key of Object.keys(chat)) if (key.startsWith("m_")) delete chat[key];

@@ -243,6 +243,17 @@ export function toWireInputFile(db: Db, f: InputFileRow, reader = 0) {
   };
 }
 
+/**
+ * Who an answer is for: the person bound into file addresses, and whether they
+ * may see a card a relation value names. Without one (pushes to a board) no
+ * related card's title leaves the service.
+ */
+export interface InputReader {
+  userId: number;
+  sees: (cardId: number) => boolean;
+}
+const NOBODY: InputReader = { userId: 0, sees: () => false };
+
 interface ContentJoin extends ContentRow {
   option_content: string | null;
   option_color: string | null;
@@ -262,9 +273,12 @@ function contentsOfCard(db: Db, cardId: number): ContentJoin[] {
     .all(cardId) as ContentJoin[];
 }
 
-/** The card's values and files as the details and `find-by-card-id` answer them. */
-export function cardInputDetails(db: Db, cardId: number, reader = 0) {
-  const files = filesOfCard(db, cardId).map((f) => toWireInputFile(db, f, reader));
+/**
+ * The card's values and files as the details and `find-by-card-id` answer them.
+ * A relation to a card the reader may not see keeps its id and loses its title.
+ */
+export function cardInputDetails(db: Db, cardId: number, reader: InputReader = NOBODY) {
+  const files = filesOfCard(db, cardId).map((f) => toWireInputFile(db, f, reader.userId));
   const content = contentsOfCard(db, cardId).map((c) => ({
     id: c.id,
     card_id: c.card_id,
@@ -272,9 +286,10 @@ export function cardInputDetails(db: Db, cardId: number, reader = 0) {
     content: c.content,
     option_select_id: c.option_select_id,
     option_select: c.option_content === null ? null : { id: c.option_select_id, content: c.option_content, color: c.option_color },
+    // a related card gone to the trash leaves no value
     relation_card_id: c.relation_title === null ? null : c.relation_card_id,
     relation_environment_id: c.relation_environment_id,
-    relation_card: c.relation_title === null ? null : { id: c.relation_card_id, title: c.relation_title, uuid: c.relation_uuid },
+    relation_card: c.relation_title === null || !reader.sees(c.relation_card_id!) ? null : { id: c.relation_card_id, title: c.relation_title, uuid: c.relation_uuid },
     currency_code: c.currency_code,
     country_code: c.country_code,
     read_only: c.read_only === 1,
@@ -284,8 +299,8 @@ export function cardInputDetails(db: Db, cardId: number, reader = 0) {
 }
 
 /** The values of a card as card lists carry them (`inputs`): one entry per field with a value or files, by sort. */
-export function cardInputsOf(db: Db, cardId: number) {
-  const { content, files } = cardInputDetails(db, cardId);
+export function cardInputsOf(db: Db, cardId: number, reader: InputReader = NOBODY) {
+  const { content, files } = cardInputDetails(db, cardId, reader);
   const fieldIds = [...new Set([...content.map((c) => c.input_card_id), ...files.map((f) => f.input_card_id)])];
   if (fieldIds.length === 0) return [];
   const fields = db
@@ -298,6 +313,9 @@ export function cardInputsOf(db: Db, cardId: number) {
       field.type === "select" ? (value?.option_select?.content ?? null) : field.type === "relation" ? (value?.relation_card?.title ?? null) : (value?.content ?? null);
     return {
       input_card_id: field.id,
+      // the value's own id and lock, for the cells that edit it in a list
+      content_id: value?.id ?? null,
+      read_only: value?.read_only ?? false,
       name: field.name,
       type: field.type,
       sort: field.sort,
@@ -308,6 +326,7 @@ export function cardInputsOf(db: Db, cardId: number) {
       content: value?.content ?? null,
       option_select_id: value?.option_select_id ?? null,
       option_select: value?.option_select ?? null,
+      relation_card_id: value?.relation_card_id ?? null,
       relation_card: value?.relation_card ?? null,
       currency_code: value?.currency_code ?? null,
       country_code: value?.country_code ?? null,

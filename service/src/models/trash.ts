@@ -2,7 +2,7 @@ import type { Db } from "../db/database.js";
 import type { EnvironmentRow, PipelineRow } from "./boards.js";
 import { notTemplateCard } from "./card-models.js";
 import { restoreCards, subtreeIds, trashedWith } from "./card-writes.js";
-import type { CardPivotRow, CardRow } from "./cards.js";
+import type { CardPivotRow } from "./cards.js";
 
 /** The company trash: what each list may be searched and sorted by, its pages, and the deletions for good. */
 
@@ -90,18 +90,21 @@ export function trashPage(db: Db, list: TrashList, f: TrashFilter): { ids: numbe
 // ---- what may be in each list -----------------------------------------------------------
 
 /**
- * Trashed cards of the company that are trash entries of their own: a task,
- * or a subtask deleted while its task stayed. What went with a deleted task
- * comes back with it, and template cards are no one's trash.
+ * Ids of the trashed cards of the company that are trash entries of their
+ * own: a task, or a subtask deleted while its task stayed. What went with a
+ * deleted task comes back with it, and template cards are no one's trash.
+ * Ids only: whole rows of a large trash cost far more to read than the list
+ * needs.
  */
-export function trashedCardsOf(db: Db, enterpriseId: number): CardRow[] {
+export function trashedCardIdsOf(db: Db, enterpriseId: number): number[] {
   return db
     .prepare(
-      `SELECT c.* FROM cards c LEFT JOIN cards parent ON parent.id = c.parent_card_id
+      `SELECT c.id FROM cards c LEFT JOIN cards parent ON parent.id = c.parent_card_id
         WHERE c.enterprise_id = ? AND c.deleted_at IS NOT NULL AND (c.parent_card_id IS NULL OR parent.deleted_at IS NULL)
           AND ${notTemplateCard("c")}`,
     )
-    .all(enterpriseId) as CardRow[];
+    .pluck()
+    .all(enterpriseId) as number[];
 }
 
 /**

@@ -41,6 +41,10 @@ export interface WpMessageRow {
   client_message_id: string | null;
   media_path: string | null;
   file_name: string | null;
+  edited_at: string | null;
+  reaction_me: string | null;
+  reaction_contact: string | null;
+  sender_user_id: number | null;
 }
 
 const RANK: Record<string, number> = { pending: 0, sent: 1, delivered: 2, read: 3 };
@@ -246,6 +250,8 @@ export interface WpCardRow {
   uuid: string;
   title: string;
   deleted_at: string | null;
+  date_conclusion: string | null;
+  progress: string | null;
   pipeline_id: number | null;
   pipeline_name: string | null;
   pipeline_color: string | null;
@@ -258,7 +264,7 @@ export interface WpCardRow {
 export function cardOfContact(db: Db, cardId: number): WpCardRow | undefined {
   return db
     .prepare(
-      `SELECT c.id, c.uuid, c.title, c.deleted_at, p.id AS pipeline_id, p.name AS pipeline_name, p.color AS pipeline_color,
+      `SELECT c.id, c.uuid, c.title, c.deleted_at, c.date_conclusion, c.progress, p.id AS pipeline_id, p.name AS pipeline_name, p.color AS pipeline_color,
               e.id AS environment_id, e.name AS environment_name, e.color AS environment_color
          FROM cards c
          LEFT JOIN card_pivots cp ON cp.card_id = c.id AND cp.default_environment = 1
@@ -311,4 +317,58 @@ export function setEnvironmentWpSettings(db: Db, environmentId: number, settings
   if (settings.wp_notification_mode !== undefined) {
     db.prepare("UPDATE environments SET wp_notification_mode = ?, updated_at = ? WHERE id = ?").run(settings.wp_notification_mode, stamp, environmentId);
   }
+}
+
+export function setNumberStatus(db: Db, numberId: number, status: string): void {
+  db.prepare("UPDATE wp_numbers SET status = ? WHERE id = ?").run(status, numberId);
+}
+
+/** The number serving an environment, when it has one. */
+export function numberOfEnvironment(db: Db, environmentId: number): WpNumberRow | undefined {
+  return db.prepare("SELECT * FROM wp_numbers WHERE environment_id = ?").get(environmentId) as WpNumberRow | undefined;
+}
+
+export function contactOfPhone(db: Db, numberId: number, phone: string): WpContactRow | undefined {
+  return db
+    .prepare("SELECT c.*, n.environment_id, n.enterprise_id FROM wp_contacts c JOIN wp_numbers n ON n.id = c.wp_number_id WHERE c.wp_number_id = ? AND c.phone = ?")
+    .get(numberId, phoneDigits(phone)) as WpContactRow | undefined;
+}
+
+export function editMessage(db: Db, id: string, content: string, at: string): void {
+  db.prepare("UPDATE wp_messages SET content = ?, edited_at = ? WHERE id = ?").run(content, at, id);
+}
+
+export function setMyReaction(db: Db, id: string, emoji: string | null): void {
+  db.prepare("UPDATE wp_messages SET reaction_me = ? WHERE id = ?").run(emoji, id);
+}
+
+export function setContactReaction(db: Db, id: string, emoji: string | null): void {
+  db.prepare("UPDATE wp_messages SET reaction_contact = ? WHERE id = ?").run(emoji, id);
+}
+
+export interface WpStandardMessageRow {
+  id: number;
+  wp_number_id: number;
+  title: string;
+  content: string;
+  attachments: string;
+}
+
+export function standardMessagesOf(db: Db, numberIds: number[]): WpStandardMessageRow[] {
+  if (numberIds.length === 0) return [];
+  return db
+    .prepare(`SELECT * FROM wp_standard_messages WHERE wp_number_id IN (${numberIds.map(() => "?").join(", ")}) ORDER BY title, id`)
+    .all(...numberIds) as WpStandardMessageRow[];
+}
+
+export function insertStandardMessage(db: Db, numberId: number, title: string, content: string, attachments: unknown[], at: string): number {
+  return Number(
+    db
+      .prepare("INSERT INTO wp_standard_messages (wp_number_id, title, content, attachments, created_at) VALUES (?, ?, ?, ?, ?)")
+      .run(numberId, title, content, JSON.stringify(attachments), at).lastInsertRowid,
+  );
+}
+
+export function setContactCard(db: Db, contactId: string, cardId: number): void {
+  db.prepare("UPDATE wp_contacts SET card_id = ? WHERE id = ?").run(cardId, contactId);
 }

@@ -9,6 +9,7 @@ import { noteById } from "../models/notes.js";
 import { mayAccessNote } from "../routes/note-support.js";
 import { isSessionOf } from "../models/tokens.js";
 import type { UserRow } from "../models/users.js";
+import { companyOfChatFor } from "../models/partner-chats.js";
 
 /**
  * Puts the deployment tag into a channel name the way the page does: after a
@@ -68,7 +69,7 @@ const seesEnvironment = (db: Db, user: UserRow, enterpriseId: string | undefined
 /** A chat's channel: its members, while they are in the chat's company (and board, for an environment's chat). */
 const seesChat = (db: Db, user: UserRow, chatId: string | undefined) => {
   const chat = chatById(db, Number(chatId));
-  if (!chat || !chatMember(db, chat.id, user.id) || !memberOf(db, user, String(chat.enterprise_id))) return false;
+  if (!chat || !chatMember(db, chat.id, user.id) || !memberOf(db, user, String(companyOfChatFor(db, chat, user.id)))) return false;
   if (chat.environment_id === null) return true;
   const env = environmentById(db, chat.environment_id);
   return env !== undefined && environmentRoleFor(db, env, user.id) !== null;

@@ -1,6 +1,7 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, environmentOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, environmentOfRequest, inputReaderOf, pathId, type EnvironmentLocator } from "../auth/access.js";
+import type { InputReader } from "../models/custom-fields.js";
 import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
 import { pipelineById, pipelinesOf, toWirePipeline } from "../models/boards.js";
@@ -57,10 +58,10 @@ export const boardReadRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
 
   /** One page of a column in the paginator form, each entry the link with its card. */
-  const cardPage = (pipelineId: number, boardView: BoardView, page: number, size: number) => {
+  const cardPage = (reader: InputReader, pipelineId: number, boardView: BoardView, page: number, size: number) => {
     const { rows, total } = columnCardPage(db, pipelineId, boardView, page, size);
     const data = rows.flatMap((p) => {
-      const card = cardAnswer(db, p.card_id);
+      const card = cardAnswer(db, p.card_id, reader);
       return card ? [pivotEntry(p, card)] : [];
     });
     return { data, per_page: size, total, current_page: page, last_page: Math.max(1, Math.ceil(total / size)) };
@@ -76,8 +77,9 @@ export const boardReadRoutes: FastifyPluginAsync = async (app) => {
       const boardView = viewOf(q, q.sort_by);
       const size = q.per_page ?? PAGE_SIZE;
       const page = q.page ?? 1;
+      const reader = inputReaderOf(request);
       const pipelines = pipelinesOf(db, environment.id).map((column) => {
-        const cards = cardPage(column.id, boardView, page, size);
+        const cards = cardPage(reader, column.id, boardView, page, size);
         return { ...toWirePipeline(column), cards, cards_count: cards.total, total_cards: cards.total, current_page: cards.current_page, last_page: cards.last_page };
       });
       return { environment_id: environment.id, pipelines };
@@ -90,7 +92,7 @@ export const boardReadRoutes: FastifyPluginAsync = async (app) => {
     async (request) => {
       const column = pipelineById(db, pathId(request))!;
       const q = request.query;
-      return { card_pivot: cardPage(column.id, viewOf(q, q.sortBy), q.nextPage ?? 1, q.per_page ?? PAGE_SIZE) };
+      return { card_pivot: cardPage(inputReaderOf(request), column.id, viewOf(q, q.sortBy), q.nextPage ?? 1, q.per_page ?? PAGE_SIZE) };
     },
   );
 

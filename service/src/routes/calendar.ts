@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
-import { environmentOfRequest, membershipOfRequest, type EnvironmentLocator } from "../auth/access.js";
+import { environmentOfRequest, inputReaderOf, membershipOfRequest, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
 import { calendarCardIds, chartCounts } from "../models/calendar-cards.js";
@@ -65,8 +65,9 @@ export const calendarRoutes: FastifyPluginAsync = async (app) => {
       const filter = cardFilterOf(request.query, "flat", { duedate_from: "from", duedate_to: "to" });
       // the calendar's hover card names the environment and the column (the environment's field is spelled so on the wire)
       const environemnt = { id: environment.id, uuid: environment.uuid, name: environment.name, color: environment.color, photo: environment.photo };
+      const reader = inputReaderOf(request);
       const data = calendarCardIds(db, environment.id, filter).flatMap((id) => {
-        const card = cardAnswer(db, id);
+        const card = cardAnswer(db, id, reader);
         if (!card?.due_date) return [];
         const pivot = card.card_pivots.find((p) => p.environment_id === environment.id);
         const pipeline_name = pivot ? (pipelineById(db, pivot.pipeline_id)?.name ?? null) : null;

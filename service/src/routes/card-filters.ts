@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardRightsFor, cardRoleFor, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, cardRightsFor, cardRoleFor, environmentOfRequest, inputReaderOf, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
@@ -139,8 +139,9 @@ export const cardFilterRoutes: FastifyPluginAsync = async (app) => {
     const page = q.page ?? 1;
     const size = q.per_page ?? INBOX_PAGE_SIZE;
     const slice = rows.slice((page - 1) * size, page * size);
+    const reader = inputReaderOf(request);
     const data = slice.map(({ card, tree }) => {
-      const answer = cardAnswer(db, card.id)!;
+      const answer = cardAnswer(db, card.id, reader)!;
       const pivots = pivotsOfCard(db, card.id).map(toWirePivot);
       const home = pivots.find((p) => p.default_environment === 1) ?? pivots[0];
       const open = card.date_conclusion === null || card.date_conclusion === "";

@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, environmentOfRequest, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, environmentOfRequest, inputReaderOf, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { badRequest, forbidden, notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
 import {
@@ -151,7 +151,7 @@ export const cardModelRoutes: FastifyPluginAsync = async (app) => {
     { config: { access: { environment: "view", from: modelEnvironment } } },
     async (request) => {
       const model = managed(request);
-      return { data: cardAnswer(db, model.card_id) };
+      return { data: cardAnswer(db, model.card_id, inputReaderOf(request)) };
     },
   );
 

@@ -9,6 +9,7 @@ import {
   cardsOfResponsible,
   handOverResponsibilities,
   isCompanyMember,
+  isResponsible,
   type HandOver as CardHandOver,
   RESPONSIBLE_ROLES,
   setResponsibleRole,
@@ -18,6 +19,7 @@ import { cardById, type CardRow } from "../models/cards.js";
 import { announceCard, logCard } from "./card-support.js";
 import { mayBeGivenCard, mayHandOverCard } from "./card-rights.js";
 import { recordHistory } from "./history.js";
+import { mailAssignment } from "./assignment-mail.js";
 import { userById } from "../models/users.js";
 import { membershipOf, ROLE_RANK } from "../models/enterprises.js";
 
@@ -65,11 +67,13 @@ export const cardPeopleRoutes: FastifyPluginAsync = async (app) => {
     if (named !== undefined && named !== null && named !== "" && Number(named) !== membershipOfRequest(request).enterprise.id) throw notFound("Card não encontrado.");
     const { card } = cardOfRequest(request);
     checkReach(card, request.body.user_id);
+    const already = isResponsible(db, card.id, request.body.user_id);
     const seq = db.transaction(() => {
       addResponsible(db, card.id, request.body.user_id, request.body.role ?? null);
       return changed(request, card);
     })();
     announceCard(app, request, "card.updated", card.enterprise_id, card.id);
+    if (!already) mailAssignment(app, card, request.body.user_id, authOf(request).user.id);
     recordHistory(app, request, card, [{ type: "add", field: "responsible", new_value: userById(db, request.body.user_id)?.name ?? null }]);
     return { card: cardAnswer(db, card.id), seq };
   });

@@ -1,6 +1,6 @@
-import type { FastifyPluginAsync } from "fastify";
+import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardOfRequest, cardRoleFor, environmentRoleFor, membershipOfRequest, pathId, reaches, type CardLocator, type CardRights } from "../auth/access.js";
+import { authOf, cardOfRequest, cardRoleFor, inputReaderOf, environmentRoleFor, membershipOfRequest, pathId, reaches, type CardLocator, type CardRights } from "../auth/access.js";
 import { environmentById, pipelineById, pipelinesOf, toWireEnvironment, toWirePipeline } from "../models/boards.js";
 import { fieldsOf } from "../models/environments.js";
 import { ancestorsOf, cardAnswer, childCounts, childrenPage, companyCards } from "../models/card-writes.js";
@@ -41,7 +41,7 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
 
   /** A page of children in the paginator form the page reads. */
-  const children = (request: { url: string; query: z.infer<typeof ChildrenQuery> }, parentId: number, checklist: 0 | 1) => {
+  const children = (request: FastifyRequest<{ Querystring: z.infer<typeof ChildrenQuery> }>, parentId: number, checklist: 0 | 1) => {
     const { query } = request;
     const page = query.page ?? 1;
     const screen = typeof query.step === "string" ? query.step : undefined;
@@ -55,7 +55,8 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
     const { rows, total } = childrenPage(db, { parentId, checklist, search: query.search, status, order }, page, perPage);
     const hasMore = page * perPage < total;
     const next = hasMore ? `${request.url.split("?")[0]}?page=${page + 1}&step=${screen ?? perPage}` : null;
-    return { data: rows.map((c) => cardAnswer(db, c.id)), current_page: page, per_page: perPage, next_page_url: next, total };
+    const reader = inputReaderOf(request);
+    return { data: rows.map((c) => cardAnswer(db, c.id, reader)), current_page: page, per_page: perPage, next_page_url: next, total };
   };
 
   /** Every child, open and done: the progress meters count against it. */
@@ -72,13 +73,14 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
       const { card: row, rights, environment: home } = cardOfRequest(request);
       const include = new Set((request.query.include ?? "").split(",").map((s) => s.trim()));
       const history = historyOfCard(db, row.id, request.query.history_limit ?? 5);
+      const reader = inputReaderOf(request);
       return {
         // a private task (on no board) tells the caller their own role on it
-        card: home ? cardAnswer(db, row.id) : { ...cardAnswer(db, row.id), my_role: roleOfRights(rights) },
+        card: home ? cardAnswer(db, row.id, reader) : { ...cardAnswer(db, row.id, reader), my_role: roleOfRights(rights) },
         // with its field settings, so that a card shown elsewhere reads where its fields show
         environment: home ? { ...toWireEnvironment(home.environment, home.role), ...fieldsOf(db, home.environment.id) } : null,
         environment_inputs: inputsOfEnvironments(db, home ? [home.environment.id] : []).map((i) => toWireInput(db, i)),
-        ...(({ content, files }) => ({ content_inputs: content, files }))(cardInputDetails(db, row.id, authOf(request).user.id)),
+        ...(({ content, files }) => ({ content_inputs: content, files }))(cardInputDetails(db, row.id, reader)),
         breadcrumb: ancestorsOf(db, row.id).map((c) => ({ id: c.id, uuid: c.uuid, title: c.title, type: "CARD" })),
         ...(include.has("history") ? { history } : {}),
         ...(include.has("comments") ? { comments: wireCommentPage(db, row.id, { limit: request.query.comments_limit ?? 20 }, authOf(request).user.id) } : {}),
@@ -87,7 +89,7 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
   );
 
   app.get<{ Params: { id: string } }>("/card/get-with-relatition/:id", { config: { access: view(pathCard) } }, async (request) => ({
-    card: cardAnswer(db, pathId(request)),
+    card: cardAnswer(db, pathId(request), inputReaderOf(request)),
   }));
 
   app.get<{ Params: { id: string }; Querystring: z.infer<typeof ChildrenQuery> }>(
@@ -129,8 +131,9 @@ export const cardReadRoutes: FastifyPluginAsync = async (app) => {
       const perPage = 20;
       const visible = companyCards(db, enterprise.id, request.query.search ?? "").filter((c) => reaches(cardRoleFor(db, c, user.id), "view"));
       // the ids above each card (top down), so a picker can leave out a card's own subtree
+      const reader = inputReaderOf(request);
       const data = visible.slice((page - 1) * perPage, page * perPage).map((c) => {
-        const card = cardAnswer(db, c.id)!;
+        const card = cardAnswer(db, c.id, reader)!;
         // where the picker says the card is
         const environment = card.environment_id === null ? undefined : environmentById(db, card.environment_id);
         const column = card.pipeline_id === null ? undefined : pipelineById(db, card.pipeline_id);

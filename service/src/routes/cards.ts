@@ -1,3 +1,4 @@
+import { announceCardWpStatus, tieContactByPhone } from "./whatsapp-card-status.js";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, cardOfRequest, checkCard, environmentOfRequest, membershipOfRequest } from "../auth/access.js";
@@ -177,6 +178,11 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
       ];
       if (next.parent_card_id === card.parent_card_id) for (const change of childChanges) recordChildHistory(app, request, next, change);
       if (next.title !== card.title) announceModelOfCard(app, request, id);
+      // A saved phone tells the card's WhatsApp tab where the card stands.
+      if (body.phone !== undefined) {
+        tieContactByPhone(app, next);
+        announceCardWpStatus(app, next);
+      }
       return { card: cardAnswer(db, id), seq };
     },
   );

@@ -5,6 +5,7 @@ import { forbidden, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
 import { chatById, chatMember, type ChatMemberRow, type ChatRow } from "../models/chats.js";
 import type { Membership } from "../models/enterprises.js";
+import { chatReachableIn } from "../models/partner-chats.js";
 
 export interface ChatAccess {
   chat: ChatRow;
@@ -37,7 +38,7 @@ export function chatOfRequest(request: FastifyRequest, param = "chat_id", option
   const { db } = request.server.services;
   const membership = membershipOfRequest(request);
   const chat = chatById(db, pathId(request, param));
-  if (!chat || chat.enterprise_id !== membership.enterprise.id) throw notFound("Conversa não encontrada.");
+  if (!chat || !chatReachableIn(db, chat, membership.enterprise.id)) throw notFound("Conversa não encontrada.");
   const member = belongsTo(db, chat, authOf(request).user.id);
   if (member) return { chat, member, membership };
   const publicChannel = (chat.kind === "channel" || chat.kind === "enterprise") && chat.visibility === "public";

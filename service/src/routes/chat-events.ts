@@ -1,5 +1,6 @@
 import type { FastifyInstance, FastifyRequest } from "fastify";
 import { chatMemberIds, chatMember, type ChatRow } from "../models/chats.js";
+import { companyOfChatFor } from "../models/partner-chats.js";
 import { socketIdOf } from "../services.js";
 import { belongsTo } from "./chat-access.js";
 import { chatChannelName, wireSummary } from "./chat-wire.js";
@@ -9,7 +10,8 @@ import { tagChannel } from "../push/channels.js";
 export function chatEvents(app: FastifyInstance) {
   const { db, channels, settings } = app.services;
   const chatChannel = (chatId: number) => tagChannel(settings.deploymentTag, chatChannelName(chatId));
-  const personal = (chat: ChatRow, userId: number) => channels.enterpriseUser(chat.enterprise_id, userId);
+  // a partner company's person hears of the chat on their own company's channel
+  const personal = (chat: ChatRow, userId: number) => channels.enterpriseUser(companyOfChatFor(db, chat, userId), userId);
   return {
     chatChannel,
     /** An event of the chat's channel; its payload travels under `data`. */

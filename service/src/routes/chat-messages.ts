@@ -30,6 +30,7 @@ import { chatEvents } from "./chat-events.js";
 import { mediaUrl, wireMessage, wireMessages } from "./chat-wire.js";
 import { announceNewMessage } from "./chat-announce.js";
 import { readMultipartForm } from "../multipart-form.js";
+import { chatReachableIn } from "../models/partner-chats.js";
 
 const member = { company: "member" as const };
 const MAX_FILE_BYTES = 50 * 1024 * 1024;
@@ -152,7 +153,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
     const message = messageById(db, pathId(request, "message_id"));
     const chat = message ? chatById(db, message.chat_id) : undefined;
     const own = chat ? belongsTo(db, chat, user.id) : undefined;
-    if (!message || !chat || chat.enterprise_id !== enterprise.id || !own) throw notFound("Mensagem não encontrada.");
+    if (!message || !chat || !chatReachableIn(db, chat, enterprise.id) || !own) throw notFound("Mensagem não encontrada.");
     return { message, chat, member: own };
   };
 
@@ -308,7 +309,7 @@ export const chatMessageRoutes: FastifyPluginAsync = async (app) => {
     if (targetIds.length === 0) throw fieldErrors({ chat_ids: "Escolha ao menos uma conversa." });
     const targets = targetIds.map((id) => {
       const chat = chatById(db, id);
-      const own = chat && chat.enterprise_id === enterprise.id ? belongsTo(db, chat, user.id) : undefined;
+      const own = chat && chatReachableIn(db, chat, enterprise.id) ? belongsTo(db, chat, user.id) : undefined;
       if (!chat || !own) throw notFound("Conversa não encontrada.");
       checkCanPost(chat, own);
       return chat;

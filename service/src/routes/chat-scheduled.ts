@@ -32,6 +32,7 @@ import { announceNewMessage } from "./chat-announce.js";
 import { lineEnds, MessageFields, namedPeople, readMessageForm } from "./chat-messages.js";
 import { mediaUrl, wireAuthor } from "./chat-wire.js";
 import type { Db } from "../db/database.js";
+import { chatReachableIn, companyOfChatFor } from "../models/partner-chats.js";
 
 const member = { company: "member" as const };
 const MAX_FILE_BYTES = 50 * 1024 * 1024;
@@ -102,7 +103,7 @@ function postScheduled(app: FastifyInstance, row: ScheduledRow, now: Date) {
   const { db } = app.services;
   const chat = chatById(db, row.chat_id);
   const author = userById(db, row.user_id);
-  const membership = chat ? membershipOf(db, chat.enterprise_id, row.user_id) : undefined;
+  const membership = chat ? membershipOf(db, companyOfChatFor(db, chat, row.user_id), row.user_id) : undefined;
   const own = chat && membership ? belongsTo(db, chat, row.user_id) : undefined;
   if (!chat || !author || !membership || !own) throw forbidden("Você não participa desta conversa.");
   checkCanPost(chat, own);
@@ -162,7 +163,7 @@ export const chatScheduledRoutes: FastifyPluginAsync = async (app) => {
     const { user } = authOf(request);
     const row = scheduledById(db, pathId(request, "scheduled_id"));
     const chat = row ? chatById(db, row.chat_id) : undefined;
-    if (!row || !chat || chat.enterprise_id !== membershipOfRequest(request).enterprise.id || !belongsTo(db, chat, user.id)) {
+    if (!row || !chat || !chatReachableIn(db, chat, membershipOfRequest(request).enterprise.id) || !belongsTo(db, chat, user.id)) {
       throw notFound("Mensagem agendada não encontrada.");
     }
     if (row.user_id !== user.id) throw forbidden("Só quem agendou pode alterar esta mensagem.");

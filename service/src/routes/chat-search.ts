@@ -9,6 +9,7 @@ import { userById } from "../models/users.js";
 import { wire } from "../wire.js";
 import { belongsTo } from "./chat-access.js";
 import { wireSummary } from "./chat-wire.js";
+import { chatReachableIn } from "../models/partner-chats.js";
 
 const member = { company: "member" as const };
 
@@ -52,7 +53,7 @@ export const chatSearchRoutes: FastifyPluginAsync = async (app) => {
     const { user } = authOf(request);
     if (chat_id !== undefined) {
       const chat = chatById(db, chat_id);
-      if (!chat || chat.enterprise_id !== membershipOfRequest(request).enterprise.id || !belongsTo(db, chat, user.id)) throw notFound("Conversa não encontrada.");
+      if (!chat || !chatReachableIn(db, chat, membershipOfRequest(request).enterprise.id) || !belongsTo(db, chat, user.id)) throw notFound("Conversa não encontrada.");
       const { rows, total } = searchChatPage(db, chat.id, search, page, per_page);
       return { data: hits(rows), current_page: page, last_page: Math.max(1, Math.ceil(total / per_page)), per_page, total };
     }

@@ -13,6 +13,8 @@ import {
   type ChatMessageRow,
 } from "../models/chat-messages.js";
 import { chatById, chatParticipants, type ChatMemberRow, type ChatRow } from "../models/chats.js";
+import { membershipOf } from "../models/enterprises.js";
+import { companyOfChatFor, partnerCompanyFor } from "../models/partner-chats.js";
 import { userById, type UserRow } from "../models/users.js";
 
 /** The chat's own push channel as the service names it (the page adds the deployment tag). */
@@ -108,6 +110,7 @@ export function wireSummary(db: Db, origin: string, chat: ChatRow, member: ChatM
       ? { kind: "environment", photo: environment.photo, color: environment.color }
       : { kind: "channel", photo: chat.photo ?? "", color: chat.color };
   const role = member?.role;
+  const partner = partnerCompanyFor(db, chat, viewerId);
   return {
     id: chat.id,
     kind: chat.kind,
@@ -125,7 +128,8 @@ export function wireSummary(db: Db, origin: string, chat: ChatRow, member: ChatM
     ...(chat.environment_id ? { environment_id: chat.environment_id } : {}),
     is_shared: false,
     enterprises: [],
-    is_external: false,
+    is_external: partner !== undefined,
+    origin_enterprise: partner ?? null,
     is_blocked: chat.is_blocked === 1,
     members_count: participants.length,
     // an environment's chat is managed through the environment's sharing, by its owners
@@ -135,13 +139,15 @@ export function wireSummary(db: Db, origin: string, chat: ChatRow, member: ChatM
 
 /** The open chat: the summary with its members and settings. */
 export function wireDetail(db: Db, origin: string, chat: ChatRow, member: ChatMemberRow | undefined, viewerId: number) {
+  const partner = partnerCompanyFor(db, chat, viewerId);
+  const own = companyOfChatFor(db, chat, viewerId);
   return {
     ...wireSummary(db, origin, chat, member, viewerId),
     participants: chatParticipants(db, chat.id).map((p) => ({
       user: { id: p.user_id, name: p.name, email: p.email, photo: p.profile_photo_path, profile_picture: p.profile_photo_path, status: p.status },
       role: p.role,
-      is_external: false,
-      origin_enterprise: null,
+      // a partner chat's other person belongs to the partner company
+      ...(partner && p.user_id !== viewerId && !membershipOf(db, own, p.user_id) ? { is_external: true, origin_enterprise: partner } : { is_external: false, origin_enterprise: null }),
       color: p.color,
       letter: (p.name[0] ?? "").toUpperCase(),
     })),

@@ -28,6 +28,7 @@ import {
   type ChatRow,
 } from "../models/chats.js";
 import { memberIdsOf, membershipOf } from "../models/enterprises.js";
+import { partnerDirectChatOf, sharingConnectionFor, tieToConnection } from "../models/partner-chats.js";
 import { userById } from "../models/users.js";
 import { chatOfRequest, hasFullAccess } from "./chat-access.js";
 import { chatEvents } from "./chat-events.js";
@@ -161,17 +162,20 @@ export const chatRoutes: FastifyPluginAsync = async (app) => {
     const { enterprise } = membershipOfRequest(request);
     const otherId = request.body.user_id;
     if (otherId === user.id) throw fieldErrors({ user_id: "Escolha outra pessoa." });
-    if (!membershipOf(db, enterprise.id, otherId)) throw notFound("Pessoa não encontrada nesta empresa.");
+    // someone of the company, or a partner's person shared with this company through a connection
+    const partner = membershipOf(db, enterprise.id, otherId) ? undefined : sharingConnectionFor(db, enterprise.id, otherId);
+    if (!membershipOf(db, enterprise.id, otherId) && !partner) throw notFound("Pessoa não encontrada nesta empresa.");
     const stamp = stampNow();
     // Looked up and made in one transaction: a repeated request finds the chat the first one made.
     const { chat, made } = db.transaction(() => {
-      const known = directChatOf(db, enterprise.id, user.id, otherId);
+      const known = partner ? partnerDirectChatOf(db, partner.connection_id, user.id, otherId) : directChatOf(db, enterprise.id, user.id, otherId);
       if (known) {
         addChatMember(db, known.id, user.id, "member", stamp);
         setChatHidden(db, known.id, user.id, false);
         return { chat: known, made: false };
       }
       const id = insertChat(db, { enterpriseId: enterprise.id, kind: "direct", name: "", directKey: directKey(user.id, otherId), createdBy: user.id, stamp });
+      if (partner) tieToConnection(db, id, partner.connection_id);
       addChatMember(db, id, user.id, "member", stamp);
       addChatMember(db, id, otherId, "member", stamp);
       return { chat: chatById(db, id)!, made: true };

@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardOfRequest, cardRightsFor, environmentOfRequest, membershipOfRequest, pathId, type CardLocator, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, cardOfRequest, cardRightsFor, environmentOfRequest, inputReaderOf, membershipOfRequest, pathId, type CardLocator, type EnvironmentLocator } from "../auth/access.js";
 import { HttpError, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
 import { cardAnswer, cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
@@ -188,7 +188,8 @@ export const customFieldRoutes: FastifyPluginAsync = async (app) => {
   const cardChanged = (request: FastifyRequest, card: CardRow) => {
     const seq = logCard(app, card, "update", authOf(request).user.id, ["inputs"]);
     announceCard(app, request, "card.updated", card.enterprise_id, card.id);
-    return { ...cardInputDetails(base, card.id, authOf(request).user.id), card: cardAnswer(base, card.id), seq };
+    const reader = inputReaderOf(request);
+    return { ...cardInputDetails(base, card.id, reader), card: cardAnswer(base, card.id, reader), seq };
   };
 
   app.get<{ Params: { environmentId: string } }>("/inputs/:environmentId", { config: { access: { environment: "view", from: pathEnvironment } } }, async (request) => ({
@@ -297,7 +298,7 @@ export const customFieldRoutes: FastifyPluginAsync = async (app) => {
   });
 
   app.get<{ Params: { cardId: string } }>("/inputs/find-by-card-id/:cardId", { config: { access: { card: "view", from: pathCard } } }, async (request) =>
-    cardInputDetails(base, cardOfRequest(request).card.id, authOf(request).user.id),
+    cardInputDetails(base, cardOfRequest(request).card.id, inputReaderOf(request)),
   );
 
   app.put<{ Body: Body<typeof Content> }>(

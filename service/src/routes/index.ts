@@ -26,11 +26,14 @@ import { fileRoutes } from "./files.js";
 import { hiddenInputRoutes } from "./hidden-inputs.js";
 import { customFieldRoutes } from "./custom-fields.js";
 import { folderRoutes } from "./folders.js";
+import { formRoutes } from "./forms.js";
 import { healthRoutes } from "./health.js";
 import { invitationRoutes } from "./invitations.js";
 import { linkPreviewRoutes } from "./link-preview.js";
 import { metricsRoutes } from "./metrics.js";
 import { notificationPreferenceRoutes } from "./notification-preferences.js";
+import { emailNotificationPreferenceRoutes } from "./email-notification-preferences.js";
+import { updateFeedRoutes } from "./update-feed.js";
 import { notificationRoutes } from "./notifications.js";
 import { noteFolderRoutes } from "./note-folders.js";
 import { noteRoutes } from "./notes.js";
@@ -54,6 +57,8 @@ import { uploadRoutes } from "./uploads.js";
 import { userRoutes } from "./users.js";
 import { verificationRoutes } from "./verification.js";
 import { whatsappRoutes } from "./whatsapp.js";
+import { whatsappActionRoutes } from "./whatsapp-actions.js";
+import { whatsappScheduledRoutes } from "./whatsapp-scheduled.js";
 
 /** Every subsystem's routes under /api; each module is one fastify plugin. */
 export const apiRoutes: FastifyPluginAsync = async (app) => {
@@ -69,6 +74,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(preferenceRoutes);
   await app.register(enterpriseRoutes);
   await app.register(enterpriseConnectionRoutes);
+  await app.register(formRoutes);
   await app.register(companyFrameRoutes);
   await app.register(companyManagementRoutes);
   await app.register(accountRoutes);
@@ -86,6 +92,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(presenceRoutes);
   await app.register(notificationRoutes);
   await app.register(notificationPreferenceRoutes);
+  await app.register(emailNotificationPreferenceRoutes);
+  await app.register(updateFeedRoutes);
   await app.register(metricsRoutes);
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);
@@ -109,6 +117,8 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(uploadRoutes);
   await app.register(annexRoutes);
   await app.register(whatsappRoutes);
+  await app.register(whatsappActionRoutes);
+  await app.register(whatsappScheduledRoutes);
   await app.register(adminAuthRoutes);
   await app.register(adminBackOfficeRoutes);
   await app.register(releaseRoutes);

@@ -6,6 +6,7 @@ import { notFound } from "../errors.js";
 import { channelLevelsOf, notificationSettingsOf, saveNotificationSettings, setChatLevel, snoozeReminder } from "../models/notifications.js";
 import { belongsTo } from "./chat-access.js";
 import { chatById } from "../models/chats.js";
+import { chatReachableIn } from "../models/partner-chats.js";
 import { wire } from "../wire.js";
 
 const HH_MM = /^(?:[01]\d|2[0-3]):[0-5]\d$/;
@@ -88,7 +89,7 @@ export const notificationPreferenceRoutes: FastifyPluginAsync = async (app) => {
     async (request) => {
       const userId = authOf(request).user.id;
       const chat = chatById(db, pathId(request, "chat_id"));
-      if (!chat || chat.enterprise_id !== membershipOfRequest(request).enterprise.id || !belongsTo(db, chat, userId)) {
+      if (!chat || !chatReachableIn(db, chat, membershipOfRequest(request).enterprise.id) || !belongsTo(db, chat, userId)) {
         throw notFound("Conversa não encontrada.");
       }
       setChatLevel(db, chat.id, userId, request.body.level);

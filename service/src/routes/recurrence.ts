@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardRightsFor, environmentRoleFor, membershipOfRequest, pathId, reaches } from "../auth/access.js";
+import { authOf, cardRightsFor, environmentRoleFor, inputReaderOf, membershipOfRequest, pathId, reaches } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { badRequest, forbidden, notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
@@ -178,7 +178,8 @@ export const recurrenceRoutes: FastifyPluginAsync = async (app) => {
     const { enterprise } = membershipOfRequest(request);
     const { user } = authOf(request);
     const visible = recurringCardIds(db, enterprise.id, request.query.creator_id).filter((id) => cardRightsFor(db, cardById(db, id)!, user.id)?.view);
-    return { data: visible.map((id) => cardAnswer(db, id)) };
+    const reader = inputReaderOf(request);
+    return { data: visible.map((id) => cardAnswer(db, id, reader)) };
   });
 
   app.get<{ Params: { id: string } }>("/card/:id/recurrent/instances", { config: member }, async (request) => {
@@ -186,6 +187,7 @@ export const recurrenceRoutes: FastifyPluginAsync = async (app) => {
     const { user } = authOf(request);
     const rule = recurrenceOfCard(db, card.id);
     const visible = instancesOf(db, card.id).filter((id) => cardRightsFor(db, cardById(db, id)!, user.id)?.view);
-    return { data: visible.map((id) => cardAnswer(db, id)), recurrent_info: rule ? toWireRecurrence(rule) : null };
+    const reader = inputReaderOf(request);
+    return { data: visible.map((id) => cardAnswer(db, id, reader)), recurrent_info: rule ? toWireRecurrence(rule) : null };
   });
 };

@@ -6,7 +6,7 @@ import type { Db } from "../db/database.js";
 import { notFound } from "../errors.js";
 import { anyPipelineById, environmentById, pipelinesOf, toWireEnvironment, toWirePipeline, type EnvironmentRow, type PipelineRow } from "../models/boards.js";
 import { ancestorsOf, environmentsOfCardTree } from "../models/card-writes.js";
-import { cardById, type CardRow } from "../models/cards.js";
+import { cardById } from "../models/cards.js";
 import { isCompanyMember } from "../models/card-people.js";
 import { deleteNoteRow, noteById, notePeople } from "../models/notes.js";
 import {
@@ -18,7 +18,7 @@ import {
   TRASH_LISTS,
   TRASH_SORTS,
   trashedCardEnvironments,
-  trashedCardsOf,
+  trashedCardIdsOf,
   trashedEnvironmentsOf,
   trashedNoteIdsOf,
   trashedPipelinesOf,
@@ -80,16 +80,14 @@ function manageable(db: Db, enterpriseId: number, userId: number): Record<TrashL
     return roles.get(environmentId)!;
   };
   const places = trashedCardEnvironments(db, enterpriseId);
-  const cardManaged = (card: CardRow) => {
-    const environments = places.get(card.id) ?? environmentsOfCardTree(db, card.id);
+  const cardManaged = (id: number) => {
+    const environments = places.get(id) ?? environmentsOfCardTree(db, id);
     // a private task, on no board: its own rules
-    if (environments.length === 0) return cardReach(db, card, userId) === "manage";
+    if (environments.length === 0) return cardReach(db, cardById(db, id)!, userId) === "manage";
     return environments.some((id) => reaches(roleIn(id), "complete_access"));
   };
   return {
-    cards: trashedCardsOf(db, enterpriseId)
-      .filter(cardManaged)
-      .map((card) => card.id),
+    cards: trashedCardIdsOf(db, enterpriseId).filter(cardManaged),
     pipelines: trashedPipelinesOf(db, enterpriseId)
       .filter((column) => columnReach(db, column, userId) === "manage")
       .map((column) => column.id),

@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import type { WpScheduledRow } from "../models/whatsapp-scheduled.js";
 import {
   cardOfContact,
   conversationsOfContact,
@@ -9,6 +10,7 @@ import {
   type WpContactRow,
   type WpMessageRow,
   type WpNumberRow,
+  type WpStandardMessageRow,
 } from "../models/whatsapp.js";
 
 export function toWireNumber(row: WpNumberRow) {
@@ -42,6 +44,11 @@ export function toWireMessage(row: WpMessageRow, mediaUrl: MediaAddress, current
     error_message: row.error_message,
     quoted_message_id: row.quoted_message_id,
     created_at: row.created_at,
+    edited_at: row.edited_at,
+    reactions: {
+      me: row.reaction_me ? { emoji: row.reaction_me } : null,
+      contact: row.reaction_contact ? { emoji: row.reaction_contact } : null,
+    },
     conversation_id: row.conversation_id,
     ...(currentConversationId === undefined ? {} : { is_current_conversation: row.conversation_id === currentConversationId }),
   };
@@ -69,8 +76,10 @@ export function toWireContact(db: Db, row: WpContactRow) {
     card_id: card?.id ?? null,
     card_uuid: card?.uuid ?? null,
     card_deleted_at: card?.deleted_at ?? null,
+    card_status: card ? (card.date_conclusion ? "completed" : card.progress ? "in_progress" : "pending") : null,
     pipeline,
-    environment: { id: row.environment_id },
+    environment: pipeline?.environment ?? { id: row.environment_id },
+    column: pipeline ? { id: pipeline.id, name: pipeline.name, color: pipeline.color } : null,
     responsibles: responsiblesOf(db, card ? card.id : null).map((person) => ({ id: person.id, user_id: person.id, name: person.name })),
     active_conversation: conversation
       ? { id: String(conversation.id), wp_number_id: String(row.wp_number_id), status: conversation.status, last_message_at: conversation.last_message_at }
@@ -97,4 +106,12 @@ export function toWireThreadPage(db: Db, contact: WpContactRow, messages: WpMess
       next_cursor: hasMore ? messages[messages.length - 1]!.id : null,
     },
   };
+}
+
+export function toWireScheduled(row: WpScheduledRow) {
+  return { id: row.id, type: row.type, content: row.content, file_name: row.file_name, scheduled_at: row.scheduled_at, status: row.status };
+}
+
+export function toWireStandardMessage(row: WpStandardMessageRow) {
+  return { id: row.id, number_id: row.wp_number_id, title: row.title, content: row.content, attachments: JSON.parse(row.attachments) as unknown[] };
 }

@@ -2,7 +2,7 @@ import type { FastifyInstance, FastifyPluginAsync, FastifyRequest } from "fastif
 import { z } from "zod";
 import { authOf, environmentRoleFor, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import type { Db } from "../db/database.js";
-import { forbidden, HttpError, notFound } from "../errors.js";
+import { forbidden, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
 import { environmentsOfCompany } from "../models/card-boards.js";
 import {
@@ -16,6 +16,7 @@ import {
   messageById,
   messagesOfContact,
   numbersOf,
+  phoneDigits,
   setConversationStatus,
   unreadOf,
   type NewWpMessage,
@@ -25,13 +26,14 @@ import {
 } from "../models/whatsapp.js";
 import { seesWpContact } from "../models/whatsapp-visibility.js";
 import { socketIdOf } from "../services.js";
-import { newObjectPath } from "../storage/index.js";
 import { fieldErrors, wire } from "../wire.js";
 import { cardEnvironments } from "./card-access.js";
-import { gatewaySend, MEDIA_LIMITS, tooLargeMessage } from "./whatsapp-provider.js";
+import { numberOfCard } from "./whatsapp-card-status.js";
+import { cardById } from "../models/cards.js";
+import { gatewaySend } from "./whatsapp-provider.js";
+import { readWpUpload, sentTypeOf } from "./whatsapp-files.js";
 import { toWireContact, toWireMessage, toWireNumber, toWireThreadPage, type MediaAddress } from "./whatsapp-wire.js";
 import { memberIdsOf } from "../models/enterprises.js";
-import { readMultipartForm } from "../multipart-form.js";
 
 const clientId = z.string().trim().min(1).max(64).optional();
 const Text = z.object({ content: wire.raw(4096).refine((text) => text.trim() !== "", "Digite uma mensagem."), client_message_id: clientId });
@@ -57,14 +59,14 @@ function conversationOfNumber(request: FastifyRequest): WpConversationRow {
 }
 
 /** The path's conversation, when it is a lead the caller may read (checked after the board access). */
-function conversationOfPath(request: FastifyRequest): WpConversationRow {
+export function conversationOfPath(request: FastifyRequest): WpConversationRow {
   const conversation = conversationOfNumber(request);
   if (!seesWpContact(request.server.services.db, conversation, authOf(request).user.id)) throw forbidden(NO_ACCESS);
   return conversation;
 }
 
 const conversationEnvironment: EnvironmentLocator = (request) => [conversationOfNumber(request).environment_id];
-const answering = { environment: "comment" as const, from: conversationEnvironment };
+export const answering = { environment: "comment" as const, from: conversationEnvironment };
 const contactEnvironment: EnvironmentLocator = (request) => [pathId(request, "environmentId")];
 
 /** The environments of the company whose board the user sees. */
@@ -74,7 +76,7 @@ function visibleEnvironmentIds(db: Db, enterpriseId: number, userId: number): nu
     .map((env) => env.id);
 }
 
-const mediaAddress = (app: FastifyInstance): MediaAddress => (path) => app.services.storage.downloadUrl(path);
+export const mediaAddress = (app: FastifyInstance): MediaAddress => (path) => app.services.storage.downloadUrl(path);
 
 /** Announces a message in its conversation and in the conversation lists of those who may read it. */
 export function announceWpMessage(app: FastifyInstance, conversation: WpConversationRow, message: WpMessageRow, event: "wp.message.sent" | "wp.message.received", exceptSocketId?: string) {
@@ -97,31 +99,36 @@ export function announceWpMessage(app: FastifyInstance, conversation: WpConversa
   });
 }
 
-interface Outgoing extends Omit<NewWpMessage, "conversationId" | "fromMe" | "status" | "createdAt" | "senderUserId"> {
+export interface Outgoing extends Omit<NewWpMessage, "conversationId" | "fromMe" | "status" | "createdAt" | "senderUserId"> {
   quotedMessageId?: string | null;
 }
 
-/**
- * Hands a message to the gateway and keeps it. A repeated send under the same
- * page id (a retry whose first answer was lost) returns the message already kept.
- */
-function sendOutgoing(request: FastifyRequest, conversation: WpConversationRow, outgoing: Outgoing) {
-  const app = request.server;
-  const { db } = app.services;
-  if (outgoing.clientMessageId) {
-    const known = messageByClientId(db, conversation.id, outgoing.clientMessageId);
-    if (known) return { data: { id: known.id, status: known.status, client_message_id: known.client_message_id } };
-  }
-  gatewaySend(app);
-  const message = insertMessage(db, {
+/** Hands a message to the gateway, keeps it and announces it; the gateway's refusal throws before anything is kept. */
+export function deliverOutgoing(app: FastifyInstance, conversation: WpConversationRow, outgoing: Outgoing, senderUserId: number, exceptSocketId?: string): WpMessageRow {
+  gatewaySend(app, conversation.wp_number_id);
+  const message = insertMessage(app.services.db, {
     ...outgoing,
     conversationId: conversation.id,
     fromMe: true,
     status: "sent",
     createdAt: app.services.clock.now().toISOString(),
-    senderUserId: authOf(request).user.id,
+    senderUserId,
   });
-  announceWpMessage(app, conversation, message, "wp.message.sent", socketIdOf(request));
+  announceWpMessage(app, conversation, message, "wp.message.sent", exceptSocketId);
+  return message;
+}
+
+/**
+ * Sends a message of the caller. A repeated send under the same page id (a
+ * retry whose first answer was lost) returns the message already kept.
+ */
+export function sendOutgoing(request: FastifyRequest, conversation: WpConversationRow, outgoing: Outgoing) {
+  const { db } = request.server.services;
+  if (outgoing.clientMessageId) {
+    const known = messageByClientId(db, conversation.id, outgoing.clientMessageId);
+    if (known) return { data: { id: known.id, status: known.status, client_message_id: known.client_message_id } };
+  }
+  const message = deliverOutgoing(request.server, conversation, outgoing, authOf(request).user.id, socketIdOf(request));
   return { data: { id: message.id, status: message.status, client_message_id: message.client_message_id } };
 }
 
@@ -139,36 +146,8 @@ function threadOf(request: FastifyRequest, contact: WpContactRow, query: z.infer
   return toWireThreadPage(db, contact, rows.slice(0, query.per_page), hasMore, mediaAddress(app));
 }
 
-interface Upload {
-  fields: z.infer<typeof UploadFields>;
-  file?: { path: string; name: string; size: number };
-}
-
 /** The text fields of a media or audio send. */
 const UploadFields = z.object({ type: z.string().optional(), caption: z.string().optional(), client_message_id: z.string().optional() });
-
-/** Reads a multipart send, streaming the file into storage under the limit of its declared kind (the fields sent before it). */
-async function readUpload(request: FastifyRequest, kindOf: (type: string | undefined) => string): Promise<Upload> {
-  const { storage } = request.server.services;
-  const { fields, files } = await readMultipartForm<typeof UploadFields, { path: string; name: string; size: number }>(request, {
-    limits: { fileSize: MEDIA_LIMITS.document! + 1, files: 1 },
-    files: {
-      file: async (file, before) => {
-        const kind = kindOf(typeof before.type === "string" ? before.type : undefined);
-        const path = newObjectPath("files", file.filename || "arquivo");
-        // The whole file is taken in before the kind's limit is applied, so the request ends cleanly with the refusal.
-        const written = await storage.objects.putObject(path, file.file, MEDIA_LIMITS.document!);
-        if (file.file.truncated || written.size > (MEDIA_LIMITS[kind] ?? MEDIA_LIMITS.document!)) {
-          storage.objects.removeObject(path);
-          throw new HttpError(422, tooLargeMessage(kind));
-        }
-        return { path, name: path.split("/").pop()!, size: written.size };
-      },
-    },
-    discard: (written) => written.forEach((f) => storage.objects.removeObject(f.path)),
-  });
-  return { fields, file: files[0]?.value };
-}
 
 export const whatsappRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
@@ -207,7 +186,24 @@ export const whatsappRoutes: FastifyPluginAsync = async (app) => {
     async (request) => {
       const contact = contactOfCard(db, pathId(request));
       if (!contact) {
-        return { data: { messages: [], conversations: [], conversation_id: null, number_id: null, contact: null, card: null, backfilling: false, has_more: false, next_cursor: null } };
+        // Without a phone there is nobody to write to; with one, the phone waits for its first message.
+        const card = cardById(db, pathId(request))!;
+        const phone = phoneDigits(card.phone ?? "");
+        if (phone.length < 10) return { data: null };
+        return {
+          data: {
+            messages: [],
+            conversations: [],
+            conversation_id: null,
+            number_id: numberOfCard(db, card.id)?.id ?? null,
+            contact: null,
+            card: { id: card.id, uuid: card.uuid, deleted_at: card.deleted_at, pipeline: null },
+            phone,
+            backfilling: false,
+            has_more: false,
+            next_cursor: null,
+          },
+        };
       }
       return threadOf(request, contact, request.query);
     },
@@ -237,12 +233,12 @@ export const whatsappRoutes: FastifyPluginAsync = async (app) => {
   app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/media", { config: { access: answering, form: UploadFields } }, async (request) => {
     const conversation = conversationOfPath(request);
     if (!request.isMultipart()) throw fieldErrors({ file: "Envie o arquivo." });
-    const upload = await readUpload(request, (type) => MediaType.safeParse(type).data ?? "document");
+    const upload = await readWpUpload<typeof UploadFields>(request, (fields) => MediaType.safeParse(fields.type).data ?? "document");
     const type = MediaType.safeParse(upload.fields.type);
     if (!type.success) throw fieldErrors({ type: "Tipo de arquivo inválido." });
     if (!upload.file || upload.file.size === 0) throw fieldErrors({ file: "Envie o arquivo." });
     return sendOutgoing(request, conversation, {
-      type: type.data,
+      type: sentTypeOf(type.data, upload.file.kind),
       content: (upload.fields.caption ?? "").slice(0, 1024),
       mediaPath: upload.file.path,
       fileName: upload.file.name,
@@ -253,7 +249,7 @@ export const whatsappRoutes: FastifyPluginAsync = async (app) => {
   app.post<{ Params: { n: string; c: string } }>("/wp/numbers/:n/conversations/:c/audio", { config: { access: answering, form: UploadFields } }, async (request) => {
     const conversation = conversationOfPath(request);
     if (!request.isMultipart()) throw fieldErrors({ file: "Envie o áudio." });
-    const upload = await readUpload(request, () => "audio");
+    const upload = await readWpUpload<typeof UploadFields>(request, () => "audio");
     if (!upload.file || upload.file.size === 0) throw fieldErrors({ file: "Envie o áudio." });
     return sendOutgoing(request, conversation, {
       type: "audio",

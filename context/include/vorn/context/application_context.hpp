@@ -20,10 +20,13 @@ ApplicationContext context_thread_main(AssetTable assets);
 // the table's script hashes), no plug-ins, frames and connections only to
 // the page and the service (`service_origin` for HTTP, `push_origin` for the
 // push socket), and to the GIF search when it lives elsewhere (`gif_origin`,
-// empty while the service serves it).
+// empty while the service serves it). The outside support chat
+// (`support_widget_origin`, empty when off) may only be framed: its script
+// never runs in the page's own document, where the shell's bridge lives.
 std::string page_content_security_policy(const AssetTable& assets, std::string_view service_origin,
                                          std::string_view push_origin,
-                                         std::string_view gif_origin = {});
+                                         std::string_view gif_origin = {},
+                                         std::string_view support_widget_origin = {});
 
 // The product icon, 32 x 32 RGBA, in read-only data.
 Icon default_window_icon();

@@ -16,6 +16,7 @@ import { InputTypeIcon } from "../InputTypeIcon";
 import { FieldEditor } from "./FieldEditors";
 import { mergeKeepingFocused, rowStateOf, type RowState } from "./row-state";
 import { EditFieldDialog } from "../manage/EditFieldDialog";
+import { AddFields } from "../manage/AddFields";
 
 export function CustomFieldRows({ details, canEdit, hideEmpty, optionOf, toggle, modal }: CardFieldRowsProps) {
   const fields = useMemo(() => parseList(details.environment_inputs, parseInputCard).sort((a, b) => a.sort - b.sort), [details.environment_inputs]);
@@ -30,6 +31,7 @@ export function CustomFieldRows({ details, canEdit, hideEmpty, optionOf, toggle,
   }, [serialised]);
   if (cardId === null) return null;
   const card = { id: cardId, uuid: details.card.uuid ?? null };
+  const environmentId = positiveId(details.card.environment_id) ?? positiveId((details.environment as { id?: unknown } | null)?.id);
   const shown = fields.filter((field) => {
     const option = optionOf(`custom_${field.id}`);
     if (option !== "BOTH" && option !== "DETAIL") return false;
@@ -60,6 +62,11 @@ export function CustomFieldRows({ details, canEdit, hideEmpty, optionOf, toggle,
           snapshot={() => state}
         />
       ))}
+      {canEdit && environmentId !== null && (
+        <div className="py-1.5">
+          <AddFields default_environment={environmentId} />
+        </div>
+      )}
     </div>
   );
 }

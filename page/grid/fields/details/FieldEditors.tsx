@@ -60,7 +60,7 @@ export function FieldEditor(props: FieldEditorProps) {
   }
 }
 
-function Empty() {
+export function Empty() {
   const { t } = useTranslation();
   return <span className="text-muted-foreground">{t("empty_text", { defaultValue: "Vazio" })}</span>;
 }
@@ -255,7 +255,7 @@ function DateTimeEditor({ field, value, editable, modal, onSave }: FieldEditorPr
   );
 }
 
-function Chip({ color, children, onRemove, removeLabel }: { color: string; children: ReactNode; onRemove?: () => void; removeLabel: string }) {
+export function Chip({ color, children, onRemove, removeLabel }: { color: string; children: ReactNode; onRemove?: () => void; removeLabel: string }) {
   return (
     <span data-slot="custom-field-chip" className="inline-flex max-w-full items-center gap-1 rounded-full px-2 py-0.5 text-xs text-white" style={{ backgroundColor: color }}>
       <span className="truncate">{children}</span>
@@ -268,7 +268,7 @@ function Chip({ color, children, onRemove, removeLabel }: { color: string; child
   );
 }
 
-function AddButton({ disabled }: { disabled: boolean }) {
+export function AddButton({ disabled }: { disabled: boolean }) {
   const { t } = useTranslation();
   return (
     <span className="inline-flex items-center gap-1 rounded px-1 text-muted-foreground hover:bg-muted" aria-disabled={disabled}>
@@ -322,9 +322,31 @@ function Place({ place }: { place: { name: string; photo: string | null; color: 
   );
 }
 
-function RelationEditor({ field, value, editable, onSave }: FieldEditorProps) {
+/** The related card's title, opening it; a card the reader may not see comes without one. */
+export function RelationChip({ value, onClear }: { value: InputContent; onClear?: () => void }) {
   const { t } = useTranslation();
   const { openTask } = useTaskDetails();
+  if (!value.relation_card_id) return null;
+  const title = value.relation_card?.title;
+  const removeLabel = t("remove", { defaultValue: "Remover" });
+  if (title === undefined) {
+    return (
+      <Chip color="#9ca3af" removeLabel={removeLabel} onRemove={onClear}>
+        <span data-slot="relation-no-access">{t("relation_card_no_access", { defaultValue: "Card sem acesso" })}</span>
+      </Chip>
+    );
+  }
+  return (
+    <Chip color={getLetterColor(title.charAt(0).toUpperCase() || "A")} removeLabel={removeLabel} onRemove={onClear}>
+      <button type="button" onClick={() => value.relation_card?.uuid && openTask(value.relation_card.uuid, title)}>
+        {title}
+      </button>
+    </Chip>
+  );
+}
+
+function RelationEditor({ field, value, editable, onSave }: FieldEditorProps) {
+  const { t } = useTranslation();
   const [open, setOpen] = useState(false);
   const [search, setSearch] = useState("");
   const settled = useDebounce(search, 300);
@@ -341,7 +363,6 @@ function RelationEditor({ field, value, editable, onSave }: FieldEditorProps) {
     refetchOnMount: "always",
   });
   const cards = pages.data?.pages.flatMap((p) => p.data) ?? [];
-  const title = value.relation_card?.title;
   const changeOpen = (next: boolean) => {
     setOpen(next);
     if (!next) setSearch("");
@@ -351,13 +372,7 @@ function RelationEditor({ field, value, editable, onSave }: FieldEditorProps) {
   // list starts at its top.
   return (
     <div className="flex min-w-0 items-center gap-1">
-      {value.relation_card_id && title !== undefined && (
-        <Chip color={getLetterColor(title.charAt(0).toUpperCase() || "A")} removeLabel={t("remove", { defaultValue: "Remover" })} onRemove={editable ? () => void onSave({ value: "", relationCardId: null }) : undefined}>
-          <button type="button" onClick={() => value.relation_card?.uuid && openTask(value.relation_card.uuid, title)}>
-            {title}
-          </button>
-        </Chip>
-      )}
+      <RelationChip value={value} onClear={editable ? () => void onSave({ value: "", relationCardId: null }) : undefined} />
       {editable && (
         <Popover open={open} onOpenChange={changeOpen} modal>
           <PopoverTrigger asChild>

@@ -1,11 +1,11 @@
 // "Adicionar campo": names a new custom field of an environment, its type and,
-// for a select, its options; a relation field belongs to the current environment.
+// for a select, its options.
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../../companies";
-import { useEnvironmentContext, useEnvironmentsQuery } from "../../../environments";
+import { useEnvironmentsQuery } from "../../../environments";
 import {
   Button,
   Dialog,
@@ -44,7 +44,6 @@ export function AddFields({ default_environment, refreshContent, setRefreshConte
   const { t } = useTranslation();
   const client = useQueryClient();
   const { enterprise } = useEnterpriseContext();
-  const { environment: current } = useEnvironmentContext();
   const environments = useEnvironmentsQuery(enterprise?.id ?? undefined);
   const [ownOpen, setOwnOpen] = useState(false);
   const [form, setForm] = useState(emptyForm);
@@ -60,8 +59,9 @@ export function AddFields({ default_environment, refreshContent, setRefreshConte
       toast.error(t(complaint.key, { defaultValue: complaint.text }));
       return;
     }
-    // a relation field belongs to the environment on screen, every other type to the given one
-    const environmentId = form.type === "relation" ? (current?.id ?? default_environment) : default_environment;
+    // every type belongs to the given environment: from a card that is the card's own, even for a
+    // relation field while another environment is on screen
+    const environmentId = default_environment;
     setBusy(true);
     try {
       await createInput({

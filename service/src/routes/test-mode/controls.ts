@@ -3,6 +3,8 @@ import { z } from "zod";
 import { currentSeq } from "../../models/changes.js";
 import { DEMO, resetToSeed } from "../../db/seed.js";
 import { seedDemoFiles } from "../../storage/demo-files.js";
+import { clearPhonesWithoutAccount } from "../whatsapp-card-status.js";
+import { seedWhatsappMedia } from "../../storage/demo-wp-media.js";
 import { formatDate } from "../../dates.js";
 import { insertLead } from "../../models/company-members.js";
 import { enterpriseByUuid } from "../../models/enterprises.js";
@@ -117,10 +119,12 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     clock.reset();
     await resetToSeed(db, clock.now());
     await seedDemoFiles(db, app.services.storage, DEMO.users.owner.email, clock.now());
+    await seedWhatsappMedia(db, app.services.storage);
     mail.clear();
     limiter.clear();
     app.services.storage.resetSwitches();
     clearSendFailures(app);
+    clearPhonesWithoutAccount(app);
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
   });
 

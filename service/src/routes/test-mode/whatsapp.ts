@@ -1,13 +1,16 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { notFound } from "../../errors.js";
-import { applyReceipt, conversationById, insertMessage, messageById } from "../../models/whatsapp.js";
+import { applyReceipt, conversationById, insertMessage, messageById, numberById, setNumberStatus } from "../../models/whatsapp.js";
+import { markPhoneWithoutAccount } from "../whatsapp-card-status.js";
 import { wire } from "../../wire.js";
 import { announceWpMessage } from "../whatsapp.js";
 import { failNextSends } from "../whatsapp-provider.js";
 
 const open = { access: "public" } as const;
 const Inbound = z.object({ conversation_id: wire.id(), content: wire.raw(4096).min(1) });
+const NoAccount = z.object({ phone: wire.text(32).min(10) });
+const NumberStatus = z.object({ number_id: wire.id(), status: z.enum(["connected", "disconnected"]) });
 const FailNext = z.object({ count: wire.int().min(0).max(20).default(1), message: wire.text(200).default("O WhatsApp recusou a mensagem.") });
 const Receipt = z.object({
   message_id: z.string().min(1),
@@ -55,5 +58,19 @@ export const whatsappTestRoutes: FastifyPluginAsync = async (app) => {
       error_message,
     });
     return { data: { applied, status: messageById(db, message_id)!.status } };
+  });
+
+  /** The phone has no WhatsApp account: a first message to it is refused. */
+  app.post<{ Body: z.infer<typeof NoAccount> }>("/wp/phone-without-account", { config: { ...open, body: NoAccount } }, async (request) => {
+    markPhoneWithoutAccount(app, request.body.phone);
+    return { data: { phone: request.body.phone } };
+  });
+
+  /** The number loses (or regains) its pairing unannounced, as the gateway finds out only when it next sends. */
+  app.post<{ Body: z.infer<typeof NumberStatus> }>("/wp/number-status", { config: { ...open, body: NumberStatus } }, async (request) => {
+    const number = numberById(db, request.body.number_id);
+    if (!number) throw notFound("Número não encontrado.");
+    setNumberStatus(db, number.id, request.body.status);
+    return { data: { id: number.id, status: request.body.status } };
   });
 };

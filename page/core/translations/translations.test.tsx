@@ -1,6 +1,8 @@
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { act, render, screen } from "@testing-library/react";
+import { I18nextProvider, useTranslation } from "react-i18next";
 import { createTranslations } from "./i18n";
 import { languageLabel, languageShort, normaliseServiceLanguage, pickStartLanguage } from "./languages";
 
@@ -145,6 +147,29 @@ describe("with the default language compiled in", () => {
     await instance.changeLanguage("pt-BR");
     expect(instance.t("items", { count: 2 })).toBe("2 itens");
     expect(requested).toEqual(["en"]);
+  });
+});
+
+describe("with the default language's file added after the start", () => {
+  function Plural({ count }: { count: number }) {
+    const { t } = useTranslation();
+    return <p>{t("items", "{{count}} coisas", { count })}</p>;
+  }
+
+  it("draws from the call's wording first, fetches nothing, and draws the file's forms once it is added", async () => {
+    const { instance, ready } = createTranslations({ loadPath: "http://localhost/locales/{{lng}}/{{ns}}.json", bundled: { "pt-BR": {} } });
+    await ready;
+    render(
+      <I18nextProvider i18n={instance}>
+        <Plural count={2} />
+      </I18nextProvider>,
+    );
+    expect(screen.getByText("2 coisas")).toBeTruthy();
+    act(() => {
+      instance.addResourceBundle("pt-BR", "translation", FILES["pt-BR"], true, true);
+    });
+    expect(await screen.findByText("2 itens")).toBeTruthy();
+    expect(requested).toEqual([]);
   });
 });
 

@@ -1,0 +1,60 @@
+// The data grid over 100,000 rows × 20 columns of mixed variants: first
+// render, continuous scrolling, key moves, pastes, select-all and copy, and
+// the text filter per keystroke, each beside its target.
+// Run: npx tsx bench/grid/run.ts   (or bench/run.sh)
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import tailwindcss from "@tailwindcss/vite";
+import react from "@vitejs/plugin-react";
+import { bundleForChromium, runBench, withBenchPage } from "../browser-bundle";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const ROWS = 100_000;
+const COLUMNS = 20;
+const FRAME_MS = 1000 / 60;
+
+const percentile = (values: number[], p: number) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))]!;
+};
+const ms = (n: number) => `${n.toFixed(1)} ms`;
+
+async function main() {
+  const bundle = await bundleForChromium(here, path.join(here, "bench-entry.tsx"), [react(), tailwindcss()]);
+  await withBenchPage(bundle, { width: 1400, height: 900 }, async (page) => {
+    await page.waitForFunction(() => "VornBench" in window);
+    const first = await page.evaluate(([r, c]) => (window as any).VornBench.mount(r, c), [ROWS, COLUMNS]);
+    console.log(`data grid, ${ROWS.toLocaleString("en")} rows × ${COLUMNS} columns of mixed variants`);
+    console.log(`  first render:              ${ms(first)} (target under 1,000 ms)`);
+
+    const scrolled = await page.evaluate(() => (window as any).VornBench.scroll(300, 120));
+    const long = scrolled.longTasks.filter((d: number) => d > 50);
+    console.log(`  scroll frame p95:          ${ms(percentile(scrolled.frames, 95))} (target ≤ ${FRAME_MS.toFixed(1)} ms)`);
+    console.log(`  scroll long tasks > 50 ms: ${long.length}${long.length ? ` (worst ${ms(Math.max(...long))})` : ""} (target 0)`);
+
+    await page.evaluate(() => (window as any).VornBench.focusFirst());
+    await page.waitForTimeout(50);
+    const arrows: number[] = [];
+    for (let i = 0; i < 20; i++) arrows.push(await page.evaluate(() => (window as any).VornBench.keyCost("ArrowDown")));
+    const pages: number[] = [];
+    for (let i = 0; i < 10; i++) pages.push(await page.evaluate(() => (window as any).VornBench.keyCost("PageDown")));
+    console.log(`  ArrowDown, median:         ${ms(percentile(arrows, 50))} (target within one frame, ${FRAME_MS.toFixed(1)} ms)`);
+    console.log(`  PageDown, median:          ${ms(percentile(pages, 50))} (target within one frame)`);
+
+    for (const [rows, columns] of [[100, 10], [1000, 10]] as const) {
+      const pasted = await page.evaluate(([r, c]) => (window as any).VornBench.paste(r, c), [rows, columns]);
+      console.log(`  paste ${(rows * columns).toLocaleString("en")} cells:         ${ms(pasted.ms)}, ${pasted.changes} onDataChange (target 1), rows redrawn in view: ${pasted.redrawn}`);
+      if (pasted.changes !== 1) throw new Error(`a paste made ${pasted.changes} data changes`);
+    }
+
+    await page.evaluate(() => (window as any).VornBench.mount(10_000, 20));
+    const copy = await page.evaluate(() => (window as any).VornBench.selectAllAndCopy());
+    console.log(`  Ctrl+A of ${copy.cells.toLocaleString("en")} cells:     ${ms(copy.selectMs)}; Ctrl+C: ${ms(copy.copyMs)}`);
+
+    const keys = await page.evaluate(() => (window as any).VornBench.filterKeystrokes("row 99"));
+    console.log(`  filter per keystroke, median: ${ms(percentile(keys, 50))}, worst ${ms(Math.max(...keys))} (target under 16 ms)`);
+    if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
+  });
+}
+
+runBench(main);

@@ -1,0 +1,44 @@
+// What the grid's text filter matches a cell against: dates also in the
+// day-first forms people type, lists and records by their names.
+import { dayMonthYear } from "./grid-dates";
+
+type Obj = Record<string, unknown>;
+const pad = (n: number) => String(n).padStart(2, "0");
+
+const ISO_LIKE = /^(\d{4})[-/](\d{2})[-/](\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2}))?)?/;
+const DAY_FIRST = /^(\d{2})\/(\d{2})\/(\d{4})(?: (\d{2}):(\d{2}))?/;
+
+function dateForms(day: number, month: number, year: number, hour?: number, minute?: number): string {
+  const dmy = `${pad(day)}/${pad(month)}/${year}`;
+  const time = hour === undefined ? "00:00" : `${pad(hour)}:${pad(minute ?? 0)}`;
+  return `${dmy} ${dmy} ${time} ${pad(day)}/${pad(month)}`;
+}
+
+function nameOf(item: unknown): string {
+  if (item === null || item === undefined) return "";
+  if (typeof item !== "object") return String(item);
+  const o = item as Obj;
+  const user = o.user && typeof o.user === "object" ? (o.user as Obj) : null;
+  const label = o.label && typeof o.label === "object" ? (o.label as Obj) : null;
+  for (const candidate of [user?.name, user?.email, label?.name, o.name, o.title, o.label, o.content, o.email]) {
+    if (typeof candidate === "string" && candidate !== "") return candidate;
+  }
+  return "";
+}
+
+/** A cell value's searchable text. */
+export function searchTextOf(value: unknown): string {
+  if (value === null || value === undefined) return "";
+  if (value instanceof Date) return Number.isNaN(value.getTime()) ? "" : dayMonthYear(value);
+  if (Array.isArray(value)) return value.map(nameOf).filter((s) => s !== "").join(" ");
+  if (typeof value === "object") return nameOf(value) || JSON.stringify(value);
+  const text = String(value);
+  const iso = ISO_LIKE.exec(text);
+  if (iso) {
+    const forms = dateForms(Number(iso[3]), Number(iso[2]), Number(iso[1]), iso[4] ? Number(iso[4]) : undefined, iso[5] ? Number(iso[5]) : undefined);
+    return `${text} ${forms}`;
+  }
+  const dayFirst = DAY_FIRST.exec(text);
+  if (dayFirst) return `${text} ${dateForms(Number(dayFirst[1]), Number(dayFirst[2]), Number(dayFirst[3]), dayFirst[4] ? Number(dayFirst[4]) : undefined, dayFirst[5] ? Number(dayFirst[5]) : undefined)}`;
+  return text;
+}

@@ -1,0 +1,143 @@
+// One cell: the wrapper that reports presses, drags and the context menu to
+// the grid, and the variant's own content inside it.
+import { flexRender, type Cell } from "@tanstack/react-table";
+import { memo, type CSSProperties, type ReactNode } from "react";
+import { cn } from "../../../core/ui";
+import type { VariantCellProps } from "../cells/cell-props";
+import { CheckboxCell, MultiSelectCell, SelectCell } from "../cells/ChoiceCells";
+import { DateCell } from "../cells/DateCell";
+import { FileCell } from "../cells/FileCell";
+import { LongTextCell, NumberCell, ShortTextCell, UrlCell } from "../cells/TextCells";
+import type { GridActions } from "../model/grid-actions";
+import { variantOf, type GridColumnMeta } from "../model/grid-types";
+
+export interface GridCellProps {
+  cell: Cell<unknown, unknown>;
+  actions: GridActions;
+  rowIndex: number;
+  columnId: string;
+  value: unknown;
+  version: unknown;
+  focused: boolean;
+  editing: boolean;
+  selected: boolean;
+  cut: boolean;
+  readOnly: boolean;
+  lines: number;
+  live: boolean;
+  style: CSSProperties;
+  pinned: false | "left" | "right";
+  edge: boolean;
+}
+
+function content(p: GridCellProps): ReactNode {
+  const meta = p.cell.column.columnDef.meta as GridColumnMeta | undefined;
+  const config = meta?.cell ?? { variant: "short-text" as const };
+  const variant = variantOf(config.variant);
+  if (variant === "custom" || !meta?.cell) {
+    if (p.cell.column.columnDef.cell === undefined) return <span className="truncate">{String(p.value ?? "")}</span>;
+    return flexRender(p.cell.column.columnDef.cell, { ...p.cell.getContext(), live: p.live, rowIndex: p.rowIndex } as never);
+  }
+  const props: VariantCellProps = {
+    actions: p.actions,
+    row: p.cell.row.original,
+    rowIndex: p.rowIndex,
+    columnId: p.columnId,
+    value: p.value,
+    config,
+    editing: p.editing,
+    focused: p.focused,
+    readOnly: p.readOnly,
+    lines: p.lines,
+    width: p.cell.column.getSize(),
+  };
+  switch (variant) {
+    case "long-text":
+      return <LongTextCell {...props} />;
+    case "number":
+      return <NumberCell {...props} />;
+    case "url":
+      return <UrlCell {...props} />;
+    case "checkbox":
+      return <CheckboxCell {...props} />;
+    case "select":
+      return <SelectCell {...props} />;
+    case "multi-select":
+      return <MultiSelectCell {...props} />;
+    case "date":
+      return <DateCell {...props} />;
+    case "file":
+      return <FileCell {...props} />;
+    default:
+      return <ShortTextCell {...props} />;
+  }
+}
+
+export const GridCell = memo(
+  function GridCell(p: GridCellProps) {
+    const { actions, rowIndex, columnId } = p;
+    const custom = ((p.cell.column.columnDef.meta as GridColumnMeta | undefined)?.cell?.variant ?? "custom") === "custom";
+    return (
+      <div
+        role="gridcell"
+        data-slot="grid-cell"
+        data-row-index={rowIndex}
+        data-column-id={columnId}
+        data-pinned={p.pinned || undefined}
+        data-focused={p.focused || undefined}
+        data-editing={p.editing || undefined}
+        data-selected={p.selected || undefined}
+        data-cut={p.cut || undefined}
+        aria-selected={p.selected || undefined}
+        tabIndex={p.focused ? 0 : -1}
+        style={p.style}
+        onClick={(e) => {
+          // the custom cells' own controls act for themselves
+          if (custom && (e.target as HTMLElement).closest("button, a, input, textarea, [role='checkbox'], [role='combobox']")) return;
+          actions.onCellClick(rowIndex, columnId, e);
+        }}
+        onDoubleClick={() => !custom && actions.startEditing({ rowIndex, columnId })}
+        onMouseDown={(e) => {
+          if (e.button !== 0 || p.editing) return;
+          actions.onCellMouseDown(rowIndex, columnId, e);
+        }}
+        onMouseEnter={() => actions.onCellMouseEnter(rowIndex, columnId)}
+        onMouseUp={() => actions.onCellMouseUp()}
+        onContextMenu={(e) => {
+          e.preventDefault();
+          actions.onCellContextMenu(rowIndex, columnId, { x: e.clientX, y: e.clientY });
+        }}
+        className={cn(
+          "relative flex h-full min-w-0 items-center border-r border-gray-100 px-2 text-sm outline-none dark:border-(--d3)",
+          p.pinned && "sticky z-[1] bg-white dark:bg-(--d2)",
+          p.edge && p.pinned === "left" && "shadow-[inset_-4px_0_4px_-4px_rgba(0,0,0,0.15)]",
+          p.edge && p.pinned === "right" && "shadow-[inset_4px_0_4px_-4px_rgba(0,0,0,0.15)]",
+          p.selected && "bg-gray-100 dark:bg-(--d3)",
+          p.cut && "opacity-60",
+          p.focused && "ring-2 ring-vorn ring-inset",
+        )}
+      >
+        <div data-slot="grid-cell-wrapper" className="flex h-full w-full min-w-0 items-center">
+          <div data-slot="grid-cell-content" className="w-full min-w-0">
+            {content(p)}
+          </div>
+        </div>
+      </div>
+    );
+  },
+  (a, b) =>
+    a.focused === b.focused &&
+    a.editing === b.editing &&
+    a.selected === b.selected &&
+    a.cut === b.cut &&
+    a.readOnly === b.readOnly &&
+    a.rowIndex === b.rowIndex &&
+    a.columnId === b.columnId &&
+    a.version === b.version &&
+    Object.is(a.value, b.value) &&
+    a.lines === b.lines &&
+    a.live === b.live &&
+    a.pinned === b.pinned &&
+    a.edge === b.edge &&
+    a.style === b.style,
+);

@@ -1,0 +1,158 @@
+// One row at its virtual place. It reads only its own slice of the grid's
+// state (its focused, edited, selected and cut cells), so a move or a drag
+// draws again the rows it touches and no others.
+import type { Row } from "@tanstack/react-table";
+import { memo, useState, type CSSProperties } from "react";
+import { flushSync } from "react-dom";
+import { cn } from "../../../core/ui";
+import { GridCheckbox } from "../cells/GridCheckbox";
+import type { GridActions } from "../model/grid-actions";
+import { useGridSelector, type GridStore } from "../model/grid-store";
+import { parseCellKey, SELECT_COLUMN_ID, type CellKey, type GridState } from "../model/grid-types";
+import { GridCell } from "./GridCell";
+
+export interface ColumnLayout {
+  id: string;
+  style: CSSProperties;
+  pinned: false | "left" | "right";
+  edge: boolean;
+}
+
+const byRowCache = new WeakMap<ReadonlySet<CellKey>, Map<number, Set<string>>>();
+
+/** The selected (or cut) columns of each row, worked out once per set. */
+function columnsByRow(cells: ReadonlySet<CellKey>): Map<number, Set<string>> {
+  let map = byRowCache.get(cells);
+  if (map) return map;
+  map = new Map();
+  for (const key of cells) {
+    const { rowIndex, columnId } = parseCellKey(key);
+    let set = map.get(rowIndex);
+    if (!set) map.set(rowIndex, (set = new Set()));
+    set.add(columnId);
+  }
+  byRowCache.set(cells, map);
+  return map;
+}
+
+const NONE: ReadonlySet<string> = new Set();
+
+interface RowSlice {
+  focused: string | null;
+  editing: string | null;
+  selected: ReadonlySet<string>;
+  cut: ReadonlySet<string>;
+}
+
+const sameSet = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a === b || (a.size === b.size && [...a].every((x) => b.has(x)));
+const sameSlice = (a: RowSlice, b: RowSlice) => a.focused === b.focused && a.editing === b.editing && sameSet(a.selected, b.selected) && sameSet(a.cut, b.cut);
+
+function sliceOf(state: GridState, rowIndex: number): RowSlice {
+  return {
+    focused: state.focusedCell?.rowIndex === rowIndex ? state.focusedCell.columnId : null,
+    editing: state.editingCell?.rowIndex === rowIndex ? state.editingCell.columnId : null,
+    selected: state.selectionState.selectedCells.size === 0 ? NONE : (columnsByRow(state.selectionState.selectedCells).get(rowIndex) ?? NONE),
+    cut: state.cutCells.size === 0 ? NONE : (columnsByRow(state.cutCells).get(rowIndex) ?? NONE),
+  };
+}
+
+export interface GridRowProps {
+  row: Row<unknown>;
+  rowIndex: number;
+  top: number;
+  height: number;
+  lines: number;
+  version: unknown;
+  layout: readonly ColumnLayout[];
+  store: GridStore;
+  actions: GridActions;
+  readOnly: boolean;
+  rowSelected: boolean;
+  active: boolean;
+  plainUntilLive: boolean;
+  attributes?: Record<string, string | undefined>;
+}
+
+export const GridRow = memo(function GridRow(p: GridRowProps) {
+  const { rowIndex, store, actions } = p;
+  const select = (state: GridState) => sliceOf(state, rowIndex);
+  const slice = useGridSelector(store, select, sameSlice);
+  const [live, setLive] = useState(!p.plainUntilLive);
+  // synchronously, so the press that follows the pointer lands on the live control
+  const goLive = () => {
+    if (!live) flushSync(() => setLive(true));
+  };
+  const cells = p.row.getVisibleCells();
+  const byColumn = new Map(cells.map((c) => [c.column.id, c]));
+  return (
+    <div
+      role="row"
+      data-slot="grid-row"
+      data-row-id={p.row.id}
+      data-row-index={rowIndex}
+      data-active={p.active || undefined}
+      aria-rowindex={rowIndex + 2}
+      aria-selected={p.rowSelected || undefined}
+      {...p.attributes}
+      onPointerEnter={goLive}
+      onPointerOver={goLive}
+      onFocus={goLive}
+      style={{ transform: `translateY(${p.top}px)`, height: p.height }}
+      className={cn(
+        "group group/row absolute top-0 left-0 flex w-full min-w-fit border-b border-gray-100 bg-white hover:bg-gray-50 dark:border-(--d3) dark:bg-(--d2) dark:hover:bg-(--d3)",
+        p.rowSelected && "bg-vorn/5",
+        p.active && "bg-violet-100 ring-2 ring-violet-400 ring-inset dark:bg-violet-950",
+      )}
+    >
+      {p.layout.map((column) => {
+        const cell = byColumn.get(column.id);
+        if (!cell) return null;
+        if (column.id === SELECT_COLUMN_ID) {
+          return (
+            <div
+              key={column.id}
+              role="gridcell"
+              data-slot="grid-cell"
+              data-column-id={column.id}
+              style={column.style}
+              className={cn("flex h-full items-center justify-center", column.pinned && "sticky z-[1] bg-inherit", p.rowSelected && "bg-vorn/5")}
+            >
+              <SelectBox {...p} live={live} />
+            </div>
+          );
+        }
+        return (
+          <GridCell
+            key={column.id}
+            cell={cell as never}
+            actions={actions}
+            rowIndex={rowIndex}
+            columnId={column.id}
+            value={cell.getValue()}
+            version={p.version}
+            focused={slice.focused === column.id}
+            editing={slice.editing === column.id}
+            selected={slice.selected.has(column.id)}
+            cut={slice.cut.has(column.id)}
+            readOnly={p.readOnly}
+            lines={p.lines}
+            live={live}
+            style={column.style}
+            pinned={column.pinned}
+            edge={column.edge}
+          />
+        );
+      })}
+    </div>
+  );
+});
+
+/** The selection column: the row's check box, or the host's own cell. */
+function SelectBox(p: GridRowProps & { live: boolean }) {
+  const cell = p.row.getVisibleCells().find((c) => c.column.id === SELECT_COLUMN_ID);
+  const own = cell?.column.columnDef.cell;
+  if (cell && typeof own === "function" && own.length > 0) return <>{own({ ...cell.getContext(), live: p.live, rowIndex: p.rowIndex } as never)}</>;
+  return (
+<GridCheckbox aria-label="select row" checked={p.rowSelected} onToggle={(checked, e) => p.actions.onRowSelect(p.rowIndex, checked, e.shiftKey)} />
+  );
+}

@@ -1,0 +1,25 @@
+-- What the service e-mails each person, per company they belong to.
+CREATE TABLE email_notification_preferences (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  enterprise_id INTEGER NOT NULL REFERENCES enterprises(id) ON DELETE CASCADE,
+  preferred_notification_email TEXT,
+  email_task_limit INTEGER NOT NULL DEFAULT 5 CHECK (email_task_limit IN (5, 10, 25, 50)),
+  summary_interval INTEGER CHECK (summary_interval IN (30, 60, 180, 360)),
+  summary_daily INTEGER NOT NULL DEFAULT 1,
+  summary_weekly INTEGER NOT NULL DEFAULT 0,
+  summary_overdue INTEGER NOT NULL DEFAULT 1,
+  summary_morning INTEGER NOT NULL DEFAULT 0,
+  summary_afternoon INTEGER NOT NULL DEFAULT 0,
+  summary_evening INTEGER NOT NULL DEFAULT 0,
+  summary_times TEXT,
+  work_shared_with_me INTEGER NOT NULL DEFAULT 1,
+  work_assigned_to_me INTEGER NOT NULL DEFAULT 1,
+  work_deadline_reached INTEGER NOT NULL DEFAULT 1,
+  work_deadline_changed INTEGER NOT NULL DEFAULT 1,
+  work_completed INTEGER NOT NULL DEFAULT 0,
+  collab_added_as_collaborator INTEGER NOT NULL DEFAULT 1,
+  collab_details_changed INTEGER NOT NULL DEFAULT 0,
+  collab_completed INTEGER NOT NULL DEFAULT 0,
+  updated_at TEXT NOT NULL,
+  PRIMARY KEY (user_id, enterprise_id)
+);

@@ -1,10 +1,14 @@
 import { Plate, usePlateEditor, type PlateEditor } from "platejs/react";
-import { useEffect, useRef, type ClipboardEvent } from "react";
+import type { TElement } from "platejs";
+import { useEffect, useRef, useState, type ClipboardEvent } from "react";
 import { sayTextLimit } from "../core/limits";
 import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
 import { EditorContextProvider, type EditorContextValue } from "./editor-context";
+import { openBlockMenuAt } from "./kit/block-tools/BlockContextMenu";
+import { EditorTools } from "./kit/block-tools/EditorTools";
 import { editorKit } from "./kit/editor-kit";
+import { useLinkPreviewAutoInsert } from "./kit/links/use-link-preview-auto-insert";
 import { editorValueText } from "./editor-value-text";
 import { parseRichText, serializeRichText } from "./rich-text";
 
@@ -24,10 +28,12 @@ export interface RichTextEditorProps {
   "aria-label"?: string;
   /** The longest serialised document the host can store; a paste that would pass it is refused. */
   maxLength?: number;
+  /** Whether a preview card is added after the first link to each address (notes and card descriptions). */
+  linkPreviews?: boolean;
 }
 
 /** One editable editor: stored text in, serialised document out on every change. */
-export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, ...rest }: RichTextEditorProps) {
+export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, ...rest }: RichTextEditorProps) {
   const editor = usePlateEditor({
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
@@ -41,6 +47,8 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
     navigationFeedback: false,
     value: () => parseRichText(value),
   });
+  const [initial] = useState(() => editor.children as TElement[]);
+  const { detectAndInsertPreviews } = useLinkPreviewAutoInsert(editor, initial);
   const onChangeRef = useRef(onChange);
   useEffect(() => {
     onChangeRef.current = onChange;
@@ -60,9 +68,24 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
   };
 
   const body = (
-    <Plate editor={editor} readOnly={readOnly} onValueChange={({ value: next }) => onChangeRef.current?.(editorValueText(next))}>
+    <Plate
+      editor={editor}
+      readOnly={readOnly}
+      onValueChange={({ value: next }) => {
+        if (linkPreviews && !readOnly) detectAndInsertPreviews(next as TElement[]);
+        onChangeRef.current?.(editorValueText(next));
+      }}
+    >
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
-        <EditorContent variant={variant} placeholder={placeholder} className={className} aria-label={rest["aria-label"]} onPaste={onPaste} />
+        <EditorContent
+          variant={variant}
+          placeholder={placeholder}
+          className={className}
+          aria-label={rest["aria-label"]}
+          onPaste={onPaste}
+          onContextMenu={readOnly ? undefined : (event) => openBlockMenuAt(editor, event)}
+        />
+        {!readOnly && <EditorTools />}
       </EditorContainer>
     </Plate>
   );

@@ -131,9 +131,11 @@ describe("extractMentions", () => {
     ["a group mention", "user:all", [{ user_id: "all" }]],
     ["here", "user:here", [{ user_id: "here" }]],
     ["channel", "user:channel", [{ user_id: "channel" }]],
-    ["leading digits before other text", "user:7abc", [{ user_id: 7 }]],
-    ["leading spaces and a sign", "user:  +15", [{ user_id: 15 }]],
-    ["a negative number", "user:-3", [{ user_id: -3 }]],
+    // only a whole number names a person: a mangled address mentions nobody rather than someone else
+    ["leading digits before other text", "user:7abc", []],
+    ["leading spaces and a sign", "user:  +15", []],
+    ["a negative number", "user:-3", []],
+    ["digits only", "user:15", [{ user_id: 15 }]],
     ["an uppercase group is not a group", "user:ALL", []],
   ])("%s", (_case, url, expected) => {
     const found = extractMentions(doc(inParagraph(mention(url, "X", "i"))));

@@ -152,11 +152,11 @@ export interface MentionEntry {
 
 const GROUPS: ReadonlySet<string> = new Set<GroupMention>(["all", "here", "channel"]);
 const MENTION_PREFIX = "user:";
-const LEADING_NUMBER = /^\s*([+-]?\d+)/;
+const PERSON_ID = /^(\d{1,15})$/;
 
 function mentionTarget(rest: string): number | GroupMention | null {
   if (GROUPS.has(rest)) return rest as GroupMention;
-  const match = LEADING_NUMBER.exec(rest);
+  const match = PERSON_ID.exec(rest);
   return match ? Number.parseInt(match[1]!, 10) : null;
 }
 

@@ -27,6 +27,8 @@ const PUBLIC = new Set([
   "GET /api/enterprise/enjoy-by-mail/:uuid",
   "GET /api/metrics/system-card-count",
   "GET /api/files/:uuid",
+  // files put into documents: the long random key is the capability, as a picture tag sends no token
+  "GET /api/editor-files/:key",
   "GET /api/chats/medias/:uuid",
   "PUT /api/storage/object",
   "GET /api/storage/object",

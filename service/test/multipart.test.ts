@@ -56,6 +56,7 @@ describe("multipart bodies", () => {
     ["a template", "POST", () => "/api/environment-models"],
     ["a template category", "POST", () => "/api/admin/environment-model-categories"],
     ["a WhatsApp file", "POST", () => `/api/wp/numbers/${lead().number}/conversations/${lead().conversation}/media`],
+    ["an editor file", "POST", () => "/api/annotation/store-file"],
   ];
 
   it.each(formRoutes)("cut short are a 400 on %s", async (_what, method, path) => {
@@ -70,6 +71,7 @@ describe("multipart bodies", () => {
     ["a card file", (name: string) => send("POST", `/api/cards/${cardOf(DEMO.environments.product.uuid).uuid}/annexes`, fileForm("file", name))],
     ["a chat message", (name: string) => send("POST", `/api/chats/${one<{ id: number }>("SELECT id FROM chats WHERE name = 'Geral'").id}/messages`, fileForm("content[medias][]", name))],
     ["a WhatsApp file", (name: string) => send("POST", `/api/wp/numbers/${lead().number}/conversations/${lead().conversation}/media`, fileForm("file", name, [["type", "document"]]))],
+    ["an editor file", (name: string) => send("POST", "/api/annotation/store-file", fileForm("file", name))],
     [
       "an upload session",
       (name: string) =>

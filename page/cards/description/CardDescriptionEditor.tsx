@@ -140,6 +140,7 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
         context={context}
         className="min-h-36"
         maxLength={TEXT_LIMITS.card_content}
+        linkPreviews
         aria-label={t("information_text", "Descrição")}
       />
     </div>

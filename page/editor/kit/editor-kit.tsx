@@ -12,20 +12,27 @@ import {
   SuperscriptPlugin,
   UnderlinePlugin,
 } from "@platejs/basic-nodes/react";
-import { BlockquoteRules, BoldRules, HeadingRules, ItalicRules } from "@platejs/basic-nodes";
 import { IndentPlugin } from "@platejs/indent/react";
 import { LinkPlugin } from "@platejs/link/react";
-import { BulletedListRules, OrderedListRules, TaskListRules } from "@platejs/list";
 import { ListPlugin } from "@platejs/list/react";
 import { TableCellHeaderPlugin, TableCellPlugin, TablePlugin, TableRowPlugin } from "@platejs/table/react";
 import { TogglePlugin } from "@platejs/toggle/react";
 import { ExitBreakPlugin, KEYS, TrailingBlockPlugin } from "platejs";
 import { BlockPlaceholderPlugin, ParagraphPlugin } from "platejs/react";
+import { TypingShortcutsPlugin } from "./autoformat/autoformat-plugin";
 import { blockPlaceholderText } from "./block-placeholder";
+import { calloutKit } from "./blocks/callout";
+import { codeBlockKit } from "./blocks/code-block";
+import { equationKit } from "./blocks/equation";
+import { columnKit } from "./blocks/layout";
+import { tocAndDateKit } from "./blocks/toc-and-date";
+import { suggestionKit } from "./suggestion/menus";
 import { renderListItem } from "./list-blocks";
-import { LinkElement } from "./link-element";
+import { blockChromeKit } from "./block-tools/block-chrome";
+import { LinkPreviewPlugin } from "./links/link-preview-element";
+import { EditableLinkElement, LinkToolsPlugin } from "./links/link-tools";
+import { mediaKit } from "./media/media-elements";
 import { markdownPlugin } from "./markdown";
-import { storedKindsKit } from "./stored-kinds";
 import { TextEditNormalisingPlugin } from "./text-edit-normalising";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
 import { ToggleElement } from "./toggle-element";
@@ -46,11 +53,17 @@ const headingBreak = { break: { empty: "reset" as const, splitReset: true } };
 export const editorKit = [
   // basic blocks
   ParagraphPlugin,
-  H1Plugin.configure({ rules: headingBreak, inputRules: [HeadingRules.markdown()] }),
-  H2Plugin.configure({ rules: headingBreak, inputRules: [HeadingRules.markdown()] }),
-  H3Plugin.configure({ rules: headingBreak, inputRules: [HeadingRules.markdown()] }),
-  BlockquotePlugin.configure({ inputRules: [BlockquoteRules.markdown()] }),
+  H1Plugin.configure({ rules: headingBreak }),
+  H2Plugin.configure({ rules: headingBreak }),
+  H3Plugin.configure({ rules: headingBreak }),
+  BlockquotePlugin,
   HorizontalRulePlugin,
+  // structured blocks
+  ...codeBlockKit,
+  ...calloutKit,
+  ...columnKit,
+  ...equationKit,
+  ...tocAndDateKit,
   // tables
   TablePlugin.withComponent(TableElement),
   TableRowPlugin.withComponent(TableRowElement),
@@ -59,12 +72,15 @@ export const editorKit = [
   // indentation and toggles
   TogglePlugin.withComponent(ToggleElement).configure(toggleVisibility),
   // links
-  LinkPlugin.withComponent(LinkElement),
-  // mentions, dates, formulas, media and previews keep their shape until their features plug in
-  ...storedKindsKit,
+  LinkPlugin.withComponent(EditableLinkElement),
+  LinkPreviewPlugin,
+  // the "@", "/" and ":" menus
+  ...suggestionKit,
+  // media and uploads
+  ...mediaKit,
   // character marks
-  BoldPlugin.configure({ inputRules: [BoldRules.markdown({ variant: "*" })] }),
-  ItalicPlugin.configure({ inputRules: [ItalicRules.markdown({ variant: "_" })] }),
+  BoldPlugin,
+  ItalicPlugin,
   UnderlinePlugin,
   CodePlugin,
   StrikethroughPlugin,
@@ -75,13 +91,17 @@ export const editorKit = [
   ListPlugin.configure({
     inject: { targetPlugins: INDENTABLE_KINDS },
     render: { belowNodes: renderListItem },
-    inputRules: [BulletedListRules.markdown({ variant: "-" }), BulletedListRules.markdown({ variant: "*" }), OrderedListRules.markdown({ variant: "." }), TaskListRules.markdown()],
   }),
+  // Markdown-like shortcuts and typographic replacements
+  TypingShortcutsPlugin,
   // exit break: Ctrl+Enter after the top-level block, Ctrl+Shift+Enter before it
   ExitBreakPlugin.configure({ shortcuts: { insert: { keys: "mod+enter" }, insertBefore: { keys: "mod+shift+enter" } } }),
   TrailingBlockPlugin.configure({ options: { type: KEYS.p } }),
-  // pasted plain text is read as Markdown
+  // pasted plain text is read as Markdown; a pasted address alone becomes a link
   markdownPlugin,
+  LinkToolsPlugin,
+  // block selection, menus and dragging
+  ...blockChromeKit,
   TextEditNormalisingPlugin,
   BlockPlaceholderPlugin.configure({ options: { placeholders: { [KEYS.p]: blockPlaceholderText() } } }),
 ];

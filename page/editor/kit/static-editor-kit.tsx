@@ -20,9 +20,9 @@ import { BaseTogglePlugin } from "@platejs/toggle";
 import { KEYS } from "platejs";
 import { INDENTABLE_KINDS } from "./editor-kit";
 import { renderListItem } from "./list-blocks";
-import { LinkElement } from "./link-element";
+import { LinkElement } from "./links/link-element";
 import { markdownPlugin } from "./markdown";
-import { storedKindsKit } from "./stored-kinds";
+import { staticStoredKindsKit } from "./stored-kinds";
 import { TableCellElement, TableElement, TableHeaderCellElement, TableRowElement } from "./table-elements";
 
 // Images never take indentation in the read-only view.
@@ -41,7 +41,7 @@ export const staticEditorKit = [
   BaseTableCellHeaderPlugin.withComponent(TableHeaderCellElement),
   BaseTogglePlugin,
   BaseLinkPlugin.withComponent(LinkElement),
-  ...storedKindsKit,
+  ...staticStoredKindsKit,
   BaseBoldPlugin,
   BaseItalicPlugin,
   BaseUnderlinePlugin,

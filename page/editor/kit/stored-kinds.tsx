@@ -9,19 +9,18 @@ interface ElementProps {
 }
 
 /**
- * The node shape of stored kinds whose own features plug in later (mentions,
- * dates, formulas, media, previews, suggestion typing boxes). Without it the
- * editor would take an inline chip for a block and drop it while
- * normalising, losing content of documents written elsewhere. Each feature
- * replaces its entry here with its full plugin under the same key.
+ * The node shape of the kinds the read-only renderer draws without their
+ * editing plugins (mentions, dates, formulas, media, previews, suggestion
+ * typing boxes). Without it the renderer would take an inline chip for a
+ * block, losing content of documents written in the editor.
  */
-const INLINE_VOID = ["mention", "date", "inline_equation"];
-const INLINE = ["mention_input", "slash_input", "emoji_input"];
-const BLOCK_VOID = ["equation", "toc", "img", "video", "audio", "file", "media_embed", "placeholder", "link-preview"];
-// Code blocks and their lines too: the Markdown shortcuts ask on every typed
-// space whether the caret is in a code block, and a kind without a plugin is
-// built afresh for each such question.
-const BLOCK = ["code_block", "code_line"];
+const BLOCK_VOID = ["img", "video", "audio", "file", "media_embed", "placeholder", "link-preview"];
+
+// The read-only renderer draws these as chips and plain blocks; the editable kit has their plugins.
+const STATIC_INLINE_VOID = ["mention", "date", "inline_equation"];
+const STATIC_INLINE = ["mention_input", "slash_input", "emoji_input"];
+const STATIC_BLOCK_VOID = ["equation", "toc"];
+const STATIC_BLOCK = ["code_block", "code_line", "callout", "column_group", "column"];
 
 /** What a chip shows until its feature draws it. */
 function chipText(element: TElement): string {
@@ -48,9 +47,12 @@ function PendingBlock({ attributes, element, children }: ElementProps) {
   );
 }
 
-export const storedKindsKit = [
-  ...INLINE_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true, isVoid: true, component: InlineChip } })),
-  ...INLINE.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true }, render: { as: "span" } })),
-  ...BLOCK_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isVoid: true, component: PendingBlock } })),
-  ...BLOCK.map((key) => createSlatePlugin({ key, node: { isElement: true, component: PendingBlock } })),
+const blockVoid = (key: string) => createSlatePlugin({ key, node: { isElement: true, isVoid: true, component: PendingBlock } });
+
+export const staticStoredKindsKit = [
+  ...STATIC_INLINE_VOID.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true, isVoid: true, component: InlineChip } })),
+  ...STATIC_INLINE.map((key) => createSlatePlugin({ key, node: { isElement: true, isInline: true }, render: { as: "span" } })),
+  ...STATIC_BLOCK_VOID.map(blockVoid),
+  ...STATIC_BLOCK.map((key) => createSlatePlugin({ key, node: { isElement: true, component: PendingBlock } })),
+  ...BLOCK_VOID.map(blockVoid),
 ];

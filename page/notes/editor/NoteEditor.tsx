@@ -240,6 +240,7 @@ export function NoteEditor(props: NoteEditorProps) {
           placeholder="Comece a digitar ou / para opcões"
           readOnly={disabled}
           context={{ type: "note", id: note.id }}
+          linkPreviews
           aria-label="Conteúdo da nota"
         />
       </div>

@@ -70,6 +70,7 @@ const DATA_TABLES = [
   "notification_preferences",
   "email_notification_preferences",
   "notifications",
+  "editor_files",
   "annexes",
   "upload_parts",
   "uploads",

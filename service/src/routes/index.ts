@@ -21,6 +21,7 @@ import { environmentRoutes } from "./environments.js";
 import { environmentHeaderRoutes } from "./environment-header.js";
 import { environmentOperationRoutes } from "./environment-operations.js";
 import { environmentMemberRoutes } from "./environment-members.js";
+import { editorFileRoutes } from "./editor-files.js";
 import { fileRoutes } from "./files.js";
 import { hiddenInputRoutes } from "./hidden-inputs.js";
 import { customFieldRoutes } from "./custom-fields.js";
@@ -96,6 +97,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(metricsRoutes);
   await app.register(broadcastingRoutes);
   await app.register(fileRoutes);
+  await app.register(editorFileRoutes);
   await app.register(noteRoutes);
   await app.register(cardNoteRoutes);
   await app.register(noteFolderRoutes);

@@ -1,0 +1,112 @@
+import { CodeBlockPlugin, CodeLinePlugin, CodeSyntaxPlugin } from "@platejs/code-block/react";
+import { NodeApi, type TElement, type TText } from "platejs";
+import { useEditorRef, useReadOnly, type PlateEditor } from "platejs/react";
+import { Check, Copy } from "lucide-react";
+import { useEffect, useState, type ReactNode } from "react";
+import { Popover, PopoverContent, PopoverTrigger, toast } from "../../../core/ui";
+import { codeBlockLanguages, codeCopyText, languageLabel } from "./code-languages";
+import "./code-syntax.css";
+
+interface ElementProps {
+  attributes: Record<string, unknown>;
+  element: TElement;
+  children?: ReactNode;
+}
+
+// The grammars load with the first code block shown, then the editor colours every block again.
+let grammars: Promise<ReturnType<typeof import("lowlight").createLowlight>> | null = null;
+function loadGrammars(editor: PlateEditor) {
+  if (editor.getOption(CodeBlockPlugin, "lowlight")) return;
+  grammars ??= import("lowlight").then(({ createLowlight, common }) => createLowlight(common));
+  void grammars.then((lowlight) => {
+    editor.setOption(CodeBlockPlugin, "lowlight", lowlight);
+    editor.api.redecorate();
+  });
+}
+
+function LanguageButton({ element }: { element: TElement }) {
+  const editor = useEditorRef();
+  const [open, setOpen] = useState(false);
+  const [search, setSearch] = useState("");
+  const shown = codeBlockLanguages.filter((entry) => entry.label.toLowerCase().includes(search.toLowerCase()));
+  return (
+    <Popover open={open} onOpenChange={setOpen}>
+      <PopoverTrigger asChild>
+        <button type="button" data-slot="code-language" className="h-6 rounded px-2 text-xs text-muted-foreground hover:bg-background">
+          {languageLabel(element.lang)}
+        </button>
+      </PopoverTrigger>
+      <PopoverContent className="w-[200px] p-0" align="start">
+        <input
+          autoFocus
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+          placeholder="Search language..."
+          className="w-full border-b bg-transparent px-2 py-1.5 text-sm outline-none"
+        />
+        <div className="max-h-60 overflow-y-auto py-1">
+          {shown.length === 0 && <p className="px-2 py-1.5 text-sm text-muted-foreground">No language found.</p>}
+          {shown.map((entry) => (
+            <button
+              key={entry.label}
+              type="button"
+              className="flex w-full items-center gap-2 px-2 py-1 text-left text-sm hover:bg-muted"
+              onClick={() => {
+                editor.tf.setNodes({ lang: entry.value }, { at: editor.api.findPath(element) });
+                setOpen(false);
+                setSearch("");
+              }}
+            >
+              <Check className={element.lang === entry.value ? "size-3.5" : "size-3.5 opacity-0"} aria-hidden="true" />
+              {entry.label}
+            </button>
+          ))}
+        </div>
+      </PopoverContent>
+    </Popover>
+  );
+}
+
+export function CodeBlockElement({ attributes, element, children }: ElementProps) {
+  const editor = useEditorRef();
+  const readOnly = useReadOnly();
+  useEffect(() => {
+    loadGrammars(editor);
+  }, [editor]);
+  const copy = () => {
+    const lines = element.children.map((line) => NodeApi.string(line as TElement));
+    void navigator.clipboard.writeText(codeCopyText(lines)).then(() => toast.success("Copied code to clipboard"));
+  };
+  return (
+    <div {...attributes} data-slot="code-block" className="group/code relative my-1 rounded-md bg-muted pt-8">
+      <div contentEditable={false} className="absolute inset-x-2 top-1 flex select-none items-center justify-between opacity-0 group-hover/code:opacity-100">
+        {readOnly ? <span /> : <LanguageButton element={element} />}
+        <button type="button" aria-label="Copy" onClick={copy} className="grid size-6 place-items-center rounded text-muted-foreground hover:bg-background">
+          <Copy className="size-3.5" aria-hidden="true" />
+        </button>
+      </div>
+      <pre className="overflow-x-auto px-4 pb-3 font-mono text-sm [tab-size:2]">
+        <code>{children}</code>
+      </pre>
+    </div>
+  );
+}
+
+export function CodeLineElement({ attributes, children }: ElementProps) {
+  return <div {...attributes}>{children}</div>;
+}
+
+export function CodeSyntaxLeaf({ attributes, leaf, children }: { attributes: Record<string, unknown>; leaf: TText; children?: ReactNode }) {
+  const className = typeof leaf.className === "string" ? leaf.className : undefined;
+  return (
+    <span {...attributes} className={className}>
+      {children}
+    </span>
+  );
+}
+
+export const codeBlockKit = [
+  CodeBlockPlugin.configure({ node: { component: CodeBlockElement } }),
+  CodeLinePlugin.withComponent(CodeLineElement),
+  CodeSyntaxPlugin.withComponent(CodeSyntaxLeaf),
+];

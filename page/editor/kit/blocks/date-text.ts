@@ -1,0 +1,21 @@
+import { startLanguage } from "../../../core/translations";
+
+const dayStart = (date: Date) => new Date(date.getFullYear(), date.getMonth(), date.getDate()).getTime();
+const DAY = 86_400_000;
+
+/** The stored form of a day: "Mon Dec 14 2026". */
+export const storedDate = (date: Date) => date.toDateString();
+
+/** A day in the page's locale: day number, full month name and year. */
+export const longDate = (date: Date, locale: string = startLanguage) => date.toLocaleDateString(locale, { day: "numeric", month: "long", year: "numeric" });
+
+/** What a date chip shows: "Today", "Yesterday", "Tomorrow" or the long date; "Pick a date" without one. */
+export function dateChipText(stored: string | undefined, now = new Date(), locale?: string): string {
+  if (!stored) return "Pick a date";
+  const date = new Date(stored);
+  const offset = Math.round((dayStart(date) - dayStart(now)) / DAY);
+  if (offset === 0) return "Today";
+  if (offset === -1) return "Yesterday";
+  if (offset === 1) return "Tomorrow";
+  return longDate(date, locale);
+}

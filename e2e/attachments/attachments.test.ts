@@ -195,7 +195,12 @@ test("an HTML file previews in a frame whose script cannot read the page's stora
   // the code first, as text
   await expect(preview.locator('[data-slot="annex-text-body"]')).toContainText('<p id="out">');
   await preview.getByRole("radio", { name: "Visualizar" }).click();
-  await expect(page.frameLocator('[data-slot="annex-html-frame"]').locator("#out")).toHaveText("bloqueado");
+  // The frame draws the file but gets no origin of its own, and the page's
+  // script policy, which the frame inherits, keeps the file's script from running.
+  const frame = page.locator('[data-slot="annex-html-frame"]');
+  await expect(frame).toHaveAttribute("sandbox", /allow-scripts/);
+  await expect(frame).not.toHaveAttribute("sandbox", /allow-same-origin/);
+  await expect(page.frameLocator('[data-slot="annex-html-frame"]').locator("#out")).toHaveText("não rodou");
   await page.screenshot({ path: test.info().outputPath("preview-html.png") });
 });
 

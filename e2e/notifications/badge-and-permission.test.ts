@@ -142,7 +142,7 @@ test.describe("the desktop banner", () => {
   }
 
   test("shows when nothing answers the probe; '✕' hides it and it stays away", async ({ page, context }) => {
-    await useDemoSession(context, "owner@demo.vorn.test");
+    await useDemoSession(context, "owner@demo.vorn.test", { desktopBanner: true });
     await page.clock.install({ time: NOW });
     const probes = await probeRefused(page);
     await page.goto(`/c/${DEMO}`);

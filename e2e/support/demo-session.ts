@@ -78,12 +78,21 @@ export interface StoredSessionOptions {
   debug?: boolean;
   /** The page's language before it starts. */
   language?: string;
+  /**
+   * Let the web's "Vorn Desktop" banner show (default: taken as dismissed, as
+   * for someone who closed it: it comes in a moment after the first screen and
+   * moves everything under it, which a drag or a click under way would miss).
+   */
+  desktopBanner?: boolean;
 }
 
 /** Puts a session into the storage of a tab, or of every tab of a context, before its page starts. */
 export async function storeSession(target: BrowserContext | Page, session: { token: string; user: unknown }, options: StoredSessionOptions = {}) {
   await target.addInitScript(
-    ({ stored, everyLoad, debug, language }) => {
+    ({ stored, everyLoad, debug, language, desktopBanner }) => {
+      if (!desktopBanner && !localStorage.getItem("vorn:desktop-banner-dismissed")) {
+        localStorage.setItem("vorn:desktop-banner-dismissed", String(Date.now()));
+      }
       if (!everyLoad) {
         if (sessionStorage.getItem("e2e:signed-in")) return;
         sessionStorage.setItem("e2e:signed-in", "1");
@@ -93,7 +102,13 @@ export async function storeSession(target: BrowserContext | Page, session: { tok
       if (debug) localStorage.setItem("vorn:debug", "1");
       if (language) localStorage.setItem("i18nextLng", language);
     },
-    { stored: session, everyLoad: options.everyLoad ?? false, debug: options.debug ?? false, language: options.language ?? "" },
+    {
+      stored: session,
+      everyLoad: options.everyLoad ?? false,
+      debug: options.debug ?? false,
+      language: options.language ?? "",
+      desktopBanner: options.desktopBanner ?? false,
+    },
   );
 }
 

@@ -41,6 +41,6 @@ describe("the page's content-security policy", () => {
   });
 
   it("names no outside origin when the chat is off", () => {
-    expect(pageContentSecurityPolicy("", "")).toBe("script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'self'; frame-src 'self'; connect-src 'self' blob: data:");
+    expect(pageContentSecurityPolicy("", "")).toBe("script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'self'; frame-src 'self'; connect-src 'self' blob: data: http://127.0.0.1:49200");
   });
 });

@@ -72,12 +72,16 @@ export function useWpScheduling({ numberId, conversationId, invalidation }: { nu
         if (input.files.length === 0) {
           await whatsappService.scheduleWpMessage(numberId, conversationId, { type: "text", content: signWithAttendant(text, input.attendantName), scheduledAt: at });
         } else {
-          const outcomes = await Promise.allSettled(
-            input.files.map((file, index) =>
-              whatsappService.scheduleWpMessage(numberId, conversationId, { type: wpFileKind(file), content: index === 0 ? text : undefined, file, scheduledAt: at }),
-            ),
-          );
-          const failed = outcomes.filter((outcome) => outcome.status === "rejected").length;
+          // One after another: messages at the same moment go out in the order they were
+          // scheduled, so the text stays on the first file.
+          let failed = 0;
+          for (const [index, file] of input.files.entries()) {
+            try {
+              await whatsappService.scheduleWpMessage(numberId, conversationId, { type: wpFileKind(file), content: index === 0 ? text : undefined, file, scheduledAt: at });
+            } catch {
+              failed += 1;
+            }
+          }
           if (failed > 0) {
             toast.error(partialText(input.files.length - failed, input.files.length, failed));
             return false;

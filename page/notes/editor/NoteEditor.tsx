@@ -252,6 +252,7 @@ export function NoteEditor(props: NoteEditorProps) {
           readOnly={disabled}
           context={{ type: "note", id: note.id }}
           linkPreviews
+          tableOfContents
           aria-label="Conteúdo da nota"
         />
       </div>

@@ -58,7 +58,17 @@ test("typing after the trigger filters each menu and Enter picks the filtered ro
   await expect(menu(page).getByRole("group", { name: "People" }).getByRole("option")).toHaveCount(names.filter((name) => name.toLowerCase().includes(typedName.toLowerCase())).length);
   await expect(highlighted(page)).toContainText(chosen);
   await page.keyboard.press("Enter");
-  await expect(noteBody(page).locator('[data-kind="person-mention"]').filter({ hasText: chosen })).toBeVisible();
+  const mention = noteBody(page).locator('[data-kind="person-mention"]').filter({ hasText: chosen });
+  await expect(mention).toBeVisible();
+  // the person's card on hover
+  await mention.hover();
+  const personCard = page.locator('[data-slot="person-hover-card"]');
+  await expect(personCard).toBeVisible();
+  await expect(personCard).toContainText(chosen);
+  await expect(personCard).toContainText("@demo.vorn.test");
+  await page.screenshot({ path: "test-results/editor-person-card.png" });
+  await page.mouse.move(0, 0);
+  await expect(personCard).toHaveCount(0);
 
   // ":" and an emoji's name
   await page.keyboard.type(" :rocket");

@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState, type RefObject } from "react";
+import { useTranslation } from "react-i18next";
 import { cn } from "../../../core/ui";
 import { scrollToHeading, useHeadings } from "./toc-and-date";
 
@@ -43,6 +44,7 @@ function useActiveHeading(ids: readonly string[], anchor: RefObject<HTMLElement 
  * screens without hover).
  */
 export function EditorTableOfContents() {
+  const { t } = useTranslation();
   const headings = useHeadings();
   const anchor = useRef<HTMLDivElement>(null);
   // the measuring follows the headings' ids, not each new list of them
@@ -53,7 +55,7 @@ export function EditorTableOfContents() {
   return (
     <div ref={anchor} contentEditable={false} className="pointer-events-none sticky top-[30px] z-20 flex h-0 items-start justify-end" aria-hidden={headings.length === 0}>
       {headings.length > 0 && (
-        <nav data-slot="side-toc" aria-label="Sumário" className="group pointer-events-auto relative mr-3 select-none">
+        <nav data-slot="side-toc" aria-label={t("editor_b_toc", "Sumário")} className="group pointer-events-auto relative mr-3 select-none">
           <div data-slot="side-toc-bars" className="flex flex-col gap-2 py-2 transition-opacity group-hover:opacity-0 [@media(hover:none)]:hidden">
             {headings.slice(0, MAX_BARS).map((heading) => (
               <span

@@ -6,29 +6,10 @@ import { newObjectPath } from "../storage/index.js";
 import { typeOfBytes, HEAD_BYTES } from "../storage/byte-types.js";
 import type { ObjectStore } from "../storage/object-store.js";
 
-const MEBIBYTE = 1_048_576;
-/** The gateway's limits: videos up to 16 MB, every other file up to 50 MB. */
-export const WP_MAX_VIDEO_BYTES = 16 * MEBIBYTE;
-export const WP_MAX_FILE_BYTES = 50 * MEBIBYTE;
+import { isWpBlockedName, WP_MAX_FILE_BYTES, WP_MAX_VIDEO_BYTES } from "../../../page/whatsapp/composer/wp-file-rules.js";
 
-/** Kinds of file WhatsApp never delivers, or that carry code. */
-export const WP_BLOCKED_EXTENSIONS: ReadonlySet<string> = new Set(
-  (
-    "exe bat cmd com cpl scr msi msp mst jar apk app deb dmg pkg rpm run bin js jse vbs vbe ws wsf wsc wsh ps1 ps1xml psc1 psc2 " +
-    "msh mshxml scf lnk inf reg dll sys drv hta gadget pif vxd docm xlsm pptm dotm xltm potm appimage website command workflow " +
-    "html htm mhtml psd ai ind indd pages numbers key"
-  ).split(" "),
-);
-
-/** The lower-cased extension, "tar.gz" as one; none for a name without a dot or whose only dot is first or last. */
-export function wpExtensionOf(name: string): string {
-  const lower = name.toLowerCase();
-  if (lower.endsWith(".tar.gz") && lower.length > ".tar.gz".length) return "tar.gz";
-  const dot = lower.lastIndexOf(".");
-  return dot <= 0 || dot === lower.length - 1 ? "" : lower.slice(dot + 1);
-}
-
-export const isWpBlockedName = (name: string) => WP_BLOCKED_EXTENSIONS.has(wpExtensionOf(name));
+/** The page's own table of what WhatsApp takes, so the two cannot drift apart. */
+export { isWpBlockedName, WP_BLOCKED_EXTENSIONS, WP_MAX_FILE_BYTES, WP_MAX_VIDEO_BYTES, wpExtensionOf } from "../../../page/whatsapp/composer/wp-file-rules.js";
 
 export type WpFileKind = "image" | "video" | "audio" | "document";
 

@@ -1,3 +1,4 @@
+import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyRequest } from "fastify";
 import type { ZodType, z } from "zod";
 import { HttpError } from "../errors.js";
@@ -42,34 +43,37 @@ export interface StoredUpload {
 }
 
 /**
- * Reads a multipart form with at most one file, streamed into storage. The
- * file's name and bytes decide: a blocked extension is refused, and the size
- * limit is the one of the kind the bytes show (a video sent as a document
- * still counts as a video), or of the kind declared when that is stricter.
+ * Takes one file of a form into storage. The file's name and bytes decide: a
+ * blocked extension is refused, and the size limit is the one of the kind the
+ * bytes show (a video sent as a document still counts as a video), or of the
+ * kind declared when that is stricter.
  */
+export function storeWpFile(storage: FastifyRequest["server"]["services"]["storage"], declaredVideo: () => boolean) {
+  return async (file: MultipartFile): Promise<StoredUpload> => {
+    const name = file.filename || "arquivo";
+    if (isWpBlockedName(name)) {
+      file.file.resume();
+      throw new HttpError(422, BLOCKED_TYPE);
+    }
+    const path = newObjectPath("files", name);
+    // The whole file is taken in before its kind's limit is applied, so the request ends cleanly with the refusal.
+    const written = await storage.objects.putObject(path, file.file, WP_MAX_FILE_BYTES + 1);
+    const kind = written.size > 0 ? kindOfStored(storage.objects, path) : "document";
+    const video = kind === "video" || declaredVideo();
+    if (file.file.truncated || written.size > (video ? WP_MAX_VIDEO_BYTES : WP_MAX_FILE_BYTES)) {
+      storage.objects.removeObject(path);
+      throw new HttpError(422, video ? VIDEO_TOO_LARGE : FILE_TOO_LARGE);
+    }
+    return { path, name: path.split("/").pop()!, size: written.size, kind };
+  };
+}
+
+/** Reads a multipart form with at most one file, streamed into storage under the rules of `storeWpFile`. */
 export async function readWpUpload<S extends ZodType>(request: FastifyRequest, declaredKind: (fields: Partial<z.infer<S>>) => WpFileKind): Promise<{ fields: z.infer<S>; file?: StoredUpload }> {
   const { storage } = request.server.services;
   const { fields, files } = await readMultipartForm<S, StoredUpload>(request, {
     limits: { fileSize: WP_MAX_FILE_BYTES + 1, files: 1 },
-    files: {
-      file: async (file, before) => {
-        const name = file.filename || "arquivo";
-        if (isWpBlockedName(name)) {
-          file.file.resume();
-          throw new HttpError(422, BLOCKED_TYPE);
-        }
-        const path = newObjectPath("files", name);
-        // The whole file is taken in before its kind's limit is applied, so the request ends cleanly with the refusal.
-        const written = await storage.objects.putObject(path, file.file, WP_MAX_FILE_BYTES + 1);
-        const kind = written.size > 0 ? kindOfStored(storage.objects, path) : "document";
-        const video = kind === "video" || declaredKind(before as Partial<z.infer<S>>) === "video";
-        if (file.file.truncated || written.size > (video ? WP_MAX_VIDEO_BYTES : WP_MAX_FILE_BYTES)) {
-          storage.objects.removeObject(path);
-          throw new HttpError(422, video ? VIDEO_TOO_LARGE : FILE_TOO_LARGE);
-        }
-        return { path, name: path.split("/").pop()!, size: written.size, kind };
-      },
-    },
+    files: { file: (file, before) => storeWpFile(storage, () => declaredKind(before as Partial<z.infer<S>>) === "video")(file) },
     discard: (written) => written.forEach((f) => storage.objects.removeObject(f.path)),
   });
   return { fields, file: files[0]?.value };

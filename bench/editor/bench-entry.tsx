@@ -182,11 +182,11 @@ export async function openCost(blocks: number, images: number, rounds: number): 
     const root = createRoot(host);
     const t0 = performance.now();
     root.render(withQueries(<RichTextEditor value={stored} aria-label="Nota" placeholder="Escreva" variant="fullWidth" linkPreviews tableOfContents />));
-    // the document's own blocks carry the ids given above ("b" and nine digits)
-    while (host.querySelectorAll("[data-block-id^='b00000']").length < blocks) await new Promise((resolve) => setTimeout(resolve, 0));
+    // as many elements as the document has top-level blocks (nested ones count too); a closed toggle's blocks may be left undrawn
+    while (host.querySelectorAll("[data-slate-node='element']").length < blocks) await new Promise((resolve) => setTimeout(resolve, 0));
     await new Promise((resolve) => requestAnimationFrame(() => resolve(null)));
     times.push(performance.now() - t0);
-    rendered = host.querySelectorAll("[data-block-id^='b00000']").length;
+    rendered = host.querySelectorAll("[data-slate-node='element']").length;
     pictures = host.querySelectorAll("img[src^='data:image']").length;
     root.unmount();
     host.remove();

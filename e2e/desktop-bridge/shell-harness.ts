@@ -93,8 +93,12 @@ function processesOfHome(home: string): number[] {
   return found;
 }
 
-/** Ends what still runs with this home (by id) and waits until it has gone. */
-function endProcessesOfHome(home: string): void {
+/**
+ * Ends what still runs with this home (by id) and waits until it has gone: a
+ * shell left running holds the single-instance socket of the display's
+ * runtime folder, so the next launch would hand its start over to it and exit.
+ */
+export function endProcessesOfHome(home: string): void {
   for (let round = 0; round < 100; round++) {
     const left = processesOfHome(home);
     if (left.length === 0) return;
@@ -121,6 +125,15 @@ export function displayRuntimeDir(): string {
   fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
   return dir;
 }
+
+/** What the shell has written to its log file so far (empty before it has). */
+export function shellLog(home: ShellHome, identifier = "com.vorn.client"): string {
+  const file = path.join(home.env.XDG_DATA_HOME!, identifier, "logs", "Vorn.log");
+  return fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "";
+}
+
+/** The log's last lines, for a failure's message: what the page and the shell said last. */
+export const shellLogTail = (home: ShellHome, lines = 40) => shellLog(home).trimEnd().split("\n").slice(-lines).join("\n");
 
 export function makeShellHome(): ShellHome {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-e2e-home-"));
@@ -222,10 +235,12 @@ export async function openShellWindow(
     await pageRendered(window.shell, 60_000);
     return { home, shell: window.shell };
   } catch (error) {
+    // the log goes with the home: what it said is read first
+    const said = shellLogTail(home);
     await closeShellWindow(window);
     delete window.shell;
     delete window.home;
-    throw error;
+    throw new Error(`${String(error)}\nthe shell's log:\n${said}`);
   }
 }
 

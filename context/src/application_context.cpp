@@ -100,6 +100,8 @@ std::string page_content_security_policy(const AssetTable& assets, std::string_v
          "; connect-src " + connect + " blob: data:";
 }
 
+std::string_view support_widget_origin() { return VORN_SUPPORT_WIDGET_ORIGIN; }
+
 ApplicationContext build_application_context(AssetTable assets) {
   ApplicationContext c;
   c.product_name = kProductName;
@@ -120,7 +122,7 @@ ApplicationContext build_application_context(AssetTable assets) {
   c.permissions = context::build_command_permission_table();
   c.default_window_icon = default_window_icon();
   c.content_security_policy = page_content_security_policy(
-      c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN, VORN_GIF_ORIGIN, VORN_SUPPORT_WIDGET_ORIGIN);
+      c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN, VORN_GIF_ORIGIN, support_widget_origin());
   return c;
 }
 

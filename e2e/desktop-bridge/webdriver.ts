@@ -116,6 +116,16 @@ export class WebDriverSession {
     return wire<string[]>(this.path("/window/handles"), "GET");
   }
 
+  /** Sends the next commands into the frame the element names (null: back to the window's document). */
+  async switchToFrame(css: string | null): Promise<void> {
+    if (css === null) {
+      await wire(this.path("/frame"), "POST", { id: null });
+      return;
+    }
+    const element = await wire<Record<string, string>>(this.path("/element"), "POST", { using: "css selector", value: css });
+    await wire(this.path("/frame"), "POST", { id: element });
+  }
+
   async click(css: string): Promise<void> {
     const element = await wire<Record<string, string>>(this.path("/element"), "POST", { using: "css selector", value: css });
     const id = Object.values(element)[0];

@@ -39,6 +39,7 @@ export interface RunningServer {
 
 export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; services: Services }> {
   const app = Fastify({
+    ...(settings.tls ? { https: { cert: fs.readFileSync(settings.tls.certFile), key: fs.readFileSync(settings.tls.keyFile) } } : {}),
     logger: { level: settings.logLevel },
     bodyLimit: 5 * 1024 * 1024,
     // One line per request only when debugging; the normal log stays readable.
@@ -76,7 +77,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     mail: new Mailer(settings.testMode, (line) => app.log.info(line)),
     limiter: new RateLimiter(clock),
     storage,
-    publicOrigin: `http://127.0.0.1:${settings.port}`,
+    publicOrigin: `${originScheme(settings)}://127.0.0.1:${settings.port}`,
   });
   app.decorate("services", services);
   app.addHook("onClose", async () => {
@@ -152,13 +153,15 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   return { app, services };
 }
 
+const originScheme = (settings: Settings) => (settings.tls ? "https" : "http");
+
 /** Builds and starts the server on its host and port (0 = a free one). */
 export async function startServer(settings: Settings): Promise<RunningServer> {
   const { app, services } = await buildServer(settings);
   await app.listen({ host: settings.host, port: settings.port });
   const address = app.server.address();
   const port = typeof address === "object" && address ? address.port : settings.port;
-  const url = `http://127.0.0.1:${port}`;
+  const url = `${originScheme(settings)}://127.0.0.1:${port}`;
   services.publicOrigin = url;
   return { app, services, url, close: () => app.close() };
 }

@@ -12,6 +12,9 @@
 #ifndef VORN_UPDATE_PUBKEY
 #error "VORN_UPDATE_PUBKEY must be set by the build"
 #endif
+#ifndef VORN_UPDATE_CA_FILE
+#error "VORN_UPDATE_CA_FILE must be set by the build"
+#endif
 #ifndef VORN_SERVICE_ORIGIN
 #error "VORN_SERVICE_ORIGIN must be set by the build"
 #endif
@@ -72,6 +75,9 @@ ServiceSettings service_settings() {
                    "/api/desktop/updates/{{target}}-{{arch}}/{{current_version}}"});
   // Empty: no signing key configured, so the updater does not check.
   updater["pubkey"] = VORN_UPDATE_PUBKEY;
+  // Set only in a build made for a test: the one authority its feed's
+  // certificate is checked against, in place of the system's.
+  if (std::string_view(VORN_UPDATE_CA_FILE) != "") updater["caFile"] = VORN_UPDATE_CA_FILE;
   updater["windows"] = Json::object();
   updater["windows"]["installMode"] = "passive";
   s.emplace("updater", std::move(updater));

@@ -182,8 +182,8 @@ export function makeShellHome(): ShellHome {
   };
 }
 
-export function startShell(home: ShellHome): Promise<WebDriverSession> {
-  return WebDriverSession.start({ binary: shellBinary, env: home.env });
+export function startShell(home: ShellHome, binary = shellBinary): Promise<WebDriverSession> {
+  return WebDriverSession.start({ binary, env: home.env });
 }
 
 /** Waits until the shell's page has loaded and drawn its root. */
@@ -221,7 +221,7 @@ export interface ShellWindow {
  */
 export async function openShellWindow(
   window: Partial<ShellWindow>,
-  options: { beforeStart?: (home: ShellHome) => Promise<void> } = {},
+  options: { beforeStart?: (home: ShellHome) => Promise<void>; binary?: string } = {},
 ): Promise<ShellWindow> {
   // Filled as each part comes up, so a hook abandoned on its timeout still
   // leaves the caller what to close: a shell left running holds the tray,
@@ -231,7 +231,7 @@ export async function openShellWindow(
   window.home = home;
   try {
     await options.beforeStart?.(home);
-    window.shell = await startShell(home);
+    window.shell = await startShell(home, options.binary);
     await pageRendered(window.shell, 60_000);
     return { home, shell: window.shell };
   } catch (error) {

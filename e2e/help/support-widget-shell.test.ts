@@ -58,12 +58,13 @@ test("the support chat sits in a sandboxed frame of its own origin, with the des
       shell.execute<{ context: string | null; bridge: boolean; shellFlag: boolean; storage: string } | null>(
         `const launcher = document.querySelector('[data-slot="support-launcher"]');
          const context = launcher && launcher.getAttribute("data-context");
-         if (!context || context === "sem contexto") return null;
+         // the context follows the page: the company comes once the page has loaded it
+         if (!context || context === "sem contexto" || JSON.parse(context).enterprise === null) return null;
          let storage = "read";
          try { window.localStorage.getItem("token"); } catch (error) { storage = error.name; }
          return { context, bridge: "__VORN_IPC__" in window, shellFlag: "isVornShell" in window, storage };`,
       ),
-    "the chat's launcher with its context",
+    "the chat's launcher with the signed-in context in the company",
   );
   await shell.switchToFrame(null);
 

@@ -2,7 +2,6 @@
 // desktop has no dock to show it on, so the shell logs each change of its
 // label: "●" while only a channel has unread messages, then the count of
 // direct ones once they come.
-import fs from "node:fs";
 import { expect, test } from "@playwright/test";
 import { closeShellWindow, openShellWindow, requireShell, shellBinary, shellLog, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
@@ -54,7 +53,7 @@ const badgeLogged = (label: string) =>
     throw new Error(`${String(error)}; logged so far: ${JSON.stringify(loggedBadges())}`);
   });
 
-test("the shell logs the badge: a dot for channel messages only, then three for three direct ones", async ({}, info) => {
+test("the shell logs the badge: a dot for channel messages only, then three for three direct ones", async () => {
   expect((await fetch(`${base()}/api/__test/reset`, { method: "POST" })).ok).toBe(true);
   const owner = await signInDemo("owner@demo.vorn.test");
   const manager = await signInDemo("manager@demo.vorn.test");
@@ -88,5 +87,4 @@ test("the shell logs the badge: a dot for channel messages only, then three for 
   const numbers = counts.map((label) => Number(JSON.parse(label!)));
   expect(numbers).toEqual([...numbers].sort((a, b) => a - b));
   expect(new Set(numbers).size).toBe(numbers.length);
-  fs.writeFileSync(info.outputPath("badge-in-shell.png"), await shell.screenshot());
 });

@@ -13,7 +13,17 @@ import os from "node:os";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
 import { staffSignIn } from "../back-office/staff-session.js";
-import { closeShellWindow, openShellWindow, requireShell, root, shellBinary, shellLog, type ShellWindow } from "../desktop-bridge/shell-harness.js";
+import {
+  closeShellWindow,
+  makeShellHome,
+  openShellWindow,
+  requireShell,
+  root,
+  shellBinary,
+  shellLog,
+  startShell,
+  type ShellWindow,
+} from "../desktop-bridge/shell-harness.js";
 import { callStandIn, signInDemo, standInBase } from "../support/demo-session.js";
 import { startStandIn, type StandIn } from "../support/service.js";
 
@@ -148,7 +158,9 @@ test("a release shows the sidebar's pill and installs on its click", async () =>
     90_000,
   );
   expect(installed(binary)).toBe(false);
-  await shell.click('[data-slot="update-pill"]');
+  // the click installs and restarts the program at once, which may end the driver's
+  // session before it answers the click: the program's file says whether it worked
+  await shell.click('[data-slot="update-pill"]').catch(() => undefined);
   await shell.waitFor(async () => installed(binary), "the package in place of the program", 60_000);
   expect(fs.readFileSync(binary, "utf8")).toBe(PACKAGE);
 });
@@ -156,7 +168,13 @@ test("a release shows the sidebar's pill and installs on its click", async () =>
 test("a critical release installs and restarts without a click", async () => {
   await publishOffered(true);
   const binary = freshShell("critical");
-  await signedInWindow(binary);
+  // Signed out is enough, and the window is not waited for: the sign-in page's
+  // first check installs and restarts at once, which may end the driver's
+  // session before the page has drawn.
+  const home = makeShellHome();
+  home.env.GIO_USE_NETWORK_MONITOR = "base";
+  opened.home = home;
+  opened.shell = await startShell(home, binary);
   await expect.poll(() => installed(binary), { timeout: 90_000 }).toBe(true);
   expect(fs.readFileSync(binary, "utf8")).toBe(PACKAGE);
 });

@@ -1,7 +1,7 @@
 // One call per forms endpoint. A form is named by its uuid everywhere but in
 // the company list and deletion, which take its numeric id; every path
 // segment is encoded, so a value from the address cannot leave its place.
-import { apiClient, ApiError, toApiError } from "../../core/api";
+import { apiClient, ApiError, apiErrorData, toApiError } from "../../core/api";
 import { parseDesign, parseFormList, parseFormStage, parsePreview, parseSubmissions, type DistributionType, type SelectedFields } from "./form-records";
 
 const seg = (value: string | number) => encodeURIComponent(String(value));
@@ -15,8 +15,9 @@ async function call<T>(method: string, path: string, run: () => Promise<{ data: 
   try {
     body = (await run()).data;
   } catch (failure) {
-    const error = toApiError(failure);
-    throw new ApiError(error.status, error.message, { errors: error.errors, error: error.error, details: { method, path } });
+    const error = toApiError(failure, { form: "errors-or-error" });
+    const answered = apiErrorData(failure) as { error?: unknown } | undefined;
+    throw new ApiError(error.status, error.message, { errors: error.errors, error: answered?.error ?? error.error, details: { method, path } });
   }
   return read(body);
 }

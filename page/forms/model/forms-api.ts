@@ -7,7 +7,7 @@ import { parseDesign, parseFormList, parseFormStage, parsePreview, parseSubmissi
 const seg = (value: string | number) => encodeURIComponent(String(value));
 
 /**
- * The failure as status, message and path: what the reporter and the log
+ * The failure as status, message and path (and the service's own message): what the reporter and the log
  * may keep. The client's own error carries the request with its token.
  */
 async function call<T>(method: string, path: string, run: () => Promise<{ data: unknown }>, read: (body: unknown) => T): Promise<T> {
@@ -16,8 +16,10 @@ async function call<T>(method: string, path: string, run: () => Promise<{ data: 
     body = (await run()).data;
   } catch (failure) {
     const error = toApiError(failure, { form: "errors-or-error" });
-    const answered = apiErrorData(failure) as { error?: unknown } | undefined;
-    throw new ApiError(error.status, error.message, { errors: error.errors, error: answered?.error ?? error.error, details: { method, path } });
+    const answered = apiErrorData(failure) as { error?: unknown; message?: unknown } | undefined;
+    // the service's own words for people, kept apart from the transport's text
+    const serviceMessage = typeof answered?.message === "string" ? answered.message : "";
+    throw new ApiError(error.status, error.message, { errors: error.errors, error: answered?.error ?? error.error, details: { method, path, serviceMessage } });
   }
   return read(body);
 }

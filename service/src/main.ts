@@ -14,6 +14,7 @@ async function main(): Promise<void> {
   }
   const server = await startServer(settings);
   // One plain line the end-to-end harness waits for.
+  console.log(`vorn-forms listening on ${server.formsUrl}`);
   console.log(`vorn-service listening on ${server.url}${settings.testMode ? " (test mode)" : ""}`);
   const stop = () => {
     server.close().then(

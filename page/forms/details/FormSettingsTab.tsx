@@ -168,16 +168,17 @@ function FormDistributionEditor({ form, environmentId, save }: { form: Form; env
     void save({ section: "dist", choice: nextChoice, people: nextPeople });
   };
   // a change left open is saved by a press anywhere outside the editor
-  const latest = useRef(commit);
-  latest.current = commit;
   useEffect(() => {
     if (!changed) return;
     const outside = (event: MouseEvent) => {
-      if (box.current && !box.current.contains(event.target as Node) && !(event.target as Element).closest?.("[data-radix-popper-content-wrapper]")) latest.current();
+      if (!box.current || box.current.contains(event.target as Node)) return;
+      setChanged(false);
+      setPicking(false);
+      void save({ section: "dist", choice, people });
     };
     document.addEventListener("mousedown", outside);
     return () => document.removeEventListener("mousedown", outside);
-  }, [changed]);
+  }, [changed, choice, people, save]);
 
   const needle = search.trim().toLowerCase();
   const offered = members.filter((m) => m.id && m.name.trim() !== "" && !people.includes(m.id) && (needle === "" || m.name.toLowerCase().includes(needle) || m.email.toLowerCase().includes(needle)));

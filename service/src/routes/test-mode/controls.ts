@@ -1,4 +1,5 @@
 import { StandInCaptcha } from "../../public-forms/captcha.js";
+import { clearPairingSessions } from "../whatsapp-pairing.js";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { currentSeq } from "../../models/changes.js";
@@ -132,6 +133,7 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     clearSendFailures(app);
     clearPhonesWithoutAccount(app);
     standInCaptcha().refuseAll = false;
+    clearPairingSessions(app);
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
   });
 

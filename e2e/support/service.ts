@@ -13,10 +13,12 @@ export interface StandInOptions {
   pageDist?: string;
   /** Adds the /api/__test controls (default true). */
   testMode?: boolean;
+  /** More of the service's flags (`--tls-cert FILE --tls-key FILE` answers over HTTPS). */
+  args?: string[];
 }
 
 export interface StandIn {
-  /** http://127.0.0.1:{port}: the page at "/", the API at "/api", the push socket at "/app/{key}". */
+  /** http(s)://127.0.0.1:{port}: the page at "/", the API at "/api", the push socket at "/app/{key}". */
   baseUrl: string;
   /** The forms host's own listener (the public forms). */
   formsUrl: string;
@@ -41,6 +43,7 @@ export async function startStandIn(options: StandInOptions = {}): Promise<StandI
     "warn",
   ];
   if (options.testMode ?? true) args.push("--test-mode");
+  args.push(...(options.args ?? []));
   const child = spawn(path.join(root, "node_modules", ".bin", "tsx"), args, {
     cwd: root,
     stdio: ["ignore", "pipe", "pipe"],
@@ -64,7 +67,7 @@ function listeningUrl(child: ChildProcess): Promise<{ baseUrl: string; formsUrl:
     const timer = setTimeout(() => reject(new Error(`the stand-in service did not start:\n${err}`)), 120_000);
     child.stdout?.on("data", (chunk: Buffer) => {
       out += chunk.toString();
-      const match = /vorn-service listening on (http:\/\/\S+)/.exec(out);
+      const match = /vorn-service listening on (https?:\/\/\S+)/.exec(out);
       const forms = /vorn-forms listening on (http:\/\/\S+)/.exec(out);
       if (match?.[1] && forms?.[1]) {
         clearTimeout(timer);

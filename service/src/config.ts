@@ -46,6 +46,10 @@ export interface Settings {
   /** Seeds the demo data into an empty database. */
   seedDemo: boolean;
   logLevel: string;
+  /** PEM files of a certificate and its key: the service answers over HTTPS instead of HTTP. */
+  tls?: { certFile: string; keyFile: string };
+  /** PEM file of the Ed25519 key that signs test-mode update packages; a fresh key per run without it. */
+  updateSigningKeyFile?: string;
 }
 
 export function defaultSettings(): Settings {
@@ -83,7 +87,10 @@ const USAGE = `Usage: npm run start -w service -- [options]
   --token-ttl SECONDS  bearer token lifetime (VORN_TOKEN_TTL)
   --no-seed            leave an empty database empty
   --test-mode          adds the /api/__test controls (end-to-end tests only)
-  --log-level LEVEL    fastify log level (VORN_LOG_LEVEL, default info)`;
+  --log-level LEVEL    fastify log level (VORN_LOG_LEVEL, default info)
+  --tls-cert FILE      with --tls-key: answer over HTTPS with this certificate (PEM)
+  --tls-key FILE       the certificate's private key (PEM)
+  --update-signing-key FILE  Ed25519 key (PEM) that signs the test-mode update packages`;
 
 export class SettingsError extends Error {}
 
@@ -111,6 +118,8 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
   if (env.VORN_TOKEN_TTL) s.tokenTtlSeconds = positiveInt("VORN_TOKEN_TTL", env.VORN_TOKEN_TTL);
   if (env.VORN_LOG_LEVEL) s.logLevel = env.VORN_LOG_LEVEL;
 
+  let certFile: string | undefined;
+  let keyFile: string | undefined;
   for (let i = 0; i < argv.length; i++) {
     const flag = argv[i] ?? "";
     const value = (): string => {
@@ -133,10 +142,15 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
       case "--log-level": s.logLevel = value(); break;
       case "--no-seed": s.seedDemo = false; break;
       case "--test-mode": s.testMode = true; break;
+      case "--tls-cert": certFile = path.resolve(value()); break;
+      case "--tls-key": keyFile = path.resolve(value()); break;
+      case "--update-signing-key": s.updateSigningKeyFile = path.resolve(value()); break;
       case "--help": throw new SettingsError(USAGE);
       default: throw new SettingsError(`unknown option ${flag}\n${USAGE}`);
     }
   }
+  if ((certFile === undefined) !== (keyFile === undefined)) throw new SettingsError(`--tls-cert and --tls-key go together\n${USAGE}`);
+  if (certFile && keyFile) s.tls = { certFile, keyFile };
   return s;
 }
 

@@ -43,6 +43,7 @@ export interface RunningServer {
 
 export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; services: Services }> {
   const app = Fastify({
+    ...(settings.tls ? { https: { cert: fs.readFileSync(settings.tls.certFile), key: fs.readFileSync(settings.tls.keyFile) } } : {}),
     logger: { level: settings.logLevel },
     bodyLimit: 5 * 1024 * 1024,
     // One line per request only when debugging; the normal log stays readable.
@@ -80,7 +81,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     mail: new Mailer(settings.testMode, (line) => app.log.info(line)),
     limiter: new RateLimiter(clock),
     storage,
-    publicOrigin: `http://127.0.0.1:${settings.port}`,
+    publicOrigin: `${originScheme(settings)}://127.0.0.1:${settings.port}`,
     formsOrigin: `http://127.0.0.1:${settings.formsPort}`,
     captcha: new StandInCaptcha(clock),
   });
@@ -158,6 +159,8 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   return { app, services };
 }
 
+const originScheme = (settings: Settings) => (settings.tls ? "https" : "http");
+
 /** Builds and starts the server on its host and port (0 = a free one). */
 export async function startServer(settings: Settings): Promise<RunningServer> {
   const { app, services } = await buildServer(settings);
@@ -168,7 +171,7 @@ export async function startServer(settings: Settings): Promise<RunningServer> {
     const address = server.server.address();
     return typeof address === "object" && address ? address.port : fallback;
   };
-  const url = `http://127.0.0.1:${portOf(app, settings.port)}`;
+  const url = `${originScheme(settings)}://127.0.0.1:${portOf(app, settings.port)}`;
   const formsUrl = `http://127.0.0.1:${portOf(forms, settings.formsPort)}`;
   services.publicOrigin = url;
   services.formsOrigin = formsUrl;

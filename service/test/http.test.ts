@@ -106,6 +106,13 @@ describe("settings", () => {
     expect(() => parseSettings(["--port", "x"], {})).toThrow(/whole number/);
     expect(() => parseSettings(["--bogus"], {})).toThrow(/unknown option/);
   });
+
+  it("takes HTTPS only with both the certificate and its key", () => {
+    expect(parseSettings(["--tls-cert", "/c.pem", "--tls-key", "/k.pem"], {}).tls).toEqual({ certFile: "/c.pem", keyFile: "/k.pem" });
+    expect(parseSettings([], {}).tls).toBeUndefined();
+    expect(() => parseSettings(["--tls-cert", "/c.pem"], {})).toThrow(/go together/);
+    expect(() => parseSettings(["--tls-key", "/k.pem"], {})).toThrow(/go together/);
+  });
 });
 
 describe("request bodies", () => {

@@ -37,7 +37,7 @@ function inboxRequests(page: Page): URLSearchParams[] {
   return seen;
 }
 
-const rows = (page: Page) => page.locator('[data-slot="inbox-list"] li');
+const rows = (page: Page) => page.locator('[data-slot="inbox-grid"] [data-slot="grid-row"]');
 const openFilters = (page: Page) => page.getByRole("button", { name: "Filtros" }).click();
 
 test("/my-tasks lands on the list without a history entry, and a fresh list asks with the defaults", async ({ page, context }) => {

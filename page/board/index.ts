@@ -71,3 +71,15 @@ export const boardFeature: Feature = {
 
 // ---- bulk actions over selected rows ----
 export { BulkActionsBar, BulkMoveDialog, readBulkResult, type BulkActionResult, type BulkSettled, type BulkRow, type WholeColumn } from "./bulk";
+export {
+  useBulkDelete,
+  useBulkMergeResponsables,
+  useBulkMoveEnvironment,
+  useBulkMoveSubtask,
+  useBulkSetDueDate,
+  useBulkSetPriority,
+  useBulkSetStatus,
+  type BulkVariables,
+  type MoveToEnvironment,
+  type MoveToSubtask,
+} from "./bulk";

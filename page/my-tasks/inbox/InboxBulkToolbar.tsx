@@ -11,7 +11,7 @@ import { useEnterpriseMembers } from "../../companies";
 import { Corfirm } from "../../core/components";
 import { UserAvatar } from "../../core/components/UserAvatar";
 import { Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/ui";
-import { ERROR_UPDATING, inboxBulkScope, partialText, runInboxBulk, SUCCESS_TEXTS, type BulkScopeQuery, type InboxBulkKind } from "./inbox-bulk";
+import { ERROR_UPDATING, inboxBulkScope, partialText, refusesParent, runInboxBulk, SUCCESS_TEXTS, type BulkScopeQuery, type InboxBulkKind } from "./inbox-bulk";
 import { patchEntry, type EntryChange } from "./inbox-cache";
 import { peopleStates, type BulkPerson } from "./bulk-people";
 import type { InboxRow } from "./inbox-rows";
@@ -117,7 +117,7 @@ export function InboxBulkToolbar(p: InboxBulkToolbarProps) {
     if (done !== undefined) setMoveOpen(false);
   };
   const toSubtask = async (target: MoveToSubtask) => {
-    if (!p.selectAll && ids.includes(target.parentCardId)) {
+    if (refusesParent(p.selectAll, ids, target.parentCardId)) {
       toast.error(t("pipeline_data_bulk_move_parent_blocked", "O card pai não pode estar na seleção."));
       return;
     }

@@ -47,6 +47,9 @@ export function inboxBulkScope(selectAll: boolean, cardIds: readonly number[], q
   return { user_id: query.userId, enterprise_id: query.enterpriseId, completed: "all", filter_by: "all", filters };
 }
 
+/** A move under a task that is itself among the chosen rows would put it under itself: refused before any call. */
+export const refusesParent = (selectAll: boolean, selectedIds: readonly number[], parentId: number) => !selectAll && selectedIds.includes(parentId);
+
 export type InboxBulkKind = "priority" | "dueDate" | "status" | "responsibleAdd" | "responsibleRemove" | "delete" | "move";
 
 export type BulkOutcome =

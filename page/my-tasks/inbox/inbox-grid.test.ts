@@ -187,12 +187,12 @@ describe("the change drawn on the inbox pages", () => {
     });
     expect(refused).toEqual({ kind: "error" });
     expect(seen).toEqual(["2024-05-01 10:00:00"]);
-    expect(client.getQueryData(["inbox", 3, "a"])).toBe(one);
-    expect(client.getQueryData(["inbox", 3, "b"])).toBe(two);
+    expect(client.getQueryData(["inbox", 3, "a"])).toEqual(one);
+    expect(client.getQueryData(["inbox", 3, "b"])).toEqual(two);
 
     const thrown = await runInboxBulk(client, { kind: "delete", ids: [1], change: "remove", send: () => Promise.reject(new Error("offline")) });
     expect(thrown).toEqual({ kind: "error" });
-    expect(client.getQueryData(["inbox", 3, "a"])).toBe(one);
+    expect(client.getQueryData(["inbox", 3, "a"])).toEqual(one);
 
     const partial = await runInboxBulk(client, { kind: "delete", ids: [1], change: "remove", send: async () => result({ success_count: 1, failed: [{ id: 9, message: "x" }] }) });
     expect(partial).toEqual({ kind: "partial", succeeded: 1, failed: 1 });

@@ -17,3 +17,21 @@ export function SidebarEnvironments() {
     </Suspense>
   ) : null;
 }
+
+/** The sidebar sections whose content a feature above the frame draws. */
+export type SlotSection = "tasks" | "calendar" | "notes";
+
+const sections = new Map<SlotSection, ComponentType>();
+
+export function registerSidebarSection(section: SlotSection, content: ComponentType): void {
+  sections.set(section, content);
+}
+
+export function SidebarSectionContent({ section }: { section: SlotSection }) {
+  const Content = sections.get(section);
+  return Content ? (
+    <Suspense fallback={<Spinner />}>
+      <Content />
+    </Suspense>
+  ) : null;
+}

@@ -88,7 +88,7 @@ function weekStart(day: string): Date {
 }
 
 export const myTaskRoutes: FastifyPluginAsync = async (app) => {
-  const { db, clock } = app.services;
+  const { db } = app.services;
 
   // The caller's tasks due in the shown range, under the calendar's filters (the inbox's, tags included).
   app.get<{ Querystring: z.infer<typeof CalendarQuery> }>("/card/calendar/global", { config: { access: { company: "member" }, query: CalendarQuery } }, async (request) => {

@@ -4,11 +4,12 @@ import type { FeatureRoutes } from "../core/routes/route-areas";
 import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
 
 const inboxPage = lazyPage(() => import("./inbox/InboxPage"), <PageLoadingSkeleton />);
+const dashboardPage = lazyPage(() => import("./dashboard/DashboardPage"), <DashboardSkeleton />);
 
 export const myTaskRoutes: FeatureRoutes = {
   company: () => (
     <>
-      <Route index element={pendingPage("dashboard", <DashboardSkeleton />)} />
+      <Route index element={dashboardPage} />
       <Route path="my-tasks">
         <Route index element={<Navigate to="list" replace />} />
         <Route path="list" element={inboxPage} />

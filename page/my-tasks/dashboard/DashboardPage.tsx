@@ -15,7 +15,7 @@ import { cn } from "../../core/ui";
 import { useEnvironmentContext, useFoldersQuery, type Environment } from "../../environments";
 import { PageShell } from "../../layout";
 import { useDashboardInfo, type DashboardTask } from "./dashboard-api";
-import { conclusionOf, countUpValue, COUNT_UP_MS, dueLabel, enrichTasks, greetingOf, letterColor, meetingsCounter, recentChats, unreadText } from "./dashboard-model";
+import { conclusionOf, currentTime, countUpValue, COUNT_UP_MS, dueLabel, enrichTasks, greetingOf, letterColor, meetingsCounter, recentChats, unreadText } from "./dashboard-model";
 
 export default function DashboardPage() {
   const { t } = useTranslation();
@@ -24,8 +24,9 @@ export default function DashboardPage() {
   const userId = user ? Number(user.id) : undefined;
   const query = useDashboardInfo(userId, enterprise?.uuid);
   const folders = useFoldersQuery(enterprise?.id, userId).data;
-  const tick = useMinuteTick();
-  const now = useMemo(() => new Date(tick), [tick]);
+  // redrawn at every minute, the labels against the time of that drawing
+  useMinuteTick();
+  const now = currentTime();
   const info = query.data;
   const environments = useMemo(() => folders?.environments ?? [], [folders]);
   const everyEnvironment = useMemo(() => [...(folders?.environments ?? []), ...(folders?.folders.flatMap((f) => f.environments) ?? [])], [folders]);

@@ -3,6 +3,9 @@
 import { addDays, format, isSameDay, isValid, parse, subDays } from "date-fns";
 import type { DashboardTask } from "./dashboard-api";
 
+/** The moment a minute's drawing compares its labels with. */
+export const currentTime = () => new Date();
+
 export const parseServerDate = (text: string | null | undefined): Date | null => {
   if (!text) return null;
   const date = parse(text.length === 10 ? `${text} 00:00:00` : text, "yyyy-MM-dd HH:mm:ss", new Date());

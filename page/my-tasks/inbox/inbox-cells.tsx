@@ -133,11 +133,12 @@ export function DueDateCell({ row }: { row: InboxRow }) {
   const { t } = useTranslation();
   const client = useQueryClient();
   const mutation = useUpdateDueDateMutation();
-  const tick = useMinuteTick();
+  // redrawn at every minute: "Hoje" turns red once its time has passed
+  useMinuteTick();
   const [open, setOpen] = useState(false);
   const date = parseInboxDue(row.due_date);
   const editable = isEditableRow(row);
-  const label = date ? formatDueDate(date, (key, fallback) => t(key, fallback), row.is_overdue, new Date(tick)) : null;
+  const label = date ? formatDueDate(date, (key, fallback) => t(key, fallback), row.is_overdue) : null;
 
   const choose = async (picked: Date) => {
     setOpen(false);

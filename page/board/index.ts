@@ -83,3 +83,13 @@ export {
   type MoveToEnvironment,
   type MoveToSubtask,
 } from "./bulk";
+
+// ---- calendar pieces the personal calendar draws with ----
+export { CalendarAgenda, type AgendaColors } from "./calendar/CalendarAgenda";
+export { CalendarEventCard } from "./calendar/CalendarEventCard";
+export { CalendarTitleNavigator } from "./calendar/CalendarTitleNavigator";
+export { expandRecurrence } from "./calendar/expand-recurrence";
+export { capPerDay, optimisticEvent, type CalendarCard, type CalendarEventInput, type CalendarEventProps, type RecurringItem } from "./calendar/calendar-events";
+export { localDayKey, toDateKey } from "./calendar/date-key";
+export { useOpenCalendarEvent } from "./calendar/open-event";
+export { useRecurringItems } from "./calendar/recurring-items";

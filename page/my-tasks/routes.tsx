@@ -4,6 +4,7 @@ import type { FeatureRoutes } from "../core/routes/route-areas";
 import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
 
 const inboxPage = lazyPage(() => import("./inbox/InboxPage"), <PageLoadingSkeleton />);
+const calendarPage = lazyPage(() => import("./calendar/PersonalCalendarPage"), <PageLoadingSkeleton />);
 const dashboardPage = lazyPage(() => import("./dashboard/DashboardPage"), <DashboardSkeleton />);
 
 export const myTaskRoutes: FeatureRoutes = {
@@ -13,7 +14,7 @@ export const myTaskRoutes: FeatureRoutes = {
       <Route path="my-tasks">
         <Route index element={<Navigate to="list" replace />} />
         <Route path="list" element={inboxPage} />
-        <Route path="calendar" element={pendingPage("MyTasksEnvironmentViewCalendar")} />
+        <Route path="calendar" element={calendarPage} />
         <Route path="recurring" element={pendingPage("MyTasksRecurringView")} />
       </Route>
     </>

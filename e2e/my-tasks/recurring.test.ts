@@ -51,7 +51,7 @@ test("the remove dialog counts the tasks already created", async ({ page, contex
   const rule = await ownRule(member);
   await expect.poll(async () => ((await callAs(member, "GET", `/card/${rule.id}/recurrent/instances`, { headers: demoCompanyHeader })).body.data as unknown[]).length).toBe(1);
   await page.goto(RECURRING);
-  await choose(page, "Cancelar recorrência");
+  await choose(page, "Excluir");
   const dialog = page.locator('[data-slot="recurring-remove"]');
   await expect(dialog.getByText("Remover recorrência?")).toBeVisible();
   await expect(dialog.locator('[data-slot="recurring-remove-count"]')).toContainText("1 tarefa já criada por esta recorrência");

@@ -1,4 +1,4 @@
-import { Suspense, type ComponentType } from "react";
+import { createElement, Suspense, type ComponentType } from "react";
 import { Spinner } from "../core/ui";
 
 // The environments feature draws its tree inside the frame's sidebar; the
@@ -28,10 +28,7 @@ export function registerSidebarSection(section: SlotSection, content: ComponentT
 }
 
 export function SidebarSectionContent({ section }: { section: SlotSection }) {
-  const Content = sections.get(section);
-  return Content ? (
-    <Suspense fallback={<Spinner />}>
-      <Content />
-    </Suspense>
-  ) : null;
+  const content = sections.get(section);
+  // registered once before the first render: the same component at every render
+  return content ? <Suspense fallback={<Spinner />}>{createElement(content)}</Suspense> : null;
 }

@@ -94,7 +94,7 @@ describe("HTTP surface", () => {
 
   it("counts the seeded cards for the sign-in showcase", async () => {
     const answer = await t.call("GET", "/api/metrics/system-card-count");
-    expect(answer.body).toEqual({ success: true, system_card_count: 90 });
+    expect(answer.body).toEqual({ success: true, system_card_count: 120 });
   });
 });
 

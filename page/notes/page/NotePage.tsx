@@ -224,6 +224,7 @@ export default function NotePage() {
             search={page.search}
             tab={tab}
             userId={page.userId}
+            companyId={page.companyId}
             generation={page.generation}
             deleted={page.deletedNoteId === openNote.id}
             conflict={page.conflict}

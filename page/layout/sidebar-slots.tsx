@@ -1,4 +1,4 @@
-import { Suspense, type ComponentType } from "react";
+import { createElement, Suspense, type ComponentType } from "react";
 import { Spinner } from "../core/ui";
 
 // The environments feature draws its tree inside the frame's sidebar; the
@@ -16,4 +16,17 @@ export function SidebarEnvironments() {
       <Tree />
     </Suspense>
   ) : null;
+}
+
+// A section's own content in the sidebar (the notes tree, …), registered by
+// the feature that owns it, for the same reason.
+const sections = new Map<string, ComponentType>();
+
+export function registerSidebarSection(section: string, content: ComponentType): void {
+  sections.set(section, content);
+}
+
+export function SidebarSectionContent({ section }: { section: string }) {
+  const content = sections.get(section);
+  return content ? <Suspense fallback={<Spinner />}>{createElement(content)}</Suspense> : null;
 }

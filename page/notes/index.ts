@@ -1,5 +1,6 @@
 // Notes: a person's rich-text notes inside a company, shared with others, saved as they are typed.
 import type { Feature } from "../core/boot/feature";
+import { lazyNamed } from "../core/boot/lazy-named";
 import { NoteEventBindings } from "./data/NoteEventBindings";
 import { noteRoutes } from "./routes";
 
@@ -18,4 +19,5 @@ export const notesFeature: Feature = {
   name: "notes",
   routes: noteRoutes,
   providers: [{ slot: "note-events", sibling: NoteEventBindings }],
+  sidebarSections: { notes: lazyNamed(() => import("./tree/NotesSidebarSection"), "NotesSidebarSection") },
 };

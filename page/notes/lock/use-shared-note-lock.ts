@@ -1,11 +1,11 @@
-import { useEffect, useMemo, useRef } from "react";
+import { useEffect, useRef } from "react";
 import type { Note } from "../api/note-records";
-import { createLockPolicy } from "./lock-policy";
+import { createLockPolicy, type LockPolicy } from "./lock-policy";
 import { useNoteLock } from "./use-note-lock";
 
 /**
  * The lock of the open note and the editor's reports that drive it. Only a
- * note shared with someone takes locks; for the others the reports do nothing.
+ * saved note shared with someone takes locks; for the others the reports do nothing.
  */
 export function useSharedNoteLock(note: Note, enterpriseId: number | string | undefined, userId: number | undefined) {
   const lock = useNoteLock({ noteId: note.id, enterpriseId, currentUserId: userId, initialLock: note.lock });
@@ -14,11 +14,19 @@ export function useSharedNoteLock(note: Note, enterpriseId: number | string | un
   useEffect(() => {
     calls.current = lock;
   });
-  const policy = useMemo(() => (shared ? createLockPolicy({ acquire: () => calls.current.acquire(), release: () => calls.current.release() }) : null), [shared, note.id]);
-  useEffect(() => () => policy?.dispose(), [policy]);
+  const policy = useRef<LockPolicy | null>(null);
+  useEffect(() => {
+    if (!shared) return;
+    const made = createLockPolicy({ acquire: () => calls.current.acquire(), release: () => calls.current.release() });
+    policy.current = made;
+    return () => {
+      made.dispose();
+      if (policy.current === made) policy.current = null;
+    };
+  }, [shared, note.id]);
   return {
     ...lock,
-    onFocusChange: (focused: boolean) => (focused ? policy?.focus() : policy?.blur()),
-    onChange: () => policy?.change(),
+    onFocusChange: (focused: boolean) => (focused ? policy.current?.focus() : policy.current?.blur()),
+    onChange: () => policy.current?.change(),
   };
 }

@@ -46,27 +46,27 @@ test("a folder made in the sidebar nests by dragging, stays nested after a reloa
   await page.getByRole("button", { name: "Nova pasta" }).click();
   const form = page.locator('[data-slot="folder-form"]');
   await expect(form.getByRole("heading", { name: "Nova pasta" })).toBeVisible();
-  await form.getByPlaceholder("Minha pasta").fill("Clientes");
+  await form.getByPlaceholder("Minha pasta").fill("Fornecedores");
   await form.getByRole("button", { name: "Criar" }).click();
   await expect(toast(page, "Pasta criada")).toBeVisible();
-  await expect(row(page, "Clientes")).toHaveAttribute("data-depth", "0");
+  await expect(row(page, "Fornecedores")).toHaveAttribute("data-depth", "0");
 
   const moved = page.waitForRequest((r) => r.url().endsWith("/api/notes/move-item"));
-  await dragFolder(page, "Clientes", "Projetos", 0.5);
+  await dragFolder(page, "Fornecedores", "Projetos", 0.5);
   baseExpect((await moved).postDataJSON()).toMatchObject({ item_type: "folder", position: 0 });
   await row(page, "Projetos").getByRole("button", { name: "Expandir" }).click();
-  await expect(row(page, "Clientes")).toHaveAttribute("data-depth", "1");
+  await expect(row(page, "Fornecedores")).toHaveAttribute("data-depth", "1");
   await page.screenshot({ path: "test-results/notes-tree.png" });
 
   await page.reload();
   await row(page, "Projetos").getByRole("button", { name: "Expandir" }).click();
-  await expect(row(page, "Clientes")).toHaveAttribute("data-depth", "1");
+  await expect(row(page, "Fornecedores")).toHaveAttribute("data-depth", "1");
 
-  await (await openMenu(page, "Clientes")).getByRole("menuitem", { name: "Nova subpasta" }).click();
+  await (await openMenu(page, "Fornecedores")).getByRole("menuitem", { name: "Nova subpasta" }).click();
   await expect(form.getByRole("heading", { name: "Nova subpasta" })).toBeVisible();
   await form.getByPlaceholder("Minha pasta").fill("Contratos");
   await form.getByRole("button", { name: "Criar" }).click();
-  await row(page, "Clientes").getByRole("button", { name: "Expandir" }).click();
+  await row(page, "Fornecedores").getByRole("button", { name: "Expandir" }).click();
   await expect(row(page, "Contratos")).toHaveAttribute("data-depth", "2");
 
   // a folder dropped onto its own subfolder is refused and nothing is sent
@@ -74,7 +74,7 @@ test("a folder made in the sidebar nests by dragging, stays nested after a reloa
   page.on("request", (r) => {
     if (r.url().endsWith("/api/notes/move-item") || r.url().endsWith("/api/notes/my-notes-style")) sent++;
   });
-  await dragFolder(page, "Clientes", "Contratos", 0.5);
+  await dragFolder(page, "Fornecedores", "Contratos", 0.5);
   await expect(toast(page, "Não é possível mover uma pasta para dentro dela mesma ou de uma subpasta.")).toBeVisible();
   baseExpect(sent).toBe(0);
 });

@@ -117,6 +117,6 @@ describe("PDF layout", () => {
   it("numbers the children of an ordered list", async () => {
     const { canvas, drawn } = fakeCanvas();
     await layNote({ title: null, description: JSON.stringify([{ type: "ol", children: [p("a"), p("b"), p("c")] }]) }, canvas);
-    expect(drawn.filter((d) => /^\d\.$/.test(d.text)).map((d) => d.text)).toEqual(["1.", "2.", "3."]);
+    expect(drawn.map((d) => d.text)).toEqual(["1. a", "2. b", "3. c"]);
   });
 });

@@ -46,16 +46,29 @@ export async function exportNotePdf(note: Pick<Note, "title" | "description">): 
   const { jsPDF } = await import("jspdf");
   const doc = new jsPDF({ unit: "pt", format: "a4", compress: true });
   // the writer's own origin is the top left: the layout's heights are turned over here
+  // words come back again and again: each width is measured once
+  const widths = new Map<string, number>();
+  let font = "";
+  const useFont = (face: Face, size: number) => {
+    if (font === `${face}/${size}`) return;
+    font = `${face}/${size}`;
+    doc.setFont("helvetica", face);
+    doc.setFontSize(size);
+  };
   const canvas: PdfCanvas = {
     measure: (text, face: Face, size) => {
-      doc.setFont("helvetica", face);
-      doc.setFontSize(size);
-      return doc.getTextWidth(text);
+      const key = `${face}/${size}/${text}`;
+      let width = widths.get(key);
+      if (width === undefined) {
+        useFont(face, size);
+        width = doc.getTextWidth(text);
+        widths.set(key, width);
+      }
+      return width;
     },
     addPage: () => void doc.addPage("a4"),
     text: (text, x, baseline, face, size, color) => {
-      doc.setFont("helvetica", face);
-      doc.setFontSize(size);
+      useFont(face, size);
       doc.setTextColor(...to255(color));
       doc.text(text, x, PAGE_HEIGHT - baseline);
     },

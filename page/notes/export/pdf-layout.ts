@@ -89,10 +89,17 @@ export class PdfLayout {
       this.ensureRoom(lineHeight);
       const baseline = this.y - size;
       let x = MARGIN + indent;
-      for (const token of line) {
-        this.canvas.text(token.text, x, baseline, token.face, size, color);
-        if (token.underline && !token.space) this.canvas.line(x, baseline - 1.5, x + token.width, 0.6, color);
-        x += token.width;
+      // neighbouring tokens of one face go out as one piece of text
+      for (let i = 0; i < line.length; ) {
+        let j = i;
+        let text = "";
+        while (j < line.length && line[j]!.face === line[i]!.face) text += line[j++]!.text;
+        this.canvas.text(text, x, baseline, line[i]!.face, size, color);
+        for (; i < j; i++) {
+          const token = line[i]!;
+          if (token.underline && !token.space) this.canvas.line(x, baseline - 1.5, x + token.width, 0.6, color);
+          x += token.width;
+        }
       }
       this.y -= lineHeight;
       count += 1;

@@ -49,7 +49,7 @@ export async function exportNotePdf(note: Pick<Note, "title" | "description">): 
   // words come back again and again: each width is measured once
   const widths = new Map<string, number>();
   let font = "";
-  const useFont = (face: Face, size: number) => {
+  const selectFont = (face: Face, size: number) => {
     if (font === `${face}/${size}`) return;
     font = `${face}/${size}`;
     doc.setFont("helvetica", face);
@@ -60,7 +60,7 @@ export async function exportNotePdf(note: Pick<Note, "title" | "description">): 
       const key = `${face}/${size}/${text}`;
       let width = widths.get(key);
       if (width === undefined) {
-        useFont(face, size);
+        selectFont(face, size);
         width = doc.getTextWidth(text);
         widths.set(key, width);
       }
@@ -68,7 +68,7 @@ export async function exportNotePdf(note: Pick<Note, "title" | "description">): 
     },
     addPage: () => void doc.addPage("a4"),
     text: (text, x, baseline, face, size, color) => {
-      useFont(face, size);
+      selectFont(face, size);
       doc.setTextColor(...to255(color));
       doc.text(text, x, PAGE_HEIGHT - baseline);
     },

@@ -85,6 +85,8 @@ export const TaskDetailsHeader = lazyPart(() => import("./details/TaskDetailsHea
 export { DeletedCardBanner } from "./details/DeletedCardBanner";
 export type { TaskTabEntry, TaskTabProps, RegisteredTaskTab } from "./details/task-tabs";
 export { registerTaskTab } from "./details/task-tabs";
+// the rule that decides the card's attachments decides its notes too
+export { useAttachmentRights as useCardContentRight } from "./attachment-views/use-attachment-rights";
 export { registerCardPhoneCoupling, type PhoneCoupling, type PhoneCouplingInput } from "./properties/phone-slot";
 export type { OverviewSection } from "./details/OverviewTab";
 export type { TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";

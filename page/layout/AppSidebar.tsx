@@ -155,9 +155,12 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         )}
       >
         {isMobile && <SidebarSegments active={section} />}
-        <p data-slot="sidebar-section-title" className="px-3 pt-2 text-xs font-semibold tracking-wide text-muted-foreground uppercase group-data-[collapsible=icon]:hidden">
-          {t(key, label)}
-        </p>
+        {/* the notes section draws its own header, with its "+" */}
+        {!(section === "notes" && enterprise) && (
+          <p data-slot="sidebar-section-title" className="px-3 pt-2 text-xs font-semibold tracking-wide text-muted-foreground uppercase group-data-[collapsible=icon]:hidden">
+            {t(key, label)}
+          </p>
+        )}
         {section === "home" && enterprise && <EnvironmentsEntry />}
         {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
         {(section === "tasks" || section === "calendar" || section === "notes") && enterprise && <SidebarSectionContent section={section} />}

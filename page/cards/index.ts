@@ -202,7 +202,7 @@ export const cardDebugEntries = {
 };
 
 export { cardRefOf, type CardPatch, type CardWriteHandle, type CardWriteInput, type CardWrites } from "./card-write";
-export { drawChange, writeHeld, type HeldWriteInput, type QueryChange } from "./held-queries";
+export { drawChange, HeldQueries, writeHeld, type HeldWriteInput, type QueryChange } from "./held-queries";
 
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */

@@ -9,6 +9,8 @@ export type { DataGridApi, DataGridMeta, DataGridOptions, GridColumnMeta, GridMe
 export type { CellUpdate, ColumnSummaryType, GridCellVariant, RowHeight } from "./data-grid/model/grid-types";
 export { ROW_HEIGHTS } from "./data-grid/model/grid-types";
 export { DataGrid } from "./data-grid/DataGrid";
+// The grid's own check box, for hosts that draw their selection cell (rows that cannot be selected).
+export { GridCheckbox } from "./data-grid/cells/GridCheckbox";
 export type { DataGridProps } from "./data-grid/DataGrid";
 export { DataGridViewMenu } from "./data-grid/view/DataGridViewMenu";
 export { DataGridKeyboardShortcuts } from "./data-grid/view/KeyboardShortcuts";

@@ -15,6 +15,7 @@ import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 import { writeTemplateSeed } from "./seed-templates.js";
 import { RECURRENCE_DEMO, writeRecurrenceSeed } from "./seed-recurrence.js";
+import { writeMyTasksSeed } from "./seed-my-tasks.js";
 import { writeCommentsSeed } from "./seed-comments.js";
 import { writeTrashSeed } from "./seed-trash.js";
 import { CONNECTIONS_DEMO, writeConnectionsSeed } from "./seed-connections.js";
@@ -469,6 +470,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeDescriptionSeed(db, userIds.owner);
   writeTemplateSeed(db, at(-20), enterpriseId, userIds);
   writeRecurrenceSeed(db, now, enterpriseId, userIds, DEMO.environments.product.uuid);
+  writeMyTasksSeed(db, now, enterpriseId, userIds, DEMO.environments.marketing.uuid);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];

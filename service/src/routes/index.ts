@@ -48,6 +48,7 @@ import { searchRoutes } from "./search.js";
 import { syncRoutes } from "./sync.js";
 import { templateRoutes } from "./templates.js";
 import { cardFilterRoutes } from "./card-filters.js";
+import { myTaskRoutes } from "./my-tasks.js";
 import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
 import { releaseRoutes } from "./releases.js";
@@ -116,6 +117,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(searchRoutes);
   await app.register(templateRoutes);
   await app.register(cardFilterRoutes);
+  await app.register(myTaskRoutes);
   await app.register(cardModelRoutes);
   await app.register(recurrenceRoutes);
   await app.register(uploadRoutes);

@@ -13,6 +13,9 @@ import { useWhatsAppNumbers } from "../api/wp-queries";
 import { formatPhone } from "../phone/format-phone";
 import { toNumberViews, type WpEnvironmentRef, type WpNumberView } from "./number-views";
 import { WpAutomationsTab } from "../automations/WpAutomationsTab";
+import { WpLeadsTab } from "../leads/WpLeadsTab";
+import { WpReportsTab } from "../reports/WpReportsTab";
+import { WpTemplatesTab } from "../templates/WpTemplatesTab";
 import { WpNumberSettings } from "./WpNumberSettings";
 import { WpQrConnectDialog } from "./WpQrConnectDialog";
 import { WpRegisterNumber } from "./WpRegisterNumber";
@@ -20,7 +23,10 @@ import { WpRegisterNumber } from "./WpRegisterNumber";
 type View = { kind: "list" } | { kind: "register" } | { kind: "manage"; id: string };
 const TABS = [
   ["numbers", "wpp_tab_profile", "Perfil"],
+  ["templates", "wpp_tab_templates", "Mensagens padrões"],
   ["automations", "wpp_tab_automations", "Automações"],
+  ["contacts", "wpp_tab_contacts", "Contatos"],
+  ["reports", "wpp_tab_reports", "Relatórios"],
 ] as const;
 type Tab = (typeof TABS)[number][0];
 
@@ -132,7 +138,10 @@ export default function WhatsAppPage() {
             <WpNumberSettings account={managed} onReconnect={() => setQr({ id: managed.id, reconnect: true })} onDelete={() => setView({ kind: "list" })} />
           </section>
         )}
+        {shown === "templates" && <WpTemplatesTab numberId={managed.id} />}
         {shown === "automations" && <WpAutomationsTab numberId={managed.id} environmentId={managed.environment?.id ?? null} />}
+        {shown === "contacts" && <WpLeadsTab numberId={managed.id} environmentId={managed.environment?.id ?? null} environmentUuid={managed.environment?.uuid ?? null} />}
+        {shown === "reports" && <WpReportsTab numberId={managed.id} environmentUuid={managed.environment?.uuid ?? null} />}
       </>
     );
   } else {

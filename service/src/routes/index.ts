@@ -1,3 +1,4 @@
+import { inboundWebhookRoutes } from "./inbound-webhooks.js";
 import type { FastifyPluginAsync } from "fastify";
 import { accountRecoveryRoutes } from "./account-recovery.js";
 import { adminAuthRoutes } from "./admin-auth.js";
@@ -127,6 +128,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(whatsappNumberRoutes);
   await app.register(whatsappTemplateRoutes);
   await app.register(whatsappReportRoutes);
+  await app.register(inboundWebhookRoutes);
   await app.register(adminAuthRoutes);
   await app.register(adminBackOfficeRoutes);
   await app.register(releaseRoutes);

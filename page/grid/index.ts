@@ -55,6 +55,9 @@ export type { CardInputValue, InputCard, InputContent, InputFile, OptionSelect }
 export { parseInputCard } from "./fields/input-records";
 export { resolveFieldVisibility } from "./fields/field-visibility";
 export * from "./fields/input-keys";
+export { CURRENCY_SYMBOLS, countryForLocale, currencyForCountry } from "./fields/currency";
+export { countriesOfCurrency, currencyCountries, type CurrencyCountry } from "./fields/money/currency-countries";
+export const FlagImage = lazyPart(() => import("./fields/money/FlagImage"), "FlagImage");
 export type { CurrencyInputProps } from "./fields/money/CurrencyInput";
 export const CurrencyInput = lazyPart(() => import("./fields/money/CurrencyInput"), "CurrencyInput");
 export type { AddFieldsProps } from "./fields/manage/AddFields";

@@ -6,6 +6,8 @@ import { loadTrashPage } from "./trash/trash-preload";
 // drawn once its module is in, without a suspense fallback whose reveal React would hold back
 const trashPage = statePage(loadTrashPage);
 const formsPage = lazyPage(() => import("./FormsPage"));
+const importsPage = lazyPage(() => import("./imports/ImportsPage"));
+const exportsPage = lazyPage(() => import("./exports/ExportsPage"));
 
 export const formRoutes: FeatureRoutes = {
   public: () => <Route path="/form/success" element={pendingPage("FormSuccessPage")} />,
@@ -18,8 +20,8 @@ export const formRoutes: FeatureRoutes = {
   "settings-tabs": () => (
     <>
       <Route path="forms" element={formsPage} />
-      <Route path="imports" element={pendingPage("importsPage")} />
-      <Route path="exports" element={pendingPage("ExportsPage")} />
+      <Route path="imports" element={importsPage} />
+      <Route path="exports" element={exportsPage} />
     </>
   ),
 };

@@ -3,7 +3,7 @@
 // environment on screen. Its choices last as long as the company frame.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { FileSpreadsheet, Sheet, TableProperties } from "lucide-react";
-import { useContext, useEffect, useState } from "react";
+import { useContext, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useSearchParams } from "react-router";
 import { useOptionalEnterpriseContext } from "../../companies";
@@ -33,7 +33,7 @@ const TYPE_TEXTS: Record<ExportType, [key: string, title: string, descriptionKey
   complete: ["export_type_complete", "Exportação completa", "export_type_complete_desc", "Incluindo itens e sub-itens do ambiente."],
 };
 
-function Tile({ chosen, onChoose, children }: { chosen: boolean; onChoose: () => void; children: React.ReactNode }) {
+function Tile({ chosen, onChoose, children }: { chosen: boolean; onChoose: () => void; children: ReactNode }) {
   return (
     <button
       type="button"
@@ -61,9 +61,11 @@ export function AdvancedExportDialog() {
   const creating = useCreateExport(enterprise?.id);
 
   // the tab's environment, whenever it changes, is the picker's first choice
-  useEffect(() => {
-    if (current?.uuid) setSelected(current.uuid);
-  }, [current?.uuid]);
+  const [followed, setFollowed] = useState<string | null>(null);
+  if (current?.uuid && current.uuid !== followed) {
+    setFollowed(current.uuid);
+    setSelected(current.uuid);
+  }
 
   const open = activeDialog === EXPORT_DIALOG || activeDialog === EXPORT_DIALOG_ADVANCED;
   if (!open) return null;

@@ -15,6 +15,7 @@ import { jobById, updateJob } from "../models/spreadsheet-jobs.js";
 import { newObjectPath } from "../storage/index.js";
 import { fractionDigits } from "./cell-values.js";
 import { announceJob } from "./job-events.js";
+import { jobGateOf } from "./job-gate.js";
 
 export const EXPORT_TYPES = ["visible", "all_content", "basic", "basic_custom", "complete"] as const;
 export type ExportType = (typeof EXPORT_TYPES)[number];
@@ -131,6 +132,7 @@ export async function runExport(app: FastifyInstance, jobId: number): Promise<vo
     announceJob(app, jobById(db, jobId)!);
   };
   try {
+    await jobGateOf(app.services).pass();
     progress({ status: "processing" });
     const env = environmentById(db, job.environment_id ?? 0);
     if (!env || env.deleted_at) throw new Error("environment gone");

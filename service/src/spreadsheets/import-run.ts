@@ -20,6 +20,7 @@ import { csvShapeOf } from "./preview.js";
 import { fitRow, recordParser } from "./csv-read.js";
 import { foldHeader, NEW_FIELD_TYPES, type NewFieldKey, type StandardField } from "./mapping.js";
 import { announceJob } from "./job-events.js";
+import { jobGateOf } from "./job-gate.js";
 
 /** Rows written per transaction, and how often progress is announced. */
 export const BATCH_ROWS = 500;
@@ -54,7 +55,9 @@ export async function runImport(app: FastifyInstance, jobId: number): Promise<vo
     updateJob(db, jobId, change, stamp());
     announceJob(app, jobById(db, jobId)!);
   };
+  const gate = jobGateOf(app.services);
   try {
+    await gate.pass();
     const path = job.upload_path!;
     const shape = await csvShapeOf(storage.objects, path);
     const counter = storage.objects.readObject(path).pipe(recordParser(shape, plan.skip_rows));
@@ -119,7 +122,7 @@ export async function runImport(app: FastifyInstance, jobId: number): Promise<vo
       batch.push(fitRow(record, width));
       if (batch.length === BATCH_ROWS) {
         flush();
-        await nextTurn();
+        await (processed === BATCH_ROWS ? gate.pass() : nextTurn());
       }
     }
     if (batch.length > 0) flush();

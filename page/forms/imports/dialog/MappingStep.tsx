@@ -50,7 +50,7 @@ export interface MappingStepProps {
 
 export function MappingStep({ preview, state, onStateChange, moneyCountries, onMoneyCountry, language }: MappingStepProps) {
   const { t } = useTranslation();
-  const options = preview?.mapping_options ?? [];
+  const options = useMemo(() => preview?.mapping_options ?? [], [preview]);
   const { skip, groups } = useMemo(() => optionGroups(options), [options]);
   const held = heldStandardKeys(state, options);
   const headers = preview?.csv_columns ?? [];

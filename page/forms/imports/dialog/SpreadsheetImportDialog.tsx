@@ -2,7 +2,7 @@
 // picks where it goes and maps its columns, and the dialog starts the job and
 // closes. The job's progress is followed by the job list and listener.
 import { X } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useAuth } from "../../../auth";
 import { useEnterpriseContext } from "../../../companies";
@@ -73,9 +73,11 @@ export function SpreadsheetImportDialog({ file, open, onClose }: SpreadsheetImpo
   const current = preview.data;
 
   // every answer (a new one, or a cached one for a key used before) maps the columns again
-  useEffect(() => {
+  const [mappedFrom, setMappedFrom] = useState(current);
+  if (current !== mappedFrom) {
+    setMappedFrom(current);
     if (current) setMapping(initialMapping(current));
-  }, [current]);
+  }
 
   const toggleSkip = () => {
     setSkipFirstRow((skip) => !skip);

@@ -1,7 +1,7 @@
 // The preview of the dialog's file and the import call.
-import { useMutation, useQuery } from "@tanstack/react-query";
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { spreadsheetApi } from "../../spreadsheets/spreadsheet-api";
-import { spreadsheetPreviewKey } from "../../spreadsheets/spreadsheet-keys";
+import { spreadsheetJobKeys, spreadsheetPreviewKey } from "../../spreadsheets/spreadsheet-keys";
 import type { SpreadsheetImportRequest } from "../../spreadsheets/import-request";
 
 const FRESH_MS = 5 * 60_000;
@@ -21,6 +21,11 @@ export function useSpreadsheetPreview(file: File | null, environmentUuid: string
   });
 }
 
+/** The import call; the job list is read again at once, so the new job shows while it waits. */
 export function useSpreadsheetImport() {
-  return useMutation({ mutationFn: (request: SpreadsheetImportRequest) => spreadsheetApi.import(request) });
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (request: SpreadsheetImportRequest) => spreadsheetApi.import(request),
+    onSuccess: () => client.invalidateQueries({ queryKey: spreadsheetJobKeys.all }),
+  });
 }

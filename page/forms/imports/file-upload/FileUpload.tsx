@@ -69,8 +69,11 @@ export function FileUpload({
   const [flagged, setFlagged] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(timer.current), []);
+  // the list as last changed here, so two batches in one turn both count
   const latest = useRef(files);
-  latest.current = files;
+  useEffect(() => {
+    latest.current = files;
+  }, [files]);
 
   const setFiles = useCallback(
     (next: File[]) => {
@@ -109,10 +112,10 @@ export function FileUpload({
     [setFiles],
   );
 
-  const picker = useNativeFilePicker(accept ?? "", addFiles, { multiple });
+  const { inputRef, trigger, onInputChange } = useNativeFilePicker(accept ?? "", addFiles, { multiple });
   const context = useMemo<FileUploadContextValue>(
-    () => ({ files, addFiles, removeFile, trigger: () => !disabled && picker.trigger(), dragOver, setDragOver, invalid: invalid || flagged, disabled }),
-    [files, addFiles, removeFile, picker, dragOver, invalid, flagged, disabled],
+    () => ({ files, addFiles, removeFile, trigger: () => !disabled && trigger(), dragOver, setDragOver, invalid: invalid || flagged, disabled }),
+    [files, addFiles, removeFile, trigger, dragOver, invalid, flagged, disabled],
   );
 
   return (
@@ -120,7 +123,7 @@ export function FileUpload({
       <div data-slot="file-upload" data-disabled={disabled || undefined} className={cn("flex flex-col gap-3", className)} {...props}>
         {children}
         <input
-          ref={picker.inputRef}
+          ref={inputRef}
           type="file"
           tabIndex={-1}
           aria-hidden="true"
@@ -129,7 +132,7 @@ export function FileUpload({
           multiple={multiple}
           required={required && files.length === 0}
           disabled={disabled}
-          onChange={picker.onInputChange}
+          onChange={onInputChange}
         />
       </div>
     </FileUploadContext.Provider>
@@ -227,13 +230,8 @@ export function FileUploadItem({ file, className, children, ...props }: Componen
 export function FileUploadItemPreview({ className }: { className?: string }) {
   const { file } = useItem("FileUploadItemPreview");
   const image = file.type.startsWith("image/");
-  const [url, setUrl] = useState<string | null>(null);
-  useEffect(() => {
-    if (!image || typeof URL.createObjectURL !== "function") return;
-    const address = URL.createObjectURL(file);
-    setUrl(address);
-    return () => URL.revokeObjectURL(address);
-  }, [file, image]);
+  const url = useMemo(() => (image && typeof URL.createObjectURL === "function" ? URL.createObjectURL(file) : null), [file, image]);
+  useEffect(() => () => void (url && URL.revokeObjectURL(url)), [url]);
   const sheet = /\.(csv|xlsx?|ods)$/i.test(file.name) || file.type === "text/csv";
   const Icon = sheet ? FileSpreadsheet : FileText;
   return (

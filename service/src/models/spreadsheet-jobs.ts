@@ -143,7 +143,45 @@ export function failUnfinishedJobs(db: Db, message: string, stamp: string): numb
 
 // ---- rows of an import -------------------------------------------------------------------------
 
-/** The e-mail and phone of an imported card, which the card insert leaves blank. */
-export function setCardContact(db: Db, cardId: number, email: string, phone: string): void {
-  db.prepare("UPDATE cards SET email = ?, phone = ? WHERE id = ?").run(email.slice(0, 255), phone.slice(0, 50), cardId);
+export interface ImportedCard {
+  uuid: string;
+  enterprise_id: number;
+  user_id: number;
+  title: string;
+  description: string;
+  priority: string | null;
+  due_date: string | null;
+  date: string | null;
+  email: string;
+  phone: string;
+  sort: number;
+  stamp: string;
+}
+
+export interface ImportedValue {
+  content: string;
+  option_select_id: number | null;
+  currency_code: string | null;
+  country_code: string | null;
+}
+
+/**
+ * The writes of an import's rows over statements prepared once per job: a
+ * new card, its link into its column, and its field values.
+ */
+export function importRowWriter(db: Db) {
+  const card = db.prepare(
+    `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, priority, due_date, date, email, phone, sort, status_changed_at, created_at, updated_at)
+     VALUES (@uuid, @enterprise_id, @user_id, @title, @description, @priority, @due_date, @date, @email, @phone, @sort, @stamp, @stamp, @stamp)`,
+  );
+  const pivot = db.prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card, default_environment) VALUES (?, ?, ?, ?, 1)");
+  const value = db.prepare(
+    `INSERT INTO content_inputs (card_id, input_card_id, content, option_select_id, currency_code, country_code, created_at, updated_at)
+     VALUES (@card_id, @input_card_id, @content, @option_select_id, @currency_code, @country_code, @stamp, @stamp)`,
+  );
+  return {
+    card: (row: ImportedCard): number => Number(card.run(row).lastInsertRowid),
+    pivot: (cardId: number, pipelineId: number, environmentId: number, sort: number): number => Number(pivot.run(cardId, pipelineId, environmentId, sort).lastInsertRowid),
+    value: (cardId: number, inputId: number, v: ImportedValue, stamp: string): void => void value.run({ ...v, card_id: cardId, input_card_id: inputId, stamp }),
+  };
 }

@@ -43,13 +43,20 @@ export function readNumber(text: string): number | null {
   return negative ? -value : value;
 }
 
-/** The minor digits of a currency (2 for a code the platform does not know). */
+const DIGITS = new Map<string, number>();
+
+/** The minor digits of a currency (2 for a code the platform does not know); asked of the platform once per code. */
 export function fractionDigits(code: string): number {
-  try {
-    return new Intl.NumberFormat("en", { style: "currency", currency: code }).resolvedOptions().maximumFractionDigits ?? 2;
-  } catch {
-    return 2;
+  let digits = DIGITS.get(code);
+  if (digits === undefined) {
+    try {
+      digits = new Intl.NumberFormat("en", { style: "currency", currency: code }).resolvedOptions().maximumFractionDigits ?? 2;
+    } catch {
+      digits = 2;
+    }
+    DIGITS.set(code, digits);
   }
+  return digits;
 }
 
 /** Money as integer minor units in text ("R$ 10,00" in BRL is "1000"); null without an amount. */

@@ -8,11 +8,11 @@ import { finished } from "node:stream/promises";
 import { setImmediate as nextTurn } from "node:timers/promises";
 import type { FastifyInstance } from "fastify";
 import { environmentById, pipelinesOf, toWireEnvironment } from "../models/boards.js";
-import { insertCard, insertPivot } from "../models/card-writes.js";
-import { inputById, inputsOfEnvironments, insertInput, insertOption, optionsOf, putContent, type ContentValue } from "../models/custom-fields.js";
+import { inputById, inputsOfEnvironments, insertInput, insertOption, optionsOf } from "../models/custom-fields.js";
 import { insertOwnedEnvironment } from "../models/environment-operations.js";
 import { insertPagePipeline, nextPipelineSort } from "../models/pipelines.js";
-import { jobById, setCardContact, updateJob, type SpreadsheetJobRow } from "../models/spreadsheet-jobs.js";
+import { importRowWriter, jobById, updateJob, type ImportedValue, type SpreadsheetJobRow } from "../models/spreadsheet-jobs.js";
+import { changeRecorder } from "../models/changes.js";
 import { formatDate } from "../dates.js";
 import { announceEnvironment } from "../routes/environment-events.js";
 import { readDay, readMinorUnits, readNumber, readPriority } from "./cell-values.js";
@@ -68,14 +68,17 @@ export async function runImport(app: FastifyInstance, jobId: number): Promise<vo
     progress({ status: "processing", processed_rows: 0, total_rows: total, environment_id: environmentId });
 
     const columns = columnFinder(app, job, environmentId);
-    const fields = fieldWriters(app, job, environmentId, plan);
+    const fields = fieldWriters(app, job, environmentId, plan, importRowWriter(db).value);
     const standard = plan.columns.filter((c): c is Extract<PlannedColumn, { kind: "standard" }> => c.kind === "standard");
     const sorts = new Map<number, number>();
     let width = 0;
     let batch: string[][] = [];
     let processed = 0;
+    const rows = importRowWriter(db);
+    const log = changeRecorder(db);
     const flush = () => {
-      const at = stamp();
+      const now = clock.now();
+      const at = formatDate(now);
       db.transaction(() => {
         for (const row of batch) {
           const cell = (index: number) => (row[index] ?? "").trim();
@@ -84,29 +87,27 @@ export async function runImport(app: FastifyInstance, jobId: number): Promise<vo
           const sort = sorts.get(pipelineId) ?? 0;
           sorts.set(pipelineId, sort + 1);
           const day = readDay(values.get("due_date") ?? "");
-          const cardId = insertCard(db, {
+          const cardId = rows.card({
             uuid: randomUUID(),
-            enterpriseId: job.enterprise_id,
-            userId: job.user_id,
+            enterprise_id: job.enterprise_id,
+            user_id: job.user_id,
             title: (values.get("title") || "Sem título").slice(0, 255),
             description: values.get("description") ?? "",
-            annotation: null,
             priority: readPriority(values.get("priority") ?? ""),
-            dueDate: day ? `${day} 00:00:00` : null,
+            due_date: day ? `${day} 00:00:00` : null,
             date: day,
-            parentCardId: null,
-            checklist: 0,
+            email: (values.get("email") ?? "").slice(0, 255),
+            phone: (values.get("phone") ?? "").slice(0, 50),
             sort,
             stamp: at,
           });
-          if (values.has("email") || values.has("phone")) setCardContact(db, cardId, values.get("email") ?? "", values.get("phone") ?? "");
-          const pivotId = insertPivot(db, { cardId, pipelineId, environmentId, sort, home: true });
+          const pivotId = rows.pivot(cardId, pipelineId, environmentId, sort);
           for (const field of fields) {
             const text = cell(field.index);
             if (text !== "") field.write(cardId, text, at);
           }
-          app.services.recordChange("cards", cardId, "create", { id: cardId, changed_by: job.user_id, fields: [] }, { enterpriseId: job.enterprise_id });
-          app.services.recordChange("card_pivots", pivotId, "create", { id: pivotId }, { enterpriseId: job.enterprise_id, environmentId });
+          log(now, "cards", cardId, "create", { id: cardId, changed_by: job.user_id, fields: [] }, { enterpriseId: job.enterprise_id });
+          log(now, "card_pivots", pivotId, "create", { id: pivotId }, { enterpriseId: job.enterprise_id, environmentId });
         }
       })();
       processed += batch.length;
@@ -164,7 +165,15 @@ function columnFinder(app: FastifyInstance, job: SpreadsheetJobRow, environmentI
   const { db } = app.services;
   const byName = new Map(pipelinesOf(db, environmentId).map((p) => [foldHeader(p.name), p.id]));
   let next = nextPipelineSort(db, environmentId);
+  const seen = new Map<string, number>();
   return (value: string, at: string): number => {
+    const known = seen.get(value);
+    if (known !== undefined) return known;
+    const id = find(value, at);
+    seen.set(value, id);
+    return id;
+  };
+  function find(value: string, at: string): number {
     const name = value === "" ? DEFAULT_COLUMN : value.slice(0, 100);
     const key = value === "" && byName.size > 0 ? [...byName.keys()][0]! : foldHeader(name);
     const known = byName.get(key);
@@ -174,11 +183,13 @@ function columnFinder(app: FastifyInstance, job: SpreadsheetJobRow, environmentI
     byName.set(key, id);
     app.services.recordChange("pipelines", id, "create", { id }, { enterpriseId: job.enterprise_id, environmentId });
     return id;
-  };
+  }
 }
 
 /** Writers of the custom-field columns; the new fields are made here, before any card. */
-function fieldWriters(app: FastifyInstance, job: SpreadsheetJobRow, environmentId: number, plan: ImportPlan): FieldWriter[] {
+type ValueWrite = ReturnType<typeof importRowWriter>["value"];
+
+function fieldWriters(app: FastifyInstance, job: SpreadsheetJobRow, environmentId: number, plan: ImportPlan, put: ValueWrite): FieldWriter[] {
   const { db, clock } = app.services;
   const at = formatDate(clock.now());
   let sort = inputsOfEnvironments(db, [environmentId]).length;
@@ -202,16 +213,15 @@ function fieldWriters(app: FastifyInstance, job: SpreadsheetJobRow, environmentI
       });
     } else inputId = column.input_id;
     const input = inputById(db, inputId)!;
-    writers.push({ inputId, index: column.index, write: valueWriter(app, input.id, input.type, column) });
+    writers.push({ inputId, index: column.index, write: valueWriter(app, input.id, input.type, column, put) });
   }
   return writers;
 }
 
-function valueWriter(app: FastifyInstance, inputId: number, type: string, column: Exclude<PlannedColumn, { kind: "standard" }>) {
+function valueWriter(app: FastifyInstance, inputId: number, type: string, column: Exclude<PlannedColumn, { kind: "standard" }>, write: ValueWrite) {
   const { db } = app.services;
-  const plain: Omit<ContentValue, "content"> = { option_select_id: null, relation_card_id: null, relation_environment_id: null, currency_code: null, country_code: null };
-  const put = (cardId: number, content: string, stamp: string, extra: Partial<ContentValue> = {}) =>
-    void putContent(db, cardId, inputId, { ...plain, content, ...extra }, stamp);
+  const put = (cardId: number, content: string, stamp: string, extra: Partial<ImportedValue> = {}) =>
+    write(cardId, inputId, { content, option_select_id: null, currency_code: null, country_code: null, ...extra }, stamp);
   switch (type) {
     case "number":
       return (cardId: number, text: string, stamp: string) => {

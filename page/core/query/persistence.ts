@@ -22,6 +22,8 @@ export const UNPERSISTED_KEY_WORDS = [
   "pipeline-cards",
   "pipelines-cards",
   "environment-board",
+  // a form's stage carries its captcha settings: kept in memory only
+  "form-stage",
 ] as const;
 
 /** First elements of keys whose data stays in memory only: the staff back office, and file previews (their upload tokens expire). */

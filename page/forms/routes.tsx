@@ -1,5 +1,5 @@
 import { Route } from "react-router";
-import { lazyPage, pendingPage, statePage } from "../core/routes/lazy-page";
+import { lazyPage, statePage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { loadTrashPage } from "./trash/trash-preload";
 
@@ -8,6 +8,8 @@ const trashPage = statePage(loadTrashPage);
 const formsPage = lazyPage(() => import("./FormsPage"));
 const successPage = lazyPage(() => import("./success/FormSuccessPage"));
 const automationPage = lazyPage(() => import("./automation/AutomationPage"));
+const importsPage = lazyPage(() => import("./imports/ImportsPage"));
+const exportsPage = lazyPage(() => import("./exports/ExportsPage"));
 
 export const formRoutes: FeatureRoutes = {
   public: () => <Route path="/form/success" element={successPage} />,
@@ -20,8 +22,8 @@ export const formRoutes: FeatureRoutes = {
   "settings-tabs": () => (
     <>
       <Route path="forms" element={formsPage} />
-      <Route path="imports" element={pendingPage("importsPage")} />
-      <Route path="exports" element={pendingPage("ExportsPage")} />
+      <Route path="imports" element={importsPage} />
+      <Route path="exports" element={exportsPage} />
     </>
   ),
 };

@@ -57,6 +57,11 @@ export type { CardInputValue, InputCard, InputContent, InputFile, OptionSelect }
 export { parseInputCard } from "./fields/input-records";
 export { resolveFieldVisibility } from "./fields/field-visibility";
 export * from "./fields/input-keys";
+export { CURRENCY_SYMBOLS, countryForLocale, currencyForCountry } from "./fields/currency";
+export { accepts as acceptsFile, formatFileSize } from "./data-grid/cells/file-checks";
+export { InputTypeIcon } from "./fields/InputTypeIcon";
+export { countriesOfCurrency, currencyCountries, type CurrencyCountry } from "./fields/money/currency-countries";
+export const FlagImage = lazyPart(() => import("./fields/money/FlagImage"), "FlagImage");
 export type { CurrencyInputProps } from "./fields/money/CurrencyInput";
 export const CurrencyInput = lazyPart(() => import("./fields/money/CurrencyInput"), "CurrencyInput");
 export type { AddFieldsProps } from "./fields/manage/AddFields";

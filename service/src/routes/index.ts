@@ -53,6 +53,7 @@ import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
 import { releaseRoutes } from "./releases.js";
 import { testModeRoutes } from "./test-mode/index.js";
+import { spreadsheetRoutes } from "./spreadsheets.js";
 import { trashRoutes } from "./trash.js";
 import { RouteDelays } from "./test-mode/route-delays.js";
 import { uploadRoutes } from "./uploads.js";
@@ -80,6 +81,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(enterpriseRoutes);
   await app.register(enterpriseConnectionRoutes);
   await app.register(formRoutes);
+  await app.register(spreadsheetRoutes);
   await app.register(companyFrameRoutes);
   await app.register(companyManagementRoutes);
   await app.register(accountRoutes);

@@ -3,7 +3,7 @@
 // over a reload, a typed new row that becomes a card, and a two-word search.
 import { expect, test, type Page } from "@playwright/test";
 import { call, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
-import { cellOf, loadWholeList, openList, rowTitled, rowTitles, section } from "./list-kit";
+import { cellOf, loadWholeList, openList, rowTitled, rowTitles, scrollListToStart, section } from "./list-kit";
 import { plainDueDay } from "../support/due-day.js";
 
 let session: Session;
@@ -59,6 +59,7 @@ test("title, priority, due date and people edited inline stay after a reload", a
   await expect(page.getByText("Prioridade atualizada com sucesso!")).toBeVisible();
 
   // due date: a day of the month shown that the row writes as a date, not "Amanhã"
+  await scrollListToStart(page);
   await cellOf(edited, "dueDate").getByRole("button", { name: "Prazo de entrega" }).click();
   const dueDay = plainDueDay();
   const picker = page.locator("[data-radix-popper-content-wrapper]").last();
@@ -93,7 +94,7 @@ test("a typed new row becomes a card of its column", async ({ page }, info) => {
   await openList(page, environment.uuid);
   await loadWholeList(page);
   const target = section(page, last.name);
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   const input = target.locator('[data-slot="list-new-row-title"]');
   await input.fill("Linha digitada na lista");
   await input.press("Enter");
@@ -106,10 +107,10 @@ test("a typed new row becomes a card of its column", async ({ page }, info) => {
   await page.screenshot({ path: info.outputPath("list-new-row.png") });
 
   // an empty new row goes without a request, and Escape removes one
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   await target.locator('[data-slot="list-new-row-title"]').press("Enter");
   await expect(target.locator('[data-slot="list-new-row-title"]')).toHaveCount(0);
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   await target.locator('[data-slot="list-new-row-title"]').fill("Descartada");
   await target.locator('[data-slot="list-new-row-title"]').press("Escape");
   await expect(target.locator('[data-slot="list-new-row-title"]')).toHaveCount(0);
@@ -124,7 +125,7 @@ test("a title edited while its row is still being created is saved once the card
   const target = section(page, last.name);
   // the service answers the creation only after the edit was made
   await call("POST", "/api/__test/route-delays", undefined, { method: "POST", path: "/api/card", ms: 4000 });
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   await target.locator('[data-slot="list-new-row-title"]').fill("Criada devagar");
   await target.locator('[data-slot="list-new-row-title"]').press("Enter");
   const row = rowTitled(target, "Criada devagar");

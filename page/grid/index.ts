@@ -59,6 +59,11 @@ export type { CurrencyInputProps } from "./fields/money/CurrencyInput";
 export const CurrencyInput = lazyPart(() => import("./fields/money/CurrencyInput"), "CurrencyInput");
 export type { AddFieldsProps } from "./fields/manage/AddFields";
 export const AddFields = lazyPart(() => import("./fields/manage/AddFields"), "AddFields");
+export type { InlineFieldCellProps } from "./fields/inline/InlineFieldCell";
+export const InlineFieldCell = lazyPart(() => import("./fields/inline/InlineFieldCell"), "InlineFieldCell");
+export { valueInInputs } from "./fields/inline/inline-value";
+export { displayValue, valueColor } from "./fields/input-values";
+export { InputTypeIcon } from "./fields/InputTypeIcon";
 export const CustomFieldsSettings = lazyPart(() => import("./fields/manage/CustomFieldsSettings"), "CustomFieldsSettings");
 
 export const gridFeature: Feature = {

@@ -177,7 +177,9 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const [columnOrder, setColumnOrder] = useState<ColumnOrderState>([]);
   // the selection column stays at the left edge, before whatever else is pinned there
   const [columnPinning, setColumnPinning] = useState(() => ({
-    left: [...(options.enableRowSelection ? [SELECT_COLUMN_ID] : []), ...(options.initialState?.columnPinning?.left ?? []).filter((id) => id !== SELECT_COLUMN_ID)],
+    left: options.enableRowSelection
+      ? [SELECT_COLUMN_ID, ...(options.initialState?.columnPinning?.left ?? []).filter((id) => id !== SELECT_COLUMN_ID)]
+      : (options.initialState?.columnPinning?.left ?? []),
     right: options.initialState?.columnPinning?.right ?? [],
   }));
   const [columnVisibility, setColumnVisibility] = useState<Record<string, boolean>>(options.initialState?.columnVisibility ?? {});

@@ -5,7 +5,7 @@
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { call, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
 import { serviceValues } from "../fields/fields-kit";
-import { cellOf, openList, rowTitled, rows, scrollListToStart, section } from "./list-kit";
+import { cellOf, openList, rowTitled, rows, section, showColumn } from "./list-kit";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
@@ -54,6 +54,7 @@ test("custom-field cells save a text and a select option by its id, and empty to
   const row = rowTitled(section(page, columns[0]!.name), target.title);
   await expect(section(page, columns[0]!.name).locator('[data-slot="grid-header"]')).toContainText("Cliente");
 
+  await showColumn(section(page, columns[0]!.name), `input_${client.id}`);
   const text = cellOf(row, `input_${client.id}`);
   await text.hover();
   await text.getByRole("textbox").fill("Fornecedor do sul");
@@ -62,6 +63,7 @@ test("custom-field cells save a text and a select option by its id, and empty to
   const valueOf = async (fieldId: number) => ((await serviceValues(session, target.card_id)).content as { input_card_id: number; content: string; option_select_id: number | null }[]).find((c) => c.input_card_id === fieldId);
   await expect.poll(async () => (await valueOf(client.id))?.content).toBe("Fornecedor do sul");
 
+  await showColumn(section(page, columns[0]!.name), `input_${phase.id}`);
   const select = cellOf(row, `input_${phase.id}`);
   await select.hover();
   await select.getByRole("button", { name: "Fase" }).click();
@@ -73,11 +75,11 @@ test("custom-field cells save a text and a select option by its id, and empty to
   await page.screenshot({ path: info.outputPath("list-field-cells.png") });
 
   // emptied text is written as "null"
+  await showColumn(section(page, columns[0]!.name), `input_${client.id}`);
   await text.hover();
   await text.getByRole("textbox").fill("");
   await text.getByRole("textbox").blur();
   await expect.poll(async () => (await valueOf(client.id))?.content).toBe("null");
-  await scrollListToStart(page);
 });
 
 test("a column summary chosen in a table's footer is still there after a reload", async ({ page }) => {

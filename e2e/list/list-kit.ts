@@ -37,3 +37,6 @@ export async function loadWholeList(page: Page) {
 
 /** Scrolls the list's area sideways to its start: the pinned title column covers what passes under it. */
 export const scrollListToStart = (page: Page) => page.locator('[data-slot="list-area"]').evaluate((el) => el.scrollTo({ left: 0 }));
+
+/** Scrolls a table's column into view: the grid draws only the columns in view sideways, its header all of them. */
+export const showColumn = (table: Locator, column: string) => table.locator(`[data-slot="grid-header-cell"][data-column-id="${column}"]`).scrollIntoViewIfNeeded();

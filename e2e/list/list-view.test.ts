@@ -3,7 +3,7 @@
 // over a reload, a typed new row that becomes a card, and a two-word search.
 import { expect, test, type Page } from "@playwright/test";
 import { call, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
-import { cellOf, loadWholeList, openList, rowTitled, rowTitles, scrollListToStart, section } from "./list-kit";
+import { cellOf, loadWholeList, openList, rowTitled, rowTitles, scrollListToStart, section, showColumn } from "./list-kit";
 import { plainDueDay } from "../support/due-day.js";
 
 let session: Session;
@@ -54,6 +54,7 @@ test("title, priority, due date and people edited inline stay after a reload", a
   const edited = rowTitled(backlog, "Revisar textos da tela de entrada");
 
   // priority
+  await showColumn(backlog, "priority");
   await cellOf(edited, "priority").getByRole("button", { name: "Prioridade", exact: true }).click();
   await page.getByRole("option", { name: "Urgente" }).click();
   await expect(page.getByText("Prioridade atualizada com sucesso!")).toBeVisible();
@@ -68,6 +69,7 @@ test("title, priority, due date and people edited inline stay after a reload", a
   await expect(page.getByText("Data atualizada com sucesso!")).toBeVisible();
 
   // people
+  await showColumn(backlog, "responsable");
   await cellOf(edited, "responsable").locator('[data-slot="card-responsibles"]').click();
   await page.locator('[data-slot="responsible-picker"]').getByRole("option", { name: /Mariana Membro/ }).click();
   await expect(page.getByText("Responsável alocado a tarefa com sucesso!")).toBeVisible();

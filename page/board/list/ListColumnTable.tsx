@@ -340,6 +340,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
           grid={grid}
           className="w-fit min-w-full"
           headerStickyTopOffset={SECTION_HEADER_PX}
+          stretchColumns
           statusRow={loadingRows ? <RowsLoading /> : undefined}
         />
       </ListTableContext.Provider>

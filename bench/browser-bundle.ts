@@ -21,7 +21,7 @@ export async function bundleForChromium(root: string, entry: string, plugins: Pl
     define: { "process.env.NODE_ENV": JSON.stringify("production") },
     build: {
       write: false,
-      minify: process.env.BENCH_NO_MINIFY ? false : true,
+      minify: true,
       cssCodeSplit: false,
       lib: { entry, formats: ["iife"], name: "VornBench", fileName: () => "bench.js" },
     },

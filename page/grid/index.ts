@@ -11,6 +11,9 @@ export { ROW_HEIGHTS } from "./data-grid/model/grid-types";
 export { DataGrid } from "./data-grid/DataGrid";
 export type { DataGridProps } from "./data-grid/DataGrid";
 export { DataGridViewMenu } from "./data-grid/view/DataGridViewMenu";
+export { DataGridSortMenu } from "./data-grid/view/DataGridSortMenu";
+export { Sortable, SortableContent, SortableItem, SortableItemHandle, SortableOverlay } from "./data-grid/view/Sortable";
+export type { SortableProps } from "./data-grid/view/Sortable";
 export { DataGridKeyboardShortcuts } from "./data-grid/view/KeyboardShortcuts";
 
 export {

@@ -26,7 +26,7 @@ const boundaryElements = [
 ];
 
 // Features whose subfolders import each other in one direction only.
-export const ONE_WAY_FEATURES = ["environments", "companies"];
+export const ONE_WAY_FEATURES = ["environments", "companies", "chat", "cards"];
 
 const throughIndex = { to: { element: { type: "feature", fileInternalPath: "index.{ts,tsx}" } } };
 

@@ -22,8 +22,8 @@ const CARDS = Number(process.env.VORN_BENCH_TRASH ?? 5000);
 const call = standInCall;
 
 const ROW = '[data-slot="trash-list"] [role="row"][data-row-id]';
-const SCROLLER = '[data-slot="data-grid-scroller"]';
-const loadedRows = (page: Page) => page.locator('[data-slot="data-grid"]').getAttribute("aria-rowcount").then(Number);
+const SCROLLER = '[data-slot="trash-list"] [data-slot="grid"]';
+const loadedRows = (page: Page) => page.locator(SCROLLER).getAttribute("aria-rowcount").then(Number);
 
 /** Scrolls the grid to its end until `count` rows are loaded (or none is left). */
 async function loadRows(page: Page, count: number) {

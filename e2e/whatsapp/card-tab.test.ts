@@ -4,7 +4,7 @@
 // locked while the conversation runs.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { environmentOf, PRODUCT, serviceColumns } from "../board/board-kit.js";
-import { callAs, signInDemo, standInBase, useDemoSession, type DemoSession } from "../support/demo-session.js";
+import { callAs, callStandInOk, signInDemo, useDemoSession, type DemoSession } from "../support/demo-session.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const scope = { "X-Enterprise-Id": DEMO };
@@ -12,11 +12,7 @@ const scope = { "X-Enterprise-Id": DEMO };
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-async function control(path: string, body: unknown) {
-  const answer = await fetch(`${standInBase()}/api/__test${path}`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
-  baseExpect(answer.ok).toBe(true);
-  return (await answer.json()) as any;
-}
+const control = (path: string, body: unknown) => callStandInOk("POST", `/api/__test${path}`, { body });
 
 test.beforeEach(async () => control("/reset", {}));
 

@@ -4,7 +4,7 @@
 // "Enviar agora" on a disconnected number, and the lead actions of the list.
 import { chromium, expect as baseExpect, test, type Page } from "@playwright/test";
 import { chromiumArgs } from "../playwright.config.js";
-import { callAs, signInDemo, standInBase, storeSession, useDemoSession } from "../support/demo-session.js";
+import { callAs, callStandInOk, signInDemo, standInBase, storeSession, useDemoSession } from "../support/demo-session.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const scope = { "X-Enterprise-Id": DEMO };
@@ -12,10 +12,7 @@ const scope = { "X-Enterprise-Id": DEMO };
 test.setTimeout(120_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-async function control(path: string, body: unknown) {
-  const answer = await fetch(`${standInBase()}/api/__test${path}`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
-  baseExpect(answer.ok).toBe(true);
-}
+const control = (path: string, body: unknown) => callStandInOk("POST", `/api/__test${path}`, { body });
 
 const row = (page: Page, name: string) => page.getByRole("navigation", { name: "Conversas" }).getByRole("button", { name: new RegExp(name) });
 const thread = (page: Page) => page.getByTestId("wp-thread");

@@ -4,7 +4,7 @@
 // an environment's lead settings are saved, and a board with a number of its own
 // has the "WhatsApp" view tab.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
-import { callAs, signInDemo, standInBase, useDemoSession, type DemoSession } from "../support/demo-session.js";
+import { callAs, callStandInOk, signInDemo, useDemoSession, type DemoSession } from "../support/demo-session.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -13,10 +13,7 @@ const scope = { "X-Enterprise-Id": DEMO };
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
-async function control(path: string, body: unknown) {
-  const answer = await fetch(`${standInBase()}/api/__test${path}`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
-  baseExpect(answer.ok).toBe(true);
-}
+const control = (path: string, body: unknown) => callStandInOk("POST", `/api/__test${path}`, { body });
 
 async function contacts(session: DemoSession): Promise<any[]> {
   return (await callAs(session, "GET", "/wp/contacts?status=all", { headers: scope })).body.data;

@@ -69,7 +69,7 @@ export { CARD_TILE_FIELDS, environmentCardEventMap, isStaleCopy } from "./enviro
 export { registerCardEventHandler } from "./card-event-slots";
 export { FieldSwitch, registerCardFieldMenu, registerCardFieldRows, type CardFieldMenuProps, type CardFieldRowsProps } from "./properties/custom-field-slots";
 export { registerSubtaskFields, type SubtaskFieldCellsProps, type SubtaskFieldsProps } from "./subtasks/subtask-field-slots";
-export type { ChildRow } from "./subtasks/child-rows";
+export type { ChildRow } from "./child-rows";
 export type { CardEventHandler } from "./card-event-slots";
 
 export {
@@ -108,7 +108,7 @@ export {
   type OpenTaskOptions,
   type TabIntent,
   type TaskTab,
-} from "./details/task-details-context";
+} from "./task-context/task-details-context";
 export { rememberCardTab, readCardTab, LAST_TAB_KEY } from "./details/tab-memory";
 export { layoutStyleKeyForPath, fullPagePath, returnPathOf } from "./details/task-paths";
 export { EnterprisePreferencesProvider, useEnterprisePreferences, type EnterprisePreferences } from "./details/enterprise-preferences";

@@ -10,7 +10,7 @@ import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
 import { chatMessageSchema, chatSummarySchema, type ChatDetail, type ChatList, type ChatSummary } from "./api/chat-records";
-import { appendChatMessage, chatMessagesKey, type MessageList } from "./timeline/message-cache";
+import { appendChatMessage, chatMessagesKey, type MessageList } from "./messages/message-cache";
 import { ChatContext, type ChatContextValue, type ChatsMap, type MarkReadAnswer, type TypingMap } from "./chat-context";
 import {
   applySnapshot,

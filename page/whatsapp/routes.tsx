@@ -4,6 +4,7 @@ import type { FeatureRoutes } from "../core/routes/route-areas";
 
 const whatsappWebPage = lazyPage(() => import("./inbox/WhatsAppWebPage"));
 const environmentSettingsPage = lazyPage(() => import("./settings/EnvironmentWhatsAppSettingsPage"));
+const whatsAppPage = lazyPage(() => import("./numbers/WhatsAppPage"));
 
 export const whatsappRoutes: FeatureRoutes = {
   company: () => (
@@ -15,7 +16,7 @@ export const whatsappRoutes: FeatureRoutes = {
   ),
   "settings-tabs": () => (
     <>
-      <Route path="whatsapp" element={pendingPage("WhatsAppPage")} />
+      <Route path="whatsapp" element={whatsAppPage} />
       <Route path="webhooks" element={pendingPage("WebhooksPage")} />
     </>
   ),

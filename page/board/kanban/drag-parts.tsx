@@ -78,6 +78,22 @@ export function useColumnSortable(columnKey: string, disabled: boolean) {
   return { ...sortable, style };
 }
 
+// An element's overflow styles, read once a drag: the library asks on every pointer move, and a
+// read while the overlay moves would recompute the page's styles each time.
+let overflowOf = new WeakMap<Element, { x: boolean; y: boolean }>();
+
+/** Auto-scroll only elements that really scroll. */
+export function canAutoScroll(element: Element): boolean {
+  let overflow = overflowOf.get(element);
+  if (!overflow) {
+    const style = getComputedStyle(element);
+    const scrolls = (v: string) => v === "auto" || v === "scroll" || v === "overlay";
+    overflow = { x: scrolls(style.overflowX), y: scrolls(style.overflowY) };
+    overflowOf.set(element, overflow);
+  }
+  return (overflow.x && element.scrollWidth > element.clientWidth) || (overflow.y && element.scrollHeight > element.clientHeight);
+}
+
 const kindOf = (container: DroppableContainer): Candidate["kind"] => {
   const data = container.data.current as { type?: string; placement?: string } | undefined;
   if (data?.type === "card-drop") return data.placement === "gap" ? "gap" : "drop";
@@ -166,16 +182,10 @@ export function createBoardCollision(): BoardCollision {
   return {
     detect,
     start(collapsedColumn) {
+      overflowOf = new WeakMap();
       lastTarget = null;
       lastAnswer = null;
       collapsedDrag = collapsedColumn;
     },
   };
-}
-
-/** Auto-scroll only elements that really scroll. */
-export function canAutoScroll(element: Element): boolean {
-  const style = getComputedStyle(element);
-  const scrolls = (v: string) => v === "auto" || v === "scroll" || v === "overlay";
-  return (scrolls(style.overflowX) && element.scrollWidth > element.clientWidth) || (scrolls(style.overflowY) && element.scrollHeight > element.clientHeight);
 }

@@ -1,5 +1,5 @@
 // The attachment strip as a section of the overview tab.
-import type { TaskTabProps } from "../details/task-tab-props";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 import { CardAttachmentsStrip } from "./CardAttachmentsStrip";
 import { numericCardId } from "./attachment-size";
 

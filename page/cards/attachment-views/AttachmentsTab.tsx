@@ -1,5 +1,5 @@
 // The attachments tab as task details draws it, loaded when the tab opens.
-import type { TaskTabProps } from "../details/task-tab-props";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 import { AttachmentsTaskEditTask } from "./AttachmentsTaskEditTask";
 import { numericCardId } from "./attachment-size";
 

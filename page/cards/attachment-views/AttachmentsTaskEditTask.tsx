@@ -8,7 +8,7 @@ import { Button, TooltipProvider } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { useNativeFilePicker } from "../../desktop-bridge";
 import { EnvironmentContext, hasMinRole } from "../../environments";
-import { TaskDetailsContext } from "../details/task-details-context";
+import { TaskDetailsContext } from "../task-context/task-details-context";
 import { uploadAnnexBatch, useCardAttachments, type Annex } from "../attachments";
 import { AttachmentDialogs } from "./AttachmentDialogs";
 import { DropOverlay } from "./DropOverlay";

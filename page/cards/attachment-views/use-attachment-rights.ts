@@ -1,7 +1,7 @@
 import { useContext } from "react";
 import { EnvironmentContext, hasMinRole } from "../../environments";
 import type { Card } from "../card-record";
-import { TaskDetailsContext } from "../details/task-details-context";
+import { TaskDetailsContext } from "../task-context/task-details-context";
 import { useCardPermissions } from "../people/use-card-permissions";
 
 /**

@@ -11,11 +11,11 @@ import { Button, ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuSe
 import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
 import { fetchChecklistAmount } from "../card-api";
 import { serverIdOf } from "../card-record";
-import { TaskDetailsContext } from "../details/task-details-context";
+import { TaskDetailsContext } from "../task-context/task-details-context";
 import { ResponsableModalButton } from "../people/ResponsableModalButton";
 import type { Responsable } from "../people/responsible-entries";
 import { useChildCounters } from "../subtasks/child-counters";
-import { isTemporaryRow, rowKeyOf, shownRows, type ChildRow, type ChildScreen } from "../subtasks/child-rows";
+import { isTemporaryRow, rowKeyOf, shownRows, type ChildRow, type ChildScreen } from "../child-rows";
 import { ChildListToolbar } from "../subtasks/ChildListToolbar";
 import { SearchToggle } from "../subtasks/SearchToggle";
 import { typedTitles } from "../subtasks/typed-titles";

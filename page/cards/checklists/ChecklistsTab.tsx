@@ -1,5 +1,5 @@
 // The checklist tab as an entry of the task-details tab table.
-import type { TaskTabProps } from "../details/task-tab-props";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 import { CheckListComponentScoped } from "./CheckListComponentScoped";
 
 export function ChecklistsTab(props: TaskTabProps) {

@@ -9,7 +9,7 @@ import { serverIdOf } from "../card-record";
 import { toServerDateTime } from "../card-times";
 import { ChildListCache } from "../subtasks/child-list-cache";
 import { removeChildRow } from "../subtasks/child-row-writes";
-import { adoptServiceIds, insertRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildRow } from "../subtasks/child-rows";
+import { adoptServiceIds, insertRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildRow } from "../child-rows";
 import { useChildTitleMutation } from "../subtasks/title-mutation";
 import { focusTitleField, typedTitles } from "../subtasks/typed-titles";
 import { checklistKey } from "./checklist-queries";

@@ -2,7 +2,7 @@
 // read by priority.
 import { keepPreviousData, useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
 import { fetchChecklist } from "../card-api";
-import { keepRowsBeingCreated, pageOf, type ChildPage, type ChildPages, type ChildScreen } from "../subtasks/child-rows";
+import { keepRowsBeingCreated, pageOf, type ChildPage, type ChildPages, type ChildScreen } from "../child-rows";
 
 export const checklistKey = {
   parent: (parentId: number): QueryKey => ["checklist", parentId],

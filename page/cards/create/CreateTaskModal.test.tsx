@@ -7,7 +7,7 @@ import { AuthContext, authValueFor, type User } from "../../auth";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
 import { toast } from "../../core/ui/toast";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
-import { TaskDetailsContext, type TaskDetailsValue } from "../details/task-details-context";
+import { TaskDetailsContext, type TaskDetailsValue } from "../task-context/task-details-context";
 import { LegacyUiStateProvider } from "./legacy-ui-state";
 
 const mutateAsync = vi.fn();

@@ -38,7 +38,7 @@ import { useOptionalEnterpriseContext } from "../../companies";
 import { hasMinRole, useEnvironmentContext } from "../../environments";
 import { fetchEnvironmentPipelines } from "../card-api";
 import type { Card } from "../card-record";
-import { useTaskDetails } from "../details/task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 import { useEnterprise } from "./legacy-ui-state";
 import { useCreateCard } from "./use-create-card";
 import { TargetPicker, type CreateTarget } from "./TargetPicker";

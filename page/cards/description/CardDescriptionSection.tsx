@@ -1,8 +1,8 @@
 // The top of the overview tab: the card's description editor inside its
 // failure boundary, then a divider.
 import { useTranslation } from "../../core/translations";
-import { useTaskDetails } from "../details/task-details-context";
-import type { TaskTabProps } from "../details/task-tab-props";
+import { useTaskDetails } from "../task-context/task-details-context";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 import { CardDescriptionEditor } from "./CardDescriptionEditor";
 import { CardEditorBoundary } from "./CardEditorBoundary";
 

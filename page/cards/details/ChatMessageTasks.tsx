@@ -6,7 +6,7 @@ import { registerMessageTasks } from "../../chat";
 import { registerPdfRenderer } from "../../media";
 import { PdfPages } from "../previews/PdfPages";
 import { openCreateTaskDialog } from "../create/create-dialog-store";
-import { useTaskDetails } from "./task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 
 export function ChatMessageTasks() {
   const { openTask } = useTaskDetails();

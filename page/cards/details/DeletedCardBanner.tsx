@@ -19,8 +19,8 @@ import { useIsOnline } from "../../core/hooks";
 import { getTrashDeleteConfirmCopy, trashFailureMessage, useDeleteTrashForever, useRestoreTrashItems } from "../../trash";
 import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
 import { serverIdOf } from "../card-record";
-import { useOpenCard } from "./open-card";
-import { useTaskDetails } from "./task-details-context";
+import { useOpenCard } from "../task-context/open-card";
+import { useTaskDetails } from "../task-context/task-details-context";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 const translate = (key: string, options: Record<string, unknown>) => i18n.t(key, options);

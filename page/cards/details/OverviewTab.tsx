@@ -3,7 +3,7 @@
 import type { ComponentType } from "react";
 import { AttachmentsStripSection } from "../attachment-views/AttachmentsStripSection";
 import { CardDescriptionSection } from "../description/CardDescriptionSection";
-import type { TaskTabProps } from "./task-tab-props";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 
 export interface OverviewSection {
   key: string;

@@ -5,7 +5,7 @@ import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } f
 import { Dialog as DialogPrimitive } from "radix-ui";
 import { i18n } from "../../core/translations/translations";
 import { TooltipProvider, cn } from "../../core/ui";
-import { useTaskDetails } from "./task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 import { TaskDetailsView } from "./TaskDetailsView";
 
 const SHEET_LEAVE_MS = 360;

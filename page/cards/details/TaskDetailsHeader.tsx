@@ -9,12 +9,12 @@ import { i18n } from "../../core/translations/translations";
 import { Button } from "../../core/ui";
 import type { CardDetails } from "../card-record";
 import { rememberCardTab } from "./tab-memory";
-import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
+import { DEFAULT_TAB, useTaskDetails } from "../task-context/task-details-context";
 import { useTaskTabEntries } from "./task-tabs";
 import { TaskTitle } from "./task-title";
 import { ToolbarMenus } from "./ToolbarMenus";
 import { ToolbarButton, useTitleCanEdit } from "./toolbar-button";
-import { useOpenCard } from "./open-card";
+import { useOpenCard } from "../task-context/open-card";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
 

@@ -6,7 +6,7 @@ import { useLocation } from "react-router";
 import { useAuth } from "../../auth";
 import { useEnvironmentContext } from "../../environments";
 import { useEnterprisePreferences } from "./enterprise-preferences";
-import { useTaskDetails } from "./task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 import { isEnvironmentPath, isFullPagePath } from "./task-paths";
 
 const loadFrames = () => import("./TaskDetailsFrames");

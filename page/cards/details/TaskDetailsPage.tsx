@@ -9,7 +9,7 @@ import { Button, Empty, EmptyContent, EmptyHeader, EmptyTitle, TooltipProvider }
 import { routeScope } from "../../environments";
 import { cardStore } from "../page-cards";
 import { cardEnvironmentOf, TaskDetailsProvider } from "./TaskDetailsProvider";
-import { useTaskDetails } from "./task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 import { TaskDetailsView } from "./TaskDetailsView";
 import { fullPagePath } from "./task-paths";
 

@@ -19,7 +19,7 @@ import { pageOutbox } from "../../outbox";
 import { cardsBeingCreated } from "../create/use-create-card";
 import { useEnterprisePreferences } from "./enterprise-preferences";
 import { readCardTab, rememberCardTab } from "./tab-memory";
-import { TaskDetailsContext, type OpenTaskOptions, type TabIntent, type TaskDetailsValue } from "./task-details-context";
+import { TaskDetailsContext, type OpenTaskOptions, type TabIntent, type TaskDetailsValue } from "../task-context/task-details-context";
 import { boardPathWithoutTask, fullPagePath, isEnvironmentPath, isFullPagePath, isTypingTarget, returnPathOf } from "./task-paths";
 
 const FRESH_MS = 5 * 60 * 1000;

@@ -9,7 +9,7 @@ import { EnterprisePreferencesProvider } from "./enterprise-preferences";
 import { SelectedCardProvider } from "./selected-card";
 import { TaskDetailsHost } from "./TaskDetailsHost";
 import { TaskDetailsProvider } from "./TaskDetailsProvider";
-import { useTaskDetails } from "./task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 
 const debugOn = () => {
   try {

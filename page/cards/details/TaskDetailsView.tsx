@@ -7,8 +7,8 @@ import { cn } from "../../core/ui";
 import { TaskDetailsPanel } from "../properties/TaskDetailsPanel";
 import { DeletedCardBanner } from "./DeletedCardBanner";
 import { TaskDetailsHeader } from "./TaskDetailsHeader";
-import { useOpenCard, useTabProps } from "./open-card";
-import { DEFAULT_TAB, useTaskDetails } from "./task-details-context";
+import { useOpenCard, useTabProps } from "../task-context/open-card";
+import { DEFAULT_TAB, useTaskDetails } from "../task-context/task-details-context";
 import { TabContent } from "./task-tabs";
 import { CardActivityPanel } from "../activity";
 

@@ -4,7 +4,7 @@ import type { CardDetails } from "../card-record";
 import { parentOf } from "./TaskDetailsHeader";
 import { cardSharePath } from "./ToolbarMenus";
 import { TabContent, TASK_TAB_TABLE } from "./task-tabs";
-import type { TaskTabProps } from "./task-tab-props";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 
 // The overview's sections have tests of their own; here only which area shows.
 vi.mock("../description/CardDescriptionSection", () => ({ CardDescriptionSection: () => null }));

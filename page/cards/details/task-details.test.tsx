@@ -7,7 +7,7 @@ import { toast } from "../../core/ui/toast";
 import { EnterprisePreferencesProvider, parsePreferences } from "./enterprise-preferences";
 import { createTabMemory, rememberCardTab } from "./tab-memory";
 import { TaskDetailsProvider, type TaskDetailsDeps } from "./TaskDetailsProvider";
-import { useTaskDetails, type TaskDetailsValue } from "./task-details-context";
+import { useTaskDetails, type TaskDetailsValue } from "../task-context/task-details-context";
 import { boardPathWithoutTask, layoutStyleKeyForPath, returnPathOf } from "./task-paths";
 
 const CO = "c0c0c0c0-0000-4000-8000-000000000000";

@@ -3,10 +3,10 @@
 // tab adds one entry here; the strip and the content area read only this.
 import { lazy, Suspense, type ComponentType } from "react";
 import { OverviewTab } from "./OverviewTab";
-import type { TaskTabProps } from "./task-tab-props";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 import type { Card, CardDetails } from "../card-record";
 
-export type { TaskTabProps } from "./task-tab-props";
+export type { TaskTabProps } from "../task-context/task-tab-props";
 
 export interface TaskTabEntry {
   slug: string;

@@ -4,7 +4,7 @@ import { Button, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
 import type { Card } from "../card-record";
 import { useCardPermissions } from "../people/use-card-permissions";
-import { useTaskDetails } from "./task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 
 export function ToolbarButton({ label, onClick, disabled, children }: { label: string; onClick?: () => void; disabled?: boolean; children: ReactNode }) {
   return (

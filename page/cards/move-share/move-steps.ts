@@ -7,7 +7,7 @@ import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
 import { BOARD_FAMILY, DETAILS_FAMILY, type CardCaches } from "../card-caches";
-import { removeRow, type ChildPages } from "../subtasks/child-rows";
+import { removeRow, type ChildPages } from "../child-rows";
 import type { Card } from "../card-record";
 import type { CardPatch, CardWrites } from "../card-write";
 

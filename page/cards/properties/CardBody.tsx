@@ -15,7 +15,7 @@ import { ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger, I
 import type { ViewOption } from "../../environments";
 import { hierarchyLevel, serverIdOf, type Card, type CardDetails } from "../card-record";
 import { useEnterprise } from "../create/legacy-ui-state";
-import { useIsTaskDetailsModal } from "../details/task-details-context";
+import { useIsTaskDetailsModal } from "../task-context/task-details-context";
 import { LabelPicker } from "../labels/LabelPicker";
 import type { LabelCardActive } from "../labels/label-records";
 import { CardResponsiblesField } from "../people/CardResponsiblesField";

@@ -2,8 +2,8 @@
 // follows the panel toggle, and on narrow screens it takes the whole width.
 import { useIsMobile } from "../../core/sidebar";
 import { cn } from "../../core/ui";
-import { useTaskDetails } from "../details/task-details-context";
-import { useOpenCard } from "../details/open-card";
+import { useTaskDetails } from "../task-context/task-details-context";
+import { useOpenCard } from "../task-context/open-card";
 import { CardBody } from "./CardBody";
 
 export interface TaskDetailsPanelProps {

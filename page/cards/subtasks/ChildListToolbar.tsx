@@ -4,7 +4,7 @@ import type { ReactNode } from "react";
 import { Loader2, Plus } from "lucide-react";
 import { useTranslation } from "../../core/translations";
 import { Button } from "../../core/ui";
-import type { ChildScreen } from "./child-rows";
+import type { ChildScreen } from "../child-rows";
 import { ScreenLinks } from "./SearchToggle";
 import { SubtaskProgress } from "./SubtaskProgress";
 

@@ -16,9 +16,9 @@ import { Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMe
 import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
 import { fetchSubtaskAmount } from "../card-api";
 import { serverIdOf } from "../card-record";
-import { TaskDetailsContext } from "../details/task-details-context";
+import { TaskDetailsContext } from "../task-context/task-details-context";
 import { useChildCounters } from "./child-counters";
-import { rowKeyOf, shownRows, typingChildTitle, type ChildRow, type ChildScreen } from "./child-rows";
+import { rowKeyOf, shownRows, typingChildTitle, type ChildRow, type ChildScreen } from "../child-rows";
 import { decideDrop, mayHover } from "./drop-rules";
 import { ChildListToolbar } from "./ChildListToolbar";
 import { SearchToggle } from "./SearchToggle";

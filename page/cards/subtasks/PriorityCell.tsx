@@ -6,7 +6,7 @@ import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useTranslation } from "../../core/translations";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Tooltip, TooltipContent, TooltipTrigger, toast } from "../../core/ui";
 import { cardStore } from "../page-cards";
-import { patchRow, type ChildPages } from "./child-rows";
+import { patchRow, type ChildPages } from "../child-rows";
 import { normalisePriority, PRIORITIES, PRIORITY_COLOURS, type Priority } from "./priority";
 
 const HOLD_MS = 5000;

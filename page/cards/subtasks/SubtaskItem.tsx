@@ -14,7 +14,7 @@ import { ResponsableModalButton } from "../people/ResponsableModalButton";
 import type { Responsable } from "../people/responsible-entries";
 import { TaskStatusControl, type StatusMutation } from "../status/TaskStatusControl";
 import { toServerDateTime } from "../card-times";
-import { isTemporaryRow, rowKeyOf, type ChildRow, type ChildScreen } from "./child-rows";
+import { isTemporaryRow, rowKeyOf, type ChildRow, type ChildScreen } from "../child-rows";
 import { PriorityCell } from "./PriorityCell";
 import { SubtaskFieldCells } from "./subtask-field-slots";
 import { useChildTitleMutation } from "./title-mutation";

@@ -1,5 +1,5 @@
 // The subtasks tab as an entry of the task-details tab table.
-import type { TaskTabProps } from "../details/task-tab-props";
+import type { TaskTabProps } from "../task-context/task-tab-props";
 import { InfinityTaskComponent } from "./InfinityTaskComponent";
 
 export function SubtasksTab(props: TaskTabProps) {

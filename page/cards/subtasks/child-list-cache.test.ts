@@ -3,7 +3,7 @@ import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it } from "vitest";
 import { queryClient } from "../../core/query";
 import { ChildListCache } from "./child-list-cache";
-import { moveRow, removeRow, type ChildPages } from "./child-rows";
+import { moveRow, removeRow, type ChildPages } from "../child-rows";
 
 const pages = (...ids: number[]): ChildPages => ({ pages: [{ data: ids.map((id) => ({ id, uuid: `u-${id}`, title: `Sub ${id}` })), total: ids.length }], pageParams: [1] });
 const pendingKey = ["subtask", 7, "pending", "", "none", "sort_card", "", {}];

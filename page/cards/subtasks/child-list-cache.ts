@@ -2,7 +2,7 @@
 import { cancelRefetches } from "../../core/query";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { cardStore } from "../page-cards";
-import { typingChildTitle, type ChildPages } from "./child-rows";
+import { typingChildTitle, type ChildPages } from "../child-rows";
 
 export class ChildListCache {
   constructor(

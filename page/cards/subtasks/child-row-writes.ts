@@ -5,7 +5,7 @@ import { toast } from "../../core/ui";
 import { deleteCard } from "../card-api";
 import { serverIdOf } from "../card-record";
 import type { ChildListCache } from "./child-list-cache";
-import { removeRow, rowKeyOf, type ChildRow } from "./child-rows";
+import { removeRow, rowKeyOf, type ChildRow } from "../child-rows";
 
 export interface ChildRowWriteDeps {
   lists: ChildListCache;

@@ -1,5 +1,5 @@
 import { createElement, type ComponentType } from "react";
-import type { ChildRow } from "./child-rows";
+import type { ChildRow } from "../child-rows";
 
 /** What the subtask table hands the custom-field columns. */
 export interface SubtaskFieldsProps {

@@ -16,7 +16,7 @@ import { isPendingItemsError } from "../status/pending-items";
 import type { StatusMutation } from "../status/TaskStatusControl";
 import { ChildListCache } from "./child-list-cache";
 import { removeChildRow } from "./child-row-writes";
-import { adoptServiceIds, insertRow, moveRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildPages, type ChildRow, type ChildScreen } from "./child-rows";
+import { adoptServiceIds, insertRow, moveRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildPages, type ChildRow, type ChildScreen } from "../child-rows";
 import { subtaskKey } from "./subtask-queries";
 import { focusTitleField, isTitleFieldFocused, typedTitles } from "./typed-titles";
 import { useChildTitleMutation } from "./title-mutation";

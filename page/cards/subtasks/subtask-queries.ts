@@ -1,9 +1,9 @@
 // The subtask lists of one parent: one cached infinite list per screen,
 // search and sort, all under ["subtask", parent id].
 import { keepPreviousData, useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
-import type { ChildPage, ChildPages } from "./child-rows";
+import type { ChildPage, ChildPages } from "../child-rows";
 import { fetchSubtasks } from "../card-api";
-import { keepRowsBeingCreated, pageOf, type ChildScreen } from "./child-rows";
+import { keepRowsBeingCreated, pageOf, type ChildScreen } from "../child-rows";
 
 export interface SubtaskSort {
   field: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { adoptServiceIds, insertRow, keepRowsBeingCreated, moveRow, removeRow, rowKeyOf, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "./child-rows";
+import { adoptServiceIds, insertRow, keepRowsBeingCreated, moveRow, removeRow, rowKeyOf, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "../child-rows";
 import { decideDrop, mayHover } from "./drop-rules";
 import { normalisePriority } from "./priority";
 import { DEFAULT_SORT } from "./subtask-queries";

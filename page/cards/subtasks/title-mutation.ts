@@ -2,7 +2,7 @@
 // shown in every cached copy at once and put back when the service refuses.
 import { useMutation, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { cardStore } from "../page-cards";
-import { patchRow, type ChildPages } from "./child-rows";
+import { patchRow, type ChildPages } from "../child-rows";
 
 export interface ChildTitleCall {
   id: number | string;

@@ -5,7 +5,7 @@ import { useAuth } from "../../auth";
 import { useEnterpriseRole, useOptionalEnterpriseContext } from "../../companies";
 import { toast } from "../../core/ui";
 import { serverIdOf } from "../card-record";
-import { useTaskDetails } from "../details/task-details-context";
+import { useTaskDetails } from "../task-context/task-details-context";
 import { useSaveRecurrence } from "../recurrence/recurrence-api";
 import { ruleOf } from "../recurrence/recurrence-form";
 import type { RecurrenceForm, RecurrenceInfo } from "../recurrence/recurrence-rule";

@@ -11,11 +11,11 @@ import { ApiError } from "../../core/api";
 import { chatService } from "../api/chat-service";
 import { useEnvironmentSharing } from "../settings/environment-sharing-slot";
 import { CHANNEL_NAME_MAX, channelRequest, cutChannelName, isSendableName, randomChannelColor } from "./channel-form";
-import { ChosenPeople } from "./ChosenPeople";
-import { MemberPickerList } from "./MemberPickerList";
-import type { PartnerInput } from "./partner-input";
-import { usePartners } from "./use-partners";
-import { companyPickerPeople } from "./picker-people";
+import { ChosenPeople } from "../people/ChosenPeople";
+import { MemberPickerList } from "../people/MemberPickerList";
+import type { PartnerInput } from "../people/partner-input";
+import { usePartners } from "../people/use-partners";
+import { companyPickerPeople } from "../people/picker-people";
 
 export interface CreateChannelFormProps {
   onCreated: (chatId: string) => void;

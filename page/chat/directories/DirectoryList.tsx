@@ -10,18 +10,18 @@ import { PresenceDot } from "../../notifications";
 import type { ChatSummary } from "../api/chat-records";
 import { chatService } from "../api/chat-service";
 import { useChatContext } from "../chat-context";
-import { OriginCompanyBadge } from "../page/OriginCompanyBadge";
+import { OriginCompanyBadge } from "../common/OriginCompanyBadge";
 import { ChatSettingsDialog } from "../settings/ChatSettingsDialog";
 import { isFullRole } from "../settings/chat-rights";
-import { useChats } from "../sidebar/chat-list-query";
+import { useChats } from "../messages/chat-list-query";
 import { chatQueryKey } from "../useChatWS";
 import { directoryItems, peopleGroups, pendingInviteCount, type DirectoryVariant } from "./directory-items";
 import { useDirectories, useShowHiddenChat } from "./directory-query";
 import { DirectoryRowIcon } from "./DirectoryRowIcon";
-import type { PartnerInput, PartnerPerson } from "./partner-input";
-import { usePartners } from "./use-partners";
+import type { PartnerInput, PartnerPerson } from "../people/partner-input";
+import { usePartners } from "../people/use-partners";
 import { UserHoverCard } from "./UserHoverCard";
-import { useOpenDirectChat } from "../page/useOpenDirectChat";
+import { useOpenDirectChat } from "../common/useOpenDirectChat";
 
 const EMPTY: Record<DirectoryVariant, [string, string]> = {
   people: ["chat_page.directories.empty.people", "Você ainda não tem conversas diretas."],

@@ -2,7 +2,7 @@ import { Link2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "../../core/ui/dialog";
 import { useChatContext } from "../chat-context";
-import { OriginCompanyBadge } from "../page/OriginCompanyBadge";
+import { OriginCompanyBadge } from "../common/OriginCompanyBadge";
 import { hiddenItems, type DirectoryVariant } from "./directory-items";
 import { useDirectories, useShowHiddenChat } from "./directory-query";
 import { DirectoryRowIcon } from "./DirectoryRowIcon";

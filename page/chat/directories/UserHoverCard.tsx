@@ -7,8 +7,8 @@ import { i18n } from "../../core/translations";
 import { HoverCard, HoverCardContent, HoverCardTrigger } from "../../core/ui/hover-card";
 import { toast } from "../../core/ui/toast";
 import { useChatContext } from "../chat-context";
-import { useOpenDirectChat } from "../page/useOpenDirectChat";
-import { useToggleChatFavorite } from "../sidebar/chat-list-query";
+import { useOpenDirectChat } from "../common/useOpenDirectChat";
+import { useToggleChatFavorite } from "../messages/chat-list-query";
 
 export interface UserHoverCardProps {
   user: { id: number; name: string; email?: string | null; photo?: string | null };

@@ -1,5 +1,5 @@
 import type { ChatList, ChatSummary } from "../api/chat-records";
-import type { PartnerPerson } from "./partner-input";
+import type { PartnerPerson } from "../people/partner-input";
 
 export type DirectoryVariant = "people" | "environments" | "channels" | "connections";
 export const DIRECTORY_VARIANTS: readonly DirectoryVariant[] = ["people", "environments", "channels", "connections"];

@@ -2,7 +2,7 @@ import { QueryClient } from "@tanstack/react-query";
 import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../core/api";
 import type { ChatMessage } from "../api/chat-records";
-import { chatMessagesKey, findChatMessage, type MessageList } from "../timeline/message-cache";
+import { chatMessagesKey, findChatMessage, type MessageList } from "../messages/message-cache";
 import { reactorsLabel, toggleReaction, withOwnReaction } from "./reactions";
 
 vi.mock("../../core/ui/toast", () => ({ toast: { error: vi.fn() } }));

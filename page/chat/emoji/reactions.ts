@@ -3,7 +3,7 @@ import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
 import type { ChatReactions } from "../api/chat-records";
 import type { ChatService } from "../api/chat-service";
-import { chatMessagesKey, findChatMessage, patchChatMessage, type MessageList } from "../timeline/message-cache";
+import { chatMessagesKey, findChatMessage, patchChatMessage, type MessageList } from "../messages/message-cache";
 
 export const QUICK_REACTIONS = ["👍", "❤️", "😂"] as const;
 

@@ -8,7 +8,7 @@ import { Skeleton, Spinner } from "../../core/ui/feedback";
 import { cleanFileName, downloadUrlWithToast } from "../../desktop-bridge";
 import { ChatImageViewer, FileExtensionBadge, fileBadgeText, formatFileSize, tileExtension, type MediaItem } from "../../media";
 import { serviceFileSrc } from "../message/service-file";
-import { messageTime } from "../timeline/grouping";
+import { messageTime } from "../messages/grouping";
 import { fileRows, isVisualRow, useChatFiles, type FileRow } from "./chat-files";
 
 const PAGE_SIZE = 24;

@@ -9,8 +9,8 @@ import type { ChatMessage, ChatSummary } from "../api/chat-records";
 import { chatService, type ChatService } from "../api/chat-service";
 import { useChatContext } from "../chat-context";
 import { carriesFiles, MAX_FILE_BYTES } from "../composer/attachment-rule";
-import { ChatIcon } from "../page/ChatIcon";
-import { chatTabPath } from "../page/chat-paths";
+import { ChatIcon } from "../common/ChatIcon";
+import { chatTabPath } from "../common/chat-paths";
 import { forwardMessage } from "../sending/message-sending";
 import { forwardSections, type ForwardSectionKind } from "./forward-choices";
 

@@ -8,8 +8,8 @@ import { Button } from "../../core/ui/button";
 import { ownPresence, PresenceDot, presenceOf, type PresenceStatus } from "../../notifications";
 import type { ChatDetail } from "../api/chat-records";
 import { useChatContext, type ChatsMap } from "../chat-context";
-import { OriginCompanyBadge, type OriginCompany } from "../page/OriginCompanyBadge";
-import { useOpenDirectChat } from "../page/useOpenDirectChat";
+import { OriginCompanyBadge, type OriginCompany } from "../common/OriginCompanyBadge";
+import { useOpenDirectChat } from "../common/useOpenDirectChat";
 
 export interface ProfileUser {
   id: number;

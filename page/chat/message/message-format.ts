@@ -1,6 +1,6 @@
 import { i18n } from "../../core/translations";
 import type { ChatMessage } from "../api/chat-records";
-import { messageTime } from "../timeline/grouping";
+import { messageTime } from "../messages/grouping";
 import { plainMessageText } from "../text/plain-text";
 
 const locale = () => (i18n.language?.startsWith("en") ? "en-US" : "pt-BR");

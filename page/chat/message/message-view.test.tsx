@@ -3,7 +3,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import type { ChatMessage } from "../api/chat-records";
-import type { MessageGroup } from "../timeline/grouping";
+import type { MessageGroup } from "../messages/grouping";
 import { systemText } from "./message-format";
 import { MessageGroupView, type MessageHandlers } from "./MessageGroupView";
 import { metaLabel, splitWebhookText, webhookCardOf } from "./webhook-card";

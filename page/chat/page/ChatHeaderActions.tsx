@@ -14,14 +14,14 @@ import { NotificationLevelBell, PresenceDot, useChatNotificationLevel, type Noti
 import type { ChatDetail } from "../api/chat-records";
 import { useChatContext } from "../chat-context";
 import { copyText } from "../text/copy-text";
-import { useToggleChatFavorite } from "../sidebar/chat-list-query";
+import { useToggleChatFavorite } from "../messages/chat-list-query";
 import { hasFullAccess } from "../settings/chat-rights";
 import { ChatMembersPopover } from "../settings/ChatMembersPopover";
 import { ChatSettingsDialog } from "../settings/ChatSettingsDialog";
 import { useEnvironmentMembersSync } from "../settings/useEnvironmentMembersSync";
 import { useEnterpriseContext } from "../../companies";
 import { memberStatus } from "./member-status";
-import { useOpenDirectChat } from "./useOpenDirectChat";
+import { useOpenDirectChat } from "../common/useOpenDirectChat";
 
 const GROUP_KINDS = new Set(["channel", "environment", "enterprise", "connect"]);
 const ROLE_LABELS: Record<string, [string, string]> = {

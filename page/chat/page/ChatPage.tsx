@@ -6,16 +6,16 @@ import { ApiError } from "../../core/api";
 import { WorkspaceTabs } from "../../core/components/WorkspaceTabs";
 import { useIsMobile } from "../../core/sidebar";
 import { Button } from "../../core/ui/button";
-import { OriginCompanyBadge } from "./OriginCompanyBadge";
+import { OriginCompanyBadge } from "../common/OriginCompanyBadge";
 import { useChatContext } from "../chat-context";
 import { useChatLoader, useCurrentChatEvents } from "../useChatWS";
 import { ChatSearchBox } from "../search/ChatSearchBox";
 import { NotificationPermissionBell } from "../search/NotificationPermissionBell";
 import { ChatTitleName } from "../settings/ChatTitleName";
 import { ChatHeaderActions } from "./ChatHeaderActions";
-import { ChatHeaderSlots, type ChatHeaderSlotsValue, type OpenProfilePanel } from "./chat-header-slots";
-import { ChatIcon } from "./ChatIcon";
-import { chatTabOf, chatTabPath, isSearchPath, type ChatTab } from "./chat-paths";
+import { ChatHeaderSlots, type ChatHeaderSlotsValue, type OpenProfilePanel } from "../common/chat-header-slots";
+import { ChatIcon } from "../common/ChatIcon";
+import { chatTabOf, chatTabPath, isSearchPath, type ChatTab } from "../common/chat-paths";
 import { chatNavigation } from "./nav-memory";
 
 /** The frame of every chat route: the chat's header and tabs above the route's own page. */

@@ -13,7 +13,7 @@ import type { ScheduledMessage } from "../api/chat-records";
 import { useChatContext } from "../chat-context";
 import { useChatChannel } from "../useChatWS";
 import type { PushHandlerMap } from "../../core/push";
-import { useChatHeaderSlots } from "../page/chat-header-slots";
+import { useChatHeaderSlots } from "../common/chat-header-slots";
 import { ScheduledComposeDialog } from "./ScheduledComposeDialog";
 import { ScheduledEditDialog } from "./ScheduledEditDialog";
 import { ScheduledRow, st } from "./ScheduledRow";

@@ -1,7 +1,7 @@
 import { CalendarClock, X } from "lucide-react";
 import { Link, useParams } from "react-router";
 import { i18n } from "../../core/translations";
-import { chatTabPath } from "../page/chat-paths";
+import { chatTabPath } from "../common/chat-paths";
 import { useScheduledMessages } from "./scheduled-queries";
 import { useScheduledNotice } from "./scheduled-notice";
 import { isWaiting } from "./scheduled-time";

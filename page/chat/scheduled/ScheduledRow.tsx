@@ -3,7 +3,7 @@ import { useLayoutEffect, useRef, useState } from "react";
 import { i18n } from "../../core/translations";
 import { Button } from "../../core/ui/button";
 import type { ChatSummary, ScheduledMessage } from "../api/chat-records";
-import { ChatIcon } from "../page/ChatIcon";
+import { ChatIcon } from "../common/ChatIcon";
 import { isVoiceOnly, rowPreview, rowTime } from "./scheduled-list";
 import { distanceFromNow, readInstant } from "./scheduled-time";
 

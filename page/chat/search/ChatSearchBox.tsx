@@ -7,7 +7,7 @@ import { useDebounce } from "../../core/hooks";
 import { cn } from "../../core/ui/cn";
 import type { ChatSummary } from "../api/chat-records";
 import { useChatContext } from "../chat-context";
-import { ChatIcon } from "../page/ChatIcon";
+import { ChatIcon } from "../common/ChatIcon";
 import { useSerachMessage } from "./search-api";
 import { hitText } from "./search-records";
 import { formatMessageTime } from "./search-text";

@@ -2,9 +2,9 @@ import { QueryClient } from "@tanstack/react-query";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../core/api";
 import type { ChatMessage, MessagePage } from "../api/chat-records";
-import { chatMessagesKey, timelineSequence, type MessageList } from "../timeline/message-cache";
-import { OutgoingStore } from "../timeline/outgoing";
-import { applyMessageEvent } from "../timeline/timeline-events";
+import { chatMessagesKey, timelineSequence, type MessageList } from "../messages/message-cache";
+import { OutgoingStore } from "../messages/outgoing";
+import { applyMessageEvent } from "../messages/timeline-events";
 import {
   canChange,
   deleteMessage,

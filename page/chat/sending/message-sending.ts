@@ -5,9 +5,9 @@ import { toast } from "../../core/ui/toast";
 import type { ChatAuthor, ChatMessage } from "../api/chat-records";
 import type { ChatService } from "../api/chat-service";
 import type { OutgoingContent } from "../api/message-forms";
-import { appendChatMessage, chatMessagesKey, findChatMessage, keepLocalUrls, patchChatMessage, type MessageList } from "../timeline/message-cache";
-import { messageTime } from "../timeline/grouping";
-import type { OutgoingMedia, OutgoingMessage, OutgoingStore } from "../timeline/outgoing";
+import { appendChatMessage, chatMessagesKey, findChatMessage, keepLocalUrls, patchChatMessage, type MessageList } from "../messages/message-cache";
+import { messageTime } from "../messages/grouping";
+import type { OutgoingMedia, OutgoingMessage, OutgoingStore } from "../messages/outgoing";
 
 /** Own messages can be edited or taken back this long after sending. */
 export const CHANGE_WINDOW_MS = 300_000;

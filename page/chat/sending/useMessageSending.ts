@@ -9,8 +9,8 @@ import { chatService } from "../api/chat-service";
 import type { OutgoingContent } from "../api/message-forms";
 import { copyText } from "../text/copy-text";
 import { useChatContext } from "../chat-context";
-import { chatMessagesKey, patchChatMessage, type MessageList } from "../timeline/message-cache";
-import { outgoingMessages } from "../timeline/outgoing";
+import { chatMessagesKey, patchChatMessage, type MessageList } from "../messages/message-cache";
+import { outgoingMessages } from "../messages/outgoing";
 import {
   deleteMessage,
   deliver,

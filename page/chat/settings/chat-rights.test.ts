@@ -2,7 +2,6 @@ import { describe, expect, it } from "vitest";
 import type { ChatDetail } from "../api/chat-records";
 import { isNameDirty } from "./useChatNameEditor";
 import { contextWord, hasFullAccess, leaveRules } from "./chat-rights";
-import { channelRequest, cutChannelName, isSendableName } from "../directories/channel-form";
 
 const person = (id: number, role: "owner" | "admin" | "member") => ({ user: { id, name: `P${id}` }, role });
 const detail = (kind: ChatDetail["kind"], participants: ReturnType<typeof person>[], extra: Partial<ChatDetail> = {}) =>
@@ -40,16 +39,4 @@ describe("names", () => {
     ["only spaces", "   ", false],
     ["a new name", "novo", true],
   ])("%s is dirty: %s", (_, typed, dirty) => expect(isNameDirty({ name: "canal" }, typed)).toBe(dirty));
-
-  it("cuts a channel name at 30 characters and never sends blanks", () => {
-    expect(cutChannelName("x".repeat(31))).toHaveLength(30);
-    expect(isSendableName("   ")).toBe(false);
-    expect(isSendableName(" a ")).toBe(true);
-  });
-
-  it("sends members only with a private channel", () => {
-    const base = { name: " geral ", color: "#fff", image: null, members: new Set([3, 4]) };
-    expect(channelRequest({ ...base, visibility: "public" })).toEqual({ name: "geral", visibility: "public", color: "#fff", image: null });
-    expect(channelRequest({ ...base, visibility: "private" }).members).toEqual([3, 4]);
-  });
 });

@@ -27,13 +27,13 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigge
 import { Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui/tooltip";
 import type { ChatSummary } from "../api/chat-records";
 import { useChatContext } from "../chat-context";
-import { ChatIcon } from "../page/ChatIcon";
-import { prefetchChatMessages } from "../timeline/useChatMessages";
-import { useChats, useHideChat, useSaveSectionOrder, useToggleChatFavorite } from "./chat-list-query";
+import { ChatIcon } from "../common/ChatIcon";
+import { prefetchChatMessages } from "../messages/useChatMessages";
+import { useChats, useHideChat, useSaveSectionOrder, useToggleChatFavorite } from "../messages/chat-list-query";
 import { lazyPart } from "../../core/boot/lazy-named";
 import type { DirectoryVariant } from "../directories/directory-items";
 import type { SidebarDialog } from "../directories/SidebarDialogs";
-import { arrangeOver, dropOutcome, SECTION_IDS, sectionsOf, unreadBadge, type Arrangement, type SectionId } from "./sidebar-order";
+import { arrangeOver, dropOutcome, SECTION_IDS, sectionsOf, unreadBadge, type Arrangement, type SectionId } from "../messages/sidebar-order";
 
 export interface ChatSidebarListProps {
   /** The route's chat id. */

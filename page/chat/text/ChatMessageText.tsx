@@ -3,7 +3,7 @@ import { useContext, useMemo, useState, type KeyboardEvent, type ReactNode } fro
 import { useAuth } from "../../auth";
 import { useTranslation } from "../../core/translations";
 import { ChatContext } from "../chat-context";
-import { useOpenDirectChat } from "../page/useOpenDirectChat";
+import { useOpenDirectChat } from "../common/useOpenDirectChat";
 import { copyText } from "./copy-text";
 import { parseInline, type InlineNode } from "./inline-markdown";
 import { isEmailText, LINK_SOURCE, hasHttpScheme, isBareDomain, safeHref, toLinkHref } from "./link-pattern";

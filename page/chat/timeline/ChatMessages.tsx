@@ -19,19 +19,19 @@ import { formatDayLabel } from "../message/message-format";
 import { downloadMedia } from "../message/MessageMedia";
 import { Corfirm } from "../../core/components";
 import { DateDivider, MessageGroupView, type MessageHandlers } from "../message/MessageGroupView";
-import { useChatHeaderSlots } from "../page/chat-header-slots";
+import { useChatHeaderSlots } from "../common/chat-header-slots";
 import { canChange, deleteMessage, deliver, discard, editMessage, mayStartEdit, type SendingContext } from "../sending/message-sending";
 import type { MessageTasks } from "../sending/message-task-slot";
 import { copyMessage, createTaskFromMessage } from "../sending/useMessageSending";
 import type { ChatMessage } from "../api/chat-records";
-import { chatMessagesKey } from "./message-cache";
-import { groupAt, startsDay, type MessageGroup } from "./grouping";
-import { useOutgoingMessages, outgoingMessages } from "./outgoing";
+import { chatMessagesKey } from "../messages/message-cache";
+import { groupAt, startsDay, type MessageGroup } from "../messages/grouping";
+import { useOutgoingMessages, outgoingMessages } from "../messages/outgoing";
 import { ReadMarker, type ReadMark } from "./read-marker";
-import { applyMessageEvent, MESSAGE_EVENTS, type EventOutcome } from "./timeline-events";
+import { applyMessageEvent, MESSAGE_EVENTS, type EventOutcome } from "../messages/timeline-events";
 import { TimelineModel } from "./timeline-model";
 import { catchUpMessages } from "./catch-up";
-import { fetchNewestPage, useChatMessages } from "./useChatMessages";
+import { fetchNewestPage, useChatMessages } from "../messages/useChatMessages";
 
 /** The store of reading positions (the frame's navigation store), given by the host. */
 export interface PositionStore {

@@ -2,8 +2,8 @@ import { QueryClient } from "@tanstack/react-query";
 import { describe, expect, it, vi } from "vitest";
 import type { ChatMessage, MessagePage } from "../api/chat-records";
 import { catchUpMessages } from "./catch-up";
-import { chatMessagesKey, type MessageList } from "./message-cache";
-import { OutgoingStore } from "./outgoing";
+import { chatMessagesKey, type MessageList } from "../messages/message-cache";
+import { OutgoingStore } from "../messages/outgoing";
 
 const message = (id: number): ChatMessage =>
   ({ id: String(id), chat_id: "7", content: { text: `m${id}`, medias: [] }, author: { id: 2, name: "Bia" }, sent_at: new Date(Date.UTC(2026, 2, 2, 9, id)).toISOString(), reactions: {} }) as ChatMessage;

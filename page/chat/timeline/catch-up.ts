@@ -1,7 +1,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 import type { MessagePage } from "../api/chat-records";
-import { chatMessagesKey, type MessageList } from "./message-cache";
-import { applyMessageEvent, type EventOutcome, type EventTarget } from "./timeline-events";
+import { chatMessagesKey, type MessageList } from "../messages/message-cache";
+import { applyMessageEvent, type EventOutcome, type EventTarget } from "../messages/timeline-events";
 
 export type NewestPage = (chatId: string) => Promise<MessagePage>;
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { ChatMessage, MessagePage } from "../api/chat-records";
-import { groupMessages } from "./grouping";
-import { appendChatMessage, patchChatMessage, timelineSequence, type MessageList } from "./message-cache";
+import { groupMessages } from "../messages/grouping";
+import { appendChatMessage, patchChatMessage, timelineSequence, type MessageList } from "../messages/message-cache";
 import { TimelineModel } from "./timeline-model";
 
 const START = Date.parse("2026-03-02T09:00:00Z");

@@ -1,6 +1,6 @@
 import type { ChatMessage } from "../api/chat-records";
-import { regroup, type Grouping, type MessageGroup } from "./grouping";
-import { nextTimelineSequence, type MessageList, type TimelineSequence } from "./message-cache";
+import { regroup, type Grouping, type MessageGroup } from "../messages/grouping";
+import { nextTimelineSequence, type MessageList, type TimelineSequence } from "../messages/message-cache";
 
 export interface TimelineView {
   /** The fetched messages, oldest first. */

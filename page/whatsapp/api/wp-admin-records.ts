@@ -37,8 +37,6 @@ export const wpScheduledMessageSchema = z.object({
 });
 export type WpScheduledMessage = z.infer<typeof wpScheduledMessageSchema>;
 
-export const WP_AUTOMATION_TYPES = ["welcome", "away", "inactivity", "auto_close"] as const;
-
 export const wpAutomationSchema = z.object({
   type: z.string(),
   enabled: z.union([z.boolean(), z.number()]).transform(Boolean).catch(false),

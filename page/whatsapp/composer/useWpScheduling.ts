@@ -5,6 +5,7 @@ import { threadKeys, whatsappKeys, type ThreadHints } from "../api/wp-keys";
 import { whatsappService } from "../api/wp-service";
 import { signWithAttendant } from "../thread/useWpSenders";
 import { wpFileKind } from "./wp-limits";
+import { wpErrorText } from "../api/wp-error-text";
 
 type Id = string | number | null | undefined;
 
@@ -21,11 +22,6 @@ export const SCHEDULE_TEXTS = {
 };
 
 const partialText = (sent: number, total: number, failed: number) => `${sent} de ${total} arquivo(s) agendado(s) — ${failed} falharam.`;
-
-const messageOf = (error: unknown) => {
-  const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === "string" && message !== "" && !/status code/i.test(message) ? message : undefined;
-};
 
 /** The local moment of a day and an "HH:mm" time, when it lies in the future. */
 export function futureMoment(date: Date | null, time: string, now = new Date()): Date | null {
@@ -90,7 +86,7 @@ export function useWpScheduling({ numberId, conversationId, invalidation }: { nu
         toast.success(SCHEDULE_TEXTS.done);
         return true;
       } catch (error) {
-        toast.error(messageOf(error) ?? SCHEDULE_TEXTS.failed);
+        toast.error(wpErrorText(error) ?? SCHEDULE_TEXTS.failed);
         return false;
       } finally {
         setSaving(false);
@@ -112,7 +108,7 @@ export function useWpScheduling({ numberId, conversationId, invalidation }: { nu
         for (const queryKey of threadKeys(invalidation)) void client.invalidateQueries({ queryKey });
       } catch (error) {
         const errors = (error as { errors?: Record<string, unknown> } | null)?.errors;
-        toast.error(errors?.requires_reconnect ? SCHEDULE_TEXTS.reconnect : (messageOf(error) ?? SCHEDULE_TEXTS.sendNowFailed));
+        toast.error(errors?.requires_reconnect ? SCHEDULE_TEXTS.reconnect : (wpErrorText(error) ?? SCHEDULE_TEXTS.sendNowFailed));
       } finally {
         setSendingNow(false);
         refreshList();
@@ -129,7 +125,7 @@ export function useWpScheduling({ numberId, conversationId, invalidation }: { nu
         await whatsappService.cancelScheduledWpMessage(numberId, conversationId, scheduledId);
         toast.success(SCHEDULE_TEXTS.cancelled);
       } catch (error) {
-        toast.error(messageOf(error) ?? SCHEDULE_TEXTS.cancelFailed);
+        toast.error(wpErrorText(error) ?? SCHEDULE_TEXTS.cancelFailed);
       } finally {
         setCancelling(false);
         refreshList();

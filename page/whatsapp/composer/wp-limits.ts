@@ -1,31 +1,14 @@
 import { MAX_FILES_PER_MESSAGE } from "../../chat";
 
-const MEBIBYTE = 1_048_576;
+import { WP_BLOCKED_EXTENSIONS, WP_MAX_FILE_BYTES, WP_MAX_VIDEO_BYTES, wpExtensionOf } from "./wp-file-rules";
+
+export { WP_BLOCKED_EXTENSIONS, WP_MAX_FILE_BYTES, WP_MAX_VIDEO_BYTES, wpExtensionOf } from "./wp-file-rules";
 
 export const WP_MAX_TEXT_LENGTH = 4096;
 export const WP_COLLAPSE_LENGTH = 1300;
 /** The same ten files per message as the chat's composer. */
 export const WP_MAX_ATTACHMENTS = MAX_FILES_PER_MESSAGE;
-export const WP_MAX_VIDEO_BYTES = 16 * MEBIBYTE;
-export const WP_MAX_FILE_BYTES = 50 * MEBIBYTE;
 export const WP_EDIT_WINDOW_MS = 15 * 60_000;
-
-/** File kinds WhatsApp never delivers, or that carry code; the service refuses them too. */
-export const WP_BLOCKED_EXTENSIONS: ReadonlySet<string> = new Set(
-  (
-    "exe bat cmd com cpl scr msi msp mst jar apk app deb dmg pkg rpm run bin js jse vbs vbe ws wsf wsc wsh ps1 ps1xml psc1 psc2 " +
-    "msh mshxml scf lnk inf reg dll sys drv hta gadget pif vxd docm xlsm pptm dotm xltm potm appimage website command workflow " +
-    "html htm mhtml psd ai ind indd pages numbers key"
-  ).split(" "),
-);
-
-/** The lower-cased extension, "tar.gz" as one; none for a name without a dot or whose only dot is first or last. */
-export function wpExtensionOf(name: string): string {
-  const lower = name.toLowerCase();
-  if (lower.endsWith(".tar.gz") && lower.length > ".tar.gz".length) return "tar.gz";
-  const dot = lower.lastIndexOf(".");
-  return dot <= 0 || dot === lower.length - 1 ? "" : lower.slice(dot + 1);
-}
 
 export type WpFileKind = "image" | "video" | "document";
 

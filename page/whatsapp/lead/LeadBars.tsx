@@ -5,13 +5,9 @@ import { CreateTaskModal } from "../../cards";
 import { Button, toast } from "../../core/ui";
 import { useRestoreTrashItems } from "../../trash";
 import { whatsappKeys } from "../api/wp-keys";
+import { wpErrorText } from "../api/wp-error-text";
 
 export const NO_CARD_ID_TO_RECOVER = "ID do card não encontrado para recuperação.";
-
-const messageOf = (error: unknown) => {
-  const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === "string" && message !== "" && !/status code/i.test(message) ? message : undefined;
-};
 
 function refreshLeads(client: ReturnType<typeof useQueryClient>) {
   void client.invalidateQueries({ queryKey: whatsappKeys.all });
@@ -48,7 +44,7 @@ export function DeletedCardBar({ cardId, canComment }: { cardId: number | null; 
           toast.success((answer as { message?: string } | undefined)?.message || "Card restaurado com sucesso!");
           refreshLeads(client);
         },
-        onError: (error) => toast.error(messageOf(error) ?? "Erro ao restaurar o card"),
+        onError: (error) => toast.error(wpErrorText(error) ?? "Erro ao restaurar o card"),
       },
     );
   };

@@ -5,14 +5,10 @@ import { cardWrites, STATUS_LOOK, StatusIcon } from "../../cards";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { whatsappKeys } from "../api/wp-keys";
 import { finishFieldsOf, writeRowsOfCard, type LeadStatus } from "./lead-caches";
+import { wpErrorText } from "../api/wp-error-text";
 
 const STATUSES: LeadStatus[] = ["pending", "in_progress", "completed"];
 const isLeadStatus = (value: unknown): value is LeadStatus => STATUSES.includes(value as LeadStatus);
-
-const messageOf = (error: unknown) => {
-  const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === "string" && message !== "" && !/status code/i.test(message) ? message : undefined;
-};
 
 /** A lead's card status on its inbox row; the menu changes it through the card's write path. */
 export function WpCardStatusPill({ status, contactId, disabled = false }: { status: unknown; contactId: string | number | null | undefined; disabled?: boolean }) {
@@ -34,7 +30,7 @@ export function WpCardStatusPill({ status, contactId, disabled = false }: { stat
       toast.success(t("status_updated_successfully", "Status atualizado com sucesso!"));
       void client.invalidateQueries({ queryKey: whatsappKeys.contacts() });
     } catch (error) {
-      toast.error(messageOf(error) ?? "Erro ao atualizar status");
+      toast.error(wpErrorText(error) ?? "Erro ao atualizar status");
     }
   };
   const pill = (

@@ -20,6 +20,7 @@ import { WP_COLLAPSE_LENGTH } from "../composer/wp-limits";
 import { collapsedBody } from "./bold-runs";
 import { DeliveryMark } from "./DeliveryMark";
 import { downloadAddress, imageSources, isSettled, mayEdit, quoteAuthor } from "./message-actions";
+import { parseLegacyQuote } from "./legacy-quote";
 import { MessageText } from "./MessageText";
 
 export interface WpBubbleActions {
@@ -170,9 +171,12 @@ export const WpMessageBubble = memo(function WpMessageBubble(props: BubbleProps)
     );
   }
   const mine = message.side === "me";
+  // A text quoting in the old written form shows its author and excerpt as a quote, and only its body as text.
+  const legacy = !message.quotedMessage && message.type === "text" ? parseLegacyQuote(message.text) : null;
   const quote = message.quotedMessage;
-  const body = collapsedBody(message.text, WP_COLLAPSE_LENGTH, expanded);
-  const showsText = message.text !== "" && !(message.type === "document" && (message.text === message.fileName || !message.fileName));
+  const text = legacy ? legacy.body : message.text;
+  const body = collapsedBody(text, WP_COLLAPSE_LENGTH, expanded);
+  const showsText = text !== "" && !(message.type === "document" && (message.text === message.fileName || !message.fileName));
   const settled = isSettled(message);
   const reactions = message.reactions;
   return (
@@ -198,6 +202,12 @@ export const WpMessageBubble = memo(function WpMessageBubble(props: BubbleProps)
                 <span className="line-clamp-2">{quote.text}</span>
               </button>
             )}
+            {legacy && (
+              <div className="mb-1 block w-full rounded border-l-4 border-emerald-600 bg-black/5 px-2 py-1 text-left text-xs" data-testid="wp-legacy-quote">
+                <span className="block font-medium">{legacy.author}</span>
+                <span className="line-clamp-2">{legacy.excerpt}</span>
+              </div>
+            )}
             <Media message={message} onOpen={actions.onOpenMedia} />
             {showsText && (
               <p className="flex gap-1">
@@ -210,7 +220,7 @@ export const WpMessageBubble = memo(function WpMessageBubble(props: BubbleProps)
                 {expanded ? "Ler menos" : "Ler mais"}
               </button>
             )}
-            {showsText && message.type !== "not_supported" && <LinkPreviewList text={message.text} />}
+            {showsText && message.type !== "not_supported" && <LinkPreviewList text={text} />}
             <div className="mt-1 flex items-center justify-end gap-1 text-[11px] text-muted-foreground">
               {message.editedAt && <span>editado</span>}
               <span>{message.time}</span>

@@ -8,6 +8,7 @@ import { useEditWpMessage, useReactToWpMessage } from "../api/wp-queries";
 import { isVideoTooLargeError, normalizeWpStatus, wpPreviewText, type WpMessage, type WpType } from "../api/wp-records";
 import { whatsappService, type SendAnswer } from "../api/wp-service";
 import type { LocalSentMessages, SentQuote } from "./thread-merge";
+import { wpErrorText } from "../api/wp-error-text";
 
 type Id = string | number | null | undefined;
 
@@ -69,11 +70,6 @@ function pendingMessage(id: string, text: string, extra: Partial<WpMessage> = {}
     errorMessage: null,
     ...extra,
   };
-}
-
-function errorMessageOf(error: unknown): string | undefined {
-  const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === "string" && message !== "" && !/status code/i.test(message) ? message : undefined;
 }
 
 /** The kind a picked file is sent as. */
@@ -191,11 +187,11 @@ export function useWpSenders(options: WpSendersOptions) {
     (key: string, tempId: string, error: unknown, retry: () => void) => {
       if (isVideoTooLargeError(error)) {
         // Removing the message releases its object URL; there is nothing to retry.
-        toast.error(errorMessageOf(error) ?? VIDEO_TOO_LARGE_TEXT);
+        toast.error(wpErrorText(error) ?? VIDEO_TOO_LARGE_TEXT);
         patchLocal(key, tempId, () => null);
         return;
       }
-      const message = errorMessageOf(error);
+      const message = wpErrorText(error);
       toast.error(message ?? SEND_FAILED_TEXT);
       patchLocal(key, tempId, (local) => ({ ...local, status: "failed", errorMessage: message ?? null, retry }));
     },
@@ -362,7 +358,7 @@ export function useWpSenders(options: WpSendersOptions) {
         await editMutation.mutateAsync({ numberId, conversationId, messageId: message.id, payload: { content }, ...latest.current.invalidation(key) });
         return true;
       } catch (error) {
-        toast.error(errorMessageOf(error) ?? EDIT_FAILED_TEXT);
+        toast.error(wpErrorText(error) ?? EDIT_FAILED_TEXT);
         return false;
       }
     },
@@ -377,7 +373,7 @@ export function useWpSenders(options: WpSendersOptions) {
         await reactMutation.mutateAsync({ numberId, conversationId, messageId: message.id, payload: { reaction: emoji }, ...latest.current.invalidation(key) });
         return true;
       } catch (error) {
-        toast.error(errorMessageOf(error) ?? REACT_FAILED_TEXT);
+        toast.error(wpErrorText(error) ?? REACT_FAILED_TEXT);
         return false;
       }
     },

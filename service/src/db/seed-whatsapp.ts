@@ -1,6 +1,7 @@
 import type { Db } from "./database.js";
 import { insertContact, insertConversation, insertMessage, insertNumber, insertStandardMessage, setContactReaction } from "../models/whatsapp.js";
 import { insertWpScheduled } from "../models/whatsapp-scheduled.js";
+import { saveAutomation } from "../models/whatsapp-settings.js";
 
 type People = { owner: number; manager: number; member: number };
 
@@ -67,6 +68,7 @@ export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseI
     db.prepare("UPDATE wp_conversations SET unread_count = ? WHERE id = ?").run(unread, conversationId);
   });
   writeTemplates(db, numberId, minutesAgo(60 * 24 * 7));
+  writeAutomations(db, numberId, minutesAgo(60 * 24 * 7));
   if (memberOnlyUuid) writeMemberOnlyLeads(db, now, people, enterpriseId, memberOnlyUuid);
 }
 
@@ -167,4 +169,14 @@ function writeTemplates(db: Db, numberId: number, at: string): void {
   insertStandardMessage(db, numberId, "Boas-vindas", "Olá! Obrigado por falar com a gente. Como posso ajudar?", [], at);
   insertStandardMessage(db, numberId, "Horário de atendimento", "Atendemos de segunda a sexta, das *9h às 18h*.", [], at);
   insertStandardMessage(db, numberId, "Proposta enviada", "Acabei de enviar a proposta. Qualquer dúvida, é só chamar!", [], at);
+}
+
+/** The greeting and the out-of-hours reply switched on, a re-engagement of two attempts kept off. */
+function writeAutomations(db: Db, numberId: number, at: string): void {
+  const automations: Array<[string, boolean, unknown]> = [
+    ["out_of_hours", true, { start: "08:30", end: "18:00", days: [false, true, true, true, true, true, false], message: "Olá! Estamos fora do horário agora. Respondemos a partir das 8h30. 😊" }],
+    ["welcome", true, { message: "Olá! 👋 Seja bem-vindo(a) à Demo! Em que podemos ajudar?" }],
+    ["re_engagement", false, { steps: [{ days: 3, message: "Oi! Ainda posso ajudar em algo?" }, { days: 6, message: "Passando para saber se ficou alguma dúvida." }] }],
+  ];
+  for (const [type, enabled, config] of automations) saveAutomation(db, numberId, type, enabled, config, at);
 }

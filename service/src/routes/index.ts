@@ -59,6 +59,9 @@ import { verificationRoutes } from "./verification.js";
 import { whatsappRoutes } from "./whatsapp.js";
 import { whatsappActionRoutes } from "./whatsapp-actions.js";
 import { whatsappScheduledRoutes } from "./whatsapp-scheduled.js";
+import { whatsappNumberRoutes } from "./whatsapp-numbers.js";
+import { whatsappTemplateRoutes } from "./whatsapp-templates.js";
+import { whatsappReportRoutes } from "./whatsapp-reports.js";
 
 /** Every subsystem's routes under /api; each module is one fastify plugin. */
 export const apiRoutes: FastifyPluginAsync = async (app) => {
@@ -119,6 +122,9 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(whatsappRoutes);
   await app.register(whatsappActionRoutes);
   await app.register(whatsappScheduledRoutes);
+  await app.register(whatsappNumberRoutes);
+  await app.register(whatsappTemplateRoutes);
+  await app.register(whatsappReportRoutes);
   await app.register(adminAuthRoutes);
   await app.register(adminBackOfficeRoutes);
   await app.register(releaseRoutes);

@@ -131,7 +131,7 @@ export const whatsappActionRoutes: FastifyPluginAsync = async (app) => {
 
   app.get<{ Params: { n: string } }>("/wp/numbers/:n/standard-messages", { config: { access: { company: "member" } } }, async (request) => {
     const number = numberOfPath(request);
-    return { data: standardMessagesOf(db, [number.id]).map(toWireStandardMessage) };
+    return { data: standardMessagesOf(db, [number.id]).map((row) => toWireStandardMessage(row, mediaAddress(app))) };
   });
 
   app.get("/wp/standard-messages", { config: { access: { company: "member" } } }, async (request) => {
@@ -141,6 +141,6 @@ export const whatsappActionRoutes: FastifyPluginAsync = async (app) => {
       const environment = environmentById(db, number.environment_id);
       return environment && environmentRoleFor(db, environment, userId) !== null;
     });
-    return { data: standardMessagesOf(db, visible.map((number) => number.id)).map(toWireStandardMessage) };
+    return { data: standardMessagesOf(db, visible.map((number) => number.id)).map((row) => toWireStandardMessage(row, mediaAddress(app))) };
   });
 };

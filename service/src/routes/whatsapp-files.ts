@@ -1,3 +1,4 @@
+import type { MultipartFile } from "@fastify/multipart";
 import type { FastifyRequest } from "fastify";
 import type { ZodType, z } from "zod";
 import { HttpError } from "../errors.js";
@@ -6,29 +7,10 @@ import { newObjectPath } from "../storage/index.js";
 import { typeOfBytes, HEAD_BYTES } from "../storage/byte-types.js";
 import type { ObjectStore } from "../storage/object-store.js";
 
-const MEBIBYTE = 1_048_576;
-/** The gateway's limits: videos up to 16 MB, every other file up to 50 MB. */
-export const WP_MAX_VIDEO_BYTES = 16 * MEBIBYTE;
-export const WP_MAX_FILE_BYTES = 50 * MEBIBYTE;
+import { isWpBlockedName, WP_MAX_FILE_BYTES, WP_MAX_VIDEO_BYTES } from "../../../page/whatsapp/composer/wp-file-rules.js";
 
-/** Kinds of file WhatsApp never delivers, or that carry code. */
-export const WP_BLOCKED_EXTENSIONS: ReadonlySet<string> = new Set(
-  (
-    "exe bat cmd com cpl scr msi msp mst jar apk app deb dmg pkg rpm run bin js jse vbs vbe ws wsf wsc wsh ps1 ps1xml psc1 psc2 " +
-    "msh mshxml scf lnk inf reg dll sys drv hta gadget pif vxd docm xlsm pptm dotm xltm potm appimage website command workflow " +
-    "html htm mhtml psd ai ind indd pages numbers key"
-  ).split(" "),
-);
-
-/** The lower-cased extension, "tar.gz" as one; none for a name without a dot or whose only dot is first or last. */
-export function wpExtensionOf(name: string): string {
-  const lower = name.toLowerCase();
-  if (lower.endsWith(".tar.gz") && lower.length > ".tar.gz".length) return "tar.gz";
-  const dot = lower.lastIndexOf(".");
-  return dot <= 0 || dot === lower.length - 1 ? "" : lower.slice(dot + 1);
-}
-
-export const isWpBlockedName = (name: string) => WP_BLOCKED_EXTENSIONS.has(wpExtensionOf(name));
+/** The page's own table of what WhatsApp takes, so the two cannot drift apart. */
+export { isWpBlockedName, WP_BLOCKED_EXTENSIONS, WP_MAX_FILE_BYTES, WP_MAX_VIDEO_BYTES, wpExtensionOf } from "../../../page/whatsapp/composer/wp-file-rules.js";
 
 export type WpFileKind = "image" | "video" | "audio" | "document";
 
@@ -61,34 +43,37 @@ export interface StoredUpload {
 }
 
 /**
- * Reads a multipart form with at most one file, streamed into storage. The
- * file's name and bytes decide: a blocked extension is refused, and the size
- * limit is the one of the kind the bytes show (a video sent as a document
- * still counts as a video), or of the kind declared when that is stricter.
+ * Takes one file of a form into storage. The file's name and bytes decide: a
+ * blocked extension is refused, and the size limit is the one of the kind the
+ * bytes show (a video sent as a document still counts as a video), or of the
+ * kind declared when that is stricter.
  */
+export function storeWpFile(storage: FastifyRequest["server"]["services"]["storage"], declaredVideo: () => boolean) {
+  return async (file: MultipartFile): Promise<StoredUpload> => {
+    const name = file.filename || "arquivo";
+    if (isWpBlockedName(name)) {
+      file.file.resume();
+      throw new HttpError(422, BLOCKED_TYPE);
+    }
+    const path = newObjectPath("files", name);
+    // The whole file is taken in before its kind's limit is applied, so the request ends cleanly with the refusal.
+    const written = await storage.objects.putObject(path, file.file, WP_MAX_FILE_BYTES + 1);
+    const kind = written.size > 0 ? kindOfStored(storage.objects, path) : "document";
+    const video = kind === "video" || declaredVideo();
+    if (file.file.truncated || written.size > (video ? WP_MAX_VIDEO_BYTES : WP_MAX_FILE_BYTES)) {
+      storage.objects.removeObject(path);
+      throw new HttpError(422, video ? VIDEO_TOO_LARGE : FILE_TOO_LARGE);
+    }
+    return { path, name: path.split("/").pop()!, size: written.size, kind };
+  };
+}
+
+/** Reads a multipart form with at most one file, streamed into storage under the rules of `storeWpFile`. */
 export async function readWpUpload<S extends ZodType>(request: FastifyRequest, declaredKind: (fields: Partial<z.infer<S>>) => WpFileKind): Promise<{ fields: z.infer<S>; file?: StoredUpload }> {
   const { storage } = request.server.services;
   const { fields, files } = await readMultipartForm<S, StoredUpload>(request, {
     limits: { fileSize: WP_MAX_FILE_BYTES + 1, files: 1 },
-    files: {
-      file: async (file, before) => {
-        const name = file.filename || "arquivo";
-        if (isWpBlockedName(name)) {
-          file.file.resume();
-          throw new HttpError(422, BLOCKED_TYPE);
-        }
-        const path = newObjectPath("files", name);
-        // The whole file is taken in before its kind's limit is applied, so the request ends cleanly with the refusal.
-        const written = await storage.objects.putObject(path, file.file, WP_MAX_FILE_BYTES + 1);
-        const kind = written.size > 0 ? kindOfStored(storage.objects, path) : "document";
-        const video = kind === "video" || declaredKind(before as Partial<z.infer<S>>) === "video";
-        if (file.file.truncated || written.size > (video ? WP_MAX_VIDEO_BYTES : WP_MAX_FILE_BYTES)) {
-          storage.objects.removeObject(path);
-          throw new HttpError(422, video ? VIDEO_TOO_LARGE : FILE_TOO_LARGE);
-        }
-        return { path, name: path.split("/").pop()!, size: written.size, kind };
-      },
-    },
+    files: { file: (file, before) => storeWpFile(storage, () => declaredKind(before as Partial<z.infer<S>>) === "video")(file) },
     discard: (written) => written.forEach((f) => storage.objects.removeObject(f.path)),
   });
   return { fields, file: files[0]?.value };

@@ -112,6 +112,10 @@ export function toWireScheduled(row: WpScheduledRow) {
   return { id: row.id, type: row.type, content: row.content, file_name: row.file_name, scheduled_at: row.scheduled_at, status: row.status };
 }
 
-export function toWireStandardMessage(row: WpStandardMessageRow) {
-  return { id: row.id, number_id: row.wp_number_id, title: row.title, content: row.content, attachments: JSON.parse(row.attachments) as unknown[] };
+/** A template with each stored attachment's fresh address (an attachment kept as an address stays as it is). */
+export function toWireStandardMessage(row: WpStandardMessageRow, mediaUrl: MediaAddress) {
+  const attachments = (JSON.parse(row.attachments) as Array<{ path?: string; url?: string } & Record<string, unknown>>).map(({ path, ...rest }) =>
+    path ? { ...rest, url: mediaUrl(path) } : rest,
+  );
+  return { id: row.id, number_id: row.wp_number_id, title: row.title, content: row.content, attachments };
 }

@@ -1,3 +1,4 @@
+import { clearPairingSessions } from "../whatsapp-pairing.js";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { currentSeq } from "../../models/changes.js";
@@ -125,6 +126,7 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     app.services.storage.resetSwitches();
     clearSendFailures(app);
     clearPhonesWithoutAccount(app);
+    clearPairingSessions(app);
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
   });
 

@@ -6,10 +6,13 @@ import { markPhoneWithoutAccount } from "../whatsapp-card-status.js";
 import { wire } from "../../wire.js";
 import { announceWpMessage } from "../whatsapp.js";
 import { failNextSends } from "../whatsapp-provider.js";
+import { drop, pair } from "../whatsapp-pairing.js";
 
 const open = { access: "public" } as const;
 const Inbound = z.object({ conversation_id: wire.id(), content: wire.raw(4096).min(1) });
 const NoAccount = z.object({ phone: wire.text(32).min(10) });
+const Pair = z.object({ number_id: wire.id(), phone: wire.text(32).min(10) });
+const Drop = z.object({ number_id: wire.id() });
 const NumberStatus = z.object({ number_id: wire.id(), status: z.enum(["connected", "disconnected"]) });
 const FailNext = z.object({ count: wire.int().min(0).max(20).default(1), message: wire.text(200).default("O WhatsApp recusou a mensagem.") });
 const Receipt = z.object({
@@ -72,5 +75,21 @@ export const whatsappTestRoutes: FastifyPluginAsync = async (app) => {
     if (!number) throw notFound("Número não encontrado.");
     setNumberStatus(db, number.id, request.body.status);
     return { data: { id: number.id, status: request.body.status } };
+  });
+
+  /** The phone scanned the number's QR code: it connects, and the service learns its phone. */
+  app.post<{ Body: z.infer<typeof Pair> }>("/wp/pair", { config: { ...open, body: Pair } }, async (request) => {
+    const number = numberById(db, request.body.number_id);
+    if (!number) throw notFound("Número não encontrado.");
+    pair(app, number, request.body.phone);
+    return { data: { id: number.id, status: "connected" } };
+  });
+
+  /** The phone unlinked the number: it is disconnected, and only a new QR code brings it back. */
+  app.post<{ Body: z.infer<typeof Drop> }>("/wp/drop", { config: { ...open, body: Drop } }, async (request) => {
+    const number = numberById(db, request.body.number_id);
+    if (!number) throw notFound("Número não encontrado.");
+    drop(app, number);
+    return { data: { id: number.id, status: "disconnected" } };
   });
 };

@@ -2,7 +2,7 @@
 // changes the tabs make to them before the service answers. Pure functions
 // over TanStack's infinite-query data.
 import type { InfiniteData } from "@tanstack/react-query";
-import type { Card } from "../card-record";
+import type { Card } from "./card-record";
 
 /** A child row; one made on this page keeps its `__clientId` after it gets the service's id. */
 export type ChildRow = Card & { __clientId?: string };

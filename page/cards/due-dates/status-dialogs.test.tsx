@@ -3,9 +3,9 @@ import userEvent from "@testing-library/user-event";
 import { MemoryRouter, useLocation } from "react-router";
 import { describe, expect, it, vi } from "vitest";
 import { API, http, HttpResponse, serviceForSuite } from "../testkit/card-world";
-import { useDueDateCascade } from "../due-dates/useDueDateCascade";
-import { PendingItemsDialog } from "./PendingItemsDialog";
-import { pendingItemsOf } from "./pending-items";
+import { useDueDateCascade } from "./useDueDateCascade";
+import { PendingItemsDialog } from "../status/PendingItemsDialog";
+import { pendingItemsOf } from "../status/pending-items";
 
 const service = serviceForSuite();
 

@@ -2,12 +2,12 @@
 import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it } from "vitest";
 import { API, board, cardWorld, entry, http, HttpResponse, serviceForSuite, until } from "../testkit/card-world";
-import { changeCardStatus } from "./change-status";
-import { pushToMultiMap, takeFromMultiMap } from "./pending-queue";
-import { replayQueuedChanges } from "./replay-queued";
-import { transitionTo } from "./status-transitions";
-import { createDueDateWrite } from "../due-dates/due-date-write";
-import { isCascadeRefusal, runWithCascade } from "../due-dates/cascade";
+import { changeCardStatus } from "../status/change-status";
+import { pushToMultiMap, takeFromMultiMap } from "../status/pending-queue";
+import { replayQueuedChanges } from "../status/replay-queued";
+import { transitionTo } from "../status/status-transitions";
+import { createDueDateWrite } from "./due-date-write";
+import { isCascadeRefusal, runWithCascade } from "./cascade";
 
 const U = "5a1c2b3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
 const service = serviceForSuite();

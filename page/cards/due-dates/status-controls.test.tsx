@@ -6,9 +6,9 @@ import type { ReactNode } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { toast } from "../../core/ui";
 import { EnvironmentContext, type EnvironmentContextValue } from "../../environments";
-import { DateModalButton } from "../due-dates/DateModalButton";
-import { takeFromMultiMap } from "./pending-queue";
-import { TaskStatusControl } from "./TaskStatusControl";
+import { DateModalButton } from "./DateModalButton";
+import { takeFromMultiMap } from "../status/pending-queue";
+import { TaskStatusControl } from "../status/TaskStatusControl";
 
 afterEach(() => vi.restoreAllMocks());
 

@@ -98,7 +98,16 @@ export function useColumnWindow({ scroller, grid, sizes, pinnedLeft, enabled }: 
       setWindow((now) => (sameWindow(now, next) ? now : next));
     };
     measure();
-    area.addEventListener("scroll", measure, { passive: true });
+    // read once a frame, when the browser lays out anyway: reading offsets in the scroll event forces a layout per event and grid
+    let frame = 0;
+    const onScroll = () => {
+      if (frame) return;
+      frame = requestAnimationFrame(() => {
+        frame = 0;
+        measure();
+      });
+    };
+    area.addEventListener("scroll", onScroll, { passive: true });
     // a resize of the area asks again even at the same offsets
     const resized = () => {
       seen = "";
@@ -107,7 +116,8 @@ export function useColumnWindow({ scroller, grid, sizes, pinnedLeft, enabled }: 
     const sized = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(resized);
     sized?.observe(area);
     return () => {
-      area.removeEventListener("scroll", measure);
+      area.removeEventListener("scroll", onScroll);
+      cancelAnimationFrame(frame);
       sized?.disconnect();
     };
   }, [scroller, grid, sizesKey, pinnedLeft, enabled]);

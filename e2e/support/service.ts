@@ -18,6 +18,8 @@ export interface StandInOptions {
 export interface StandIn {
   /** http://127.0.0.1:{port}: the page at "/", the API at "/api", the push socket at "/app/{key}". */
   baseUrl: string;
+  /** The forms host's own listener (the public forms). */
+  formsUrl: string;
   stop(): Promise<void>;
 }
 
@@ -45,8 +47,8 @@ export async function startStandIn(options: StandInOptions = {}): Promise<StandI
   });
   const cleanup = () => fs.rmSync(dir, { recursive: true, force: true });
   try {
-    const baseUrl = await listeningUrl(child);
-    return { baseUrl, stop: () => stopProcess(child).finally(cleanup) };
+    const { baseUrl, formsUrl } = await listeningUrl(child);
+    return { baseUrl, formsUrl, stop: () => stopProcess(child).finally(cleanup) };
   } catch (error) {
     await stopProcess(child);
     cleanup();
@@ -54,7 +56,7 @@ export async function startStandIn(options: StandInOptions = {}): Promise<StandI
   }
 }
 
-function listeningUrl(child: ChildProcess): Promise<string> {
+function listeningUrl(child: ChildProcess): Promise<{ baseUrl: string; formsUrl: string }> {
   return new Promise((resolve, reject) => {
     let out = "";
     let err = "";
@@ -63,9 +65,10 @@ function listeningUrl(child: ChildProcess): Promise<string> {
     child.stdout?.on("data", (chunk: Buffer) => {
       out += chunk.toString();
       const match = /vorn-service listening on (http:\/\/\S+)/.exec(out);
-      if (match?.[1]) {
+      const forms = /vorn-forms listening on (http:\/\/\S+)/.exec(out);
+      if (match?.[1] && forms?.[1]) {
         clearTimeout(timer);
-        resolve(match[1]);
+        resolve({ baseUrl: match[1], formsUrl: forms[1] });
       }
     });
     child.stderr?.on("data", (chunk: Buffer) => {

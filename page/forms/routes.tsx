@@ -6,13 +6,15 @@ import { loadTrashPage } from "./trash/trash-preload";
 // drawn once its module is in, without a suspense fallback whose reveal React would hold back
 const trashPage = statePage(loadTrashPage);
 const formsPage = lazyPage(() => import("./FormsPage"));
+const successPage = lazyPage(() => import("./success/FormSuccessPage"));
+const automationPage = lazyPage(() => import("./automation/AutomationPage"));
 
 export const formRoutes: FeatureRoutes = {
-  public: () => <Route path="/form/success" element={pendingPage("FormSuccessPage")} />,
+  public: () => <Route path="/form/success" element={successPage} />,
   "company-settings": () => (
     <>
       <Route path="trash" element={trashPage} />
-      <Route path="profile/automation" element={pendingPage("automation")} />
+      <Route path="profile/automation" element={automationPage} />
     </>
   ),
   "settings-tabs": () => (

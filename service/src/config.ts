@@ -23,6 +23,8 @@ export interface Settings {
   host: string;
   /** 0 picks a free port. */
   port: number;
+  /** The forms host's own listener (the public forms at /f/{uuid}); 0 picks a free port. */
+  formsPort: number;
   dbPath: string;
   /** Where stored files live; next to the database unless set. */
   storageDir?: string;
@@ -50,6 +52,7 @@ export function defaultSettings(): Settings {
   return {
     host: "127.0.0.1",
     port: 8787,
+    formsPort: 0,
     dbPath: path.join(serviceDir, "data", "vorn.sqlite"),
     testMode: false,
     pushAppId: DEV_PUSH_APP_ID,
@@ -68,6 +71,7 @@ export function defaultSettings(): Settings {
 
 const USAGE = `Usage: npm run start -w service -- [options]
   --port N             listen port on 127.0.0.1 (VORN_PORT, default 8787; 0 = any free port)
+  --forms-port N       the public forms' listener on 127.0.0.1 (VORN_FORMS_PORT, default 0 = any free port)
   --db PATH            SQLite file (VORN_DB, default service/data/vorn.sqlite)
   --storage DIR        stored files (VORN_STORAGE, default "storage" next to the database)
   --page-dist DIR      built page to serve at / (VORN_PAGE_DIST, default page/dist)
@@ -95,6 +99,7 @@ function positiveInt(name: string, text: string, allowZero = false): number {
 export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings {
   const s = defaultSettings();
   if (env.VORN_PORT) s.port = positiveInt("VORN_PORT", env.VORN_PORT, true);
+  if (env.VORN_FORMS_PORT) s.formsPort = positiveInt("VORN_FORMS_PORT", env.VORN_FORMS_PORT, true);
   if (env.VORN_DB) s.dbPath = path.resolve(env.VORN_DB);
   if (env.VORN_STORAGE) s.storageDir = path.resolve(env.VORN_STORAGE);
   if (env.VORN_PAGE_DIST) s.pageDist = path.resolve(env.VORN_PAGE_DIST);
@@ -115,6 +120,7 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
     };
     switch (flag) {
       case "--port": s.port = positiveInt("--port", value(), true); break;
+      case "--forms-port": s.formsPort = positiveInt("--forms-port", value(), true); break;
       case "--db": s.dbPath = path.resolve(value()); break;
       case "--storage": s.storageDir = path.resolve(value()); break;
       case "--page-dist": s.pageDist = path.resolve(value()); break;

@@ -8,6 +8,7 @@ import type { Mailer } from "./mail.js";
 import { channelNames } from "./push/channels.js";
 import type { PushServer } from "./push/server.js";
 import type { Storage } from "./storage/index.js";
+import type { CaptchaVerifier } from "./public-forms/captcha.js";
 
 /** Everything a route needs, built once per server and reached as `app.services`. */
 export interface Services {
@@ -21,6 +22,10 @@ export interface Services {
   storage: Storage;
   /** Origin of the links in e-mails: the served page's own address. */
   publicOrigin: string;
+  /** Origin of the forms host, where the public forms are served. */
+  formsOrigin: string;
+  /** The captcha provider's check of the public forms' submissions. */
+  captcha: CaptchaVerifier;
   /** Tagged channel names of this deployment. */
   channels: ReturnType<typeof channelNames>;
   /** Appends to the change log and returns the `seq` for the mutation's answer. */

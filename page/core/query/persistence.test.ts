@@ -31,6 +31,8 @@ describe("shouldPersistQuery", () => {
     ["pipeline-cards", ["pipeline-cards-by-column", 4]],
     ["pipelines-cards", ["pipelines-cards", 4]],
     ["environment-board", ["environment-board", 4]],
+    ["form-stage", ["form-stage", "1", "11111111-2222-4333-8444-555555555555"]],
+    ["the review summary of a stage", ["form-stage-preview", "11111111-2222-4333-8444-555555555555"]],
     ["note in a parameter", ["search", { text: "Notebook" }]],
     ["the back office's data", ["admin", "clients", { page: 1 }]],
   ])("excludes %s", (_word, key) => {

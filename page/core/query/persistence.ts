@@ -22,6 +22,8 @@ export const UNPERSISTED_KEY_WORDS = [
   "pipeline-cards",
   "pipelines-cards",
   "environment-board",
+  // a form's stage carries its captcha settings: kept in memory only
+  "form-stage",
 ] as const;
 
 /** The first element of the staff back office's keys: its data stays in memory only. */

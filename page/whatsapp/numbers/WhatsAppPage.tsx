@@ -4,6 +4,7 @@ import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useEnterpriseContext } from "../../companies";
+import { SettingsPageHero } from "../../core/components/SettingsPageHero";
 import { useCompanyChannel } from "../../core/push";
 import { Badge, Button, LineTabs, LineTabsList, LineTabsTrigger, Spinner, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { useEnvironmentsQuery } from "../../environments";
@@ -59,15 +60,8 @@ export default function WhatsAppPage() {
     ".wp.number.disconnected": onDisconnected,
   });
 
-  const header = (subtitle?: ReactNode, action?: ReactNode) => (
-    <header className="flex items-start justify-between gap-4">
-      <div>
-        <h1 className="text-xl font-semibold">WhatsApp</h1>
-        {subtitle}
-      </div>
-      {action}
-    </header>
-  );
+  // the settings pages' own head, level with the frame's edges
+  const header = (subtitle?: ReactNode, action?: ReactNode) => <SettingsPageHero title="WhatsApp" subtitle={subtitle} action={action} className="-mx-6 -mt-6" />;
 
   let content;
   if (view.kind === "register") {

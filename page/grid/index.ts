@@ -13,6 +13,9 @@ export { DataGrid } from "./data-grid/DataGrid";
 export { GridCheckbox } from "./data-grid/cells/GridCheckbox";
 export type { DataGridProps } from "./data-grid/DataGrid";
 export { DataGridViewMenu } from "./data-grid/view/DataGridViewMenu";
+export { DataGridSortMenu } from "./data-grid/view/DataGridSortMenu";
+export { Sortable, SortableContent, SortableItem, SortableItemHandle, SortableOverlay } from "./data-grid/view/Sortable";
+export type { SortableProps } from "./data-grid/view/Sortable";
 export { DataGridKeyboardShortcuts } from "./data-grid/view/KeyboardShortcuts";
 
 export {
@@ -66,6 +69,11 @@ export type { CurrencyInputProps } from "./fields/money/CurrencyInput";
 export const CurrencyInput = lazyPart(() => import("./fields/money/CurrencyInput"), "CurrencyInput");
 export type { AddFieldsProps } from "./fields/manage/AddFields";
 export const AddFields = lazyPart(() => import("./fields/manage/AddFields"), "AddFields");
+export type { InlineFieldCellProps } from "./fields/inline/InlineFieldCell";
+export const InlineFieldCell = lazyPart(() => import("./fields/inline/InlineFieldCell"), "InlineFieldCell");
+export { valueInInputs } from "./fields/inline/inline-value";
+export { displayValue, valueColor } from "./fields/input-values";
+export { InputTypeIcon } from "./fields/InputTypeIcon";
 export const CustomFieldsSettings = lazyPart(() => import("./fields/manage/CustomFieldsSettings"), "CustomFieldsSettings");
 
 export const gridFeature: Feature = {

@@ -73,7 +73,6 @@ export type { InlineFieldCellProps } from "./fields/inline/InlineFieldCell";
 export const InlineFieldCell = lazyPart(() => import("./fields/inline/InlineFieldCell"), "InlineFieldCell");
 export { valueInInputs } from "./fields/inline/inline-value";
 export { displayValue, valueColor } from "./fields/input-values";
-export { InputTypeIcon } from "./fields/InputTypeIcon";
 export const CustomFieldsSettings = lazyPart(() => import("./fields/manage/CustomFieldsSettings"), "CustomFieldsSettings");
 
 export const gridFeature: Feature = {

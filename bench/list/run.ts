@@ -38,7 +38,7 @@ async function loadWholeList(page: Page) {
 }
 
 // Scrolls the area from its top to its end, 40 px a frame, noting each frame's time and the rows in the page.
-const SCROLL_THROUGH = scrollThroughScript('[data-slot="list-row"]', 50000);
+const SCROLL_THROUGH = scrollThroughScript('[data-slot="grid-row"], [data-slot="list-row"]', 50000);
 
 async function main() {
   if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");

@@ -12,6 +12,9 @@
 #ifndef VORN_UPDATE_PUBKEY
 #error "VORN_UPDATE_PUBKEY must be set by the build"
 #endif
+#ifndef VORN_UPDATE_CA_FILE
+#error "VORN_UPDATE_CA_FILE must be set by the build"
+#endif
 #ifndef VORN_SERVICE_ORIGIN
 #error "VORN_SERVICE_ORIGIN must be set by the build"
 #endif
@@ -72,6 +75,9 @@ ServiceSettings service_settings() {
                    "/api/desktop/updates/{{target}}-{{arch}}/{{current_version}}"});
   // Empty: no signing key configured, so the updater does not check.
   updater["pubkey"] = VORN_UPDATE_PUBKEY;
+  // Set only in a build made for a test: the one authority its feed's
+  // certificate is checked against, in place of the system's.
+  if (std::string_view(VORN_UPDATE_CA_FILE) != "") updater["caFile"] = VORN_UPDATE_CA_FILE;
   updater["windows"] = Json::object();
   updater["windows"]["installMode"] = "passive";
   s.emplace("updater", std::move(updater));
@@ -100,6 +106,8 @@ std::string page_content_security_policy(const AssetTable& assets, std::string_v
          "; connect-src " + connect + " blob: data:";
 }
 
+std::string_view support_widget_origin() { return VORN_SUPPORT_WIDGET_ORIGIN; }
+
 ApplicationContext build_application_context(AssetTable assets) {
   ApplicationContext c;
   c.product_name = kProductName;
@@ -120,7 +128,7 @@ ApplicationContext build_application_context(AssetTable assets) {
   c.permissions = context::build_command_permission_table();
   c.default_window_icon = default_window_icon();
   c.content_security_policy = page_content_security_policy(
-      c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN, VORN_GIF_ORIGIN, VORN_SUPPORT_WIDGET_ORIGIN);
+      c.assets, VORN_SERVICE_ORIGIN, VORN_PUSH_ORIGIN, VORN_GIF_ORIGIN, support_widget_origin());
   return c;
 }
 

@@ -33,6 +33,8 @@ TEST(ApplicationContext, HoldsTheProductAndItsOneWindow) {
   EXPECT_EQ(c.service_settings.at("deep-link")["desktop"]["schemes"], Json::array({"vorn"}));
   EXPECT_EQ(c.service_settings.at("updater")["endpoints"][0].get<std::string>().find("https://"),
             0u);
+  // A product build checks the feed against the system's authorities only.
+  EXPECT_FALSE(c.service_settings.at("updater").contains("caFile"));
 }
 
 TEST(EmbeddedPage, EveryStoredFileDecodesAndRoutesReachTheDocument) {

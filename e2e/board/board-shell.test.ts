@@ -2,7 +2,7 @@
 // a card dragged with the mouse moves, and the stand-in records the move.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { closeShellWindow, openShellWindow, requireShell, shellBinary, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
+import { closeShellWindow, openShellWindow, requireShell, shellBinary, shellLogTail, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
 import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
 import { boardPath, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn } from "./board-kit";
 
@@ -60,7 +60,11 @@ test("the board opens in the shell window, a dragged card moves and the stand-in
          .then((r) => done("online=" + navigator.onLine + " status=" + r.status), (e) => done("online=" + navigator.onLine + " failed " + e));`,
       [environment.id, "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b"],
     );
-    throw new Error(`${String(error)} at ${await shell.url()} (${probe})`);
+    // how the document came to be (a reload of the address left shows here) and what the shell logged
+    const loaded = await shell
+      .execute<string>(`return performance.getEntriesByType("navigation").map((e) => e.name + " (" + e.type + ")").join(" ")`)
+      .catch((failure: unknown) => String(failure));
+    throw new Error(`${String(error)} at ${await shell.url()} (${probe}), the document loaded as ${loaded}; the shell's log:\n${shellLogTail(home)}`);
   });
   const moved = source.titles[0]!;
   const from = (await boxOf(tileCss(source.name)))!;

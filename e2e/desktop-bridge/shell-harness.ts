@@ -93,8 +93,12 @@ function processesOfHome(home: string): number[] {
   return found;
 }
 
-/** Ends what still runs with this home (by id) and waits until it has gone. */
-function endProcessesOfHome(home: string): void {
+/**
+ * Ends what still runs with this home (by id) and waits until it has gone: a
+ * shell left running holds the single-instance socket of the display's
+ * runtime folder, so the next launch would hand its start over to it and exit.
+ */
+export function endProcessesOfHome(home: string): void {
   for (let round = 0; round < 100; round++) {
     const left = processesOfHome(home);
     if (left.length === 0) return;
@@ -121,6 +125,15 @@ export function displayRuntimeDir(): string {
   fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
   return dir;
 }
+
+/** What the shell has written to its log file so far (empty before it has). */
+export function shellLog(home: ShellHome, identifier = "com.vorn.client"): string {
+  const file = path.join(home.env.XDG_DATA_HOME!, identifier, "logs", "Vorn.log");
+  return fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "";
+}
+
+/** The log's last lines, for a failure's message: what the page and the shell said last. */
+export const shellLogTail = (home: ShellHome, lines = 40) => shellLog(home).trimEnd().split("\n").slice(-lines).join("\n");
 
 export function makeShellHome(): ShellHome {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-e2e-home-"));
@@ -169,8 +182,8 @@ export function makeShellHome(): ShellHome {
   };
 }
 
-export function startShell(home: ShellHome): Promise<WebDriverSession> {
-  return WebDriverSession.start({ binary: shellBinary, env: home.env });
+export function startShell(home: ShellHome, binary = shellBinary): Promise<WebDriverSession> {
+  return WebDriverSession.start({ binary, env: home.env });
 }
 
 /** Waits until the shell's page has loaded and drawn its root. */
@@ -208,7 +221,7 @@ export interface ShellWindow {
  */
 export async function openShellWindow(
   window: Partial<ShellWindow>,
-  options: { beforeStart?: (home: ShellHome) => Promise<void> } = {},
+  options: { beforeStart?: (home: ShellHome) => Promise<void>; binary?: string } = {},
 ): Promise<ShellWindow> {
   // Filled as each part comes up, so a hook abandoned on its timeout still
   // leaves the caller what to close: a shell left running holds the tray,
@@ -218,14 +231,16 @@ export async function openShellWindow(
   window.home = home;
   try {
     await options.beforeStart?.(home);
-    window.shell = await startShell(home);
+    window.shell = await startShell(home, options.binary);
     await pageRendered(window.shell, 60_000);
     return { home, shell: window.shell };
   } catch (error) {
+    // the log goes with the home: what it said is read first
+    const said = shellLogTail(home);
     await closeShellWindow(window);
     delete window.shell;
     delete window.home;
-    throw error;
+    throw new Error(`${String(error)}\nthe shell's log:\n${said}`);
   }
 }
 

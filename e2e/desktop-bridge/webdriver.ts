@@ -116,6 +116,16 @@ export class WebDriverSession {
     return wire<string[]>(this.path("/window/handles"), "GET");
   }
 
+  /** Sends the next commands into the frame the element names (null: back to the window's document). */
+  async switchToFrame(css: string | null): Promise<void> {
+    if (css === null) {
+      await wire(this.path("/frame"), "POST", { id: null });
+      return;
+    }
+    const element = await wire<Record<string, string>>(this.path("/element"), "POST", { using: "css selector", value: css });
+    await wire(this.path("/frame"), "POST", { id: element });
+  }
+
   async click(css: string): Promise<void> {
     const element = await wire<Record<string, string>>(this.path("/element"), "POST", { using: "css selector", value: css });
     const id = Object.values(element)[0];
@@ -151,20 +161,27 @@ export class WebDriverSession {
     const until = Date.now() + limitMs;
     // A check that keeps throwing (the driver refusing the script) reads apart
     // from one that keeps answering no: the last refusal goes into the error.
+    // The first refusal of a run says most: the driver explains a lost session only once.
     let refusal: unknown = null;
+    let firstRefusal: unknown = null;
     for (;;) {
       const value = await check().then(
         (answer) => {
           refusal = null;
+          firstRefusal = null;
           return answer;
         },
         (error: unknown) => {
           refusal = error;
+          firstRefusal ??= error;
           return null;
         },
       );
       if (value) return value;
-      if (Date.now() > until) throw new Error(`timed out waiting for ${what}${refusal ? ` (last check failed: ${String(refusal)})` : ""}`);
+      if (Date.now() > until) {
+        const first = firstRefusal && firstRefusal !== refusal ? `; first: ${String(firstRefusal)}` : "";
+        throw new Error(`timed out waiting for ${what}${refusal ? ` (last check failed: ${String(refusal)}${first})` : ""}`);
+      }
       await pause(100);
     }
   }

@@ -81,7 +81,7 @@ test("the subtask table shows the chosen fields as columns, and its cells save o
   await expect.poll(async () => (await etapa()).find((c) => c.input_card_id === byName("Reunião"))?.content).toMatch(/^\d{4}-\d{2}-15 09:45:00$/);
 
   await row.locator('[data-slot="subtask-field-cell"][data-field="Campanha"]').getByRole("button", { name: "Campanha" }).click();
-  const results = page.locator('[data-slot="subtask-relation-result"]');
+  const results = page.locator('[data-slot="inline-relation-result"]');
   await expect(results.first()).toBeVisible();
   const picked = (await results.first().locator("span").first().innerText()).trim();
   await results.first().click();

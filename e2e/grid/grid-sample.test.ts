@@ -164,3 +164,32 @@ test("Escape clears the selection, then ends the edit, then drops the focus", as
   await expect(cell(grid, 0, "name")).not.toHaveAttribute("data-focused");
   await expect(cell(grid, 0, "name")).not.toBeFocused();
 });
+
+test("the sort panel adds, turns and resets sorts, and opens from Ctrl+Shift+S", async ({ page }, info) => {
+  const grid = await openSample(page);
+  await page.keyboard.press("Control+Shift+S");
+  const panel = page.locator('[data-slot="grid-sort-panel"]');
+  await expect(panel).toContainText("Nenhuma ordenação aplicada");
+  await panel.getByRole("button", { name: "Adicionar ordenação" }).click();
+  await expect(panel).toContainText("Ordenar por");
+  const entries = panel.locator('[data-slot="grid-sort-entry"]');
+  await expect(entries.locator('[data-slot="grid-sort-column"]')).toHaveText(["Name"]);
+  await entries.first().getByRole("combobox", { name: "Direção" }).click();
+  await page.getByRole("option", { name: "Desc" }).click();
+  await expect(headerCell(grid, "name")).toHaveAttribute("aria-sort", "descending");
+  // names sort by their numbers
+  expect(await columnTexts(grid, "name", 2)).toEqual(["Person 30", "Person 29"]);
+  // a second entry takes the next column, which the picker can change
+  await panel.getByRole("button", { name: "Adicionar ordenação" }).click();
+  await entries.nth(1).locator('[data-slot="grid-sort-column"]').click();
+  await page.getByPlaceholder("Procurar campos...").fill("Ag");
+  await page.getByRole("option", { name: "Age" }).click();
+  await expect(entries.locator('[data-slot="grid-sort-column"]')).toHaveText(["Name", "Age"]);
+  await expect(page.locator('[data-slot="grid-sort-count"]')).toHaveText("2");
+  await panel.screenshot({ path: info.outputPath("grid-sort-panel.png") });
+  await entries.first().getByRole("button", { name: "Remover ordenação" }).click();
+  await expect(entries.locator('[data-slot="grid-sort-column"]')).toHaveText(["Age"]);
+  await panel.getByRole("button", { name: "Resetar ordenação" }).click();
+  await expect(panel).toContainText("Nenhuma ordenação aplicada");
+  await expect(page.locator('[data-slot="grid-sort-count"]')).toHaveCount(0);
+});

@@ -70,7 +70,7 @@ test("a row the service skips as no_permission stays selected under the partial 
   await expect(page.getByText("Atualização parcial de status")).toBeVisible({ timeout: 15_000 });
   await page.screenshot({ path: info.outputPath("list-bulk-partial.png") });
   expect((await cardOf(refused.card_id)).date_conclusion).toBeNull();
-  const selected = table.locator('[data-slot="list-row"][aria-selected="true"]');
+  const selected = table.locator('[data-slot="grid-row"][aria-selected="true"]');
   await expect(selected).toHaveCount(1);
   await expect(selected.locator('[data-slot="list-row-title"]')).toHaveText(refused.title);
   await expect(bar).toBeVisible();
@@ -111,7 +111,7 @@ test('"Selecionar todos os" acts on every card of the column, loaded or not', as
   await signInTab(page, session);
   await openList(page, made.environment.uuid);
   const table = section(page, "Etapa 1");
-  const first = table.locator('[data-slot="list-row"][data-card-id]').first();
+  const first = table.locator('[data-slot="grid-row"][data-card-id]').first();
   await cellOf(first, "select").hover();
   await cellOf(first, "select").getByRole("checkbox", { name: "Selecionar linha" }).click();
   const bar = table.locator('[data-slot="bulk-actions-bar"]');

@@ -11,13 +11,13 @@ export async function openList(page: Page, environmentUuid: string, query = "") 
 }
 
 export const section = (page: Page, name: string) => page.locator(`[data-slot="list-section"][aria-label="${name}"]`);
-export const rows = (scope: Locator) => scope.locator('[data-slot="list-row"][data-card-id]');
+export const rows = (scope: Locator) => scope.locator('[data-slot="grid-row"][data-card-id]');
 export const rowTitled = (scope: Locator | Page, title: string) => {
   const page = "goto" in scope ? scope : scope.page();
-  return scope.locator('[data-slot="list-row"]').filter({ has: page.locator('[data-slot="list-row-title"]', { hasText: title }) });
+  return scope.locator('[data-slot="grid-row"]').filter({ has: page.locator('[data-slot="list-row-title"]', { hasText: title }) });
 };
 export const rowTitles = (scope: Locator) => scope.locator('[data-slot="list-row-title"]').allInnerTexts();
-export const cellOf = (row: Locator, column: string) => row.locator(`[role="cell"][data-column="${column}"]`);
+export const cellOf = (row: Locator, column: string) => row.locator(`[role="gridcell"][data-column-id="${column}"]`);
 
 /** Scrolls the list down until every section is drawn and no table has more to load. */
 export async function loadWholeList(page: Page) {
@@ -34,3 +34,9 @@ export async function loadWholeList(page: Page) {
     .toBe(true);
   await area.evaluate((el) => el.scrollTo({ top: 0 }));
 }
+
+/** Scrolls the list's area sideways to its start: the pinned title column covers what passes under it. */
+export const scrollListToStart = (page: Page) => page.locator('[data-slot="list-area"]').evaluate((el) => el.scrollTo({ left: 0 }));
+
+/** Scrolls a table's column into view: the grid draws only the columns in view sideways, its header all of them. */
+export const showColumn = (table: Locator, column: string) => table.locator(`[data-slot="grid-header-cell"][data-column-id="${column}"]`).scrollIntoViewIfNeeded();

@@ -3,7 +3,7 @@
 // over a reload, a typed new row that becomes a card, and a two-word search.
 import { expect, test, type Page } from "@playwright/test";
 import { call, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
-import { cellOf, loadWholeList, openList, rowTitled, rowTitles, section } from "./list-kit";
+import { cellOf, loadWholeList, openList, rowTitled, rowTitles, scrollListToStart, section, showColumn } from "./list-kit";
 import { plainDueDay } from "../support/due-day.js";
 
 let session: Session;
@@ -54,11 +54,13 @@ test("title, priority, due date and people edited inline stay after a reload", a
   const edited = rowTitled(backlog, "Revisar textos da tela de entrada");
 
   // priority
+  await showColumn(backlog, "priority");
   await cellOf(edited, "priority").getByRole("button", { name: "Prioridade", exact: true }).click();
   await page.getByRole("option", { name: "Urgente" }).click();
   await expect(page.getByText("Prioridade atualizada com sucesso!")).toBeVisible();
 
   // due date: a day of the month shown that the row writes as a date, not "Amanhã"
+  await scrollListToStart(page);
   await cellOf(edited, "dueDate").getByRole("button", { name: "Prazo de entrega" }).click();
   const dueDay = plainDueDay();
   const picker = page.locator("[data-radix-popper-content-wrapper]").last();
@@ -67,6 +69,7 @@ test("title, priority, due date and people edited inline stay after a reload", a
   await expect(page.getByText("Data atualizada com sucesso!")).toBeVisible();
 
   // people
+  await showColumn(backlog, "responsable");
   await cellOf(edited, "responsable").locator('[data-slot="card-responsibles"]').click();
   await page.locator('[data-slot="responsible-picker"]').getByRole("option", { name: /Mariana Membro/ }).click();
   await expect(page.getByText("Responsável alocado a tarefa com sucesso!")).toBeVisible();
@@ -93,7 +96,7 @@ test("a typed new row becomes a card of its column", async ({ page }, info) => {
   await openList(page, environment.uuid);
   await loadWholeList(page);
   const target = section(page, last.name);
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   const input = target.locator('[data-slot="list-new-row-title"]');
   await input.fill("Linha digitada na lista");
   await input.press("Enter");
@@ -106,10 +109,10 @@ test("a typed new row becomes a card of its column", async ({ page }, info) => {
   await page.screenshot({ path: info.outputPath("list-new-row.png") });
 
   // an empty new row goes without a request, and Escape removes one
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   await target.locator('[data-slot="list-new-row-title"]').press("Enter");
   await expect(target.locator('[data-slot="list-new-row-title"]')).toHaveCount(0);
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   await target.locator('[data-slot="list-new-row-title"]').fill("Descartada");
   await target.locator('[data-slot="list-new-row-title"]').press("Escape");
   await expect(target.locator('[data-slot="list-new-row-title"]')).toHaveCount(0);
@@ -124,7 +127,7 @@ test("a title edited while its row is still being created is saved once the card
   const target = section(page, last.name);
   // the service answers the creation only after the edit was made
   await call("POST", "/api/__test/route-delays", undefined, { method: "POST", path: "/api/card", ms: 4000 });
-  await target.locator('[data-slot="list-add-row"]').click();
+  await target.locator('[data-slot="grid-add-row"]').click();
   await target.locator('[data-slot="list-new-row-title"]').fill("Criada devagar");
   await target.locator('[data-slot="list-new-row-title"]').press("Enter");
   const row = rowTitled(target, "Criada devagar");

@@ -27,17 +27,17 @@ async function newTask(session: DemoSession, title: string): Promise<string> {
   return uuid;
 }
 
-/** Every inbox request the page sends, as its query parameters. */
+/** Every request of the list the page sends, as its query parameters (the sidebar's counts ask for open tasks only). */
 function inboxRequests(page: Page): URLSearchParams[] {
   const seen: URLSearchParams[] = [];
   page.on("request", (request: Request) => {
     const url = new URL(request.url());
-    if (url.pathname === "/api/card/inbox-subtask") seen.push(url.searchParams);
+    if (url.pathname === "/api/card/inbox-subtask" && url.searchParams.get("completed") !== "not_conclusion") seen.push(url.searchParams);
   });
   return seen;
 }
 
-const rows = (page: Page) => page.locator('[data-slot="inbox-list"] li');
+const rows = (page: Page) => page.locator('[data-slot="inbox-grid"] [data-slot="grid-row"]');
 const openFilters = (page: Page) => page.getByRole("button", { name: "Filtros" }).click();
 
 test("/my-tasks lands on the list without a history entry, and a fresh list asks with the defaults", async ({ page, context }) => {

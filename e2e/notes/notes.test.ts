@@ -206,6 +206,8 @@ test("on a shared note the owner's stale save is refused and reported; Recarrega
   await as(memberContext, "member");
   const owner = await ownerContext.newPage();
   const member = await memberContext.newPage();
+  // with the lock service out of reach both may type: the version check alone keeps the note whole
+  for (const page of [owner, member]) await page.route(/\/api\/note\/\d+\/lock/, (route) => route.fulfill({ status: 503, body: "{}" }));
   await owner.goto(notesUrl(`?note=${SHARED}`));
   await member.goto(notesUrl(`?note=${SHARED}`));
   await expect(title(owner)).toHaveValue("Plano de ação da equipe");

@@ -52,7 +52,7 @@ test("offline from the first load, the board and the list show the cards the loc
   await signInTab(page, session);
   await openBoard(page, PRODUCT);
   await page.goto(`${baseUrl()}${listPath}`);
-  await expect(page.locator('[data-slot="list-row"]').first()).toBeVisible({ timeout: 30_000 });
+  await expect(page.locator('[data-slot="grid-row"]').first()).toBeVisible({ timeout: 30_000 });
   await installedForOffline(page);
   await page.waitForLoadState("networkidle");
 
@@ -66,7 +66,7 @@ test("offline from the first load, the board and the list show the cards the loc
 
   await page.goto(`${baseUrl()}${listPath}`);
   // started again from the local database, as long as the first list online may take
-  await expect(page.locator('[data-slot="list-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible({ timeout: 30_000 });
+  await expect(page.locator('[data-slot="grid-row"]').filter({ hasText: first!.titles[0]! }).first()).toBeVisible({ timeout: 30_000 });
   await page.screenshot({ path: test.info().outputPath("offline-list.png") });
   await context.setOffline(false);
 });

@@ -26,7 +26,10 @@ test.afterEach(() => session.stop());
 
 test("closing hides the window, the tray brings it back and Sair ends with 0", async () => {
   const shell = launch(session);
-  const [window] = await until("the window", async () => ((await visibleWindows()).length ? visibleWindows() : undefined));
+  const [window] = await until("the window", async () => {
+    const shown = await visibleWindows();
+    return shown.length ? shown : undefined;
+  });
 
   await closeWindow(window!);
   await until("the window to hide", async () => ((await visibleWindows()).length === 0 ? true : undefined));
@@ -48,7 +51,10 @@ test("closing hides the window, the tray brings it back and Sair ends with 0", a
 
 test("a second launch with a vorn link brings the hidden window back and exits 0", async () => {
   const shell = launch(session);
-  const [window] = await until("the window", async () => ((await visibleWindows()).length ? visibleWindows() : undefined));
+  const [window] = await until("the window", async () => {
+    const shown = await visibleWindows();
+    return shown.length ? shown : undefined;
+  });
   await closeWindow(window!);
   await until("the window to hide", async () => ((await visibleWindows()).length === 0 ? true : undefined));
 

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { displayRuntimeDir } from "../desktop-bridge/shell-harness.js";
+import { displayRuntimeDir, endProcessesOfHome } from "../desktop-bridge/shell-harness.js";
 
 const run = promisify(execFile);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -16,6 +16,7 @@ export const SHELL_BIN = process.env.VORN_SHELL_BIN ?? resolve(here, "../../buil
 export interface Session {
   home: string;
   env: NodeJS.ProcessEnv;
+  /** Ends the bus and every process still running with the home (a shell a failed test left open). */
   stop: () => void;
 }
 
@@ -43,7 +44,14 @@ export async function startSession(): Promise<Session> {
     XDG_CACHE_HOME: join(home, ".cache"),
     DBUS_SESSION_BUS_ADDRESS: address,
   };
-  return { home, env, stop: () => bus.kill() };
+  return {
+    home,
+    env,
+    stop: () => {
+      bus.kill();
+      endProcessesOfHome(home);
+    },
+  };
 }
 
 export interface Shell {

@@ -13,11 +13,15 @@ export interface StandInOptions {
   pageDist?: string;
   /** Adds the /api/__test controls (default true). */
   testMode?: boolean;
+  /** More of the service's flags (`--tls-cert FILE --tls-key FILE` answers over HTTPS). */
+  args?: string[];
 }
 
 export interface StandIn {
-  /** http://127.0.0.1:{port}: the page at "/", the API at "/api", the push socket at "/app/{key}". */
+  /** http(s)://127.0.0.1:{port}: the page at "/", the API at "/api", the push socket at "/app/{key}". */
   baseUrl: string;
+  /** The forms host's own listener (the public forms). */
+  formsUrl: string;
   stop(): Promise<void>;
 }
 
@@ -39,14 +43,15 @@ export async function startStandIn(options: StandInOptions = {}): Promise<StandI
     "warn",
   ];
   if (options.testMode ?? true) args.push("--test-mode");
+  args.push(...(options.args ?? []));
   const child = spawn(path.join(root, "node_modules", ".bin", "tsx"), args, {
     cwd: root,
     stdio: ["ignore", "pipe", "pipe"],
   });
   const cleanup = () => fs.rmSync(dir, { recursive: true, force: true });
   try {
-    const baseUrl = await listeningUrl(child);
-    return { baseUrl, stop: () => stopProcess(child).finally(cleanup) };
+    const { baseUrl, formsUrl } = await listeningUrl(child);
+    return { baseUrl, formsUrl, stop: () => stopProcess(child).finally(cleanup) };
   } catch (error) {
     await stopProcess(child);
     cleanup();
@@ -54,7 +59,7 @@ export async function startStandIn(options: StandInOptions = {}): Promise<StandI
   }
 }
 
-function listeningUrl(child: ChildProcess): Promise<string> {
+function listeningUrl(child: ChildProcess): Promise<{ baseUrl: string; formsUrl: string }> {
   return new Promise((resolve, reject) => {
     let out = "";
     let err = "";
@@ -62,10 +67,11 @@ function listeningUrl(child: ChildProcess): Promise<string> {
     const timer = setTimeout(() => reject(new Error(`the stand-in service did not start:\n${err}`)), 120_000);
     child.stdout?.on("data", (chunk: Buffer) => {
       out += chunk.toString();
-      const match = /vorn-service listening on (http:\/\/\S+)/.exec(out);
-      if (match?.[1]) {
+      const match = /vorn-service listening on (https?:\/\/\S+)/.exec(out);
+      const forms = /vorn-forms listening on (http:\/\/\S+)/.exec(out);
+      if (match?.[1] && forms?.[1]) {
         clearTimeout(timer);
-        resolve(match[1]);
+        resolve({ baseUrl: match[1], formsUrl: forms[1] });
       }
     });
     child.stderr?.on("data", (chunk: Buffer) => {

@@ -269,9 +269,9 @@ class AppImpl final : public App {
                               std::function<void(std::string)> answer) {
       handle_message(window, message, std::move(answer));
     };
-    hooks.on_navigation = [this](Window& window, const std::string& url) {
+    hooks.on_navigation = [this](Window& window, const Navigation& navigation) {
       for (auto& service : services_) {
-        if (!service->on_navigation(*this, window, url)) return false;
+        if (!service->on_navigation(*this, window, navigation)) return false;
       }
       return true;
     };

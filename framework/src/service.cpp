@@ -45,8 +45,8 @@ class NavigationService : public Service {
  public:
   NavigationService(std::string name, NavigationHook hook)
       : Service(std::move(name)), hook_(std::move(hook)) {}
-  bool on_navigation(App& app, Window& window, const std::string& url) override {
-    return hook_(app, window, url);
+  bool on_navigation(App& app, Window& window, const Navigation& navigation) override {
+    return hook_(app, window, navigation);
   }
 
  private:

@@ -1,7 +1,7 @@
 import type { Feature } from "../core/boot/feature";
 import { registerProfileTab } from "../companies";
 import { registerEnvironmentSettingsTab } from "../environments";
-import { registerFrameDialog, registerSidebarEnvironments } from "../layout";
+import { registerFrameDialog, registerSidebarEnvironments, registerSidebarSection } from "../layout";
 
 /**
  * Hands every feature's slots to the features that host them, once, before
@@ -12,6 +12,7 @@ export function installFeatures(features: readonly Feature[]): void {
   for (const feature of features) {
     for (const [name, dialog] of Object.entries(feature.frameDialogs ?? {})) registerFrameDialog(name, dialog);
     if (feature.sidebarEnvironments) registerSidebarEnvironments(feature.sidebarEnvironments);
+    for (const [section, content] of Object.entries(feature.sidebarSections ?? {})) registerSidebarSection(section as keyof NonNullable<Feature["sidebarSections"]>, content);
     for (const [tab, content] of Object.entries(feature.profileTabs ?? {})) registerProfileTab(tab, content);
     for (const tab of feature.environmentSettingsTabs ?? []) registerEnvironmentSettingsTab(tab);
     feature.bind?.();

@@ -71,3 +71,25 @@ export const boardFeature: Feature = {
 
 // ---- bulk actions over selected rows ----
 export { BulkActionsBar, BulkMoveDialog, readBulkResult, type BulkActionResult, type BulkSettled, type BulkRow, type WholeColumn } from "./bulk";
+export {
+  useBulkDelete,
+  useBulkMergeResponsables,
+  useBulkMoveEnvironment,
+  useBulkMoveSubtask,
+  useBulkSetDueDate,
+  useBulkSetPriority,
+  useBulkSetStatus,
+  type BulkVariables,
+  type MoveToEnvironment,
+  type MoveToSubtask,
+} from "./bulk";
+
+// ---- calendar pieces the personal calendar draws with ----
+export { CalendarAgenda, type AgendaColors } from "./calendar/CalendarAgenda";
+export { CalendarEventCard } from "./calendar/CalendarEventCard";
+export { CalendarTitleNavigator } from "./calendar/CalendarTitleNavigator";
+export { expandRecurrence } from "./calendar/expand-recurrence";
+export { capPerDay, optimisticEvent, type CalendarCard, type CalendarEventInput, type CalendarEventProps, type RecurringItem } from "./calendar/calendar-events";
+export { localDayKey, toDateKey } from "./calendar/date-key";
+export { useOpenCalendarEvent } from "./calendar/open-event";
+export { useRecurringItems } from "./calendar/recurring-items";

@@ -85,6 +85,8 @@ export const TaskDetailsHeader = lazyPart(() => import("./details/TaskDetailsHea
 export { DeletedCardBanner } from "./details/DeletedCardBanner";
 export type { TaskTabEntry, TaskTabProps, RegisteredTaskTab } from "./details/task-tabs";
 export { registerTaskTab } from "./details/task-tabs";
+// the rule that decides the card's attachments decides its notes too
+export { useAttachmentRights as useCardContentRight } from "./attachment-views/use-attachment-rights";
 export { registerCardPhoneCoupling, type PhoneCoupling, type PhoneCouplingInput } from "./properties/phone-slot";
 export type { OverviewSection } from "./details/OverviewTab";
 export type { TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";
@@ -202,7 +204,7 @@ export const cardDebugEntries = {
 };
 
 export { cardRefOf, type CardPatch, type CardWriteHandle, type CardWriteInput, type CardWrites } from "./card-write";
-export { drawChange, writeHeld, type HeldWriteInput, type QueryChange } from "./held-queries";
+export { drawChange, HeldQueries, writeHeld, type HeldWriteInput, type QueryChange } from "./held-queries";
 
 
 /** What the app registers at start: the outbox's cards sender and its cache rollback. */

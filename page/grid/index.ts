@@ -9,8 +9,13 @@ export type { DataGridApi, DataGridMeta, DataGridOptions, GridColumnMeta, GridMe
 export type { CellUpdate, ColumnSummaryType, GridCellVariant, RowHeight } from "./data-grid/model/grid-types";
 export { ROW_HEIGHTS } from "./data-grid/model/grid-types";
 export { DataGrid } from "./data-grid/DataGrid";
+// The grid's own check box, for hosts that draw their selection cell (rows that cannot be selected).
+export { GridCheckbox } from "./data-grid/cells/GridCheckbox";
 export type { DataGridProps } from "./data-grid/DataGrid";
 export { DataGridViewMenu } from "./data-grid/view/DataGridViewMenu";
+export { DataGridSortMenu } from "./data-grid/view/DataGridSortMenu";
+export { Sortable, SortableContent, SortableItem, SortableItemHandle, SortableOverlay } from "./data-grid/view/Sortable";
+export type { SortableProps } from "./data-grid/view/Sortable";
 export { DataGridKeyboardShortcuts } from "./data-grid/view/KeyboardShortcuts";
 
 export {
@@ -55,10 +60,19 @@ export type { CardInputValue, InputCard, InputContent, InputFile, OptionSelect }
 export { parseInputCard } from "./fields/input-records";
 export { resolveFieldVisibility } from "./fields/field-visibility";
 export * from "./fields/input-keys";
+export { CURRENCY_SYMBOLS, countryForLocale, currencyForCountry } from "./fields/currency";
+export { accepts as acceptsFile, formatFileSize } from "./data-grid/cells/file-checks";
+export { InputTypeIcon } from "./fields/InputTypeIcon";
+export { countriesOfCurrency, currencyCountries, type CurrencyCountry } from "./fields/money/currency-countries";
+export const FlagImage = lazyPart(() => import("./fields/money/FlagImage"), "FlagImage");
 export type { CurrencyInputProps } from "./fields/money/CurrencyInput";
 export const CurrencyInput = lazyPart(() => import("./fields/money/CurrencyInput"), "CurrencyInput");
 export type { AddFieldsProps } from "./fields/manage/AddFields";
 export const AddFields = lazyPart(() => import("./fields/manage/AddFields"), "AddFields");
+export type { InlineFieldCellProps } from "./fields/inline/InlineFieldCell";
+export const InlineFieldCell = lazyPart(() => import("./fields/inline/InlineFieldCell"), "InlineFieldCell");
+export { valueInInputs } from "./fields/inline/inline-value";
+export { displayValue, valueColor } from "./fields/input-values";
 export const CustomFieldsSettings = lazyPart(() => import("./fields/manage/CustomFieldsSettings"), "CustomFieldsSettings");
 
 export const gridFeature: Feature = {

@@ -13,6 +13,7 @@ import { cn } from "../core/ui/cn";
 import { EnvironmentsEntry } from "./EnvironmentsEntry";
 import { MoreOptions } from "./MoreOptions";
 import { SidebarPendingWork } from "./pending-work/SidebarPendingWork";
+import { SidebarSectionContent } from "./sidebar-slots";
 import { SECTIONS, sidebarSectionOf, type SidebarSection } from "./sections";
 import { useOpenSection } from "./use-section-target";
 import { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
@@ -154,11 +155,15 @@ export function AppSidebar({ onHoverChange }: { onHoverChange?: (hovering: boole
         )}
       >
         {isMobile && <SidebarSegments active={section} />}
-        <p data-slot="sidebar-section-title" className="px-3 pt-2 text-xs font-semibold tracking-wide text-muted-foreground uppercase group-data-[collapsible=icon]:hidden">
-          {t(key, label)}
-        </p>
+        {/* the notes section draws its own header, with its "+" */}
+        {!(section === "notes" && enterprise) && (
+          <p data-slot="sidebar-section-title" className="px-3 pt-2 text-xs font-semibold tracking-wide text-muted-foreground uppercase group-data-[collapsible=icon]:hidden">
+            {t(key, label)}
+          </p>
+        )}
         {section === "home" && enterprise && <EnvironmentsEntry />}
         {section === "home" && enterprise && <MoreOptions companyUuid={enterprise.uuid} />}
+        {(section === "tasks" || section === "calendar" || section === "notes") && enterprise && <SidebarSectionContent section={section} />}
         {section === "chat" && enterprise && <SidebarChats companyUuid={enterprise.uuid} collapsed={state === "collapsed" && !isMobile} />}
         <SidebarPendingWork expanded={section === "home" && state === "expanded"} />
       </SidebarContent>

@@ -48,7 +48,7 @@ export { PageShell } from "./PageShell";
 export type { PageShellProps } from "./PageShell";
 export { registerFrameAction, runFrameAction } from "./frame-actions";
 export { registerFrameDialog } from "./frame-dialogs";
-export { registerSidebarEnvironments } from "./sidebar-slots";
+export { registerSidebarEnvironments, registerSidebarSection, type SlotSection } from "./sidebar-slots";
 export { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 export type { FrameAction } from "./frame-actions";
 export type { SidebarSection } from "./sections";

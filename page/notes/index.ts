@@ -1,5 +1,7 @@
 // Notes: a person's rich-text notes inside a company, shared with others, saved as they are typed.
 import type { Feature } from "../core/boot/feature";
+import { lazyNamed } from "../core/boot/lazy-named";
+import { registerTaskTab } from "../cards";
 import { NoteEventBindings } from "./data/NoteEventBindings";
 import { noteRoutes } from "./routes";
 
@@ -18,4 +20,14 @@ export const notesFeature: Feature = {
   name: "notes",
   routes: noteRoutes,
   providers: [{ slot: "note-events", sibling: NoteEventBindings }],
+  sidebarSections: { notes: lazyNamed(() => import("./tree/NotesSidebarSection"), "NotesSidebarSection") },
+  // a card's own notes, as a tab of its details
+  bind: () =>
+    registerTaskTab({
+      slug: "notes",
+      label: ["notes_user", "Notas"],
+      Content: lazyNamed(() => import("./card/CardNotesTab"), "CardNotesTab"),
+      useShown: () => true,
+      count: (card) => card.notes_count ?? undefined,
+    }),
 };

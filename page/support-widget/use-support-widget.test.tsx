@@ -92,12 +92,27 @@ describe("the support chat's script", () => {
     expect(holder()).toBeUndefined();
   });
 
-  it("inside the shell adds neither a script nor a frame", () => {
+  it("inside the shell is a sandboxed frame of the chat's origin, not a script", () => {
     state.desktop = true;
     const view = at("/c/demo");
     expect(scripts()).toHaveLength(0);
-    expect(document.querySelector("iframe")).toBeNull();
-    expect(holder()).toBeUndefined();
+    const frame = document.querySelector<HTMLIFrameElement>('iframe[data-slot="support-widget-frame"]');
+    expect(frame?.getAttribute("sandbox")).toBe("allow-scripts");
+    expect(frame?.src).toBe("http://localhost:8787/widget/frame.html?widget-id=w-1");
+    // nothing covers the page until the chat's document answers
+    expect(frame?.style.visibility).toBe("hidden");
+    expect(frame?.style.pointerEvents).toBe("none");
+    // the context goes to the frame's own window once its document answers, and to nothing else
+    const told = vi.spyOn(frame!.contentWindow!, "postMessage");
+    act(() => window.dispatchEvent(new MessageEvent("message", { source: window, data: { type: "vorn-support-ready" } })));
+    expect(told).not.toHaveBeenCalled();
+    expect(frame?.style.visibility).toBe("hidden");
+    act(() => window.dispatchEvent(new MessageEvent("message", { source: frame!.contentWindow, data: { type: "vorn-support-ready" } })));
+    expect(frame?.style.visibility).toBe("");
+    expect(told).toHaveBeenCalledWith({ type: "vorn-support-context", context: expect.objectContaining({ device: "desktop", autenticated: true }) }, "*");
+    // the shell's staff area: the frame leaves
+    view.rerender(tree("/c/demo", "/admin/login"));
+    expect(document.querySelector('iframe[data-slot="support-widget-frame"]')).toBeNull();
     view.unmount();
   });
 });

@@ -36,17 +36,14 @@ export function useSupportWidget(): void {
 
   useEffect(() => {
     const widget = settings.supportWidget;
-    // Not in the desktop shell: its document holds the bridge to the shell, so
-    // no outside script may run there, and the shell's navigation guard takes
-    // a frame of the chat's origin for the window leaving the page.
-    if (widget.host === "" || widget.integrity === "" || inShell) return;
+    if (widget.host === "" || widget.integrity === "") return;
     if (!staff) {
-      mount.current ??= mountSupportWidget(widget, latest.current);
+      mount.current ??= mountSupportWidget(widget, inShell, latest.current);
       return;
     }
     if (!mount.current) return;
     // a script cannot be taken out of a document: the staff area gets a fresh one
-    window.location.reload();
+    if (!inShell) window.location.reload();
     mount.current.remove();
     mount.current = null;
   }, [staff, inShell]);

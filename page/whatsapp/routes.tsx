@@ -1,10 +1,11 @@
 import { Route } from "react-router";
-import { lazyPage, pendingPage } from "../core/routes/lazy-page";
+import { lazyPage } from "../core/routes/lazy-page";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
 const whatsappWebPage = lazyPage(() => import("./inbox/WhatsAppWebPage"));
 const environmentSettingsPage = lazyPage(() => import("./settings/EnvironmentWhatsAppSettingsPage"));
 const whatsAppPage = lazyPage(() => import("./numbers/WhatsAppPage"));
+const webhooksPage = lazyPage(() => import("./webhooks/WebhooksPage"));
 
 export const whatsappRoutes: FeatureRoutes = {
   company: () => (
@@ -17,7 +18,7 @@ export const whatsappRoutes: FeatureRoutes = {
   "settings-tabs": () => (
     <>
       <Route path="whatsapp" element={whatsAppPage} />
-      <Route path="webhooks" element={pendingPage("WebhooksPage")} />
+      <Route path="webhooks" element={webhooksPage} />
     </>
   ),
 };

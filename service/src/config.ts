@@ -23,6 +23,8 @@ export interface Settings {
   host: string;
   /** 0 picks a free port. */
   port: number;
+  /** The forms host's own listener (the public forms at /f/{uuid}); 0 picks a free port. */
+  formsPort: number;
   dbPath: string;
   /** Where stored files live; next to the database unless set. */
   storageDir?: string;
@@ -44,12 +46,17 @@ export interface Settings {
   /** Seeds the demo data into an empty database. */
   seedDemo: boolean;
   logLevel: string;
+  /** PEM files of a certificate and its key: the service answers over HTTPS instead of HTTP. */
+  tls?: { certFile: string; keyFile: string };
+  /** PEM file of the Ed25519 key that signs test-mode update packages; a fresh key per run without it. */
+  updateSigningKeyFile?: string;
 }
 
 export function defaultSettings(): Settings {
   return {
     host: "127.0.0.1",
     port: 8787,
+    formsPort: 0,
     dbPath: path.join(serviceDir, "data", "vorn.sqlite"),
     testMode: false,
     pushAppId: DEV_PUSH_APP_ID,
@@ -68,6 +75,7 @@ export function defaultSettings(): Settings {
 
 const USAGE = `Usage: npm run start -w service -- [options]
   --port N             listen port on 127.0.0.1 (VORN_PORT, default 8787; 0 = any free port)
+  --forms-port N       the public forms' listener on 127.0.0.1 (VORN_FORMS_PORT, default 0 = any free port)
   --db PATH            SQLite file (VORN_DB, default service/data/vorn.sqlite)
   --storage DIR        stored files (VORN_STORAGE, default "storage" next to the database)
   --page-dist DIR      built page to serve at / (VORN_PAGE_DIST, default page/dist)
@@ -79,7 +87,10 @@ const USAGE = `Usage: npm run start -w service -- [options]
   --token-ttl SECONDS  bearer token lifetime (VORN_TOKEN_TTL)
   --no-seed            leave an empty database empty
   --test-mode          adds the /api/__test controls (end-to-end tests only)
-  --log-level LEVEL    fastify log level (VORN_LOG_LEVEL, default info)`;
+  --log-level LEVEL    fastify log level (VORN_LOG_LEVEL, default info)
+  --tls-cert FILE      with --tls-key: answer over HTTPS with this certificate (PEM)
+  --tls-key FILE       the certificate's private key (PEM)
+  --update-signing-key FILE  Ed25519 key (PEM) that signs the test-mode update packages`;
 
 export class SettingsError extends Error {}
 
@@ -95,6 +106,7 @@ function positiveInt(name: string, text: string, allowZero = false): number {
 export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings {
   const s = defaultSettings();
   if (env.VORN_PORT) s.port = positiveInt("VORN_PORT", env.VORN_PORT, true);
+  if (env.VORN_FORMS_PORT) s.formsPort = positiveInt("VORN_FORMS_PORT", env.VORN_FORMS_PORT, true);
   if (env.VORN_DB) s.dbPath = path.resolve(env.VORN_DB);
   if (env.VORN_STORAGE) s.storageDir = path.resolve(env.VORN_STORAGE);
   if (env.VORN_PAGE_DIST) s.pageDist = path.resolve(env.VORN_PAGE_DIST);
@@ -106,6 +118,8 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
   if (env.VORN_TOKEN_TTL) s.tokenTtlSeconds = positiveInt("VORN_TOKEN_TTL", env.VORN_TOKEN_TTL);
   if (env.VORN_LOG_LEVEL) s.logLevel = env.VORN_LOG_LEVEL;
 
+  let certFile: string | undefined;
+  let keyFile: string | undefined;
   for (let i = 0; i < argv.length; i++) {
     const flag = argv[i] ?? "";
     const value = (): string => {
@@ -115,6 +129,7 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
     };
     switch (flag) {
       case "--port": s.port = positiveInt("--port", value(), true); break;
+      case "--forms-port": s.formsPort = positiveInt("--forms-port", value(), true); break;
       case "--db": s.dbPath = path.resolve(value()); break;
       case "--storage": s.storageDir = path.resolve(value()); break;
       case "--page-dist": s.pageDist = path.resolve(value()); break;
@@ -127,10 +142,15 @@ export function parseSettings(argv: string[], env: NodeJS.ProcessEnv): Settings 
       case "--log-level": s.logLevel = value(); break;
       case "--no-seed": s.seedDemo = false; break;
       case "--test-mode": s.testMode = true; break;
+      case "--tls-cert": certFile = path.resolve(value()); break;
+      case "--tls-key": keyFile = path.resolve(value()); break;
+      case "--update-signing-key": s.updateSigningKeyFile = path.resolve(value()); break;
       case "--help": throw new SettingsError(USAGE);
       default: throw new SettingsError(`unknown option ${flag}\n${USAGE}`);
     }
   }
+  if ((certFile === undefined) !== (keyFile === undefined)) throw new SettingsError(`--tls-cert and --tls-key go together\n${USAGE}`);
+  if (certFile && keyFile) s.tls = { certFile, keyFile };
   return s;
 }
 

@@ -15,6 +15,8 @@ async function main(): Promise<void> {
   const server = await startServer(settings);
   // One plain line the end-to-end harness waits for.
   console.log(`vorn-service listening on ${server.url}${settings.testMode ? " (test mode)" : ""}`);
+  // after the service's own line, which harnesses read first
+  console.log(`vorn-forms listening on ${server.formsUrl}`);
   const stop = () => {
     server.close().then(
       () => process.exit(0),

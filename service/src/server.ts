@@ -25,6 +25,8 @@ import { createServices, type Services } from "./services.js";
 import { Storage, bindStorage } from "./storage/index.js";
 import { seedDemoFiles } from "./storage/demo-files.js";
 import { seedWhatsappMedia } from "./storage/demo-wp-media.js";
+import { StandInCaptcha } from "./public-forms/captcha.js";
+import { buildFormsServer } from "./public-forms/server.js";
 
 /** The origins allowed to call the API from elsewhere: the shell's page and the dev server. */
 export const CORS_ORIGINS = ["app://localhost", "http://127.0.0.1:5174"];
@@ -34,11 +36,14 @@ export interface RunningServer {
   services: Services;
   /** http://127.0.0.1:{port} */
   url: string;
+  /** The forms host: http://127.0.0.1:{forms port} */
+  formsUrl: string;
   close(): Promise<void>;
 }
 
 export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; services: Services }> {
   const app = Fastify({
+    ...(settings.tls ? { https: { cert: fs.readFileSync(settings.tls.certFile), key: fs.readFileSync(settings.tls.keyFile) } } : {}),
     logger: { level: settings.logLevel },
     bodyLimit: 5 * 1024 * 1024,
     // One line per request only when debugging; the normal log stays readable.
@@ -76,7 +81,9 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     mail: new Mailer(settings.testMode, (line) => app.log.info(line)),
     limiter: new RateLimiter(clock),
     storage,
-    publicOrigin: `http://127.0.0.1:${settings.port}`,
+    publicOrigin: `${originScheme(settings)}://127.0.0.1:${settings.port}`,
+    formsOrigin: `http://127.0.0.1:${settings.formsPort}`,
+    captcha: new StandInCaptcha(clock),
   });
   app.decorate("services", services);
   app.addHook("onClose", async () => {
@@ -152,15 +159,23 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   return { app, services };
 }
 
+const originScheme = (settings: Settings) => (settings.tls ? "https" : "http");
+
 /** Builds and starts the server on its host and port (0 = a free one). */
 export async function startServer(settings: Settings): Promise<RunningServer> {
   const { app, services } = await buildServer(settings);
+  const forms = await buildFormsServer(services, settings.logLevel);
   await app.listen({ host: settings.host, port: settings.port });
-  const address = app.server.address();
-  const port = typeof address === "object" && address ? address.port : settings.port;
-  const url = `http://127.0.0.1:${port}`;
+  await forms.listen({ host: settings.host, port: settings.formsPort });
+  const portOf = (server: FastifyInstance, fallback: number) => {
+    const address = server.server.address();
+    return typeof address === "object" && address ? address.port : fallback;
+  };
+  const url = `${originScheme(settings)}://127.0.0.1:${portOf(app, settings.port)}`;
+  const formsUrl = `http://127.0.0.1:${portOf(forms, settings.formsPort)}`;
   services.publicOrigin = url;
-  return { app, services, url, close: () => app.close() };
+  services.formsOrigin = formsUrl;
+  return { app, services, url, formsUrl, close: () => forms.close().then(() => app.close()) };
 }
 
 declare module "fastify" {

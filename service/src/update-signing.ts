@@ -1,20 +1,23 @@
-import { createHash, generateKeyPairSync, randomBytes, sign, type KeyObject } from "node:crypto";
+import { createHash, createPrivateKey, createPublicKey, generateKeyPairSync, sign, type KeyObject } from "node:crypto";
 
 /**
- * A minisign key pair for update packages. The stand-in makes one per run in
- * test mode only; a real deployment signs its packages elsewhere and the
- * shell's compiled-in public key checks them.
+ * A minisign key pair for update packages, in test mode only: one made per
+ * run, or the Ed25519 key of a PEM file a test made (so a shell built for the
+ * test can carry its public key). A real deployment signs its packages
+ * elsewhere and the shell's compiled-in public key checks them.
  */
 export class UpdateSigner {
-  private readonly keyId = randomBytes(8);
+  private readonly keyId: Buffer;
   private readonly privateKey: KeyObject;
   private readonly publicRaw: Buffer;
 
-  constructor() {
-    const { privateKey, publicKey } = generateKeyPairSync("ed25519");
-    this.privateKey = privateKey;
+  constructor(pem?: string | Buffer) {
+    this.privateKey = pem === undefined ? generateKeyPairSync("ed25519").privateKey : createPrivateKey(pem);
+    if (this.privateKey.asymmetricKeyType !== "ed25519") throw new Error("the update signing key is not an Ed25519 key");
     // the raw key is the last 32 bytes of its DER form
-    this.publicRaw = publicKey.export({ format: "der", type: "spki" }).subarray(-32);
+    this.publicRaw = createPublicKey(this.privateKey).export({ format: "der", type: "spki" }).subarray(-32);
+    // the same key always has the same id
+    this.keyId = createHash("sha256").update(this.publicRaw).digest().subarray(0, 8);
   }
 
   /** The public key as the two-line minisign text, in Base64 (the form the shell's build setting takes). */

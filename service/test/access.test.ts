@@ -30,6 +30,8 @@ const PUBLIC = new Set([
   // files put into documents: the long random key is the capability, as a picture tag sends no token
   "GET /api/editor-files/:key",
   "GET /api/chats/medias/:uuid",
+  // inbound webhooks: outside systems post with the random token of the address, no session
+  "POST /api/hooks/:id/:token",
   "PUT /api/storage/object",
   "GET /api/storage/object",
   "GET /app/:key",

@@ -86,3 +86,53 @@ describe("moving a note folder", () => {
     expect((await as("member", "POST", "/notes/move-item", { item_type: "folder", item_id: c, target_folder_id: null, position: 0 })).status).toBe(404);
   });
 });
+
+describe("note folder depth", () => {
+  const folder = async (name: string, parent_id: number | null = null) => as("owner", "POST", "/folder-note", { name, parent_id });
+  /** A chain of `levels` folders, each inside the one before; their ids from the top. */
+  const chain = async (prefix: string, levels: number) => {
+    const ids: number[] = [];
+    for (let i = 0; i < levels; i++) ids.push((await folder(`${prefix}${i}`, ids.at(-1) ?? null)).body.folder.id);
+    return ids;
+  };
+
+  it("goes five levels deep on create, on both moves, counting the whole moved subtree", async () => {
+    const deep = await chain("D-", 5);
+    const sixth = await folder("D-5", deep[4]!);
+    expect(sixth.status).toBe(422);
+    expect(sixth.body.errors.parent_id).toBeTruthy();
+
+    const pair = await chain("P-", 2);
+    // the pair under the fourth level would reach a sixth
+    expect((await as("owner", "POST", "/folder-note/move", { folder_id: pair[0], folder_to_id: deep[3] })).status).toBe(422);
+    expect((await as("owner", "POST", "/notes/move-item", { item_type: "folder", item_id: pair[0], target_folder_id: deep[3], position: 0 })).status).toBe(422);
+    expect((await as("owner", "POST", "/notes/move-item", { item_type: "folder", item_id: pair[0], target_folder_id: deep[2], position: 0 })).status).toBe(200);
+    expect(sql.one<{ parent_id: number }>("SELECT parent_id FROM note_folders WHERE id = ?", pair[0]).parent_id).toBe(deep[2]);
+  });
+});
+
+describe("folders of a card's notes", () => {
+  it("are made and changed with the card's edit right and keep to that card", async () => {
+    const card = cardOn("Produto");
+    const made = await as("member", "POST", "/folder-note", { name: "Atas", card_id: card.uuid });
+    expect(made.status).toBe(200);
+    const id = made.body.folder.id as number;
+    expect(sql.one<{ card_id: number }>("SELECT card_id FROM note_folders WHERE id = ?", id).card_id).toBe(card.id);
+    const listed = await as("owner", "GET", `/note/card?card_id=${card.id}`);
+    expect(listed.body.data.folders).toMatchObject([{ id, name: "Atas" }]);
+    // another editor of the card renames it; the person's own folders are no place for it
+    expect((await as("owner", "PUT", `/folder-note/${id}`, { name: "Atas 2" })).status).toBe(200);
+    const own = sql.one<{ id: number }>("SELECT id FROM note_folders WHERE card_id IS NULL AND user_id = (SELECT id FROM users WHERE email = 'owner@demo.vorn.test') LIMIT 1");
+    expect((await as("owner", "POST", "/folder-note/move", { folder_id: id, folder_to_id: own.id })).status).toBe(404);
+    const note = (await as("owner", "POST", "/note/card", { card_id: card.id, title: "Ata", description: "[]" })).body.note;
+    expect((await as("member", "POST", "/folder-note/move-note", { note_id: note.id, folder_note_id: id })).status).toBe(200);
+    expect((await as("owner", "POST", "/folder-note/move-note", { note_id: note.id, folder_note_id: own.id })).status).toBe(404);
+
+    const finance = cardOn("Financeiro");
+    expect((await as("member", "POST", "/folder-note", { name: "x", card_id: finance.uuid })).status).toBe(403);
+    expect((await as("manager", "POST", "/folder-note", { name: "x", card_id: finance.uuid })).status).toBe(404);
+    const financeFolder = (await as("owner", "POST", "/folder-note", { name: "Contas", card_id: finance.uuid })).body.folder.id;
+    expect((await as("manager", "DELETE", `/folder-note/${financeFolder}`)).status).toBe(404);
+    expect((await as("member", "DELETE", `/folder-note/${financeFolder}`)).status).toBe(403);
+  });
+});

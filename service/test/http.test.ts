@@ -94,7 +94,7 @@ describe("HTTP surface", () => {
 
   it("counts the seeded cards for the sign-in showcase", async () => {
     const answer = await t.call("GET", "/api/metrics/system-card-count");
-    expect(answer.body).toEqual({ success: true, system_card_count: 90 });
+    expect(answer.body).toEqual({ success: true, system_card_count: 120 });
   });
 });
 
@@ -105,6 +105,13 @@ describe("settings", () => {
     expect(parseSettings(["--test-mode"], {}).testMode).toBe(true);
     expect(() => parseSettings(["--port", "x"], {})).toThrow(/whole number/);
     expect(() => parseSettings(["--bogus"], {})).toThrow(/unknown option/);
+  });
+
+  it("takes HTTPS only with both the certificate and its key", () => {
+    expect(parseSettings(["--tls-cert", "/c.pem", "--tls-key", "/k.pem"], {}).tls).toEqual({ certFile: "/c.pem", keyFile: "/k.pem" });
+    expect(parseSettings([], {}).tls).toBeUndefined();
+    expect(() => parseSettings(["--tls-cert", "/c.pem"], {})).toThrow(/go together/);
+    expect(() => parseSettings(["--tls-key", "/k.pem"], {})).toThrow(/go together/);
   });
 });
 

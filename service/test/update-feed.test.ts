@@ -1,6 +1,11 @@
+import { execFileSync } from "node:child_process";
 import { createHash, createPublicKey, verify } from "node:crypto";
+import fs from "node:fs";
+import https from "node:https";
+import os from "node:os";
+import path from "node:path";
 import { describe, expect, it } from "vitest";
-import { useTestServer } from "./support.js";
+import { startTestServer, useTestServer } from "./support.js";
 
 const t = useTestServer();
 
@@ -58,5 +63,48 @@ describe("the update feed", () => {
   it("the release list says which versions are critical, keyed by platform", async () => {
     const latest = (await t.call<any>("GET", "/api/releases/latest")).body;
     expect(latest["windows-x86_64"]).toMatchObject({ version: "1.0.47", is_critical: false });
+  });
+});
+
+describe("the update feed over HTTPS with a key of the test's own", () => {
+  it("answers over HTTPS with the given certificate and signs with the given key, the same public key each start", async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-update-tls-"));
+    const file = (name: string) => path.join(dir, name);
+    // a self-signed certificate for the loopback address and an Ed25519 signing key, as a shell test makes them
+    execFileSync("openssl", ["req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
+      "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", file("tls.key"), "-out", file("tls.crt")], { stdio: "ignore" });
+    execFileSync("openssl", ["genpkey", "-algorithm", "ed25519", "-out", file("signing.pem")], { stdio: "ignore" });
+    const ca = fs.readFileSync(file("tls.crt"));
+    const get = (url: string) =>
+      new Promise<{ status: number; body: Buffer }>((resolve, reject) => {
+        https.get(url, { ca }, (answer) => {
+          const parts: Buffer[] = [];
+          answer.on("data", (part: Buffer) => parts.push(part));
+          answer.on("end", () => resolve({ status: answer.statusCode ?? 0, body: Buffer.concat(parts) }));
+        }).on("error", reject);
+      });
+    const keys: string[] = [];
+    try {
+      for (let start = 0; start < 2; start++) {
+        const server = await startTestServer({ tls: { certFile: file("tls.crt"), keyFile: file("tls.key") }, updateSigningKeyFile: file("signing.pem") });
+        try {
+          expect(server.url).toMatch(/^https:\/\/127\.0\.0\.1:\d+$/);
+          const { pubkey } = JSON.parse((await get(`${server.url}/api/__test/update-feed`)).body.toString()) as { pubkey: string };
+          keys.push(pubkey);
+          const offer = JSON.parse((await get(`${server.url}/api/desktop/updates/windows-x86_64/1.0.9`)).body.toString());
+          // the package is served from the same HTTPS origin
+          expect(offer.url.startsWith(`${server.url}/api/desktop/packages/`)).toBe(true);
+          const bytes = (await get(offer.url)).body;
+          expect(minisignVerifies(pubkey, offer.signature, bytes).ok).toBe(true);
+          // a client that does not trust the certificate is refused
+          await expect(fetch(`${server.url}/api/__test/update-feed`)).rejects.toThrow();
+        } finally {
+          await server.stop();
+        }
+      }
+      expect(keys[1]).toBe(keys[0]);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   });
 });

@@ -26,8 +26,9 @@ struct WindowHooks {
   // takes the JSON string of the response and may be called later.
   std::function<void(Window&, const std::string& message, std::function<void(std::string)> answer)>
       on_message;
-  // True lets a navigation (top frame or sub-frame) proceed.
-  std::function<bool(Window&, const std::string& url)> on_navigation;
+  // True lets a navigation (of the window's document or of a frame in it)
+  // proceed.
+  std::function<bool(Window&, const Navigation&)> on_navigation;
   std::function<void(Window&, WindowEvent&)> on_event;
   // The asset protocol for "app://HOST/PATH".
   std::function<AssetResponse(const std::string& uri)> on_asset;

@@ -43,8 +43,9 @@ class HeadlessWindow : public Window {
   void page_message(const std::string& message, std::function<void(std::string)> on_answer);
   // Sends {"id","cmd","args"} and pumps the loop until answered.
   Json invoke(const std::string& cmd, const Json& args = Json::object());
-  // As if the page navigated; answers whether it may proceed.
-  bool navigate(const std::string& url);
+  // As if the page (or, with `Sub`, a frame in it) navigated; answers whether
+  // it may proceed.
+  bool navigate(const std::string& url, NavigationFrame frame = NavigationFrame::Main);
   // A request of the page to the asset protocol.
   AssetResponse request(const std::string& uri);
   // The user closes the window; answers true when it closed.

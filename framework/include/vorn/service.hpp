@@ -46,11 +46,12 @@ class Service {
     (void)app;
     (void)window;
   }
-  // Every navigation of every web view; all services must allow it.
-  virtual bool on_navigation(App& app, Window& window, const std::string& url) {
+  // Every navigation of every web view, the window's own and its frames';
+  // all services must allow it.
+  virtual bool on_navigation(App& app, Window& window, const Navigation& navigation) {
     (void)app;
     (void)window;
-    (void)url;
+    (void)navigation;
     return true;
   }
   // The application is about to exit; last chance to write files.
@@ -80,8 +81,8 @@ class Service {
   std::map<std::string, Entry, std::less<>> commands_;
 };
 
-// `guard(window, url)` returns true to let the navigation proceed.
-using NavigationHook = std::function<bool(App& app, Window& window, const std::string& url)>;
+// `guard(app, window, navigation)` returns true to let the navigation proceed.
+using NavigationHook = std::function<bool(App& app, Window& window, const Navigation& navigation)>;
 // A service with only a navigation hook: no commands, no page script.
 std::unique_ptr<Service> make_navigation_service(std::string name, NavigationHook hook);
 

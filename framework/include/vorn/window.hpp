@@ -34,6 +34,21 @@ struct WindowEvent {
   void prevent_close() { close_prevented = true; }
 };
 
+// Which document of a window a navigation would replace.
+enum class NavigationFrame {
+  Main,  // the window's own document
+  Sub,   // a frame inside it
+  // Not known yet: the engine asks before the request goes out without saying
+  // (WebKitGTK tells the frame only with the response) and asks again, with
+  // the frame, before the document is shown.
+  Unknown,
+};
+
+struct Navigation {
+  std::string url;
+  NavigationFrame frame = NavigationFrame::Main;
+};
+
 // A window of the running application. Requests never throw; the ones the
 // shell starts itself ignore failures by design.
 class Window {

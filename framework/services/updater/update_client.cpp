@@ -30,7 +30,8 @@ void check_headers(const Headers& headers) {
 
 class Curl {
  public:
-  Curl(const std::string& url, const Headers& headers) : handle_(curl_easy_init()) {
+  Curl(const std::string& url, const Headers& headers, const std::string& ca_file)
+      : handle_(curl_easy_init()) {
     if (!handle_) throw std::runtime_error("could not start a transfer");
     check_headers(headers);
     for (const auto& [name, value] : headers) {
@@ -44,6 +45,7 @@ class Curl {
     curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca_file.empty()) curl_easy_setopt(handle_, CURLOPT_CAINFO, ca_file.c_str());
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle_, CURLOPT_USERAGENT, "vorn-updater");
@@ -103,11 +105,13 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
 
 class CurlTransport : public Transport {
  public:
-  CurlTransport() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  explicit CurlTransport(std::string ca_file) : ca_file_(std::move(ca_file)) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  }
 
   HttpAnswer get(const std::string& url, const Headers& headers) override {
     if (!is_https(url)) throw std::runtime_error("update addresses must use HTTPS");
-    Curl curl(url, headers);
+    Curl curl(url, headers, ca_file_);
     Sink sink;
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, write_body);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
@@ -119,7 +123,7 @@ class CurlTransport : public Transport {
   std::string download(const std::string& url, const Headers& headers,
                        const DownloadProgress& progress) override {
     if (!is_https(url)) throw std::runtime_error("update addresses must use HTTPS");
-    Curl curl(url, headers);
+    Curl curl(url, headers, ca_file_);
     Sink sink;
     sink.progress = &progress;
     sink.handle = curl.get();
@@ -137,11 +141,16 @@ class CurlTransport : public Transport {
       throw std::runtime_error("update download answered " + std::to_string(status));
     return std::move(sink.body);
   }
+
+ private:
+  std::string ca_file_;
 };
 
 }  // namespace
 
-std::unique_ptr<Transport> make_curl_transport() { return std::make_unique<CurlTransport>(); }
+std::unique_ptr<Transport> make_curl_transport(std::string ca_file) {
+  return std::make_unique<CurlTransport>(std::move(ca_file));
+}
 
 std::string platform_target() { return "linux"; }
 

@@ -36,11 +36,14 @@ class Transport {
                                const DownloadProgress& progress) = 0;
 };
 
-std::unique_ptr<Transport> make_curl_transport();
+// `ca_file` (PEM), when given, is the only certificate authority trusted in
+// place of the system's: a build made for a test trusts the test's own.
+std::unique_ptr<Transport> make_curl_transport(std::string ca_file = {});
 
 struct UpdaterSettings {
   std::vector<std::string> endpoints;  // templates
   std::string pubkey;                  // empty: updates are off
+  std::string ca_file;                 // empty: the system's authorities
 };
 
 // Finds and fetches updates: never one at or below the running version, and

@@ -109,7 +109,8 @@ struct Keys {
 
 UpdaterSettings settings_with(const std::string& key) {
   return {{"https://updates.test/api/desktop/updates/{{target}}-{{arch}}/{{current_version}}"},
-          key};
+          key,
+          {}};
 }
 
 TEST(UpdateClient, IsOffWithoutAKey) {

@@ -85,7 +85,6 @@ class UpdaterService : public Service {
  public:
   explicit UpdaterService(std::unique_ptr<up::Transport> transport)
       : Service("updater"), transport_(std::move(transport)) {
-    if (!transport_) transport_ = up::make_curl_transport();
     async_command("check", [this](CommandCall& call) -> Json { return check(call); });
     async_command("download", [this](CommandCall& call) -> Json {
       download(call);
@@ -111,7 +110,11 @@ class UpdaterService : public Service {
       if (auto key = settings.find("pubkey"); key != settings.end() && key->is_string()) {
         parsed.pubkey = key->get<std::string>();
       }
+      if (auto ca = settings.find("caFile"); ca != settings.end() && ca->is_string()) {
+        parsed.ca_file = ca->get<std::string>();
+      }
     }
+    if (!transport_) transport_ = up::make_curl_transport(parsed.ca_file);
     const bool has_key = !parsed.pubkey.empty();
     client_.emplace(std::move(parsed), app.context().version, *transport_);
     if (has_key && !client_->enabled()) {

@@ -182,6 +182,9 @@ class GtkWindowImpl final : public Window {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      return self->decide_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       return FALSE;
@@ -190,7 +193,12 @@ class GtkWindowImpl final : public Window {
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
-    const bool allowed = self->hooks_.on_navigation(*self, uri != nullptr ? uri : "");
+    // A new window opens in this one. A navigation action does not say which
+    // frame it is for; the response does, and is judged again then.
+    const auto frame = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                           ? NavigationFrame::Main
+                           : NavigationFrame::Unknown;
+    const bool allowed = self->hooks_.on_navigation(*self, {uri != nullptr ? uri : "", frame});
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       // One window only: what the guard lets through opens in this one; links
       // meant for outside go through the shell service.
@@ -203,6 +211,19 @@ class GtkWindowImpl final : public Window {
     } else {
       webkit_policy_decision_ignore(decision);
     }
+    return TRUE;
+  }
+  // The response of a frame's document (WebKit asks for no other): the frame
+  // is known now, and the address is the one after any redirect. What passes
+  // is left to WebKit's own choice (show or download).
+  gboolean decide_response(WebKitResponsePolicyDecision* decision) {
+    const char* uri =
+        webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+    const auto frame = webkit_response_policy_decision_is_main_frame_main_resource(decision)
+                           ? NavigationFrame::Main
+                           : NavigationFrame::Sub;
+    if (hooks_.on_navigation(*this, {uri != nullptr ? uri : "", frame})) return FALSE;
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     return TRUE;
   }
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {

@@ -55,9 +55,10 @@ Json HeadlessWindow::invoke(const std::string& cmd, const Json& args) {
   return Json::parse(*answer);
 }
 
-bool HeadlessWindow::navigate(const std::string& url) {
-  const bool allowed = hooks_.on_navigation(*this, url);
-  if (allowed) url_ = url;
+bool HeadlessWindow::navigate(const std::string& url, NavigationFrame frame) {
+  const bool allowed = hooks_.on_navigation(*this, Navigation{url, frame});
+  // Only the window's own document changes its address.
+  if (allowed && frame == NavigationFrame::Main) url_ = url;
   return allowed;
 }
 

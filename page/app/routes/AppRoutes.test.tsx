@@ -152,7 +152,7 @@ describe("gates", () => {
 
   it("keeps a plain member out of the settings area", async () => {
     renderAt(`/c/${C}/trash`, "verified");
-    await expectLanding(`/c/${C}`, "dashboard");
+    await expectLanding(`/c/${C}`, "");
   });
 });
 

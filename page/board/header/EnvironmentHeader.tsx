@@ -1,8 +1,9 @@
-import { Check, LayoutTemplate, MessagesSquare, Share2, Star } from "lucide-react";
+import { Check, FileDown, LayoutTemplate, MessagesSquare, Share2, Star } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { ShareTaskPanel } from "../../cards";
-import { useEnterpriseRole, useOptionalEnterpriseContext } from "../../companies";
+import { EnterpriseStaffGuard, useEnterpriseRole, useOptionalEnterpriseContext } from "../../companies";
+import { useDialog } from "../../core/boot/dialog-context";
 import { UserAvatar } from "../../core/components";
 import { currentViewShareLink } from "../../core/links";
 import {
@@ -65,6 +66,7 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
   const [editing, setEditing] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const [templating, setTemplating] = useState(false);
+  const { openDialog } = useDialog();
   // Saving a board as a template is for the company's owners and managers.
   const company = useOptionalEnterpriseContext()?.enterprise;
   const companyRole = useEnterpriseRole(company ? String(company.id) : undefined);
@@ -89,6 +91,13 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
           {tr("create_template", "Criar template")}
         </DropdownMenuItem>
       )}
+      <EnterpriseStaffGuard>
+        {/* the company frame's export dialog, for the environment on screen */}
+        <DropdownMenuItem onSelect={() => openDialog("export-environment-advanced")}>
+          <FileDown className="size-4" aria-hidden="true" />
+          {tr("export_environment", "Exportar ambiente")}
+        </DropdownMenuItem>
+      </EnterpriseStaffGuard>
     </EnvironmentOptionsMenu>
   );
 

@@ -7,10 +7,11 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { cn } from "../../core/ui";
 import type { BoardCardEntry, BoardPipeline } from "../data/board-types";
+import type { ColumnVisibilityMap } from "../data/column-visibility";
 import { announceLayoutChange } from "./load-queue";
 import type { ListRow } from "./list-row";
 import { ListColumnTable } from "./ListColumnTable";
-import type { RowActions } from "./RowActionsMenu";
+import type { RowActions } from "./row-actions";
 import type { ListColumnSpec } from "./table-columns";
 
 export const collapsedSectionsKey = (environmentId: number | string) => `kanban-collapsed-pipelines-${environmentId}`;
@@ -55,6 +56,8 @@ export interface ListColumnGroupsProps {
   canEdit: boolean;
   actions: RowActions;
   onOpenRow: (row: ListRow, rows: readonly ListRow[]) => void;
+  columnVisibility: ColumnVisibilityMap;
+  onToggleField: (field: string, shown: boolean) => void;
 }
 
 export function ListColumnGroups(p: ListColumnGroupsProps) {
@@ -176,6 +179,8 @@ export function ListColumnGroups(p: ListColumnGroupsProps) {
                 onFetchingChange={onFetchingChange}
                 actions={p.actions}
                 onOpenRow={p.onOpenRow}
+                columnVisibility={p.columnVisibility}
+                onToggleField={p.onToggleField}
               />
             )}
           </section>

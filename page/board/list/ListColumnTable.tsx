@@ -1,37 +1,40 @@
-// One column of the list as a table: its cards page by page while the table
-// is visible (pages fetched one at a time across tables), rows virtualised
-// against the list's shared scroll area, a selection, the field order the
-// user arranged, and a new row whose typed title becomes a card.
-import { onWindowEvent } from "../../core/events";
-import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from "@dnd-kit/core";
-import { arrayMove, horizontalListSortingStrategy, SortableContext, useSortable } from "@dnd-kit/sortable";
-import { useVirtualizer } from "@tanstack/react-virtual";
-import { Plus } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
+// One column of the list as a data grid: its cards page by page while the
+// table is visible (pages fetched one at a time across tables), rows
+// virtualised against the list's shared scroll area, a selection, the field
+// order the user arranged, the footer's summaries, and a new row whose typed
+// title becomes a card.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { createCardOptimistically, quickAddRequest, useMinuteTick } from "../../cards";
 import { useAuth } from "../../auth";
 import { generateUuid } from "../../core/db";
-import { Checkbox, cn, toast } from "../../core/ui";
+import { toast } from "../../core/ui";
 import { useEnvironmentContext } from "../../environments";
+import { DataGrid, SELECT_COLUMN_ID, useDataGrid } from "../../grid";
 import type { BoardCardEntry, BoardPipeline } from "../data/board-types";
+import type { ColumnVisibilityMap } from "../data/column-visibility";
 import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
 import { canUseInitialCards, useColumnCards } from "../data/use-column-cards";
 import { BulkActionsBar, type BulkChange, type BulkSettled, type WholeColumn } from "../bulk";
 import { columnScopeFilters, rowAfterChange, shownAtOnce } from "./bulk-rows";
 import { useEmptyFieldsHidden } from "../data/empty-fields";
 import { useColumnOrder } from "./column-order";
+import { useColumnSummaries } from "./column-summaries";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
+import { useListFields } from "./list-fields";
+import { fieldColumnId, listGridColumns } from "./list-grid-columns";
 import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
+import { ListTableContext, type ListTableShared } from "./ListGridCells";
 import { pendingDescriptions, pendingDueDates, pendingPriorities, usePendingValues } from "./cells/pending-values";
 import { announceLayoutChange, columnLoadQueue, useInView } from "./load-queue";
 import { emptyLocalRows, forgetOldRows, mergeRows, nextExpiry, type LocalRows } from "./row-merge";
-import { ListTableRow, ROW_HEIGHT } from "./ListTableRow";
-import { RowActionsMenu, type RowActions } from "./RowActionsMenu";
+import type { RowActions } from "./row-actions";
 import { LIST_COLUMNS, type ListColumnSpec } from "./table-columns";
 
 const ALL_COLUMN_IDS = LIST_COLUMNS.map((c) => c.id);
 const PLACEHOLDER_ROWS = 20;
+// the section's sticky header above the table, which the grid's header sticks under
+const SECTION_HEADER_PX = 40;
 // rows drawn beyond each edge of the view, so a fast scroll does not show blanks
 const OVERSCAN_ROWS = 8;
 
@@ -49,6 +52,9 @@ export interface ListColumnTableProps {
   onFetchingChange: (columnId: number | string, fetching: boolean) => void;
   actions: RowActions;
   onOpenRow: (row: ListRow, rows: readonly ListRow[]) => void;
+  /** The view's column map (custom fields "input_{id}" included). */
+  columnVisibility: ColumnVisibilityMap;
+  onToggleField: (field: string, shown: boolean) => void;
 }
 
 const draftRow = (column: BoardPipeline): ListRow => ({
@@ -66,8 +72,6 @@ export function ListColumnTable(p: ListColumnTableProps) {
   const hideEmpty = useEmptyFieldsHidden(query.environmentId);
   const box = useRef<HTMLDivElement>(null);
   const visible = useInView(box, 0.1);
-  // rows are drawn only for tables within a screen of the view: the others keep still while the list scrolls
-  const near = useInView(box, 0, "100% 0px");
 
   const initial = canUseInitialCards(p.boardCards.length, p.boardTotal)
     ? { initialCards: p.boardCards, initialTotal: p.boardTotal, initialHasMore: p.boardCards.length < p.boardTotal }
@@ -168,48 +172,13 @@ export function ListColumnTable(p: ListColumnTableProps) {
     setSelection({ ids: new Set(skippedIds), whole: false });
   };
 
-  // field order
-  const { order, arrange } = useColumnOrder(column, query.environmentId, ALL_COLUMN_IDS);
-  const byId = useMemo(() => new Map(p.columns.map((c) => [c.id as string, c])), [p.columns]);
-  const fields = useMemo(() => order.flatMap((id) => (byId.has(id) ? [byId.get(id)!] : [])), [order, byId]);
-  const width = fields.reduce((sum, f) => sum + f.width, 0);
-
-  // rows are virtualised against the list's scroll area, from this table's offset in it
-  const body = useRef<HTMLDivElement>(null);
-  const [offset, setOffset] = useState(0);
-  useLayoutEffect(() => {
-    const area = p.scrollArea;
-    const measure = () => {
-      const el = body.current;
-      if (!el || !area) return;
-      setOffset(el.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop);
-    };
-    measure();
-    const stopHearing = onWindowEvent("layout-changed", measure);
-    const observer = typeof ResizeObserver === "undefined" || !area ? null : new ResizeObserver(measure);
-    if (area && observer) for (const child of Array.from(area.children)) observer.observe(child);
-    return () => {
-      stopHearing();
-      observer?.disconnect();
-    };
-  }, [p.scrollArea]);
-  useEffect(() => {
-    const frame = requestAnimationFrame(announceLayoutChange);
-    return () => cancelAnimationFrame(frame);
-  }, [shown.length, column.id]);
-
   // the new row
   const creatingNow = useRef(false);
+  // the grid scrolls to the new row and keeps its keys off it while its title is typed
   const addRow = () => {
-    if (draft) return;
+    if (draft) return null;
     setDraft(draftRow(column));
-    setTimeout(() => {
-      const area = p.scrollArea;
-      const el = box.current;
-      if (!area || !el) return;
-      const bottom = el.getBoundingClientRect().bottom - area.getBoundingClientRect().bottom;
-      if (bottom > 0) area.scrollBy({ top: bottom + 8 });
-    }, 100);
+    return { rowIndex: shown.length, columnId: "title" };
   };
   const cancelDraft = useCallback(() => setDraft(null), []);
   const confirmDraft = async (text: string) => {
@@ -250,15 +219,105 @@ export function ListColumnTable(p: ListColumnTableProps) {
     }
   };
 
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 6 } }));
-  const onHeaderDragEnd = (event: DragEndEvent) => {
-    const from = order.indexOf(String(event.active.id));
-    const to = event.over ? order.indexOf(String(event.over.id)) : -1;
-    if (from < 0 || to < 0 || from === to) return;
-    arrange(arrayMove(order, from, to));
-  };
-  const movable = fields.filter((f) => f.id !== "select" && f.id !== "title").map((f) => f.id);
 
+  // field order: the list's own fields, then the environment's custom fields
+  const inputFields = useListFields(query.environmentId, p.columnVisibility);
+  const allIds = useMemo(() => [...ALL_COLUMN_IDS, ...inputFields.map(fieldColumnId)], [inputFields]);
+  const { order, arrange } = useColumnOrder(column, query.environmentId, allIds);
+  const columns = useMemo(() => {
+    const shownIds = new Set<string>([...p.columns.map((c) => c.id), ...inputFields.map(fieldColumnId)]);
+    const specs = LIST_COLUMNS.filter((c) => shownIds.has(c.id));
+    return listGridColumns(specs, inputFields, t);
+  }, [p.columns, inputFields, t]);
+  const columnOrder = useMemo(() => order.filter((id) => id === "select" || columns.some((c) => c.id === id)), [order, columns]);
+
+  const summaries = useColumnSummaries(column.id);
+  const minute = useMinuteTick();
+  // one subscription for all the rows' plain cells
+  const pendingVersion = usePendingValues(pendingPriorities) + usePendingValues(pendingDescriptions) + usePendingValues(pendingDueDates);
+  const rowSelection = useMemo(() => Object.fromEntries([...selected].map((id) => [String(id), true])), [selected]);
+  const onRowSelectionChange = useCallback(
+    (change: Record<string, boolean> | ((now: Record<string, boolean>) => Record<string, boolean>)) => {
+      const next = typeof change === "function" ? change(rowSelection) : change;
+      const ids = Object.keys(next).filter((id) => next[id]).map(Number);
+      setSelection({ ids: new Set(ids), whole: false });
+    },
+    [rowSelection],
+  );
+  const { onOpenRow } = p;
+  const openRow = useCallback((row: ListRow) => onOpenRow(row, rows), [onOpenRow, rows]);
+  const servedAt = (index: number) => {
+    const row = shown[index];
+    return row && row.id > 0 && Number.isInteger(row.id) ? row : undefined;
+  };
+
+  const grid = useDataGrid<ListRow>({
+    data: shown,
+    columns,
+    getRowId: listRowId,
+    customScrollElement: p.scrollArea,
+    overscan: OVERSCAN_ROWS,
+    readOnly: !p.canEdit,
+    initialState: { columnPinning: { left: [SELECT_COLUMN_ID, "title"] } },
+    state: { columnOrder },
+    onColumnOrderChange: arrange,
+    rowSelection,
+    onRowSelectionChange,
+    preserveRowSelection: true,
+    ...(p.canEdit ? { onRowAdd: addRow } : {}),
+    onRowOpen: (index) => {
+      const row = servedAt(index);
+      if (row) openRow(row);
+    },
+    meta: {
+      plainUntilLive: true,
+      getRowVersion: rowVersion,
+      rowAttributes: rowAttributesOf,
+      enableSummaries: true,
+      columnSummaries: summaries.map,
+      onColumnSummaryChange: summaries.set,
+      onColumnVisibilityChange: (columnId, shownNow) => p.onToggleField(columnId, shownNow),
+      getContextMenuItems: ({ rowIndices, close }) => {
+        const row = rowIndices.length === 1 ? servedAt(rowIndices[0]!) : undefined;
+        // rows the service does not know yet have nothing to open, move or delete
+        if (!row) return [];
+        const act = (work: () => void) => () => {
+          close();
+          work();
+        };
+        return [
+          { key: "open", label: t("open_text", "Abrir"), onSelect: act(() => openRow(row)) },
+          ...(p.actions.canMove ? [{ key: "move", label: t("move_text", "Mover"), onSelect: act(() => p.actions.move(row)) }] : []),
+          ...(p.actions.canDelete ? [{ key: "delete", label: t("delete_text", "Excluir"), variant: "destructive" as const, onSelect: act(() => p.actions.remove(row)) }] : []),
+        ];
+      },
+    },
+  });
+
+  const shared: ListTableShared = useMemo(
+    () => ({
+      canEdit: p.canEdit,
+      selected,
+      onToggle: toggleRow,
+      allSelected,
+      onToggleAll: toggleAll,
+      onOpen: openRow,
+      onConfirmDraft: (title) => void confirmDraft(title),
+      onCancelDraft: cancelDraft,
+      hideEmpty,
+      pendingVersion,
+      minute,
+    }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the handlers read the table's latest state; the rest says when cells draw again
+    [p.canEdit, selected, allSelected, openRow, hideEmpty, pendingVersion, minute, draft],
+  );
+
+  useEffect(() => {
+    const frame = requestAnimationFrame(announceLayoutChange);
+    return () => cancelAnimationFrame(frame);
+  }, [shown.length, column.id]);
+
+  const loadingRows = cards.isFetchingNextPage || (cards.isPending && rows.length === 0 && visible);
   return (
     <div ref={box} data-slot="list-column-table" data-column-id={String(column.id)} className="relative">
       {selectedRows.length > 0 && (
@@ -276,153 +335,31 @@ export function ListColumnTable(p: ListColumnTableProps) {
           />
         </div>
       )}
-      <div role="table" aria-label={column.name ?? ""} style={{ width }} className="text-sm">
-        <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onHeaderDragEnd}>
-          <SortableContext items={movable} strategy={horizontalListSortingStrategy}>
-            <div role="row" data-slot="list-header-row" className="flex h-8 border-b border-gray-200 text-xs font-medium text-gray-500">
-              {fields.map((f) => (
-                <HeaderCell key={f.id} field={f} movable={movable.includes(f.id)}>
-                  {f.id === "select" ? (
-                    p.canEdit && (
-                      <Checkbox aria-label={t("pipeline_data_select_all", "Selecionar todos")} checked={allSelected} onCheckedChange={toggleAll} />
-                    )
-                  ) : (
-                    t(...f.header)
-                  )}
-                </HeaderCell>
-              ))}
-            </div>
-          </SortableContext>
-        </DndContext>
-        <RowActionsMenu actions={p.actions} rowOf={(index) => shown[index]} onOpen={(row) => p.onOpenRow(row, rows)}>
-          <div ref={body} role="rowgroup" style={{ height: shown.length * ROW_HEIGHT, position: "relative" }}>
-            <VirtualRows
-              shown={shown}
-              rows={rows}
-              near={near}
-              scrollArea={p.scrollArea}
-              offset={offset}
-              fields={fields}
-              canEdit={p.canEdit}
-              selected={selected}
-              onToggle={toggleRow}
-              onOpen={p.onOpenRow}
-              onConfirmDraft={confirmDraft}
-              onCancelDraft={cancelDraft}
-              hideEmpty={hideEmpty}
-            />
-          </div>
-        </RowActionsMenu>
-        {(cards.isFetchingNextPage || (cards.isPending && rows.length === 0 && visible)) && (
-          <div data-slot="list-rows-loading" aria-hidden className="min-h-[400px]">
-            {Array.from({ length: PLACEHOLDER_ROWS }, (_, i) => (
-              <div key={i} className="flex h-9 items-center border-b border-gray-100 px-3">
-                <div className="h-3 w-1/3 animate-pulse rounded bg-gray-200" />
-              </div>
-            ))}
-          </div>
-        )}
-        {p.canEdit && !draft && (
-          <button
-            type="button"
-            data-slot="list-add-row"
-            onClick={addRow}
-            className="sticky left-0 flex h-8 items-center gap-1.5 px-3 text-sm text-gray-500 hover:text-gray-800"
-          >
-            <Plus className="size-4" aria-hidden />
-            {t("add_new", "Adicionar novo")}
-          </button>
-        )}
-      </div>
+      <ListTableContext.Provider value={shared}>
+        <DataGrid
+          grid={grid}
+          className="w-fit min-w-full"
+          headerStickyTopOffset={SECTION_HEADER_PX}
+          stretchColumns
+          statusRow={loadingRows ? <RowsLoading /> : undefined}
+        />
+      </ListTableContext.Provider>
     </div>
   );
 }
 
-function HeaderCell({ field, movable, children }: { field: ListColumnSpec; movable: boolean; children: ReactNode }) {
-  const { setNodeRef, attributes, listeners, transform, transition, isDragging } = useSortable({ id: field.id, disabled: !movable });
-  const style: CSSProperties = {
-    width: field.width,
-    transform: transform ? `translate3d(${transform.x}px, 0, 0)` : undefined,
-    transition,
-  };
+const listRowId = (row: ListRow) => (row.id > 0 ? String(row.id) : row.uuid || String(row.id));
+const rowAttributesOf = (row: ListRow) => ({ "data-card-id": row.id === DRAFT_ROW_ID ? undefined : String(row.id) });
+
+/** The skeleton rows shown while the table's next page loads. */
+function RowsLoading() {
   return (
-    <div
-      ref={setNodeRef}
-      {...(movable ? { ...attributes, ...listeners } : {})}
-      role="columnheader"
-      data-column={field.id}
-      style={style}
-      className={cn("flex shrink-0 items-center px-2", movable && "cursor-grab", isDragging && "z-10 bg-gray-100")}
-    >
-      {children}
+    <div data-slot="list-rows-loading" aria-hidden className="min-h-[400px]">
+      {Array.from({ length: PLACEHOLDER_ROWS }, (_, i) => (
+        <div key={i} className="flex h-10 items-center border-b border-gray-100 px-3">
+          <div className="h-3 w-1/3 animate-pulse rounded bg-gray-200" />
+        </div>
+      ))}
     </div>
   );
-}
-
-interface VirtualRowsProps {
-  /** The rows drawn, the new row last. */
-  shown: readonly ListRow[];
-  /** The column's rows (what an opened card steps through). */
-  rows: readonly ListRow[];
-  near: boolean;
-  scrollArea: HTMLElement | null;
-  offset: number;
-  fields: readonly ListColumnSpec[];
-  canEdit: boolean;
-  selected: ReadonlySet<number>;
-  onToggle: (id: number) => void;
-  onOpen: (row: ListRow, rows: readonly ListRow[]) => void;
-  onConfirmDraft: (title: string) => void;
-  onCancelDraft: () => void;
-  hideEmpty: boolean;
-}
-
-/**
- * The rows in view, virtualised against the list's shared scroll area from the
- * table's offset in it. Kept apart from the table so a scroll redraws only this.
- */
-function VirtualRows(p: VirtualRowsProps) {
-  const { t } = useTranslation();
-  const minute = useMinuteTick();
-  // one subscription for all the rows' plain cells
-  const pendingVersion = usePendingValues(pendingPriorities) + usePendingValues(pendingDescriptions) + usePendingValues(pendingDueDates);
-  const { shown, scrollArea } = p;
-  // eslint-disable-next-line react-hooks/incompatible-library -- the virtualiser hands back functions by design
-  const virtualizer = useVirtualizer({
-    enabled: p.near,
-    count: shown.length,
-    getScrollElement: () => scrollArea,
-    estimateSize: () => ROW_HEIGHT,
-    scrollMargin: p.offset,
-    // the area is shared: a table drawn later starts from where the list is, never scrolls it back
-    initialOffset: () => scrollArea?.scrollTop ?? 0,
-    overscan: OVERSCAN_ROWS,
-    getItemKey: (index) => shown[index]?.uuid || String(shown[index]?.id ?? index),
-  });
-  const anySelected = p.selected.size > 0;
-  return virtualizer.getVirtualItems().map((item) => {
-    const row = shown[item.index]!;
-    return (
-      <ListTableRow
-        key={item.key}
-        index={item.index}
-        row={row}
-        version={rowVersion(row)}
-        top={item.start - p.offset}
-        fields={p.fields}
-        canEdit={p.canEdit}
-        selected={p.selected.has(row.id)}
-        anySelected={anySelected}
-        onToggle={p.onToggle}
-        onOpen={p.onOpen}
-        allRows={p.rows}
-        onConfirmDraft={p.onConfirmDraft}
-        onCancelDraft={p.onCancelDraft}
-        t={t}
-        pendingVersion={pendingVersion}
-        minute={minute}
-        hideEmpty={p.hideEmpty}
-      />
-    );
-  });
 }

@@ -19,12 +19,14 @@ import { sortKeyOf, type BoardSortKey } from "../kanban/board-view";
 import { KanbanSkeleton } from "../KanbanSkeleton";
 import { getTrashDeleteConfirmCopy } from "../../trash";
 import { ListColumnGroups, sectionOf } from "./ListColumnGroups";
+import { useEnvironmentListFields } from "./list-fields";
+import { fieldColumnId } from "./list-grid-columns";
 import { ListKanbanQueryProvider, type ListKanbanQuery } from "./list-query-context";
 import type { ListRow } from "./list-row";
 import { useListView } from "./list-view";
 import { useListFilterSection } from "./list-filter-section";
 import { ViewToolbarActions } from "../toolbar";
-import type { RowActions } from "./RowActionsMenu";
+import type { RowActions } from "./row-actions";
 import { hiddenByLegacy, LIST_COLUMNS, shownColumns } from "./table-columns";
 
 const SORT_LABELS: Record<BoardSortKey, [string, string, string]> = {
@@ -83,14 +85,17 @@ function ListView() {
     },
     [t],
   );
+  const customFields = useEnvironmentListFields(environmentId);
   const fieldMenu = useMemo(
-    () =>
-      LIST_COLUMNS.filter((c) => c.id !== "select" && (c.id === "title" || !legacyHidden(c.legacyField))).map((c) => ({
-        id: c.id,
+    () => [
+      ...LIST_COLUMNS.filter((c) => c.id !== "select" && (c.id === "title" || !legacyHidden(c.legacyField))).map((c) => ({
+        id: c.id as string,
         label: t(...c.header),
         shown: c.id === "title" || visibility.map[c.id] !== false,
       })),
-    [t, legacyHidden, visibility.map],
+      ...customFields.map((f) => ({ id: fieldColumnId(f), label: f.name, shown: visibility.map[fieldColumnId(f)] !== false })),
+    ],
+    [t, legacyHidden, visibility.map, customFields],
   );
   const filterSection = useListFilterSection({
     list,
@@ -117,6 +122,8 @@ function ListView() {
         canEdit={canEdit}
         actions={actions.actions}
         onOpenRow={openRow}
+        columnVisibility={visibility.map}
+        onToggleField={visibility.setShown}
       />
     );
 

@@ -105,5 +105,6 @@ export function rowVersion(row: ListRow): string {
     row.description,
     row.responsable.map((r) => String(((r.user ?? {}) as Obj).id ?? r.user_id ?? r.id)).join(","),
     row.label_cards_active.map((l) => String(l.id ?? "")).join(","),
+    row.inputs.map((i) => `${String(i.input_card_id ?? i.input_id ?? "")}:${String(i.content ?? i.value ?? "")}:${String(i.option_select_id ?? "")}:${String(i.relation_card_id ?? "")}`).join(","),
   ].join("|");
 }

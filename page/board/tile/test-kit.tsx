@@ -9,6 +9,7 @@ import { vi } from "vitest";
 import { SelectedCardProvider, TaskDetailsContext, type TaskDetailsValue } from "../../cards";
 import { EnterpriseContext, type EnterpriseContextValue } from "../../companies";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
+import { DialogProvider } from "../../core/boot/DialogProvider";
 
 export const COMPANY_UUID = "c0a80000-0000-4000-8000-000000000001";
 export const ENVIRONMENT_UUID = "e0a80000-0000-4000-8000-000000000002";
@@ -103,6 +104,7 @@ export function boardKit(options: KitOptions = {}): Kit {
     environmentContext,
     wrap: (node) => (
       <QueryClientProvider client={client}>
+        <DialogProvider>
         <AuthContext.Provider value={auth}>
         <MemoryRouter initialEntries={[path]}>
           <EnterpriseContext.Provider value={enterprise}>
@@ -117,6 +119,7 @@ export function boardKit(options: KitOptions = {}): Kit {
           </EnterpriseContext.Provider>
         </MemoryRouter>
         </AuthContext.Provider>
+        </DialogProvider>
       </QueryClientProvider>
     ),
   };

@@ -7,10 +7,10 @@ import { WorkspaceTabs } from "../../core/components";
 import { useIsMobile } from "../../core/sidebar";
 import { i18n } from "../../core/translations/translations";
 import { Button } from "../../core/ui";
-import type { CardDetails } from "../card-record";
+import type { Card, CardDetails } from "../card-record";
 import { rememberCardTab } from "./tab-memory";
 import { DEFAULT_TAB, useTaskDetails } from "../task-context/task-details-context";
-import { useTaskTabEntries } from "./task-tabs";
+import { useTaskTabEntries, type TaskTabEntry } from "./task-tabs";
 import { TaskTitle } from "./task-title";
 import { ToolbarMenus } from "./ToolbarMenus";
 import { ToolbarButton, useTitleCanEdit } from "./toolbar-button";
@@ -139,7 +139,7 @@ function Body() {
       {cardUuid && <TaskTitle card={card} cardUuid={cardUuid} loading={loading} canEdit={canEdit} />}
       <div className="flex items-center gap-2">
         <WorkspaceTabs
-          items={tabs.filter((x) => x.shown).map(({ entry }) => ({ key: entry.slug, label: t(entry.label[0], entry.label[1]) }))}
+          items={tabs.filter((x) => x.shown).map(({ entry }) => ({ key: entry.slug, label: t(entry.label[0], entry.label[1]), badge: tabCount(entry, card) }))}
           onHover={(key) => tabs.find((x) => x.entry.slug === key)?.onHover?.()}
           activeKey={tab}
           onSelect={chooseTab}
@@ -150,6 +150,11 @@ function Body() {
       </div>
     </div>
   );
+}
+
+function tabCount(entry: TaskTabEntry, card: Card | undefined): number | undefined {
+  const count = card && entry.count ? entry.count(card) : undefined;
+  return count !== undefined && count > 0 ? count : undefined;
 }
 
 export function TaskDetailsHeader({ part = "all" }: { part?: "toolbar" | "body" | "all" }) {

@@ -16,6 +16,8 @@ export interface TaskTabEntry {
   Content: ComponentType<TaskTabProps>;
   /** Shows the placeholder while the card is refetched behind placeholder data (the overview's own rule). */
   waitsForFreshCard?: boolean;
+  /** The number shown beside the label, when the card has one above 0. */
+  count?: (card: Card) => number | undefined;
 }
 
 const SubtasksTab = lazy(() => import("../subtasks/SubtasksTab").then((m) => ({ default: m.SubtasksTab })));

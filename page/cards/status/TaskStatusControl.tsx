@@ -36,6 +36,8 @@ export interface TaskStatusControlProps {
   variant?: "icon" | "tag";
   tagClassName?: string;
   disabled?: boolean;
+  /** The caller's right to change this card, where no current environment tells it (views across environments). */
+  canEdit?: boolean;
 }
 
 const stop = (event: MouseEvent) => event.stopPropagation();
@@ -54,10 +56,11 @@ export function TaskStatusControl({
   variant = "icon",
   tagClassName,
   disabled = false,
+  canEdit,
 }: TaskStatusControlProps) {
   const { t } = useTranslation();
   const { hasMinPermission } = useEnvironmentPermission();
-  const usable = hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT) && !disabled;
+  const usable = (canEdit ?? hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT)) && !disabled;
   const [menuOpen, setMenuOpen] = useState(false);
   const { run, pending, setPending } = useStatusChange();
   const current = cardStatusOf(status, statusProgress);

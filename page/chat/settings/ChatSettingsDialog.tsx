@@ -1,3 +1,4 @@
+import { ChannelWebhookTab } from "../webhooks/ChannelWebhookTab";
 import { MoreHorizontal, Pencil, UserPlus } from "lucide-react";
 import { useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -27,7 +28,7 @@ import { useChatMemberActions } from "./member-actions";
 import { useChatNameEditor } from "./useChatNameEditor";
 import { useEnvironmentMembersSync } from "./useEnvironmentMembersSync";
 
-type Tab = "settings" | "members";
+type Tab = "settings" | "members" | "webhook";
 
 function ChannelSettings({ chat, canManage }: { chat: ChatDetail; canManage: boolean }) {
   const { t } = useTranslation();
@@ -340,7 +341,7 @@ export function ChatSettingsDialog({ open, onOpenChange, chat, partners: given, 
   const name = chat.name ?? "";
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent data-slot="chat-settings" className="sm:max-w-[520px]">
+      <DialogContent data-slot="chat-settings" className="max-h-[90vh] overflow-y-auto sm:max-w-[520px]">
         <DialogHeader>
           <div className="flex items-center gap-3">
             <ChatIcon chat={chat} className="size-8" />
@@ -391,6 +392,8 @@ export function ChatSettingsDialog({ open, onOpenChange, chat, partners: given, 
             [
               ["settings", t("chat_page.settings.title", "Configurações")],
               ["members", t("chat_page.member_admin.title", "Membros")],
+              // Only those who manage a channel may see its webhook address.
+              ...(chat.kind === "channel" && canManage ? ([["webhook", t("chat_page.settings.webhook_tab", "Webhook")]] as const) : []),
             ] as const
           ).map(([value, label]) => (
             <button key={value} type="button" role="tab" aria-selected={tab === value} onClick={() => setTab(value)} className={cn("rounded-full px-3 py-1 text-sm", tab === value ? "bg-primary text-primary-foreground" : "bg-muted")}>
@@ -400,6 +403,8 @@ export function ChatSettingsDialog({ open, onOpenChange, chat, partners: given, 
         </div>
         {tab === "settings" ? (
           <SettingsTab key={String(chat.id)} chat={chat} canManage={canManage} />
+        ) : tab === "webhook" ? (
+          <ChannelWebhookTab chatId={chat.id} />
         ) : chat.kind === "environment" && chat.environment_id !== undefined ? (
           sharing && <sharing.MemberList environmentId={chat.environment_id} />
         ) : (

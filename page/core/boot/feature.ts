@@ -25,6 +25,8 @@ export interface Feature {
   frameDialogs?: Readonly<Record<string, ComponentType>>;
   /** The folder and environment tree inside the company frame's sidebar. */
   sidebarEnvironments?: ComponentType;
+  /** The content of a sidebar section (its tree of views), one per section. */
+  sidebarSections?: Readonly<Partial<Record<"tasks" | "calendar" | "notes", ComponentType>>>;
   /** Contents of tabs of the profile page, by tab. */
   profileTabs?: Readonly<Record<string, ComponentType>>;
   /** Tabs of the environment settings dialog, after its own ones. */

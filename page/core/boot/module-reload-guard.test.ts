@@ -49,6 +49,25 @@ describe("module-reload guard", () => {
     expect(failLoad().defaultPrevented).toBe(false);
   });
 
+  it("leaves a document that is navigating away alone: its cut-off loads are the navigation's", () => {
+    const { env, guard } = fakeBrowser();
+    remove = installModuleReloadGuard(guard);
+    window.dispatchEvent(new Event("beforeunload"));
+    failLoad();
+    expect(env.reloads).toEqual([]);
+    expect(sessionStorage.getItem(LAST_RELOAD_KEY)).toBeNull();
+    // the person stayed (declined the question) and acts on the page again: the guard is back
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "a" }));
+    failLoad();
+    expect(env.reloads).toEqual([1_000_000]);
+    env.clock += 20_000;
+    window.dispatchEvent(new Event("beforeunload"));
+    failLoad();
+    window.dispatchEvent(new Event("pointerdown"));
+    failLoad();
+    expect(env.reloads).toEqual([1_000_000, 1_020_000]);
+  });
+
   it("counts an earlier reload of this tab from its stored time", () => {
     const { env, guard } = fakeBrowser();
     sessionStorage.setItem(LAST_RELOAD_KEY, String(env.clock - 3_000));

@@ -28,11 +28,33 @@ export function handleModuleLoadFailure(env: ReloadGuardEnvironment = browser): 
   return true;
 }
 
-/** The failed load is still reported to the screen that asked for it: the event is not cancelled. */
+/**
+ * The failed load is still reported to the screen that asked for it: the event is not cancelled.
+ * Once the document has begun to leave (a link, `location.assign`), the loads still running
+ * are cut off by the navigation itself and fail: those are not a stale build, and a reload
+ * would take the place of the navigation asked for, keeping the tab on the address it left.
+ * A leave the person declined (the unsaved-text question) ends with their next key or click,
+ * which turns the guard back on.
+ */
 export function installModuleReloadGuard(env: ReloadGuardEnvironment = browser): () => void {
-  const listener = () => {
-    handleModuleLoadFailure(env);
+  let leaving = false;
+  const onLeave = () => {
+    leaving = true;
   };
-  window.addEventListener(MODULE_LOAD_FAILURE_EVENT, listener);
-  return () => window.removeEventListener(MODULE_LOAD_FAILURE_EVENT, listener);
+  const onStay = () => {
+    leaving = false;
+  };
+  const listener = () => {
+    if (!leaving) handleModuleLoadFailure(env);
+  };
+  const events: [string, () => void][] = [
+    ["beforeunload", onLeave],
+    ["pointerdown", onStay],
+    ["keydown", onStay],
+    [MODULE_LOAD_FAILURE_EVENT, listener],
+  ];
+  for (const [name, handler] of events) window.addEventListener(name, handler, true);
+  return () => {
+    for (const [name, handler] of events) window.removeEventListener(name, handler, true);
+  };
 }

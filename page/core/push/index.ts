@@ -20,7 +20,7 @@ export {
 export type { ChannelHookOptions } from "./hooks";
 export { onChannelSubscribed } from "./subscribed";
 export type { SubscribedChannel } from "./subscribed";
-export { pickHandler } from "./bindings";
+export { bindGlobalHandlers, pickHandler } from "./bindings";
 export type { PushEvent, PushHandler, PushHandlerMap } from "./bindings";
 export type { ConnectionState, StateChange } from "./reconnect";
 export { SUBSCRIPTION_RETRY_DELAYS_MS } from "./subscription-ladder";

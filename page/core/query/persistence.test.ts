@@ -31,13 +31,16 @@ describe("shouldPersistQuery", () => {
     ["pipeline-cards", ["pipeline-cards-by-column", 4]],
     ["pipelines-cards", ["pipelines-cards", 4]],
     ["environment-board", ["environment-board", 4]],
+    ["form-stage", ["form-stage", "1", "11111111-2222-4333-8444-555555555555"]],
+    ["the review summary of a stage", ["form-stage-preview", "11111111-2222-4333-8444-555555555555"]],
     ["note in a parameter", ["search", { text: "Notebook" }]],
     ["the back office's data", ["admin", "clients", { page: 1 }]],
+    ["a file's preview with its upload token", ["spreadsheet-preview", "a.csv", 10, 1700000000000, null, null]],
   ])("excludes %s", (_word, key) => {
     expect(shouldPersistQuery(query(key))).toBe(false);
   });
 
-  it.each([[["enterprises"]], [["lang"]], [["theme"]], [["folders", 12]], [["enterprise-admins"]], [["search", "admin"]]])("keeps %j", (key) => {
+  it.each([[["enterprises"]], [["lang"]], [["theme"]], [["folders", 12]], [["enterprise-admins"]], [["search", "admin"]], [["spreadsheet-jobs", 3]]])("keeps %j", (key) => {
     expect(shouldPersistQuery(query(key))).toBe(true);
   });
 

@@ -22,10 +22,12 @@ export const UNPERSISTED_KEY_WORDS = [
   "pipeline-cards",
   "pipelines-cards",
   "environment-board",
+  // a form's stage carries its captcha settings: kept in memory only
+  "form-stage",
 ] as const;
 
-/** The first element of the staff back office's keys: its data stays in memory only. */
-export const UNPERSISTED_KEY_ROOTS = ["admin"] as const;
+/** First elements of keys whose data stays in memory only: the staff back office, and file previews (their upload tokens expire). */
+export const UNPERSISTED_KEY_ROOTS = ["admin", "spreadsheet-preview"] as const;
 
 export function shouldPersistQuery(query: Pick<Query, "queryKey" | "state">): boolean {
   if (query.state.status !== "success") return false;

@@ -5,20 +5,18 @@ import { useTranslation } from "react-i18next";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
 import { settings } from "../../core/config";
-import { pendingPage } from "../../core/routes/lazy-page";
+import { normalizeUrl } from "../../core/hooks/urls";
 import { Button, LineTabs, LineTabsContent, LineTabsList, LineTabsTrigger, Spinner } from "../../core/ui";
 import { fetchInputsQuery } from "../../grid";
 import { FormDesignEditor } from "../design/FormDesignEditor";
 import { isFormUuid, isPublished } from "../model/form-records";
 import { useFormStage, useFormSubmissions } from "../model/form-queries";
 import { FormOverviewPanel } from "./FormOverviewPanel";
+import { FormSettingsTab } from "./FormSettingsTab";
 import { FormSubmissionsTable } from "./FormSubmissionsTable";
 
-/** The settings tab comes with its own piece of work. */
-const settingsTab = pendingPage("FormSettingsTab");
-
-/** The public page of a form, on the forms host. */
-export const publicFormUrl = (uuid: string) => `${settings.formsOrigin}/f/${encodeURIComponent(uuid)}`;
+/** The public page of a form: the address the service gives, else the forms host's. */
+export const publicFormUrl = (form: { uuid: string; url: string | null }) => normalizeUrl(form.url) ?? `${settings.formsOrigin}/f/${encodeURIComponent(form.uuid)}`;
 
 const TABS = [
   ["overview", "overview_text", "Visão geral"],
@@ -80,7 +78,7 @@ export function FormDetailsView({ formId, action }: FormDetailsViewProps) {
         <h1 className="min-w-0 flex-1 truncate font-display text-2xl font-semibold" data-slot="form-details-title">
           {form.name}
         </h1>
-        <Button variant="secondary" onClick={() => window.open(publicFormUrl(form.uuid), "_blank", "noopener,noreferrer")}>
+        <Button variant="secondary" onClick={() => window.open(publicFormUrl(form), "_blank", "noopener,noreferrer")}>
           <ExternalLink />
           {t("view_form", "Ver formulário")}
         </Button>
@@ -115,7 +113,7 @@ export function FormDetailsView({ formId, action }: FormDetailsViewProps) {
           <FormSubmissionsTable cards={submissions.isError ? [] : submissions.cards} onOpen={(uuid, title) => details.openTask(uuid, title)} activeCardUuid={details.cardUuid} />
         </LineTabsContent>
         <LineTabsContent value="settings" className="pt-4">
-          {settingsTab}
+          <FormSettingsTab stage={stage.data} />
         </LineTabsContent>
         <LineTabsContent value="workflow">
           <ComingSoon>{t("workflow_configuration_coming_soon", "Configuração de workflow em breve")}</ComingSoon>

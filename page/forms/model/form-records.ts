@@ -54,6 +54,8 @@ export interface FormPerson {
   id: number;
   name: string;
   email: string;
+  color?: string | null;
+  photo?: string | null;
 }
 
 export interface Form {
@@ -77,7 +79,11 @@ export interface Form {
   embed_urls: string[];
   captcha: boolean;
   captcha_type: "cloudflare" | "google";
+  /** False when the stored provider is none the page knows (a missing one counts as Cloudflare). */
+  captcha_type_known: boolean;
   public_token: string;
+  /** The captcha secret is write-only: answers only say whether one is stored. */
+  has_private_token: boolean;
   theme: "light" | "dark";
   style: boolean;
   embed_code: string;
@@ -224,7 +230,12 @@ function parsePeople(raw: unknown): FormPerson[] {
     const id = isObj(entry) ? num(entry.id) : num(entry);
     if (id === null) return [];
     const o = asObj(entry);
-    return [{ id, name: text(o.name), email: text(o.email) }];
+    const person: FormPerson = { id, name: text(o.name), email: text(o.email) };
+    const color = optionalText(o.color) ?? optionalText(asObj(o.color_icon_enterprise).color);
+    const photo = optionalText(o.profile_photo_path) ?? optionalText(o.profile_photo) ?? optionalText(o.avatar);
+    if (color) person.color = color;
+    if (photo) person.photo = photo;
+    return [person];
   });
 }
 
@@ -265,7 +276,9 @@ export function parseForm(raw: unknown, fallback: unknown = {}): Form | null {
     embed_urls: Array.isArray(o.embed_urls) ? o.embed_urls.map(text).filter((url) => url !== "") : [],
     captcha: flag(o.captcha),
     captcha_type: o.captcha_type === "google" ? "google" : "cloudflare",
+    captcha_type_known: o.captcha_type === undefined || o.captcha_type === null || o.captcha_type === "" || o.captcha_type === "google" || o.captcha_type === "cloudflare",
     public_token: text(o.public_token),
+    has_private_token: flag(o.has_private_token),
     theme: o.theme === "dark" ? "dark" : "light",
     style: flag(o.style),
     embed_code: embedHtml(o.embed_code),

@@ -1,13 +1,13 @@
 // One call per forms endpoint. A form is named by its uuid everywhere but in
 // the company list and deletion, which take its numeric id; every path
 // segment is encoded, so a value from the address cannot leave its place.
-import { apiClient, ApiError, toApiError } from "../../core/api";
+import { apiClient, ApiError, apiErrorData, toApiError } from "../../core/api";
 import { parseDesign, parseFormList, parseFormStage, parsePreview, parseSubmissions, type DistributionType, type SelectedFields } from "./form-records";
 
 const seg = (value: string | number) => encodeURIComponent(String(value));
 
 /**
- * The failure as status, message and path: what the reporter and the log
+ * The failure as status, message and path (and the service's own message): what the reporter and the log
  * may keep. The client's own error carries the request with its token.
  */
 async function call<T>(method: string, path: string, run: () => Promise<{ data: unknown }>, read: (body: unknown) => T): Promise<T> {
@@ -15,8 +15,11 @@ async function call<T>(method: string, path: string, run: () => Promise<{ data: 
   try {
     body = (await run()).data;
   } catch (failure) {
-    const error = toApiError(failure);
-    throw new ApiError(error.status, error.message, { errors: error.errors, error: error.error, details: { method, path } });
+    const error = toApiError(failure, { form: "errors-or-error" });
+    const answered = apiErrorData(failure) as { error?: unknown; message?: unknown } | undefined;
+    // the service's own words for people, kept apart from the transport's text
+    const serviceMessage = typeof answered?.message === "string" ? answered.message : "";
+    throw new ApiError(error.status, error.message, { errors: error.errors, error: answered?.error ?? error.error, details: { method, path, serviceMessage } });
   }
   return read(body);
 }

@@ -2,12 +2,13 @@
 // The grid drawn from its model: sticky header with column menus, resizing
 // and reordering, virtual rows, the status row, the add-row footer and the
 // summary footer, the context menu, the paste dialog and the keyboard map.
-import { useEffect, useMemo, useRef, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
 import { cn } from "../../core/ui";
 import { gridKeyAction } from "./model/keyboard-map";
 import { ROW_HEIGHTS, SELECT_COLUMN_ID, type GridColumnMeta } from "./model/grid-types";
 import { useVirtualRange } from "./grid-virtualizer";
 import { sizeVar, type DataGridApi } from "./use-data-grid";
+import { useColumnWindow, useWindowedLayout } from "./view/column-window";
 import { AddRowFooter, SummaryFooter } from "./view/GridFooters";
 import { GridHeader } from "./view/GridHeader";
 import { GridContextMenu, PasteDialog } from "./view/GridOverlays";
@@ -219,9 +220,20 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
 }
 
 /** The virtual rows: the only part drawn again as the grid scrolls. */
-function GridBody<T>({ grid, layout }: { grid: DataGridApi<T>; layout: ColumnLayout[] }) {
-  const { virtualizer, meta } = grid;
+function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layout: ColumnLayout[] }) {
+  const { virtualizer, meta, table } = grid;
   useVirtualRange(virtualizer);
+  const pinnedLeft = table.getLeftTotalSize();
+  const sizes = table.getCenterLeafColumns().map((c) => c.getSize());
+  const window = useColumnWindow({
+    scroller: useCallback(() => (grid.hasCustomScroll ? grid.scrollElement : grid.gridRef.current), [grid.hasCustomScroll, grid.scrollElement, grid.gridRef]),
+    grid: useCallback(() => grid.gridRef.current, [grid.gridRef]),
+    sizes,
+    pinnedLeft,
+    // columns are left out only once they overflow the view, where stretched ones have no room to grow
+    enabled: grid.dir === "ltr",
+  });
+  const layout = useWindowedLayout(allColumns, window);
   const rowHeight = ROW_HEIGHTS[grid.rowHeight];
   const activeUuid = meta.activeCardUuid;
   return (

@@ -125,24 +125,43 @@ export interface DataGridApi<T> {
   onRowAdd?: () => void;
   onRowHeightChange: (height: RowHeight) => void;
   hasCustomScroll: boolean;
+  /** The element that scrolls the rows: the host's outer one, else the grid. */
+  scrollElement: HTMLElement | null;
   enablePaste: boolean;
   openRow?: (index: number) => void;
   moveRows?: (indices: number[]) => void;
   canDeleteRows: boolean;
 }
 
-// one cache of each row's search texts, thrown away with the row object
-const searchCache = new WeakMap<object, Map<string, string>>();
+// The text filter looks at one text per row: its searchable cells' texts
+// joined, made once per row object and set of columns, so a keystroke costs
+// one search per row rather than one per cell. Only the first searchable
+// column takes part in the table's global filter; it speaks for the row.
+interface SearchValue {
+  query: string;
+  columns: readonly string[];
+  key: string;
+}
 
-const searchFilter: FilterFn<unknown> = (row, columnId, query: string) => {
+const rowTexts = new WeakMap<object, { key: string; text: string }>();
+
+function rowSearchText(row: Row<unknown>, search: SearchValue): string {
   const original = row.original as object;
-  let texts = searchCache.get(original);
-  if (!texts) searchCache.set(original, (texts = new Map()));
-  let text = texts.get(columnId);
-  if (text === undefined) texts.set(columnId, (text = searchTextOf(row.getValue(columnId)).toLowerCase()));
-  return text.includes(query);
-};
-searchFilter.resolveFilterValue = (value: unknown) => String(value ?? "").toLowerCase();
+  const known = rowTexts.get(original);
+  if (known && known.key === search.key) return known.text;
+  const text = search.columns.map((id) => searchTextOf(row.getValue(id)).toLowerCase()).join("\u0000");
+  rowTexts.set(original, { key: search.key, text });
+  return text;
+}
+
+function makeSearchFilter(searchable: () => readonly string[]): FilterFn<unknown> {
+  const filter: FilterFn<unknown> = (row, _columnId, search: SearchValue) => rowSearchText(row, search).includes(search.query);
+  filter.resolveFilterValue = (value: unknown) => {
+    const columns = searchable();
+    return { query: String(value ?? "").toLowerCase(), columns, key: columns.join("\u0001") } satisfies SearchValue as never;
+  };
+  return filter;
+}
 
 const sizeVar = (prefix: "header" | "col", id: string) => `--${prefix}-${id.replace(/[^a-zA-Z0-9_-]/g, "_")}-size`;
 export { sizeVar };
@@ -177,7 +196,9 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const [columnOrder, setColumnOrder] = useState<ColumnOrderState>([]);
   // the selection column stays at the left edge, before whatever else is pinned there
   const [columnPinning, setColumnPinning] = useState(() => ({
-    left: [...(options.enableRowSelection ? [SELECT_COLUMN_ID] : []), ...(options.initialState?.columnPinning?.left ?? []).filter((id) => id !== SELECT_COLUMN_ID)],
+    left: options.enableRowSelection
+      ? [SELECT_COLUMN_ID, ...(options.initialState?.columnPinning?.left ?? []).filter((id) => id !== SELECT_COLUMN_ID)]
+      : (options.initialState?.columnPinning?.left ?? []),
     right: options.initialState?.columnPinning?.right ?? [],
   }));
   const [columnVisibility, setColumnVisibility] = useState<Record<string, boolean>>(options.initialState?.columnVisibility ?? {});
@@ -189,6 +210,9 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   }, [options.columns, enableRowSelection]);
 
   const [coreRowModel] = useState(() => reusingCoreRowModel<T>());
+  const tableRef = useRef<Table<T> | null>(null);
+  const searchableIds = () => (tableRef.current?.getVisibleLeafColumns() ?? []).filter((c) => isNavigableColumn(c.id)).map((c) => c.id);
+  const [searchFilter] = useState(() => makeSearchFilter(searchableIds));
   const latest = useRef(options);
   useLayoutEffect(() => {
     latest.current = options;
@@ -203,7 +227,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     getSortedRowModel: getSortedRowModel(),
     getFilteredRowModel: getFilteredRowModel(),
     globalFilterFn: searchFilter as FilterFn<T>,
-    getColumnCanGlobalFilter: (column) => isNavigableColumn(column.id) && column.getIsVisible(),
+    getColumnCanGlobalFilter: (column) => column.id === searchableIds()[0],
     enableMultiSort: true,
     enableRowSelection,
     columnResizeMode: "onChange",
@@ -236,6 +260,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     meta: options.meta,
   });
 
+  tableRef.current = table;
   const rows = table.getRowModel().rows;
   const liveRows = useRef(rows);
   const liveColumns = useRef<string[]>([]);
@@ -333,22 +358,25 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
       const scroller = outer ?? gridRef.current;
       const grid = gridRef.current;
       if (!scroller || !grid) return;
-      const el = grid.querySelector<HTMLElement>(`[data-slot="grid-cell"][data-row-index="${cell.rowIndex}"][data-column-id="${CSS.escape(cell.columnId)}"]`);
-      if (!el || how === "center") {
-        virtualizer.scrollToIndex(cell.rowIndex, { align: how === "center" ? "center" : "auto" });
-        return;
-      }
+      // the row may be drawn without the cell (a column out of view sideways): the header cell stands for its column
+      const row = grid.querySelector<HTMLElement>(`[data-slot="grid-row"][data-row-index="${cell.rowIndex}"]`);
+      const el = row?.querySelector<HTMLElement>(`[data-slot="grid-cell"][data-column-id="${CSS.escape(cell.columnId)}"]`) ?? null;
+      const column = el ?? grid.querySelector<HTMLElement>(`[data-slot="grid-header-cell"][data-column-id="${CSS.escape(cell.columnId)}"]`);
       const spare = how === "press" ? 20 : 1;
-      const box = el.getBoundingClientRect();
       const area = scroller.getBoundingClientRect();
-      const top = Math.max(area.top, headerRef.current?.getBoundingClientRect().bottom ?? area.top);
-      const bottom = Math.min(area.bottom, footerRef.current?.getBoundingClientRect().top ?? area.bottom);
-      if (box.top < top + spare) scroller.scrollTop -= top + spare - box.top;
-      else if (box.bottom > bottom - spare) scroller.scrollTop += box.bottom - (bottom - spare);
+      if (!row || how === "center") virtualizer.scrollToIndex(cell.rowIndex, { align: how === "center" ? "center" : "auto" });
+      else {
+        const box = row.getBoundingClientRect();
+        const top = Math.max(area.top, headerRef.current?.getBoundingClientRect().bottom ?? area.top);
+        const bottom = Math.min(area.bottom, footerRef.current?.getBoundingClientRect().top ?? area.bottom);
+        if (box.top < top + spare) scroller.scrollTop -= top + spare - box.top;
+        else if (box.bottom > bottom - spare) scroller.scrollTop += box.bottom - (bottom - spare);
+      }
+      if (!column || column.dataset.pinned || (how === "center" && el)) return;
       // clear of the pinned columns
+      const box = column.getBoundingClientRect();
       const pinnedLeft = [...grid.querySelectorAll<HTMLElement>('[data-slot="grid-header-cell"][data-pinned="left"]')].reduce((right, h) => Math.max(right, h.getBoundingClientRect().right), area.left);
       const pinnedRight = [...grid.querySelectorAll<HTMLElement>('[data-slot="grid-header-cell"][data-pinned="right"]')].reduce((left, h) => Math.min(left, h.getBoundingClientRect().left), area.right);
-      if (el.dataset.pinned) return;
       if (box.left < pinnedLeft + spare) scroller.scrollLeft -= pinnedLeft + spare - box.left;
       else if (box.right > pinnedRight - spare) scroller.scrollLeft += box.right - (pinnedRight - spare);
     },
@@ -406,6 +434,8 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
       vars[sizeVar("header", header.id)] = `${header.getSize()}px`;
       vars[sizeVar("col", header.column.id)] = `${header.column.getSize()}px`;
     }
+    // the rows' width without asking the browser to measure their content
+    vars["--grid-total-size"] = `${headers.reduce((sum, h) => sum + h.getSize(), 0)}px`;
     return vars;
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the sizes are in the key
   }, [sizingKey]);
@@ -433,6 +463,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     enableRowSelection,
     onRowHeightChange: (height) => store.set("rowHeight", height),
     hasCustomScroll: outer !== null,
+    scrollElement: outer ?? gridRef.current,
     enablePaste: options.enablePaste === true,
     ...(options.onRowOpen ? { openRow: options.onRowOpen } : {}),
     ...(options.onRowsMove ? { moveRows: options.onRowsMove } : {}),

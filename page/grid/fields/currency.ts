@@ -98,12 +98,12 @@ export function resolveCountryCurrency(
   return { country: place, currency: code ?? currencyForCountry(place) };
 }
 
-/** Symbols that name a currency in sample texts, tried longest first. */
-const SYMBOLS: ReadonlyArray<[string, string]> = [
+/** Symbols that name a currency in sample texts, with their currency. */
+export const CURRENCY_SYMBOLS: ReadonlyArray<[string, string]> = [
   ["R$", "BRL"], ["US$", "USD"], ["A$", "AUD"], ["C$", "CAD"], ["S/", "PEN"], ["$U", "UYU"], ["CN¥", "CNY"], ["JP¥", "JPY"],
   ["RMB", "CNY"], ["€", "EUR"], ["£", "GBP"], ["₹", "INR"], ["₩", "KRW"], ["₽", "RUB"], ["₲", "PYG"], ["₫", "VND"], ["CHF", "CHF"],
 ];
-const DETECTABLE = new Set(SYMBOLS.map(([, code]) => code));
+const DETECTABLE = new Set(CURRENCY_SYMBOLS.map(([, code]) => code));
 
 /** The one currency that sample texts name, by code or symbol; none when they name none or several. */
 export function detectCurrency(texts: readonly unknown[]): string | undefined {
@@ -118,7 +118,7 @@ export function detectCurrency(texts: readonly unknown[]): string | undefined {
       continue;
     }
     let best: [string, string] | undefined;
-    for (const entry of SYMBOLS) if (sample.includes(entry[0]) && (!best || entry[0].length > best[0].length)) best = entry;
+    for (const entry of CURRENCY_SYMBOLS) if (sample.includes(entry[0]) && (!best || entry[0].length > best[0].length)) best = entry;
     if (best) found.add(best[1]);
   }
   return found.size === 1 ? [...found][0] : undefined;

@@ -8,6 +8,7 @@ import { Button, Select, SelectContent, SelectItem, SelectTrigger, SelectValue }
 import { DataGrid } from "../data-grid/DataGrid";
 import type { ColumnSummaryType, RowHeight } from "../data-grid/model/grid-types";
 import { useDataGrid, type DataGridApi } from "../data-grid/use-data-grid";
+import { DataGridSortMenu } from "../data-grid/view/DataGridSortMenu";
 import { DataGridViewMenu } from "../data-grid/view/DataGridViewMenu";
 import { SAMPLE_ROLES, samplePeople, samplePerson, type SamplePerson } from "./sample-people";
 
@@ -61,6 +62,7 @@ export default function GridSamplePage() {
       <div className="flex w-[800px] max-w-full flex-col gap-2">
         <div className="flex items-center gap-2">
           <SearchBox grid={grid} />
+          <DataGridSortMenu table={grid.table} />
           <div className="flex-1" />
           <RowHeightSelect value={grid.rowHeight} onChange={grid.onRowHeightChange} />
           <DataGridViewMenu table={grid.table} />

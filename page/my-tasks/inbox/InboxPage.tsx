@@ -5,9 +5,9 @@ import { CheckSquare, Plus } from "lucide-react";
 import { useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { useParams } from "react-router";
+import { useParams, useSearchParams } from "react-router";
 import { useAuth } from "../../auth";
-import { openCreateTaskDialog, priorityOptions, TaskTemplatesSplitButton, useEnvironmentTaskTemplates, useTaskDetails } from "../../cards";
+import { openCreateTaskDialog, openMoveCard, priorityOptions, TaskTemplatesSplitButton, useEnvironmentTaskTemplates, useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseMembers } from "../../companies";
 import { apiClient } from "../../core/api";
 import { Button } from "../../core/ui";
@@ -27,7 +27,8 @@ import { MainContentLayout } from "../../layout";
 import { DEFAULT_STATUS, filterWrite, hasActiveInboxFilters, inboxParsers, inboxRequest, inboxSignature, isInboxParam, resetWrite, resolveCreator, storageKey, type InboxState } from "./inbox-filters";
 import { forgetInboxMemory, readInboxMemory, writeInboxMemory } from "./inbox-memory";
 import { inboxRows } from "./inbox-rows";
-import { InboxList } from "./InboxList";
+import { InboxGrid } from "./InboxGrid";
+import type { InboxRow } from "./inbox-rows";
 import { useInboxQuery } from "./use-inbox-query";
 
 export default function MyTasksListPage() {
@@ -149,6 +150,18 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
     return [...outside, ...inside];
   }, [folders]);
   const tagOptions = useTagOptions(filters.inbox_environment);
+  const [address] = useSearchParams();
+  const openTask = address.get("open_task");
+  const environmentUuidOf = useCallback(
+    (row: InboxRow) => {
+      const pivots = (row.card.card_pivots as { environment?: { uuid?: string } }[] | undefined) ?? [];
+      const fromPivot = pivots.find((pivot) => pivot.environment?.uuid)?.environment?.uuid;
+      if (fromPivot) return fromPivot;
+      const all = folders ? [...folders.environments, ...folders.folders.flatMap((folder) => folder.environments)] : [];
+      return all.find((environment) => environment.id === row.defaultEnvironmentId)?.uuid ?? null;
+    },
+    [folders],
+  );
 
   const sortOptions = [
     { key: "priority_asc", label: `${t("priority_text", "Prioridade")} ↑`, order: "asc" as const, sortBy: "priority" },
@@ -252,16 +265,21 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
     >
       <InboxTaskLinks rows={rows}>
         {(open) => (
-          <InboxList
+          <InboxGrid
             key={signature}
             rows={rows}
             placeholder={showPlaceholder}
             hasNextPage={Boolean(query.hasNextPage)}
             loadingNext={query.isFetchingNextPage}
             failed={query.isError}
+            companyUuid={companyUuid}
+            activeCardUuid={openTask}
+            scope={{ userId, enterpriseId: companyId, searchTerm: filters.inbox_search, request, totalCount: rows.length }}
+            environmentUuidOf={environmentUuidOf}
             onNext={() => void query.fetchNextPage()}
             onRetry={() => void (pages.length === 0 ? query.refetch() : query.fetchNextPage())}
             onOpen={open}
+            onMoveRow={(row) => openMoveCard({ task: row.card, parentCardId: typeof row.card.parent_card_id === "number" ? row.card.parent_card_id : null })}
           />
         )}
       </InboxTaskLinks>

@@ -20,6 +20,7 @@ export interface InboxRow {
   envColor: string;
   envPhoto: string;
   roleEnvironment: string | null;
+  is_overdue: boolean;
 }
 
 const isObject = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
@@ -49,6 +50,7 @@ export function toInboxRow(entry: InboxEntry): InboxRow {
     envColor: typeof environment?.color === "string" ? environment.color : "",
     envPhoto: typeof environment?.photo === "string" ? environment.photo : "",
     roleEnvironment: entry.role_environment,
+    is_overdue: entry.is_overdue || card.is_overdue === true,
   };
 }
 

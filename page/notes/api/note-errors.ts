@@ -42,6 +42,13 @@ function conflictBody(failure: unknown, code: string): Record<string, unknown> |
   return body !== null && typeof body === "object" && (body as { error?: unknown }).error === code ? (body as Record<string, unknown>) : undefined;
 }
 
+/** A failure that came back from the outbox turned into the conflict it stands for, when it is one. */
+export function versionConflictOf(failure: unknown): NoteVersionConflictError | null {
+  if (failure instanceof NoteVersionConflictError) return failure;
+  const parsed = NoteVersionConflict.safeParse(conflictBody(failure, "version_conflict"));
+  return parsed.success ? new NoteVersionConflictError(parsed.data) : null;
+}
+
 /** Runs a call and turns the refusal of that kind into its own error; every other failure passes unchanged. */
 export async function withConflict<T>(call: Promise<T>, code: "version_conflict" | "note_locked" | "lock_not_owned"): Promise<T> {
   try {

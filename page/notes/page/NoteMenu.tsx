@@ -1,6 +1,15 @@
-import { Archive, ArchiveRestore, FolderInput, ListPlus, Pin, PinOff, RotateCcw, Share2, Trash2, UserCheck } from "lucide-react";
+import { Archive, ArchiveRestore, FileDown, FolderInput, ListPlus, Pin, PinOff, RotateCcw, Share2, Trash2, UserCheck } from "lucide-react";
 import type { ReactNode } from "react";
-import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from "../../core/ui";
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuSeparator,
+  DropdownMenuSub,
+  DropdownMenuSubContent,
+  DropdownMenuSubTrigger,
+  DropdownMenuTrigger,
+} from "../../core/ui";
 import type { Note } from "../api/note-records";
 import type { NoteTab } from "../list/note-list";
 
@@ -13,6 +22,7 @@ export interface NoteMenuHandlers {
   share(note: Note): void;
   move(note: Note): void;
   createTask(note: Note): void;
+  exportAs(note: Note, kind: "docx" | "pdf"): void;
 }
 
 interface NoteMenuProps {
@@ -53,6 +63,18 @@ export function NoteMenu({ note, tab, owned, handlers, trigger, open, onOpenChan
             <UserCheck />
             Reivindicar nota
           </DropdownMenuItem>
+        )}
+        {!trash && note.id > 0 && (
+          <DropdownMenuSub>
+            <DropdownMenuSubTrigger>
+              <FileDown />
+              Exportar
+            </DropdownMenuSubTrigger>
+            <DropdownMenuSubContent data-slot="note-export-menu">
+              <DropdownMenuItem onSelect={() => handlers.exportAs(note, "docx")}>DOCX</DropdownMenuItem>
+              <DropdownMenuItem onSelect={() => handlers.exportAs(note, "pdf")}>PDF</DropdownMenuItem>
+            </DropdownMenuSubContent>
+          </DropdownMenuSub>
         )}
         {owned && !trash && (
           <DropdownMenuItem onSelect={() => handlers.share(note)}>

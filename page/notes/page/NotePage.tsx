@@ -19,6 +19,7 @@ import { PageTitle, useScrollRestore } from "../../layout";
 import type { Note, NoteSortMode } from "../api/note-records";
 import type { NoteEventPayload } from "../data/note-realtime";
 import { mayDropOn, type NoteTab } from "../list/note-list";
+import { exportNote } from "../export/export-note";
 import { NoteCard } from "./NoteCard";
 import type { NoteMenuHandlers } from "./NoteMenu";
 import { NotePane } from "./NotePane";
@@ -121,6 +122,7 @@ export default function NotePage() {
     share: setSharing,
     move: setMoving,
     createTask: (note) => taskFromNote(note, () => page.actions.remove(note)),
+    exportAs: (note, kind) => void exportNote(note, kind),
   };
 
   const step = (index: number, direction: 1 | -1) => {
@@ -224,6 +226,7 @@ export default function NotePage() {
             search={page.search}
             tab={tab}
             userId={page.userId}
+            companyId={page.companyId}
             generation={page.generation}
             deleted={page.deletedNoteId === openNote.id}
             conflict={page.conflict}

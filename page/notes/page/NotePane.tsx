@@ -7,6 +7,9 @@ import type { Note, NoteVersionConflict } from "../api/note-records";
 import { NoteEditor, type NoteHistoryState } from "../editor/NoteEditor";
 import type { NoteTab } from "../list/note-list";
 import { parseStamp } from "../list/note-preview";
+import { NoteViewers } from "../lock/NoteViewers";
+import { useNoteViewers } from "../lock/use-note-viewers";
+import { useSharedNoteLock } from "../lock/use-shared-note-lock";
 import { NoteMenu, type NoteMenuHandlers } from "./NoteMenu";
 import { useSearchHighlight } from "./use-search-highlight";
 
@@ -16,6 +19,7 @@ interface NotePaneProps {
   search: string;
   tab: NoteTab;
   userId: number | undefined;
+  companyId: number | string | undefined;
   generation: number;
   deleted: boolean;
   conflict: NoteVersionConflict | null;
@@ -28,9 +32,9 @@ interface NotePaneProps {
   onContentDrift: () => void;
 }
 
-function Banner({ text, action, onAction }: { text: string; action: string; onAction: () => void }) {
+function Banner({ text, action, onAction, slot = "note-banner" }: { text: string; action: string; onAction: () => void; slot?: string }) {
   return (
-    <div data-slot="note-banner" role="status" className="sticky top-0 z-10 flex items-center justify-between gap-3 border-b border-amber-200 bg-amber-50 px-6 py-2.5 text-sm text-amber-900">
+    <div data-slot={slot} role="status" className="sticky top-0 z-10 flex items-center justify-between gap-3 border-b border-amber-200 bg-amber-50 px-6 py-2.5 text-sm text-amber-900">
       <span>{text}</span>
       <Button size="sm" variant="outline" onClick={onAction}>
         {action}
@@ -40,14 +44,17 @@ function Banner({ text, action, onAction }: { text: string; action: string; onAc
 }
 
 /** The open note: at most one banner, the header actions, the editor. */
-export function NotePane({ note, search, tab, userId, generation, deleted, conflict, handlers, onRecover, onReload, onEdit, onDirtyChange, onVersionConflict, onContentDrift }: NotePaneProps) {
+export function NotePane({ note, search, tab, userId, companyId, generation, deleted, conflict, handlers, onRecover, onReload, onEdit, onDirtyChange, onVersionConflict, onContentDrift }: NotePaneProps) {
   const [history, setHistory] = useState<NoteHistoryState | null>(null);
   const pane = useRef<HTMLDivElement | null>(null);
   useSearchHighlight(pane, search);
   useScrollRestore(note.id > 0 ? `noteeditor:${note.id}` : null, pane);
   const owned = note.is_owner ?? note.user_id === userId;
+  const viewers = useNoteViewers(note.id, userId, companyId);
+  const lock = useSharedNoteLock(note, companyId, userId);
   const banner = deleted || !!conflict;
-  const disabled = tab === "archived" || tab === "excluded" || banner;
+  const lockedByOther = lock.isLockedByOther && !banner;
+  const disabled = tab === "archived" || tab === "excluded" || banner || lockedByOther;
   const updated = parseStamp(note.updated_at);
   const conflictName = conflict?.updated_by?.name;
 
@@ -61,10 +68,23 @@ export function NotePane({ note, search, tab, userId, generation, deleted, confl
           action="Recarregar"
           onAction={onReload}
         />
+      ) : lockedByOther ? (
+        <Banner
+          slot="note-lock-banner"
+          text={`${lock.lock?.locked_by.name || "Alguém"} está digitando agora. Aguarde — a edição libera assim que a pessoa parar.`}
+          action="Pedir pra digitar"
+          onAction={lock.requestRelease}
+        />
       ) : null}
-      {!banner && (
+      {!banner && lockedByOther && (
+        <div className="flex justify-end px-6 pt-3">
+          <NoteViewers viewers={viewers} note={note} />
+        </div>
+      )}
+      {!banner && !lockedByOther && (
         <div className="flex items-center justify-end gap-1 px-6 pt-3 text-xs text-gray-400">
           {!Number.isNaN(updated) && <span data-slot="note-updated-at" className="mr-auto">{format(updated, "dd/MM/yyyy HH:mm")}</span>}
+          <NoteViewers viewers={viewers} note={note} />
           {!owned && (
             <Button size="icon-sm" variant="ghost" title="Reivindicar como minha" aria-label="Reivindicar como minha" onClick={() => handlers.claim(note)}>
               <UserCheck />
@@ -93,9 +113,16 @@ export function NotePane({ note, search, tab, userId, generation, deleted, confl
         key={`${note.clientId ?? note.id}:${generation}`}
         note={note}
         disabled={disabled}
-        lockedByOther={false}
-        onTitleChange={(title) => onEdit({ title })}
-        onContentChange={(description) => onEdit({ description })}
+        lockedByOther={lockedByOther}
+        onFocusChange={lock.onFocusChange}
+        onTitleChange={(title) => {
+          lock.onChange();
+          onEdit({ title });
+        }}
+        onContentChange={(description) => {
+          lock.onChange();
+          onEdit({ description });
+        }}
         onHistoryChange={setHistory}
         onDirtyChange={onDirtyChange}
         onVersionConflict={onVersionConflict}

@@ -2,7 +2,8 @@ import { cancelRefetches } from "../../core/query";
 import { keepPreviousData, useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { cardWpStatusKey, threadKeys, whatsappKeys, type ThreadHints } from "./wp-keys";
 import { normalizeWpContact, type WireRecord, type WpContactPage, type WpThreadPage } from "./wp-records";
-import { whatsappService } from "./wp-service";
+import { nextLeadsPage, type WpLeadFilters } from "./wp-admin-records";
+import { whatsappService, type TemplateFields } from "./wp-service";
 import { mapContactRows, mapThreadMessage, rowHasId, type ContactData, type ThreadData } from "../live/thread-cache";
 import type { CardWpStatus } from "../live/wp-events";
 
@@ -234,4 +235,37 @@ export function useCardWpStatus(cardId: Id | null | undefined) {
     enabled: false,
     staleTime: Infinity,
   }).data;
+}
+
+/** A number's leads, 30 a page, read in its environment; a new filter keeps the last result on screen while it loads. */
+export function useWpLeads(numberId: Id | null | undefined, filters: WpLeadFilters, perPage = 30, environmentUuid?: string | null) {
+  return useInfiniteQuery({
+    queryKey: whatsappKeys.leads(numberId ?? "", filters, environmentUuid),
+    queryFn: ({ pageParam }) => whatsappService.getWhatsappLeads(numberId!, filters, pageParam, perPage, environmentUuid),
+    initialPageParam: 1,
+    getNextPageParam: (_last, pages) => nextLeadsPage(pages),
+    placeholderData: keepPreviousData,
+    enabled: hasId(numberId),
+  });
+}
+
+export function useWpReports(numberId: Id | null | undefined, days: number, environmentUuid?: string | null) {
+  return useQuery({
+    queryKey: whatsappKeys.reports(numberId ?? "", days, environmentUuid),
+    queryFn: () => whatsappService.getReports(numberId!, days, environmentUuid),
+    select: (answer) => answer.data,
+    placeholderData: keepPreviousData,
+    enabled: hasId(numberId),
+  });
+}
+
+/** The template writes; each refreshes the number's templates and the composer's list of all of them. */
+export function useTemplateMutations(numberId: Id) {
+  const client = useQueryClient();
+  const refresh = () => client.invalidateQueries({ queryKey: whatsappKeys.standardMessages() });
+  return {
+    create: useMutation({ mutationFn: (fields: TemplateFields) => whatsappService.createMessageDefault(numberId, fields), onSuccess: refresh }),
+    update: useMutation({ mutationFn: ({ id, fields }: { id: Id; fields: TemplateFields }) => whatsappService.updateStandardMessage(numberId, id, fields), onSuccess: refresh }),
+    remove: useMutation({ mutationFn: (id: Id) => whatsappService.deleteMessageDefault(numberId, id), onSuccess: refresh }),
+  };
 }

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useEnterpriseContext } from "../../companies";
+import { SettingsPageHero } from "../../core/components/SettingsPageHero";
 import { useCompanyChannel } from "../../core/push";
 import { Badge, Button, LineTabs, LineTabsList, LineTabsTrigger, Spinner, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { useEnvironmentsQuery } from "../../environments";
@@ -12,6 +13,9 @@ import { useWhatsAppNumbers } from "../api/wp-queries";
 import { formatPhone } from "../phone/format-phone";
 import { toNumberViews, type WpEnvironmentRef, type WpNumberView } from "./number-views";
 import { WpAutomationsTab } from "../automations/WpAutomationsTab";
+import { WpLeadsTab } from "../leads/WpLeadsTab";
+import { WpReportsTab } from "../reports/WpReportsTab";
+import { WpTemplatesTab } from "../templates/WpTemplatesTab";
 import { WpNumberSettings } from "./WpNumberSettings";
 import { WpQrConnectDialog } from "./WpQrConnectDialog";
 import { WpRegisterNumber } from "./WpRegisterNumber";
@@ -19,7 +23,10 @@ import { WpRegisterNumber } from "./WpRegisterNumber";
 type View = { kind: "list" } | { kind: "register" } | { kind: "manage"; id: string };
 const TABS = [
   ["numbers", "wpp_tab_profile", "Perfil"],
+  ["templates", "wpp_tab_templates", "Mensagens padrões"],
   ["automations", "wpp_tab_automations", "Automações"],
+  ["contacts", "wpp_tab_contacts", "Contatos"],
+  ["reports", "wpp_tab_reports", "Relatórios"],
 ] as const;
 type Tab = (typeof TABS)[number][0];
 
@@ -59,15 +66,8 @@ export default function WhatsAppPage() {
     ".wp.number.disconnected": onDisconnected,
   });
 
-  const header = (subtitle?: ReactNode, action?: ReactNode) => (
-    <header className="flex items-start justify-between gap-4">
-      <div>
-        <h1 className="text-xl font-semibold">WhatsApp</h1>
-        {subtitle}
-      </div>
-      {action}
-    </header>
-  );
+  // the settings pages' own head, level with the frame's edges
+  const header = (subtitle?: ReactNode, action?: ReactNode) => <SettingsPageHero title="WhatsApp" subtitle={subtitle} action={action} className="-mx-6 -mt-6" />;
 
   let content;
   if (view.kind === "register") {
@@ -138,7 +138,10 @@ export default function WhatsAppPage() {
             <WpNumberSettings account={managed} onReconnect={() => setQr({ id: managed.id, reconnect: true })} onDelete={() => setView({ kind: "list" })} />
           </section>
         )}
+        {shown === "templates" && <WpTemplatesTab numberId={managed.id} />}
         {shown === "automations" && <WpAutomationsTab numberId={managed.id} environmentId={managed.environment?.id ?? null} />}
+        {shown === "contacts" && <WpLeadsTab numberId={managed.id} environmentId={managed.environment?.id ?? null} environmentUuid={managed.environment?.uuid ?? null} />}
+        {shown === "reports" && <WpReportsTab numberId={managed.id} environmentUuid={managed.environment?.uuid ?? null} />}
       </>
     );
   } else {

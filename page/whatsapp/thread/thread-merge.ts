@@ -23,10 +23,19 @@ function normalise(wire: WireRecord): WpMessage {
 }
 
 export function serverMessages(pages: readonly WpThreadPage[] | undefined): WpMessage[] {
-  return (pages ?? [])
-    .flatMap((page) => page.data.messages)
-    .filter((wire) => wire.status !== "scheduled" && (wire.scheduled_at === undefined || wire.scheduled_at === null))
-    .map(normalise);
+  return (pages ?? []).flatMap(shownOfPage);
+}
+
+// A page a push left untouched keeps its object, and with it its shown messages.
+const shownPages = new WeakMap<WpThreadPage, WpMessage[]>();
+
+function shownOfPage(page: WpThreadPage): WpMessage[] {
+  let shown = shownPages.get(page);
+  if (!shown) {
+    shown = page.data.messages.filter((wire) => wire.status !== "scheduled" && (wire.scheduled_at === undefined || wire.scheduled_at === null)).map(normalise);
+    shownPages.set(page, shown);
+  }
+  return shown;
 }
 
 function tally(keys: string[]): Map<string, number> {
@@ -51,6 +60,8 @@ function useUp(counts: Map<string, number>, key: string): boolean {
  * is dropped. A failed one always stays for its retry.
  */
 export function keptLocal(server: WpMessage[], local: WpMessage[]): WpMessage[] {
+  // Most renders have nothing local: skip indexing the whole thread for it.
+  if (local.length === 0) return [];
   const ids = new Set(server.flatMap((message) => (message.clientMessageId ? [message.id, message.clientMessageId] : [message.id])));
   const unmatched = server.filter((message) => !message.clientMessageId);
   const media = tally(unmatched.flatMap((message) => (message.mediaUrl ? [message.mediaUrl] : [])));
@@ -67,7 +78,7 @@ export function keptLocal(server: WpMessage[], local: WpMessage[]): WpMessage[] 
 }
 
 function withRememberedQuote(message: WpMessage, quotes: ReadonlyMap<string, SentQuote>): WpMessage {
-  if (message.quotedMessage) return message;
+  if (message.quotedMessage || quotes.size === 0) return message;
   let quote = quotes.get(message.id);
   if (!quote && message.side === "me" && message.type === "text") {
     quote = [...quotes.values()].find((entry) => entry.text === message.text);
@@ -75,14 +86,31 @@ function withRememberedQuote(message: WpMessage, quotes: ReadonlyMap<string, Sen
   return quote ? { ...message, quotedMessageId: quote.quotedMessageId, quotedMessage: quote.quotedMessage } : message;
 }
 
+// A message's parsed date, kept with the normalised object so a render parses only what is new.
+const parsedTimes = new WeakMap<WpMessage, number>();
+
+function timeOf(message: WpMessage): number {
+  let time = parsedTimes.get(message);
+  if (time === undefined) {
+    time = message.date ? Date.parse(message.date) : Number.NaN;
+    parsedTimes.set(message, time);
+  }
+  return time;
+}
+
 /** Oldest first; a message without a readable date sorts right after the one before it. */
 function byTime(messages: WpMessage[]): WpMessage[] {
   let last = 0;
+  let ordered = true;
   const timed = messages.map((message, index) => {
-    const time = message.date ? Date.parse(message.date) : Number.NaN;
-    if (!Number.isNaN(time)) last = time;
-    return { message, time: Number.isNaN(time) ? last : time, index };
+    const parsed = timeOf(message);
+    const time = Number.isNaN(parsed) ? last : parsed;
+    if (time < last) ordered = false;
+    last = time;
+    return { message, time, index };
   });
+  // Pages arrive in order, so the sort is usually not needed at all.
+  if (ordered) return messages;
   timed.sort((a, b) => a.time - b.time || a.index - b.index);
   return timed.map((entry) => entry.message);
 }
@@ -96,18 +124,17 @@ export interface ThreadView {
 /** The thread on screen: the service's pages followed by what this page sent and the service does not list yet. */
 export function buildThread(server: WpMessage[], local: WpMessage[], quotes: ReadonlyMap<string, SentQuote>): ThreadView {
   const oldestFirst = [...server].reverse();
-  const kept = keptLocal(oldestFirst, local);
-  const seen = new Set<string>();
-  const unique = [...oldestFirst.map((message) => withRememberedQuote(message, quotes)), ...kept].filter((message) => {
-    if (seen.has(message.id)) return false;
-    seen.add(message.id);
-    return true;
-  });
+  // One pass keeps the first of each id and indexes it: a push re-runs this over the whole thread.
+  const messagesById = new Map<string, WpMessage>();
+  const unique: WpMessage[] = [];
+  const add = (message: WpMessage) => {
+    if (messagesById.has(message.id)) return;
+    messagesById.set(message.id, message);
+    unique.push(message);
+  };
+  for (const message of oldestFirst) add(withRememberedQuote(message, quotes));
+  for (const message of keptLocal(oldestFirst, local)) add(message);
   const messages = byTime(unique);
   const separator = messages.findIndex((message, index) => index > 0 && message.isCurrentConversation && !messages[index - 1]!.isCurrentConversation);
-  return {
-    messages,
-    messagesById: new Map(messages.map((message) => [message.id, message])),
-    previousConversationSeparatorIndex: separator,
-  };
+  return { messages, messagesById, previousConversationSeparatorIndex: separator };
 }

@@ -1,6 +1,8 @@
 import { formatDate } from "../dates.js";
 import type { Db } from "./database.js";
+import { randomToken } from "../crypto.js";
 import { insertMedias } from "../models/chat-messages.js";
+import { insertInboundWebhook } from "../models/inbound-webhooks.js";
 import { demoPicture } from "../storage/demo-files.js";
 import { demoPdf, demoPictureFlipped, demoVoiceNote } from "../storage/demo-chat-media.js";
 
@@ -62,6 +64,8 @@ export function writeChatSeed(db: Db, now: Date, people: People, enterpriseId: n
   readUpTo.run(g[2], general, member);
 
   const leadership = make("channel", "Liderança", [[owner, "owner"], [manager, "admin"]], { description: "Planejamento e decisões", color: "#0891b2", visibility: "private" });
+  // The build server posts its deploy notices here through an inbound webhook.
+  insertInboundWebhook(db, { enterpriseId, type: "chat", chatId: leadership, name: "Deploy", token: randomToken(32), secret: randomToken(32), stamp: at(60 * 24 * 3) });
   const l = talk(leadership, [
     [owner, "Precisamos fechar o orçamento de ~marketing~ produto até o fim do mês.", 300],
     [manager, "Vou montar uma tabela:\n| Área | Valor |\n| --- | --- |\n| Produto | 40% |\n| Marketing | 25% |", 280],

@@ -9,6 +9,11 @@ export const NOTES_DEMO = {
   shared: "4d5e6f70-0002-4d00-8d00-000000000002",
   archived: "4d5e6f70-0003-4d00-8d00-000000000003",
   memberOwn: "4d5e6f70-0004-4d00-8d00-000000000004",
+  cardNote: "4d5e6f70-0005-4d00-8d00-000000000005",
+  cardFolderNote: "4d5e6f70-0006-4d00-8d00-000000000006",
+  /** The board card whose "Notas" tab holds the demo card notes. */
+  card: "3c4d5e6f-0008-4c00-8c00-000000000008",
+  clientsFolder: "Clientes",
   folderName: "Projetos",
 };
 
@@ -49,4 +54,22 @@ export function writeNotesSeed(db: Db, now: Date, people: People, enterpriseId: 
   db.prepare("INSERT INTO note_users (note_id, user_id) VALUES (?, ?)").run(shared, people.member);
   write(NOTES_DEMO.archived, people.owner, null, "Ideias antigas", [paragraph("nts0000021", "Um painel de métricas na página inicial.")], { status: "Arquivada", hoursAgo: 240, position: 2 });
   write(NOTES_DEMO.memberOwn, people.member, null, "Minhas anotações", [paragraph("nts0000031", "Perguntar sobre as férias de julho.")], { hoursAgo: 5, position: 0 });
+
+  // a folder inside the owner's folder, so the tree shows a second level
+  db.prepare("INSERT INTO note_folders (enterprise_id, user_id, parent_id, name, emoji, color, created_at) VALUES (?, ?, ?, ?, '', '#3b82f6', ?)").run(enterpriseId, people.owner, folder, NOTES_DEMO.clientsFolder, at(70));
+
+  // a card's own notes: one at its root and one in a folder of the card
+  const card = db.prepare("SELECT id FROM cards WHERE uuid = ?").get(NOTES_DEMO.card) as { id: number } | undefined;
+  if (!card) return;
+  const cardFolder = Number(
+    db.prepare("INSERT INTO note_folders (enterprise_id, user_id, parent_id, card_id, name, emoji, created_at) VALUES (?, ?, NULL, ?, 'Reuniões', '🗓️', ?)").run(enterpriseId, people.owner, card.id, at(48)).lastInsertRowid,
+  );
+  const onCard = (uuid: string, folderId: number | null, title: string, body: unknown[], hoursAgo: number) =>
+    db.prepare("UPDATE notes SET card_id = ? WHERE id = ?").run(card.id, write(uuid, people.owner, folderId, title, body, { hoursAgo, position: 0 }));
+  onCard(NOTES_DEMO.cardNote, null, "Critérios de aceite", [
+    heading("nts0000041", "Pronto quando"),
+    paragraph("nts0000042", "O formulário valida o e-mail antes de enviar", { indent: 1, listStyleType: "todo", checked: true }),
+    paragraph("nts0000043", "A mensagem de erro aparece ao lado do campo", { indent: 1, listStyleType: "todo", checked: false }),
+  ], 6);
+  onCard(NOTES_DEMO.cardFolderNote, cardFolder, "Reunião de kickoff", [paragraph("nts0000051", "Escopo fechado; próxima revisão na sexta.")], 30);
 }

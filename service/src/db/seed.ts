@@ -15,7 +15,9 @@ import { writeNotesSeed } from "./seed-notes.js";
 import { LABELS_DEMO, writeLabelsSeed } from "./seed-labels.js";
 import { writeTemplateSeed } from "./seed-templates.js";
 import { RECURRENCE_DEMO, writeRecurrenceSeed } from "./seed-recurrence.js";
+import { writeMyTasksSeed } from "./seed-my-tasks.js";
 import { writeCommentsSeed } from "./seed-comments.js";
+import { writeSpreadsheetSeed } from "./seed-spreadsheets.js";
 import { writeTrashSeed } from "./seed-trash.js";
 import { CONNECTIONS_DEMO, writeConnectionsSeed } from "./seed-connections.js";
 
@@ -87,6 +89,8 @@ const DATA_TABLES = [
   "idempotency_keys",
   "card_recurrences",
   "card_models",
+  "spreadsheet_jobs",
+  "spreadsheet_uploads",
   "form_inputs",
   "form_submissions",
   "form_views",
@@ -469,6 +473,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeDescriptionSeed(db, userIds.owner);
   writeTemplateSeed(db, at(-20), enterpriseId, userIds);
   writeRecurrenceSeed(db, now, enterpriseId, userIds, DEMO.environments.product.uuid);
+  writeMyTasksSeed(db, now, enterpriseId, userIds, DEMO.environments.marketing.uuid);
   const chatBoards = db
     .prepare("SELECT id, name, user_id FROM environments WHERE enterprise_id = ? AND permission = 'public' ORDER BY sort, id")
     .all(enterpriseId) as { id: number; name: string; user_id: number }[];
@@ -481,6 +486,7 @@ function writeSeed(db: Db, now: Date, hash: string): void {
   writeBackOfficeSeed(db, now, userIds.owner);
   writeConnectionsSeed(db, now, hash, { enterpriseId, owner: userIds.owner, manager: userIds.manager });
   writeFormsSeed(db, now, userIds, enterpriseId, DEMO.environments);
+  writeSpreadsheetSeed(db, now, userIds, enterpriseId, DEMO.environments.product.uuid);
 }
 
 /** Stable v4-shaped uuids for seeded rows, so links into the demo stay valid after a reset. */

@@ -34,13 +34,17 @@ export function recordChange(
   payload: unknown,
   scope: ChangeScope = {},
 ): number {
-  const info = db
-    .prepare(
-      `INSERT INTO change_log (entity, entity_id, op, payload, enterprise_id, environment_id, created_at)
-       VALUES (?, ?, ?, ?, ?, ?, ?)`,
-    )
-    .run(entity, entityId, op, JSON.stringify(payload ?? null), scope.enterpriseId ?? null, scope.environmentId ?? null, formatDate(now));
-  return Number(info.lastInsertRowid);
+  return changeRecorder(db)(now, entity, entityId, op, payload, scope);
+}
+
+const INSERT_CHANGE = `INSERT INTO change_log (entity, entity_id, op, payload, enterprise_id, environment_id, created_at)
+       VALUES (?, ?, ?, ?, ?, ?, ?)`;
+
+/** `recordChange` over one prepared statement, for writes that log many changes in a row. */
+export function changeRecorder(db: Db) {
+  const insert = db.prepare(INSERT_CHANGE);
+  return (now: Date, entity: string, entityId: number, op: ChangeOp, payload: unknown, scope: ChangeScope = {}): number =>
+    Number(insert.run(entity, entityId, op, JSON.stringify(payload ?? null), scope.enterpriseId ?? null, scope.environmentId ?? null, formatDate(now)).lastInsertRowid);
 }
 
 /** The newest `seq` handed out, 0 before the first change. */

@@ -236,3 +236,17 @@ export function saveChatListStyle(db: Db, enterpriseId: number, userId: number, 
   ).run(userId, enterpriseId, JSON.stringify(style), stamp);
 }
 
+
+/** Unread messages of others across the user's chats of a company, muted chats left out. */
+export function unreadChatMessages(db: Db, enterpriseId: number, userId: number): number {
+  return db
+    .prepare(
+      `SELECT COUNT(*) FROM chat_messages msg
+         JOIN chat_members m ON m.chat_id = msg.chat_id AND m.user_id = ?
+         JOIN chats c ON c.id = msg.chat_id
+        WHERE c.enterprise_id = ? AND m.notification_level <> 'none'
+          AND msg.id > m.last_read_message_id AND msg.deleted_at IS NULL AND (msg.user_id IS NULL OR msg.user_id <> ?)`,
+    )
+    .pluck()
+    .get(userId, enterpriseId, userId) as number;
+}

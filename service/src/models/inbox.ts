@@ -21,6 +21,8 @@ export interface InboxQuery {
   /** "yyyy-MM-dd HH:mm:ss" now, and the day seven days on. */
   now: string;
   weekAhead: string;
+  /** Due from `from` (inclusive) to `to` (exclusive), "yyyy-MM-dd HH:mm:ss". */
+  dueRange?: { from: string; to: string };
   sort?: { by: InboxSort; direction: SortDirection };
 }
 
@@ -49,6 +51,10 @@ export function inboxCandidates(db: Db, q: InboxQuery): CardRow[] {
     args.push(q.now, q.weekAhead);
   }
   if (q.upcoming === "no") where.push("(c.due_date IS NULL OR c.due_date = '')");
+  if (q.dueRange) {
+    where.push("c.due_date IS NOT NULL AND c.due_date <> '' AND c.due_date >= ? AND c.due_date < ?");
+    args.push(q.dueRange.from, q.dueRange.to);
+  }
   if (q.expired === "yes") {
     where.push(`c.due_date IS NOT NULL AND c.due_date <> '' AND c.due_date < ? AND ${OPEN}`);
     args.push(q.now);
@@ -60,20 +66,4 @@ export function inboxCandidates(db: Db, q: InboxQuery): CardRow[] {
   // Without a sort: open tasks first, the nearest due date first, undated ones last, newest first among equals.
   const order = q.sort ? cardOrder(q.sort.by, q.sort.direction) : `NOT ${OPEN}, c.due_date IS NULL, c.due_date ASC, c.id DESC`;
   return db.prepare(`SELECT c.* FROM cards c WHERE ${where.join(" AND ")} ORDER BY ${order}`).all(...args) as CardRow[];
-}
-
-export function inboxCounts(db: Db, enterpriseId: number, userId: number) {
-  return db
-    .prepare(
-      `SELECT
-         COALESCE(SUM(NOT ${OPEN}), 0) AS completed_count,
-         COALESCE(SUM(${OPEN}), 0) AS not_completed_count,
-         COALESCE(SUM(c.user_id = ?), 0) AS created_me_count,
-         COALESCE(SUM(c.user_id = ? AND NOT ${OPEN}), 0) AS created_me_completed_count,
-         COALESCE(SUM(c.private = 1 AND c.user_id = ? AND NOT ${OPEN}), 0) AS private_me_completed
-       FROM cards c
-       WHERE c.enterprise_id = ? AND c.deleted_at IS NULL AND c.checklist = 0 AND ${notTemplateCard("c")}
-         AND (c.user_id = ? OR EXISTS (SELECT 1 FROM card_responsables r WHERE r.card_id = c.id AND r.user_id = ?))`,
-    )
-    .get(userId, userId, userId, enterpriseId, userId, userId) as Record<string, number>;
 }

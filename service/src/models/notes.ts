@@ -182,9 +182,21 @@ export const moveFolder = (db: Db, id: number, parentId: number | null) => db.pr
 
 /** Whether `targetId` is the folder itself or one of its own folders, where it cannot go. */
 export function isInsideFolder(db: Db, folder: NoteFolderRow, targetId: number): boolean {
-  const all = foldersOf(db, folder.enterprise_id, folder.user_id);
-  for (let at: number | null = targetId; at !== null; at = all.find((f) => f.id === at)?.parent_id ?? null) if (at === folder.id) return true;
+  for (let at: number | null = targetId; at !== null; at = folderById(db, at)?.parent_id ?? null) if (at === folder.id) return true;
   return false;
+}
+
+/** How many folders lie above it (0 for a folder at the root). */
+export function folderDepth(db: Db, folder: NoteFolderRow): number {
+  let depth = 0;
+  for (let at = folder.parent_id; at !== null; at = folderById(db, at)?.parent_id ?? null) depth++;
+  return depth;
+}
+
+/** How many levels its folders go below it (0 for a folder without folders). */
+export function folderHeight(db: Db, folderId: number): number {
+  const children = db.prepare("SELECT id FROM note_folders WHERE parent_id = ?").all(folderId) as Array<{ id: number }>;
+  return children.reduce((most, child) => Math.max(most, 1 + folderHeight(db, child.id)), 0);
 }
 
 /** Puts the folders of one parent in this order. */

@@ -126,6 +126,19 @@ export class PushServer {
   }
 
   /**
+   * Sends an event to the sockets of a channel whose subscription was signed
+   * for someone `allowed` admits: for data the channel's other members may
+   * not read. The requesting socket is included.
+   */
+  triggerFor(channel: string, event: string, data: unknown, allowed: (userId: number) => boolean): void {
+    const payload = JSON.stringify(data ?? {});
+    for (const conn of this.channels.get(channel) ?? []) {
+      const userId = conn.signedFor.get(channel);
+      if (userId !== undefined && allowed(userId)) this.send(conn, { event, channel, data: payload });
+    }
+  }
+
+  /**
    * Remembers whose authorisation signed a socket's channel, so that the
    * subscription can be checked again when that person's access changes.
    */

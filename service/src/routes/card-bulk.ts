@@ -25,6 +25,7 @@ import { companyMembers } from "../models/card-people.js";
 import { labelById, placeLabel, unplaceLabel } from "../models/labels.js";
 import { seesEnvironment } from "./labels.js";
 import { cardById, chainUpContains, updateCard, type CardRow } from "../models/cards.js";
+import { InboxFilters, inboxFilterFields, selectInbox } from "./inbox-selection.js";
 import { announceCard, logCard, logPivot, nowStamp, removeCard, unlinkCard, type CardEvent } from "./card-support.js";
 
 const Filters = z.object({
@@ -41,16 +42,38 @@ const Filters = z.object({
 });
 
 /**
- * Either the chosen cards or everything a column view shows. The column is
- * `pipeline_id`, or `source_pipeline_id` in the moves, whose `pipeline_id` is
- * the destination.
+ * The chosen cards, everything a column view shows, or every task of the
+ * caller's inbox under its filters (`user_id` with the list's `filters`). The
+ * column is `pipeline_id`, or `source_pipeline_id` in the moves, whose
+ * `pipeline_id` is the destination.
  */
 const Scope = z.object({
   card_ids: z.array(wire.id()).min(1, "Escolha ao menos um card.").max(5_000).optional(),
   pipeline_id: wire.id().nullable().optional(),
   source_pipeline_id: wire.id().optional(),
-  filters: Filters.optional(),
+  user_id: wire.id().optional(),
+  enterprise_id: z.unknown().optional(),
+  completed: inboxFilterFields.completed,
+  filter_by: inboxFilterFields.filter_by,
+  filters: z.union([Filters.strict(), InboxFilters.strict()]).optional(),
 });
+
+function columnFilters(filters: unknown): z.infer<typeof Filters> {
+  const parsed = Filters.safeParse(filters ?? {});
+  if (!parsed.success) throw fieldErrors({ filters: "Filtros inválidos." });
+  return parsed.data;
+}
+
+/** The inbox's tasks a select-all reaches: the caller's own, read exactly as the list reads them. */
+function inboxScopeIds(request: FastifyRequest, body: z.infer<typeof Scope>): number[] {
+  const { enterprise } = membershipOfRequest(request);
+  if (body.user_id !== authOf(request).user.id || (body.enterprise_id !== undefined && Number(body.enterprise_id) !== enterprise.id)) {
+    throw notFound("Caixa de entrada não encontrada.");
+  }
+  const filters = InboxFilters.safeParse(body.filters ?? {});
+  if (!filters.success) throw fieldErrors({ filters: "Filtros inválidos." });
+  return selectInbox(request, { ...filters.data, completed: body.completed ?? "all", filter_by: body.filter_by ?? "all" }).rows.map(({ card }) => card.id);
+}
 
 const Mode = z.enum(["merge", "remove"]);
 
@@ -312,14 +335,15 @@ export const cardBulkRoutes: FastifyPluginAsync<CardBulkOptions> = async (app, o
         const { enterprise } = membershipOfRequest(request);
         const { user } = authOf(request);
         const source = a.pipelineIsDestination ? body.source_pipeline_id : (body.source_pipeline_id ?? body.pipeline_id ?? undefined);
-        if (!body.card_ids && !source) throw fieldErrors({ card_ids: "Escolha os cards ou uma coluna." });
-        if (!body.card_ids) {
+        const inbox = !body.card_ids && body.user_id !== undefined;
+        if (!body.card_ids && !source && !inbox) throw fieldErrors({ card_ids: "Escolha os cards ou uma coluna." });
+        if (!body.card_ids && !inbox) {
           const column = pipelineById(db, source!);
           const env = column ? environmentById(db, column.environment_id) : undefined;
           if (!column || !env || env.enterprise_id !== enterprise.id || !environmentRoleFor(db, env, user.id)) throw notFound("Coluna não encontrada.");
         }
         a.prepare?.(request, body);
-        const cardIds = [...new Set(body.card_ids ?? cardsOfColumn(db, source!, body.filters ?? {}))];
+        const cardIds = [...new Set(body.card_ids ?? (inbox ? inboxScopeIds(request, body) : cardsOfColumn(db, source!, columnFilters(body.filters))))];
         const stamp = nowStamp(app);
         const { jobId, seq } = db.transaction(() => {
           const jobId = insertBulkAction(db, {

@@ -1,12 +1,11 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, cardRightsFor, cardRoleFor, environmentOfRequest, inputReaderOf, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
+import { authOf, cardRoleFor, environmentOfRequest, inputReaderOf, membershipOfRequest, pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
-import { cardAnswer, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-writes.js";
 import { pivotsOfCard, toWirePivot } from "../models/cards.js";
-import { inboxCandidates, inboxCounts, type InboxQuery } from "../models/inbox.js";
 import {
   defaultFiltersOf,
   enterpriseCardCreators,
@@ -17,7 +16,7 @@ import {
   VIEW_KEYS,
 } from "../models/saved-filters.js";
 import { wire } from "../wire.js";
-import { cardFilterOf } from "./card-filter-query.js";
+import { inboxFilterFields, selectInbox, selectionCounts } from "./inbox-selection.js";
 
 const ViewQuery = z.object({ view: z.enum(VIEW_KEYS, "Visão inválida: use kanban, list, calendar ou grafic.") });
 // A filter record is kept as sent; its size is bounded, its shape is the page's.
@@ -25,31 +24,19 @@ const FilterRecord = z.record(z.string().max(40), z.unknown()).nullable().refine
 const DefaultBody = z.object({ filter: FilterRecord });
 const SessionBody = z.object({ filters: FilterRecord });
 
-const option = <T extends string>(values: readonly [T, ...T[]]) => z.union([z.enum(values), z.literal("")]).optional();
 const InboxQuerySchema = z.looseObject({
+  ...inboxFilterFields,
   user_id: wire.id().optional(),
   enterprise_id: wire.id().optional(),
   page: wire.int().min(1).max(100_000).optional(),
   per_page: wire.int().min(1).max(100).optional(),
-  search: wire.text(255).optional(),
-  order: option(["asc", "desc"]),
-  column: option(["priority", "due_date"]),
-  completed: option(["all", "conclusion", "not_conclusion"]),
-  filter_by: option(["all", "responsible", "created"]),
-  environment_id: wire.text(2000).optional(),
-  upcoming: option(["yes", "no"]),
-  expired: option(["all", "yes", "no"]),
-  private_tasks: option(["all", "public", "private"]),
 });
 type InboxParams = z.infer<typeof InboxQuerySchema>;
 
 const INBOX_PAGE_SIZE = 25;
-const DAY_MS = 24 * 60 * 60 * 1000;
 
 /** The environment of the path's numeric id. */
 const environmentOfPath: EnvironmentLocator = (request) => [pathId(request)];
-
-const idsOf = (text: string | undefined) => (text ?? "").split(",").map(Number).filter((n) => Number.isInteger(n) && n > 0);
 
 /** "Environment / Column" of the card's home link, or of the nearest linked task above it. */
 function pathOf(request: FastifyRequest, cardId: number): string {
@@ -113,29 +100,8 @@ export const cardFilterRoutes: FastifyPluginAsync = async (app) => {
     const { user } = authOf(request);
     // the inbox is always the caller's own: another person's id or company is not a way in
     if ((q.user_id !== undefined && q.user_id !== user.id) || (q.enterprise_id !== undefined && q.enterprise_id !== enterprise.id)) throw notFound("Caixa de entrada não encontrada.");
-    const now = clock.now();
-    const query: InboxQuery = {
-      enterpriseId: enterprise.id,
-      userId: user.id,
-      filter: cardFilterOf(q, "flat", { duedate_from: "due_date_from", duedate_to: "due_date_to" }),
-      filterBy: q.filter_by || "all",
-      completed: q.completed || "not_conclusion",
-      upcoming: q.upcoming || undefined,
-      expired: q.expired === "yes" || q.expired === "no" ? q.expired : undefined,
-      now: formatDate(now),
-      weekAhead: formatDate(new Date(now.getTime() + 7 * DAY_MS)),
-      ...(q.column ? { sort: { by: q.column, direction: q.order === "desc" ? ("desc" as const) : ("asc" as const) } } : {}),
-    };
-    const environments = new Set(idsOf(q.environment_id));
-    const privacy = q.private_tasks || "all";
-    const rows = inboxCandidates(db, query).flatMap((card) => {
-      if (!cardRightsFor(db, card, user.id)) return [];
-      const tree = environmentsOfCardTree(db, card.id);
-      const isPrivate = tree.length === 0;
-      if ((privacy === "private" && !isPrivate) || (privacy === "public" && isPrivate)) return [];
-      if (environments.size > 0 && !tree.some((id) => environments.has(id))) return [];
-      return [{ card, tree }];
-    });
+    const selection = selectInbox(request, q);
+    const rows = selection.rows;
     const page = q.page ?? 1;
     const size = q.per_page ?? INBOX_PAGE_SIZE;
     const slice = rows.slice((page - 1) * size, page * size);
@@ -158,7 +124,7 @@ export const cardFilterRoutes: FastifyPluginAsync = async (app) => {
         private: tree.length === 0 ? 1 : 0,
         default_environment: home?.environment_id ?? tree[0] ?? null,
         role_environment: tree.length === 0 ? null : cardRoleFor(db, card, user.id),
-        is_overdue: open && card.due_date !== null && card.due_date !== "" && card.due_date < query.now,
+        is_overdue: open && card.due_date !== null && card.due_date !== "" && card.due_date < selection.now,
       };
     });
     const more = page * size < rows.length;
@@ -166,7 +132,7 @@ export const cardFilterRoutes: FastifyPluginAsync = async (app) => {
     next.set("page", String(page + 1));
     return {
       tasks: { data, current_page: page, per_page: size, total: rows.length, next_page_url: more ? `/api/card/inbox-subtask?${next}` : null },
-      ...inboxCounts(db, enterprise.id, user.id),
+      ...selectionCounts(selection, user.id),
       my_tasks_style: null,
     };
   });

@@ -157,6 +157,7 @@ export function toWireForm(db: Db, form: FormRow, origin: string) {
     theme: form.theme,
     style: bit(form.style),
     embed_code: embedCodeOf(form, origin),
+    url: publicUrlOf(form, origin),
     created_at: form.created_at,
     updated_at: form.updated_at,
   };

@@ -41,14 +41,28 @@ const Distribution = z
   .pipe(z.enum(DISTRIBUTIONS, "Distribuição inválida."));
 
 const flag = z.union([z.boolean(), z.literal(0), z.literal(1), z.literal("0"), z.literal("1")]).transform((value) => (value === true || value === 1 || value === "1" ? 1 : 0));
+/** A host as typed, without scheme or trailing slash; which hosts are taken is the route's check. */
 const Domain = wire
   .text(253, "Domínio muito longo.")
-  .transform((text) => text.replace(/^https?:\/\//i, "").replace(/\/+$/, ""))
-  .refine((text) => text === "" || /^[a-z0-9]([a-z0-9-]*[a-z0-9])?(\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)+$/i.test(text), "Domínio inválido ou inacessível");
-/** A web address as typed; a scheme other than http(s) is refused. */
+  .transform((text) => text.replace(/^https?:\/\//i, "").replace(/\/+$/, "").toLowerCase());
+const HOST_NAME = /^[a-z0-9]([a-z0-9-]*[a-z0-9])?(\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)+$/;
+const INVALID_DOMAIN = "Domínio inválido ou inacessível";
+/**
+ * A web address: without a scheme it gets https:// in front (as the pages
+ * do); kept only when it then parses as http(s).
+ */
 const WebAddress = wire
   .text(2000, "Endereço muito longo.")
-  .refine((text) => text === "" || !/^[a-z][a-z0-9+.-]*:/i.test(text) || /^https?:\/\//i.test(text), "Use um endereço http ou https.");
+  .transform((text) => (text === "" || /^[a-z][a-z0-9+.-]*:/i.test(text) ? text : `https://${text}`))
+  .refine((text) => {
+    if (text === "") return true;
+    try {
+      const url = new URL(text);
+      return (url.protocol === "http:" || url.protocol === "https:") && url.hostname !== "";
+    } catch {
+      return false;
+    }
+  }, "Use um endereço http ou https.");
 
 const PipelineBody = z.object({ environment_id: wire.id(), pipeline_id: wire.id(), queue: z.union([z.literal(0), z.literal(1), z.literal(2)]).default(0) });
 const PermissionsBody = z.object({ distribution_type: Distribution, responsible_users: z.array(wire.id()).max(200).nullish() });
@@ -100,7 +114,21 @@ const queueOf = (type: DistributionType) => (type === "none" ? 0 : type === "man
 
 export const formRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock } = app.services;
-  const origin = () => app.services.publicOrigin;
+  // public addresses and embed codes name the forms host; stored pictures the API's
+  const origin = () => app.services.formsOrigin;
+  const apiOrigin = () => app.services.publicOrigin;
+
+  /**
+   * The domain kept for a form: none for the service's own hosts (the form is
+   * served there), a host name as typed otherwise. Nothing is fetched to
+   * check it; test mode treats the reserved ".invalid" names as unreachable.
+   */
+  const domainOf = (typed: string): string => {
+    if (typed === "" || serviceHosts().has(typed)) return "";
+    if (!HOST_NAME.test(typed) || (app.services.settings.testMode && typed.endsWith(".invalid"))) throw fieldErrors({ domain: INVALID_DOMAIN }, "error");
+    return typed;
+  };
+  const serviceHosts = () => new Set([new URL(app.services.formsOrigin).host, new URL(app.services.publicOrigin).host]);
   const now = () => clock.now();
   const stamp = () => formatDate(now());
 
@@ -145,7 +173,7 @@ export const formRoutes: FastifyPluginAsync = async (app) => {
   };
 
   const securityChange = (body: z.infer<typeof SecurityBody>): FormChange => ({
-    domain: body.domain,
+    domain: domainOf(body.domain),
     embed_urls: JSON.stringify(body.embed_urls),
     link: body.link,
     captcha: body.captcha,
@@ -253,9 +281,9 @@ export const formRoutes: FastifyPluginAsync = async (app) => {
     db.transaction(() => {
       const change: FormChange = { name: fields.name, description: fields.description, color: fields.color };
       if (picture) {
-        change.photo = `${origin()}/api/files/${insertFile(db, user.id, picture.mime, picture.bytes, at)}`;
+        change.photo = `${apiOrigin()}/api/files/${insertFile(db, user.id, picture.mime, picture.bytes, at)}`;
         // the picture it replaces is nobody's any more
-        const prefix = `${origin()}/api/files/`;
+        const prefix = `${apiOrigin()}/api/files/`;
         if (form.photo?.startsWith(prefix)) deleteFile(db, form.photo.slice(prefix.length));
       }
       updateForm(db, form.id, change, at);
@@ -281,7 +309,7 @@ export const formRoutes: FastifyPluginAsync = async (app) => {
   app.delete("/form/:id", { config: { access: STAFF } }, async (request) => {
     const form = idForm(request, pathId(request));
     db.transaction(() => {
-      const prefix = `${origin()}/api/files/`;
+      const prefix = `${apiOrigin()}/api/files/`;
       if (form.photo?.startsWith(prefix)) deleteFile(db, form.photo.slice(prefix.length));
       deleteForm(db, form.id);
     })();

@@ -1,3 +1,4 @@
+import { inboundWebhookRoutes } from "./inbound-webhooks.js";
 import type { FastifyPluginAsync } from "fastify";
 import { accountRecoveryRoutes } from "./account-recovery.js";
 import { adminAuthRoutes } from "./admin-auth.js";
@@ -47,10 +48,12 @@ import { searchRoutes } from "./search.js";
 import { syncRoutes } from "./sync.js";
 import { templateRoutes } from "./templates.js";
 import { cardFilterRoutes } from "./card-filters.js";
+import { myTaskRoutes } from "./my-tasks.js";
 import { cardModelRoutes } from "./card-models.js";
 import { recurrenceRoutes } from "./recurrence.js";
 import { releaseRoutes } from "./releases.js";
 import { testModeRoutes } from "./test-mode/index.js";
+import { spreadsheetRoutes } from "./spreadsheets.js";
 import { trashRoutes } from "./trash.js";
 import { RouteDelays } from "./test-mode/route-delays.js";
 import { uploadRoutes } from "./uploads.js";
@@ -78,6 +81,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(enterpriseRoutes);
   await app.register(enterpriseConnectionRoutes);
   await app.register(formRoutes);
+  await app.register(spreadsheetRoutes);
   await app.register(companyFrameRoutes);
   await app.register(companyManagementRoutes);
   await app.register(accountRoutes);
@@ -115,6 +119,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(searchRoutes);
   await app.register(templateRoutes);
   await app.register(cardFilterRoutes);
+  await app.register(myTaskRoutes);
   await app.register(cardModelRoutes);
   await app.register(recurrenceRoutes);
   await app.register(uploadRoutes);
@@ -125,6 +130,7 @@ export const apiRoutes: FastifyPluginAsync = async (app) => {
   await app.register(whatsappNumberRoutes);
   await app.register(whatsappTemplateRoutes);
   await app.register(whatsappReportRoutes);
+  await app.register(inboundWebhookRoutes);
   await app.register(adminAuthRoutes);
   await app.register(adminBackOfficeRoutes);
   await app.register(releaseRoutes);

@@ -1,6 +1,6 @@
 import type { FastifyPluginAsync, FastifyRequest } from "fastify";
 import { z } from "zod";
-import { authOf, membershipOfRequest, pathId, pathText } from "../auth/access.js";
+import { authOf, checkCard, membershipOfRequest, pathId, pathText } from "../auth/access.js";
 import { randomCode } from "../crypto.js";
 import { addSeconds, formatDate } from "../dates.js";
 import { conflict, forbidden, notFound } from "../errors.js";
@@ -11,6 +11,8 @@ import {
   deleteComment,
   deleteDiscussion,
   deleteFolder,
+  folderDepth,
+  folderHeight,
   discussionById,
   discussionsOf,
   editComment,
@@ -26,12 +28,27 @@ import {
   setNoteFolder,
   updateFolder,
   type DiscussionRow,
+  type NoteFolderRow,
 } from "../models/notes.js";
-import { wire } from "../wire.js";
+import type { Db } from "../db/database.js";
+import { cardById } from "../models/cards.js";
+import { cardByUuid } from "../models/card-writes.js";
+import { fieldErrors, wire } from "../wire.js";
+import { cardOfNote } from "./card-notes.js";
 import { liveLock, mayAccessNote, noteEvents, noteOfRequest, wireLock } from "./note-support.js";
 
 const member = { company: "member" as const };
 export const FOLDER_INSIDE_ITSELF = "Uma pasta não pode ir para dentro dela mesma.";
+/** Folders nest five levels deep: depths 0 to 4. */
+export const DEEPEST_FOLDER = 4;
+export const FOLDER_TOO_DEEP = "As pastas vão até cinco níveis.";
+
+/** Refuses a folder (with `height` levels below it) placed under `parentId` deeper than five levels. */
+export function checkFolderDepth(db: Db, parentId: number | null, height: number): void {
+  const parent = parentId === null ? undefined : folderById(db, parentId);
+  const depth = parent === undefined ? 0 : folderDepth(db, parent) + 1;
+  if (depth + height > DEEPEST_FOLDER) throw fieldErrors({ parent_id: FOLDER_TOO_DEEP });
+}
 /** How long a lock holds without being renewed; the page renews it while its holder types. */
 const LOCK_SECONDS = 30;
 /** Ids made on the page: 21 characters of the URL-safe alphabet. */
@@ -45,6 +62,8 @@ const FolderBody = z
     emoji: z.string().max(16).nullish(),
     color: z.string().max(40).nullish(),
     parent_id: wire.id().nullish(),
+    /** A folder of that card's notes (the card's uuid). */
+    card_id: z.string().uuid().optional(),
   })
   .refine((f) => !(f.emoji && f.color), "Escolha um emoji ou uma cor, não os dois.");
 const MoveFolderBody = z.object({ folder_id: wire.id(), folder_to_id: wire.id().nullable() });
@@ -59,21 +78,41 @@ export const noteFolderRoutes: FastifyPluginAsync = async (app) => {
   const events = noteEvents(app);
   const now = () => app.services.clock.now();
 
-  /** A folder of the caller in the caller's company. */
+  /**
+   * A folder the caller may change in the caller's company: their own, or one
+   * of a card's notes when they may edit that card.
+   */
   const ownFolder = (request: FastifyRequest, id: number) => {
     const folder = folderById(db, id);
-    if (!folder || folder.user_id !== authOf(request).user.id || folder.enterprise_id !== membershipOfRequest(request).enterprise.id) throw notFound("Pasta não encontrada.");
+    if (!folder || folder.enterprise_id !== membershipOfRequest(request).enterprise.id) throw notFound("Pasta não encontrada.");
+    if (folder.card_id !== null) {
+      const card = cardById(db, folder.card_id);
+      if (!card || card.deleted_at) throw notFound("Pasta não encontrada.");
+      checkCard(request, card, "edit");
+    } else if (folder.user_id !== authOf(request).user.id) throw notFound("Pasta não encontrada.");
     return folder;
   };
+  /** A folder goes only among the folders of its own kind: a card's with that card's, a person's with theirs. */
+  const sameShelf = (a: NoteFolderRow, b: NoteFolderRow) => a.card_id === b.card_id;
 
   app.post("/folder-note", { config: { access: member, body: FolderBody } }, async (request) => {
     const body = request.body as z.infer<typeof FolderBody>;
-    if (body.parent_id) ownFolder(request, body.parent_id);
+    let cardId: number | null = null;
+    if (body.card_id !== undefined) {
+      const card = cardByUuid(db, body.card_id);
+      if (!card || card.deleted_at) throw notFound("Card não encontrado.");
+      cardId = checkCard(request, card, "edit").card.id;
+    }
+    if (body.parent_id) {
+      const parent = ownFolder(request, body.parent_id);
+      if (parent.card_id !== cardId) throw notFound("Pasta não encontrada.");
+    }
+    checkFolderDepth(db, body.parent_id ?? null, 0);
     const id = insertFolder(db, {
       enterpriseId: membershipOfRequest(request).enterprise.id,
       userId: authOf(request).user.id,
       parentId: body.parent_id ?? null,
-      cardId: null,
+      cardId,
       name: body.name,
       emoji: body.emoji ?? "",
       color: body.color ?? null,
@@ -102,9 +141,11 @@ export const noteFolderRoutes: FastifyPluginAsync = async (app) => {
     const body = request.body as z.infer<typeof MoveFolderBody>;
     const folder = ownFolder(request, body.folder_id);
     if (body.folder_to_id !== null) {
-      ownFolder(request, body.folder_to_id);
+      const target = ownFolder(request, body.folder_to_id);
+      if (!sameShelf(folder, target)) throw notFound("Pasta não encontrada.");
       if (isInsideFolder(db, folder, body.folder_to_id)) throw conflict(FOLDER_INSIDE_ITSELF);
     }
+    checkFolderDepth(db, body.folder_to_id, folderHeight(db, folder.id));
     moveFolder(db, folder.id, body.folder_to_id);
     return { message: "ok" };
   });
@@ -113,9 +154,12 @@ export const noteFolderRoutes: FastifyPluginAsync = async (app) => {
     const body = request.body as z.infer<typeof MoveNoteBody>;
     const { user } = authOf(request);
     const note = noteById(db, body.note_id);
-    if (!note || note.enterprise_id !== membershipOfRequest(request).enterprise.id || !mayAccessNote(db, note, user.id)) throw notFound("Nota não encontrada.");
-    if (note.user_id !== user.id) throw forbidden("Só o dono da nota pode movê-la.");
-    if (body.folder_note_id !== null) ownFolder(request, body.folder_note_id);
+    if (!note || note.enterprise_id !== membershipOfRequest(request).enterprise.id) throw notFound("Nota não encontrada.");
+    // a card's note moves with the card's edit right, among that card's folders
+    if (note.card_id !== null) cardOfNote(request, note);
+    else if (!mayAccessNote(db, note, user.id)) throw notFound("Nota não encontrada.");
+    else if (note.user_id !== user.id) throw forbidden("Só o dono da nota pode movê-la.");
+    if (body.folder_note_id !== null && ownFolder(request, body.folder_note_id).card_id !== note.card_id) throw notFound("Pasta não encontrada.");
     setNoteFolder(db, note.id, body.folder_note_id);
     return { message: "ok" };
   });

@@ -24,6 +24,7 @@ import {
   writeNoteContent,
   insertNote,
   isInsideFolder,
+  folderHeight,
   moveFolder,
   orderFolders,
   type NoteFolderRow,
@@ -31,7 +32,7 @@ import {
 } from "../models/notes.js";
 import { wire } from "../wire.js";
 import { cardOfNote } from "./card-notes.js";
-import { FOLDER_INSIDE_ITSELF } from "./note-folders.js";
+import { checkFolderDepth, FOLDER_INSIDE_ITSELF } from "./note-folders.js";
 import { announceCard, logCard } from "./card-support.js";
 import { TRASH_KINDS, trashEntries } from "./trash-rights.js";
 import { folderTree, liveLock, mayAccessNote, noteEvents, noteOfRequest, versionConflict, wireNote } from "./note-support.js";
@@ -315,6 +316,7 @@ export const noteRoutes: FastifyPluginAsync = async (app) => {
       const folder = folderById(db, body.item_id);
       if (!folder || folder.user_id !== user.id || folder.enterprise_id !== enterprise.id || folder.card_id !== null) throw notFound("Pasta não encontrada.");
       if (body.target_folder_id !== null && isInsideFolder(db, folder, body.target_folder_id)) throw conflict(FOLDER_INSIDE_ITSELF);
+      checkFolderDepth(db, body.target_folder_id, folderHeight(db, folder.id));
       db.transaction(() => {
         moveFolder(db, folder.id, body.target_folder_id);
         // the position is an index among the folders the target shows, in their order

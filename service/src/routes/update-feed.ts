@@ -1,3 +1,4 @@
+import fs from "node:fs";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { pathId, pathText } from "../auth/access.js";
@@ -20,7 +21,7 @@ const packageOf = (version: string) => Buffer.from(`#!/bin/sh\necho "Vorn ${vers
  */
 export const updateFeedRoutes: FastifyPluginAsync = async (app) => {
   const { db, settings } = app.services;
-  const signer = settings.testMode ? new UpdateSigner() : null;
+  const signer = settings.testMode ? new UpdateSigner(settings.updateSigningKeyFile ? fs.readFileSync(settings.updateSigningKeyFile) : undefined) : null;
   let tamper = false;
 
   const offerFor = (platform: string, current: string): ReleaseRow | undefined => {

@@ -51,6 +51,11 @@ export class Storage {
    * answer to that person alone) works only while they may still see the
    * file; one without (an address pushed to a whole board) only expires.
    */
+  /** A download address that lives `ttlSeconds` from now, for files handed out one at a time (exports). */
+  shortDownloadUrl(path: string, ttlSeconds: number): string {
+    return `${this.origin()}/api/storage/object?${this.signer.query({ method: "GET", path, upload: "", part: 0, reader: 0, expires: this.nowSeconds() + ttlSeconds })}`;
+  }
+
   downloadUrl(path: string, reader = 0): string {
     const expires = Math.floor(this.nowSeconds() / DOWNLOAD_WINDOW_SECONDS) * DOWNLOAD_WINDOW_SECONDS + DOWNLOAD_TTL_SECONDS;
     return `${this.origin()}/api/storage/object?${this.signer.query({ method: "GET", path, upload: "", part: 0, reader, expires })}`;

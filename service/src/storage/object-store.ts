@@ -11,8 +11,10 @@ import { pipeline } from "node:stream/promises";
 
 export const UPLOAD_FOLDERS = ["annexes", "files", "chat"] as const;
 export type UploadFolder = (typeof UPLOAD_FOLDERS)[number];
+/** Folders only the service writes to (spreadsheets waiting for import, finished exports). */
+export type ServiceFolder = "spreadsheets";
 
-const OBJECT_PATH = /^(annexes|files|chat)\/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\/[^/\\\0]{1,200}$/;
+const OBJECT_PATH = /^(annexes|files|chat|spreadsheets)\/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\/[^/\\\0]{1,200}$/;
 const UPLOAD_KEY = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 
 /** A name safe as the last segment of a path: no directories, control characters or leading dots. */
@@ -28,7 +30,7 @@ export function cleanFileName(name: string): string {
 
 export const isObjectPath = (text: string): boolean => OBJECT_PATH.test(text) && !text.split("/").includes("..");
 
-export const newObjectPath = (folder: UploadFolder, name: string): string => `${folder}/${randomUUID()}/${cleanFileName(name)}`;
+export const newObjectPath = (folder: UploadFolder | ServiceFolder, name: string): string => `${folder}/${randomUUID()}/${cleanFileName(name)}`;
 
 export class TooLarge extends Error {}
 

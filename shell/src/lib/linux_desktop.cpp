@@ -75,6 +75,12 @@ bool LinuxDesktop::reveal_in_file_manager(std::string_view path) {
   return spawn_detached({"xdg-open", folder.string()});
 }
 
+bool LinuxDesktop::set_badge(const std::optional<std::string>& label) {
+  if (label == badge_) return false;
+  badge_ = label;
+  return true;
+}
+
 std::optional<std::uint32_t> LinuxDesktop::idle_millis() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;

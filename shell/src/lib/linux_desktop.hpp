@@ -14,6 +14,11 @@ class LinuxDesktop : public DesktopFacilities {
   bool open_url(std::string_view url) override;
   bool reveal_in_file_manager(std::string_view path) override;
   std::optional<std::uint32_t> idle_millis() override;
+  // There is no dock here: the label is only kept, so its changes are known.
+  bool set_badge(const std::optional<std::string>& label) override;
+
+ private:
+  std::optional<std::string> badge_;
 };
 
 // Starts `argv` detached (not waited for, reaped by GLib); true when started.

@@ -101,6 +101,11 @@ bool is_application_scheme(std::string_view lower_scheme) {
   return std::binary_search(kApplicationSchemes.begin(), kApplicationSchemes.end(), lower_scheme);
 }
 
+std::string dock_badge_line(const std::optional<std::string>& label) {
+  return "set_dock_badge " + (label ? Json(*label) : Json(nullptr))
+                                 .dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 double idle_seconds(std::optional<std::uint32_t> idle_millis) {
   if (!idle_millis) return -1.0;
   return static_cast<double>(*idle_millis) / 1000.0;
@@ -120,8 +125,9 @@ Json run_sync_command(const NativeCommand& command, DesktopFacilities& desktop) 
     Json operator()(const SendChatNotification&) const { return false; }
     Json operator()(const PlayNotificationSound&) const { return false; }
     Json operator()(const RequestNativeNotificationPermission&) const { return false; }
-    // No native title bar, dock or delivered-notification list on this desktop.
+    // Kept and logged by the dispatcher, which has the log.
     Json operator()(const SetDockBadge&) const { return nullptr; }
+    // No native title bar or delivered-notification list on this desktop.
     Json operator()(const SetNavEnabled&) const { return nullptr; }
     Json operator()(const RemoveDeliveredNotifications&) const { return nullptr; }
     Json operator()(const SetTitlebarColor&) const { return nullptr; }

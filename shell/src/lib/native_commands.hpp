@@ -67,7 +67,14 @@ class DesktopFacilities {
   virtual bool reveal_in_file_manager(std::string_view path) = 0;
   // Milliseconds since the session's last keyboard or mouse input, when known.
   virtual std::optional<std::uint32_t> idle_millis() = 0;
+  // Takes the label of the application icon's badge (none: no badge); true
+  // when it differs from the one it had.
+  virtual bool set_badge(const std::optional<std::string>& label) = 0;
 };
+
+// The log line of a badge change: `set_dock_badge "3"`, `set_dock_badge null`
+// (the label as JSON, so it cannot forge log lines).
+std::string dock_badge_line(const std::optional<std::string>& label);
 
 // The answer of one of the nine synchronous commands (the two asynchronous
 // ones are answered by the notification probe).

@@ -35,6 +35,11 @@ class FakeDesktop : public DesktopFacilities {
     return starts;
   }
   std::optional<std::uint32_t> idle_millis() override { return idle; }
+  std::vector<std::optional<std::string>> badges;
+  bool set_badge(const std::optional<std::string>& label) override {
+    badges.push_back(label);
+    return true;
+  }
 };
 
 std::string rejection(std::string_view name, const json& args) {

@@ -103,15 +103,20 @@ std::string escape_controls(std::string_view text) {
 
 }  // namespace
 
-bool navigation_allowed(std::string_view url, const NavigationTargets& targets) {
+bool navigation_allowed(std::string_view url, NavigationFrame frame,
+                        const NavigationTargets& targets) {
   const auto parts = split_url(url);
   // Under the local scheme only the page's own host.
   if (!parts.scheme.empty() && parts.scheme == lower(targets.local_scheme)) {
     return parts.authority && lower(*parts.authority) == lower(targets.local_host);
   }
-  if (targets.dev_origin.empty()) return false;
   const auto origin = origin_of(url);
-  return !origin.empty() && origin == origin_of(targets.dev_origin);
+  if (origin.empty()) return false;
+  if (!targets.dev_origin.empty() && origin == origin_of(targets.dev_origin)) return true;
+  if (frame == NavigationFrame::Main) return false;
+  return std::any_of(
+      targets.frame_origins.begin(), targets.frame_origins.end(),
+      [&](const std::string& allowed) { return !allowed.empty() && origin == origin_of(allowed); });
 }
 
 std::string masked_url(std::string_view url) {

@@ -5,7 +5,12 @@
 namespace vorn::shell {
 namespace {
 
-const NavigationTargets kTargets{"app", "localhost", "http://127.0.0.1:5174"};
+const NavigationTargets kTargets{
+    "app", "localhost", "http://127.0.0.1:5174", {"https://chat.example.test", ""}};
+
+constexpr auto kMain = NavigationFrame::Main;
+constexpr auto kSub = NavigationFrame::Sub;
+constexpr auto kUnknown = NavigationFrame::Unknown;
 
 TEST(NavigationGuard, LetsOnlyTheLocalPageAndTheDevServerThrough) {
   const std::pair<const char*, bool> cases[] = {
@@ -34,15 +39,46 @@ TEST(NavigationGuard, LetsOnlyTheLocalPageAndTheDevServerThrough) {
       {"javascript:alert(1)", false},
       {"", false},
   };
-  for (const auto& [url, allowed] : cases)
-    EXPECT_EQ(navigation_allowed(url, kTargets), allowed) << url;
-  EXPECT_FALSE(
-      navigation_allowed("http://127.0.0.1:5174/", NavigationTargets{"app", "localhost", ""}));
+  // These are judged alike in the window and in a frame.
+  for (const auto& [url, allowed] : cases) {
+    for (const auto frame : {kMain, kSub, kUnknown}) {
+      EXPECT_EQ(navigation_allowed(url, frame, kTargets), allowed)
+          << url << " frame " << static_cast<int>(frame);
+    }
+  }
+  EXPECT_FALSE(navigation_allowed("http://127.0.0.1:5174/", kMain,
+                                  NavigationTargets{"app", "localhost", "", {}}));
   // Long addresses are split without recursion.
   const std::string long_url = "https://example.com/?q=" + std::string(1 << 20, 'a') + "#x";
-  EXPECT_FALSE(navigation_allowed(long_url, kTargets));
+  EXPECT_FALSE(navigation_allowed(long_url, kSub, kTargets));
   EXPECT_EQ(masked_url(long_url), "https://example.com/?q=***#***");
-  EXPECT_TRUE(navigation_allowed("app://localhost/" + std::string(1 << 20, 'a'), kTargets));
+  EXPECT_TRUE(navigation_allowed("app://localhost/" + std::string(1 << 20, 'a'), kMain, kTargets));
+}
+
+TEST(NavigationGuard, TheSupportChatLoadsInAFrameOnlyNeverInTheWindow) {
+  struct Case {
+    const char* url;
+    bool main, sub;
+  };
+  const Case cases[] = {
+      {"https://chat.example.test/widget/frame.html?widget-id=w-1", false, true},
+      {"HTTPS://Chat.Example.TEST/x", false, true},
+      {"https://user@chat.example.test/x", false, true},
+      {"http://chat.example.test/x", false, false},
+      {"https://chat.example.test:8443/x", false, false},
+      {"https://chat.example.test.evil/x", false, false},
+      {"https://evil.test/?r=https://chat.example.test", false, false},
+      {"chat.example.test/x", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(navigation_allowed(c.url, kMain, kTargets), c.main) << c.url;
+    EXPECT_EQ(navigation_allowed(c.url, kSub, kTargets), c.sub) << c.url;
+    // Before the frame is known the chat passes, to be judged again with its frame.
+    EXPECT_EQ(navigation_allowed(c.url, kUnknown, kTargets), c.sub) << c.url;
+  }
+  // No chat configured: no frame origin at all.
+  EXPECT_FALSE(navigation_allowed("https://chat.example.test/x", kSub,
+                                  NavigationTargets{"app", "localhost", "", {""}}));
 }
 
 TEST(NavigationGuard, LogLineKeepsTheShapeAndMasksSecrets) {

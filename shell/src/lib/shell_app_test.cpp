@@ -9,9 +9,11 @@
 #include "command_dispatcher.hpp"
 #include "command_permissions.hpp"
 #include "fs/fs_service.hpp"
+#include "linux_desktop.hpp"
 #include "shell/shell_service.hpp"
 #include "shell_handlers.hpp"
 #include "test_support.hpp"
+#include "vorn/context/application_context.hpp"
 #include "vorn/services/deep_link.hpp"
 #include "vorn/services/log_service.hpp"
 
@@ -53,16 +55,20 @@ Builder shell_builder(const std::filesystem::path& home,
                           std::make_shared<services::fs::FileGrants>()) {
   Builder builder;
   builder.service(make_navigation_service("nav-guard", guard_navigation));
-  builder.command_handler([](CommandCall& call) {
-    // The real dispatcher with a desktop that has no handlers and no idle reading.
-    struct Quiet : DesktopFacilities {
-      bool scheme_has_handler(std::string_view) override { return false; }
-      bool open_url(std::string_view) override { return false; }
-      bool reveal_in_file_manager(std::string_view) override { return true; }
-      std::optional<std::uint32_t> idle_millis() override { return std::nullopt; }
-    };
-    static Quiet desktop;
-    return dispatch_native_command(call, desktop);
+  // The real dispatcher with a desktop that has no handlers and no idle
+  // reading, one per app, as the badge it keeps is.
+  struct Quiet : DesktopFacilities {
+    bool scheme_has_handler(std::string_view) override { return false; }
+    bool open_url(std::string_view) override { return false; }
+    bool reveal_in_file_manager(std::string_view) override { return true; }
+    std::optional<std::uint32_t> idle_millis() override { return std::nullopt; }
+    bool set_badge(const std::optional<std::string>& label) override {
+      return badge.set_badge(label);
+    }
+    LinuxDesktop badge;
+  };
+  builder.command_handler([desktop = std::make_shared<Quiet>()](CommandCall& call) {
+    return dispatch_native_command(call, *desktop);
   });
   builder.service(make_shell_service([launched](const std::vector<std::string>& argv) {
     if (launched) launched->push_back(argv);
@@ -243,6 +249,13 @@ TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
         EXPECT_FALSE(w.navigate("app://other/index.html"));
         EXPECT_FALSE(w.navigate("https://accounts.example/cb?code=SECRET#token=T0K"));
         EXPECT_FALSE(w.navigate("http://localhost/"));
+        // The support chat: in a frame of the page only, never the window.
+        const std::string chat = std::string(support_widget_origin()) + "/widget/frame.html";
+        EXPECT_TRUE(w.navigate(chat, NavigationFrame::Sub));
+        EXPECT_TRUE(w.navigate(chat, NavigationFrame::Unknown));
+        EXPECT_EQ(w.url(), "app://localhost/c/1?tab=2");
+        EXPECT_FALSE(w.navigate(chat + "?main", NavigationFrame::Main));
+        EXPECT_FALSE(w.navigate("https://accounts.example/sub", NavigationFrame::Sub));
         log_file = app.service_as<LogService>("log")->file();
       },
       {}, shell_context());
@@ -257,6 +270,47 @@ TEST(ShellNavigation, ForeignNavigationIsRefusedAndLoggedWithSecretsMasked) {
   EXPECT_EQ(log.find("SECRET"), std::string::npos);
   EXPECT_EQ(log.find("T0K"), std::string::npos);
   EXPECT_NE(log.find("[nav-guard] navegação bloqueada: http://localhost/"), std::string::npos);
+  EXPECT_NE(log.find("navegação bloqueada: " + std::string(support_widget_origin()) +
+                     "/widget/frame.html?***"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("navegação bloqueada: https://accounts.example/sub"), std::string::npos);
+  EXPECT_EQ(log.find("navegação bloqueada: " + std::string(support_widget_origin()) +
+                     "/widget/frame.html\n"),
+            std::string::npos);
+}
+
+TEST(ShellCommands, EachChangeOfTheDockBadgeIsLoggedSinceNoDockShowsIt) {
+  TempDir dir;
+  auto builder = shell_builder(dir.path);
+  std::filesystem::path log_file;
+  run_app(
+      builder, dir,
+      [&](App& app) {
+        HeadlessWindow& w = main_window(app);
+        // none at start: clearing it changes nothing
+        for (const Json& label : {Json(nullptr), Json("3"), Json("3"), Json("●"), Json(nullptr),
+                                  Json("2\nWARN forged")}) {
+          EXPECT_EQ(answer(w.invoke("set_dock_badge", {{"label", label}})), ok(nullptr));
+        }
+        log_file = app.service_as<LogService>("log")->file();
+      },
+      {}, shell_context());
+  std::ifstream in(log_file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (const auto at = line.find("set_dock_badge"); at != std::string::npos) {
+      EXPECT_NE(line.find("app_lib"), std::string::npos) << line;
+      lines.push_back(line.substr(at));
+    }
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "set_dock_badge \"3\"");
+  EXPECT_EQ(lines[1], "set_dock_badge \"●\"");
+  EXPECT_EQ(lines[2], "set_dock_badge null");
+  // a line break in the label stays inside its line
+  EXPECT_TRUE(lines[3].starts_with("set_dock_badge \"2\\")) << lines[3];
+  EXPECT_NE(lines[3].find("WARN forged\""), std::string::npos) << lines[3];
 }
 
 TEST(ShellServices, FilesStayInTheHomeFolderAndTravelAsBase64) {

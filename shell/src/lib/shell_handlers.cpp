@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "presence_probe.hpp"
+#include "vorn/context/application_context.hpp"
 #include "vorn/services/deep_link.hpp"
 
 namespace vorn::shell {
@@ -48,13 +49,15 @@ void on_second_instance(App& app, const std::vector<std::string>& args, const st
 
 bool development_build() { return VORN_DEVELOPMENT != 0; }
 
-bool guard_navigation(App& app, Window&, const std::string& url) {
+bool guard_navigation(App& app, Window&, const Navigation& navigation) {
   // The development server is a page source only while developing.
-  const NavigationTargets targets{std::string(kAppScheme), std::string(kLocalHost),
-                                  development_build() ? app.context().development.dev_url : ""};
-  if (navigation_allowed(url, targets)) return true;
+  const NavigationTargets targets{std::string(kAppScheme),
+                                  std::string(kLocalHost),
+                                  development_build() ? app.context().development.dev_url : "",
+                                  {std::string(support_widget_origin())}};
+  if (navigation_allowed(navigation.url, navigation.frame, targets)) return true;
   if (app.log_enabled(LogLevel::Warn)) {
-    app.log(LogLevel::Warn, "app_lib", blocked_navigation_line(url));
+    app.log(LogLevel::Warn, "app_lib", blocked_navigation_line(navigation.url));
   }
   return false;
 }

@@ -31,9 +31,10 @@ void on_second_instance(App& app, const std::vector<std::string>& args,
 bool development_build();
 
 // The navigation hook of "nav-guard": the embedded page (and, in a development
-// build, the development server) pass; anything else is refused and logged at
-// Warn, target `app_lib`.
-bool guard_navigation(App& app, Window& window, const std::string& url);
+// build, the development server) pass, and the support chat's origin in a
+// frame of the page; anything else is refused and logged at Warn, target
+// `app_lib`.
+bool guard_navigation(App& app, Window& window, const Navigation& navigation);
 
 // Set-up: the tray ("Abrir Vorn" / "Sair", tooltip "Vorn", the stored
 // picture or the default window icon) and the presence-probe thread.

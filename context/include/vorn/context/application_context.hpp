@@ -28,6 +28,11 @@ std::string page_content_security_policy(const AssetTable& assets, std::string_v
                                          std::string_view gif_origin = {},
                                          std::string_view support_widget_origin = {});
 
+// The origin of the outside support chat, empty when there is none. The
+// page shows it only in a sandboxed frame, so the window's navigation guard
+// lets it into frames and never into the window itself.
+std::string_view support_widget_origin();
+
 // The product icon, 32 x 32 RGBA, in read-only data.
 Icon default_window_icon();
 

@@ -1,5 +1,6 @@
 // The text box a title or description cell opens over itself: Escape
-// cancels, Ctrl or Cmd+Enter (and Enter for one-line texts) saves, leaving saves.
+// cancels, Ctrl or Cmd+Enter (and Enter for one-line texts) saves, leaving saves;
+// a box may also save as typing pauses.
 import { useEffect, useRef, useState } from "react";
 
 export interface EditorBoxProps {
@@ -9,11 +10,19 @@ export interface EditorBoxProps {
   readOnly?: boolean;
   onSave: (text: string) => void;
   onCancel: () => void;
+  /** Called with the text this long after the last change, while the box stays open. */
+  autosaveMs?: number;
+  onAutosave?: (text: string) => void;
 }
 
-export function EditorBox({ initial, placeholder, multiline = false, readOnly = false, onSave, onCancel }: EditorBoxProps) {
+export function EditorBox({ initial, placeholder, multiline = false, readOnly = false, onSave, onCancel, autosaveMs, onAutosave }: EditorBoxProps) {
   const [text, setText] = useState(initial);
   const done = useRef(false);
+  useEffect(() => {
+    if (!onAutosave || autosaveMs === undefined || readOnly || text === initial) return;
+    const timer = setTimeout(() => !done.current && onAutosave(text), autosaveMs);
+    return () => clearTimeout(timer);
+  }, [text, initial, autosaveMs, onAutosave, readOnly]);
   const box = useRef<HTMLTextAreaElement>(null);
   useEffect(() => {
     const el = box.current;

@@ -1,3 +1,4 @@
+import { columnWindowOf, windowedLayout } from "../view/column-window";
 import { createTable, type TableOptionsResolved } from "@tanstack/react-table";
 import { describe, expect, it } from "vitest";
 import { reusingCoreRowModel } from "./row-model";
@@ -39,5 +40,33 @@ describe("the reusing row model", () => {
     expect(moved.rows.map((r) => [r.id, r.index])).toEqual([["2", 0], ["3", 1]]);
     expect(Object.keys(moved.rowsById)).toEqual(["2", "3"]);
     expect(table.getCoreRowModel()).toBe(moved);
+  });
+});
+
+describe("the column window", () => {
+  // five columns of 100 px after 50 px of pinned columns
+  const sizes = [100, 100, 100, 100, 100];
+  it.each([
+    ["the start of a narrow view", 0, 200, 1, { from: 0, to: 3 }],
+    ["the middle", 260, 100, 1, { from: 1, to: 5 }],
+    ["the end", 460, 100, 1, { from: 3, to: 5 }],
+    ["a view as wide as the columns", 0, 600, 1, null],
+    ["a view past the columns", 900, 100, 1, { from: 3, to: 5 }],
+    ["no overscan", 260, 100, 0, { from: 2, to: 4 }],
+  ])("over %s", (_case, left, width, overscan, expected) => expect(columnWindowOf(sizes, 50, left, width, overscan)).toEqual(expected));
+
+  it("draws every column of a grid with none unpinned or no width yet", () => {
+    expect(columnWindowOf([], 50, 0, 300)).toBeNull();
+    expect(columnWindowOf(sizes, 50, 0, 0)).toBeNull();
+  });
+
+  it("puts spacers of the skipped columns' widths around the window, pinned columns kept", () => {
+    const column = (id: string, pinned: false | "left" | "right" = false) => ({ id, style: {}, pinned, edge: false });
+    const layout = [column("select", "left"), column("a"), column("b"), column("c"), column("d"), column("z", "right")];
+    const shown = windowedLayout(layout, { from: 1, to: 2 });
+    expect(shown.map((c) => c.id)).toEqual(["select", "__before", "b", "__after", "z"]);
+    expect(shown[1]!.style.width).toBe("var(--col-a-size)");
+    expect(shown[3]!.style.width).toBe("calc(var(--col-c-size) + var(--col-d-size))");
+    expect(windowedLayout(layout, null)).toBe(layout);
   });
 });

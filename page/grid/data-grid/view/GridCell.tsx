@@ -93,7 +93,7 @@ export const GridCell = memo(
         style={p.style}
         onClick={(e) => {
           // the custom cells' own controls act for themselves
-          if (custom && (e.target as HTMLElement).closest("button, a, input, textarea, [role='checkbox'], [role='combobox']")) return;
+          if (custom && (e.target as HTMLElement).closest("button, a, input, textarea, [role='button'], [role='checkbox'], [role='combobox']")) return;
           actions.onCellClick(rowIndex, columnId, e);
         }}
         onDoubleClick={() => !custom && actions.startEditing({ rowIndex, columnId })}
@@ -118,7 +118,8 @@ export const GridCell = memo(
         )}
       >
         <div data-slot="grid-cell-wrapper" className="flex h-full w-full min-w-0 items-center">
-          <div data-slot="grid-cell-content" className="w-full min-w-0">
+          {/* a custom cell's content fills the cell's height, for the host's controls that stretch over it */}
+          <div data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
             {content(p)}
           </div>
         </div>

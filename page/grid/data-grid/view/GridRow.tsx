@@ -16,6 +16,8 @@ export interface ColumnLayout {
   style: CSSProperties;
   pinned: false | "left" | "right";
   edge: boolean;
+  /** Stands for columns the row does not draw (out of view sideways). */
+  spacer?: boolean;
 }
 
 const byRowCache = new WeakMap<ReadonlySet<CellKey>, Map<number, Set<string>>>();
@@ -97,14 +99,15 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
       onPointerEnter={goLive}
       onPointerOver={goLive}
       onFocus={goLive}
-      style={{ transform: `translateY(${p.top}px)`, height: p.height }}
+      style={{ transform: `translateY(${p.top}px)`, height: p.height, minWidth: "var(--grid-total-size)", contain: "layout style" }}
       className={cn(
-        "group group/row absolute top-0 left-0 flex w-full min-w-fit border-b border-gray-100 bg-white hover:bg-gray-50 dark:border-(--d3) dark:bg-(--d2) dark:hover:bg-(--d3)",
+        "group group/row absolute top-0 left-0 flex w-full border-b border-gray-100 bg-white hover:bg-gray-50 dark:border-(--d3) dark:bg-(--d2) dark:hover:bg-(--d3)",
         p.rowSelected && "bg-vorn/5",
         p.active && "bg-violet-100 ring-2 ring-violet-400 ring-inset dark:bg-violet-950",
       )}
     >
       {p.layout.map((column) => {
+        if (column.spacer) return <div key={column.id} aria-hidden data-slot="grid-spacer" style={column.style} />;
         const cell = byColumn.get(column.id);
         if (!cell) return null;
         if (column.id === SELECT_COLUMN_ID) {

@@ -3,12 +3,11 @@
 import { Check } from "lucide-react";
 import { useState, type FocusEvent } from "react";
 import { useTranslation } from "react-i18next";
-import flags from "react-phone-number-input/flags";
-import type { Country } from "react-phone-number-input";
 import { Button, cn, Popover, PopoverContent, PopoverTrigger } from "../../../core/ui";
 import { Command, CommandEmpty, CommandGroup, CommandInput, CommandItem, CommandList } from "../../../core/ui/command";
 import { currencyForCountry, digitsToMinorUnits, formatCurrency } from "../currency";
 import { currencyCountries } from "./currency-countries";
+import { FlagImage } from "./FlagImage";
 
 export interface CurrencyInputProps {
   value: string | null;
@@ -25,11 +24,6 @@ export interface CurrencyInputProps {
   onOpenChange?: (open: boolean) => void;
   /** The list is modal inside a modal layout (task details). */
   modal?: boolean;
-}
-
-function FlagImage({ iso2 }: { iso2: string }) {
-  const Picture = flags[iso2.toUpperCase() as Country];
-  return <span className="inline-flex h-3.5 w-5 shrink-0 overflow-hidden rounded-[2px]">{Picture ? <Picture title={iso2} /> : null}</span>;
 }
 
 export function CurrencyInput({ value, onChange, country, onCountryChange, placeholder, disabled, readOnly, variant = "default", onFocus, onBlur, open, onOpenChange, modal }: CurrencyInputProps) {

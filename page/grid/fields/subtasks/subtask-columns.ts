@@ -6,7 +6,8 @@ import { useRef } from "react";
 import { createShowInputTask, deleteShowInputTask, type ShowInputTask } from "../input-api";
 import { fetchInputsQuery, showInputsSubtasksKey, showInputsSubtasksQuery } from "../input-keys";
 import type { ChildRow } from "../../../cards";
-import { positiveId, type CardInputValue, type InputCard, type InputContent } from "../input-records";
+import type { InputCard, InputContent } from "../input-records";
+import { valueInInputs } from "../inline/inline-value";
 
 const shownRow = (field: InputCard): ShowInputTask => ({ id: -field.id, input_card_id: field.id, input_card: { id: field.id, type: field.type } });
 
@@ -49,23 +50,4 @@ export function useSubtaskColumns(environmentId: number, parentId: number) {
 }
 
 /** A subtask's value of the field, as the row's `inputs` carry it. */
-export function subtaskValueOf(row: ChildRow, field: InputCard): InputContent {
-  const inputs = Array.isArray(row.inputs) ? (row.inputs as CardInputValue[]) : [];
-  const entry = inputs.find((i) => positiveId(i.input_card_id ?? i.input_id) === field.id);
-  const relationId = positiveId(entry?.relation_card_id);
-  const title = entry?.relation_card?.title;
-  return {
-    id: positiveId(entry?.content_id) ?? 0,
-    input_card_id: field.id,
-    content: typeof entry?.content === "string" ? entry.content : "null",
-    option_select_id: positiveId(entry?.option_select_id),
-    option_select: entry?.option_select ? { content: entry.option_select.content ?? "", color: entry.option_select.color ?? null } : null,
-    relation_card_id: relationId,
-    relation_environment_id: null,
-    relation_card: relationId && typeof title === "string" ? { title, uuid: entry?.relation_card?.uuid ?? null } : null,
-    currency_code: entry?.currency_code ?? null,
-    country_code: entry?.country_code ?? null,
-    read_only: entry?.read_only === true,
-    upload_file: null,
-  };
-}
+export const subtaskValueOf = (row: ChildRow, field: InputCard): InputContent => valueInInputs(row.inputs, field);

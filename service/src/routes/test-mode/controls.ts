@@ -1,3 +1,4 @@
+import { StandInCaptcha } from "../../public-forms/captcha.js";
 import { clearPairingSessions } from "../whatsapp-pairing.js";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
@@ -27,6 +28,7 @@ const Push = z.object({
 });
 const Channel = z.object({ channel: z.string("channel é obrigatório.").min(1, "channel é obrigatório.") });
 const Clock = z.object({ advance_seconds: wire.int().min(0, "advance_seconds deve ser um inteiro positivo.") });
+const CaptchaSwitch = z.object({ refuse: z.boolean() });
 const ClockAt = z.object({ at: wire.dateTime() });
 const Lead = z.object({ enterprise_uuid: wire.uuid(), email: wire.email(), name: wire.text(120).default("Lead de teste") });
 const Notice = z.object({
@@ -114,6 +116,10 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
   app.post("/push/restart", { config: open }, async () => ({ dropped: push.dropConnections() }));
 
   // Back to the demo data: database, mailbox, guess and sending counters, clock.
+  const standInCaptcha = () => {
+    if (!(app.services.captcha instanceof StandInCaptcha)) throw new Error("the captcha is not the stand-in's");
+    return app.services.captcha;
+  };
   app.post("/reset", { config: open }, async () => {
     push.releaseSubscriptions();
     releaseTemplateBuilds(db);
@@ -126,8 +132,15 @@ export const testControlRoutes: FastifyPluginAsync = async (app) => {
     app.services.storage.resetSwitches();
     clearSendFailures(app);
     clearPhonesWithoutAccount(app);
+    standInCaptcha().refuseAll = false;
     clearPairingSessions(app);
     return { message: "Dados de demonstração restaurados.", seq: currentSeq(db) };
+  });
+
+  // The public forms' captcha refuses every token (a provider saying "robot") until told otherwise.
+  app.post<{ Body: z.infer<typeof CaptchaSwitch> }>("/forms/captcha", { config: { ...open, body: CaptchaSwitch } }, async (request) => {
+    standInCaptcha().refuseAll = request.body.refuse;
+    return { refuse: request.body.refuse };
   });
 
   // Moves the service's clock forward (expiry of tokens, codes and invitations, the end of rate windows).

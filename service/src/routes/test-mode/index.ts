@@ -2,6 +2,7 @@ import type { FastifyPluginAsync } from "fastify";
 import { testControlRoutes } from "./controls.js";
 import { largeBoardRoutes } from "./large-board.js";
 import { outboxTestRoutes } from "./outbox.js";
+import { spreadsheetTestRoutes } from "./spreadsheets.js";
 import { storageTestRoutes } from "./storage.js";
 import { whatsappTestRoutes } from "./whatsapp.js";
 
@@ -12,4 +13,5 @@ export const testModeRoutes: FastifyPluginAsync = async (app) => {
   await app.register(largeBoardRoutes);
   await app.register(storageTestRoutes);
   await app.register(whatsappTestRoutes);
+  await app.register(spreadsheetTestRoutes);
 };

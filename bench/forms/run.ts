@@ -1,0 +1,131 @@
+// Public form submissions against the stand-in on loopback, with the target
+// board open in Chromium: 2,000 submissions posted 50 at a time to the forms
+// host, each from one of 100 loopback addresses (the host limits each address
+// per form). Figures: submissions per second over the whole run, and p95 from
+// the POST leaving to the card's tile painted on the open board, whose column
+// is kept scrolled to its end, where the new cards go.
+// Run: npx tsx bench/forms/run.ts (the page built in page/dist, or the build in
+// VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free).
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { startStandIn } from "../../e2e/support/service.ts";
+import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
+import { DEMO_COMPANY, percentile, row, runBench, signedInChromium, standInCall } from "../stand-in-bench.ts";
+
+const TOTAL = 2000;
+const AT_ONCE = 50;
+const ADDRESSES = 100;
+const TITLE = "Envio de bancada";
+
+// Notes, in epoch milliseconds, when each submission's tile is first in a painted frame.
+const WATCH_TILES = `(() => {
+  window.__painted = {};
+  const pending = [];
+  const look = (node) => {
+    if (node.nodeType !== 1) return;
+    const tiles = node.matches('[data-slot="card-tile"]') ? [node] : node.querySelectorAll('[data-slot="card-tile"]');
+    for (const el of tiles) {
+      const match = /${TITLE} (\\d+)/.exec(el.textContent || "");
+      if (match && window.__painted[match[1]] === undefined) { window.__painted[match[1]] = -1; pending.push(match[1]); }
+    }
+  };
+  // only what was added is read, so the watch costs the page little
+  const note = (records) => {
+    for (const record of records) for (const node of record.addedNodes) look(node);
+    if (pending.length === 0) return;
+    const batch = pending.splice(0);
+    requestAnimationFrame(() => {
+      const at = performance.timeOrigin + performance.now();
+      for (const key of batch) window.__painted[key] = at;
+    });
+  };
+  new MutationObserver(note).observe(document, { childList: true, subtree: true });
+  // someone watching the leads come in: the column kept at its end, where new cards go
+  const follow = () => {
+    const body = document.querySelector('[data-slot="column-body"]');
+    if (body) body.scrollTop = body.scrollHeight;
+    requestAnimationFrame(follow);
+  };
+  requestAnimationFrame(follow);
+})();`;
+
+/** One submission from a chosen loopback address; resolves with the answer's status. */
+function submit(formsUrl: string, uuid: string, n: number): Promise<number> {
+  const url = new URL(`/f/${uuid}`, formsUrl);
+  const body = new URLSearchParams({ name: `${TITLE} ${n}`, email: `visitante${n}@bancada.test`, information: "Mensagem de bancada" }).toString();
+  return new Promise((resolve, reject) => {
+    const request = http.request(
+      { host: url.hostname, port: url.port, path: url.pathname, method: "POST", localAddress: `127.0.0.${2 + (n % ADDRESSES)}`, headers: { "Content-Type": "application/x-www-form-urlencoded", "Content-Length": Buffer.byteLength(body) } },
+      (answer) => {
+        answer.resume();
+        answer.on("end", () => resolve(answer.statusCode ?? 0));
+      },
+    );
+    request.on("error", reject);
+    request.end(body);
+  });
+}
+
+async function main() {
+  const dist = process.env.VORN_BENCH_PAGE_DIST ?? path.join(process.cwd(), "page", "dist");
+  if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`${dist} is missing: build the page first`);
+  const standIn = await startStandIn({ port: STAND_IN_PORT, pageDist: dist });
+  const base = standIn.baseUrl;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-forms-"));
+  try {
+    const session = await standInCall(base, "POST", "/api/auth", undefined, { email: "owner@demo.vorn.test", password: "Demo1234" });
+    const board = await standInCall(base, "POST", "/api/__test/large-board", undefined, { columns: 1, cards: 0 });
+    const boards = (await standInCall(base, "GET", "/api/environment/pipeline", session.token)).environment as { id: number; uuid: string }[];
+    const environmentId = boards.find((b) => b.uuid === board.environment.uuid)!.id;
+    const uuid = (await standInCall(base, "POST", "/api/form-stage", session.token, {})).form.uuid as string;
+    const stage = (step: string, body?: unknown) => standInCall(base, step === "publish" ? "POST" : "PUT", `/api/form-stage/${uuid}/${step}`, session.token, body);
+    await stage("pipeline", { environment_id: environmentId, pipeline_id: board.column_ids[0], queue: 1 });
+    await stage("permissions", { distribution_type: "round_robin" });
+    await stage("fields", { name: "Bancada", selected_fields: { default: { name: { in_form: true }, email: { in_form: true }, information: { in_form: true } }, custom: {} } });
+    await stage("security", { domain: "", embed_urls: [], link: "", captcha: false });
+    await stage("styling", { theme: "light", style: true });
+    await stage("publish");
+
+    const context = await signedInChromium(profile, session, { width: 1440, height: 900 });
+    await context.addInitScript(WATCH_TILES);
+    const page = await context.newPage();
+    await page.goto(`${base}/c/${DEMO_COMPANY}/e/${board.environment.uuid}/k`);
+    await page.locator('[data-slot="board-column"]').first().waitFor();
+    await page.waitForLoadState("networkidle");
+
+    const sentAt = new Map<number, number>();
+    let refused = 0;
+    const started = performance.now();
+    for (let first = 0; first < TOTAL; first += AT_ONCE) {
+      const batch = Array.from({ length: Math.min(AT_ONCE, TOTAL - first) }, (_, i) => first + i);
+      const statuses = await Promise.all(
+        batch.map((n) => {
+          sentAt.set(n, Date.now());
+          return submit(standIn.formsUrl, uuid, n);
+        }),
+      );
+      refused += statuses.filter((status) => status !== 303).length;
+    }
+    const seconds = (performance.now() - started) / 1000;
+    // the last tiles come in after the last answer
+    await page.waitForFunction((total) => Object.keys((window as unknown as { __painted: object }).__painted).length >= total, TOTAL, { timeout: 60_000 }).catch(() => undefined);
+    await page.waitForTimeout(200);
+    const painted = (await page.evaluate(() => (window as unknown as { __painted: Record<string, number> }).__painted)) as Record<string, number>;
+    const latencies = Object.entries(painted)
+      .filter(([, at]) => at > 0)
+      .map(([n, at]) => at - sentAt.get(Number(n))!);
+
+    console.log("public form submissions to the forms host, board open in Chromium (one run): %d submissions, %d at a time", TOTAL, AT_ONCE);
+    row("submissions per second", (TOTAL - refused) / seconds, ">= 300 /s", "/s");
+    row("POST to tile painted, p95", percentile(latencies, 95), "< 150 ms", "ms");
+    console.log("  %d refused, %d tiles seen painted, median %s ms", refused, latencies.length, percentile(latencies, 50).toFixed(1));
+    await context.close();
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+    await standIn.stop();
+  }
+}
+
+runBench(main);

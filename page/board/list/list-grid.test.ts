@@ -1,0 +1,53 @@
+// The list on the data grid: summaries kept per board column, a row drawn
+// again when a field value changes, and the values field columns summarise.
+import { describe, expect, it } from "vitest";
+import { columnSummariesKey, readColumnSummaries } from "./column-summaries";
+import { listGridColumns } from "./list-grid-columns";
+import { rowVersion, toListRow } from "./list-row";
+import type { InputCard } from "../../grid";
+import { LIST_COLUMNS } from "./table-columns";
+
+const storage = (text: string | null) => ({ getItem: (key: string) => (key === columnSummariesKey(7) ? text : null) });
+
+describe("column summaries", () => {
+  it.each([
+    ["a stored map", '{"title":"count-all","input_4":"sum"}', { title: "count-all", input_4: "sum" }],
+    ["nothing stored", null, {}],
+    ["text that is no JSON", "{oops", {}],
+    ["a list instead of a map", '["count-all"]', {}],
+    ["entries that are no summary name", '{"title":3,"dueDate":"date-latest"}', { dueDate: "date-latest" }],
+  ])("read from %s", (_case, text, expected) => expect(readColumnSummaries(7, storage(text))).toEqual(expected));
+
+  it("are kept under columnSummaries_{columnId}", () => expect(columnSummariesKey(12)).toBe("columnSummaries_12"));
+});
+
+const row = (inputs: Record<string, unknown>[]) => toListRow({ id: 3, uuid: "u-3", title: "Mapear", inputs }, { id: 7, name: "Backlog" });
+const field = (id: number, type: string): InputCard => ({ id, name: `f${id}`, type, option_selects: [] }) as unknown as InputCard;
+
+describe("field columns", () => {
+  it("draw a row again when one of its values changes, and not otherwise", () => {
+    const base = row([{ input_card_id: 4, content: "Acme" }]);
+    expect(rowVersion(row([{ input_card_id: 4, content: "Acme" }]))).toBe(rowVersion(base));
+    expect(rowVersion(row([{ input_card_id: 4, content: "Beta" }]))).not.toBe(rowVersion(base));
+    expect(rowVersion(row([{ input_card_id: 4, content: "null", option_select_id: 9 }]))).not.toBe(rowVersion(base));
+  });
+
+  it.each([
+    ["a text", field(4, "text"), [{ input_card_id: 4, content: "Acme" }], "Acme"],
+    ["no value", field(4, "text"), [{ input_card_id: 4, content: "null" }], null],
+    ["a blank value", field(4, "text"), [{ input_card_id: 4, content: "  " }], null],
+    ["a number, as a number", field(5, "number"), [{ input_card_id: 5, content: "12.5" }], 12.5],
+    ["an option, by its text", field(6, "select"), [{ input_card_id: 6, content: "null", option_select_id: 2, option_select: { content: "Alta" } }], "Alta"],
+    ["a card without the field", field(8, "text"), [{ input_card_id: 4, content: "Acme" }], null],
+  ])("summarise %s", (_case, f, inputs, expected) => {
+    const columns = listGridColumns(LIST_COLUMNS.slice(0, 2), [f], ((_key: string, fallback: string) => fallback) as never);
+    const def = columns.find((c) => c.id === `input_${f.id}`) as { accessorFn: (r: unknown, i: number) => unknown };
+    expect(def.accessorFn(row(inputs), 0)).toEqual(expected);
+  });
+
+  it("come after the list's own fields, select and title first", () => {
+    const columns = listGridColumns(LIST_COLUMNS, [field(4, "text"), field(5, "date")], ((_key: string, fallback: string) => fallback) as never);
+    expect(columns.map((c) => c.id)).toEqual(["select", "title", "description", "label_cards_active", "createdAt", "dueDate", "priority", "responsable", "input_4", "input_5"]);
+    expect((columns.at(-1)!.meta as { dataType?: string }).dataType).toBe("date");
+  });
+});

@@ -1,0 +1,107 @@
+import { describe, expect, it } from "vitest";
+import { readVisibility, visibilityChanges, isShown, type CalendarVisibility } from "./calendar-visibility";
+import { droppedDueDate, entryTiming, monthRange, parseGlobalEvents, personalProjections, serverEntries } from "./global-events";
+
+const none: CalendarVisibility = { privateDisabled: false, disabledEnvIds: [], removedEnvIds: [] };
+const event = (fields: Record<string, unknown>) => ({ id: 1, uuid: "u-1", title: "Reunião", due_date: "2024-05-10 14:30:00", date: "2024-05-10", private: 0, location: { environment_id: 7, environment_color: "#2563eb" }, ...fields });
+
+describe("calendar entries", () => {
+  it.each([
+    ["2024-05-10 00:00:00", { start: "2024-05-10", allDay: true }],
+    ["2024-05-10 14:30:00", { start: "2024-05-10T14:30:00", end: "2024-05-10T15:30:00", allDay: false }],
+    ["2024-05-10 23:30:00", { start: "2024-05-10T23:30:00", end: "2024-05-11T00:30:00", allDay: false }],
+    ["", { start: "2024-05-10", allDay: true }],
+  ])("a due date %j is %j", (due, timing) => {
+    expect(entryTiming(due, "2024-05-10")).toEqual(timing);
+  });
+
+  it.each([
+    ["a board task", event({}), none, "", true],
+    ["a board task of a hidden environment", event({}), { ...none, disabledEnvIds: ["7"] }, "", false],
+    ["a board task of a removed environment", event({}), { ...none, removedEnvIds: ["7"] }, "", false],
+    ["a private task", event({ private: 1, location: null }), none, "", true],
+    ["a private task with private hidden", event({ private: 1, location: null }), { ...none, privateDisabled: true }, "", false],
+    ["a task without environment, private hidden", event({ location: null }), { ...none, privateDisabled: true }, "", true],
+    ["two words, both in the title", event({ title: "Reunião mensal de vendas" }), none, "mensal reunião", true],
+    ["two words, one missing", event({ title: "Reunião anual" }), none, "mensal reunião", false],
+  ])("%s: shown %s", (_name, raw, visibility, search, shown) => {
+    expect(serverEntries(parseGlobalEvents({ events: [raw] }), visibility as CalendarVisibility, search, "Sem título")).toHaveLength(shown ? 1 : 0);
+  });
+
+  it("opens by uuid, writes by numeric id, and colours private grey and others by their environment", () => {
+    const [board] = serverEntries(parseGlobalEvents({ events: [event({ id: "42" })] }), none, "", "x");
+    expect(board!.extendedProps.card).toMatchObject({ id: 42, uuid: "u-1" });
+    expect((board as unknown as { backgroundColor: string }).backgroundColor).toBe("#2563eb15");
+    const [mine] = serverEntries(parseGlobalEvents({ events: [event({ private: 1, location: null })] }), none, "", "x");
+    expect((mine as unknown as { backgroundColor: string }).backgroundColor).toBe("#71717a15");
+  });
+
+  it.each([
+    [new Date(2024, 4, 12, 14, 30), false, "2024-05-12 14:30:00"],
+    [new Date(2024, 4, 12), true, "2024-05-12 00:00:00"],
+  ])("a drop at %s (all day %s) writes %s", (start, allDay, due) => {
+    expect(droppedDueDate(start, allDay)).toBe(due);
+  });
+
+  it("asks for the first to the last day of the month before the grid reports its range", () => {
+    expect(monthRange(new Date(2024, 3, 17))).toEqual({ start_date: "2024-04-01", end_date: "2024-04-30" });
+  });
+});
+
+describe("recurring occurrences", () => {
+  const rule = { environment_id: 7 };
+  const item = (fields: Record<string, unknown>) => ({ id: 5, uuid: "r-5", title: "Relatório semanal", recurrent: true, recurrent_info: rule, private: 0, type: "card", ...fields });
+  const project = (items: unknown[], extra: Partial<Parameters<typeof personalProjections>[0]> = {}) =>
+    personalProjections({
+      items: items as never,
+      visibility: none,
+      chosen: [],
+      search: "",
+      untitled: "Tarefa sem título",
+      range: { start: new Date(2024, 4, 1), end: new Date(2024, 4, 31) },
+      environmentOf: (id) => ({ id, color: "#db2777" }),
+      expand: () => [new Date(2024, 4, 6), new Date(2024, 4, 13)],
+      ...extra,
+    });
+
+  it("draws each occurrence all day, never draggable, under its own id", () => {
+    const shown = project([item({})]);
+    expect(shown.map((e) => [e.id, e.start, e.allDay, e.editable])).toEqual([
+      ["recurrent-5-2024-05-06", "2024-05-06", true, false],
+      ["recurrent-5-2024-05-13", "2024-05-13", true, false],
+    ]);
+    expect(shown[0]!.extendedProps).toMatchObject({ isRecurrent: true, recurrentType: "card" });
+  });
+
+  it.each([
+    ["paused", [item({ recurrent: false })], {}, 0],
+    ["its environment hidden", [item({})], { visibility: { ...none, disabledEnvIds: ["7"] } }, 0],
+    ["private, private hidden", [item({ private: 1 })], { visibility: { ...none, privateDisabled: true } }, 0],
+    ["another environment chosen", [item({})], { chosen: ["9"] }, 0],
+    ["one word in the title", [item({})], { search: "semanal" }, 2],
+    ["one word not in the title", [item({})], { search: "mensal" }, 0],
+    ["two words, both there", [item({})], { search: "semanal relatório" }, 2],
+    ["two words, one missing", [item({})], { search: "semanal vendas" }, 0],
+  ])("%s: %i occurrences", (_name, items, extra, count) => {
+    expect(project(items, extra as never)).toHaveLength(count);
+  });
+});
+
+describe("calendar visibility", () => {
+  it("reads unreadable storage as nothing hidden and ids as texts", () => {
+    expect(readVisibility("{not json")).toEqual(none);
+    expect(readVisibility(null)).toEqual(none);
+    expect(readVisibility(JSON.stringify({ disabledEnvIds: [7, "8"], privateDisabled: true }))).toEqual({ privateDisabled: true, disabledEnvIds: ["7", "8"], removedEnvIds: [] });
+  });
+
+  it("toggles, sets several, removes and restores (restoring also enables)", () => {
+    let v = visibilityChanges.toggleEnv("7")(none);
+    expect(isShown(v, { private: false, environmentId: 7 })).toBe(false);
+    v = visibilityChanges.setEnvsEnabled(["7", "8"], false)(v);
+    expect(v.disabledEnvIds).toEqual(["7", "8"]);
+    v = visibilityChanges.removeEnv("8")(v);
+    v = visibilityChanges.restoreEnv("8")(v);
+    expect(v).toEqual({ privateDisabled: false, disabledEnvIds: ["7"], removedEnvIds: [] });
+    expect(isShown(visibilityChanges.togglePrivate(v), { private: true, environmentId: null })).toBe(false);
+  });
+});

@@ -7,6 +7,7 @@ import { EditorContent, type EditorVariant } from "./EditorContent";
 import { EditorContextProvider, type EditorContextValue } from "./editor-context";
 import { openBlockMenuAt } from "./kit/block-tools/BlockContextMenu";
 import { EditorTools } from "./kit/block-tools/EditorTools";
+import { EditorTableOfContents } from "./kit/blocks/side-toc";
 import { editorKit } from "./kit/editor-kit";
 import { useLinkPreviewAutoInsert } from "./kit/links/use-link-preview-auto-insert";
 import { editorValueText } from "./editor-value-text";
@@ -30,10 +31,12 @@ export interface RichTextEditorProps {
   maxLength?: number;
   /** Whether a preview card is added after the first link to each address (notes and card descriptions). */
   linkPreviews?: boolean;
+  /** Whether the headings show in a panel at the editor's top right (notes and card descriptions). */
+  tableOfContents?: boolean;
 }
 
 /** One editable editor: stored text in, serialised document out on every change. */
-export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, ...rest }: RichTextEditorProps) {
+export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, tableOfContents = false, ...rest }: RichTextEditorProps) {
   const editor = usePlateEditor({
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
@@ -77,6 +80,7 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
       }}
     >
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
+        {tableOfContents && <EditorTableOfContents />}
         <EditorContent
           variant={variant}
           placeholder={placeholder}

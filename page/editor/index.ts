@@ -22,4 +22,6 @@ export const RichTextView = lazyPart(() => import("./RichTextView"), "RichTextVi
 export { useMentionableUsers, getMentionableUsers, mentionableUsersKey } from "./mentionable-users";
 export type { MentionableUser } from "./mentionable-users";
 export { fetchLinkPreview } from "./link-preview";
+export { ensureHttps, extractUrl, extractUrlFromHtml } from "./kit/links/extract-url";
+export { insertPreviewAtTop } from "./kit/links/use-link-preview-auto-insert";
 export type { LinkPreviewData } from "./link-preview";

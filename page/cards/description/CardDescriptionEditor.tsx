@@ -141,6 +141,7 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
         className="min-h-36"
         maxLength={TEXT_LIMITS.card_content}
         linkPreviews
+        tableOfContents
         aria-label={t("information_text", "Descrição")}
       />
     </div>

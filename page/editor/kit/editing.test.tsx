@@ -19,6 +19,20 @@ const para = (text = "", extra: Record<string, unknown> = {}): RichTextElement =
 const strip = (blocks: readonly TElement[]) => JSON.parse(JSON.stringify(blocks, (key, value) => (key === "id" ? undefined : value)));
 
 describe("typing shortcuts in the editor", () => {
+  it.each([
+    ["## ", "h2"],
+    ["> ", "blockquote"],
+  ])("%s in a to-do item leaves the list, and Enter at the end of it starts a paragraph", (typed, kind) => {
+    const editor = editorWith([para("", { indent: 1, listStyleType: "todo", checked: false })]);
+    type(editor, `${typed}Seção`);
+    const typedBlock = kind === "blockquote" ? { type: "p", children: [{ text: "Seção" }] } : { type: kind, children: [{ text: "Seção" }] };
+    expect(strip(editor.children)[0]).toEqual(kind === "blockquote" ? { type: kind, children: [typedBlock] } : typedBlock);
+    if (kind !== "h2") return;
+    editor.tf.insertBreak();
+    type(editor, "linha");
+    expect(strip(editor.children)[1]).toEqual({ type: "p", children: [{ text: "linha" }] });
+  });
+
   it("makes a word bold after a space and removes the stars", () => {
     const editor = editorWith([para()]);
     type(editor, "a **x**");

@@ -8,6 +8,7 @@ import type { Note, NoteVersionConflict } from "../api/note-records";
 import { patchNoteInLists } from "../data/note-cache";
 import { noteKeys } from "../data/note-keys";
 import { restoreNoteHistory, storeNoteHistory } from "./note-history";
+import { pastedAddress, titleFromAddress } from "./title-address-paste";
 import { NoteSaver, type SaverDeps } from "./note-saver";
 import { keepPendingEdits, takePendingEdits } from "./pending-edits";
 import { BODY_MAX_BYTES, cutToBytes, fitsBytes, TITLE_MAX_BYTES } from "./text-limits";
@@ -56,6 +57,10 @@ export function NoteEditor(props: NoteEditorProps) {
     };
   });
   const [title, setTitle] = useState(start.title);
+  const latestTitle = useRef(title);
+  useEffect(() => {
+    latestTitle.current = title;
+  }, [title]);
   const [state, setState] = useState<SaverState>({ dirty: start.titleDirty || start.bodyDirty, saving: false });
   const warned = useRef({ title: false, body: false });
   const editorRef = useRef<PlateEditor | null>(null);
@@ -184,6 +189,12 @@ export function NoteEditor(props: NoteEditorProps) {
   };
 
   const onTitlePaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
+    const address = pastedAddress(event.clipboardData);
+    if (address) {
+      event.preventDefault();
+      void titleFromAddress(address, editorRef.current, acceptTitle, () => latestTitle.current);
+      return;
+    }
     // a pasted title never holds line breaks
     const text = event.clipboardData.getData("text/plain");
     if (!/[\r\n]/.test(text)) return;
@@ -241,6 +252,7 @@ export function NoteEditor(props: NoteEditorProps) {
           readOnly={disabled}
           context={{ type: "note", id: note.id }}
           linkPreviews
+          tableOfContents
           aria-label="Conteúdo da nota"
         />
       </div>

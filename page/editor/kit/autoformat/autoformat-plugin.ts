@@ -2,6 +2,7 @@ import { toggleCodeBlock } from "@platejs/code-block";
 import { toggleList } from "@platejs/list";
 import { TogglePlugin } from "@platejs/toggle/react";
 import { createSlatePlugin, KEYS, PathApi, type InsertTextInputRuleContext, type SlateEditor, type TElement } from "platejs";
+import { turnBlockInto } from "../block-tools/turn-into";
 import { AUTOFORMAT_TRIGGERS, matchAutoformat, sequenceProducing, type AutoformatAction } from "./autoformat-rules";
 
 const inCode = (editor: SlateEditor) => editor.api.some({ match: { type: [KEYS.codeBlock, KEYS.codeLine] } }) || editor.api.marks()?.code === true;
@@ -11,10 +12,10 @@ function deleteBefore(editor: SlateEditor, distance: number) {
   if (distance > 0) editor.tf.delete({ distance, reverse: true, unit: "character" });
 }
 
-function setBlockKind(editor: SlateEditor, type: string) {
+/** The block becomes a heading or a quote; a list item leaves its list, as "Turn into" does. */
+function setBlockKind(editor: SlateEditor, type: "h1" | "h2" | "h3" | "blockquote") {
   const entry = editor.api.block();
-  if (!entry || entry[0].type === type) return;
-  editor.tf.setNodes({ type }, { at: entry[1] });
+  if (entry) turnBlockInto(editor, type, entry[1]);
 }
 
 function applyList(editor: SlateEditor, action: Extract<AutoformatAction, { kind: "list" }>) {

@@ -5,7 +5,7 @@ export type ListStyle = "disc" | "decimal" | "todo";
 
 export type AutoformatAction =
   /** Remove the typed sequence and turn the block into `type`. */
-  | { kind: "block"; type: string; remove: number }
+  | { kind: "block"; type: "h1" | "h2" | "h3" | "blockquote"; remove: number }
   | { kind: "code-block"; remove: number }
   | { kind: "toggle"; remove: number }
   | { kind: "divider"; remove: number }

@@ -69,10 +69,13 @@ function toThreeColumns(editor: SlateEditor, path: Path) {
 }
 
 /** Turns one block into a kind: list attributes go first, then the new kind is set. */
+/** What makes a block a list item. */
+export const LIST_PROPS = ["listStyleType", "indent", "listStart", "listRestart", "listRestartPolite", "checked"] as const;
+
 export function turnBlockInto(editor: SlateEditor, kind: BlockKind, path: Path) {
   const block = editor.api.node<TElement>(path)?.[0];
   if (!block) return;
-  if (block.listStyleType) editor.tf.unsetNodes(["listStyleType", "indent", "listStart", "listRestart", "listRestartPolite", "checked"], { at: path });
+  if (block.listStyleType) editor.tf.unsetNodes([...LIST_PROPS], { at: path });
   if (LIST_KINDS.has(kind)) {
     editor.tf.setNodes({ type: KEYS.p, indent: 1, listStyleType: kind, ...(kind === "todo" ? { checked: false } : {}) }, { at: path });
     return;
@@ -82,6 +85,12 @@ export function turnBlockInto(editor: SlateEditor, kind: BlockKind, path: Path) 
     if (block.type === KEYS.codeBlock) return;
     editor.tf.setNodes({ type: KEYS.codeLine }, { at: path });
     editor.tf.wrapNodes({ type: KEYS.codeBlock, lang: "auto", children: [] }, { at: path });
+    return;
+  }
+  if (kind === KEYS.blockquote) {
+    // a quote holds blocks: the block goes inside one
+    if (editor.api.above({ at: path, match: { type: KEYS.blockquote } })) return;
+    editor.tf.wrapNodes({ type: KEYS.blockquote, children: [] }, { at: path });
     return;
   }
   if (block.type !== kind) editor.tf.setNodes({ type: kind }, { at: path });

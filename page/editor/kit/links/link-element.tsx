@@ -3,6 +3,7 @@ import type { MouseEvent, ReactNode } from "react";
 import { navigateTo } from "../../../core/links";
 import { openExternal } from "../../../desktop-bridge";
 import { destinationOf } from "./link-address";
+import { PersonMention } from "./person-mention";
 
 // Plain element props, so one link serves the editable and the read-only kit.
 interface ElementProps {
@@ -24,9 +25,9 @@ export function LinkElement({ attributes, element, children }: ElementProps) {
   const url = typeof element.url === "string" ? element.url : "";
   if (url.startsWith("user:")) {
     return (
-      <span {...attributes} data-kind="person-mention" className="font-semibold text-[var(--color-vorn)] before:content-['@']">
+      <PersonMention userId={Number(url.slice("user:".length))} attributes={attributes}>
         {children}
-      </span>
+      </PersonMention>
     );
   }
   const destination = destinationOf(url);

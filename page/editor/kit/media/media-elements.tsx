@@ -1,6 +1,6 @@
 import { Caption, CaptionPlugin, CaptionTextarea, showCaption } from "@platejs/caption/react";
 import { AudioPlugin, FilePlugin, ImagePlugin, MediaEmbedPlugin, PlaceholderPlugin, VideoPlugin } from "@platejs/media/react";
-import { Resizable, ResizeHandle } from "@platejs/resizable";
+import { Resizable, ResizableProvider, ResizeHandle } from "@platejs/resizable";
 import { KEYS, type Path, type TElement } from "platejs";
 import { useEditorRef, useReadOnly, type PlateEditor } from "platejs/react";
 import { AlignCenter, AlignLeft, AlignRight, Download, Expand, FileText, MessageSquareText, MoreHorizontal } from "lucide-react";
@@ -119,11 +119,14 @@ function MediaFrame({ attributes, element, children, onExpand, media, resizable,
     <div {...attributes} data-slot={`media-${element.type}`} className="my-2">
       <figure contentEditable={false} className={cn("flex flex-col", align === "left" ? "items-start" : align === "right" ? "items-end" : "items-center")}>
         {resizable ? (
-          <Resizable options={{ align, readOnly, minWidth, maxWidth }} className="relative">
-            {!readOnly && <ResizeHandle options={{ direction: "left" }} className="absolute left-0 top-0 z-10 h-full w-2 cursor-col-resize" />}
-            {body}
-            {!readOnly && <ResizeHandle options={{ direction: "right" }} className="absolute right-0 top-0 z-10 h-full w-2 cursor-col-resize" />}
-          </Resizable>
+          // each element holds its own width while it is dragged, not one shared by every picture
+          <ResizableProvider>
+            <Resizable options={{ align, readOnly, minWidth, maxWidth }} className="relative">
+              {!readOnly && <ResizeHandle options={{ direction: "left" }} className="absolute left-0 top-0 z-10 h-full w-2 cursor-col-resize" />}
+              {body}
+              {!readOnly && <ResizeHandle options={{ direction: "right" }} className="absolute right-0 top-0 z-10 h-full w-2 cursor-col-resize" />}
+            </Resizable>
+          </ResizableProvider>
         ) : (
           <div className="w-full">{body}</div>
         )}

@@ -1,7 +1,7 @@
 import { useComboboxInput, useHTMLInputCursorState, type UseComboboxInputOptions } from "@platejs/combobox/react";
 import type { TElement } from "platejs";
-import { useEditorRef } from "platejs/react";
-import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useEditorRef, type PlateEditor } from "platejs/react";
+import { useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 import { cn } from "../../../core/ui";
 
 /** One row of a suggestion menu. */
@@ -63,11 +63,7 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
   const { props: inputProps, removeInput } = useComboboxInput({ ref: inputRef, cursorState, cancelInputOnBlur: false, onCancelInput });
 
   const settled = useSettled(typed, settleMs);
-  // the editor takes focus back once more after it draws the new box; the box takes it for good a frame later
-  useEffect(() => {
-    const frame = requestAnimationFrame(() => inputRef.current?.focus());
-    return () => cancelAnimationFrame(frame);
-  }, []);
+  useCaretKeptInBox(inputRef, editor);
 
   const shown = useMemo(() => items(typed, settled), [items, typed, settled]);
   // a new text starts the highlight at the first row again
@@ -78,10 +74,15 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
   }
   const open = showMenu ? showMenu(typed) : true;
 
+  // The editor takes the focus back before the box goes: once the removal is
+  // pending, the editor puts its focus off to a later moment, and letters
+  // typed meanwhile would be lost.
   const run = (item: MenuItem) => {
-    removeInput(item.focusEditor !== false);
+    if (item.focusEditor !== false) editor.tf.focus();
+    removeInput(false);
     item.onSelect();
   };
+  const cancels = (key: string) => key === "Escape" || (cursorState.atStart && (key === "Backspace" || key === "ArrowLeft")) || (cursorState.atEnd && key === "ArrowRight");
 
   const groups: Array<{ group: string; entries: Array<{ item: MenuItem; index: number }> }> = [];
   shown.forEach((item, index) => {
@@ -124,6 +125,11 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
                   run(highlighted);
                   return;
                 }
+              }
+              if (cancels(event.key)) {
+                // the cancel puts the caret where it belongs; the key itself must not act on the editor too
+                event.preventDefault();
+                editor.tf.focus();
               }
               inputProps.onKeyDown(event);
             }}
@@ -172,6 +178,39 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
       )}
     </span>
   );
+}
+
+/**
+ * Keeps the editor's selection sync away from the typing box while it has the
+ * focus. The browser reports a caret inside a text box as sitting on the box's
+ * parent, which here lies in the editor's inline void; the editor takes such a
+ * caret for one outside its text and puts the document selection back on the
+ * void, so the next letters land nowhere. Its sync listens for
+ * `selectionchange` on the document: the box's own events stop at the box
+ * (its cursor state still sees them), and the document's, sent as the focus
+ * enters the box, stop before they reach the document. That sync is also
+ * what would notice the editor losing the focus to the box, so the box says
+ * so itself, or taking the focus back afterwards would do nothing.
+ */
+function useCaretKeptInBox(inputRef: RefObject<HTMLInputElement | null>, editor: PlateEditor) {
+  useEffect(() => {
+    const input = inputRef.current;
+    if (!input) return;
+    const onFocus = () => editor.tf.blur();
+    if (document.activeElement === input) onFocus();
+    input.addEventListener("focus", onFocus);
+    const stop = (event: Event) => event.stopPropagation();
+    const stopWhileFocused = (event: Event) => {
+      if (event.target === document && document.activeElement === input) event.stopPropagation();
+    };
+    input.addEventListener("selectionchange", stop);
+    window.addEventListener("selectionchange", stopWhileFocused, true);
+    return () => {
+      input.removeEventListener("focus", onFocus);
+      input.removeEventListener("selectionchange", stop);
+      window.removeEventListener("selectionchange", stopWhileFocused, true);
+    };
+  }, [inputRef, editor]);
 }
 
 /** The typed text as it was a moment ago: filters that query lists wait for typing to pause. */

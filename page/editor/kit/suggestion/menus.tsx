@@ -1,7 +1,7 @@
 import { EmojiInputPlugin, EmojiPlugin } from "@platejs/emoji/react";
 import { MentionInputPlugin, MentionPlugin } from "@platejs/mention/react";
 import { SlashInputPlugin, SlashPlugin } from "@platejs/slash-command/react";
-import { KEYS, nanoid, type SlateEditor, type TElement } from "platejs";
+import { KEYS, nanoid, PathApi, type SlateEditor, type TElement } from "platejs";
 import { useEditorRef } from "platejs/react";
 import { useCallback, useEffect, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
@@ -23,8 +23,12 @@ interface ElementProps {
 
 /** A person mention: a link to "user:" and the id, holding the name the person has now. */
 export function insertPersonMention(editor: SlateEditor, person: { id: number; name: string }) {
-  editor.tf.insertNodes({ type: KEYS.link, url: `user:${person.id}`, id: nanoid(8), children: [{ text: person.name }] });
-  editor.tf.move({ unit: "offset" });
+  const id = nanoid(8);
+  editor.tf.insertNodes({ type: KEYS.link, url: `user:${person.id}`, id, children: [{ text: person.name }] });
+  // the caret goes to the text right after the mention, wherever the insertion left it
+  // (a step "one offset on" from there would land in the next block when it already sits after the link)
+  const link = editor.api.node({ at: [], match: { id } });
+  if (link) editor.tf.select(editor.api.start(PathApi.next(link[1])));
 }
 
 function Initial({ photo, icon, name }: { photo?: string; icon: { color: string; letter: string }; name: string }) {

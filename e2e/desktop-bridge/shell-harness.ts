@@ -223,24 +223,32 @@ export async function openShellWindow(
   window: Partial<ShellWindow>,
   options: { beforeStart?: (home: ShellHome) => Promise<void>; binary?: string } = {},
 ): Promise<ShellWindow> {
-  // Filled as each part comes up, so a hook abandoned on its timeout still
-  // leaves the caller what to close: a shell left running holds the tray,
-  // the presence port and the single-instance lock for the tests after it.
-  const home = makeShellHome();
-  home.env.GIO_USE_NETWORK_MONITOR = "base";
-  window.home = home;
-  try {
-    await options.beforeStart?.(home);
-    window.shell = await startShell(home, options.binary);
-    await pageRendered(window.shell, 60_000);
-    return { home, shell: window.shell };
-  } catch (error) {
-    // the log goes with the home: what it said is read first
-    const said = shellLogTail(home);
-    await closeShellWindow(window);
-    delete window.shell;
-    delete window.home;
-    throw new Error(`${String(error)}\nthe shell's log:\n${said}`);
+  for (let start = 1; ; start += 1) {
+    // Filled as each part comes up, so a hook abandoned on its timeout still
+    // leaves the caller what to close: a shell left running holds the tray,
+    // the presence port and the single-instance lock for the tests after it.
+    const home = makeShellHome();
+    home.env.GIO_USE_NETWORK_MONITOR = "base";
+    window.home = home;
+    try {
+      await options.beforeStart?.(home);
+      window.shell = await startShell(home, options.binary);
+      await pageRendered(window.shell, 60_000);
+      return { home, shell: window.shell };
+    } catch (error) {
+      // the log goes with the home: what it said is read first
+      const said = shellLogTail(home);
+      await closeShellWindow(window);
+      delete window.shell;
+      delete window.home;
+      // WebDriver's session now and then dies as the window starts, with the shell and its
+      // page running on (the cause is not known): that start is made once more, and said
+      if (start === 1 && String(error).includes("invalid session id")) {
+        console.error(`the WebDriver session died before the window's first render; starting the window again\n${said}`);
+        continue;
+      }
+      throw new Error(`${String(error)}\nthe shell's log:\n${said}`);
+    }
   }
 }
 

@@ -178,7 +178,9 @@ export class WebDriverSession {
         },
       );
       if (value) return value;
-      if (Date.now() > until) {
+      // a session the driver has ended never comes back: no use asking until the limit
+      const ended = refusal !== null && String(refusal).includes("invalid session id");
+      if (ended || Date.now() > until) {
         const first = firstRefusal && firstRefusal !== refusal ? `; first: ${String(firstRefusal)}` : "";
         throw new Error(`timed out waiting for ${what}${refusal ? ` (last check failed: ${String(refusal)}${first})` : ""}`);
       }

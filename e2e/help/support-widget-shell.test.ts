@@ -36,11 +36,13 @@ test("the support chat sits in a sandboxed frame of its own origin, with the des
     `/c/${DEMO}/help`,
   ]);
 
-  // the frame shows itself once the chat's document has answered
+  // the frame shows itself once the chat's document has answered; the page left behind
+  // has a frame of its own, so the help page's document is waited for first
   const frame = await shell.waitFor(
     () =>
       shell.execute<{ src: string; sandbox: string | null; visible: boolean } | null>(
-        `const frame = document.querySelector(arguments[0]);
+        `if (!location.pathname.endsWith("/help")) return null;
+         const frame = document.querySelector(arguments[0]);
          return frame && { src: frame.src, sandbox: frame.getAttribute("sandbox"), visible: frame.style.visibility === "" };`,
         [FRAME],
       ).then((found) => (found?.visible ? found : null)),

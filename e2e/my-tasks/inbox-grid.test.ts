@@ -79,7 +79,7 @@ test("a title edits in place: Escape sends nothing, Ctrl+Enter saves", async ({ 
   await editor.fill("Titulado final");
   await page.screenshot({ path: info.outputPath("inbox-title-editor.png") });
   await page.keyboard.press("Control+Enter");
-  await expect(page.getByText("Título atualizado!")).toBeVisible();
+  await expect(page.getByText("Título atualizado com sucesso!")).toBeVisible();
   await expect.poll(async () => (await cardOf(member, ids.get("Titulado rascunho")!)).title).toBe("Titulado final");
 });
 

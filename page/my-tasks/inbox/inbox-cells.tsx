@@ -49,7 +49,7 @@ export function TitleCell({ row, onOpen }: { row: InboxRow; onOpen: (row: InboxR
     setShown(next);
     try {
       await editInboxCard(row, { title: next });
-      toast.success(t("title_updated_successfully", "Título atualizado!"));
+      toast.success(t("title_updated_successfully", "Título atualizado com sucesso!"));
     } catch {
       toast.error(t("error_updating_title", "Erro ao atualizar título."));
     } finally {

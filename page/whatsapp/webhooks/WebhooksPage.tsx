@@ -4,6 +4,7 @@ import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { copyWithToast, useChatWebhookMutations, useEnterpriseWebhookMutations, useEnterpriseWebhooks, WebhookPayloadExample, type InboundWebhook } from "../../chat";
 import { useEnterpriseContext } from "../../companies";
+import { SettingsPageHero } from "../../core/components/SettingsPageHero";
 import {
   AlertDialog,
   AlertDialogCancel,
@@ -42,10 +43,11 @@ export default function WebhooksPage() {
   const shown = useMemo(() => searchWebhooks(webhooks, search), [webhooks, search]);
   return (
     <div className="flex flex-col gap-6 p-6" data-slot="webhooks-page">
-      <header className="flex items-start justify-between gap-4">
-        <h1 className="text-xl font-semibold">{t("webhooks_page_title", "Webhooks")}</h1>
-        <Button onClick={() => setCreating(true)}>{t("webhooks_page_create_button", "Criar webhook")}</Button>
-      </header>
+      <SettingsPageHero
+        title={t("webhooks_page_title", "Webhooks")}
+        action={<Button onClick={() => setCreating(true)}>{t("webhooks_page_create_button", "Criar webhook")}</Button>}
+        className="-mx-6 -mt-6"
+      />
       <Input value={search} onChange={(event) => setSearch(event.target.value)} placeholder={t("webhooks_page_search_placeholder", "Buscar por canal ou nome do webhook")} className="max-w-sm" />
       {list.isPending ? (
         <div className="flex flex-col gap-2">

@@ -7,14 +7,14 @@
 // outside the cards' chains (a direct call, a bulk job) takes the same hold,
 // patch and exact restore through `direct`. A create holds the queries its
 // card is shown in, and a refusal takes the card out of each exactly.
-import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import { hashKey, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { cancelRefetches } from "../core/query";
 import type { LocalRow } from "../core/db";
 import type { ActionPayload, PendingAction } from "../outbox";
 import { serverIdOf, type Card } from "./card-record";
 import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
 import { checkParent, type CardQueue, type CardRef } from "./card-queue";
-import { drawChange, writeHeld, type QueryChange } from "./held-queries";
+import { changedSince, drawChange, holdFamilies, writeHeld, type HeldData, type QueryChange } from "./held-queries";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";
 
@@ -89,11 +89,7 @@ export type FieldRestore = (action: PendingAction, options?: { row: boolean }) =
 /** How an action ended without going through. */
 export type RefusalKind = "falha" | "cancelada" | "confirmacao";
 
-interface HeldKey {
-  key: QueryKey;
-  before: unknown;
-  after: unknown;
-}
+type HeldKey = HeldData;
 
 interface Trace {
   action: PendingAction;
@@ -107,14 +103,14 @@ interface Trace {
 export interface CardWriteDeps {
   client: QueryClient;
   queue: Pick<CardQueue, "traceWrite" | "enqueueWrite" | "enqueueCardCreate" | "answerOf">;
-  caches: Pick<CardCaches, "cancelCardQueries" | "snapshotCardQueries" | "patchCardInCaches" | "announceCard">;
+  caches: Pick<CardCaches, "cancelCardQueries" | "patchCardInCaches" | "announceCard">;
   rows: Pick<LocalCardRows, "putBackRow" | "removeLocalCardRow">;
 }
 
 /** The card families every write holds, with the second column family the caches patch. */
 const CARD_FAMILIES: QueryKey[] = [...CARD_GROUPS, ["pipelines-cards"]];
 
-const keyText = (key: QueryKey) => JSON.stringify(key);
+const keyText = (key: QueryKey) => hashKey(key);
 const targetOf = (ref: CardRef): CardTarget => ({ cardId: ref.id ?? null, cardUuid: ref.uuid ?? null });
 
 /** A card named by either its service id or its uuid. */
@@ -215,12 +211,11 @@ export class CardWrites {
     const { target, row, previous } = await queue.traceWrite(input.card, fields as (card: Record<string, unknown>) => Record<string, unknown>, input.deleting === true);
 
     // held and patched in one step: a restore running between the two would leave a stale copy held
-    const held = new Map<string, HeldKey>();
-    for (const [key, data] of caches.snapshotCardQueries(extra)) held.set(keyText(key), { key, before: data, after: data });
+    const hold = holdFamilies(client, [...CARD_GROUPS, ...extra]);
     if (patch !== undefined) caches.patchCardInCaches(target, (card) => ({ ...card, ...fields(card as Card) }));
     for (const change of input.changes ?? []) drawChange(client, change);
     input.place?.();
-    this.noteAfter(held);
+    const held = changedSince(hold);
 
     let action: PendingAction;
     try {

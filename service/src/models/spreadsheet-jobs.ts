@@ -13,6 +13,10 @@ export interface SpreadsheetUploadRow {
   filename: string;
   size_bytes: number;
   skip_rows: number;
+  /** JSON list of the headers the preview answered */
+  headers: string;
+  /** data rows under the headers */
+  total_rows: number;
   expires_at: string;
   created_at: string;
 }
@@ -41,8 +45,8 @@ export interface SpreadsheetJobRow {
 
 export function insertUpload(db: Db, row: Omit<SpreadsheetUploadRow, "id">): void {
   db.prepare(
-    `INSERT INTO spreadsheet_uploads (token, enterprise_id, user_id, path, filename, size_bytes, skip_rows, expires_at, created_at)
-     VALUES (@token, @enterprise_id, @user_id, @path, @filename, @size_bytes, @skip_rows, @expires_at, @created_at)`,
+    `INSERT INTO spreadsheet_uploads (token, enterprise_id, user_id, path, filename, size_bytes, skip_rows, headers, total_rows, expires_at, created_at)
+     VALUES (@token, @enterprise_id, @user_id, @path, @filename, @size_bytes, @skip_rows, @headers, @total_rows, @expires_at, @created_at)`,
   ).run(row);
 }
 

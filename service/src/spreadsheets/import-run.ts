@@ -4,7 +4,6 @@
 // transaction per batch, each batch logged for the sync and announced as
 // progress.
 import { randomUUID } from "node:crypto";
-import { finished } from "node:stream/promises";
 import { setImmediate as nextTurn } from "node:timers/promises";
 import type { FastifyInstance } from "fastify";
 import { environmentById, pipelinesOf, toWireEnvironment } from "../models/boards.js";
@@ -44,6 +43,8 @@ export type PlannedColumn =
 export interface ImportPlan {
   environment: { id: number } | { name: string; emoji: string; color: string; folder_id: number | null };
   skip_rows: number;
+  /** data rows the preview counted under the headers */
+  total_rows: number;
   columns: PlannedColumn[];
   /** position of the column whose values name the board columns */
   pipeline_index: number | null;
@@ -72,12 +73,8 @@ export async function runImport(app: FastifyInstance, jobId: number, rowsPerStat
     await gate.pass();
     const path = job.upload_path!;
     const shape = await csvShapeOf(storage.objects, path);
-    const counter = storage.objects.readObject(path).pipe(recordParser(shape, plan.skip_rows));
-    await finished(counter.resume());
-    // the headers are no row
-    const total = Math.max(0, counter.info.records - 1);
     const environmentId = prepareEnvironment(app, job, plan);
-    progress({ status: "processing", processed_rows: 0, total_rows: total, environment_id: environmentId });
+    progress({ status: "processing", processed_rows: 0, total_rows: plan.total_rows, environment_id: environmentId });
 
     const scope = { enterpriseId: job.enterprise_id, environmentId };
     const columns = columnFinder(app, job, environmentId);

@@ -21,24 +21,14 @@ const LEADS = Number(process.env.VORN_BENCH_WP_LEADS ?? 3000);
 const POSTS = 200;
 const call = standInCall;
 
+const SCROLLER = '[data-slot="wp-leads-scroll"]';
 const LEAD_ROW = '[data-testid="wp-leads-table"] tr[data-lead-phone]';
-const leadRows = (page: Page) => page.locator(LEAD_ROW).count();
-
-/** The nearest ancestor of the leads table that scrolls, marked so the page's scripts can find it. */
-async function markScroller(page: Page) {
-  await page.locator('[data-testid="wp-leads-table"]').evaluate((table) => {
-    for (let el: HTMLElement | null = table.parentElement; el; el = el.parentElement) {
-      const style = getComputedStyle(el);
-      if (/(auto|scroll)/.test(style.overflowY) && el.scrollHeight > el.clientHeight) return void el.setAttribute("data-bench-scroller", "");
-    }
-    document.scrollingElement?.setAttribute("data-bench-scroller", "");
-  });
-  return page.locator("[data-bench-scroller]");
-}
+// the table draws only the rows near the view; its row count (the header included) says how many are loaded
+const leadRows = (page: Page) => page.locator('[data-testid="wp-leads-table"]').getAttribute("aria-rowcount").then((count) => Number(count) - 1);
 
 /** Scrolls to the end until `count` rows are shown (or none is left to load); the time it took. */
 async function pageThrough(page: Page, count: number): Promise<number> {
-  const scroller = await markScroller(page);
+  const scroller = page.locator(SCROLLER);
   const started = Date.now();
   let still = 0;
   for (let last = -1; ; ) {
@@ -55,7 +45,7 @@ async function pageThrough(page: Page, count: number): Promise<number> {
 }
 
 async function scrollThrough(page: Page): Promise<ScrolledThrough> {
-  const scroller = page.locator("[data-bench-scroller]");
+  const scroller = page.locator(SCROLLER);
   await page.waitForLoadState("networkidle");
   await scroller.evaluate((el) => (el.scrollTop = 0));
   await page.waitForTimeout(300);
@@ -122,7 +112,7 @@ async function main() {
       row(`leads paged 30 at a time to ${loaded} by scrolling`, pagedMs, "-", "ms", 0);
       row(`scroll with ${loaded} leads loaded: frame time p95`, percentile(scrolled.frames, 95), `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
       row(`scroll with ${loaded} leads loaded: longest frame`, Math.max(...scrolled.frames), "-", "ms");
-      row(`scroll with ${loaded} leads loaded: row elements (most)`, scrolled.most, "-", "", 0);
+      row(`scroll with ${loaded} leads loaded: row elements (most)`, scrolled.most, "bounded by the view", "", 0);
       row(`${POSTS} webhook posts in a row: answer median`, percentile(posted.answers, 50), "-", "ms");
       row(`${POSTS} webhook posts in a row: answer p95`, percentile(posted.answers, 95), "< 50 ms", "ms");
       row(`post to its card on screen: median`, percentile(posted.onScreen, 50), "-", "ms", 0);

@@ -23,7 +23,7 @@ import { useColumnSummaries } from "./column-summaries";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { useListFields } from "./list-fields";
 import { fieldColumnId, listGridColumns } from "./list-grid-columns";
-import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
+import { DRAFT_ROW_ID, listRowMaker, rowVersion, toListRow, type ListRow } from "./list-row";
 import { ListTableContext, type ListTableShared } from "./ListGridCells";
 import { pendingDescriptions, pendingDueDates, pendingPriorities, usePendingValues } from "./cells/pending-values";
 import { announceLayoutChange, columnLoadQueue, useInView } from "./load-queue";
@@ -63,7 +63,7 @@ const draftRow = (column: BoardPipeline): ListRow => ({
 });
 
 export function ListColumnTable(p: ListColumnTableProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const { user } = useAuth();
   const { environment } = useEnvironmentContext();
   const query = useListKanbanQueryContext();
@@ -77,10 +77,8 @@ export function ListColumnTable(p: ListColumnTableProps) {
     ? { initialCards: p.boardCards, initialTotal: p.boardTotal, initialHasMore: p.boardCards.length < p.boardTotal }
     : {};
   const cards = useColumnCards({ environmentId: query.environmentId, pipelineId: column.id, view: query.boardView, enabled: visible, ...initial });
-  const columnRows = useMemo(
-    () => flattenPagedCards(cards.data as PagedCards<BoardCardEntry> | undefined).map((entry) => toListRow(entry, column)),
-    [cards.data, column],
-  );
+  const [rowsOf] = useState(listRowMaker);
+  const columnRows = useMemo(() => rowsOf(flattenPagedCards(cards.data as PagedCards<BoardCardEntry> | undefined), column), [rowsOf, cards.data, column]);
 
   // rows made here that the column does not hold yet, and rows a running bulk action changed
   const local = useRef<LocalRows>(emptyLocalRows());
@@ -307,9 +305,11 @@ export function ListColumnTable(p: ListColumnTableProps) {
       hideEmpty,
       pendingVersion,
       minute,
+      t,
+      language: i18n.language,
     }),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the handlers read the table's latest state; the rest says when cells draw again
-    [p.canEdit, selected, allSelected, openRow, hideEmpty, pendingVersion, minute, draft],
+    [p.canEdit, selected, allSelected, openRow, hideEmpty, pendingVersion, minute, draft, t, i18n.language],
   );
 
   useEffect(() => {

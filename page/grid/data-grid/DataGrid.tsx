@@ -259,14 +259,16 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
     grid: useCallback(() => grid.gridRef.current, [grid.gridRef]),
     sizes,
     pinnedLeft,
-    // columns are left out only once they overflow the view, where stretched ones have no room to grow
-    enabled: grid.dir === "ltr",
+    // columns are left out only once they overflow the view, where stretched ones have no room to grow;
+    // a grid far from the view draws no rows to fit
+    enabled: grid.dir === "ltr" && virtualizer.options.enabled,
   });
   const layout = useWindowedLayout(allColumns, window);
   const rowHeight = ROW_HEIGHTS[grid.rowHeight];
   const activeUuid = meta.activeCardUuid;
   return (
-    <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.getTotalSize() }}>
+    // a grid far from the view has no virtual rows, yet keeps its height
+    <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
       {virtualizer.getVirtualItems().map((item) => {
         const row = grid.rows[item.index];
         if (!row) return null;

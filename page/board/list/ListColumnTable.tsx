@@ -125,7 +125,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   }, [selectable]);
   const wholeColumn = selection.whole && selectable.length > 0;
   const selectedRows = useMemo(() => (wholeColumn ? selectable : selectable.filter((r) => selection.ids.has(r.id))), [selectable, selection, wholeColumn]);
-  const selected = useMemo(() => new Set(selectedRows.map((r) => r.id)), [selectedRows]);
+  const selected = useSameSet(selectedRows.map((r) => r.id));
   const toggleRow = useCallback((id: number) => {
     setSelection((now) => {
       const next = new Set(now.whole ? selectableIds.current : now.ids);
@@ -243,7 +243,12 @@ export function ListColumnTable(p: ListColumnTableProps) {
     [rowSelection],
   );
   const { onOpenRow } = p;
-  const openRow = useCallback((row: ListRow) => onOpenRow(row, rows), [onOpenRow, rows]);
+  // the rows as of the last render: a new page does not make a new handler, which every cell reads from the shared context
+  const latestRows = useRef(rows);
+  useEffect(() => {
+    latestRows.current = rows;
+  }, [rows]);
+  const openRow = useCallback((row: ListRow) => onOpenRow(row, latestRows.current), [onOpenRow]);
   const servedAt = (index: number) => {
     const row = shown[index];
     return row && row.id > 0 && Number.isInteger(row.id) ? row : undefined;
@@ -346,6 +351,18 @@ export function ListColumnTable(p: ListColumnTableProps) {
       </ListTableContext.Provider>
     </div>
   );
+}
+
+/**
+ * The set of `ids`, kept as the same object while it holds the same ids: a
+ * new page leaves the selection (and what reads it) as it was.
+ */
+function useSameSet(ids: readonly number[]): ReadonlySet<number> {
+  const [kept, setKept] = useState<ReadonlySet<number>>(() => new Set(ids));
+  const now = new Set(ids);
+  if (now.size === kept.size && ids.every((id) => kept.has(id))) return kept;
+  setKept(now);
+  return now;
 }
 
 const listRowId = (row: ListRow) => (row.id > 0 ? String(row.id) : row.uuid || String(row.id));

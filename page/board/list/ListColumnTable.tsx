@@ -23,7 +23,7 @@ import { useColumnSummaries } from "./column-summaries";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { useListFields } from "./list-fields";
 import { fieldColumnId, listGridColumns } from "./list-grid-columns";
-import { DRAFT_ROW_ID, rowVersion, toListRow, type ListRow } from "./list-row";
+import { DRAFT_ROW_ID, listRowMaker, rowVersion, toListRow, type ListRow } from "./list-row";
 import { ListTableContext, type ListTableShared } from "./ListGridCells";
 import { pendingDescriptions, pendingDueDates, pendingPriorities, usePendingValues } from "./cells/pending-values";
 import { announceLayoutChange, columnLoadQueue, useInView } from "./load-queue";
@@ -63,7 +63,7 @@ const draftRow = (column: BoardPipeline): ListRow => ({
 });
 
 export function ListColumnTable(p: ListColumnTableProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const { user } = useAuth();
   const { environment } = useEnvironmentContext();
   const query = useListKanbanQueryContext();
@@ -77,10 +77,8 @@ export function ListColumnTable(p: ListColumnTableProps) {
     ? { initialCards: p.boardCards, initialTotal: p.boardTotal, initialHasMore: p.boardCards.length < p.boardTotal }
     : {};
   const cards = useColumnCards({ environmentId: query.environmentId, pipelineId: column.id, view: query.boardView, enabled: visible, ...initial });
-  const columnRows = useMemo(
-    () => flattenPagedCards(cards.data as PagedCards<BoardCardEntry> | undefined).map((entry) => toListRow(entry, column)),
-    [cards.data, column],
-  );
+  const [rowsOf] = useState(listRowMaker);
+  const columnRows = useMemo(() => rowsOf(flattenPagedCards(cards.data as PagedCards<BoardCardEntry> | undefined), column), [rowsOf, cards.data, column]);
 
   // rows made here that the column does not hold yet, and rows a running bulk action changed
   const local = useRef<LocalRows>(emptyLocalRows());
@@ -127,7 +125,7 @@ export function ListColumnTable(p: ListColumnTableProps) {
   }, [selectable]);
   const wholeColumn = selection.whole && selectable.length > 0;
   const selectedRows = useMemo(() => (wholeColumn ? selectable : selectable.filter((r) => selection.ids.has(r.id))), [selectable, selection, wholeColumn]);
-  const selected = useMemo(() => new Set(selectedRows.map((r) => r.id)), [selectedRows]);
+  const selected = useSameSet(selectedRows.map((r) => r.id));
   const toggleRow = useCallback((id: number) => {
     setSelection((now) => {
       const next = new Set(now.whole ? selectableIds.current : now.ids);
@@ -245,7 +243,12 @@ export function ListColumnTable(p: ListColumnTableProps) {
     [rowSelection],
   );
   const { onOpenRow } = p;
-  const openRow = useCallback((row: ListRow) => onOpenRow(row, rows), [onOpenRow, rows]);
+  // the rows as of the last render: a new page does not make a new handler, which every cell reads from the shared context
+  const latestRows = useRef(rows);
+  useEffect(() => {
+    latestRows.current = rows;
+  }, [rows]);
+  const openRow = useCallback((row: ListRow) => onOpenRow(row, latestRows.current), [onOpenRow]);
   const servedAt = (index: number) => {
     const row = shown[index];
     return row && row.id > 0 && Number.isInteger(row.id) ? row : undefined;
@@ -307,9 +310,11 @@ export function ListColumnTable(p: ListColumnTableProps) {
       hideEmpty,
       pendingVersion,
       minute,
+      t,
+      language: i18n.language,
     }),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the handlers read the table's latest state; the rest says when cells draw again
-    [p.canEdit, selected, allSelected, openRow, hideEmpty, pendingVersion, minute, draft],
+    [p.canEdit, selected, allSelected, openRow, hideEmpty, pendingVersion, minute, draft, t, i18n.language],
   );
 
   useEffect(() => {
@@ -346,6 +351,18 @@ export function ListColumnTable(p: ListColumnTableProps) {
       </ListTableContext.Provider>
     </div>
   );
+}
+
+/**
+ * The set of `ids`, kept as the same object while it holds the same ids: a
+ * new page leaves the selection (and what reads it) as it was.
+ */
+function useSameSet(ids: readonly number[]): ReadonlySet<number> {
+  const [kept, setKept] = useState<ReadonlySet<number>>(() => new Set(ids));
+  const now = new Set(ids);
+  if (now.size === kept.size && ids.every((id) => kept.has(id))) return kept;
+  setKept(now);
+  return now;
 }
 
 const listRowId = (row: ListRow) => (row.id > 0 ? String(row.id) : row.uuid || String(row.id));

@@ -34,15 +34,17 @@ export interface ListTableShared {
   pendingVersion: number;
   /** The last minute tick: due-date labels ("Hoje", overdue) follow the clock. */
   minute: number;
+  /** The table's translator and language, asked for once rather than by every cell. */
+  t: TFunction;
+  language: string;
 }
 
 export const ListTableContext = createContext<ListTableShared | null>(null);
 
-function useShared(): ListTableShared & { t: TFunction } {
+function useShared(): ListTableShared {
   const shared = useContext(ListTableContext);
-  const { t } = useTranslation();
   if (!shared) throw new Error("a list cell outside its table");
-  return { ...shared, t };
+  return shared;
 }
 
 const isServerRow = (row: ListRow) => row.id > 0 && Number.isInteger(row.id);
@@ -103,13 +105,12 @@ export function SelectAllHeader() {
 /** A custom field's value: its text while the row is plain, the field's editor once live. */
 export function FieldCell({ field, context }: { field: InputCard; context: ListCellContext }) {
   const shared = useShared();
-  const { i18n } = useTranslation();
   const row = context.row.original;
   if (!isServerRow(row)) return null;
   if (!context.live) {
     const value = valueInInputs(row.inputs, field);
     // an empty value shows nothing until the row is live, where the editor offers itself
-    const shown = displayValue({ ...value, type: field.type }, i18n.language || "pt-BR");
+    const shown = displayValue({ ...value, type: field.type }, shared.language || "pt-BR");
     return (
       <span data-slot="list-field-cell" data-field={field.name} className="block truncate">
         {hasValue(shown) ? shown : ""}

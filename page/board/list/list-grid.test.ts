@@ -3,7 +3,7 @@
 import { describe, expect, it } from "vitest";
 import { columnSummariesKey, readColumnSummaries } from "./column-summaries";
 import { listGridColumns } from "./list-grid-columns";
-import { rowVersion, toListRow } from "./list-row";
+import { listRowMaker, rowVersion, toListRow } from "./list-row";
 import type { InputCard } from "../../grid";
 import { LIST_COLUMNS } from "./table-columns";
 
@@ -49,5 +49,23 @@ describe("field columns", () => {
     const columns = listGridColumns(LIST_COLUMNS, [field(4, "text"), field(5, "date")], ((_key: string, fallback: string) => fallback) as never);
     expect(columns.map((c) => c.id)).toEqual(["select", "title", "description", "label_cards_active", "createdAt", "dueDate", "priority", "responsable", "input_4", "input_5"]);
     expect((columns.at(-1)!.meta as { dataType?: string }).dataType).toBe("date");
+  });
+});
+
+describe("rows of a column's pages", () => {
+  const entry = (id: number) => ({ card: { id, uuid: `u-${id}`, title: `Card ${id}` } });
+  it("keep the rows of the entries already shown when a page arrives, and are made again for another column", () => {
+    const rowsOf = listRowMaker();
+    const column = { id: 7, name: "Backlog" };
+    const first = [entry(1), entry(2)];
+    const before = rowsOf(first, column);
+    const after = rowsOf([...first, entry(3)], column);
+    expect(after.slice(0, 2)).toEqual(before);
+    expect(after[0]).toBe(before[0]);
+    expect(after[1]).toBe(before[1]);
+    expect(after[2]!.title).toBe("Card 3");
+    const renamed = rowsOf(first, { id: 7, name: "Entrada" });
+    expect(renamed[0]).not.toBe(before[0]);
+    expect(renamed[0]!.pipelineName).toBe("Entrada");
   });
 });

@@ -59,8 +59,10 @@ export function defaultEnvironmentOf(pivots: Obj[]): number | null {
   return id > 0 ? id : null;
 }
 
+type RowColumn = { id: number | string; name?: string | null };
+
 /** A board entry (or a bare card) shown in the column `column`. */
-export function toListRow(source: BoardCardEntry | Obj, column: { id: number | string; name?: string | null }): ListRow {
+export function toListRow(source: BoardCardEntry | Obj, column: RowColumn): ListRow {
   const card = ("card" in source && source.card && typeof source.card === "object" ? source.card : source) as Obj;
   const bare = card === source;
   const responsable = list(card.responsable);
@@ -90,6 +92,27 @@ export function toListRow(source: BoardCardEntry | Obj, column: { id: number | s
     card_pivots: pivots,
     inputs: list(card.inputs),
     defaultEnvironmentId: defaultEnvironmentOf(pivots) ?? (idOf((source as Obj).environment_id) || null),
+  };
+}
+
+/**
+ * Rows of a column's entries that keep the row made for an entry seen before:
+ * a new page hands back the same objects for the earlier entries, so their
+ * rows (and the grid's rows over them) stay as they were.
+ */
+export function listRowMaker(): (entries: readonly (BoardCardEntry | Obj)[], column: RowColumn) => ListRow[] {
+  let madeFor: RowColumn | null = null;
+  let made = new WeakMap<object, ListRow>();
+  return (entries, column) => {
+    if (column !== madeFor) {
+      madeFor = column;
+      made = new WeakMap();
+    }
+    return entries.map((entry) => {
+      let row = made.get(entry);
+      if (!row) made.set(entry, (row = toListRow(entry, column)));
+      return row;
+    });
   };
 }
 

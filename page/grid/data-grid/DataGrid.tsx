@@ -184,6 +184,35 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
   const rowCount = grid.rows.length + 1 + (grid.onRowAdd ? 1 : 0) + (statusRow ? 1 : 0);
   const showSummary = !meta.hideSummaryRow && meta.enableSummaries !== false && meta.columnSummaries !== undefined;
 
+  // the header and the summary footer draw again when what they show changes, not on every page of rows
+  const live = useRef(grid);
+  live.current = grid;
+  const state = table.getState();
+  const selectColumn = visible.find((c) => c.id === SELECT_COLUMN_ID);
+  const selectHeader = selectColumn?.columnDef.header;
+  // the grid's own select-all box reads the rows; a host's own header reads what it needs itself
+  const selectAllReadsRows = selectColumn !== undefined && !(typeof selectHeader === "function" && selectHeader.length > 0);
+  const headerDeps = [
+    layout,
+    enableColumnReorder,
+    grid.dir,
+    table.options.columns,
+    state.sorting,
+    state.columnPinning,
+    state.columnSizing,
+    state.columnOrder,
+    state.columnVisibility,
+    grid.rowSelection,
+    selectAllReadsRows ? grid.rows : null,
+    meta.columnSummaries,
+    meta.enableSummaries,
+    meta.hideSummaryRow,
+    meta.onColumnSummaryChange !== undefined,
+    meta.columnHeaderClassName,
+  ];
+  const summarised = meta.columnSummaries !== undefined && Object.values(meta.columnSummaries).some((type) => type !== "none");
+  const footerDeps = [layout, table.options.columns, meta.columnSummaries, summarised ? grid.rows : null];
+
   return (
     <div
       ref={grid.gridRef}
@@ -199,7 +228,7 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
       style={{ ...grid.columnSizeVars, ...pinVars, "--grid-header-top": `${headerStickyTopOffset}px`, ...(grid.hasCustomScroll ? {} : { height, overflow: "auto" }) } as CSSProperties}
       className={cn("relative flex flex-col text-sm outline-none select-none", !meta.hideOuterBorders && "rounded-md border border-gray-200 dark:border-(--d3)", className)}
     >
-      <GridHeader grid={grid} layout={layout} enableReorder={enableColumnReorder} />
+      <GridHeader grid={grid} live={live} layout={layout} enableReorder={enableColumnReorder} deps={headerDeps} />
       <GridBody grid={grid} layout={layout} />
       {statusRow && (
         <div role="row" data-slot="grid-status-row" className="w-full shrink-0">
@@ -211,7 +240,7 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
           <AddRowFooter onRowAdd={grid.onRowAdd} />
         </div>
       )}
-      {showSummary && <SummaryFooter grid={grid} layout={layout} />}
+      {showSummary && <SummaryFooter grid={grid} live={live} layout={layout} deps={footerDeps} />}
       <GridContextMenu grid={grid} />
       <PasteDialog grid={grid} />
       {shortcuts && <DataGridKeyboardShortcuts enableSearch={grid.search !== null} />}
@@ -230,14 +259,16 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
     grid: useCallback(() => grid.gridRef.current, [grid.gridRef]),
     sizes,
     pinnedLeft,
-    // columns are left out only once they overflow the view, where stretched ones have no room to grow
-    enabled: grid.dir === "ltr",
+    // columns are left out only once they overflow the view, where stretched ones have no room to grow;
+    // a grid far from the view draws no rows to fit
+    enabled: grid.dir === "ltr" && virtualizer.options.enabled,
   });
   const layout = useWindowedLayout(allColumns, window);
   const rowHeight = ROW_HEIGHTS[grid.rowHeight];
   const activeUuid = meta.activeCardUuid;
   return (
-    <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.getTotalSize() }}>
+    // a grid far from the view has no virtual rows, yet keeps its height
+    <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
       {virtualizer.getVirtualItems().map((item) => {
         const row = grid.rows[item.index];
         if (!row) return null;

@@ -176,6 +176,26 @@ function originalsOf<T>(rows: readonly Row<T>[]): T[] {
 
 const nextFrame = (work: () => void) => requestAnimationFrame(() => work());
 
+/**
+ * Whether the grid is within one screen of the view of the outer area that
+ * scrolls it (always, when it scrolls itself): a page of many grids in one
+ * area keeps the far ones still as it scrolls.
+ */
+function useNearOuterArea(gridRef: RefObject<HTMLDivElement | null>, outer: HTMLElement | null): boolean {
+  const [near, setNear] = useState(true);
+  useEffect(() => {
+    const el = gridRef.current;
+    if (!outer || !el || typeof IntersectionObserver === "undefined") return;
+    const observer = new IntersectionObserver((entries) => setNear(entries.at(-1)?.isIntersecting ?? true), { root: outer, rootMargin: "100% 0px" });
+    observer.observe(el);
+    return () => {
+      observer.disconnect();
+      setNear(true);
+    };
+  }, [gridRef, outer]);
+  return near;
+}
+
 export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const { t } = useTranslation();
   const [store] = useState(() => createGridStore(options.initialState));
@@ -289,6 +309,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     };
   }, [outer]);
 
+  const near = useNearOuterArea(gridRef, outer);
   const rowHeightPx = ROW_HEIGHTS[rowHeight].px;
   // stable between scrolls: a new key function makes the virtualiser measure every row again
   const getItemKey = useCallback((index: number) => rows[index]?.id ?? index, [rows]);
@@ -302,6 +323,8 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     // a shared outer area: a grid drawn later starts from where it is, never scrolls it back
     initialOffset: () => outer?.scrollTop ?? 0,
     getItemKey,
+    // a grid far from the view of a shared outer area draws no rows and does not follow its scroll
+    enabled: near,
   });
   useEffect(() => {
     const frame = requestAnimationFrame(() => virtualizer.measure());

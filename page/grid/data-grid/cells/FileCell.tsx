@@ -3,16 +3,14 @@ import { X } from "lucide-react";
 import { useRef, useState, type DragEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { cn, Popover, PopoverAnchor, PopoverContent, toast } from "../../../core/ui";
-import type { GridFileRecord } from "../model/grid-types";
-import { POPOVER_ATTR, writeCell, type VariantCellProps } from "./cell-props";
+import { fileRecordsOf } from "../model/file-records";
+import { POPOVER_ATTR, type VariantCellProps } from "./cell-props";
 import { Chips } from "./ChoiceCells";
-import { checkFiles, DEFAULT_MAX_FILE_SIZE, DEFAULT_MAX_FILES, formatFileSize, localRecord, rejectionMessage } from "./file-checks";
-
-const filesOf = (value: unknown): GridFileRecord[] => (Array.isArray(value) ? (value as GridFileRecord[]).filter((f) => f && typeof f.name === "string") : []);
+import { checkFiles, DEFAULT_MAX_FILE_SIZE, DEFAULT_MAX_FILES, formatFileSize, rejectionMessage } from "./file-checks";
 
 export function FileCell(p: VariantCellProps) {
   const { t } = useTranslation();
-  const files = filesOf(p.value);
+  const files = fileRecordsOf(p.value);
   const [dragging, setDragging] = useState(false);
   const [limitNote, setLimitNote] = useState<string | null>(null);
   const input = useRef<HTMLInputElement>(null);
@@ -25,7 +23,7 @@ export function FileCell(p: VariantCellProps) {
       setLimitNote(`Maximum ${p.config.maxFiles ?? DEFAULT_MAX_FILES} files allowed`);
       setTimeout(() => setLimitNote(null), 2000);
     }
-    if (taken.length > 0) writeCell(p, [...files, ...taken.map(localRecord)]);
+    if (taken.length > 0) void p.actions.addFiles(p.rowIndex, p.columnId, taken);
   };
   const onDrop = (event: DragEvent) => {
     event.preventDefault();
@@ -42,7 +40,7 @@ export function FileCell(p: VariantCellProps) {
   };
   const chips = (
     <span {...dropProps} className={cn("block w-full", dragging && "ring-2 ring-vorn")}>
-      <Chips labels={files.map((f) => f.name)} width={p.width} lines={p.lines} />
+      <Chips labels={files.map((f) => (f.uploading ? `${f.name}…` : f.name))} width={p.width} lines={p.lines} />
     </span>
   );
   if (!p.editing) return chips;
@@ -69,14 +67,18 @@ export function FileCell(p: VariantCellProps) {
             {files.map((file) => (
               <li key={file.id} className="flex items-center gap-2">
                 <span className="min-w-0 flex-1 truncate">{file.name}</span>
-                <span className="text-xs text-gray-500">{formatFileSize(file.size)}</span>
-                <button type="button" aria-label={`${t("remove_text", "Remover")} ${file.name}`} onClick={() => writeCell(p, files.filter((f) => f.id !== file.id))}>
+                <span className="text-xs text-gray-500">{file.uploading ? t("grid_uploading", "Uploading...") : formatFileSize(file.size)}</span>
+                <button type="button" disabled={file.uploading} aria-label={`${t("remove_text", "Remover")} ${file.name}`} onClick={() => void p.actions.removeFiles(p.rowIndex, p.columnId, [file.id])}>
                   <X className="size-3.5" aria-hidden />
                 </button>
               </li>
             ))}
             <li>
-              <button type="button" className="text-xs text-gray-500 hover:text-gray-800" onClick={() => writeCell(p, [])}>
+              <button
+                type="button"
+                className="text-xs text-gray-500 hover:text-gray-800"
+                onClick={() => void p.actions.removeFiles(p.rowIndex, p.columnId, files.filter((f) => !f.uploading).map((f) => f.id))}
+              >
                 {t("grid_clear_all", "Clear all")}
               </button>
             </li>

@@ -1,6 +1,4 @@
 // Which dropped or chosen files a file cell takes, and why it turns the others away.
-import type { GridFileRecord } from "../model/grid-types";
-
 export const DEFAULT_MAX_FILE_SIZE = 10 * 1024 * 1024;
 export const DEFAULT_MAX_FILES = 10;
 
@@ -55,11 +53,3 @@ export function rejectionMessage(rejected: FileCheck["rejected"]): string | null
   const others = rejected.length - 1;
   return others > 0 ? `${first.reason}: "${name}" and ${others} more rejected` : `${first.reason}: "${name}" has been rejected`;
 }
-
-export const localRecord = (file: File): GridFileRecord => ({
-  id: `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`,
-  name: file.name,
-  size: file.size,
-  type: file.type,
-  url: typeof URL.createObjectURL === "function" ? URL.createObjectURL(file) : undefined,
-});

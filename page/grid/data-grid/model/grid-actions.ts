@@ -4,8 +4,9 @@
 // table, so it holds no React and runs the same under a test.
 import type { TFunction } from "i18next";
 import { cellsToTsv, convertPasted, emptyValueOf, parseClipboard } from "./clipboard";
+import { fileRecordsOf, localRecord } from "./file-records";
 import type { GridStore } from "./grid-store";
-import { cellKey, EMPTY_SELECTION, isNavigableColumn, parseCellKey, type CellKey, type CellPosition, type CellUpdate, type GridColumnMeta } from "./grid-types";
+import { cellKey, EMPTY_SELECTION, isNavigableColumn, parseCellKey, type CellKey, type CellPosition, type CellUpdate, type GridColumnMeta, type GridFileRecord } from "./grid-types";
 import type { MoveTarget } from "./keyboard-map";
 
 export interface RowAddAnswer {
@@ -26,6 +27,10 @@ export interface GridHostCallbacks<T> {
   onRowsMove?: (indices: number[]) => void;
   onRowOpen?: (index: number) => void;
   onPaste?: (updates: CellUpdate[]) => void;
+  /** Stores files taken into a file cell; answers their records. Without it the cell keeps local addresses. */
+  onFilesUpload?: (upload: { files: File[]; rowIndex: number; columnId: string }) => Promise<GridFileRecord[]>;
+  /** Removes stored files of a file cell; the cell drops them once this succeeds. */
+  onFilesDelete?: (removal: { fileIds: string[]; rowIndex: number; columnId: string }) => Promise<void>;
   /** The host's row selection, when it keeps it itself. */
   setRowSelection?: (next: Record<string, boolean>) => void;
   metaOnDataUpdate?: (updates: CellUpdate[]) => void;
@@ -570,6 +575,50 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     });
   }
 
+  // a file cell's files written to the row it had when the work started, wherever sorting or new rows moved it since
+  function rowIdAt(rowIndex: number): string | null {
+    const row = ctx.rows()[rowIndex];
+    return row === undefined ? null : ctx.rowIdOf(row, rowIndex);
+  }
+  function updateFiles(rowId: string | null, columnId: string, change: (files: GridFileRecord[]) => GridFileRecord[]) {
+    if (rowId === null) return;
+    const rows = ctx.rows();
+    const rowIndex = rows.findIndex((row, i) => ctx.rowIdOf(row, i) === rowId);
+    if (rowIndex < 0) return;
+    applyUpdates({ rowIndex, columnId, value: change(fileRecordsOf(ctx.valueOf(rows[rowIndex]!, columnId))) });
+  }
+
+  /** Files taken into a file cell: through the host's upload (placeholders meanwhile), else at once with local addresses. */
+  async function addFiles(rowIndex: number, columnId: string, files: File[]) {
+    const upload = ctx.host().onFilesUpload;
+    const rowId = rowIdAt(rowIndex);
+    if (!upload) return updateFiles(rowId, columnId, (now) => [...now, ...files.map(localRecord)]);
+    const placeholders = files.map((file) => ({ ...localRecord(file), url: undefined, uploading: true }));
+    const waiting = new Set(placeholders.map((f) => f.id));
+    updateFiles(rowId, columnId, (now) => [...now, ...placeholders]);
+    try {
+      const stored = await upload({ files, rowIndex, columnId });
+      updateFiles(rowId, columnId, (now) => [...now.filter((f) => !waiting.has(f.id)), ...stored]);
+    } catch (error) {
+      updateFiles(rowId, columnId, (now) => now.filter((f) => !waiting.has(f.id)));
+      ctx.notify.error(error instanceof Error && error.message ? error.message : ctx.t("grid_upload_failed", "Failed to upload the files"));
+    }
+  }
+
+  /** Files removed from a file cell: after the host's removal succeeds, when it has one. */
+  async function removeFiles(rowIndex: number, columnId: string, fileIds: string[]) {
+    if (fileIds.length === 0) return;
+    const remove = ctx.host().onFilesDelete;
+    const rowId = rowIdAt(rowIndex);
+    const gone = new Set(fileIds);
+    try {
+      if (remove) await remove({ fileIds, rowIndex, columnId });
+      updateFiles(rowId, columnId, (now) => now.filter((f) => !gone.has(f.id)));
+    } catch (error) {
+      ctx.notify.error(error instanceof Error && error.message ? error.message : ctx.t("grid_delete_files_failed", "Failed to remove the files"));
+    }
+  }
+
   return {
     focusCell,
     startEditing,
@@ -590,6 +639,8 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     paste,
     clear,
     applyUpdates,
+    addFiles,
+    removeFiles,
     deleteRows,
     insertRow,
     actedRowIndices,

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { TFunction } from "i18next";
 import { cellsToTsv, convertPasted } from "./clipboard";
-import { createGridActions } from "./grid-actions";
+import { createGridActions, type GridHostCallbacks } from "./grid-actions";
 import { createGridStore } from "./grid-store";
 import { cellKey, type GridColumnMeta } from "./grid-types";
 import { gridKeyAction, type KeyContext } from "./keyboard-map";
@@ -153,7 +153,7 @@ describe("keyboard map", () => {
   });
 });
 
-function harness<T extends Record<string, unknown>>(data: T[], columns: string[], extra: { shown?: (rows: T[]) => T[]; writeClipboard?: (text: string) => Promise<void>; readClipboard?: () => Promise<string>; onDataChange?: (rows: T[]) => void; onRowsAdd?: (count: number) => void } = {}) {
+function harness<T extends Record<string, unknown>>(data: T[], columns: string[], extra: { shown?: (rows: T[]) => T[]; writeClipboard?: (text: string) => Promise<void>; readClipboard?: () => Promise<string>; onDataChange?: (rows: T[]) => void; onRowsAdd?: (count: number) => void; files?: Pick<GridHostCallbacks<T>, "onFilesUpload" | "onFilesDelete">; onError?: (text: string) => void } = {}) {
   const store = createGridStore();
   let current = data;
   const actions = createGridActions<T>({
@@ -164,17 +164,17 @@ function harness<T extends Record<string, unknown>>(data: T[], columns: string[]
     columnIds: () => columns,
     metaOf: () => undefined,
     valueOf: (row, id) => row[id],
-    host: () => ({ onDataChange: (next) => ((current = next), extra.onDataChange?.(next)), enablePaste: true, ...(extra.onRowsAdd ? { onRowsAdd: extra.onRowsAdd } : {}) }),
+    host: () => ({ onDataChange: (next) => ((current = next), extra.onDataChange?.(next)), enablePaste: true, ...(extra.onRowsAdd ? { onRowsAdd: extra.onRowsAdd } : {}), ...extra.files }),
     rowSelection: () => store.get().rowSelection,
     focusElement: () => {},
     scrollIntoView: () => {},
     pageSize: () => 10,
     writeClipboard: extra.writeClipboard ?? (async () => {}),
     readClipboard: extra.readClipboard ?? (async () => ""),
-    notify: { success: () => {}, error: () => {} },
+    notify: { success: () => {}, error: (text) => extra.onError?.(text) },
     t,
   });
-  return { store, actions };
+  return { store, actions, data: () => current };
 }
 
 describe("changes handed to the host", () => {
@@ -252,5 +252,52 @@ describe("search text", () => {
     [null, ""],
   ] as const)("%j is found as %s", (value, part) => {
     expect(searchTextOf(value)).toContain(part);
+  });
+});
+
+describe("files taken into a file cell", () => {
+  const file = (name: string) => new File(["x"], name, { type: "text/plain" });
+  const stored = (id: string, name: string) => ({ id, name, size: 1, type: "text/plain", url: `https://files.test/${id}` });
+  const namesIn = (rows: Record<string, unknown>[], id: number) => ((rows.find((r) => r.id === id)!.files as { name: string; uploading?: boolean }[]) ?? []).map((f) => `${f.name}${f.uploading ? "…" : ""}`);
+
+  it("show placeholders while the host uploads them, then the stored records, on the row they were dropped on after the rows moved", async () => {
+    let finish: (records: ReturnType<typeof stored>[]) => void = () => {};
+    const onFilesUpload = vi.fn(() => new Promise<ReturnType<typeof stored>[]>((resolve) => (finish = resolve)));
+    let order = [0, 1];
+    const { actions, data } = harness([{ id: 0, files: [stored("old", "a.txt")] }, { id: 1, files: [] }], ["files"], {
+      shown: (rows) => order.map((id) => rows.find((r) => r.id === id)!),
+      files: { onFilesUpload },
+    });
+    const adding = actions.addFiles(0, "files", [file("b.txt")]);
+    expect(namesIn(data(), 0)).toEqual(["a.txt", "b.txt…"]);
+    expect(onFilesUpload).toHaveBeenCalledWith({ files: [expect.any(File)], rowIndex: 0, columnId: "files" });
+    order = [1, 0];
+    finish([stored("new", "b.txt")]);
+    await adding;
+    expect(namesIn(data(), 0)).toEqual(["a.txt", "b.txt"]);
+    expect(namesIn(data(), 1)).toEqual([]);
+  });
+
+  it("a failed upload takes the placeholders away and says why; a failed removal keeps the files", async () => {
+    const errors: string[] = [];
+    const { actions, data } = harness([{ id: 0, files: [stored("old", "a.txt")] }], ["files"], {
+      files: { onFilesUpload: () => Promise.reject(new Error("O arquivo excede 10 MB.")), onFilesDelete: () => Promise.reject(new Error("")) },
+      onError: (text) => errors.push(text),
+    });
+    await actions.addFiles(0, "files", [file("b.txt")]);
+    expect(namesIn(data(), 0)).toEqual(["a.txt"]);
+    await actions.removeFiles(0, "files", ["old"]);
+    expect(namesIn(data(), 0)).toEqual(["a.txt"]);
+    expect(errors).toEqual(["O arquivo excede 10 MB.", "Failed to remove the files"]);
+  });
+
+  it("without a host upload keep local records at once, and drop removed ones after the host's removal", async () => {
+    const onFilesDelete = vi.fn(async () => {});
+    const { actions, data } = harness([{ id: 0, files: [stored("old", "a.txt")] }], ["files"], { files: { onFilesDelete } });
+    await actions.addFiles(0, "files", [file("b.txt")]);
+    expect(namesIn(data(), 0)).toEqual(["a.txt", "b.txt"]);
+    await actions.removeFiles(0, "files", ["old"]);
+    expect(onFilesDelete).toHaveBeenCalledWith({ fileIds: ["old"], rowIndex: 0, columnId: "files" });
+    expect(namesIn(data(), 0)).toEqual(["b.txt"]);
   });
 });

@@ -20,6 +20,8 @@ export interface GridFileRecord {
   size: number;
   type: string;
   url?: string;
+  /** A placeholder shown while the host's upload of the file runs. */
+  uploading?: boolean;
 }
 
 export interface GridCellConfig {

@@ -117,11 +117,9 @@ export const GridCell = memo(
           p.focused && "ring-2 ring-vorn ring-inset",
         )}
       >
-        <div data-slot="grid-cell-wrapper" className="flex h-full w-full min-w-0 items-center">
-          {/* a custom cell's content fills the cell's height, for the host's controls that stretch over it */}
-          <div data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
-            {content(p)}
-          </div>
+        {/* a custom cell's content fills the cell's height, for the host's controls that stretch over it */}
+        <div data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
+          {content(p)}
         </div>
       </div>
     );

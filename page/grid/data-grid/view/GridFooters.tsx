@@ -1,6 +1,7 @@
 /* eslint-disable react-hooks/refs -- the grid's api hands out its element refs beside its state; the footer passes its own on as a ref */
 // Below the rows: the add-row footer and the sticky summary footer.
 import { Plus } from "lucide-react";
+import { memo, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "../../../core/ui";
 import { computeSummary } from "../model/summaries";
@@ -8,6 +9,7 @@ import { SELECT_COLUMN_ID, type GridColumnMeta } from "../model/grid-types";
 import type { DataGridApi } from "../use-data-grid";
 import type { ColumnLayout } from "./GridRow";
 import { SummaryMenuItems } from "./SummaryMenuItems";
+import { sameDeps } from "./same-deps";
 
 export function AddRowFooter({ onRowAdd }: { onRowAdd: () => void }) {
   const { t } = useTranslation();
@@ -33,7 +35,18 @@ export function AddRowFooter({ onRowAdd }: { onRowAdd: () => void }) {
   );
 }
 
-export function SummaryFooter<T>({ grid, layout }: { grid: DataGridApi<T>; layout: readonly ColumnLayout[] }) {
+export interface SummaryFooterProps<T> {
+  grid: DataGridApi<T>;
+  /** The grid as of its latest render, for the menus' host callbacks. */
+  live: RefObject<DataGridApi<T>>;
+  layout: readonly ColumnLayout[];
+  /** What the footer draws from: the rows count only while a column shows a summary. */
+  deps: readonly unknown[];
+}
+
+export const SummaryFooter = memo(SummaryFooterView, (a, b) => sameDeps(a.deps, b.deps)) as <T>(props: SummaryFooterProps<T>) => ReactNode;
+
+function SummaryFooterView<T>({ grid, live, layout }: SummaryFooterProps<T>) {
   const { t, i18n } = useTranslation();
   const summaries = grid.meta.columnSummaries ?? {};
   const rows = grid.rows;
@@ -62,7 +75,7 @@ export function SummaryFooter<T>({ grid, layout }: { grid: DataGridApi<T>; layou
                 )}
               </DropdownMenuTrigger>
               <DropdownMenuContent align="end" data-grid-popover="">
-                <SummaryMenuItems grid={grid} columnId={column.id} kind={kind} />
+                <SummaryMenuItems grid={grid} live={live} columnId={column.id} kind={kind} />
               </DropdownMenuContent>
             </DropdownMenu>
           </div>

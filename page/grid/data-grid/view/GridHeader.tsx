@@ -5,13 +5,14 @@ import { DndContext, pointerWithin, PointerSensor, TouchSensor, useSensor, useSe
 import { horizontalListSortingStrategy, SortableContext, useSortable } from "@dnd-kit/sortable";
 import { flexRender, type Header } from "@tanstack/react-table";
 import { ArrowDown, ArrowUp, Calendar, CheckSquare, ChevronDown, File, Hash, Link, List, ListChecks, Pin, PinOff, Text, Type, EyeOff, X, Sigma } from "lucide-react";
-import type { CSSProperties, ReactNode } from "react";
+import { memo, type CSSProperties, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { Checkbox, cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuSub, DropdownMenuSubContent, DropdownMenuSubTrigger, DropdownMenuTrigger, Tooltip, TooltipContent, TooltipTrigger } from "../../../core/ui";
 import type { DataGridApi } from "../use-data-grid";
 import { SELECT_COLUMN_ID, type GridCellVariant, type GridColumnMeta } from "../model/grid-types";
 import type { ColumnLayout } from "./GridRow";
 import { SummaryMenuItems } from "./SummaryMenuItems";
+import { sameDeps } from "./same-deps";
 
 const VARIANT_NAMES: Record<GridCellVariant, string> = {
   "short-text": "Short text",
@@ -41,7 +42,19 @@ const VARIANT_ICONS: Partial<Record<GridCellVariant, typeof Type>> = {
 // a header moves sideways only: no scrolling of the rows, and only at the outer tenth of the grid
 const HEADER_AUTO_SCROLL = { threshold: { x: 0.1, y: 0 } };
 
-export function GridHeader<T>({ grid, layout, enableReorder }: { grid: DataGridApi<T>; layout: readonly ColumnLayout[]; enableReorder: boolean }) {
+export interface GridHeaderProps<T> {
+  grid: DataGridApi<T>;
+  /** The grid as of its latest render, for the menus' host callbacks. */
+  live: RefObject<DataGridApi<T>>;
+  layout: readonly ColumnLayout[];
+  enableReorder: boolean;
+  /** What the header draws from: it is drawn again only when one of these changes, not as rows arrive. */
+  deps: readonly unknown[];
+}
+
+export const GridHeader = memo(GridHeaderView, (a, b) => sameDeps(a.deps, b.deps)) as <T>(props: GridHeaderProps<T>) => ReactNode;
+
+function GridHeaderView<T>({ grid, live, layout, enableReorder }: GridHeaderProps<T>) {
   const { table } = grid;
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }), useSensor(TouchSensor, { activationConstraint: { delay: 250, tolerance: 5 } }));
   const headers = new Map(table.getFlatHeaders().map((h) => [h.column.id, h]));
@@ -63,7 +76,7 @@ export function GridHeader<T>({ grid, layout, enableReorder }: { grid: DataGridA
           <div role="row" data-slot="grid-header-row" aria-rowindex={1} className="flex w-full min-w-fit border-b border-gray-200 dark:border-(--d3)">
             {layout.map((column) => {
               const header = headers.get(column.id);
-              return header ? <HeaderCell key={column.id} grid={grid} header={header} column={column} movable={enableReorder && movable.includes(column.id)} /> : null;
+              return header ? <HeaderCell key={column.id} grid={grid} live={live} header={header} column={column} movable={enableReorder && movable.includes(column.id)} /> : null;
             })}
           </div>
         </SortableContext>
@@ -72,7 +85,7 @@ export function GridHeader<T>({ grid, layout, enableReorder }: { grid: DataGridA
   );
 }
 
-function HeaderCell<T>({ grid, header, column, movable }: { grid: DataGridApi<T>; header: Header<T, unknown>; column: ColumnLayout; movable: boolean }) {
+function HeaderCell<T>({ grid, live, header, column, movable }: { grid: DataGridApi<T>; live: RefObject<DataGridApi<T>>; header: Header<T, unknown>; column: ColumnLayout; movable: boolean }) {
   const { setNodeRef, attributes, listeners, transform, isDragging } = useSortable({ id: column.id, disabled: !movable });
   const meta = header.column.columnDef.meta as GridColumnMeta | undefined;
   const style: CSSProperties = { ...column.style, transform: transform ? `translate3d(${transform.x}px, 0, 0)` : undefined };
@@ -97,7 +110,7 @@ function HeaderCell<T>({ grid, header, column, movable }: { grid: DataGridApi<T>
         grid.meta.columnHeaderClassName,
       )}
     >
-      {isSelect ? <SelectAllBox grid={grid} /> : <ColumnLabel grid={grid} header={header} label={label} meta={meta} />}
+      {isSelect ? <SelectAllBox grid={grid} /> : <ColumnLabel grid={grid} live={live} header={header} label={label} meta={meta} />}
       {header.column.getCanResize() && !isSelect && (
         <div
           role="separator"
@@ -136,7 +149,7 @@ function SelectAllBox<T>({ grid }: { grid: DataGridApi<T> }) {
   );
 }
 
-function ColumnLabel<T>({ grid, header, label, meta }: { grid: DataGridApi<T>; header: Header<T, unknown>; label: string; meta: GridColumnMeta | undefined }) {
+function ColumnLabel<T>({ grid, live, header, label, meta }: { grid: DataGridApi<T>; live: RefObject<DataGridApi<T>>; header: Header<T, unknown>; label: string; meta: GridColumnMeta | undefined }) {
   const { t } = useTranslation();
   const column = header.column;
   const variant = meta?.cell?.variant;
@@ -201,7 +214,13 @@ function ColumnLabel<T>({ grid, header, label, meta }: { grid: DataGridApi<T>; h
           </>
         )}
         {column.getCanHide() && (
-          <DropdownMenuItem onSelect={() => (grid.meta.onColumnVisibilityChange ? grid.meta.onColumnVisibilityChange(column.id, false) : column.toggleVisibility(false))}>
+          <DropdownMenuItem
+            onSelect={() => {
+              const hide = live.current.meta.onColumnVisibilityChange;
+              if (hide) hide(column.id, false);
+              else column.toggleVisibility(false);
+            }}
+          >
             <EyeOff className="size-4" aria-hidden /> {t("hide_column", "Ocultar coluna")}
           </DropdownMenuItem>
         )}
@@ -213,7 +232,7 @@ function ColumnLabel<T>({ grid, header, label, meta }: { grid: DataGridApi<T>; h
                 <Sigma className="size-4" aria-hidden /> {t("calculate", "Calcular")}
               </DropdownMenuSubTrigger>
               <DropdownMenuSubContent data-grid-popover="">
-                <SummaryMenuItems grid={grid} columnId={column.id} kind={kind} />
+                <SummaryMenuItems grid={grid} live={live} columnId={column.id} kind={kind} />
               </DropdownMenuSubContent>
             </DropdownMenuSub>
           </>

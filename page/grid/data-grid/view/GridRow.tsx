@@ -75,6 +75,18 @@ export interface GridRowProps {
   attributes?: Record<string, string | undefined>;
 }
 
+const sameAttributes = (a: GridRowProps["attributes"], b: GridRowProps["attributes"]) => {
+  if (a === b) return true;
+  if (!a || !b) return false;
+  const keys = Object.keys(a);
+  return keys.length === Object.keys(b).length && keys.every((key) => a[key] === b[key]);
+};
+
+// a host hands its row attributes as a fresh object per render: equal ones keep the row as it is
+const sameRowProps = (a: GridRowProps, b: GridRowProps) =>
+  (Object.keys(a) as (keyof GridRowProps)[]).every((key) => (key === "attributes" ? sameAttributes(a.attributes, b.attributes) : Object.is(a[key], b[key]))) &&
+  Object.keys(a).length === Object.keys(b).length;
+
 export const GridRow = memo(function GridRow(p: GridRowProps) {
   const { rowIndex, store, actions } = p;
   const select = (state: GridState) => sliceOf(state, rowIndex);
@@ -148,7 +160,7 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
       })}
     </div>
   );
-});
+}, sameRowProps);
 
 /** The selection column: the row's check box, or the host's own cell. */
 function SelectBox(p: GridRowProps & { live: boolean }) {

@@ -1,0 +1,84 @@
+// What a new page of rows draws again: only the new rows, not the header, the
+// rows already shown, or a footer with no summary; a shown summary follows the rows.
+import { render, screen } from "@testing-library/react";
+import type { ColumnDef } from "@tanstack/react-table";
+import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { DataGrid } from "../DataGrid";
+import { useDataGrid } from "../use-data-grid";
+import type { ColumnSummaryType } from "../model/grid-types";
+
+interface Person {
+  id: string;
+  name: string;
+}
+
+const people = (from: number, to: number): Person[] => Array.from({ length: to - from }, (_, i) => ({ id: `p${from + i}`, name: `Person ${from + i}` }));
+
+function counting() {
+  const calls = { header: 0, cells: new Map<string, number>() };
+  const columns: ColumnDef<Person, unknown>[] = [
+    {
+      id: "name",
+      accessorKey: "name",
+      header: () => {
+        calls.header++;
+        return "Name";
+      },
+      cell: (context) => {
+        const id = (context.row.original as Person).id;
+        calls.cells.set(id, (calls.cells.get(id) ?? 0) + 1);
+        return String(context.getValue());
+      },
+    },
+  ];
+  return { calls, columns };
+}
+
+function Host({ data, columns, summaries }: { data: Person[]; columns: ColumnDef<Person, unknown>[]; summaries: Record<string, ColumnSummaryType> }) {
+  // a host that hands fresh meta and row attributes on every render, as hosts do
+  const grid = useDataGrid<Person>({
+    data,
+    columns,
+    getRowId: (row) => row.id,
+    overscan: 50,
+    meta: { columnSummaries: summaries, onColumnSummaryChange: () => undefined, rowAttributes: (row) => ({ "data-person": row.id }) },
+  });
+  return <DataGrid grid={grid} height={400} shortcuts={false} />;
+}
+
+describe("a new page of rows", () => {
+  // the page has no layout here: the grid's scroll area gets a height, so its rows are drawn
+  beforeAll(() => {
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
+  });
+  afterAll(() => vi.restoreAllMocks());
+
+  it.each([
+    ["no summary shown", {}],
+    ["a summary shown", { name: "count-all" as const }],
+  ])("draws only the new rows, with %s", (_case, summaries) => {
+    const { calls, columns } = counting();
+    const first = people(0, 5);
+    const { rerender } = render(<Host data={first} columns={columns} summaries={summaries} />);
+    const headerCalls = calls.header;
+    expect(headerCalls).toBeGreaterThan(0);
+    const firstCalls = first.map((p) => calls.cells.get(p.id) ?? 0);
+    expect(firstCalls.every((n) => n > 0)).toBe(true);
+
+    rerender(<Host data={[...first, ...people(5, 8)]} columns={columns} summaries={summaries} />);
+    expect(calls.header).toBe(headerCalls);
+    expect(first.map((p) => calls.cells.get(p.id) ?? 0)).toEqual(firstCalls);
+    expect(people(5, 8).every((p) => (calls.cells.get(p.id) ?? 0) > 0)).toBe(true);
+  });
+
+  it("brings the shown summary up to date", () => {
+    const { columns } = counting();
+    const first = people(0, 5);
+    const { rerender } = render(<Host data={first} columns={columns} summaries={{ name: "count-all" }} />);
+    const cell = () => screen.getByText((_, el) => el?.getAttribute("data-slot") === "grid-summary-cell" && el.getAttribute("data-column-id") === "name");
+    expect(cell().textContent).toContain("5");
+    rerender(<Host data={[...first, ...people(5, 8)]} columns={columns} summaries={{ name: "count-all" }} />);
+    expect(cell().textContent).toContain("8");
+  });
+});

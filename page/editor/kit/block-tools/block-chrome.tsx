@@ -9,6 +9,7 @@ import { DndProvider } from "react-dnd";
 import { HTML5Backend } from "react-dnd-html5-backend";
 import { cn } from "../../../core/ui";
 import { insertMedia } from "../media/insert-media";
+import { useChunkNear } from "./shown-chunk";
 
 const CONTAINERS = new Set<string>([KEYS.column, KEYS.td, KEYS.th]);
 const NOT_SELECTABLE = new Set<string>([KEYS.column, KEYS.codeLine, KEYS.td]);
@@ -96,7 +97,8 @@ function EditableGutter({ element, path }: { element: TElement; path: Path }) {
 
 function GutterInside({ editor, element, path }: { editor: PlateEditor; element: TElement; path: Path }) {
   const readOnly = useReadOnly();
-  if (readOnly || !element.id || !takesGrip(editor, element, path)) return null;
+  const near = useChunkNear();
+  if (readOnly || !near || !element.id || !takesGrip(editor, element, path)) return null;
   return <EditableGutter element={element} path={path} />;
 }
 

@@ -73,7 +73,11 @@ export function DateElement({ attributes, element, children }: ElementProps) {
   const [open, setOpen] = useState(false);
   const stored = typeof element.date === "string" ? element.date : undefined;
   const chip = (
-    <span className={cn("inline-flex items-center rounded bg-muted px-1 text-[0.95em]", !readOnly && "cursor-pointer hover:bg-muted/70")}>
+    <span
+      className={cn("inline-flex items-center rounded bg-muted px-1 text-[0.95em]", !readOnly && "cursor-pointer hover:bg-muted/70")}
+      // the picker is mounted on the first press: a long note holds many chips and each picker costs its mount
+      onClick={readOnly || open ? undefined : () => setOpen(true)}
+    >
       <span className="text-muted-foreground/60">@</span>
       {dateChipText(stored)}
     </span>
@@ -81,7 +85,7 @@ export function DateElement({ attributes, element, children }: ElementProps) {
   return (
     <span {...attributes} data-slot="date" className="mx-0.5 inline-block" draggable>
       <span contentEditable={false}>
-        {readOnly ? (
+        {readOnly || !open ? (
           chip
         ) : (
           <Popover open={open} onOpenChange={setOpen}>

@@ -4,7 +4,7 @@ import type { ComponentProps } from "react";
 import { cn } from "../core/ui";
 import "./rich-text.css";
 import { keepCaretInView } from "./caret-in-view";
-import { renderChunk } from "./kit/block-tools/shown-chunk";
+import { renderChunk } from "./kit/chunk-near";
 import { spareSelectionWalk } from "./selection-walk";
 
 export const editorContentVariants = cva(

@@ -9,7 +9,7 @@ import { DndProvider } from "react-dnd";
 import { HTML5Backend } from "react-dnd-html5-backend";
 import { cn } from "../../../core/ui";
 import { insertMedia } from "../media/insert-media";
-import { useChunkNear } from "./shown-chunk";
+import { useChunkNear } from "../chunk-near";
 
 const CONTAINERS = new Set<string>([KEYS.column, KEYS.td, KEYS.th]);
 const NOT_SELECTABLE = new Set<string>([KEYS.column, KEYS.codeLine, KEYS.td]);

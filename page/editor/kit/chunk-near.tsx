@@ -1,6 +1,6 @@
 import { createContext, useContext, useRef, type ReactNode } from "react";
 import type { RenderChunkProps } from "slate-react";
-import { useNearView } from "../../../core/hooks";
+import { useNearView } from "../../core/hooks";
 
 // A long document's blocks come in chunks of a few blocks each. The browser
 // skips drawing the chunks off screen (content-visibility), and each block's

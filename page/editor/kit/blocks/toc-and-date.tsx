@@ -22,17 +22,37 @@ interface Heading {
   depth: number;
 }
 
+// The headings are looked for on every change by each contents block and the
+// side panel. A change replaces only the blocks it touched, so each block's
+// entry is kept while its object lives and each document's list once for
+// all its readers: a keystroke in a long document reads one block again.
+const headingOf = new WeakMap<object, Heading | null>();
+const headingsOf = new WeakMap<object, Heading[]>();
+
+/** The headings among the document's top-level blocks, in order. */
+export function documentHeadings(children: readonly TElement[]): Heading[] {
+  let headings = headingsOf.get(children);
+  if (headings) return headings;
+  headings = [];
+  for (const block of children) {
+    let heading = headingOf.get(block);
+    if (heading === undefined) {
+      const depth = HEADING_DEPTH[block.type];
+      heading = depth ? { id: String(block.id ?? ""), text: NodeApi.string(block), depth } : null;
+      headingOf.set(block, heading);
+    }
+    if (heading) headings.push(heading);
+  }
+  headingsOf.set(children, headings);
+  return headings;
+}
+
+const sameHeadings = (a: readonly Heading[], b: readonly Heading[]) =>
+  a.length === b.length && a.every((heading, i) => heading.id === b[i]!.id && heading.text === b[i]!.text && heading.depth === b[i]!.depth);
+
 /** The document's headings, for the table-of-contents block and the side panel. */
 export function useHeadings(): Heading[] {
-  return useEditorSelector(
-    (editor) =>
-      editor.children.flatMap((block) => {
-        const depth = HEADING_DEPTH[block.type];
-        return depth ? [{ id: String(block.id ?? ""), text: NodeApi.string(block), depth }] : [];
-      }),
-    [],
-    { equalityFn: (a, b) => JSON.stringify(a) === JSON.stringify(b) },
-  );
+  return useEditorSelector((editor) => documentHeadings(editor.children), [], { equalityFn: sameHeadings });
 }
 
 /** Scrolls smoothly to a heading, keeping 80 px free above it. */

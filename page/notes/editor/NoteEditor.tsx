@@ -130,19 +130,23 @@ export function NoteEditor(props: NoteEditorProps) {
     [saver],
   );
 
+  // told on every change, but passed on only when undo or redo becomes possible or impossible:
+  // each report re-renders the pane around the editor, which typing should not do
+  const reported = useRef<NoteHistoryState & { editor: PlateEditor } | null>(null);
   const reportHistory = useCallback(() => {
     const editor = editorRef.current;
     if (!editor) return;
+    const canUndo = editor.history.undos.length > 0;
+    const canRedo = editor.history.redos.length > 0;
+    const last = reported.current;
+    if (last && last.editor === editor && last.canUndo === canUndo && last.canRedo === canRedo) return;
     const refocus = (run: () => void) => () => {
       run();
       editor.tf.focus();
     };
-    latest.current.onHistoryChange?.({
-      canUndo: editor.history.undos.length > 0,
-      canRedo: editor.history.redos.length > 0,
-      undo: refocus(() => editor.tf.undo()),
-      redo: refocus(() => editor.tf.redo()),
-    });
+    const next = { canUndo, canRedo, undo: refocus(() => editor.tf.undo()), redo: refocus(() => editor.tf.redo()) };
+    reported.current = { ...next, editor };
+    latest.current.onHistoryChange?.(next);
   }, []);
 
   const onEditor = useCallback(

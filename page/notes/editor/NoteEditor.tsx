@@ -1,7 +1,7 @@
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import type { PlateEditor } from "platejs/react";
 import { useCallback, useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
-import { RichTextEditor, serializeRichText } from "../../editor";
+import { insertPreviewAtTop, RichTextEditor, serializeRichText } from "../../editor";
 import { toast } from "../../core/ui/toast";
 import { notesApi } from "../api/notes-api";
 import type { Note, NoteVersionConflict } from "../api/note-records";
@@ -64,6 +64,7 @@ export function NoteEditor(props: NoteEditorProps) {
   const [state, setState] = useState<SaverState>({ dirty: start.titleDirty || start.bodyDirty, saving: false });
   const warned = useRef({ title: false, body: false });
   const editorRef = useRef<PlateEditor | null>(null);
+  const pendingPreview = useRef<string | null>(null);
 
   const [saver] = useState(
     () =>
@@ -155,6 +156,9 @@ export function NoteEditor(props: NoteEditorProps) {
       // the first accepted body is the document as the editor opened it
       if (!saver.marked("body")) saver.acceptOpened(serializeRichText(editor.children));
       if (saver.id > 0) restoreNoteHistory(editor, saver.id, saver.body);
+      // an address pasted into the title before the body's editor had loaded gets its preview now
+      if (pendingPreview.current) insertPreviewAtTop(editor, pendingPreview.current);
+      pendingPreview.current = null;
       reportHistory();
     },
     [saver, reportHistory],
@@ -196,6 +200,7 @@ export function NoteEditor(props: NoteEditorProps) {
     const address = pastedAddress(event.clipboardData);
     if (address) {
       event.preventDefault();
+      if (!editorRef.current) pendingPreview.current = address;
       void titleFromAddress(address, editorRef.current, acceptTitle, () => latestTitle.current);
       return;
     }

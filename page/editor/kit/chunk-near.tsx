@@ -14,7 +14,10 @@ const ChunkNear = createContext(true);
 /** Whether the block's chunk has come near the view (always, outside chunks). */
 export const useChunkNear = () => useContext(ChunkNear);
 
-const SKIPPED_OFF_SCREEN = { contentVisibility: "auto" } as const;
+// A chunk skipped off screen also clips what it paints to its box, and the
+// grips stand left of the text: the box reaches 4rem further left, the blocks
+// staying where they were.
+const SKIPPED_OFF_SCREEN = { contentVisibility: "auto", marginInlineStart: "-4rem", paddingInlineStart: "4rem" } as const;
 
 function NearChunk({ attributes, children }: { attributes: RenderChunkProps["attributes"]; children: ReactNode }) {
   const element = useRef<HTMLDivElement>(null);

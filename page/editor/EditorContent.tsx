@@ -4,6 +4,7 @@ import type { ComponentProps } from "react";
 import { cn } from "../core/ui";
 import "./rich-text.css";
 import { keepCaretInView } from "./caret-in-view";
+import { renderChunk } from "./kit/chunk-near";
 import { spareSelectionWalk } from "./selection-walk";
 
 export const editorContentVariants = cva(
@@ -39,6 +40,7 @@ export function EditorContent({ className, variant, ...props }: ContentProps) {
       onClick={(event) => event.stopPropagation()}
       ref={spareSelectionWalk}
       scrollSelectionIntoView={keepCaretInView}
+      renderChunk={renderChunk}
       {...props}
     />
   );

@@ -3,7 +3,7 @@ import type { PlateEditor } from "platejs/react";
 import "@testing-library/jest-dom/vitest";
 import { describe, expect, it } from "vitest";
 import { hasRichText, serializeRichText, type RichTextElement } from "./rich-text";
-import { RichTextEditor } from "./RichTextEditor";
+import { RichTextEditor, sameEditorProps, type RichTextEditorProps } from "./RichTextEditor";
 import { RichTextView } from "./RichTextView";
 
 const DESCRIPTION_PLACEHOLDER = 'Escreva ou pressione "/" para usar comandos';
@@ -43,6 +43,30 @@ async function pasteText(editor: PlateEditor, text: string) {
 }
 
 describe("RichTextEditor", () => {
+  it("after its host re-renders with new handlers tells the newest one", async () => {
+    const told: string[] = [];
+    let editor: PlateEditor | undefined;
+    const setEditor = (e: PlateEditor) => (editor = e);
+    const host = (round: number) => <RichTextEditor value="" aria-label="Descrição" context={{ type: "note", id: 7 }} onChange={(text) => told.push(`${round}:${JSON.parse(text)[0].children[0].text}`)} onEditor={setEditor} />;
+    const view = render(host(1));
+    await waitFor(() => expect(editor).toBeDefined());
+    view.rerender(host(2));
+    await typeInto(editor!, "a");
+    expect(told.at(-1)).toBe("2:a");
+  });
+
+  it.each([
+    { change: "a new change handler", after: { onChange: () => undefined }, same: true },
+    { change: "an equal record", after: { context: { type: "note" as const, id: 7 } }, same: true },
+    { change: "another record", after: { context: { type: "note" as const, id: 8 } }, same: false },
+    { change: "the record's upload handler", after: { context: { type: "note" as const, id: 7, onUploadingChange: () => undefined } }, same: false },
+    { change: "read-only", after: { readOnly: true }, same: false },
+    { change: "a new editor handler", after: { onEditor: () => undefined }, same: false },
+  ])("counts $change as the same props: $same", ({ after, same }) => {
+    const before: RichTextEditorProps = { value: "", context: { type: "note", id: 7 }, onChange: () => undefined };
+    expect(sameEditorProps(before, { ...before, ...after })).toBe(same);
+  });
+
   it("shows the host's placeholder on an empty document", () => {
     const { content } = renderEditor("");
     expect(content()).toHaveAttribute("aria-placeholder", DESCRIPTION_PLACEHOLDER);

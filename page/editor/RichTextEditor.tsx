@@ -1,6 +1,6 @@
 import { Plate, usePlateEditor, type PlateEditor } from "platejs/react";
 import type { TElement } from "platejs";
-import { useEffect, useRef, useState, type ClipboardEvent } from "react";
+import { memo, useEffect, useRef, useState, type ClipboardEvent, type RefObject } from "react";
 import { sayTextLimit } from "../core/limits";
 import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
@@ -35,8 +35,36 @@ export interface RichTextEditorProps {
   tableOfContents?: boolean;
 }
 
+type BodyProps = Omit<RichTextEditorProps, "onChange"> & { changes: RefObject<((text: string) => void) | undefined> };
+
+/**
+ * Props alike but for the record, compared field by field. Hosts re-render
+ * as their user types (a saved mark, an undo button), handing new handlers
+ * and records each time, which would draw the editor and its tools again on
+ * every keystroke; the change handler is passed on through a ref.
+ */
+export function sameEditorProps(before: Omit<RichTextEditorProps, "onChange">, after: Omit<RichTextEditorProps, "onChange">): boolean {
+  for (const key of new Set([...Object.keys(before), ...Object.keys(after)]) as Set<keyof RichTextEditorProps>) {
+    if (key === "onChange" || before[key] === after[key]) continue;
+    if (key !== "context") return false;
+    const [a, b] = [before.context, after.context];
+    if (!a || !b || a.type !== b.type || a.id !== b.id || a.onUploadingChange !== b.onUploadingChange) return false;
+  }
+  return true;
+}
+
+const EditorBody = memo(RichTextEditorBody, sameEditorProps);
+
 /** One editable editor: stored text in, serialised document out on every change. */
-export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, tableOfContents = false, ...rest }: RichTextEditorProps) {
+export function RichTextEditor({ onChange, ...props }: RichTextEditorProps) {
+  const changes = useRef(onChange);
+  useEffect(() => {
+    changes.current = onChange;
+  }, [onChange]);
+  return <EditorBody {...props} changes={changes} />;
+}
+
+function RichTextEditorBody({ value, changes, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, tableOfContents = false, ...rest }: BodyProps) {
   const editor = usePlateEditor({
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
@@ -52,11 +80,6 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
   });
   const [initial] = useState(() => editor.children as TElement[]);
   const { detectAndInsertPreviews } = useLinkPreviewAutoInsert(editor, initial);
-  const onChangeRef = useRef(onChange);
-  useEffect(() => {
-    onChangeRef.current = onChange;
-  }, [onChange]);
-
   useEffect(() => {
     onEditor?.(editor);
   }, [editor, onEditor]);
@@ -76,7 +99,7 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
       readOnly={readOnly}
       onValueChange={({ value: next }) => {
         if (linkPreviews && !readOnly) detectAndInsertPreviews(next as TElement[]);
-        onChangeRef.current?.(editorValueText(next));
+        changes.current?.(editorValueText(next));
       }}
     >
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>

@@ -8,7 +8,7 @@ import { AnnexExtensionBadge } from "./AnnexExtensionBadge";
 import { finishedPdfThumbnail, renderPdfThumbnail } from "./pdf-thumbnail";
 import { extensionLabel, isVideoAnnex, safeMediaSrc, type PreviewableFile } from "./previewable";
 import { fetchTextPreview, finishedTextPreview } from "./text-preview";
-import { useNearView } from "./use-near-view";
+import { useNearView } from "../../core/hooks";
 
 export interface AnnexFileThumbnailProps {
   attachment: PreviewableFile;

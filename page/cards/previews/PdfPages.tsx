@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Loader2 } from "lucide-react";
 import type { PdfDocumentLike } from "./pdf-thumbnail";
-import { useNearView } from "./use-near-view";
+import { useNearView } from "../../core/hooks";
 
 const PAGE_WIDTH = 900;
 

@@ -6,3 +6,4 @@ export { useAsRef, useLazyRef, useIsomorphicLayoutEffect, useComposedRefs, compo
 export { normalizeUrl, isValidUrl } from "./urls";
 export { QUERY_GROUPS, invalidateQueryGroups, cancelQueryGroups, snapshotQueryGroups } from "./query-groups";
 export { useIsOnline } from "./online";
+export { useNearView } from "./near-view";

@@ -33,14 +33,29 @@ function storeOf(editor: object): Visibility {
   return store;
 }
 
+/** Whether two documents have the same blocks as far as toggles go: ids, kinds, indents and list marks. */
+function sameOutline(a: readonly TElement[], b: readonly TElement[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) {
+    const x = a[i]!;
+    const y = b[i]!;
+    if (x !== y && (x.id !== y.id || x.type !== y.type || x.indent !== y.indent || x.listStyleType !== y.listStyleType)) return false;
+  }
+  return true;
+}
+
 /** The toggles enclosing each block; the same empty index while the document has no toggle. */
 function toggleIndex(editor: PlateEditor): ReadonlyMap<string, string[]> {
   const store = storeOf(editor);
   if (store.children !== editor.children) {
-    // a document without toggles is not indexed block by block
-    store.index = editor.children.some((block) => block.type === TogglePlugin.key) ? buildToggleIndex(editor.children) : NO_TOGGLES;
-    store.children = editor.children;
-    store.openIds = null;
+    // typing changes text only: the outline, and so the index and the hidden blocks, stay as they were
+    const children = editor.children as TElement[];
+    if (!Array.isArray(store.children) || !sameOutline(store.children as TElement[], children)) {
+      // a document without toggles is not indexed block by block
+      store.index = children.some((block) => block.type === TogglePlugin.key) ? buildToggleIndex(children) : NO_TOGGLES;
+      store.openIds = null;
+    }
+    store.children = children;
   }
   return store.index;
 }

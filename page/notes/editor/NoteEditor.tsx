@@ -1,7 +1,7 @@
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import type { PlateEditor } from "platejs/react";
 import { useCallback, useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
-import { RichTextEditor, serializeRichText } from "../../editor";
+import { insertPreviewAtTop, RichTextEditor, serializeRichText } from "../../editor";
 import { toast } from "../../core/ui/toast";
 import { notesApi } from "../api/notes-api";
 import type { Note, NoteVersionConflict } from "../api/note-records";
@@ -64,6 +64,7 @@ export function NoteEditor(props: NoteEditorProps) {
   const [state, setState] = useState<SaverState>({ dirty: start.titleDirty || start.bodyDirty, saving: false });
   const warned = useRef({ title: false, body: false });
   const editorRef = useRef<PlateEditor | null>(null);
+  const pendingPreview = useRef<string | null>(null);
 
   const [saver] = useState(
     () =>
@@ -130,19 +131,23 @@ export function NoteEditor(props: NoteEditorProps) {
     [saver],
   );
 
+  // told on every change, but passed on only when undo or redo becomes possible or impossible:
+  // each report re-renders the pane around the editor, which typing should not do
+  const reported = useRef<NoteHistoryState & { editor: PlateEditor } | null>(null);
   const reportHistory = useCallback(() => {
     const editor = editorRef.current;
     if (!editor) return;
+    const canUndo = editor.history.undos.length > 0;
+    const canRedo = editor.history.redos.length > 0;
+    const last = reported.current;
+    if (last && last.editor === editor && last.canUndo === canUndo && last.canRedo === canRedo) return;
     const refocus = (run: () => void) => () => {
       run();
       editor.tf.focus();
     };
-    latest.current.onHistoryChange?.({
-      canUndo: editor.history.undos.length > 0,
-      canRedo: editor.history.redos.length > 0,
-      undo: refocus(() => editor.tf.undo()),
-      redo: refocus(() => editor.tf.redo()),
-    });
+    const next = { canUndo, canRedo, undo: refocus(() => editor.tf.undo()), redo: refocus(() => editor.tf.redo()) };
+    reported.current = { ...next, editor };
+    latest.current.onHistoryChange?.(next);
   }, []);
 
   const onEditor = useCallback(
@@ -151,6 +156,9 @@ export function NoteEditor(props: NoteEditorProps) {
       // the first accepted body is the document as the editor opened it
       if (!saver.marked("body")) saver.acceptOpened(serializeRichText(editor.children));
       if (saver.id > 0) restoreNoteHistory(editor, saver.id, saver.body);
+      // an address pasted into the title before the body's editor had loaded gets its preview now
+      if (pendingPreview.current) insertPreviewAtTop(editor, pendingPreview.current);
+      pendingPreview.current = null;
       reportHistory();
     },
     [saver, reportHistory],
@@ -192,6 +200,7 @@ export function NoteEditor(props: NoteEditorProps) {
     const address = pastedAddress(event.clipboardData);
     if (address) {
       event.preventDefault();
+      if (!editorRef.current) pendingPreview.current = address;
       void titleFromAddress(address, editorRef.current, acceptTitle, () => latestTitle.current);
       return;
     }

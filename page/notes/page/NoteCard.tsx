@@ -1,6 +1,7 @@
 import { Image as ImageIcon, MoreHorizontal, Pin } from "lucide-react";
-import { useState, type KeyboardEvent, type ReactNode } from "react";
+import { useMemo, useState, type KeyboardEvent, type ReactNode } from "react";
 import { UserAvatarStack } from "../../core/components";
+import { useDebounce } from "../../core/hooks";
 import { currentDateLocale } from "../../core/translations";
 import { cn } from "../../core/ui";
 import type { FolderNote, Note } from "../api/note-records";
@@ -64,13 +65,18 @@ function roundDragImage(): HTMLElement {
   return dragImage;
 }
 
+const PREVIEW_DELAY_MS = 300;
+
 export function NoteCard({ note, selected, tab, search, userId, folders, folderListed, handlers, onOpen, onStep, drag }: NoteCardProps) {
   const [menuOpen, setMenuOpen] = useState(false);
   const [dropAt, setDropAt] = useState<"before" | "after" | null>(null);
   const [dragging, setDragging] = useState(false);
   const [thumbFailed, setThumbFailed] = useState(false);
-  const preview = notePreview(note.description, search);
-  const thumb = firstImage(note.description);
+  // each reads the whole stored body, and the open note's body changes on every keystroke:
+  // its card follows once the typing pauses
+  const body = useDebounce(note.description, PREVIEW_DELAY_MS);
+  const preview = useMemo(() => notePreview(body, search), [body, search]);
+  const thumb = useMemo(() => firstImage(body), [body]);
   const others = note.users.filter((u) => u.id !== userId);
   const owned = note.is_owner ?? note.user_id === userId;
   const folder = !folderListed && tab !== "archived" && tab !== "excluded" ? folderOf(folders, note.folder_note_id) : undefined;

@@ -185,6 +185,8 @@ export function useNotesPage() {
       void setParams({ status: "active" });
       const temp = temporaryNote({ userId: userId === undefined ? undefined : Number(userId), folderId });
       setCreating(temp.clientId!);
+      // the new note is the user's choice: a list still loading must not open its first note over it
+      firstChoice.current = true;
       setDisplayed((list) => sortNotes([temp, ...list], sortMode, { shownOrder: [temp.id, ...list.map((n) => n.id)] }));
       document.querySelector('[data-slot="notes-list"]')?.scrollTo({ top: 0, behavior: "smooth" });
       open(temp);

@@ -1,11 +1,21 @@
 import { toggleCodeBlock } from "@platejs/code-block";
 import { toggleList } from "@platejs/list";
 import { TogglePlugin } from "@platejs/toggle/react";
-import { createSlatePlugin, KEYS, PathApi, type InsertTextInputRuleContext, type SlateEditor, type TElement } from "platejs";
+import { createSlatePlugin, KEYS, NodeApi, PathApi, type InsertTextInputRuleContext, type SlateEditor, type TElement } from "platejs";
 import { turnBlockInto } from "../block-tools/turn-into";
 import { AUTOFORMAT_TRIGGERS, matchAutoformat, sequenceProducing, type AutoformatAction } from "./autoformat-rules";
 
-const inCode = (editor: SlateEditor) => editor.api.some({ match: { type: [KEYS.codeBlock, KEYS.codeLine] } }) || editor.api.marks()?.code === true;
+const CODE_KINDS = new Set<string>([KEYS.codeBlock, KEYS.codeLine]);
+
+/** Whether a collapsed caret stands in code: inside a code block, or typing with the code mark. Asked on every key, so it walks the caret's few ancestors only. */
+function inCode(editor: SlateEditor): boolean {
+  const path = editor.selection?.anchor.path ?? [];
+  for (let depth = 1; depth < path.length; depth++) {
+    const node = NodeApi.get(editor, path.slice(0, depth)) as TElement | undefined;
+    if (node && CODE_KINDS.has(node.type)) return true;
+  }
+  return editor.api.marks()?.code === true;
+}
 
 /** Removes `distance` characters before the caret. */
 function deleteBefore(editor: SlateEditor, distance: number) {

@@ -43,9 +43,10 @@ export function FloatingToolbar() {
   const focused = useFocused();
   const expanded = useEditorSelector((e) => !!e.selection && !RangeApi.isCollapsed(e.selection), []);
   const marks = useEditorSelector((e) => (e.selection && !RangeApi.isCollapsed(e.selection) ? (e.api.marks() ?? {}) : {}), [], { equalityFn: (a, b) => JSON.stringify(a) === JSON.stringify(b) });
-  const blocks = useEditorSelector((e) => (e.selection ? e.api.blocks({ mode: "lowest" }).length : 0), []);
+  // read on every change, so only while text is selected: the toolbar shows then only
+  const blocks = useEditorSelector((e) => (e.selection && !RangeApi.isCollapsed(e.selection) ? e.api.blocks({ mode: "lowest" }).length : 0), []);
   const kind = useEditorSelector((e) => {
-    const block = e.api.block()?.[0] as TElement | undefined;
+    const block = e.selection && !RangeApi.isCollapsed(e.selection) ? (e.api.block()?.[0] as TElement | undefined) : undefined;
     return block ? blockKind(block) : "p";
   }, []);
   const linkEditing = usePluginOption(LinkToolsPlugin, "editing");

@@ -1,14 +1,15 @@
 import { DndPlugin, useDraggable, useDropLine } from "@platejs/dnd";
 import { expandListItemsWithChildren } from "@platejs/list";
-import { BlockMenuPlugin, BlockSelectionPlugin, useBlockSelected } from "@platejs/selection/react";
+import { addOnContextMenu, BlockMenuPlugin, BlockSelectionPlugin, useBlockSelected } from "@platejs/selection/react";
 import { KEYS, PathApi, type Path, type TElement } from "platejs";
 import { useEditorRef, useReadOnly, type PlateEditor } from "platejs/react";
 import { GripVertical, Plus } from "lucide-react";
-import type { ReactNode } from "react";
+import type { MouseEvent, ReactNode } from "react";
 import { DndProvider } from "react-dnd";
 import { HTML5Backend } from "react-dnd-html5-backend";
 import { cn } from "../../../core/ui";
 import { insertMedia } from "../media/insert-media";
+import { useChunkNear } from "../chunk-near";
 
 const CONTAINERS = new Set<string>([KEYS.column, KEYS.td, KEYS.th]);
 const NOT_SELECTABLE = new Set<string>([KEYS.column, KEYS.codeLine, KEYS.td]);
@@ -96,8 +97,15 @@ function EditableGutter({ element, path }: { element: TElement; path: Path }) {
 
 function GutterInside({ editor, element, path }: { editor: PlateEditor; element: TElement; path: Path }) {
   const readOnly = useReadOnly();
-  if (readOnly || !element.id || !takesGrip(editor, element, path)) return null;
+  const near = useChunkNear();
+  if (readOnly || !near || !element.id || !takesGrip(editor, element, path)) return null;
   return <EditableGutter element={element} path={path} />;
+}
+
+/** What every selectable block carries: its class, and a right-click that selects it before the menu opens. */
+function selectableProps({ editor, element }: { editor: PlateEditor; element?: TElement }) {
+  if (!element || !editor.getApi(BlockSelectionPlugin).blockSelection.isSelectable(element, [])) return {};
+  return { className: "slate-selectable", onContextMenu: (event: MouseEvent<HTMLDivElement>) => addOnContextMenu(editor, { element, event }) };
 }
 
 const withGutterInside = (props: { editor: PlateEditor; element: TElement; path: Path }) => <GutterInside {...props} />;
@@ -108,7 +116,11 @@ function DragProvider({ children }: { children: ReactNode }) {
 
 /** Block selection, the grips with their "+" and dragging blocks to another place. */
 export const blockChromeKit = [
-  BlockSelectionPlugin.configure({
+  BlockSelectionPlugin.extend({
+    // the plugin's own props read the element, its path and the plugin through three store hooks per block;
+    // the answer needs none of them
+    inject: { nodeProps: { transformProps: selectableProps } },
+  }).configure({
     // Mod+A keeps selecting the text, as the hosts' clearing relies on
     options: { enableContextMenu: true, disableSelectAll: true, isSelectable: (element) => !NOT_SELECTABLE.has(element.type) },
   }),

@@ -28,14 +28,17 @@ function LanguageButton({ element }: { element: TElement }) {
   const editor = useEditorRef();
   const [open, setOpen] = useState(false);
   const [search, setSearch] = useState("");
+  const button = (
+    <button type="button" data-slot="code-language" className="h-6 rounded px-2 text-xs text-muted-foreground hover:bg-background" onClick={open ? undefined : () => setOpen(true)}>
+      {languageLabel(element.lang)}
+    </button>
+  );
+  // the picker is mounted on the first press: a long document holds many code blocks and each picker costs its mount
+  if (!open) return button;
   const shown = codeBlockLanguages.filter((entry) => entry.label.toLowerCase().includes(search.toLowerCase()));
   return (
     <Popover open={open} onOpenChange={setOpen}>
-      <PopoverTrigger asChild>
-        <button type="button" data-slot="code-language" className="h-6 rounded px-2 text-xs text-muted-foreground hover:bg-background">
-          {languageLabel(element.lang)}
-        </button>
-      </PopoverTrigger>
+      <PopoverTrigger asChild>{button}</PopoverTrigger>
       <PopoverContent className="w-[200px] p-0" align="start">
         <input
           autoFocus

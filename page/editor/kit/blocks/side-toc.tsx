@@ -8,6 +8,25 @@ const LIST_INDENT_PX = [0, 12, 24];
 /** How far below the frame's top a heading counts as scrolled to. */
 const READ_LINE_PX = 30 + 50;
 
+/**
+ * The last heading whose top is at or above `line`. The headings stand in
+ * document order, so their tops only grow: a binary search measures a few of
+ * them, where measuring each would lay out every part of a long document the
+ * browser had skipped for being off screen. A heading not drawn (yet) counts
+ * as below the line.
+ */
+export function lastPassed(ids: readonly string[], line: number, topOf: (id: string) => number | undefined): string | undefined {
+  let low = 0;
+  let high = ids.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    const top = topOf(ids[middle]!);
+    if (top !== undefined && top <= line) low = middle + 1;
+    else high = middle;
+  }
+  return low > 0 ? ids[low - 1] : undefined;
+}
+
 /** The heading the reader has scrolled to: the last one whose top passed the reading line. */
 function useActiveHeading(ids: readonly string[], anchor: RefObject<HTMLElement | null>): string | undefined {
   const [active, setActive] = useState<string>();
@@ -18,12 +37,7 @@ function useActiveHeading(ids: readonly string[], anchor: RefObject<HTMLElement 
     const measure = () => {
       pending = 0;
       const line = frame.getBoundingClientRect().top + READ_LINE_PX;
-      let passed: string | undefined;
-      for (const id of ids) {
-        const block = frame.querySelector(`[data-block-id="${CSS.escape(id)}"]`);
-        if (block && block.getBoundingClientRect().top <= line) passed = id;
-      }
-      setActive(passed);
+      setActive(lastPassed(ids, line, (id) => frame.querySelector(`[data-block-id="${CSS.escape(id)}"]`)?.getBoundingClientRect().top));
     };
     const onScroll = () => {
       if (!pending) pending = requestAnimationFrame(measure);

@@ -22,17 +22,37 @@ interface Heading {
   depth: number;
 }
 
+// The headings are looked for on every change by each contents block and the
+// side panel. A change replaces only the blocks it touched, so each block's
+// entry is kept while its object lives and each document's list once for
+// all its readers: a keystroke in a long document reads one block again.
+const headingOf = new WeakMap<object, Heading | null>();
+const headingsOf = new WeakMap<object, Heading[]>();
+
+/** The headings among the document's top-level blocks, in order. */
+export function documentHeadings(children: readonly TElement[]): Heading[] {
+  let headings = headingsOf.get(children);
+  if (headings) return headings;
+  headings = [];
+  for (const block of children) {
+    let heading = headingOf.get(block);
+    if (heading === undefined) {
+      const depth = HEADING_DEPTH[block.type];
+      heading = depth ? { id: String(block.id ?? ""), text: NodeApi.string(block), depth } : null;
+      headingOf.set(block, heading);
+    }
+    if (heading) headings.push(heading);
+  }
+  headingsOf.set(children, headings);
+  return headings;
+}
+
+const sameHeadings = (a: readonly Heading[], b: readonly Heading[]) =>
+  a.length === b.length && a.every((heading, i) => heading.id === b[i]!.id && heading.text === b[i]!.text && heading.depth === b[i]!.depth);
+
 /** The document's headings, for the table-of-contents block and the side panel. */
 export function useHeadings(): Heading[] {
-  return useEditorSelector(
-    (editor) =>
-      editor.children.flatMap((block) => {
-        const depth = HEADING_DEPTH[block.type];
-        return depth ? [{ id: String(block.id ?? ""), text: NodeApi.string(block), depth }] : [];
-      }),
-    [],
-    { equalityFn: (a, b) => JSON.stringify(a) === JSON.stringify(b) },
-  );
+  return useEditorSelector((editor) => documentHeadings(editor.children), [], { equalityFn: sameHeadings });
 }
 
 /** Scrolls smoothly to a heading, keeping 80 px free above it. */
@@ -73,7 +93,11 @@ export function DateElement({ attributes, element, children }: ElementProps) {
   const [open, setOpen] = useState(false);
   const stored = typeof element.date === "string" ? element.date : undefined;
   const chip = (
-    <span className={cn("inline-flex items-center rounded bg-muted px-1 text-[0.95em]", !readOnly && "cursor-pointer hover:bg-muted/70")}>
+    <span
+      className={cn("inline-flex items-center rounded bg-muted px-1 text-[0.95em]", !readOnly && "cursor-pointer hover:bg-muted/70")}
+      // the picker is mounted on the first press: a long note holds many chips and each picker costs its mount
+      onClick={readOnly || open ? undefined : () => setOpen(true)}
+    >
       <span className="text-muted-foreground/60">@</span>
       {dateChipText(stored)}
     </span>
@@ -81,7 +105,7 @@ export function DateElement({ attributes, element, children }: ElementProps) {
   return (
     <span {...attributes} data-slot="date" className="mx-0.5 inline-block" draggable>
       <span contentEditable={false}>
-        {readOnly ? (
+        {readOnly || !open ? (
           chip
         ) : (
           <Popover open={open} onOpenChange={setOpen}>

@@ -1,4 +1,4 @@
-import { Caption, CaptionPlugin, CaptionTextarea, showCaption } from "@platejs/caption/react";
+import { Caption, CaptionPlugin, CaptionTextarea, showCaption, useCaptionString } from "@platejs/caption/react";
 import { AudioPlugin, FilePlugin, ImagePlugin, MediaEmbedPlugin, PlaceholderPlugin, VideoPlugin } from "@platejs/media/react";
 import { Resizable, ResizableProvider, ResizeHandle } from "@platejs/resizable";
 import { KEYS, type Path, type TElement } from "platejs";
@@ -18,6 +18,7 @@ import { insertMedia } from "./insert-media";
 import { ImagePreview, type PreviewImage } from "./ImagePreview";
 import { dropLocalPreview, localPreview } from "./local-previews";
 import { PlaceholderElement } from "./PlaceholderElement";
+import { useChunkNear } from "../chunk-near";
 
 interface ElementProps {
   attributes: Record<string, unknown>;
@@ -96,22 +97,32 @@ function MediaToolbar({ element, onExpand }: { element: TElement; onExpand?: () 
   );
 }
 
+const CAPTION_TEXT = "w-full resize-none bg-transparent text-center text-sm text-muted-foreground outline-none";
+
 function MediaCaption({ element }: { element: TElement }) {
   const readOnly = useReadOnly();
+  // the caption box measures its text to fit it, laying the page out once per picture: away from the view the text alone stands in
+  const near = useChunkNear();
   return (
     <Caption className="mt-1 w-full text-center" data-align={alignOf(element)}>
-      <CaptionTextarea readOnly={readOnly} placeholder="Write a caption..." className="w-full resize-none bg-transparent text-center text-sm text-muted-foreground outline-none" />
+      {near ? <CaptionTextarea readOnly={readOnly} placeholder="Write a caption..." className={CAPTION_TEXT} /> : <CaptionText />}
     </Caption>
   );
+}
+
+function CaptionText() {
+  return <div className={cn(CAPTION_TEXT, "whitespace-pre-wrap")}>{useCaptionString()}</div>;
 }
 
 /** The frame every media element shares: its toolbar (when editable), its content and its caption. */
 function MediaFrame({ attributes, element, children, onExpand, media, resizable, minWidth, maxWidth }: ElementProps & { media: ReactNode; onExpand?: () => void; resizable?: boolean; minWidth?: number; maxWidth?: number | string }) {
   const readOnly = useReadOnly();
+  // the toolbar shows on hover only, so pictures away from the view go without it
+  const near = useChunkNear();
   const align = alignOf(element);
   const body = (
     <div className="group/media relative">
-      {!readOnly && <MediaToolbar element={element} onExpand={onExpand} />}
+      {!readOnly && near && <MediaToolbar element={element} onExpand={onExpand} />}
       {media}
     </div>
   );

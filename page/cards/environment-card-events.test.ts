@@ -6,6 +6,7 @@ import { isCardHiddenFrom } from "../environments";
 import { CardCaches } from "./card-caches";
 import { CardIdentities } from "./card-identity";
 import { environmentCardEventMap } from "./environment-card-events";
+import type { BatchSchedule } from "./push-batch";
 import { board, entry } from "./testkit/card-world";
 
 const U = "5a4b3c2d-1e0f-4a9b-8c7d-6e5f4a3b2c1d";
@@ -14,7 +15,7 @@ const viewer = { id: 3, name: "Ana" };
 
 type Obj = Record<string, unknown>;
 
-async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMember = false) {
+async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMember = false, createdSchedule?: BatchSchedule) {
   const client = new QueryClient();
   const index = new CardQueryIndex();
   index.install(client.getQueryCache());
@@ -24,7 +25,7 @@ async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMembe
   await new Promise((r) => setTimeout(r, 0)); // the index follows the cache on the next turn
   const stored: Obj[] = [];
   const map = environmentCardEventMap(
-    { caches, events, storeLocal: async (e) => void stored.push(e) },
+    { caches, events, storeLocal: async (e) => void stored.push(e), createdSchedule },
     { queryClient: client, viewer, isMember, environmentId: 1 },
   ) as Record<string, (payload: unknown) => void>;
   const heard: Array<[string, Obj]> = [];
@@ -138,6 +139,45 @@ describe("card.created and card.moved", () => {
     w.push("card.moved", payload);
     w.push("card.moved", payload);
     expect(w.column(5).map((c) => c.id)).toEqual([3, 1, 2]);
+  });
+});
+
+describe("a burst of created cards", () => {
+  /** A schedule run by hand: the test says when the frame comes. */
+  const byHand = () => {
+    const waiting: Array<() => void> = [];
+    return { schedule: ((flush) => void waiting.push(flush)) as BatchSchedule, frame: () => waiting.splice(0).forEach((flush) => flush()) };
+  };
+  const created = (id: number, extra: Obj = {}) => ({ card: entry(card(id), id), environment_id: 1, pipeline_id: 5, ...extra });
+
+  it("goes into the column in one write at the frame, in arrival order, each card once", async () => {
+    const hand = byHand();
+    const w = await setup([{ id: 5, entries: [entry(card(1), 1)] }], false, hand.schedule);
+    let writes = 0;
+    w.client.getQueryCache().subscribe((event) => {
+      if (event.type === "updated" && event.action.type === "success") writes++;
+    });
+    for (const payload of [created(7), created(8, { top: true }), created(9), created(7)]) w.push("card.created", payload);
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+    hand.frame();
+    expect(w.column(5).map((c) => c.id)).toEqual([8, 1, 7, 9]);
+    expect(writes).toBe(1);
+    expect(w.stored).toHaveLength(4);
+  });
+
+  it.each([
+    ["card.updated", { card: entry(card(7, { title: "novo" }), 7), environment_id: 1, pipeline_id: 5 }, [1, 7], "novo"],
+    ["card.deleted", { card_id: 7, environment_id: 1, pipeline_id: 5 }, [1], undefined],
+  ] as const)("is in place before a later %s is applied", async (event, payload, ids, title) => {
+    const hand = byHand();
+    const w = await setup([{ id: 5, entries: [entry(card(1), 1)] }], false, hand.schedule);
+    w.push("card.created", created(7));
+    w.push(event, payload);
+    expect(w.column(5).map((c) => c.id)).toEqual(ids);
+    expect(w.column(5).find((c) => c.id === 7)?.title).toBe(title);
+    // the frame finds nothing more to do
+    hand.frame();
+    expect(w.column(5).map((c) => c.id)).toEqual(ids);
   });
 });
 

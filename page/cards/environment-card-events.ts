@@ -11,6 +11,7 @@ import { cardEventHandler } from "./card-event-slots";
 import type { CardCaches } from "./card-caches";
 import { keepRelationTitles } from "./withheld-relations";
 import { hasComment, mergeComment, withoutComment } from "./comments/comment-list-cache";
+import { immediately, pushBatch, type BatchSchedule } from "./push-batch";
 
 type Obj = Record<string, unknown>;
 
@@ -57,6 +58,15 @@ interface Deps {
   /** Stores a pushed column entry in the local database (the board's offline copy). */
   storeLocal?: (entry: Obj, context: { pipelineId: number; environmentId: number }) => Promise<void>;
   events?: EventTarget | null;
+  /** When created cards are put into the columns: each at once unless a batching schedule is given. */
+  createdSchedule?: BatchSchedule;
+}
+
+interface CreatedArrival {
+  environmentId: unknown;
+  pipelineId: unknown;
+  entry: Obj;
+  top: boolean;
 }
 
 /** The card events of one environment's channel, for the viewer the context describes. */
@@ -105,19 +115,35 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
     });
   };
 
-  return {
+  // a burst of created cards: each column's caches rewritten once, the lists and boards touched once
+  const created = pushBatch<CreatedArrival>((arrivals) => {
+    touchLists();
+    const columns = new Map<string, { environmentId: unknown; pipelineId: unknown; inserts: { card: Obj; position: number | null }[] }>();
+    const unknownRelations = new Set<unknown>();
+    for (const { environmentId: env, pipelineId, entry, top } of arrivals) {
+      const key = `${String(env)}/${String(pipelineId)}`;
+      let column = columns.get(key);
+      if (!column) columns.set(key, (column = { environmentId: env, pipelineId, inserts: [] }));
+      column.inserts.push({ card: entry, position: top ? 0 : null });
+      if (keepRelationTitles(asObj(entry.card)?.inputs, undefined).unknown) unknownRelations.add(env);
+    }
+    for (const column of columns.values()) caches.insertCardsIntoColumn(column.environmentId, column.pipelineId, column.inserts);
+    for (const env of unknownRelations) refetchBoard(env);
+    for (const { environmentId: env, pipelineId, entry } of arrivals) {
+      void deps.storeLocal?.(entry, { pipelineId: Number(pipelineId), environmentId: Number(env) });
+    }
+  }, deps.createdSchedule ?? immediately);
+
+  const handlers: Record<string, (payload: Obj) => void> = {
     "card.created": (payload: Obj) => {
-      touchLists();
       const entry = asObj(payload.card);
-      if (!entry || hidden(payload) || !hasId(payload.pipeline_id)) return;
+      if (!entry || hidden(payload) || !hasId(payload.pipeline_id)) return touchLists();
       const parent = parentOf(entry);
       if (parent) {
         refreshParent(parent);
-        if (payload.belongs_to_environment !== true) return;
+        if (payload.belongs_to_environment !== true) return touchLists();
       }
-      caches.insertCardIntoColumn(environmentId(payload), payload.pipeline_id, entry, payload.top === true ? 0 : null);
-      if (keepRelationTitles(asObj(entry.card)?.inputs, undefined).unknown) refetchBoard(environmentId(payload));
-      void deps.storeLocal?.(entry, { pipelineId: Number(payload.pipeline_id), environmentId: Number(environmentId(payload)) });
+      created.push({ environmentId: environmentId(payload), pipelineId: payload.pipeline_id, entry, top: payload.top === true });
     },
 
     "card.updated": (payload: Obj) => {
@@ -288,6 +314,18 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
 
     "card.whatsapp.status": (payload: Obj) => cardEventHandler("card.whatsapp.status")?.(client, payload),
   };
+  // every other event sees the cards created before it: an update right after its card's creation finds it
+  return Object.fromEntries(
+    Object.entries(handlers).map(([name, handler]) => [
+      name,
+      name === "card.created"
+        ? handler
+        : (payload: Obj) => {
+            created.flush();
+            handler(payload);
+          },
+    ]),
+  );
 }
 
 /** An attachment event whose fields sit under `data`. */

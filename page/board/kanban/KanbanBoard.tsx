@@ -177,13 +177,16 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
     return t(k, fallback) + arrow;
   };
   const sortLabel = sortLabelOf(sortKeyOf(view.order, view.sortBy));
+  // the same elements on every render: a card drop or a pushed card redraws the columns, not the tabs and the toolbar
+  const tabs = useMemo(() => <EnvironmentViewTabs />, []);
+  const toolbar = useMemo(() => <ViewToolbarActions />, []);
   const frame = (content: ReactNode) => (
     <EnvironmentChatLayout renderPanel={renderEnvironmentChat}>
       <MainContentLayout
         headerTitle={header.headerTitle}
         headerRightContent={header.headerRightContent}
-        tabsContent={<EnvironmentViewTabs />}
-        filterSection={<FilterSectionBar className="px-3 pt-2" section={{ ...filterSection, trailingActions: <ViewToolbarActions /> }} />}
+        tabsContent={tabs}
+        filterSection={<FilterSectionBar className="px-3 pt-2" section={{ ...filterSection, trailingActions: toolbar }} />}
         disablePaddingX
       >
         {content}

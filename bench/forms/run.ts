@@ -116,8 +116,11 @@ async function main() {
       refused += statuses.filter((status) => status !== 303).length;
     }
     const seconds = (performance.now() - started) / 1000;
-    // the last tiles come in after the last answer
-    await page.waitForFunction((total) => Object.keys((window as unknown as { __painted: object }).__painted).length >= total, TOTAL, { timeout: 60_000 }).catch(() => undefined);
+    // the last tiles come in after the last answer: until the column counts them all (the tiles of a long
+    // column are drawn only near its visible end, so not every one is ever painted)
+    await page
+      .waitForFunction((total) => Number(document.querySelector('[data-slot="column-count"]')?.textContent ?? 0) >= total, TOTAL, { timeout: 60_000 })
+      .catch(() => undefined);
     await page.waitForTimeout(200);
     if (profiling) {
       const { profile: cpu } = await profiling.send("Profiler.stop");

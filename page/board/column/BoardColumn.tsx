@@ -98,6 +98,8 @@ export interface BoardColumnProps {
 }
 
 export const VIRTUAL_ABOVE = 12;
+/** Tiles drawn beyond each end of a long column's visible part: enough for a steady scroll, few to mount when cards pour in. */
+const OVERSCAN_TILES = 3;
 export const TILE_ESTIMATE_PX = 118;
 export const TILE_GAP_PX = 6;
 const NAME_LIMIT = 17;
@@ -513,7 +515,7 @@ function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
     count: cards.length,
     getScrollElement: () => body.current,
     estimateSize: () => TILE_ESTIMATE_PX,
-    overscan: 6,
+    overscan: OVERSCAN_TILES,
     gap: TILE_GAP_PX,
     getItemKey: (index) => tileKey(cards[index]!),
   });

@@ -15,6 +15,10 @@ import type { MoveCardInput } from "./move-card";
 
 export const OVERLAY_LINGER_MS = 180;
 
+// one object for the whole life of the board: the library derives every draggable's listeners from it, and
+// new options on a render would hand every tile and column new listeners (and a redraw) on each board change
+const POINTER_OPTIONS = { activationConstraint: { distance: 3 } };
+
 const showOverlay = (view: DragViewStore, overlay: BoardDragView["overlay"]) => view.setState((v) => (v.overlay === overlay ? v : { ...v, overlay }));
 
 interface DragSession {
@@ -62,7 +66,7 @@ function targetOf(data: Obj | undefined, id: string, session: DragSession): Drop
 
 export function useBoardDrag(o: BoardDragOptions) {
   const { t } = useTranslation();
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 3 } }));
+  const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const session = useRef<DragSession | null>(null);
   const [collision] = useState(createBoardCollision);
   // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part

@@ -8,6 +8,7 @@ import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
+import { afterNextPaint } from "./after-paint";
 import { createBoardCollision } from "./drag-parts";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
@@ -84,11 +85,9 @@ export function useBoardDrag(o: BoardDragOptions) {
     session.current = null;
     view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
-      }, 0),
-    );
+    afterNextPaint(() => {
+      if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
+    });
     options.current.resumeLive();
   }, [view]);
 

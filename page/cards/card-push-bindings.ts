@@ -23,7 +23,7 @@ export function bindCardPushEvents(): void {
       {
         caches: cardStore.caches,
         storeLocal: async (entry, where) => localWrites.push({ answer: entry, context: where }),
-        createdSchedule: beforeNextFrame,
+        burstSchedule: beforeNextFrame,
       },
       context,
     ),

@@ -15,7 +15,7 @@ const viewer = { id: 3, name: "Ana" };
 
 type Obj = Record<string, unknown>;
 
-async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMember = false, createdSchedule?: BatchSchedule) {
+async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMember = false, burstSchedule?: BatchSchedule) {
   const client = new QueryClient();
   const index = new CardQueryIndex();
   index.install(client.getQueryCache());
@@ -25,7 +25,7 @@ async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMembe
   await new Promise((r) => setTimeout(r, 0)); // the index follows the cache on the next turn
   const stored: Obj[] = [];
   const map = environmentCardEventMap(
-    { caches, events, storeLocal: async (e) => void stored.push(e), createdSchedule },
+    { caches, events, storeLocal: async (e) => void stored.push(e), burstSchedule },
     { queryClient: client, viewer, isMember, environmentId: 1 },
   ) as Record<string, (payload: unknown) => void>;
   const heard: Array<[string, Obj]> = [];
@@ -165,19 +165,33 @@ describe("a burst of created cards", () => {
     expect(w.stored).toHaveLength(4);
   });
 
-  it.each([
-    ["card.updated", { card: entry(card(7, { title: "novo" }), 7), environment_id: 1, pipeline_id: 5 }, [1, 7], "novo"],
-    ["card.deleted", { card_id: 7, environment_id: 1, pipeline_id: 5 }, [1], undefined],
-  ] as const)("is in place before a later %s is applied", async (event, payload, ids, title) => {
+  it("is in place before a later event of another kind is applied", async () => {
     const hand = byHand();
     const w = await setup([{ id: 5, entries: [entry(card(1), 1)] }], false, hand.schedule);
     w.push("card.created", created(7));
-    w.push(event, payload);
-    expect(w.column(5).map((c) => c.id)).toEqual(ids);
-    expect(w.column(5).find((c) => c.id === 7)?.title).toBe(title);
+    w.push("card.deleted", { card_id: 7, environment_id: 1, pipeline_id: 5 });
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+    expect(w.heard.map(([name]) => name)).toEqual(["card-deleted"]);
     // the frame finds nothing more to do
     hand.frame();
-    expect(w.column(5).map((c) => c.id)).toEqual(ids);
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+  });
+
+  it("takes its updates in arrival order at the frame: a newer copy wins, a late older one changes nothing", async () => {
+    const hand = byHand();
+    const w = await setup([{ id: 5, entries: [entry(card(1), 1)] }], false, hand.schedule);
+    const update = (title: string, at: string) => ({ card: entry(card(7, { title, updated_at: at }), 7), environment_id: 1, pipeline_id: 5 });
+    w.push("card.created", created(7));
+    w.push("card.updated", update("segunda", "2026-05-02 10:00:02"));
+    w.push("card.updated", update("primeira", "2026-05-02 10:00:01"));
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+    expect(w.heard).toEqual([]);
+    hand.frame();
+    expect(w.column(5).map((c) => [c.id, c.title])).toEqual([
+      [1, "t1"],
+      [7, "segunda"],
+    ]);
+    expect(w.heard.filter(([name]) => name === "card-updated").map(([, detail]) => detail.title)).toEqual(["segunda"]);
   });
 });
 

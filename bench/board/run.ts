@@ -13,7 +13,7 @@
 // in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_ONLY=c,d runs only
 // the parts named (letters as above), for a quick before and after. VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
-// the drop only) for the DevTools performance panel.
+// the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -183,6 +183,12 @@ async function pushedUpdates(context: BrowserContext, base: string, url: string,
     const { metrics } = await cdp.send("Performance.getMetrics");
     return (metrics.find((m: { name: string }) => m.name === "TaskDuration")?.value ?? 0) * 1000;
   };
+  const profiling = process.env.VORN_BENCH_PROFILE_PUSH ? cdp : null;
+  if (profiling) {
+    await profiling.send("Profiler.enable");
+    await profiling.send("Profiler.setSamplingInterval", { interval: 100 });
+    await profiling.send("Profiler.start");
+  }
   const before = await busy();
   const started = Date.now();
   for (let i = 0; i < 200; i++) {
@@ -194,6 +200,10 @@ async function pushedUpdates(context: BrowserContext, base: string, url: string,
   }
   await page.waitForTimeout(1000);
   const mainThread = (await busy()) - before;
+  if (profiling) {
+    const { profile } = await profiling.send("Profiler.stop");
+    fs.writeFileSync(process.env.VORN_BENCH_PROFILE_PUSH!, JSON.stringify(profile));
+  }
   await page.close();
   return { mainThread };
 }

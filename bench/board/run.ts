@@ -10,9 +10,10 @@
 //   (e) the page's JS heap (after a collection) with the 4,000-card board open,
 //       the board row scrolled through sideways and every column once to its end.
 // Run: npx tsx bench/board/run.ts (the page built in page/dist, or the build
-// in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_PROFILE=FILE saves a
+// in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_ONLY=c,d runs only
+// the parts named (letters as above), for a quick before and after. VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
-// the drop only) for the DevTools performance panel.
+// the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -182,6 +183,12 @@ async function pushedUpdates(context: BrowserContext, base: string, url: string,
     const { metrics } = await cdp.send("Performance.getMetrics");
     return (metrics.find((m: { name: string }) => m.name === "TaskDuration")?.value ?? 0) * 1000;
   };
+  const profiling = process.env.VORN_BENCH_PROFILE_PUSH ? cdp : null;
+  if (profiling) {
+    await profiling.send("Profiler.enable");
+    await profiling.send("Profiler.setSamplingInterval", { interval: 100 });
+    await profiling.send("Profiler.start");
+  }
   const before = await busy();
   const started = Date.now();
   for (let i = 0; i < 200; i++) {
@@ -193,6 +200,10 @@ async function pushedUpdates(context: BrowserContext, base: string, url: string,
   }
   await page.waitForTimeout(1000);
   const mainThread = (await busy()) - before;
+  if (profiling) {
+    const { profile } = await profiling.send("Profiler.stop");
+    fs.writeFileSync(process.env.VORN_BENCH_PROFILE_PUSH!, JSON.stringify(profile));
+  }
   await page.close();
   return { mainThread };
 }
@@ -228,6 +239,9 @@ async function heapScrolledThrough(context: BrowserContext, url: string) {
   return { heapMb: usedSize / (1024 * 1024), columns, tiles };
 }
 
+const only = new Set((process.env.VORN_BENCH_ONLY ?? "a,b,c,d,e").split(",").map((part) => part.trim()));
+const NOT_RUN = Number.NaN;
+
 async function main() {
   const dist = process.env.VORN_BENCH_PAGE_DIST ?? path.join(process.cwd(), "page", "dist");
   if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`${dist} is missing: build the page first`);
@@ -243,19 +257,25 @@ async function main() {
     const pivots = await call(base, "GET", `/api/pipeline/cards/${big.column_ids[0]}?per_page=8&nextPage=1`, session.token);
     const cardIds = ((pivots.card_pivot?.data ?? []) as { card_id: number }[]).map((e) => e.card_id);
 
-    const a = await newContext(session);
-    let first: Awaited<ReturnType<typeof firstRender>>;
-    try {
-      first = await firstRender(a.context, url(big.environment.uuid));
-    } finally {
-      await a.close();
+    const first = { fromService: NOT_RUN, fromLocal: NOT_RUN, frameFromService: NOT_RUN, frameFromLocal: NOT_RUN };
+    if (only.has("a")) {
+      const a = await newContext(session);
+      try {
+        Object.assign(first, await firstRender(a.context, url(big.environment.uuid)));
+      } finally {
+        await a.close();
+      }
     }
     const b = await newContext(session);
     try {
-      const scroll = await scrollColumn(b.context, base, url(long.environment.uuid), long.column_ids[0], "Etapa 1", 125);
-      const drag = await dragAcross(b.context, url(big.environment.uuid), "Etapa 1", "Etapa 2");
-      const pushed = await pushedUpdates(b.context, base, url(big.environment.uuid), { id: bigBoard.id, enterpriseId: bigBoard.enterprise_id }, cardIds);
-      const heap = await heapScrolledThrough(b.context, url(big.environment.uuid));
+      const scroll = only.has("b")
+        ? await scrollColumn(b.context, base, url(long.environment.uuid), long.column_ids[0], "Etapa 1", 125)
+        : { p95: NOT_RUN, maxTiles: NOT_RUN, steps: NOT_RUN, loaded: NOT_RUN };
+      const drag = only.has("c") ? await dragAcross(b.context, url(big.environment.uuid), "Etapa 1", "Etapa 2") : { p95Move: NOT_RUN, moves: NOT_RUN, dropToRepaint: NOT_RUN };
+      const pushed = only.has("d")
+        ? await pushedUpdates(b.context, base, url(big.environment.uuid), { id: bigBoard.id, enterpriseId: bigBoard.enterprise_id }, cardIds)
+        : { mainThread: NOT_RUN };
+      const heap = only.has("e") ? await heapScrolledThrough(b.context, url(big.environment.uuid)) : { heapMb: NOT_RUN, columns: NOT_RUN, tiles: NOT_RUN };
       console.log("kanban board in Chromium, 20 columns and 4,000 cards (one run; scroll on a column of 1,000 cards): %s", dist);
       row("(a) first tiles painted, from the service", first.fromService, "< 1000 ms", "ms");
       row("(a) first tiles painted, from the local database", first.fromLocal, "< 300 ms", "ms");

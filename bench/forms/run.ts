@@ -6,6 +6,7 @@
 // is kept scrolled to its end, where the new cards go.
 // Run: npx tsx bench/forms/run.ts (the page built in page/dist, or the build in
 // VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free).
+// VORN_BENCH_PROFILE=FILE saves a CPU profile of the page during the submissions.
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -95,6 +96,12 @@ async function main() {
     await page.locator('[data-slot="board-column"]').first().waitFor();
     await page.waitForLoadState("networkidle");
 
+    const profiling = process.env.VORN_BENCH_PROFILE ? await context.newCDPSession(page) : null;
+    if (profiling) {
+      await profiling.send("Profiler.enable");
+      await profiling.send("Profiler.setSamplingInterval", { interval: 200 });
+      await profiling.send("Profiler.start");
+    }
     const sentAt = new Map<number, number>();
     let refused = 0;
     const started = performance.now();
@@ -109,9 +116,17 @@ async function main() {
       refused += statuses.filter((status) => status !== 303).length;
     }
     const seconds = (performance.now() - started) / 1000;
-    // the last tiles come in after the last answer
-    await page.waitForFunction((total) => Object.keys((window as unknown as { __painted: object }).__painted).length >= total, TOTAL, { timeout: 60_000 }).catch(() => undefined);
+    // the last tiles come in after the last answer: until the column counts them all (the tiles of a long
+    // column are drawn only near its visible end, so not every one is ever painted)
+    await page
+      .waitForFunction((total) => Number(document.querySelector('[data-slot="column-count"]')?.textContent ?? 0) >= total, TOTAL, { timeout: 60_000 })
+      .catch(() => undefined);
     await page.waitForTimeout(200);
+    if (profiling) {
+      const { profile: cpu } = await profiling.send("Profiler.stop");
+      fs.writeFileSync(process.env.VORN_BENCH_PROFILE!, JSON.stringify(cpu));
+    }
+    const shown = await page.locator('[data-slot="column-count"]').first().innerText();
     const painted = (await page.evaluate(() => (window as unknown as { __painted: Record<string, number> }).__painted)) as Record<string, number>;
     const latencies = Object.entries(painted)
       .filter(([, at]) => at > 0)
@@ -120,7 +135,7 @@ async function main() {
     console.log("public form submissions to the forms host, board open in Chromium (one run): %d submissions, %d at a time", TOTAL, AT_ONCE);
     row("submissions per second", (TOTAL - refused) / seconds, ">= 300 /s", "/s");
     row("POST to tile painted, p95", percentile(latencies, 95), "< 150 ms", "ms");
-    console.log("  %d refused, %d tiles seen painted, median %s ms", refused, latencies.length, percentile(latencies, 50).toFixed(1));
+    console.log("  %d refused, %d tiles seen painted (the column follows its end), median %s ms; the column counts %s cards", refused, latencies.length, percentile(latencies, 50).toFixed(1), shown);
     await context.close();
   } finally {
     fs.rmSync(profile, { recursive: true, force: true });

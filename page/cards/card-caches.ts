@@ -317,11 +317,27 @@ export class CardCaches {
   }
 
   insertCardIntoColumn(environmentId: unknown, pipelineId: unknown, card: CardEntry, position: number | null): void {
-    const id = entryCardId(card);
+    this.insertCardsIntoColumn(environmentId, pipelineId, [{ card, position }]);
+  }
+
+  /**
+   * Puts new cards into one column of every cached board and column list, in
+   * the order given (each at its position, the end for null), in one rewrite
+   * of each cache; a card already there is left where it is.
+   */
+  insertCardsIntoColumn(environmentId: unknown, pipelineId: unknown, inserts: readonly { card: CardEntry; position: number | null }[]): void {
+    if (inserts.length === 0) return;
     const place = (list: CardEntry[]) => {
-      if (list.some((e) => entryCardId(e) === id)) return undefined;
-      const at = position === null || !Number.isFinite(position) || position < 0 ? list.length : Math.min(position, list.length);
-      return [...list.slice(0, at), card, ...list.slice(at)];
+      const present = new Set(list.map(entryCardId));
+      let next = list;
+      for (const { card, position } of inserts) {
+        const id = entryCardId(card);
+        if (present.has(id)) continue;
+        present.add(id);
+        const at = position === null || !Number.isFinite(position) || position < 0 ? next.length : Math.min(position, next.length);
+        next = at === next.length ? [...next, card] : [...next.slice(0, at), card, ...next.slice(at)];
+      }
+      return next === list ? undefined : next;
     };
     const boards = this.environmentKeys(BOARD_FAMILY, environmentId);
     const lists = this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId);

@@ -1,21 +1,29 @@
 // Hands the card handlers to the channels' owners: the environment provider
 // gets those of the environment channel, bound to the page's card caches and
-// local database; the company's user-channel bindings get the end of bulk jobs.
+// local database (a burst of created cards applied once a frame); the
+// company's user-channel bindings get the end of bulk jobs.
 import { provideCompanyEventDelegates } from "../companies";
 import { provideEnvironmentCardEvents } from "../environments";
 import { resolveBulkActionFromPush } from "./bulk-api";
 import { environmentCardEventMap } from "./environment-card-events";
 import { cardStore } from "./page-cards";
+import { beforeNextFrame, pushBatch } from "./push-batch";
 import { labelEventMap } from "./labels/label-events";
 import { cardModelEventMap } from "./task-templates/card-model-events";
 
 /** Hands the card handlers of the environment and company channels to their owners; the app runs it once. */
 export function bindCardPushEvents(): void {
+  // the cards of one burst go into the local database in one write
+  const localWrites = pushBatch<{ answer: unknown; context: { pipelineId: number; environmentId: number } }>(
+    (items) => void cardStore.rows.storeServerCards(items),
+    (flush) => queueMicrotask(flush),
+  );
   provideEnvironmentCardEvents((context) => ({
     ...environmentCardEventMap(
       {
         caches: cardStore.caches,
-        storeLocal: (entry, where) => cardStore.rows.storeServerCard(entry, where),
+        storeLocal: async (entry, where) => localWrites.push({ answer: entry, context: where }),
+        burstSchedule: beforeNextFrame,
       },
       context,
     ),

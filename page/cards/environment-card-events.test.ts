@@ -6,6 +6,7 @@ import { isCardHiddenFrom } from "../environments";
 import { CardCaches } from "./card-caches";
 import { CardIdentities } from "./card-identity";
 import { environmentCardEventMap } from "./environment-card-events";
+import type { BatchSchedule } from "./push-batch";
 import { board, entry } from "./testkit/card-world";
 
 const U = "5a4b3c2d-1e0f-4a9b-8c7d-6e5f4a3b2c1d";
@@ -14,7 +15,7 @@ const viewer = { id: 3, name: "Ana" };
 
 type Obj = Record<string, unknown>;
 
-async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMember = false) {
+async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMember = false, burstSchedule?: BatchSchedule) {
   const client = new QueryClient();
   const index = new CardQueryIndex();
   index.install(client.getQueryCache());
@@ -24,7 +25,7 @@ async function setup(columns: Array<{ id: number; entries: unknown[] }>, isMembe
   await new Promise((r) => setTimeout(r, 0)); // the index follows the cache on the next turn
   const stored: Obj[] = [];
   const map = environmentCardEventMap(
-    { caches, events, storeLocal: async (e) => void stored.push(e) },
+    { caches, events, storeLocal: async (e) => void stored.push(e), burstSchedule },
     { queryClient: client, viewer, isMember, environmentId: 1 },
   ) as Record<string, (payload: unknown) => void>;
   const heard: Array<[string, Obj]> = [];
@@ -138,6 +139,59 @@ describe("card.created and card.moved", () => {
     w.push("card.moved", payload);
     w.push("card.moved", payload);
     expect(w.column(5).map((c) => c.id)).toEqual([3, 1, 2]);
+  });
+});
+
+describe("a burst of created cards", () => {
+  /** A schedule run by hand: the test says when the frame comes. */
+  const byHand = () => {
+    const waiting: Array<() => void> = [];
+    return { schedule: ((flush) => void waiting.push(flush)) as BatchSchedule, frame: () => waiting.splice(0).forEach((flush) => flush()) };
+  };
+  const created = (id: number, extra: Obj = {}) => ({ card: entry(card(id), id), environment_id: 1, pipeline_id: 5, ...extra });
+
+  it("goes into the column in one write at the frame, in arrival order, each card once", async () => {
+    const hand = byHand();
+    const w = await setup([{ id: 5, entries: [entry(card(1), 1)] }], false, hand.schedule);
+    let writes = 0;
+    w.client.getQueryCache().subscribe((event) => {
+      if (event.type === "updated" && event.action.type === "success") writes++;
+    });
+    for (const payload of [created(7), created(8, { top: true }), created(9), created(7)]) w.push("card.created", payload);
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+    hand.frame();
+    expect(w.column(5).map((c) => c.id)).toEqual([8, 1, 7, 9]);
+    expect(writes).toBe(1);
+    expect(w.stored).toHaveLength(4);
+  });
+
+  it("is in place before a later event of another kind is applied", async () => {
+    const hand = byHand();
+    const w = await setup([{ id: 5, entries: [entry(card(1), 1)] }], false, hand.schedule);
+    w.push("card.created", created(7));
+    w.push("card.deleted", { card_id: 7, environment_id: 1, pipeline_id: 5 });
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+    expect(w.heard.map(([name]) => name)).toEqual(["card-deleted"]);
+    // the frame finds nothing more to do
+    hand.frame();
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+  });
+
+  it("takes its updates in arrival order at the frame: a newer copy wins, a late older one changes nothing", async () => {
+    const hand = byHand();
+    const w = await setup([{ id: 5, entries: [entry(card(1), 1)] }], false, hand.schedule);
+    const update = (title: string, at: string) => ({ card: entry(card(7, { title, updated_at: at }), 7), environment_id: 1, pipeline_id: 5 });
+    w.push("card.created", created(7));
+    w.push("card.updated", update("segunda", "2026-05-02 10:00:02"));
+    w.push("card.updated", update("primeira", "2026-05-02 10:00:01"));
+    expect(w.column(5).map((c) => c.id)).toEqual([1]);
+    expect(w.heard).toEqual([]);
+    hand.frame();
+    expect(w.column(5).map((c) => [c.id, c.title])).toEqual([
+      [1, "t1"],
+      [7, "segunda"],
+    ]);
+    expect(w.heard.filter(([name]) => name === "card-updated").map(([, detail]) => detail.title)).toEqual(["segunda"]);
   });
 });
 

@@ -11,6 +11,7 @@ import { cardEventHandler } from "./card-event-slots";
 import type { CardCaches } from "./card-caches";
 import { keepRelationTitles } from "./withheld-relations";
 import { hasComment, mergeComment, withoutComment } from "./comments/comment-list-cache";
+import { immediately, pushBatch, type BatchSchedule } from "./push-batch";
 
 type Obj = Record<string, unknown>;
 
@@ -57,7 +58,20 @@ interface Deps {
   /** Stores a pushed column entry in the local database (the board's offline copy). */
   storeLocal?: (entry: Obj, context: { pipelineId: number; environmentId: number }) => Promise<void>;
   events?: EventTarget | null;
+  /** When pushed creations and updates reach the columns: each at once unless a batching schedule is given. */
+  burstSchedule?: BatchSchedule;
 }
+
+interface CreatedArrival {
+  kind: "created";
+  environmentId: unknown;
+  pipelineId: unknown;
+  entry: Obj;
+  top: boolean;
+}
+
+/** A pushed card creation or update, waiting for its burst to be applied. */
+type ColumnArrival = CreatedArrival | { kind: "updated"; payload: Obj };
 
 /** The card events of one environment's channel, for the viewer the context describes. */
 export function environmentCardEventMap(deps: Deps, context: EnvironmentEventContext): PushHandlerMap {
@@ -105,61 +119,94 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
     });
   };
 
-  return {
-    "card.created": (payload: Obj) => {
-      touchLists();
-      const entry = asObj(payload.card);
-      if (!entry || hidden(payload) || !hasId(payload.pipeline_id)) return;
-      const parent = parentOf(entry);
-      if (parent) {
-        refreshParent(parent);
-        if (payload.belongs_to_environment !== true) return;
-      }
-      caches.insertCardIntoColumn(environmentId(payload), payload.pipeline_id, entry, payload.top === true ? 0 : null);
-      if (keepRelationTitles(asObj(entry.card)?.inputs, undefined).unknown) refetchBoard(environmentId(payload));
-      void deps.storeLocal?.(entry, { pipelineId: Number(payload.pipeline_id), environmentId: Number(environmentId(payload)) });
-    },
+  /** Created cards in a row: each column's caches rewritten once for them. */
+  const insertCreated = (arrivals: CreatedArrival[]) => {
+    const columns = new Map<string, { environmentId: unknown; pipelineId: unknown; inserts: { card: Obj; position: number | null }[] }>();
+    const unknownRelations = new Set<unknown>();
+    for (const { environmentId: env, pipelineId, entry, top } of arrivals) {
+      const key = `${String(env)}/${String(pipelineId)}`;
+      let column = columns.get(key);
+      if (!column) columns.set(key, (column = { environmentId: env, pipelineId, inserts: [] }));
+      column.inserts.push({ card: entry, position: top ? 0 : null });
+      if (keepRelationTitles(asObj(entry.card)?.inputs, undefined).unknown) unknownRelations.add(env);
+    }
+    for (const column of columns.values()) caches.insertCardsIntoColumn(column.environmentId, column.pipelineId, column.inserts);
+    for (const env of unknownRelations) refetchBoard(env);
+    for (const { environmentId: env, pipelineId, entry } of arrivals) {
+      void deps.storeLocal?.(entry, { pipelineId: Number(pipelineId), environmentId: Number(env) });
+    }
+  };
 
-    "card.updated": (payload: Obj) => {
-      touchLists();
-      const entry = asObj(payload.card);
-      if (!entry) return;
-      const cardId = cardIdOf(entry);
-      if (cardId === undefined) return;
-      const env = environmentId(payload);
-      if (hidden(payload)) {
-        caches.removeCardFromColumn(env, payload.pipeline_id, cardId);
-        raise("card-deleted", { card_id: cardId, pipeline_id: payload.pipeline_id });
+  const applyUpdate = (payload: Obj) => {
+    const entry = asObj(payload.card);
+    if (!entry) return;
+    const cardId = cardIdOf(entry);
+    if (cardId === undefined) return;
+    const env = environmentId(payload);
+    if (hidden(payload)) {
+      caches.removeCardFromColumn(env, payload.pipeline_id, cardId);
+      raise("card-deleted", { card_id: cardId, pipeline_id: payload.pipeline_id });
+      return;
+    }
+    const uuid = uuidOf(entry);
+    const parent = parentOf(entry);
+    if (parent) {
+      refreshParent(parent);
+      if (payload.belongs_to_environment !== true || !hasId(payload.pipeline_id)) {
+        if (uuid) void caches.refreshCardDetails(uuid);
         return;
       }
-      const uuid = uuidOf(entry);
+    }
+    const { list } = caches.findCopies({ cardId: cardId as number, cardUuid: uuid ?? null });
+    // An older copy than the one on screen (a late delivery) changes nothing.
+    if (list && isStaleCopy(entry, { card: list })) return;
+    const kept = keepRelationTitles((asObj(entry.card) ?? entry).inputs, list?.inputs);
+    caches.updateCardInColumn(env, payload.pipeline_id, cardId, (cached) => {
+      if (isStaleCopy(entry, cached)) return cached;
+      const inner = asObj(entry.card);
+      const merged: Obj = { ...cached, ...entry };
+      merged.card = inner ? { ...(asObj(cached.card) ?? {}), ...inner, ...(kept.inputs === undefined ? {} : { inputs: kept.inputs }) } : cached.card;
+      return merged;
+    });
+    caches.invalidateFilteredViews(env);
+    if (kept.unknown) refetchBoard(env);
+    if (uuid) void caches.refreshCardDetails(uuid);
+    const source: Obj = { ...(asObj(entry.card) ?? entry), ...(kept.inputs === undefined ? {} : { inputs: kept.inputs }) };
+    const detail: Obj = { card_id: cardId };
+    for (const field of CARD_TILE_FIELDS) if (source[field] !== undefined) detail[field] = source[field];
+    raise("card-updated", detail);
+  };
+
+  // a burst of created and updated cards, in arrival order, in one task: the lists touched once, each run of
+  // creations put in at once, and the views drawn once for the whole burst
+  const arrivals = pushBatch<ColumnArrival>((burst) => {
+    touchLists();
+    let run: CreatedArrival[] = [];
+    for (const arrival of burst) {
+      if (arrival.kind === "created") {
+        run.push(arrival);
+        continue;
+      }
+      insertCreated(run);
+      run = [];
+      applyUpdate(arrival.payload);
+    }
+    insertCreated(run);
+  }, deps.burstSchedule ?? immediately);
+
+  const handlers: Record<string, (payload: Obj) => void> = {
+    "card.created": (payload: Obj) => {
+      const entry = asObj(payload.card);
+      if (!entry || hidden(payload) || !hasId(payload.pipeline_id)) return touchLists();
       const parent = parentOf(entry);
       if (parent) {
         refreshParent(parent);
-        if (payload.belongs_to_environment !== true || !hasId(payload.pipeline_id)) {
-          if (uuid) void caches.refreshCardDetails(uuid);
-          return;
-        }
+        if (payload.belongs_to_environment !== true) return touchLists();
       }
-      const { list } = caches.findCopies({ cardId: cardId as number, cardUuid: uuid ?? null });
-      // An older copy than the one on screen (a late delivery) changes nothing.
-      if (list && isStaleCopy(entry, { card: list })) return;
-      const kept = keepRelationTitles((asObj(entry.card) ?? entry).inputs, list?.inputs);
-      caches.updateCardInColumn(env, payload.pipeline_id, cardId, (cached) => {
-        if (isStaleCopy(entry, cached)) return cached;
-        const inner = asObj(entry.card);
-        const merged: Obj = { ...cached, ...entry };
-        merged.card = inner ? { ...(asObj(cached.card) ?? {}), ...inner, ...(kept.inputs === undefined ? {} : { inputs: kept.inputs }) } : cached.card;
-        return merged;
-      });
-      caches.invalidateFilteredViews(env);
-      if (kept.unknown) refetchBoard(env);
-      if (uuid) void caches.refreshCardDetails(uuid);
-      const source: Obj = { ...(asObj(entry.card) ?? entry), ...(kept.inputs === undefined ? {} : { inputs: kept.inputs }) };
-      const detail: Obj = { card_id: cardId };
-      for (const field of CARD_TILE_FIELDS) if (source[field] !== undefined) detail[field] = source[field];
-      raise("card-updated", detail);
+      arrivals.push({ kind: "created", environmentId: environmentId(payload), pipelineId: payload.pipeline_id, entry, top: payload.top === true });
     },
+
+    "card.updated": (payload: Obj) => arrivals.push({ kind: "updated", payload }),
 
     "card.moved": (payload: Obj) => {
       touchLists();
@@ -288,6 +335,18 @@ export function environmentCardEventMap(deps: Deps, context: EnvironmentEventCon
 
     "card.whatsapp.status": (payload: Obj) => cardEventHandler("card.whatsapp.status")?.(client, payload),
   };
+  // every other event sees the cards created and updated before it: a move right after its card's creation finds it
+  return Object.fromEntries(
+    Object.entries(handlers).map(([name, handler]) => [
+      name,
+      name === "card.created" || name === "card.updated"
+        ? handler
+        : (payload: Obj) => {
+            arrivals.flush();
+            handler(payload);
+          },
+    ]),
+  );
 }
 
 /** An attachment event whose fields sit under `data`. */

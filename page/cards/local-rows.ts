@@ -116,13 +116,28 @@ export class LocalCardRows {
 
   /** Writes a card the service answered (bare or as a column entry) and its placement, through the row rule. */
   async storeServerCard(answer: unknown, context: { pipelineId?: number; environmentId?: number } = {}): Promise<void> {
-    const entry = (answer ?? {}) as Obj;
-    const card = (typeof entry.card === "object" && entry.card !== null ? entry.card : entry) as Obj;
-    if (serverIdOf(card.id) === undefined) return;
-    try {
-      await writeServerRows("cards", [card as ServerObject], this.now(), this.db);
+    await this.storeServerCards([{ answer, context }]);
+  }
+
+  /** Several answered cards and their placements, in one write of each table (a burst of pushed cards). */
+  async storeServerCards(items: readonly { answer: unknown; context?: { pipelineId?: number; environmentId?: number } }[]): Promise<void> {
+    // one object per row, the last one given: the row rule makes a new row for each unknown id it is handed
+    const cards = new Map<number, ServerObject>();
+    const pivots = new Map<number, ServerObject>();
+    for (const { answer, context = {} } of items) {
+      const entry = (answer ?? {}) as Obj;
+      const card = (typeof entry.card === "object" && entry.card !== null ? entry.card : entry) as Obj;
+      const id = serverIdOf(card.id);
+      if (id === undefined) continue;
+      cards.set(id, card as ServerObject);
       const pivot = pivotRowOf(entry, context);
-      if (pivot && serverIdOf(pivot.id) !== undefined) await writeServerRows("cardPivots", [pivot], this.now(), this.db);
+      const pivotId = pivot ? serverIdOf(pivot.id) : undefined;
+      if (pivot && pivotId !== undefined) pivots.set(pivotId, pivot);
+    }
+    if (cards.size === 0) return;
+    try {
+      await writeServerRows("cards", [...cards.values()], this.now(), this.db);
+      if (pivots.size > 0) await writeServerRows("cardPivots", [...pivots.values()], this.now(), this.db);
     } catch {
       // a failed write-back only means the next load shows the service's copy
     }

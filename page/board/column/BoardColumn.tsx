@@ -98,6 +98,8 @@ export interface BoardColumnProps {
 }
 
 export const VIRTUAL_ABOVE = 12;
+/** Tiles drawn beyond each end of a long column's visible part: enough for a steady scroll, few to mount when cards pour in. */
+const OVERSCAN_TILES = 3;
 export const TILE_ESTIMATE_PX = 118;
 export const TILE_GAP_PX = 6;
 const NAME_LIMIT = 17;
@@ -261,7 +263,7 @@ function ExpandedColumn(props: BoardColumnProps) {
       data-column-key={props.columnKey}
       aria-label={column.name}
       className={cn(
-        "relative flex h-full max-h-full w-[300px] shrink-0 flex-col rounded-xl bg-gray-100/80 dark:bg-(--d3)",
+        "relative flex h-full max-h-full w-[300px] shrink-0 flex-col rounded-xl bg-gray-100/80 [contain:layout_style] dark:bg-(--d3)",
         columnDrag?.isDragging && "opacity-40",
       )}
     >
@@ -277,7 +279,7 @@ function ExpandedColumn(props: BoardColumnProps) {
         ref={body}
         onScroll={onScroll}
         data-slot="column-body"
-        className="relative flex min-h-0 flex-1 flex-col overflow-y-auto px-2 pb-2"
+        className="relative flex min-h-0 flex-1 flex-col overflow-y-auto px-2 pb-2 [contain:content]"
       >
         {quickAdd === "top" && <div className="mb-1.5">{quickAddInput}</div>}
         {near && <ColumnCards {...props} body={body} />}
@@ -488,7 +490,7 @@ function ColumnCards({ cards, column, fieldVisibility, renderCard, renderGap, is
   return (
     <div data-slot="column-cards" className="relative flex flex-col gap-1.5">
       {cards.map((entry, index) => (
-        <div key={tileKey(entry)} className="relative flex flex-col gap-1.5">
+        <div key={tileKey(entry)} className="relative flex flex-col gap-1.5 [contain:layout_style]">
           {before(index)}
           {tile(entry, index)}
         </div>
@@ -513,7 +515,7 @@ function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
     count: cards.length,
     getScrollElement: () => body.current,
     estimateSize: () => TILE_ESTIMATE_PX,
-    overscan: 6,
+    overscan: OVERSCAN_TILES,
     gap: TILE_GAP_PX,
     getItemKey: (index) => tileKey(cards[index]!),
   });
@@ -525,7 +527,7 @@ function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
             key={item.key}
             data-index={item.index}
             ref={virtualizer.measureElement}
-            className="absolute top-0 left-0 flex w-full flex-col gap-1.5"
+            className="absolute top-0 left-0 flex w-full flex-col gap-1.5 [contain:layout_style]"
             style={{ transform: `translateY(${item.start}px)` }}
           >
             {before(item.index)}

@@ -1,15 +1,20 @@
-// Whether a column stands within a screen's width of the board's visible part.
-// Columns further away draw no tiles: a wide board then mounts and lays out
-// only the few columns one can see, and a drag walks a small tree.
+// Whether a column stands within half a screen's width of the board's visible
+// part. Columns further away draw no tiles: a wide board then mounts and lays
+// out only the few columns one can see (and the next one or two a sideways
+// scroll brings), and a drag walks a small tree.
 import { useCallback, useState } from "react";
 
 /** The board row that scrolls the columns sideways. */
 const SCROLLER = '[data-slot="kanban-board"]';
 
+/** How far beyond each side of the board's view a column still draws its tiles, as a share of the view's width. */
+const NEAR_SHARE = 0.5;
+
 const within = (element: Element, root: Element) => {
   const box = element.getBoundingClientRect();
   const view = root.getBoundingClientRect();
-  return box.right >= view.left - view.width && box.left <= view.right + view.width;
+  const margin = view.width * NEAR_SHARE;
+  return box.right >= view.left - margin && box.left <= view.right + margin;
 };
 
 /**
@@ -36,7 +41,7 @@ export function useNearView(hold: boolean): [(element: HTMLElement) => () => voi
       setNear(within(element, root));
       const observer = new IntersectionObserver((entries) => setNear(entries[entries.length - 1]!.isIntersecting), {
         root,
-        rootMargin: "0px 100% 0px 100%",
+        rootMargin: `0px ${NEAR_SHARE * 100}% 0px ${NEAR_SHARE * 100}%`,
       });
       observer.observe(element);
       return () => observer.disconnect();

@@ -66,6 +66,9 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
   const [editing, setEditing] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const [templating, setTemplating] = useState(false);
+  // mounted from its first opening on (its "created" dialog outlives its own), never while it was not asked for
+  const [templateAsked, setTemplateAsked] = useState(false);
+  if (templating && !templateAsked) setTemplateAsked(true);
   const { openDialog } = useDialog();
   // Saving a board as a template is for the company's owners and managers.
   const company = useOptionalEnterpriseContext()?.enterprise;
@@ -112,7 +115,7 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
     <>
       {editing && <UpdateEnvironmentModal environment={environment} openUpdate={editing} setOpenUpdate={setEditing} />}
       {deleting && <DeleteEnvironmentConfirm environment={environment} open={deleting} onOpenChange={setDeleting} />}
-      {canTemplate && <CreateTemplateDialog environment={environment} viewIds={viewRows.data ?? []} open={templating} onOpenChange={setTemplating} />}
+      {canTemplate && templateAsked && <CreateTemplateDialog environment={environment} viewIds={viewRows.data ?? []} open={templating} onOpenChange={setTemplating} />}
     </>
   ) : null;
 

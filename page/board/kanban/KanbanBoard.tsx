@@ -32,6 +32,7 @@ import { columnKeyOf } from "./board-state";
 import { useBoardFilterSection } from "./board-filter-section";
 import { sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
+import { afterNextPaint } from "./after-paint";
 import { canAutoScroll } from "./drag-parts";
 import { DragViewStoreContext, useDragView } from "./drag-view-store";
 import { KanbanColumn } from "./KanbanColumn";
@@ -177,13 +178,16 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
     return t(k, fallback) + arrow;
   };
   const sortLabel = sortLabelOf(sortKeyOf(view.order, view.sortBy));
+  // the same elements on every render: a card drop or a pushed card redraws the columns, not the tabs and the toolbar
+  const tabs = useMemo(() => <EnvironmentViewTabs />, []);
+  const toolbar = useMemo(() => <ViewToolbarActions />, []);
   const frame = (content: ReactNode) => (
     <EnvironmentChatLayout renderPanel={renderEnvironmentChat}>
       <MainContentLayout
         headerTitle={header.headerTitle}
         headerRightContent={header.headerRightContent}
-        tabsContent={<EnvironmentViewTabs />}
-        filterSection={<FilterSectionBar className="px-3 pt-2" section={{ ...filterSection, trailingActions: <ViewToolbarActions /> }} />}
+        tabsContent={tabs}
+        filterSection={<FilterSectionBar className="px-3 pt-2" section={{ ...filterSection, trailingActions: toolbar }} />}
         disablePaddingX
       >
         {content}
@@ -307,19 +311,25 @@ function useBoardTitle(name: string) {
   }, [name, cardUuid, titles]);
 }
 
-/** The shown cards are the open card's neighbours for previous and next. */
+/**
+ * The shown cards are the open card's neighbours for previous and next: told
+ * while a card is open, after the frame that shows a change (the details'
+ * provider sits above the whole page, so its redraw is not the drop's).
+ */
 function useSiblings(state: Record<string, { cards: BoardEntry[] }>) {
-  const { registerTaskSiblings } = useTaskDetails();
-  const uuids = useMemo(
-    () => Object.values(state).flatMap((c) => c.cards.map((e) => String(e.card?.uuid ?? "")).filter((u) => u !== "")),
-    [state],
+  const { cardUuid, registerTaskSiblings } = useTaskDetails();
+  const open = cardUuid !== null;
+  const text = useMemo(
+    () => (open ? Object.values(state).flatMap((c) => c.cards.map((e) => String(e.card?.uuid ?? "")).filter((u) => u !== "")) : []).join(","),
+    [state, open],
   );
-  const text = uuids.join(",");
   const last = useRef("");
   useEffect(() => {
     if (last.current === text) return;
-    last.current = text;
-    registerTaskSiblings(text === "" ? [] : text.split(","));
+    return afterNextPaint(() => {
+      last.current = text;
+      registerTaskSiblings(text === "" ? [] : text.split(","));
+    });
   }, [text, registerTaskSiblings]);
   useEffect(() => () => registerTaskSiblings([]), [registerTaskSiblings]);
 }

@@ -94,13 +94,59 @@ export function canAutoScroll(element: Element): boolean {
   return (overflow.x && element.scrollWidth > element.clientWidth) || (overflow.y && element.scrollHeight > element.clientHeight);
 }
 
-const kindOf = (container: DroppableContainer): Candidate["kind"] => {
+const kindOfData = (container: DroppableContainer): Candidate["kind"] => {
   const data = container.data.current as { type?: string; placement?: string } | undefined;
   if (data?.type === "card-drop") return data.placement === "gap" ? "gap" : "drop";
   if (data?.type === "card") return "tile";
   if (data?.type === "column") return "column";
   return "other";
 };
+
+const columnKeyOfData = (container: DroppableContainer) => String((container.data.current as { columnKey?: unknown } | undefined)?.columnKey);
+
+/** What a drag asks of each target again and again (its kind, its column), read once per target and drag. */
+function targetFacts() {
+  const facts = new Map<DroppableContainer["id"], { kind: Candidate["kind"]; columnKey: string }>();
+  return (container: DroppableContainer) => {
+    let known = facts.get(container.id);
+    if (!known) {
+      known = { kind: kindOfData(container), columnKey: columnKeyOfData(container) };
+      facts.set(container.id, known);
+    }
+    return known;
+  };
+}
+
+/**
+ * The targets' rects as plain numbers. Each side of the library's rect reads
+ * every scroll container above the element again; the targets of one group
+ * (one column's cards, or the columns) share those containers, so their shift
+ * since the measure is read once per group and added to the measured rects.
+ */
+function plainRects(
+  containers: DroppableContainer[],
+  rects: Map<DroppableContainer["id"], ClientRect>,
+  groupOf: (container: DroppableContainer) => string,
+): Map<DroppableContainer["id"], ClientRect> {
+  const shifts = new Map<string, { x: number; y: number }>();
+  const plain = new Map<DroppableContainer["id"], ClientRect>();
+  for (const c of containers) {
+    const rect = rects.get(c.id);
+    if (!rect) continue;
+    // the measured rect the library keeps beside its getters; a plain rect (no getters) is its own
+    const measured = (rect as ClientRect & { rect?: ClientRect }).rect ?? rect;
+    const group = groupOf(c);
+    let shift = shifts.get(group);
+    if (!shift) {
+      shift = { x: rect.left - measured.left, y: rect.top - measured.top };
+      shifts.set(group, shift);
+    }
+    const top = measured.top + shift.y;
+    const left = measured.left + shift.x;
+    plain.set(c.id, { top, left, width: measured.width, height: measured.height, bottom: top + measured.height, right: left + measured.width });
+  }
+  return plain;
+}
 
 const NO_COLLISION: Collision[] = [];
 
@@ -121,6 +167,9 @@ export function createBoardCollision(): BoardCollision {
   let lastTarget: string | null = null;
   let lastAnswer: Collision[] | null = null;
   let collapsedDrag = false;
+  let facts = targetFacts();
+  const kindOf = (c: DroppableContainer) => facts(c).kind;
+  const groupOf = (c: DroppableContainer) => (facts(c).kind === "column" ? "columns" : `cards:${facts(c).columnKey}`);
   const detect: CollisionDetection = (input) => {
     // the library's rect reads its scroll containers on every access: one plain copy per pointer move
     const r = input.collisionRect;
@@ -128,11 +177,12 @@ export function createBoardCollision(): BoardCollision {
     const type = (args.active.data.current as { type?: string } | undefined)?.type;
     if (type === "column") {
       const columns = args.droppableContainers.filter((c) => kindOf(c) === "column");
+      const rects = plainRects(columns, args.droppableRects, groupOf);
       if (collapsedDrag) {
         const from = center(args.collisionRect);
         let best: { id: DroppableContainer["id"]; d: number } | null = null;
         for (const c of columns) {
-          const rect = args.droppableRects.get(c.id);
+          const rect = rects.get(c.id);
           if (!rect) continue;
           const p = center(rect);
           const d = Math.hypot(p.x - from.x, p.y - from.y);
@@ -140,34 +190,25 @@ export function createBoardCollision(): BoardCollision {
         }
         return best ? [{ id: best.id, data: { value: best.d } }] : [];
       }
-      const under = pointerWithin({ ...args, droppableContainers: columns });
-      return under.length > 0 ? under : rectIntersection({ ...args, droppableContainers: columns });
+      const within = { ...args, droppableContainers: columns, droppableRects: rects };
+      const under = pointerWithin(within);
+      return under.length > 0 ? under : rectIntersection(within);
     }
-    // only the columns the dragged card overlaps are looked into: each rect read costs scroll reads
+    // only the columns the dragged card overlaps are looked into
+    const columns = args.droppableContainers.filter((c) => kindOf(c) === "column");
+    const columnRects = plainRects(columns, args.droppableRects, groupOf);
     const near = new Set<string>();
-    for (const c of args.droppableContainers) {
-      if (kindOf(c) !== "column") continue;
-      const rect = args.droppableRects.get(c.id);
-      if (!rect) continue;
-      const left = rect.left;
-      if (left <= args.collisionRect.right && left + rect.width >= args.collisionRect.left) near.add(String((c.data.current as { columnKey?: unknown }).columnKey));
+    for (const c of columns) {
+      const rect = columnRects.get(c.id);
+      if (rect && rect.left <= args.collisionRect.right && rect.right >= args.collisionRect.left) near.add(facts(c).columnKey);
     }
     const targets = args.droppableContainers.filter((c) => {
-      const kind = kindOf(c);
+      const { kind, columnKey } = facts(c);
       if (kind !== "gap" && kind !== "tile" && kind !== "drop") return false;
-      return near.size === 0 || near.has(String((c.data.current as { columnKey?: unknown } | undefined)?.columnKey));
+      return near.size === 0 || near.has(columnKey);
     });
     const byId = new Map(targets.map((c) => [String(c.id), c]));
-    // each side of the library's rects reads every scroll container again: two reads per target, then plain numbers
-    const rects = new Map<DroppableContainer["id"], ClientRect>();
-    for (const c of targets) {
-      const rect = args.droppableRects.get(c.id);
-      if (!rect) continue;
-      const top = rect.top;
-      const left = rect.left;
-      rects.set(c.id, { top, left, width: rect.width, height: rect.height, bottom: top + rect.height, right: left + rect.width });
-    }
-    const within = { ...args, droppableContainers: targets, droppableRects: rects };
+    const within = { ...args, droppableContainers: targets, droppableRects: plainRects(targets, args.droppableRects, groupOf) };
     const asCandidates = (list: { id: DroppableContainer["id"]; data?: { value?: unknown } }[]) =>
       list.map((c) => ({ id: String(c.id), kind: kindOf(byId.get(String(c.id))!), value: Number(c.data?.value ?? 0) }));
     const under = asCandidates(pointerWithin(within));
@@ -183,6 +224,7 @@ export function createBoardCollision(): BoardCollision {
     detect,
     start(collapsedColumn) {
       overflowOf = new WeakMap();
+      facts = targetFacts();
       lastTarget = null;
       lastAnswer = null;
       collapsedDrag = collapsedColumn;

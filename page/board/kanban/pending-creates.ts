@@ -49,8 +49,11 @@ export function usePendingCreates(o: PendingCreateOptions) {
   const create = useCreateCard();
   const [pendingMoveCards] = useState(() => new Set<string>());
   const latest = useRef(o);
+  // the mutation's result is a new object on every render: read through a ref, so the columns get one stable callback
+  const creating = useRef({ mutateAsync: create.mutateAsync, user });
   useLayoutEffect(() => {
     latest.current = o;
+    creating.current = { mutateAsync: create.mutateAsync, user };
   });
 
   const finishPendingCreate = useCallback(
@@ -89,18 +92,18 @@ export function usePendingCreates(o: PendingCreateOptions) {
 
   const createFromColumn = useCallback(
     (column: Obj, request: QuickAddRequest) =>
-      create.mutateAsync({
+      creating.current.mutateAsync({
         ...quickAddRequest({
           title: request.title,
           column: { ...(column as unknown as QuickAddColumn), ...(request.pipelineUuid ? { is_optimistic: true, uuid: request.pipelineUuid } : {}) },
           environment: { id: Number(request.environmentId), name: request.environmentName ?? "" },
-          userId: (user?.id as number | undefined) ?? null,
+          userId: (creating.current.user?.id as number | undefined) ?? null,
           top: request.top,
         }),
         onOptimisticSuccess: (tempId, ids) => finishPendingCreate(tempId, ids, idText(column.id)),
         onOptimisticError: (tempId) => dropPendingCreate(tempId),
       }),
-    [create, user, finishPendingCreate, dropPendingCreate],
+    [finishPendingCreate, dropPendingCreate],
   );
 
   return { pendingMoveCards, createFromColumn };

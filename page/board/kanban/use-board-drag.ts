@@ -8,12 +8,17 @@ import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
+import { afterNextPaint } from "./after-paint";
 import { createBoardCollision } from "./drag-parts";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
 export const OVERLAY_LINGER_MS = 180;
+
+// one object for the whole life of the board: the library derives every draggable's listeners from it, and
+// new options on a render would hand every tile and column new listeners (and a redraw) on each board change
+const POINTER_OPTIONS = { activationConstraint: { distance: 3 } };
 
 const showOverlay = (view: DragViewStore, overlay: BoardDragView["overlay"]) => view.setState((v) => (v.overlay === overlay ? v : { ...v, overlay }));
 
@@ -62,7 +67,7 @@ function targetOf(data: Obj | undefined, id: string, session: DragSession): Drop
 
 export function useBoardDrag(o: BoardDragOptions) {
   const { t } = useTranslation();
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 3 } }));
+  const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const session = useRef<DragSession | null>(null);
   const [collision] = useState(createBoardCollision);
   // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part
@@ -80,11 +85,9 @@ export function useBoardDrag(o: BoardDragOptions) {
     session.current = null;
     view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
-      }, 0),
-    );
+    afterNextPaint(() => {
+      if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
+    });
     options.current.resumeLive();
   }, [view]);
 

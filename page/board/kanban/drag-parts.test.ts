@@ -1,0 +1,78 @@
+import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
+import { describe, expect, it } from "vitest";
+import { createBoardCollision } from "./drag-parts";
+
+type Box = { top: number; left: number; width: number; height: number };
+
+/**
+ * A rect as the drag library hands it: the measured box beside getters that
+ * add how far its scroll containers moved since, read again on every access.
+ */
+function libraryRect(box: Box, shift: { x: number; y: number }, reads: { count: number }): ClientRect {
+  const rect = { ...box, bottom: box.top + box.height, right: box.left + box.width };
+  const shown = { rect, width: box.width, height: box.height } as unknown as ClientRect;
+  for (const [key, axis] of [["top", "y"], ["bottom", "y"], ["left", "x"], ["right", "x"]] as const) {
+    Object.defineProperty(shown, key, {
+      get: () => {
+        reads.count++;
+        return rect[key] + shift[axis];
+      },
+    });
+  }
+  return shown;
+}
+
+const container = (id: string, data: Record<string, unknown>) =>
+  ({ id, key: id, data: { current: data }, disabled: false, node: { current: null }, rect: { current: null } }) as unknown as DroppableContainer;
+
+/**
+ * Two columns side by side, the board row scrolled 20 px sideways and the
+ * second column's body scrolled 50 px down; in each, two tiles and the gaps
+ * before, between and after them.
+ */
+function board() {
+  const reads = { count: 0 };
+  const containers: DroppableContainer[] = [];
+  const rects = new Map<DroppableContainer["id"], ClientRect>();
+  const add = (c: DroppableContainer, box: Box, shift: { x: number; y: number }) => {
+    containers.push(c);
+    rects.set(c.id, libraryRect(box, shift, reads));
+  };
+  for (const [n, columnKey] of ["a", "b"].entries()) {
+    const left = 20 + n * 320;
+    const bodyShift = { x: -20, y: columnKey === "b" ? -50 : 0 };
+    add(container(`column-${columnKey}`, { type: "column", columnKey }), { top: 0, left, width: 300, height: 800 }, { x: -20, y: 0 });
+    for (const i of [0, 1]) {
+      add(container(`card-${columnKey}${i}`, { type: "card", columnKey }), { top: 100 + i * 120, left: left + 8, width: 284, height: 110 }, bodyShift);
+    }
+    for (const i of [0, 1, 2]) {
+      const data = { type: "card-drop", columnKey, placement: "gap", insertIndex: i };
+      add(container(`gap-${columnKey}${i}`, data), { top: 91 + i * 120, left: left + 8, width: 284, height: 12 }, bodyShift);
+    }
+  }
+  return { reads, containers, rects };
+}
+
+describe("the board's collision rule", () => {
+  it.each([
+    // as shown: the second column starts at 320 and its tiles 50 px higher than measured
+    ["the middle of the second column's first tile", { x: 450, y: 100 }, "card-b0"],
+    ["the space between the second column's tiles", { x: 450, y: 165 }, "gap-b1"],
+    ["the first column's second tile", { x: 130, y: 260 }, "card-a1"],
+  ])("under %s picks %s, reading each group's scroll once", (_where, pointer, expected) => {
+    const { reads, containers, rects } = board();
+    const collision = createBoardCollision();
+    collision.start(false);
+    const overlay = { top: pointer.y - 20, left: pointer.x - 142, width: 284, height: 40, bottom: pointer.y + 20, right: pointer.x + 142 };
+    const answer = collision.detect({
+      active: { id: "card-x", data: { current: { type: "card" } }, rect: { current: { initial: null, translated: null } } },
+      collisionRect: overlay,
+      droppableRects: rects,
+      droppableContainers: containers,
+      pointerCoordinates: pointer,
+    } as unknown as Parameters<typeof collision.detect>[0]);
+    expect(answer.map((c) => c.id)).toEqual([expected]);
+    // the columns, then the cards of the one or two columns under the dragged card: two reads a group
+    expect(reads.count).toBeLessThanOrEqual(6);
+  });
+});

@@ -141,3 +141,38 @@ test('select-all with priority "Alta" changes exactly the listed tasks on the st
   expect((await cardOf(member, unlisted.get("Lote beta")!)).priority).toBeNull();
   expect((await cardOf(manager, others.get("Lote alfa do gerente")!)).priority).toBeNull();
 });
+
+test("a due date earlier than a subtask's asks first: Cancelar keeps both dates, Puxar junto moves the subtask along", async ({ page, context }, info) => {
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  const api = (method: string, path: string, body?: unknown) => callAs(member, method, path, { body, headers: demoCompanyHeader });
+  const parentId = (await newTasks(member, ["Cascata mãe"])).get("Cascata mãe")!;
+  const environment = (await api("GET", `/environment/${PRODUCT}/uuid`)).body.environment as { id: number };
+  const child = await api("POST", "/card", { uuid: randomUUID(), title: "Etapa da cascata", parent_card_id: parentId, environment_id: environment.id });
+  expect(child.status).toBe(201);
+  const childId = Number(child.body.card_id);
+  expect((await api("PUT", `/card/${childId}/subtask/update-dates`, { due_date: "2099-12-31 10:00:00" })).status).toBe(200);
+
+  await page.goto(`${LIST}?inbox_search=${encodeURIComponent("Cascata mãe")}`);
+  const pick = async () => {
+    await row(page, "Cascata mãe").locator('[data-slot="inbox-due"]').click();
+    await page.locator("[data-radix-popper-content-wrapper]").last().locator("button[data-day]").filter({ hasText: /^15$/ }).first().click();
+    return page.getByRole("alertdialog", { name: "Subtarefas vencem depois do novo prazo" });
+  };
+
+  const asked = await pick();
+  await expect(asked.getByText("Etapa da cascata")).toBeVisible();
+  await page.screenshot({ path: info.outputPath("inbox-due-cascade.png") });
+  await asked.getByRole("button", { name: "Cancelar" }).click();
+  await expect(asked).toHaveCount(0);
+  await expect(row(page, "Cascata mãe").locator('[data-slot="inbox-due"]')).toHaveText("—");
+  await expect(page.getByText("Erro ao atualizar data.")).toHaveCount(0);
+  expect((await cardOf(member, parentId)).due_date).toBeNull();
+  expect((await cardOf(member, childId)).due_date).toBe("2099-12-31 10:00:00");
+
+  await (await pick()).getByRole("button", { name: "Puxar junto" }).click();
+  await expect(page.getByText("Data atualizada!")).toBeVisible();
+  await expect.poll(async () => (await cardOf(member, parentId)).due_date).not.toBeNull();
+  const due = (await cardOf(member, parentId)).due_date as string;
+  expect(due.slice(8, 10)).toBe("15");
+  expect((await cardOf(member, childId)).due_date).toBe(due);
+});

@@ -5,6 +5,7 @@ import type { ColumnDef, RowSelectionState } from "@tanstack/react-table";
 import { Loader2, PanelRightOpen, Trash2, MoveRight } from "lucide-react";
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useDueDateCascade } from "../../cards";
 import { Button } from "../../core/ui";
 import { DataGrid, GridCheckbox, SELECT_COLUMN_ID, useDataGrid, type GridMenuItem } from "../../grid";
 import { columnWidths, isEditableRow } from "./inbox-columns";
@@ -45,6 +46,8 @@ export function InboxGrid(p: InboxGridProps) {
   const area = useRef<HTMLDivElement>(null);
   const [height, setHeight] = useState(480);
   const { rows } = p;
+  // asked here rather than in the cell: a row's cells are drawn anew when its date changes
+  const { withCascade, cascadeDialog } = useDueDateCascade();
 
   useLayoutEffect(() => {
     const box = area.current;
@@ -88,7 +91,7 @@ export function InboxGrid(p: InboxGridProps) {
         },
       },
       { id: "title", accessorFn: (row) => row, header: () => t("task_title", "Título da tarefa"), size: 300, minSize: 200, meta: { label: t("task_title", "Título da tarefa") }, cell: ({ row }) => <TitleCell row={row.original} onOpen={openRow} /> },
-      { id: "due_date", accessorFn: (row) => row, header: () => t("date_textth", "Data"), size: 140, meta: { label: t("date_textth", "Data"), dataType: "date" }, cell: ({ row }) => <DueDateCell row={row.original} /> },
+      { id: "due_date", accessorFn: (row) => row, header: () => t("date_textth", "Data"), size: 140, meta: { label: t("date_textth", "Data"), dataType: "date" }, cell: ({ row }) => <DueDateCell row={row.original} withCascade={withCascade} /> },
       { id: "priority", accessorFn: (row) => row, header: () => t("priority_text", "Prioridade"), size: 150, meta: { label: t("priority_text", "Prioridade") }, cell: ({ row }) => <PriorityCell row={row.original} /> },
       { id: "responsable", accessorFn: (row) => row, header: () => t("responsible_text", "Responsáveis"), size: widths.responsable, meta: { label: t("responsible_text", "Responsáveis") }, cell: ({ row }) => <PeopleCell row={row.original} /> },
       {
@@ -100,7 +103,7 @@ export function InboxGrid(p: InboxGridProps) {
         cell: ({ row }) => <PathCell row={row.original} companyUuid={p.companyUuid} environmentUuidOf={p.environmentUuidOf} onOpen={openRow} />,
       },
     ],
-    [t, widths.responsable, widths.path, p.companyUuid, p.environmentUuidOf, openRow],
+    [t, widths.responsable, widths.path, p.companyUuid, p.environmentUuidOf, openRow, withCascade],
   );
 
   const menuItems = useCallback(
@@ -187,6 +190,7 @@ export function InboxGrid(p: InboxGridProps) {
         onRestore={restoreSelection}
       />
       <DataGrid grid={grid} height={height} onNearEnd={loadMore} stretchColumns enableColumnReorder={false} />
+      {cascadeDialog}
       {p.failed ? (
         <div role="alert" data-slot="inbox-retry" className="flex items-center justify-center gap-2 p-3 text-sm text-muted-foreground">
           {t("inbox_page_failed", "Não foi possível carregar mais tarefas.")}

@@ -9,6 +9,8 @@ import {
   DateTimePicker,
   dueDateColorClass,
   formatDueDate,
+  isCascadeRefusal,
+  type CascadeFields,
   parseFlexibleDate,
   priorityOptions,
   TaskStatusControl,
@@ -129,7 +131,10 @@ export function TitleCell({ row, onOpen }: { row: InboxRow; onOpen: (row: InboxR
 /** The due date as the list reads it: an ISO date, else day-month-year (a four-digit first part is year-month-day). */
 export const parseInboxDue = parseFlexibleDate;
 
-export function DueDateCell({ row }: { row: InboxRow }) {
+/** Runs a due-date write, asking first whether later subtasks follow it (the grid draws the question). */
+export type CascadeRunner = <T>(write: (extra: CascadeFields) => Promise<T>) => Promise<T>;
+
+export function DueDateCell({ row, withCascade }: { row: InboxRow; withCascade: CascadeRunner }) {
   const { t } = useTranslation();
   const client = useQueryClient();
   const mutation = useUpdateDueDateMutation();
@@ -144,9 +149,11 @@ export function DueDateCell({ row }: { row: InboxRow }) {
     setOpen(false);
     const dueDate = toServerDateTime(picked);
     try {
-      await withInboxChange(client, row, { due_date: dueDate, date: dueDate.slice(0, 10) }, () => mutation.mutateAsync({ cardId: row.id, dueDate }));
+      await withInboxChange(client, row, { due_date: dueDate, date: dueDate.slice(0, 10) }, () => withCascade((extra) => mutation.mutateAsync({ cardId: row.id, dueDate, ...extra })));
       toast.success(t("success_edit_start", "Data atualizada!"));
     } catch (error) {
+      // the subtasks' dates were kept: the old date is back and nothing more is said
+      if (isCascadeRefusal(error)) return;
       console.error("Error updating date", error);
       if (!showForbiddenToast(error)) toast.error(t("error_updating_date", "Erro ao atualizar data."));
     }

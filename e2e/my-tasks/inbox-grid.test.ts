@@ -176,3 +176,28 @@ test("a due date earlier than a subtask's asks first: Cancelar keeps both dates,
   expect(due.slice(8, 10)).toBe("15");
   expect((await cardOf(member, childId)).due_date).toBe(due);
 });
+
+test("a row's picker adds a member of the task's environment and, chosen again, removes them", async ({ page, context }, info) => {
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  const id = (await newTasks(member, ["Pessoas da linha"])).get("Pessoas da linha")!;
+  const manager = (await signInDemo("manager@demo.vorn.test")).user.id;
+  const people = async () => ((await cardOf(member, id)).responsable as { user_id: number }[]).map((r) => r.user_id);
+  const before = await people();
+  await page.goto(`${LIST}?inbox_search=${encodeURIComponent("Pessoas da linha")}`);
+  const cell = row(page, "Pessoas da linha").locator('[data-slot="inbox-people"]');
+  await cell.click();
+  const picker = page.locator('[data-slot="responsible-picker"]');
+  await expect(picker.getByPlaceholder("Pesquise para adicionar...")).toBeVisible();
+  await expect(picker.getByText("Membros")).toBeVisible();
+  await page.screenshot({ path: info.outputPath("inbox-people-picker.png") });
+  await picker.getByRole("option", { name: /Marcos Gerente/ }).click();
+  await expect(cell.locator('[data-slot="inbox-person"]').filter({ hasText: "Marcos Gerente" })).toBeVisible();
+  await expect(page.getByText("Responsável alocado a tarefa com sucesso!")).toBeVisible();
+  await expect.poll(people).toEqual([...before, manager]);
+
+  await cell.click();
+  await picker.getByRole("option", { name: /Marcos Gerente/ }).click();
+  await expect(cell.locator('[data-slot="inbox-person"]').filter({ hasText: "Marcos Gerente" })).toHaveCount(0);
+  await expect(page.getByText("Responsável removido com sucesso")).toBeVisible();
+  await expect.poll(people).toEqual(before);
+});

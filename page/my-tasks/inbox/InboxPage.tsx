@@ -1,6 +1,5 @@
 // "Minhas tarefas": the caller's tasks across the company's environments,
 // filtered, searched and sorted from the address, with links into the details.
-import { useQueries } from "@tanstack/react-query";
 import { CheckSquare, Plus } from "lucide-react";
 import { useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
@@ -9,9 +8,7 @@ import { useParams, useSearchParams } from "react-router";
 import { useAuth } from "../../auth";
 import { openCreateTaskDialog, openMoveCard, priorityOptions, TaskTemplatesSplitButton, useEnvironmentTaskTemplates, useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseMembers } from "../../companies";
-import { apiClient } from "../../core/api";
 import { Button } from "../../core/ui";
-import { useAsRef } from "../../core/hooks";
 import { useEnvironmentContext, useFoldersQuery } from "../../environments";
 import {
   buildFilterSections,
@@ -20,12 +17,12 @@ import {
   FilterSectionBar,
   toggleOptionsFilter,
   useEnterpriseCardCreatorsQuery,
-  type EnvironmentOption,
   type FilterSection,
 } from "../../grid";
 import { MainContentLayout } from "../../layout";
 import { DEFAULT_STATUS, filterWrite, hasActiveInboxFilters, inboxParsers, inboxRequest, inboxSignature, isInboxParam, resetWrite, resolveCreator, storageKey, type InboxState } from "./inbox-filters";
-import { forgetInboxMemory, readInboxMemory, writeInboxMemory } from "./inbox-memory";
+import { useEnvironmentOptions, useTagOptions } from "./filter-options";
+import { useFilterMemory } from "./inbox-memory";
 import { inboxRows } from "./inbox-rows";
 import { InboxGrid } from "./InboxGrid";
 import type { InboxRow } from "./inbox-rows";
@@ -39,35 +36,12 @@ export default function MyTasksListPage() {
 }
 
 const SEARCH_DELAY_MS = 300;
+const INBOX_NAMES = Object.keys(inboxParsers);
 
 interface Ids {
   companyId: number;
   companyUuid: string;
   userId: number;
-}
-
-function useTagOptions(environmentIds: string[]) {
-  const answers = useQueries({
-    queries: [
-      {
-        queryKey: ["tags", "mytasks", environmentIds],
-        queryFn: async () => {
-          const seen = new Map<string, { id: string; name: string }>();
-          for (const id of environmentIds) {
-            try {
-              const { data } = await apiClient.get<{ tags?: { id: number; name: string }[] }>(`/environment/${id}/tags`);
-              for (const tag of data.tags ?? []) if (!seen.has(String(tag.id))) seen.set(String(tag.id), { id: String(tag.id), name: tag.name });
-            } catch (error) {
-              console.error(`Error fetching tags for environment ${id}:`, error);
-            }
-          }
-          return [...seen.values()];
-        },
-        enabled: environmentIds.length > 0,
-      },
-    ],
-  });
-  return environmentIds.length > 0 ? (answers[0]?.data ?? []) : [];
 }
 
 function InboxView({ companyId, companyUuid, userId }: Ids) {
@@ -79,29 +53,7 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
   const memoryKey = storageKey(companyId, userId);
 
   // Coming back with a clean address puts the last filters back, once per visit.
-  const skipStore = useRef(false);
-  const restored = useRef(false);
-  useEffect(() => {
-    if (restored.current) return;
-    restored.current = true;
-    const clean = ![...new URLSearchParams(window.location.search).keys()].some(isInboxParam);
-    const stored = clean ? readInboxMemory(memoryKey) : null;
-    if (stored) void setState(filterWrite(stored) as never);
-  }, [memoryKey, setState]);
-  const latest = useAsRef(filters);
-  useEffect(() => {
-    if (skipStore.current) {
-      skipStore.current = false;
-      return;
-    }
-    writeInboxMemory(memoryKey, filters);
-  }, [filters, memoryKey]);
-  useEffect(
-    () => () => {
-      if (!skipStore.current) writeInboxMemory(memoryKey, latest.current);
-    },
-    [memoryKey, latest],
-  );
+  const memory = useFilterMemory({ key: memoryKey, names: INBOX_NAMES, isParam: isInboxParam, state: filters, apply: (stored) => void setState(filterWrite(stored) as never) });
 
   // The search reaches the address a moment after the last keystroke.
   const searchTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
@@ -137,19 +89,13 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
   const write = (next: Partial<InboxState>) => void setState(filterWrite(next) as never);
   const reset = () => {
     clearTimeout(searchTimer.current);
-    skipStore.current = true;
-    forgetInboxMemory(memoryKey);
+    memory.forget();
     void setState(resetWrite() as never);
   };
 
   const folders = useFoldersQuery(companyId, userId).data;
-  const environmentOptions: EnvironmentOption[] = useMemo(() => {
-    if (!folders) return [];
-    const outside = folders.environments.map((e) => ({ value: String(e.id), name: e.name, photo: e.photo, color: e.color, folderName: "" }));
-    const inside = folders.folders.flatMap((folder) => folder.environments.map((e) => ({ value: String(e.id), name: e.name, photo: e.photo, color: e.color, folderName: folder.name })));
-    return [...outside, ...inside];
-  }, [folders]);
-  const tagOptions = useTagOptions(filters.inbox_environment);
+  const environmentOptions = useEnvironmentOptions(folders);
+  const tagOptions = useTagOptions("mytasks", filters.inbox_environment);
   const [address] = useSearchParams();
   const openTask = address.get("open_task");
   const environmentUuidOf = useCallback(

@@ -201,3 +201,31 @@ test("a row's picker adds a member of the task's environment and, chosen again, 
   await expect(page.getByText("Responsável removido com sucesso")).toBeVisible();
   await expect.poll(people).toEqual(before);
 });
+
+test("a column hidden from its header menu comes back from Colunas, and a summary outlives a new search", async ({ page, context }, info) => {
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  await newTasks(member, ["Colunar um", "Colunar dois", "Colunar outro"]);
+  await page.goto(`${LIST}?inbox_search=Colunar`);
+  await expect(grid(page).locator('[data-slot="grid-row"]')).toHaveCount(3);
+
+  await grid(page).getByRole("button", { name: "Prioridade menu" }).click();
+  await page.getByRole("menuitem", { name: "Ocultar coluna" }).click();
+  await expect(grid(page).getByRole("button", { name: "Prioridade menu" })).toHaveCount(0);
+  await page.getByRole("button", { name: "Colunas" }).click();
+  await expect(page.getByRole("option", { name: "Prioridade" })).toHaveAttribute("aria-selected", "false");
+  await page.getByRole("option", { name: "Prioridade" }).click();
+  await page.keyboard.press("Escape");
+  await expect(grid(page).getByRole("button", { name: "Prioridade menu" })).toBeVisible();
+
+  const footer = grid(page).locator('[data-slot="grid-summary-cell"][data-column-id="title"]');
+  await footer.getByRole("button").click();
+  await page.getByRole("menuitem", { name: "Contagem" }).click();
+  await page.getByRole("menuitem", { name: "Contar tudo" }).click();
+  await expect(footer).toContainText("3");
+  await page.screenshot({ path: info.outputPath("inbox-columns-summary.png") });
+
+  // a new search makes a new grid: the summary is the page's and stays
+  await page.getByRole("textbox", { name: "Pesquisar" }).fill("Colunar dois");
+  await expect(grid(page).locator('[data-slot="grid-row"]')).toHaveCount(1);
+  await expect(footer).toContainText("1");
+});

@@ -17,11 +17,13 @@ import {
   FilterSectionBar,
   toggleOptionsFilter,
   useEnterpriseCardCreatorsQuery,
+  type ColumnSummaryType,
   type FilterSection,
 } from "../../grid";
 import { MainContentLayout } from "../../layout";
 import { DEFAULT_STATUS, filterWrite, hasActiveInboxFilters, inboxParsers, inboxRequest, inboxSignature, isInboxParam, resetWrite, resolveCreator, storageKey, type InboxState } from "./inbox-filters";
 import { useEnvironmentOptions, useTagOptions } from "./filter-options";
+import { HIDEABLE_COLUMNS } from "./inbox-columns";
 import { useFilterMemory } from "./inbox-memory";
 import { inboxRows } from "./inbox-rows";
 import { InboxGrid } from "./InboxGrid";
@@ -37,6 +39,12 @@ export default function MyTasksListPage() {
 
 const SEARCH_DELAY_MS = 300;
 const INBOX_NAMES = Object.keys(inboxParsers);
+const COLUMN_LABELS: Record<(typeof HIDEABLE_COLUMNS)[number], [key: string, label: string]> = {
+  due_date: ["date_textth", "Data"],
+  priority: ["priority_text", "Prioridade"],
+  responsable: ["responsible_text", "Responsáveis"],
+  path: ["environment_text", "Ambiente"],
+};
 
 interface Ids {
   companyId: number;
@@ -86,6 +94,12 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
   if (!query.isFetching && query.data && settled !== signature) setSettled(signature);
   const showPlaceholder = query.isLoading || (query.isFetching && !query.isFetchingNextPage && settled !== signature);
 
+  // which columns show and what each one's summary counts: the page's, so a new grid after a filter change keeps them
+  const [columnVisibility, setColumnVisibility] = useState<Record<string, boolean>>({});
+  const [columnSummaries, setColumnSummaries] = useState<Record<string, ColumnSummaryType>>({});
+  const toggleColumn = useCallback((id: string, visible: boolean) => setColumnVisibility((now) => ({ ...now, [id]: visible })), []);
+  const chooseSummary = useCallback((id: string, type: ColumnSummaryType) => setColumnSummaries((now) => ({ ...now, [id]: type })), []);
+
   const write = (next: Partial<InboxState>) => void setState(filterWrite(next) as never);
   const reset = () => {
     clearTimeout(searchTimer.current);
@@ -128,6 +142,12 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
     },
     hasActiveFilters: hasActiveInboxFilters(filters),
     onResetFilters: reset,
+    columnVisibility: {
+      label: t("columns_text", "Colunas"),
+      columns: HIDEABLE_COLUMNS.map((id) => ({ id, label: t(COLUMN_LABELS[id][0], COLUMN_LABELS[id][1]) })),
+      visibility: columnVisibility,
+      onToggle: toggleColumn,
+    },
     trailingActions: <InboxNewTask />,
     filters: buildFilterSections((key, fallback) => t(key, fallback), {
       before: [
@@ -225,6 +245,10 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
             onNext={() => void query.fetchNextPage()}
             onRetry={() => void (pages.length === 0 ? query.refetch() : query.fetchNextPage())}
             onOpen={open}
+            columnVisibility={columnVisibility}
+            onColumnVisibilityChange={toggleColumn}
+            columnSummaries={columnSummaries}
+            onColumnSummaryChange={chooseSummary}
             onMoveRow={(row) => openMoveCard({ task: row.card, parentCardId: typeof row.card.parent_card_id === "number" ? row.card.parent_card_id : null })}
           />
         )}

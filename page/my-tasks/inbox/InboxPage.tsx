@@ -43,7 +43,7 @@ const COLUMN_LABELS: Record<(typeof HIDEABLE_COLUMNS)[number], [key: string, lab
   due_date: ["date_textth", "Data"],
   priority: ["priority_text", "Prioridade"],
   responsable: ["responsible_text", "Responsáveis"],
-  path: ["environment_text", "Ambiente"],
+  path: ["environment_word", "Ambiente"],
 };
 
 interface Ids {

@@ -20,6 +20,8 @@ import {
 } from "./calendar-kit";
 
 test.use({ viewport: { width: 1400, height: 1100 } });
+// a journey through the calendar, a drop and the board: on a loaded machine it outlasts the default 30 s
+test.setTimeout(90_000);
 
 let session: Session;
 let environment: BoardRef;

@@ -141,3 +141,91 @@ test('select-all with priority "Alta" changes exactly the listed tasks on the st
   expect((await cardOf(member, unlisted.get("Lote beta")!)).priority).toBeNull();
   expect((await cardOf(manager, others.get("Lote alfa do gerente")!)).priority).toBeNull();
 });
+
+test("a due date earlier than a subtask's asks first: Cancelar keeps both dates, Puxar junto moves the subtask along", async ({ page, context }, info) => {
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  const api = (method: string, path: string, body?: unknown) => callAs(member, method, path, { body, headers: demoCompanyHeader });
+  const parentId = (await newTasks(member, ["Cascata mãe"])).get("Cascata mãe")!;
+  const environment = (await api("GET", `/environment/${PRODUCT}/uuid`)).body.environment as { id: number };
+  const child = await api("POST", "/card", { uuid: randomUUID(), title: "Etapa da cascata", parent_card_id: parentId, environment_id: environment.id });
+  expect(child.status).toBe(201);
+  const childId = Number(child.body.card_id);
+  expect((await api("PUT", `/card/${childId}/subtask/update-dates`, { due_date: "2099-12-31 10:00:00" })).status).toBe(200);
+
+  await page.goto(`${LIST}?inbox_search=${encodeURIComponent("Cascata mãe")}`);
+  const pick = async () => {
+    await row(page, "Cascata mãe").locator('[data-slot="inbox-due"]').click();
+    await page.locator("[data-radix-popper-content-wrapper]").last().locator("button[data-day]").filter({ hasText: /^15$/ }).first().click();
+    return page.getByRole("alertdialog", { name: "Subtarefas vencem depois do novo prazo" });
+  };
+
+  const asked = await pick();
+  await expect(asked.getByText("Etapa da cascata")).toBeVisible();
+  await page.screenshot({ path: info.outputPath("inbox-due-cascade.png") });
+  await asked.getByRole("button", { name: "Cancelar" }).click();
+  await expect(asked).toHaveCount(0);
+  await expect(row(page, "Cascata mãe").locator('[data-slot="inbox-due"]')).toHaveText("—");
+  await expect(page.getByText("Erro ao atualizar data.")).toHaveCount(0);
+  expect((await cardOf(member, parentId)).due_date).toBeNull();
+  expect((await cardOf(member, childId)).due_date).toBe("2099-12-31 10:00:00");
+
+  await (await pick()).getByRole("button", { name: "Puxar junto" }).click();
+  await expect(page.getByText("Data atualizada!")).toBeVisible();
+  await expect.poll(async () => (await cardOf(member, parentId)).due_date).not.toBeNull();
+  const due = (await cardOf(member, parentId)).due_date as string;
+  expect(due.slice(8, 10)).toBe("15");
+  expect((await cardOf(member, childId)).due_date).toBe(due);
+});
+
+test("a row's picker adds a member of the task's environment and, chosen again, removes them", async ({ page, context }, info) => {
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  const id = (await newTasks(member, ["Pessoas da linha"])).get("Pessoas da linha")!;
+  const manager = (await signInDemo("manager@demo.vorn.test")).user.id;
+  const people = async () => ((await cardOf(member, id)).responsable as { user_id: number }[]).map((r) => r.user_id);
+  const before = await people();
+  await page.goto(`${LIST}?inbox_search=${encodeURIComponent("Pessoas da linha")}`);
+  const cell = row(page, "Pessoas da linha").locator('[data-slot="inbox-people"]');
+  await cell.click();
+  const picker = page.locator('[data-slot="responsible-picker"]');
+  await expect(picker.getByPlaceholder("Pesquise para adicionar...")).toBeVisible();
+  await expect(picker.getByText("Membros")).toBeVisible();
+  await page.screenshot({ path: info.outputPath("inbox-people-picker.png") });
+  await picker.getByRole("option", { name: /Marcos Gerente/ }).click();
+  await expect(cell.locator('[data-slot="inbox-person"]').filter({ hasText: "Marcos Gerente" })).toBeVisible();
+  await expect(page.getByText("Responsável alocado a tarefa com sucesso!")).toBeVisible();
+  await expect.poll(people).toEqual([...before, manager]);
+
+  await cell.click();
+  await picker.getByRole("option", { name: /Marcos Gerente/ }).click();
+  await expect(cell.locator('[data-slot="inbox-person"]').filter({ hasText: "Marcos Gerente" })).toHaveCount(0);
+  await expect(page.getByText("Responsável removido com sucesso")).toBeVisible();
+  await expect.poll(people).toEqual(before);
+});
+
+test("a column hidden from its header menu comes back from Colunas, and a summary outlives a new search", async ({ page, context }, info) => {
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  await newTasks(member, ["Colunar um", "Colunar dois", "Colunar outro"]);
+  await page.goto(`${LIST}?inbox_search=Colunar`);
+  await expect(grid(page).locator('[data-slot="grid-row"]')).toHaveCount(3);
+
+  await grid(page).getByRole("button", { name: "Prioridade menu" }).click();
+  await page.getByRole("menuitem", { name: "Ocultar coluna" }).click();
+  await expect(grid(page).getByRole("button", { name: "Prioridade menu" })).toHaveCount(0);
+  await page.getByRole("button", { name: "Colunas" }).click();
+  await expect(page.getByRole("option", { name: "Prioridade" })).toHaveAttribute("aria-selected", "false");
+  await page.getByRole("option", { name: "Prioridade" }).click();
+  await page.keyboard.press("Escape");
+  await expect(grid(page).getByRole("button", { name: "Prioridade menu" })).toBeVisible();
+
+  const footer = grid(page).locator('[data-slot="grid-summary-cell"][data-column-id="title"]');
+  await footer.getByRole("button").click();
+  await page.getByRole("menuitem", { name: "Contagem" }).click();
+  await page.getByRole("menuitem", { name: "Contar tudo" }).click();
+  await expect(footer).toContainText("3");
+  await page.screenshot({ path: info.outputPath("inbox-columns-summary.png") });
+
+  // a new search makes a new grid: the summary is the page's and stays
+  await page.getByRole("textbox", { name: "Pesquisar" }).fill("Colunar dois");
+  await expect(grid(page).locator('[data-slot="grid-row"]')).toHaveCount(1);
+  await expect(footer).toContainText("1");
+});

@@ -96,3 +96,85 @@ test('hiding an environment in "Meus calendários" hides its entries without a r
   await product.getByRole("button", { name: "Produto" }).last().click();
   await expect(entry(page, "Sincronia quatorze")).toBeVisible();
 });
+
+test("the bar's priority filter is sent and keeps only those tasks, and a clean address brings the choice back", async ({ page, context }, info) => {
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  const high = await newTask(member, "Filtrada alta", `${today()} 10:00:00`);
+  await newTask(member, "Filtrada baixa", `${today()} 11:00:00`);
+  expect((await callAs(member, "PUT", "/card/priority", { body: { card_id: high, priority: "Alta" }, headers: demoCompanyHeader })).status).toBeLessThan(300);
+  const reads = calendarReads(page);
+  await page.goto(`${CALENDAR}?cal_search=Filtrada`);
+  await expect(entry(page, "Filtrada baixa")).toBeVisible();
+
+  await page.getByRole("button", { name: "Filtros" }).click();
+  await page.getByRole("button", { name: "Prioridade", exact: true }).click();
+  await page.getByRole("option", { name: "Alta" }).click();
+  await expect.poll(() => new URL(reads.at(-1)!).searchParams.get("priority")).toBe("Alta");
+  await expect(page).toHaveURL(/cal_priority=Alta/);
+  await page.keyboard.press("Escape");
+  await page.keyboard.press("Escape");
+  await expect(entry(page, "Filtrada alta")).toBeVisible();
+  await expect(entry(page, "Filtrada baixa")).toHaveCount(0);
+  await page.screenshot({ path: info.outputPath("personal-calendar-filtered.png") });
+
+  await page.goto(`/c/${DEMO_COMPANY}/`);
+  await page.goto(CALENDAR);
+  await expect(page).toHaveURL(/cal_priority=Alta/);
+  await expect(page).toHaveURL(/cal_search=Filtrada/);
+  await expect(entry(page, "Filtrada alta")).toBeVisible();
+  await expect(entry(page, "Filtrada baixa")).toHaveCount(0);
+});
+
+test("the calendar opens again on the period last shown, after a reload and after another page", async ({ page, context }) => {
+  await useDemoSession(context, "member@demo.vorn.test");
+  const reads = calendarReads(page);
+  await page.goto(CALENDAR);
+  await page.locator('[data-slot="calendar-view-menu"]').click();
+  await page.getByRole("menuitem", { name: "Mês" }).click();
+  await expect(page.locator(".fc-daygrid-day").first()).toBeVisible();
+  await page.getByRole("button", { name: "Próximo" }).click();
+  await page.getByRole("button", { name: "Próximo" }).click();
+  const ahead = new Date();
+  ahead.setDate(1);
+  ahead.setMonth(ahead.getMonth() + 2);
+  const month = `${ahead.getFullYear()}-${String(ahead.getMonth() + 1).padStart(2, "0")}`;
+  // the month grid's own days (not the neighbours' shown around it) are that month's
+  const inMonth = () => page.locator(`td.fc-daygrid-day:not(.fc-day-other)[data-date^="${month}-"]`).first();
+  await expect(inMonth()).toBeVisible();
+
+  const before = reads.length;
+  await page.reload();
+  await expect(inMonth()).toBeVisible();
+  // the very first read after the reload already covers that month, not today's
+  await expect.poll(() => reads.length).toBeGreaterThan(before);
+  const first = new URL(reads[before]!).searchParams;
+  expect(first.get("start_date")! <= `${month}-01`).toBe(true);
+  expect(first.get("end_date")! > `${month}-01`).toBe(true);
+
+  await page.goto(`/c/${DEMO_COMPANY}/my-tasks/list`);
+  await page.goto(CALENDAR);
+  await expect(inMonth()).toBeVisible();
+  await page.getByRole("button", { name: "Hoje" }).click();
+  await expect(page.locator("td.fc-day-today")).toBeVisible();
+});
+
+test("on a small screen the month shows no entries: marked days and the chosen day's agenda", async ({ page, context }, info) => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  const member = await useDemoSession(context, "member@demo.vorn.test");
+  await newTask(member, "Agenda pequena", `${today()} 09:30:00`);
+  await page.addInitScript(() => {
+    for (const key of Object.keys(sessionStorage)) if (key.startsWith("mytasks_calendar_view_")) sessionStorage.removeItem(key);
+  });
+  await page.goto(`${CALENDAR}?cal_search=pequena`);
+  const agenda = page.locator('[data-slot="calendar-agenda"]');
+  await expect(agenda.getByRole("button", { name: /Agenda pequena/ })).toContainText("09:30");
+  await expect(page.locator(".fc-event")).toHaveCount(0);
+  await expect(page.locator(`td.fc-daygrid-day[data-date="${today()}"] [data-slot="day-mark"]`)).toBeVisible();
+  await page.screenshot({ path: info.outputPath("personal-calendar-small.png") });
+
+  const other = (await page.locator(`td.fc-daygrid-day[data-date="${day(1)}"]:not(.fc-day-other)`).count()) > 0 ? day(1) : day(-1);
+  await page.locator(`td.fc-daygrid-day[data-date="${other}"]`).click();
+  await expect(agenda.getByText("Nenhum evento neste dia")).toBeVisible();
+  await page.locator(`td.fc-daygrid-day[data-date="${today()}"]`).click();
+  await expect(agenda.getByRole("button", { name: /Agenda pequena/ })).toBeVisible();
+});

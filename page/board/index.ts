@@ -86,6 +86,8 @@ export {
 
 // ---- calendar pieces the personal calendar draws with ----
 export { CalendarAgenda, type AgendaColors } from "./calendar/CalendarAgenda";
+export { CalendarCreateButton, CalendarToolbar, DayNumber, MonthAgendaList, slotTime, useCalendarGridOptions, useMonthAgenda } from "./calendar/CalendarControls";
+export type { CalendarViewKey } from "./calendar/view-memory";
 export { CalendarEventCard } from "./calendar/CalendarEventCard";
 export { CalendarTitleNavigator } from "./calendar/CalendarTitleNavigator";
 export { expandRecurrence } from "./calendar/expand-recurrence";

@@ -149,7 +149,7 @@ export type { DateModalButtonProps } from "./due-dates/DateModalButton";
 export { DateModalButton } from "./due-dates/DateModalButton";
 export { useUpdateDueDateMutation } from "./due-dates/useUpdateDueDateMutation";
 export { useDueDateCascade } from "./due-dates/useDueDateCascade";
-export { CASCADE_CANCELLED, CascadeRefusal, cascadeSubtasksOf, isCascadeRefusal, type CascadeSubtask } from "./due-dates/cascade";
+export { CASCADE_CANCELLED, CascadeRefusal, cascadeSubtasksOf, isCascadeRefusal, type CascadeFields, type CascadeSubtask } from "./due-dates/cascade";
 export { reportDueDateRefusal } from "./due-dates/due-date-refusal";
 export {
   dueDateColorClass,

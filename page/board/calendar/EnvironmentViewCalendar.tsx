@@ -3,28 +3,23 @@
 // (not draggable), a due date changed by a drop, a card created on a day or
 // hour.
 import type { DatesSetArg, DayCellContentArg, DayHeaderContentArg, EventClickArg, EventContentArg, EventDropArg, SlotLaneContentArg } from "@fullcalendar/core";
-import ptBrLocale from "@fullcalendar/core/locales/pt-br";
-import dayGridPlugin from "@fullcalendar/daygrid";
-import interactionPlugin, { type DateClickArg } from "@fullcalendar/interaction";
+import type { DateClickArg } from "@fullcalendar/interaction";
 import FullCalendar from "@fullcalendar/react";
-import timeGridPlugin from "@fullcalendar/timegrid";
-import { addDays, isSameMonth, startOfDay } from "date-fns";
-import { Check, ChevronLeft, ChevronRight, ChevronDown, Plus } from "lucide-react";
+import { addDays, startOfDay } from "date-fns";
 import { useCallback, useContext, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { CreateTaskModal, formatDueDate, parseFlexibleDate, toServerDateTime, type RecurrenceInfo } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
 import { PageLoadingSkeleton } from "../../core/routes/skeletons";
 import { useIsMobile } from "../../core/sidebar";
-import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
 import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { EnvironmentViewFrame, renderEnvironmentChat, useEnvironmentMembers } from "../header";
 import { ViewToolbarActions } from "../toolbar";
-import { CalendarAgenda, type AgendaColors } from "./CalendarAgenda";
+import type { AgendaColors } from "./CalendarAgenda";
+import { CalendarCreateButton, CalendarToolbar, DayNumber, MonthAgendaList, slotTime, useCalendarGridOptions, useMonthAgenda } from "./CalendarControls";
 import { CalendarEventCard } from "./CalendarEventCard";
-import { CalendarTitleNavigator } from "./CalendarTitleNavigator";
 import { capPerDay, dueDateEvents, optimisticEvent, projectedEvents, type CalendarEventInput, type RecurringItem } from "./calendar-events";
-import { localDayKey, toDateKey } from "./date-key";
+import { localDayKey } from "./date-key";
 import { expandRecurrence } from "./expand-recurrence";
 import { useOpenCalendarEvent } from "./open-event";
 import { useRecurringItems } from "./recurring-items";
@@ -35,28 +30,9 @@ import { useCalendarFilterSection } from "./calendar-filter-section";
 import { perDayParams, useCalendarView } from "./calendar-view";
 import { FilterSectionBar } from "../../grid";
 
-// Options given to the grid keep their identity between renders: a new one makes it redraw everything.
 const eventContent = (arg: EventContentArg) => <CalendarEventCard arg={arg} />;
-const PLUGINS = [dayGridPlugin, timeGridPlugin, interactionPlugin];
-const NO_DAYS: ReadonlyMap<string, unknown> = new Map();
 const NO_MEMBERS: never[] = [];
 const EVENT_ORDER = "moreLast,start,-duration,allDay,title";
-const HOURS_FORMAT = { hour: "2-digit", minute: "2-digit", hour12: false } as const;
-
-function viewOptions(small: boolean) {
-  const weekday = small ? "short" : "long";
-  return {
-    dayGridMonth: { dayMaxEvents: small ? 2 : 4, dayHeaderFormat: { weekday } },
-    timeGridWeek: { dayMaxEvents: false, dayHeaderFormat: { weekday, day: "numeric" } },
-    timeGridDay: { dayMaxEvents: false, dayHeaderFormat: { weekday: "long", day: "numeric", month: "long" } },
-  } as const;
-}
-
-const VIEWS: Array<{ key: CalendarViewKey; labelKey: string; label: string }> = [
-  { key: "timeGridDay", labelKey: "day_text", label: "Dia" },
-  { key: "timeGridWeek", labelKey: "week_text", label: "Semana" },
-  { key: "dayGridMonth", labelKey: "month_text", label: "Mês" },
-];
 
 export default function EnvironmentViewCalendar() {
   const context = useContext(EnvironmentContext);
@@ -66,7 +42,7 @@ export default function EnvironmentViewCalendar() {
 }
 
 function EnvironmentCalendar() {
-  const { t, i18n } = useTranslation();
+  const { t } = useTranslation();
   const { environment } = useEnvironmentContext();
   const env = environment!;
   const { enterprise } = useEnterpriseContext();
@@ -75,16 +51,13 @@ function EnvironmentCalendar() {
   const isMobile = useIsMobile();
   const calendar = useRef<FullCalendar>(null);
   const untitled = t("untitled_task", "Tarefa sem título");
-  const allDayText = t("all_day_text", "Dia todo");
-  const language = i18n.language || "pt-BR";
-  const locale = language.startsWith("pt") ? "pt-BR" : "en";
+  const gridOptions = useCalendarGridOptions(isMobile);
 
   const [view, setView] = useState<CalendarViewKey>(() => readCalendarView(env.uuid));
   const [range, setRange] = useState<{ from: string; to: string } | null>(null);
   const [title, setTitle] = useState("");
   const [currentStart, setCurrentStart] = useState(() => new Date());
   const [today, setToday] = useState(() => startOfDay(new Date()));
-  const [selectedDay, setSelectedDay] = useState(() => startOfDay(new Date()));
   const filterView = useCalendarView(env.uuid);
   const { search } = filterView;
   const members = useEnvironmentMembers(env.id).data;
@@ -123,15 +96,9 @@ function EnvironmentCalendar() {
     return [...own, ...projected, ...creating];
   }, [perDay.data, recurring, creating, range, canEdit, env, search, untitled]);
 
-  const monthAgenda = isMobile && view === "dayGridMonth";
-  const byDay = useMemo(() => {
-    const map = new Map<string, CalendarEventInput[]>();
-    for (const event of events) {
-      const key = toDateKey(event.start);
-      if (key) map.set(key, [...(map.get(key) ?? []), event]);
-    }
-    return map;
-  }, [events]);
+  const agenda = useMonthAgenda(events, isMobile && view === "dayGridMonth");
+  const monthAgenda = agenda.active;
+  const { followMonth } = agenda;
 
   const api = () => calendar.current?.getApi();
   const onDatesSet = useCallback(
@@ -143,10 +110,9 @@ function EnvironmentCalendar() {
       const shown = arg.view.type as CalendarViewKey;
       setView(shown);
       storeCalendarView(env.uuid, shown);
-      const now = new Date();
-      setSelectedDay(isSameMonth(now, arg.view.currentStart) ? startOfDay(now) : startOfDay(arg.view.currentStart));
+      followMonth(arg.view.currentStart);
     },
-    [env.uuid],
+    [env.uuid, followMonth],
   );
 
   const onEventDrop = useCallback(
@@ -202,49 +168,37 @@ function EnvironmentCalendar() {
   );
 
   // only the agenda marks days: elsewhere the cells keep one renderer, so new cards do not redraw every cell
-  const markedDays = monthAgenda ? byDay : NO_DAYS;
+  const markedDays = agenda.markedDays;
   const dayCell = useCallback(
-    (arg: DayCellContentArg) => {
-      const marked = markedDays.has(localDayKey(arg.date));
-      return (
-        <div className="flex w-full items-center justify-between gap-1">
-          {canEdit && arg.view.type === "dayGridMonth" && !arg.isOther && !monthAgenda ? (
-            <CreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(startOfDay(arg.date))} />
-          ) : (
-            <span />
-          )}
-          <span className="flex items-center gap-1">
-            {marked ? <span data-slot="day-mark" className="size-1.5 rounded-full bg-vorn" /> : null}
-            {arg.dayNumberText}
-          </span>
-        </div>
-      );
-    },
+    (arg: DayCellContentArg) => (
+      <div className="flex w-full items-center justify-between gap-1">
+        {canEdit && arg.view.type === "dayGridMonth" && !arg.isOther && !monthAgenda ? (
+          <CalendarCreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(startOfDay(arg.date))} />
+        ) : (
+          <span />
+        )}
+        <DayNumber date={arg.date} text={arg.dayNumberText} marked={markedDays} />
+      </div>
+    ),
     [canEdit, monthAgenda, markedDays, t],
   );
 
   const slotLane = useCallback(
     (arg: SlotLaneContentArg) => {
       if (!canEdit || arg.view.type !== "timeGridDay" || !arg.time) return null;
-      const at = new Date(arg.view.currentStart);
-      at.setHours(Math.floor(arg.time.milliseconds / 3_600_000), Math.floor((arg.time.milliseconds % 3_600_000) / 60_000), 0, 0);
-      return <CreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(at)} />;
+      const at = slotTime(arg.view.currentStart, arg.time.milliseconds);
+      return <CalendarCreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(at)} />;
     },
     [canEdit, t],
   );
 
-  const views = useMemo(() => viewOptions(isMobile), [isMobile]);
   const moreTitle = useCallback((count: number) => t("more_events", "+{{count}} mais", { count }), [t]);
   const gridEvents = useMemo(() => {
     if (monthAgenda) return [];
     return view === "dayGridMonth" ? capPerDay(events, isMobile ? 2 : 4, moreTitle) : events;
   }, [monthAgenda, events, view, isMobile, moreTitle]);
-  const onDateClick = useCallback(
-    (arg: DateClickArg) => {
-      if (monthAgenda) setSelectedDay(startOfDay(arg.date));
-    },
-    [monthAgenda],
-  );
+  const { choose } = agenda;
+  const onDateClick = useCallback((arg: DateClickArg) => choose(arg.date), [choose]);
 
   const todayShown = range !== null && localDayKey(today) >= range.from && localDayKey(today) < range.to;
 
@@ -260,74 +214,17 @@ function EnvironmentCalendar() {
       }
     >
       <div data-slot="environment-calendar" className="flex min-h-0 flex-1 flex-col overflow-auto px-3 pb-3">
-        <div className="sticky top-0 z-10 flex flex-wrap items-center gap-2 bg-white py-2 dark:bg-(--d2)">
-          <CalendarTitleNavigator
-            title={title}
-            currentDate={currentStart}
-            pickerMode={view === "dayGridMonth" ? "month" : "day"}
-            onDateChange={(date) => api()?.gotoDate(date)}
-          />
-          <div className="ml-auto flex items-center gap-1">
-            <button
-              type="button"
-              data-muted={!todayShown || undefined}
-              onClick={() => {
-                api()?.today();
-                api()?.changeView("timeGridDay");
-              }}
-              className={cn("h-8 rounded-lg border border-gray-200 px-3 text-sm", !todayShown && "text-gray-400")}
-            >
-              {t("today_text", "Hoje")}
-            </button>
-            <DropdownMenu>
-              <DropdownMenuTrigger asChild>
-                <button type="button" data-slot="calendar-view-menu" className="flex h-8 items-center gap-1 rounded-lg border border-gray-200 px-3 text-sm">
-                  {t(VIEWS.find((v) => v.key === view)!.labelKey, VIEWS.find((v) => v.key === view)!.label)}
-                  <ChevronDown className="size-3.5" aria-hidden="true" />
-                </button>
-              </DropdownMenuTrigger>
-              <DropdownMenuContent align="end">
-                {VIEWS.map((v) => (
-                  <DropdownMenuItem key={v.key} onSelect={() => api()?.changeView(v.key)}>
-                    <Check className={cn("size-4", v.key !== view && "invisible")} aria-hidden="true" />
-                    {t(v.labelKey, v.label)}
-                  </DropdownMenuItem>
-                ))}
-              </DropdownMenuContent>
-            </DropdownMenu>
-            <button type="button" aria-label={t("previous", "Anterior")} onClick={() => api()?.prev()} className="grid size-8 place-items-center rounded-lg border border-gray-200">
-              <ChevronLeft className="size-4" aria-hidden="true" />
-            </button>
-            <button type="button" aria-label={t("next", "Próximo")} onClick={() => api()?.next()} className="grid size-8 place-items-center rounded-lg border border-gray-200">
-              <ChevronRight className="size-4" aria-hidden="true" />
-            </button>
-          </div>
-        </div>
+        <CalendarToolbar calendar={calendar} title={title} currentStart={currentStart} view={view} todayShown={todayShown} onToday={() => api()?.changeView("timeGridDay")} />
           <FullCalendar
             ref={calendar}
-            plugins={PLUGINS}
+            {...gridOptions}
             initialView={view}
-            headerToolbar={false}
-            locale={language.startsWith("pt") ? ptBrLocale : "en"}
             events={gridEvents}
             editable={canEdit}
             eventBackgroundColor="transparent"
-            eventBorderColor="transparent"
-            eventDurationEditable={false}
-            fixedWeekCount
             aspectRatio={1.25}
-            height="auto"
-            allDayText={allDayText}
-            slotMinTime="06:00:00"
-            slotMaxTime="24:00:00"
-            slotDuration="01:00:00"
-            slotLabelFormat={HOURS_FORMAT}
-            eventTimeFormat={HOURS_FORMAT}
-            scrollTime="07:00:00"
-            nowIndicator
             expandRows
             stickyHeaderDates
-            views={views}
             eventOrder={EVENT_ORDER}
             dayHeaderClassNames={todayHeader}
             dayCellContent={dayCell}
@@ -338,15 +235,7 @@ function EnvironmentCalendar() {
             eventClick={onEventClick}
             dateClick={onDateClick}
           />
-        {monthAgenda ? (
-          <CalendarAgenda
-            selectedDay={selectedDay}
-            events={(byDay.get(localDayKey(selectedDay)) ?? []).map((e) => ({ ...e, event: e, start: new Date(e.allDay ? `${e.start}T00:00` : e.start) }))}
-            locale={locale}
-            resolveColors={(e) => agendaColors(e.event)}
-            onEventClick={(e) => void open({ title: e.title, extendedProps: e.extendedProps })}
-          />
-        ) : null}
+        <MonthAgendaList agenda={agenda} resolveColors={agendaColors} onOpen={(e) => void open({ title: e.title, extendedProps: e.extendedProps })} />
       </div>
       {canEdit ? (
         <CreateTaskModal
@@ -363,21 +252,3 @@ function EnvironmentCalendar() {
 }
 
 const todayHeader = (arg: DayHeaderContentArg) => (arg.isToday ? ["text-vorn"] : []);
-
-function CreateButton({ label, onClick }: { label: string; onClick: () => void }) {
-  return (
-    <button
-      type="button"
-      data-slot="calendar-create"
-      aria-label={label}
-      title={label}
-      onClick={(event) => {
-        event.stopPropagation();
-        onClick();
-      }}
-      className="grid size-5 place-items-center rounded text-gray-400 opacity-60 hover:bg-gray-100 hover:text-gray-700 hover:opacity-100"
-    >
-      <Plus className="size-3.5" aria-hidden="true" />
-    </button>
-  );
-}

@@ -1,4 +1,4 @@
-import { Check, FileDown, LayoutTemplate, MessagesSquare, Share2, Star } from "lucide-react";
+import { Check, FileDown, LayoutTemplate, MessagesSquare, Repeat, Share2, Star } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { ShareTaskPanel } from "../../cards";
@@ -22,6 +22,7 @@ import {
   DeleteEnvironmentConfirm,
   UpdateEnvironmentModal,
   useEnvironmentContext,
+  useEnvironmentPermission,
   useFavoriteToggle,
 } from "../../environments";
 import { EnvironmentOptionsMenu } from "./EnvironmentOptionsMenu";
@@ -70,6 +71,7 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
   const [templateAsked, setTemplateAsked] = useState(false);
   if (templating && !templateAsked) setTemplateAsked(true);
   const { openDialog } = useDialog();
+  const { hasMinPermission } = useEnvironmentPermission();
   // Saving a board as a template is for the company's owners and managers.
   const company = useOptionalEnterpriseContext()?.enterprise;
   const companyRole = useEnterpriseRole(company ? String(company.id) : undefined);
@@ -88,6 +90,13 @@ export function useEnvironmentHeader({ layout, defaultRightContent, withChat = t
 
   const actions = (
     <EnvironmentOptionsMenu align="end" onEdit={() => setEditing(true)} onCopyLink={() => void copyLink()} onDelete={() => setDeleting(true)}>
+      {/* the company frame's dialog of the environment's recurring tasks, for those who edit it */}
+      {environment?.uuid && hasMinPermission("edit") && (
+        <DropdownMenuItem onSelect={() => openDialog("environment-recurring-tasks")}>
+          <Repeat className="size-4" aria-hidden="true" />
+          {tr("recurring_tasks", "Tarefas recorrentes")}
+        </DropdownMenuItem>
+      )}
       {canTemplate && (
         <DropdownMenuItem onSelect={() => setTemplating(true)}>
           <LayoutTemplate className="size-4" aria-hidden="true" />

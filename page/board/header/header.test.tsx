@@ -173,14 +173,18 @@ describe("environment header", () => {
     expect(switcherChoices(TREE as never, 9).environments.map((e) => e.name)).toEqual(["Raiz"]);
   });
 
-  it("offers edit and delete to owners only", async () => {
+  it("offers edit and delete to owners only, and the recurring tasks from edit on", async () => {
     const client = clientWith([1]);
     client.setQueryData(environmentMembersKey(7), []);
     const owner = renderInBoard(<HeaderProbe />, { client });
     await userEvent.click(within(document.querySelector<HTMLElement>('[data-slot="environment-header-right"]')!).getByLabelText("Opções"));
-    expect((await screen.findAllByRole("menuitem")).map((item) => item.textContent)).toEqual(["Editar", "Copiar link", "Excluir"]);
+    expect((await screen.findAllByRole("menuitem")).map((item) => item.textContent)).toEqual(["Editar", "Copiar link", "Tarefas recorrentes", "Excluir"]);
     owner.unmount();
-    renderInBoard(<HeaderProbe />, { client, environment: testEnvironment({}, "complete_access") });
+    const manager = renderInBoard(<HeaderProbe />, { client, environment: testEnvironment({}, "complete_access") });
+    await userEvent.click(within(document.querySelector<HTMLElement>('[data-slot="environment-header-right"]')!).getByLabelText("Opções"));
+    expect((await screen.findAllByRole("menuitem")).map((item) => item.textContent)).toEqual(["Copiar link", "Tarefas recorrentes"]);
+    manager.unmount();
+    renderInBoard(<HeaderProbe />, { client, environment: testEnvironment({}, "view") });
     await userEvent.click(within(document.querySelector<HTMLElement>('[data-slot="environment-header-right"]')!).getByLabelText("Opções"));
     expect((await screen.findAllByRole("menuitem")).map((item) => item.textContent)).toEqual(["Copiar link"]);
   });

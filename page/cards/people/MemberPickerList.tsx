@@ -8,16 +8,19 @@ export interface MemberPickerListProps {
   members: readonly PickerMember[];
   selectedIds: ReadonlySet<number>;
   onPick: (member: PickerMember) => void;
+  /** The search field's placeholder and the group's heading, where a screen names them. */
+  searchPlaceholder?: string;
+  heading?: string;
 }
 
 /** The searchable people of a responsible picker, with a check on those already responsible. */
-export function MemberPickerList({ members, selectedIds, onPick }: MemberPickerListProps) {
+export function MemberPickerList({ members, selectedIds, onPick, searchPlaceholder = "Pesquise...", heading }: MemberPickerListProps) {
   return (
     <Command data-slot="responsible-picker">
-      <CommandInput placeholder="Pesquise..." />
+      <CommandInput placeholder={searchPlaceholder} />
       <CommandList>
         <CommandEmpty>Nenhum usuário encontrado.</CommandEmpty>
-        <CommandGroup>
+        <CommandGroup {...(heading ? { heading } : {})}>
           {members.map((m) => (
             <CommandItem key={m.id} value={`${m.name ?? ""} ${m.email ?? ""} ${m.id}`} onSelect={() => onPick(m)}>
               <UserAvatar user={m} size="sm" disableTooltip />

@@ -1,54 +1,58 @@
 // "Minhas tarefas" as a calendar: the caller's tasks across the company by due
-// date in month, week or day grids, their recurring tasks drawn ahead, a drop
-// moving a due date (keeping its time of day) and a task created on a day.
+// date in month, week or day grids under the filters of the bar, their
+// recurring tasks drawn ahead, a drop moving a due date (keeping its time of
+// day), a task created on a day, and on small screens the chosen day's agenda.
 import type { DatesSetArg, DayCellContentArg, EventClickArg, EventContentArg, EventDropArg, SlotLaneContentArg } from "@fullcalendar/core";
-import ptBrLocale from "@fullcalendar/core/locales/pt-br";
-import dayGridPlugin from "@fullcalendar/daygrid";
-import interactionPlugin from "@fullcalendar/interaction";
+import type { DateClickArg } from "@fullcalendar/interaction";
 import FullCalendar from "@fullcalendar/react";
-import timeGridPlugin from "@fullcalendar/timegrid";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { addDays, startOfDay } from "date-fns";
-import { CalendarDays, Check, ChevronDown, ChevronLeft, ChevronRight, Plus } from "lucide-react";
-import { parseAsString, useQueryStates } from "nuqs";
-import { useCallback, useMemo, useRef, useState } from "react";
+import { CalendarDays, Plus } from "lucide-react";
+import { useQueryStates } from "nuqs";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useParams } from "react-router";
 import { useAuth } from "../../auth";
-import { CalendarEventCard, CalendarTitleNavigator, capPerDay, expandRecurrence, localDayKey, optimisticEvent, useOpenCalendarEvent, useRecurringItems, type CalendarEventInput, type CalendarEventProps } from "../../board";
-import { CreateTaskModal, openCreateTaskDialog, useUpdateDueDateMutation, writeHeld } from "../../cards";
-import { useEnterpriseContext } from "../../companies";
+import {
+  CalendarCreateButton,
+  CalendarEventCard,
+  CalendarToolbar,
+  capPerDay,
+  DayNumber,
+  expandRecurrence,
+  localDayKey,
+  MonthAgendaList,
+  optimisticEvent,
+  slotTime,
+  useCalendarGridOptions,
+  useMonthAgenda,
+  useOpenCalendarEvent,
+  useRecurringItems,
+  type CalendarEventInput,
+  type CalendarEventProps,
+  type CalendarViewKey,
+} from "../../board";
+import { CreateTaskModal, openCreateTaskDialog, priorityOptions, useUpdateDueDateMutation, writeHeld } from "../../cards";
+import { useEnterpriseContext, useEnterpriseMembers } from "../../companies";
 import { apiClient } from "../../core/api";
 import { useIsMobile } from "../../core/sidebar";
-import { Button, cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../../core/ui";
+import { Button } from "../../core/ui";
 import { hasMinRole, useFoldersQuery, type Environment } from "../../environments";
-import { FilterSectionBar, highlightTerm, type FilterSection } from "../../grid";
-import { MainContentLayout } from "../../layout";
+import { buildFilterSections, environmentMultiSelectFilter, FilterSectionBar, toggleOptionsFilter, useEnterpriseCardCreatorsQuery, type FilterSection } from "../../grid";
+import { getNavValue, MainContentLayout, setNavValue } from "../../layout";
+import { useEnvironmentOptions, useTagOptions } from "../inbox/filter-options";
+import { DEFAULT_STATUS, filterWrite, resolveCreator } from "../inbox/inbox-filters";
+import { useFilterMemory } from "../inbox/inbox-memory";
+import { CALENDAR_NAMES, calendarParsers, storedStart, calendarRequest, calendarResetWrite, calendarStorageKey, hasActiveCalendarFilters, isCalendarParam, type CalendarFilters } from "./calendar-filters";
 import { useCalendarVisibility } from "./calendar-visibility";
-import { droppedDueDate, monthRange, parseGlobalEvents, personalProjections, serverEntries } from "./global-events";
+import { colorOf, droppedDueDate, monthRange, parseGlobalEvents, personalProjections, serverEntries } from "./global-events";
 
-const PLUGINS = [dayGridPlugin, timeGridPlugin, interactionPlugin];
-const HOURS_FORMAT = { hour: "2-digit", minute: "2-digit", hour12: false } as const;
 const eventContent = (arg: EventContentArg) => <CalendarEventCard arg={arg} />;
-type ViewKey = "dayGridMonth" | "timeGridWeek" | "timeGridDay";
-const VIEWS: { key: ViewKey; labelKey: string; label: string }[] = [
-  { key: "timeGridDay", labelKey: "day_text", label: "Dia" },
-  { key: "timeGridWeek", labelKey: "week_text", label: "Semana" },
-  { key: "dayGridMonth", labelKey: "month_text", label: "Mês" },
-];
 const GLOBAL_FAMILY = ["calendar", "global"] as const;
-
-function viewOptions(small: boolean) {
-  const weekday = small ? "short" : "long";
-  return {
-    dayGridMonth: { dayMaxEvents: small ? 2 : 4, dayHeaderFormat: { weekday } },
-    timeGridWeek: { dayMaxEvents: false, dayHeaderFormat: { weekday, day: "numeric" } },
-    timeGridDay: { dayMaxEvents: false, dayHeaderFormat: { weekday: "long", day: "numeric", month: "long" } },
-  } as const;
-}
+const SEARCH_DELAY_MS = 300;
 
 const viewKey = (companyId: number, userId: number) => `mytasks_calendar_view_${companyId}_${userId}`;
-function readView(key: string): ViewKey {
+function readView(key: string): CalendarViewKey {
   try {
     const stored = sessionStorage.getItem(key);
     return stored === "timeGridWeek" || stored === "timeGridDay" ? stored : "dayGridMonth";
@@ -65,22 +69,25 @@ export default function PersonalCalendarPage() {
 }
 
 function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: number; companyUuid: string; userId: number }) {
-  const { t, i18n } = useTranslation();
+  const { t } = useTranslation();
   const params = useParams();
-  const base = `/c/${params.enterprise_id ?? companyUuid}/my-tasks`;
+  const routeCompany = params.enterprise_id ?? companyUuid;
+  const base = `/c/${routeCompany}/my-tasks`;
   const isMobile = useIsMobile();
   const calendar = useRef<FullCalendar>(null);
   const client = useQueryClient();
   const untitled = t("untitled_task", "Tarefa sem título");
-  const language = i18n.language || "pt-BR";
-  const [address, setAddress] = useQueryStates({ cal_search: parseAsString.withDefault("") }, { history: "replace" });
-  const search = address.cal_search;
+  const [state, setState] = useQueryStates(calendarParsers, { history: "replace" });
+  const filters = state as CalendarFilters;
+  const search = filters.cal_search;
   const storedView = viewKey(companyId, userId);
-  const [view, setView] = useState<ViewKey>(() => readView(storedView));
-  const [range, setRange] = useState(() => monthRange(new Date()));
+  const dateKey = `caldate:${routeCompany}`;
+  const [view, setView] = useState<CalendarViewKey>(() => readView(storedView));
+  const [initialDate] = useState(() => storedStart(getNavValue(dateKey)));
+  const [range, setRange] = useState(() => monthRange(initialDate ?? new Date()));
   const [rangeDates, setRangeDates] = useState<{ start: Date; end: Date } | null>(null);
   const [title, setTitle] = useState("");
-  const [currentStart, setCurrentStart] = useState(() => new Date());
+  const [currentStart, setCurrentStart] = useState(() => initialDate ?? new Date());
   const [createAt, setCreateAt] = useState<Date | null>(null);
   const [creating, setCreating] = useState<CalendarEventInput[]>([]);
   const visibility = useCalendarVisibility(companyId);
@@ -89,8 +96,16 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
   const recurring = useRecurringItems(true);
   const updateDue = useUpdateDueDateMutation();
   const open = useOpenCalendarEvent();
+  const gridOptions = useCalendarGridOptions(isMobile);
 
-  const request = useMemo(() => ({ ...range, responsible: userId, search: highlightTerm(search), status: "pending,in_progress" }), [range, userId, search]);
+  // Coming back with a clean address puts the last filters back, once per visit.
+  const memory = useFilterMemory({ key: calendarStorageKey(companyId, userId), names: CALENDAR_NAMES, isParam: isCalendarParam, state: filters, apply: (stored) => void setState(filterWrite(stored) as never) });
+  const write = (next: Partial<CalendarFilters>) => void setState(filterWrite(next) as never);
+
+  const creators = useEnterpriseCardCreatorsQuery(companyUuid).data ?? [];
+  const members = useEnterpriseMembers(companyId).data ?? [];
+  const createdBy = resolveCreator(filters.cal_created_by, creators, members.map((member) => ({ id: Number(member.user.id), uuid: typeof member.user.uuid === "string" ? member.user.uuid : undefined })));
+  const request = useMemo(() => calendarRequest(filters, { userId, createdBy }, range), [filters, userId, createdBy, range]);
   const query = useQuery({
     queryKey: [...GLOBAL_FAMILY, request],
     queryFn: async () => parseGlobalEvents((await apiClient.get("/card/calendar/global", { params: request })).data),
@@ -103,7 +118,7 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
       ? personalProjections({
           items: recurring,
           visibility: visibility.value,
-          chosen: [],
+          chosen: filters.cal_environment,
           search,
           untitled,
           range: rangeDates,
@@ -112,10 +127,16 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
         })
       : [];
     return [...own, ...projected, ...creating];
-  }, [query.data, visibility.value, search, untitled, rangeDates, recurring, environments, creating]);
+  }, [query.data, visibility.value, search, untitled, rangeDates, recurring, filters.cal_environment, environments, creating]);
 
+  const agenda = useMonthAgenda(events, isMobile && view === "dayGridMonth");
+  const { followMonth, choose, markedDays } = agenda;
+  const monthAgenda = agenda.active;
   const moreTitle = useCallback((count: number) => t("more_events", "+{{count}} mais", { count }), [t]);
-  const gridEvents = useMemo(() => (view === "dayGridMonth" ? capPerDay(events, isMobile ? 2 : 4, moreTitle) : events), [events, view, isMobile, moreTitle]);
+  const gridEvents = useMemo(() => {
+    if (monthAgenda) return [];
+    return view === "dayGridMonth" ? capPerDay(events, isMobile ? 2 : 4, moreTitle) : events;
+  }, [monthAgenda, events, view, isMobile, moreTitle]);
 
   const onDatesSet = useCallback(
     (arg: DatesSetArg) => {
@@ -123,7 +144,10 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
       setRangeDates({ start: startOfDay(arg.start), end: addDays(startOfDay(arg.end), -1) });
       setTitle(arg.view.title.replace(/ de /gi, " "));
       setCurrentStart(arg.view.currentStart);
-      const shown = arg.view.type as ViewKey;
+      // the period's own first day: a month grid's first cell may lie in the month before
+      setNavValue(dateKey, localDayKey(arg.view.currentStart));
+      followMonth(arg.view.currentStart);
+      const shown = arg.view.type as CalendarViewKey;
       setView(shown);
       try {
         sessionStorage.setItem(storedView, shown);
@@ -131,7 +155,7 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
         // the view is still shown
       }
     },
-    [storedView],
+    [storedView, dateKey, followMonth],
   );
 
   const mayEdit = useCallback(
@@ -187,21 +211,21 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
   const dayCell = useCallback(
     (arg: DayCellContentArg) => (
       <div className="flex w-full items-center justify-between gap-1">
-        {arg.view.type === "dayGridMonth" && !arg.isOther ? <CreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(startOfDay(arg.date))} /> : <span />}
-        <span>{arg.dayNumberText}</span>
+        {arg.view.type === "dayGridMonth" && !arg.isOther && !monthAgenda ? <CalendarCreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(startOfDay(arg.date))} /> : <span />}
+        <DayNumber date={arg.date} text={arg.dayNumberText} marked={markedDays} />
       </div>
     ),
-    [t],
+    [t, monthAgenda, markedDays],
   );
   const slotLane = useCallback(
     (arg: SlotLaneContentArg) => {
       if (arg.view.type !== "timeGridDay" || !arg.time) return null;
-      const at = new Date(arg.view.currentStart);
-      at.setHours(Math.floor(arg.time.milliseconds / 3_600_000), 0, 0, 0);
-      return <CreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(at)} />;
+      const at = slotTime(arg.view.currentStart, arg.time.milliseconds);
+      return <CalendarCreateButton label={t("create_new_task", "Criar nova tarefa")} onClick={() => setCreateAt(at)} />;
     },
     [t],
   );
+  const onDateClick = useCallback((arg: DateClickArg) => choose(arg.date), [choose]);
 
   const onOptimisticCreate = useCallback(
     (draft: { title: string; date: Date | null }) => {
@@ -213,39 +237,97 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
   );
   const onOptimisticSettle = useCallback((token: unknown) => setCreating((list) => list.filter((e) => e.id !== token)), []);
 
+  // The search reaches the address a moment after the last keystroke.
   const searchTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(() => () => clearTimeout(searchTimer.current), []);
+  const environmentOptions = useEnvironmentOptions(folders);
+  const tagOptions = useTagOptions("mytasks-calendar", filters.cal_environment);
   const section: FilterSection = {
     search: {
       committedValue: search,
       onChange: (text) => {
         clearTimeout(searchTimer.current);
-        searchTimer.current = setTimeout(() => void setAddress({ cal_search: text.trim() === "" ? null : text }), 300);
+        searchTimer.current = setTimeout(() => void setState({ cal_search: text.trim() === "" ? null : text }), SEARCH_DELAY_MS);
       },
       onClear: () => {
         clearTimeout(searchTimer.current);
-        void setAddress({ cal_search: null });
+        void setState({ cal_search: null });
       },
     },
-    hasActiveFilters: search !== "",
-    onResetFilters: () => void setAddress({ cal_search: null }),
+    hasActiveFilters: hasActiveCalendarFilters(filters),
+    onResetFilters: () => {
+      clearTimeout(searchTimer.current);
+      memory.forget();
+      void setState(calendarResetWrite() as never);
+    },
     trailingActions: (
       <Button type="button" size="sm" onClick={() => openCreateTaskDialog()}>
         <Plus />
         {t("new_task", "Nova tarefa")}
       </Button>
     ),
-    filters: [],
+    filters: buildFilterSections((key, fallback) => t(key, fallback), {
+      before: [
+        environmentMultiSelectFilter(
+          "environment",
+          t("my_tasks.calendar.filters.environments.label", "Ambientes"),
+          t("my_tasks.calendar.filters.environments.all", "Todos os ambientes"),
+          environmentOptions,
+          filters.cal_environment,
+          (value) => {
+            if (value.join(",") !== filters.cal_environment.join(",")) write({ cal_environment: value });
+          },
+        ),
+      ],
+      status: {
+        value: filters.cal_status,
+        // the all entry, like an emptied list, shows pending and in progress again
+        onChange: (value) => write({ cal_status: value.length === 0 ? DEFAULT_STATUS : value }),
+        label: t("my_tasks.calendar.filters.status.label", "Status"),
+        allLabel: t("my_tasks.calendar.filters.status.all", "Todos"),
+      },
+      createdBy: {
+        creators,
+        value: filters.cal_created_by || null,
+        onChange: ((value: string | null) => write({ cal_created_by: value ?? "" })) as never,
+        label: t("my_tasks.calendar.filters.created_by.label", "Criado por"),
+        allLabel: t("my_tasks.calendar.filters.created_by.all", "Todos"),
+      },
+      priority: {
+        options: priorityOptions.map((o) => ({ name: o.value, key: o.key, color: o.color })),
+        value: filters.cal_priority,
+        onChange: (value) => write({ cal_priority: value }),
+        label: t("my_tasks.calendar.filters.priority.label", "Prioridade"),
+        allLabel: t("my_tasks.calendar.filters.priority.all", "Todas"),
+      },
+      tags: { options: tagOptions, value: filters.cal_tags, onChange: (value) => write({ cal_tags: value }) },
+      after: [
+        toggleOptionsFilter("expired", t("my_tasks.calendar.filters.expired.label", "Vencidas"), [
+          { value: "all", label: t("all_text", "Todas") },
+          { value: "yes", label: t("yes_text", "Sim") },
+          { value: "no", label: t("no_text", "Não") },
+        ], filters.cal_expired, (value) => write({ cal_expired: value })),
+        toggleOptionsFilter("private", t("my_tasks.calendar.filters.private.label", "Visibilidade"), [
+          { value: "all", label: t("all_text", "Todas") },
+          { value: "public", label: t("public", "Públicas") },
+          { value: "private", label: t("private", "Privadas") },
+        ], filters.cal_private, (value) => write({ cal_private: value })),
+      ],
+    }),
   };
 
-  const api = () => calendar.current?.getApi();
   const today = new Date();
   const todayShown = localDayKey(today) >= range.start_date && localDayKey(today) < range.end_date;
-  const views = useMemo(() => viewOptions(isMobile), [isMobile]);
   const tabs = [
     { href: `${base}/list`, label: t("List", "Lista") },
     { href: `${base}/calendar`, label: t("Calendar", "Calendário") },
     { href: `${base}/recurring`, label: t("recurring_tab", "Recorrentes") },
   ];
+  const agendaColors = useCallback((event: CalendarEventInput) => {
+    const card = (event.extendedProps as CalendarEventProps).card;
+    const color = colorOf(Boolean(card.private), card.environemnt?.color);
+    return { accent: color, bg: `${color}15`, title: color };
+  }, []);
 
   return (
     <MainContentLayout
@@ -260,84 +342,25 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
       filterSection={<FilterSectionBar section={section} />}
     >
       <div data-slot="personal-calendar" className="flex min-h-0 flex-1 flex-col overflow-auto px-3 pb-3">
-        <div className="sticky top-0 z-10 flex flex-wrap items-center gap-2 bg-white py-2 dark:bg-(--d2)">
-          <CalendarTitleNavigator title={title} currentDate={currentStart} pickerMode={view === "dayGridMonth" ? "month" : "day"} onDateChange={(date) => api()?.gotoDate(date)} />
-          <div className="ml-auto flex items-center gap-1">
-            <button type="button" data-muted={!todayShown || undefined} onClick={() => api()?.today()} className={cn("h-8 rounded-lg border border-gray-200 px-3 text-sm", !todayShown && "text-gray-400")}>
-              {t("today_text", "Hoje")}
-            </button>
-            <DropdownMenu>
-              <DropdownMenuTrigger asChild>
-                <button type="button" data-slot="calendar-view-menu" className="flex h-8 items-center gap-1 rounded-lg border border-gray-200 px-3 text-sm">
-                  {t(VIEWS.find((v) => v.key === view)!.labelKey, VIEWS.find((v) => v.key === view)!.label)}
-                  <ChevronDown className="size-3.5" aria-hidden="true" />
-                </button>
-              </DropdownMenuTrigger>
-              <DropdownMenuContent align="end">
-                {VIEWS.map((v) => (
-                  <DropdownMenuItem key={v.key} onSelect={() => api()?.changeView(v.key)}>
-                    <Check className={cn("size-4", v.key !== view && "invisible")} aria-hidden="true" />
-                    {t(v.labelKey, v.label)}
-                  </DropdownMenuItem>
-                ))}
-              </DropdownMenuContent>
-            </DropdownMenu>
-            <button type="button" aria-label={t("previous", "Anterior")} onClick={() => api()?.prev()} className="grid size-8 place-items-center rounded-lg border border-gray-200">
-              <ChevronLeft className="size-4" aria-hidden="true" />
-            </button>
-            <button type="button" aria-label={t("next", "Próximo")} onClick={() => api()?.next()} className="grid size-8 place-items-center rounded-lg border border-gray-200">
-              <ChevronRight className="size-4" aria-hidden="true" />
-            </button>
-          </div>
-        </div>
+        <CalendarToolbar calendar={calendar} title={title} currentStart={currentStart} view={view} todayShown={todayShown} />
         <FullCalendar
           ref={calendar}
-          plugins={PLUGINS}
+          {...gridOptions}
           initialView={view}
-          headerToolbar={false}
-          locale={language.startsWith("pt") ? ptBrLocale : "en"}
+          {...(initialDate ? { initialDate } : {})}
           events={gridEvents}
           editable
-          eventBorderColor="transparent"
-          eventDurationEditable={false}
-          fixedWeekCount
-          height="auto"
-          allDayText={t("all_day_text", "Dia todo")}
-          slotMinTime="06:00:00"
-          slotMaxTime="24:00:00"
-          slotDuration="01:00:00"
-          slotLabelFormat={HOURS_FORMAT}
-          eventTimeFormat={HOURS_FORMAT}
-          scrollTime="07:00:00"
-          nowIndicator
-          views={views}
           dayCellContent={dayCell}
           slotLaneContent={slotLane}
           eventContent={eventContent}
           datesSet={onDatesSet}
           eventDrop={onEventDrop}
           eventClick={onEventClick}
+          dateClick={onDateClick}
         />
+        <MonthAgendaList agenda={agenda} resolveColors={agendaColors} onOpen={(e) => void open({ title: e.title, extendedProps: e.extendedProps as CalendarEventProps })} />
       </div>
       <CreateTaskModal isOpen={createAt !== null} onClose={() => setCreateAt(null)} lockedDate={createAt} onOptimisticCreate={onOptimisticCreate} onOptimisticSettle={onOptimisticSettle} />
     </MainContentLayout>
-  );
-}
-
-function CreateButton({ label, onClick }: { label: string; onClick: () => void }) {
-  return (
-    <button
-      type="button"
-      data-slot="calendar-create"
-      aria-label={label}
-      title={label}
-      onClick={(event) => {
-        event.stopPropagation();
-        onClick();
-      }}
-      className="grid size-5 place-items-center rounded text-gray-400 opacity-60 hover:bg-gray-100 hover:text-gray-700 hover:opacity-100"
-    >
-      <Plus className="size-3.5" aria-hidden="true" />
-    </button>
   );
 }

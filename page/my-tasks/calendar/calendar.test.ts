@@ -1,4 +1,7 @@
 import { describe, expect, it } from "vitest";
+import { NO_TAGS } from "../../grid";
+import { DEFAULT_STATUS, filterWrite } from "../inbox/inbox-filters";
+import { calendarRequest, hasActiveCalendarFilters, storedStart, type CalendarFilters } from "./calendar-filters";
 import { readVisibility, visibilityChanges, isShown, type CalendarVisibility } from "./calendar-visibility";
 import { droppedDueDate, entryTiming, monthRange, parseGlobalEvents, personalProjections, serverEntries } from "./global-events";
 
@@ -103,5 +106,36 @@ describe("calendar visibility", () => {
     v = visibilityChanges.restoreEnv("8")(v);
     expect(v).toEqual({ privateDisabled: false, disabledEnvIds: ["7"], removedEnvIds: [] });
     expect(isShown(visibilityChanges.togglePrivate(v), { private: true, environmentId: null })).toBe(false);
+  });
+});
+
+describe("the calendar's filters in the request", () => {
+  const unfiltered: CalendarFilters = { cal_created_by: "", cal_priority: [], cal_expired: "all", cal_status: DEFAULT_STATUS, cal_private: "", cal_search: "", cal_environment: [], cal_tags: [] };
+  const range = { start_date: "2026-04-01", end_date: "2026-05-01" };
+  it.each<[string, Partial<CalendarFilters>, string, Record<string, unknown>]>([
+    ["nothing chosen: the range, the person and the default status", {}, "", { ...range, responsible: 3, status: "pending,in_progress" }],
+    ["the creator as resolved, priorities and environments joined", { cal_priority: ["Alta", "Urgente"], cal_environment: ["4", "5"] }, "9", { ...range, responsible: 3, status: "pending,in_progress", created_by: "9", priority: "Alta,Urgente", environment_id: "4,5" }],
+    ["expired only when not all, private as chosen", { cal_expired: "yes", cal_private: "private" }, "", { ...range, responsible: 3, status: "pending,in_progress", expired: "yes", private_tasks: "private" }],
+    ["a two-word search sends its longer word", { cal_search: "ata reunião" }, "", { ...range, responsible: 3, status: "pending,in_progress", search: "reunião" }],
+    ["labels as the list sends them, Sem tag apart", { cal_tags: ["7", NO_TAGS] }, "", { ...range, responsible: 3, status: "pending,in_progress", tags: "7", no_tags: 1 }],
+  ])("%s", (_name, chosen, createdBy, sent) => {
+    expect(calendarRequest({ ...unfiltered, ...chosen }, { userId: 3, createdBy }, range)).toEqual(sent);
+  });
+
+  it("counts as filtered only away from the defaults, and writes the defaults out of the address", () => {
+    expect(hasActiveCalendarFilters(unfiltered)).toBe(false);
+    expect(hasActiveCalendarFilters({ ...unfiltered, cal_status: ["in_progress", "pending"] })).toBe(false);
+    expect(hasActiveCalendarFilters({ ...unfiltered, cal_status: ["completed"] })).toBe(true);
+    expect(hasActiveCalendarFilters({ ...unfiltered, cal_tags: [NO_TAGS] })).toBe(true);
+    expect(filterWrite({ cal_expired: "all", cal_priority: [], cal_private: "public" })).toEqual({ cal_expired: null, cal_priority: null, cal_private: "public" });
+  });
+
+  it.each([
+    ["2026-06-01", new Date(2026, 5, 1)],
+    ["2026-6-1", undefined],
+    [42, undefined],
+    [undefined, undefined],
+  ])("the stored start %j opens on %s", (stored, opened) => {
+    expect(storedStart(stored)).toEqual(opened);
   });
 });

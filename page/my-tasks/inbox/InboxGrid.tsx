@@ -5,9 +5,10 @@ import type { ColumnDef, RowSelectionState } from "@tanstack/react-table";
 import { Loader2, PanelRightOpen, Trash2, MoveRight } from "lucide-react";
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useDueDateCascade } from "../../cards";
 import { Button } from "../../core/ui";
-import { DataGrid, GridCheckbox, SELECT_COLUMN_ID, useDataGrid, type GridMenuItem } from "../../grid";
-import { columnWidths, isEditableRow } from "./inbox-columns";
+import { DataGrid, GridCheckbox, SELECT_COLUMN_ID, useDataGrid, type ColumnSummaryType, type GridMenuItem } from "../../grid";
+import { columnWidths, isColumnShown, isEditableRow, responsibleNames } from "./inbox-columns";
 import { DueDateCell, PathCell, PeopleCell, PriorityCell, TitleCell } from "./inbox-cells";
 import type { BulkScopeQuery } from "./inbox-bulk";
 import { InboxBulkToolbar, type BulkRequest } from "./InboxBulkToolbar";
@@ -29,6 +30,12 @@ export interface InboxGridProps {
   onRetry: () => void;
   onOpen: (uuid: string, title: string) => void;
   onMoveRow: (row: InboxRow) => void;
+  /** The page's map of shown columns; the grid's header menu writes back to it. */
+  columnVisibility: Readonly<Record<string, boolean>>;
+  onColumnVisibilityChange: (columnId: string, visible: boolean) => void;
+  /** One summary per column, kept by the page across the grid's recreations. */
+  columnSummaries: Readonly<Record<string, ColumnSummaryType>>;
+  onColumnSummaryChange: (columnId: string, type: ColumnSummaryType) => void;
 }
 
 /** Only rows the caller may edit stay selected, whatever way the selection came (a range, the header box). */
@@ -45,6 +52,8 @@ export function InboxGrid(p: InboxGridProps) {
   const area = useRef<HTMLDivElement>(null);
   const [height, setHeight] = useState(480);
   const { rows } = p;
+  // asked here rather than in the cell: a row's cells are drawn anew when its date changes
+  const { withCascade, cascadeDialog } = useDueDateCascade();
 
   useLayoutEffect(() => {
     const box = area.current;
@@ -66,8 +75,8 @@ export function InboxGrid(p: InboxGridProps) {
 
   const openRow = useCallback((row: InboxRow) => p.onOpen(row.uuid, row.title), [p]);
   const widths = useMemo(() => columnWidths(rows), [rows]);
-  const columns = useMemo<ColumnDef<InboxRow, unknown>[]>(
-    () => [
+  const columns = useMemo<ColumnDef<InboxRow, unknown>[]>(() => {
+    const all: ColumnDef<InboxRow, unknown>[] = [
       {
         id: SELECT_COLUMN_ID,
         size: 32,
@@ -87,21 +96,21 @@ export function InboxGrid(p: InboxGridProps) {
           );
         },
       },
-      { id: "title", accessorFn: (row) => row, header: () => t("task_title", "Título da tarefa"), size: 300, minSize: 200, meta: { label: t("task_title", "Título da tarefa") }, cell: ({ row }) => <TitleCell row={row.original} onOpen={openRow} /> },
-      { id: "due_date", accessorFn: (row) => row, header: () => t("date_textth", "Data"), size: 140, meta: { label: t("date_textth", "Data"), dataType: "date" }, cell: ({ row }) => <DueDateCell row={row.original} /> },
-      { id: "priority", accessorFn: (row) => row, header: () => t("priority_text", "Prioridade"), size: 150, meta: { label: t("priority_text", "Prioridade") }, cell: ({ row }) => <PriorityCell row={row.original} /> },
-      { id: "responsable", accessorFn: (row) => row, header: () => t("responsible_text", "Responsáveis"), size: widths.responsable, meta: { label: t("responsible_text", "Responsáveis") }, cell: ({ row }) => <PeopleCell row={row.original} /> },
+      { id: "title", accessorFn: (row) => row.title, enableHiding: false, header: () => t("task_title", "Título da tarefa"), size: 300, minSize: 200, meta: { label: t("task_title", "Título da tarefa") }, cell: ({ row }) => <TitleCell row={row.original} onOpen={openRow} /> },
+      { id: "due_date", accessorFn: (row) => row.due_date ?? "", header: () => t("date_textth", "Data"), size: 140, meta: { label: t("date_textth", "Data"), dataType: "date" }, cell: ({ row }) => <DueDateCell row={row.original} withCascade={withCascade} /> },
+      { id: "priority", accessorFn: (row) => row.priority ?? "", header: () => t("priority_text", "Prioridade"), size: 150, meta: { label: t("priority_text", "Prioridade") }, cell: ({ row }) => <PriorityCell row={row.original} /> },
+      { id: "responsable", accessorFn: (row) => responsibleNames(row), header: () => t("responsible_text", "Responsáveis"), size: widths.responsable, meta: { label: t("responsible_text", "Responsáveis") }, cell: ({ row }) => <PeopleCell row={row.original} /> },
       {
         id: "path",
-        accessorFn: (row) => row,
+        accessorFn: (row) => row.path,
         header: () => t("environment_word", "Ambiente"),
         size: widths.path,
         meta: { label: t("environment_word", "Ambiente") },
         cell: ({ row }) => <PathCell row={row.original} companyUuid={p.companyUuid} environmentUuidOf={p.environmentUuidOf} onOpen={openRow} />,
       },
-    ],
-    [t, widths.responsable, widths.path, p.companyUuid, p.environmentUuidOf, openRow],
-  );
+    ];
+    return all.filter((column) => isColumnShown(p.columnVisibility, column.id!));
+  }, [t, widths.responsable, widths.path, p.companyUuid, p.environmentUuidOf, openRow, withCascade, p.columnVisibility]);
 
   const menuItems = useCallback(
     ({ rows: chosen }: { rows: InboxRow[] }): GridMenuItem[] => {
@@ -138,7 +147,16 @@ export function InboxGrid(p: InboxGridProps) {
       if (Object.keys(next).length === 0) setSelectAll(false);
     },
     readOnly: true,
-    meta: { activeCardUuid: p.activeCardUuid, getContextMenuItems: ({ rows: chosen }) => menuItems({ rows: chosen }), hideSummaryRow: true, highlightWholeRowOnHover: true, rowAttributes: (row) => ({ "data-card-uuid": row.uuid, "data-editable": isEditableRow(row) ? "true" : "false" }) },
+    meta: {
+      activeCardUuid: p.activeCardUuid,
+      getContextMenuItems: ({ rows: chosen }) => menuItems({ rows: chosen }),
+      enableSummaries: true,
+      columnSummaries: p.columnSummaries as Record<string, ColumnSummaryType>,
+      onColumnSummaryChange: p.onColumnSummaryChange,
+      onColumnVisibilityChange: p.onColumnVisibilityChange,
+      highlightWholeRowOnHover: true,
+      rowAttributes: (row) => ({ "data-card-uuid": row.uuid, "data-editable": isEditableRow(row) ? "true" : "false" }),
+    },
   });
 
   const { hasNextPage, loadingNext, onNext, failed } = p;
@@ -187,6 +205,7 @@ export function InboxGrid(p: InboxGridProps) {
         onRestore={restoreSelection}
       />
       <DataGrid grid={grid} height={height} onNearEnd={loadMore} stretchColumns enableColumnReorder={false} />
+      {cascadeDialog}
       {p.failed ? (
         <div role="alert" data-slot="inbox-retry" className="flex items-center justify-center gap-2 p-3 text-sm text-muted-foreground">
           {t("inbox_page_failed", "Não foi possível carregar mais tarefas.")}

@@ -1,6 +1,5 @@
 // "Minhas tarefas": the caller's tasks across the company's environments,
 // filtered, searched and sorted from the address, with links into the details.
-import { useQueries } from "@tanstack/react-query";
 import { CheckSquare, Plus } from "lucide-react";
 import { useQueryStates } from "nuqs";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
@@ -9,9 +8,7 @@ import { useParams, useSearchParams } from "react-router";
 import { useAuth } from "../../auth";
 import { openCreateTaskDialog, openMoveCard, priorityOptions, TaskTemplatesSplitButton, useEnvironmentTaskTemplates, useTaskDetails } from "../../cards";
 import { useEnterpriseContext, useEnterpriseMembers } from "../../companies";
-import { apiClient } from "../../core/api";
 import { Button } from "../../core/ui";
-import { useAsRef } from "../../core/hooks";
 import { useEnvironmentContext, useFoldersQuery } from "../../environments";
 import {
   buildFilterSections,
@@ -20,12 +17,14 @@ import {
   FilterSectionBar,
   toggleOptionsFilter,
   useEnterpriseCardCreatorsQuery,
-  type EnvironmentOption,
+  type ColumnSummaryType,
   type FilterSection,
 } from "../../grid";
 import { MainContentLayout } from "../../layout";
 import { DEFAULT_STATUS, filterWrite, hasActiveInboxFilters, inboxParsers, inboxRequest, inboxSignature, isInboxParam, resetWrite, resolveCreator, storageKey, type InboxState } from "./inbox-filters";
-import { forgetInboxMemory, readInboxMemory, writeInboxMemory } from "./inbox-memory";
+import { useEnvironmentOptions, useTagOptions } from "./filter-options";
+import { HIDEABLE_COLUMNS } from "./inbox-columns";
+import { useFilterMemory } from "./inbox-memory";
 import { inboxRows } from "./inbox-rows";
 import { InboxGrid } from "./InboxGrid";
 import type { InboxRow } from "./inbox-rows";
@@ -39,35 +38,18 @@ export default function MyTasksListPage() {
 }
 
 const SEARCH_DELAY_MS = 300;
+const INBOX_NAMES = Object.keys(inboxParsers);
+const COLUMN_LABELS: Record<(typeof HIDEABLE_COLUMNS)[number], [key: string, label: string]> = {
+  due_date: ["date_textth", "Data"],
+  priority: ["priority_text", "Prioridade"],
+  responsable: ["responsible_text", "Responsáveis"],
+  path: ["environment_word", "Ambiente"],
+};
 
 interface Ids {
   companyId: number;
   companyUuid: string;
   userId: number;
-}
-
-function useTagOptions(environmentIds: string[]) {
-  const answers = useQueries({
-    queries: [
-      {
-        queryKey: ["tags", "mytasks", environmentIds],
-        queryFn: async () => {
-          const seen = new Map<string, { id: string; name: string }>();
-          for (const id of environmentIds) {
-            try {
-              const { data } = await apiClient.get<{ tags?: { id: number; name: string }[] }>(`/environment/${id}/tags`);
-              for (const tag of data.tags ?? []) if (!seen.has(String(tag.id))) seen.set(String(tag.id), { id: String(tag.id), name: tag.name });
-            } catch (error) {
-              console.error(`Error fetching tags for environment ${id}:`, error);
-            }
-          }
-          return [...seen.values()];
-        },
-        enabled: environmentIds.length > 0,
-      },
-    ],
-  });
-  return environmentIds.length > 0 ? (answers[0]?.data ?? []) : [];
 }
 
 function InboxView({ companyId, companyUuid, userId }: Ids) {
@@ -79,29 +61,7 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
   const memoryKey = storageKey(companyId, userId);
 
   // Coming back with a clean address puts the last filters back, once per visit.
-  const skipStore = useRef(false);
-  const restored = useRef(false);
-  useEffect(() => {
-    if (restored.current) return;
-    restored.current = true;
-    const clean = ![...new URLSearchParams(window.location.search).keys()].some(isInboxParam);
-    const stored = clean ? readInboxMemory(memoryKey) : null;
-    if (stored) void setState(filterWrite(stored) as never);
-  }, [memoryKey, setState]);
-  const latest = useAsRef(filters);
-  useEffect(() => {
-    if (skipStore.current) {
-      skipStore.current = false;
-      return;
-    }
-    writeInboxMemory(memoryKey, filters);
-  }, [filters, memoryKey]);
-  useEffect(
-    () => () => {
-      if (!skipStore.current) writeInboxMemory(memoryKey, latest.current);
-    },
-    [memoryKey, latest],
-  );
+  const memory = useFilterMemory({ key: memoryKey, names: INBOX_NAMES, isParam: isInboxParam, state: filters, apply: (stored) => void setState(filterWrite(stored) as never) });
 
   // The search reaches the address a moment after the last keystroke.
   const searchTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
@@ -134,22 +94,22 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
   if (!query.isFetching && query.data && settled !== signature) setSettled(signature);
   const showPlaceholder = query.isLoading || (query.isFetching && !query.isFetchingNextPage && settled !== signature);
 
+  // which columns show and what each one's summary counts: the page's, so a new grid after a filter change keeps them
+  const [columnVisibility, setColumnVisibility] = useState<Record<string, boolean>>({});
+  const [columnSummaries, setColumnSummaries] = useState<Record<string, ColumnSummaryType>>({});
+  const toggleColumn = useCallback((id: string, visible: boolean) => setColumnVisibility((now) => ({ ...now, [id]: visible })), []);
+  const chooseSummary = useCallback((id: string, type: ColumnSummaryType) => setColumnSummaries((now) => ({ ...now, [id]: type })), []);
+
   const write = (next: Partial<InboxState>) => void setState(filterWrite(next) as never);
   const reset = () => {
     clearTimeout(searchTimer.current);
-    skipStore.current = true;
-    forgetInboxMemory(memoryKey);
+    memory.forget();
     void setState(resetWrite() as never);
   };
 
   const folders = useFoldersQuery(companyId, userId).data;
-  const environmentOptions: EnvironmentOption[] = useMemo(() => {
-    if (!folders) return [];
-    const outside = folders.environments.map((e) => ({ value: String(e.id), name: e.name, photo: e.photo, color: e.color, folderName: "" }));
-    const inside = folders.folders.flatMap((folder) => folder.environments.map((e) => ({ value: String(e.id), name: e.name, photo: e.photo, color: e.color, folderName: folder.name })));
-    return [...outside, ...inside];
-  }, [folders]);
-  const tagOptions = useTagOptions(filters.inbox_environment);
+  const environmentOptions = useEnvironmentOptions(folders);
+  const tagOptions = useTagOptions("mytasks", filters.inbox_environment);
   const [address] = useSearchParams();
   const openTask = address.get("open_task");
   const environmentUuidOf = useCallback(
@@ -182,6 +142,12 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
     },
     hasActiveFilters: hasActiveInboxFilters(filters),
     onResetFilters: reset,
+    columnVisibility: {
+      label: t("columns_text", "Colunas"),
+      columns: HIDEABLE_COLUMNS.map((id) => ({ id, label: t(COLUMN_LABELS[id][0], COLUMN_LABELS[id][1]) })),
+      visibility: columnVisibility,
+      onToggle: toggleColumn,
+    },
     trailingActions: <InboxNewTask />,
     filters: buildFilterSections((key, fallback) => t(key, fallback), {
       before: [
@@ -279,6 +245,10 @@ function InboxView({ companyId, companyUuid, userId }: Ids) {
             onNext={() => void query.fetchNextPage()}
             onRetry={() => void (pages.length === 0 ? query.refetch() : query.fetchNextPage())}
             onOpen={open}
+            columnVisibility={columnVisibility}
+            onColumnVisibilityChange={toggleColumn}
+            columnSummaries={columnSummaries}
+            onColumnSummaryChange={chooseSummary}
             onMoveRow={(row) => openMoveCard({ task: row.card, parentCardId: typeof row.card.parent_card_id === "number" ? row.card.parent_card_id : null })}
           />
         )}

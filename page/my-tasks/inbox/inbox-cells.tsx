@@ -1,27 +1,37 @@
 // The inbox grid's cells: status and title, due date, priority, people and
 // the environment path. Every edit shows at once and comes back on failure.
-import { useQueryClient } from "@tanstack/react-query";
-import { Check, Copy, Flag, Lock, PanelRightOpen, Pencil, X } from "lucide-react";
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { Check, Copy, Flag, Lock, PanelRightOpen, Pencil, Plus, X } from "lucide-react";
+import { useContext, useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import {
   DateTimePicker,
+  drawChange,
   dueDateColorClass,
   formatDueDate,
+  isCascadeRefusal,
+  MemberPickerList,
+  type CascadeFields,
   parseFlexibleDate,
+  type PickerMember,
   priorityOptions,
   TaskStatusControl,
   toServerDateTime,
+  useAddCardResponsible,
   useMinuteTick,
+  usePickerMembers,
+  useRemoveCardResponsible,
   useUpdateDueDateMutation,
 } from "../../cards";
-import { showForbiddenToast } from "../../companies";
+import { showForbiddenToast, useOptionalEnterpriseContext } from "../../companies";
 import { UserAvatar } from "../../core/components/UserAvatar";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Popover, PopoverContent, PopoverTrigger, toast } from "../../core/ui";
+import { EnvironmentContext } from "../../environments";
 import { isEditableRow } from "./inbox-columns";
+import { inboxChange, patchEntry } from "./inbox-cache";
 import { editInboxCard, setInboxStatus, withInboxChange } from "./inbox-edits";
-import type { InboxRow } from "./inbox-rows";
+import { peopleEnvironmentOf, type InboxRow } from "./inbox-rows";
 
 const stop = { onClick: (e: { stopPropagation: () => void }) => e.stopPropagation(), onMouseDown: (e: { stopPropagation: () => void }) => e.stopPropagation() };
 
@@ -129,7 +139,10 @@ export function TitleCell({ row, onOpen }: { row: InboxRow; onOpen: (row: InboxR
 /** The due date as the list reads it: an ISO date, else day-month-year (a four-digit first part is year-month-day). */
 export const parseInboxDue = parseFlexibleDate;
 
-export function DueDateCell({ row }: { row: InboxRow }) {
+/** Runs a due-date write, asking first whether later subtasks follow it (the grid draws the question). */
+export type CascadeRunner = <T>(write: (extra: CascadeFields) => Promise<T>) => Promise<T>;
+
+export function DueDateCell({ row, withCascade }: { row: InboxRow; withCascade: CascadeRunner }) {
   const { t } = useTranslation();
   const client = useQueryClient();
   const mutation = useUpdateDueDateMutation();
@@ -144,9 +157,11 @@ export function DueDateCell({ row }: { row: InboxRow }) {
     setOpen(false);
     const dueDate = toServerDateTime(picked);
     try {
-      await withInboxChange(client, row, { due_date: dueDate, date: dueDate.slice(0, 10) }, () => mutation.mutateAsync({ cardId: row.id, dueDate }));
+      await withInboxChange(client, row, { due_date: dueDate, date: dueDate.slice(0, 10) }, () => withCascade((extra) => mutation.mutateAsync({ cardId: row.id, dueDate, ...extra })));
       toast.success(t("success_edit_start", "Data atualizada!"));
     } catch (error) {
+      // the subtasks' dates were kept: the old date is back and nothing more is said
+      if (isCascadeRefusal(error)) return;
       console.error("Error updating date", error);
       if (!showForbiddenToast(error)) toast.error(t("error_updating_date", "Erro ao atualizar data."));
     }
@@ -242,28 +257,99 @@ interface Person {
   profile_picture?: unknown;
 }
 
-/** The people as chips tinted with each person's colour; a record with neither name, colour nor photo is not drawn. */
-export function PeopleCell({ row }: { row: InboxRow }) {
-  const people = row.responsable
-    .map((entry) => (entry.user ?? entry) as Person)
-    .filter((person) => Boolean(person.name || person.color || person.profile_picture));
+const personOf = (entry: Record<string, unknown>) => (entry.user ?? entry) as Person;
+const personIdOf = (entry: Record<string, unknown>) => Number(personOf(entry).id ?? entry.user_id);
+
+function PersonChip({ person, onRemove }: { person: Person; onRemove?: () => void }) {
+  const { t } = useTranslation();
+  const color = typeof person.color === "string" && person.color !== "" ? person.color : "#6b7280";
   return (
-    <span className="flex min-w-0 flex-1 items-center gap-1 overflow-hidden">
-      {people.map((person, index) => {
-        const color = typeof person.color === "string" && person.color !== "" ? person.color : "#6b7280";
-        return (
-          <span
-            key={String(person.id ?? index)}
-            data-slot="inbox-person"
-            className="inline-flex shrink-0 items-center gap-1 rounded-full border py-0.5 pr-2 pl-0.5 text-xs"
-            style={{ background: `${color}1f`, borderColor: `${color}38` }}
-          >
-            <UserAvatar user={person} size="xs" disableTooltip />
-            {typeof person.name === "string" ? person.name : ""}
-          </span>
-        );
-      })}
+    <span data-slot="inbox-person" className="inline-flex shrink-0 items-center gap-1 rounded-full border py-0.5 pr-2 pl-0.5 text-xs" style={{ background: `${color}1f`, borderColor: `${color}38` }}>
+      <UserAvatar user={person} size="xs" disableTooltip />
+      {typeof person.name === "string" ? person.name : ""}
+      {onRemove && (
+        <button type="button" aria-label={t("remove_responsible", "Remover responsável")} className="rounded-full hover:bg-black/10" onClick={onRemove}>
+          <X className="size-3" />
+        </button>
+      )}
     </span>
+  );
+}
+
+/**
+ * The people as chips tinted with each person's colour (a record with neither
+ * name, colour nor photo is not drawn); on rows the caller edits, a picker
+ * adds and removes them through the card's outbox chain.
+ */
+export function PeopleCell({ row }: { row: InboxRow }) {
+  const { t } = useTranslation();
+  const editable = isEditableRow(row);
+  const [open, setOpen] = useState(false);
+  const company = useOptionalEnterpriseContext()?.enterprise ?? null;
+  const current = useContext(EnvironmentContext)?.environment?.id ?? null;
+  const isPrivate = row.private === 1;
+  const { members, refetch } = usePickerMembers({ isPrivate, environmentId: peopleEnvironmentOf(row, current), companyId: company?.id, enabled: open });
+  const add = useAddCardResponsible(["inbox", "cardDataV2"], [["recurrent-cards"]]);
+  const remove = useRemoveCardResponsible(["inbox", "cardDataV2"], [["recurrent-cards"]]);
+  const people = row.responsable.filter((entry) => {
+    const person = personOf(entry);
+    return Boolean(person.name || person.color || person.profile_picture);
+  });
+  const chosen = new Set(row.responsable.map(personIdOf));
+
+  const draw = (next: Record<string, unknown>[]) => (client: QueryClient) => drawChange(client, inboxChange([row.id], patchEntry({ responsable: next })));
+  const addPerson = (member: PickerMember) => {
+    if (chosen.has(member.id)) return void toast.error(t("responsible_is_already_allocated", "O responsável já está alocado a tarefa."));
+    const entry = { user_id: member.id, user: { id: member.id, name: member.name ?? member.email ?? "", color: member.color ?? null, profile_picture: member.profile_photo_path ?? null } };
+    // the promise, not the mutation's callbacks: the row's cells are drawn anew by the change
+    add
+      .mutateAsync({ cardId: row.uuid || row.id, userId: member.id, ...(company ? { enterpriseId: company.id } : {}), onOptimisticUpdate: draw([...row.responsable, entry]) })
+      .then(() => toast.success(t("responsible_allocated_successfully", "Responsável alocado a tarefa com sucesso!")))
+      .catch(() => toast.error(t("error_allocating_responsible_task", "Erro ao alocar responsável na tarefa.")));
+  };
+  const removePerson = (userId: number) =>
+    remove
+      .mutateAsync({ cardId: row.uuid || row.id, userId, onOptimisticUpdate: draw(row.responsable.filter((entry) => personIdOf(entry) !== userId)) })
+      .then(() => toast.success(t("responsible_successfully_removed", "Responsável removido com sucesso")))
+      .catch(() => toast.error(t("error_removing_responsible", "Erro ao remover responsável.")));
+
+  const chips = people.map((entry, index) => <PersonChip key={String(personOf(entry).id ?? index)} person={personOf(entry)} />);
+  if (!editable) return <span className="flex min-w-0 flex-1 items-center gap-1 overflow-hidden">{chips}</span>;
+  return (
+    <Popover
+      open={open}
+      onOpenChange={(next) => {
+        setOpen(next);
+        // the candidates are read again at each opening
+        if (next && members.length > 0) void refetch();
+      }}
+    >
+      <PopoverTrigger asChild>
+        <button type="button" data-slot="inbox-people" aria-label={t("responsible_text", "Responsáveis")} className="flex min-h-6 min-w-0 flex-1 items-center gap-1 overflow-hidden text-left">
+          {chips.length > 0 ? chips : <Plus className="size-3.5 text-gray-400 opacity-0 group-hover/row:opacity-100" />}
+        </button>
+      </PopoverTrigger>
+      <PopoverContent data-grid-popover className="w-[280px] p-0" align="start">
+        {people.length > 0 && (
+          <div data-slot="inbox-people-chosen" className="flex flex-wrap gap-1 border-b p-2">
+            {people.map((entry, index) => (
+              <PersonChip key={String(personOf(entry).id ?? index)} person={personOf(entry)} onRemove={() => void removePerson(personIdOf(entry))} />
+            ))}
+          </div>
+        )}
+        <MemberPickerList
+          members={members}
+          selectedIds={chosen}
+          searchPlaceholder={t("search_to_add", "Pesquise para adicionar...")}
+          heading={t("members_text", "Membros")}
+          onPick={(member) => {
+            setOpen(false);
+            if (chosen.has(member.id)) void removePerson(member.id);
+            else addPerson(member);
+          }}
+        />
+      </PopoverContent>
+    </Popover>
   );
 }
 

@@ -34,3 +34,9 @@ export function columnWidths(rows: readonly Pick<InboxRow, "responsable" | "path
   }
   return { responsable: responsibleWidth(names), path: pathWidth(path) };
 }
+
+/** The columns a person may hide, in the grid's order; the title always shows. */
+export const HIDEABLE_COLUMNS = ["due_date", "priority", "responsable", "path"] as const;
+
+/** Whether a column shows under the page's visibility map (absent means shown). */
+export const isColumnShown = (visibility: Readonly<Record<string, boolean>>, id: string) => !(HIDEABLE_COLUMNS as readonly string[]).includes(id) || visibility[id] !== false;

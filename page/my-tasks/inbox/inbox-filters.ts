@@ -83,11 +83,11 @@ export function inboxRequest(s: InboxState, ids: { userId: number; companyId: nu
 }
 
 /** The address write of a filter change: empty values leave the address, so an emptied status list is the default again. */
-export function filterWrite(next: Partial<InboxState>): Record<string, string | string[] | null> {
+export function filterWrite(next: Readonly<Record<string, string | string[] | undefined>>): Record<string, string | string[] | null> {
   const out: Record<string, string | string[] | null> = {};
   for (const [name, value] of Object.entries(next)) {
     if (Array.isArray(value)) out[name] = value.length > 0 ? value : null;
-    else out[name] = value === "" || (name === "expired" && value === "all") ? null : (value ?? null);
+    else out[name] = value === "" || ((name === "expired" || name === "cal_expired") && value === "all") ? null : (value ?? null);
   }
   return out;
 }

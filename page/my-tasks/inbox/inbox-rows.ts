@@ -54,6 +54,26 @@ export function toInboxRow(entry: InboxEntry): InboxRow {
   };
 }
 
+const idOf = (value: unknown): number | null => {
+  const id = Number(value);
+  return value !== null && value !== undefined && value !== "" && Number.isInteger(id) && id > 0 ? id : null;
+};
+
+/**
+ * The environment whose members may be made responsible for the task: its
+ * home placement (the one in its default environment, else one marked as
+ * home, else the first), else the card's own, else the environment on screen.
+ */
+export function peopleEnvironmentOf(row: Pick<InboxRow, "card" | "defaultEnvironmentId">, current: number | null): number | null {
+  const pivots = Array.isArray(row.card.card_pivots) ? row.card.card_pivots.filter(isObject) : [];
+  const placed = (pivot: Record<string, unknown>) => idOf(pivot.environment_id) ?? (isObject(pivot.environment) ? idOf(pivot.environment.id) : null);
+  const home =
+    pivots.find((pivot) => row.defaultEnvironmentId !== null && placed(pivot) === row.defaultEnvironmentId) ??
+    pivots.find((pivot) => Boolean(pivot.default_environment)) ??
+    pivots[0];
+  return (home ? placed(home) : null) ?? idOf(row.card.default_environment) ?? idOf(row.card.environment_id) ?? row.defaultEnvironmentId ?? current;
+}
+
 // Entries are the query cache's own objects: each title is folded once, not at every change of the list.
 const foldedTitles = new WeakMap<InboxEntry, string>();
 function foldedTitle(entry: InboxEntry): string {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { parseInboxPage, type InboxPage } from "./inbox-api";
 import { DEFAULT_STATUS, filterWrite, hasActiveInboxFilters, inboxRequest, resolveCreator, type InboxState } from "./inbox-filters";
-import { inboxRows } from "./inbox-rows";
+import { inboxRows, peopleEnvironmentOf } from "./inbox-rows";
 
 const fresh: InboxState = {
   inbox_orderby: "",
@@ -116,5 +116,21 @@ describe("inbox pages and rows", () => {
       "",
     );
     expect(row).toMatchObject({ id: 8, uuid: "uuid-8", due_date: "2024-05-01 10:00:00", priority: "Alta", responsable: [{ id: 1 }], defaultEnvironmentId: 6, envColor: "#f00", envPhoto: "🚀", roleEnvironment: "edit", private: 0 });
+  });
+});
+
+describe("the environment whose members a row's picker offers", () => {
+  const pivot = (environment_id: number, home = 0) => ({ environment_id, default_environment: home });
+  it.each([
+    ["the placement in the task's default environment", { card_pivots: [pivot(3), pivot(5)] }, 5, 9, 5],
+    ["else the placement marked as home", { card_pivots: [pivot(3), pivot(4, 1)] }, null, 9, 4],
+    ["else the first placement", { card_pivots: [pivot(3), pivot(4)] }, 8, 9, 3],
+    ["a placement naming its environment as a record", { card_pivots: [{ environment: { id: 6 } }] }, null, 9, 6],
+    ["no placement: the card's own environment", { environment_id: 7 }, null, 9, 7],
+    ["nothing known: the task's default, then the one on screen", {}, 2, 9, 2],
+    ["nothing at all: the one on screen", {}, null, 9, 9],
+    ["nothing, and no screen environment", {}, null, null, null],
+  ])("%s", (_name, card, defaultEnvironmentId, current, expected) => {
+    expect(peopleEnvironmentOf({ card, defaultEnvironmentId }, current)).toBe(expected);
   });
 });

@@ -1,75 +1,25 @@
 // "Recorrentes": the person's own recurring tasks across the company, with
 // pause and resume, the rule's edit, the tasks already created and removal.
-import { formatDistanceToNowStrict } from "date-fns";
-import { enUS, ptBR } from "date-fns/locale";
-import { Check, MoreHorizontal, Plus, Repeat } from "lucide-react";
-import { useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useParams } from "react-router";
-import { useAuth } from "../../auth";
-import { describeRecurrence, openCreateTaskDialog, RecurrenceDialog, useRecurrenceInstances, useRecurringCards, useRemoveRecurrence, useTaskDetails, useToggleRecurrence } from "../../cards";
-import { useEnterpriseContext, useEnterpriseMembers } from "../../companies";
-import { UserAvatar } from "../../core/components/UserAvatar";
-import {
-  AlertDialog,
-  AlertDialogContent,
-  AlertDialogDescription,
-  AlertDialogFooter,
-  AlertDialogHeader,
-  AlertDialogTitle,
-  Button,
-  cn,
-  Dialog,
-  DialogContent,
-  DialogHeader,
-  DialogTitle,
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuSeparator,
-  DropdownMenuTrigger,
-  toast,
-} from "../../core/ui";
-import { useFoldersQuery } from "../../environments";
+import { useEnterpriseContext } from "../../companies";
 import { FilterSectionBar, type FilterSection } from "../../grid";
 import { MainContentLayout } from "../../layout";
-import { mayManage, recurringRows, shownPeople, type RecurringPerson, type RecurringRow } from "./recurring-items";
+import { createRecurringTask, NewRecurringButton, RecurringTasksDialogs, RecurringTasksList } from "./RecurringTasksList";
+import { useRecurringTasksList } from "./use-recurring-tasks-list";
 
 export default function RecurringPage() {
-  const { t, i18n } = useTranslation();
+  const { t } = useTranslation();
   const params = useParams();
-  const { user } = useAuth();
   const { enterprise } = useEnterpriseContext();
-  const userId = user ? Number(user.id) : null;
   const base = `/c/${params.enterprise_id ?? enterprise?.uuid ?? ""}/my-tasks`;
-  const [search, setSearch] = useState("");
-  const [editing, setEditing] = useState<RecurringRow | null>(null);
-  const [removing, setRemoving] = useState<RecurringRow | null>(null);
-  const [created, setCreated] = useState<RecurringRow | null>(null);
-  const list = useRecurringCards(undefined, true);
-  const rows = useMemo(() => (list.data ? recurringRows(list.data, { mineOnly: userId, search }) : null), [list.data, userId, search]);
-  const folders = useFoldersQuery(enterprise?.id, userId ?? undefined).data;
-  const environments = useMemo(() => (folders ? [...folders.environments, ...folders.folders.flatMap((f) => f.environments)] : []), [folders]);
-  const needsMembers = (rows ?? []).some((row) => row.people.length === 0);
-  const members = useEnterpriseMembers(needsMembers ? enterprise?.id : undefined).data;
-  const memberById = (id: number): RecurringPerson | undefined => {
-    const found = members?.find((m) => Number(m.user.id) === id)?.user as { id: unknown; name?: string } | undefined;
-    return found ? { id: Number(found.id), name: found.name ?? "" } : undefined;
-  };
-  const roleIn = (id: number) => {
-    const role = environments.find((e) => e.id === id)?.user_permission?.role_environment;
-    return typeof role === "string" ? role : null;
-  };
-  const tr = (key: string, fallback: string, values?: Record<string, unknown>) => t(key, { defaultValue: fallback, ...values });
-  const toggle = useToggleRecurrence();
-  const { openTask } = useTaskDetails();
-  const locale = i18n.language.startsWith("pt") ? ptBR : enUS;
+  const list = useRecurringTasksList({ mineOnly: true });
 
   const section: FilterSection = {
-    search: { committedValue: search, onChange: setSearch, onClear: () => setSearch("") },
+    search: { committedValue: list.search, onChange: list.setSearch, onClear: () => list.setSearch("") },
     hasActiveFilters: false,
-    onResetFilters: () => setSearch(""),
-    trailingActions: <NewRecurring />,
+    onResetFilters: () => list.setSearch(""),
+    trailingActions: <NewRecurringButton onCreate={createRecurringTask} />,
     filters: [],
   };
   const tabs = [
@@ -78,211 +28,12 @@ export default function RecurringPage() {
     { href: `${base}/recurring`, label: t("recurring_tab", "Recorrentes") },
   ];
 
-  let body;
-  if (rows === null || list.isLoading) {
-    body = Array.from({ length: 3 }, (_, i) => <div key={i} className="h-16 animate-pulse rounded-xl bg-muted" />);
-  } else if (rows.length === 0) {
-    body = (
-      <div data-slot="recurring-empty" className="flex flex-col items-center gap-2 py-16 text-center">
-        <Repeat className="size-10 text-muted-foreground" />
-        <strong>{search ? t("recurrence_empty_search", "Nenhuma tarefa recorrente encontrada") : t("recurrence_empty_title", "Nenhuma tarefa recorrente")}</strong>
-        <span className="max-w-sm text-sm text-muted-foreground">{t("recurrence_empty_desc", "Crie uma tarefa recorrente para que ela seja gerada automaticamente na frequência que você definir.")}</span>
-        {!search && <NewRecurring />}
-      </div>
-    );
-  } else {
-    body = rows.map((row) => {
-      const environment = row.environmentId !== null ? environments.find((e) => e.id === row.environmentId) : undefined;
-      const people = userId ? shownPeople(row, userId, memberById) : [];
-      const canManage = userId !== null && mayManage(row, userId, roleIn, memberById);
-      const open = () => row.type === "card" && openTask(row.uuid, row.title);
-      return (
-        <div key={`${row.type}-${row.id}`} data-slot="recurring-row" data-active={row.active} className={cn("flex items-center gap-3 rounded-xl border bg-white p-3 dark:bg-(--d2)", !row.active && "opacity-70")}>
-          <button type="button" disabled={row.type === "model"} onClick={open} className={cn("flex size-10 shrink-0 items-center justify-center rounded-full text-white", row.active ? "bg-linear-to-br from-violet-500 to-fuchsia-500" : "bg-gray-300")}>
-            <Repeat className="size-5" />
-          </button>
-          <div className="min-w-0 flex-1">
-            <div className="flex items-center gap-2">
-              <button type="button" disabled={row.type === "model"} onClick={open} className="truncate text-left font-medium disabled:cursor-default">
-                {row.title || t("untitled", "Sem título")}
-              </button>
-              {row.type === "model" && <span className="rounded bg-muted px-1.5 text-xs">{t("recurrence_model_badge", "Modelo")}</span>}
-              {row.isPrivate && <span className="rounded bg-muted px-1.5 text-xs">{t("private_text", "Privado")}</span>}
-            </div>
-            <div className="flex flex-wrap items-center gap-2 text-xs text-muted-foreground">
-              <span title={describeRecurrence(row.info, tr)}>{describeRecurrence(row.info, tr)}</span>
-              {environment && (
-                <span className="inline-flex items-center gap-1 rounded-full border px-2">
-                  {environment.photo || "•"} {environment.name}
-                </span>
-              )}
-              {people.map((p) => (
-                <span key={p.id} className="inline-flex items-center gap-1">
-                  <UserAvatar user={p} size="xs" disableTooltip />
-                  {p.name}
-                </span>
-              ))}
-            </div>
-          </div>
-          <span data-slot="recurring-next" className="shrink-0 text-xs text-muted-foreground">
-            {row.active
-              ? row.nextRunAt
-                ? t("recurrence_next_in", { defaultValue: "Próxima em {{time}}", time: formatDistanceToNowStrict(new Date(`${row.nextRunAt.replace(" ", "T")}Z`), { locale }) })
-                : null
-              : t("recurrence_paused", "Pausada")}
-          </span>
-          {canManage && (
-            <DropdownMenu>
-              <DropdownMenuTrigger asChild>
-                <button type="button" aria-label={t("options", "Opções")} className="rounded p-1 hover:bg-accent">
-                  <MoreHorizontal className="size-4" />
-                </button>
-              </DropdownMenuTrigger>
-              <DropdownMenuContent align="end">
-                {row.type === "card" && <DropdownMenuItem onSelect={open}>{t("recurrence_open_task", "Abrir tarefa")}</DropdownMenuItem>}
-                {row.type === "card" && <DropdownMenuItem onSelect={() => setCreated(row)}>{t("recurrence_view_created", "Tarefas criadas")}</DropdownMenuItem>}
-                <DropdownMenuItem onSelect={() => setEditing(row)}>{t("recurrence_edit", "Editar recorrência")}</DropdownMenuItem>
-                <DropdownMenuItem onSelect={() => toggle.mutate({ cardId: row.id, recurrent: !row.active, cardType: row.type })}>
-                  {row.active ? t("recurrence_pause", "Pausar") : t("recurrence_resume", "Retomar")}
-                </DropdownMenuItem>
-                <DropdownMenuSeparator />
-                <DropdownMenuItem variant="destructive" onSelect={() => setRemoving(row)}>
-                  {row.type === "card" ? t("delete_text", "Cancelar recorrência") : t("delete_text", "Excluir")}
-                </DropdownMenuItem>
-              </DropdownMenuContent>
-            </DropdownMenu>
-          )}
-        </div>
-      );
-    });
-  }
-
   return (
     <MainContentLayout documentTitle={t("my_tasks_text", "Minhas tarefas")} headerTitle={t("my_tasks_text", "Minhas tarefas")} tabs={tabs} filterSection={<FilterSectionBar section={section} />}>
       <div data-slot="recurring-list" className="mx-auto flex w-full max-w-3xl flex-col gap-2 p-4">
-        {body}
+        <RecurringTasksList list={list} onCreate={createRecurringTask} />
       </div>
-      {editing && (
-        <RecurrenceDialog
-          open
-          onOpenChange={(open) => !open && setEditing(null)}
-          cardId={editing.id}
-          cardType={editing.type}
-          environmentId={editing.environmentId}
-          pipelineId={editing.pipelineId}
-          requireEnvironment={!editing.isPrivate}
-          initialInfo={editing.info}
-          isActive={editing.active}
-          onSaved={() => setEditing(null)}
-        />
-      )}
-      {removing && <RemoveRecurrence row={removing} onClose={() => setRemoving(null)} />}
-      {created && <CreatedTasks row={created} onClose={() => setCreated(null)} onOpen={(uuid, title) => openTask(uuid, title)} />}
+      <RecurringTasksDialogs list={list} />
     </MainContentLayout>
-  );
-}
-
-function NewRecurring() {
-  const { t } = useTranslation();
-  return (
-    <Button type="button" size="sm" onClick={() => openCreateTaskDialog({ autoOpenRecurrence: true })}>
-      <Plus />
-      {t("new_recurring_task", "Nova tarefa recorrente")}
-    </Button>
-  );
-}
-
-function RemoveRecurrence({ row, onClose }: { row: RecurringRow; onClose: () => void }) {
-  const { t } = useTranslation();
-  const remove = useRemoveRecurrence();
-  const instances = useRecurrenceInstances(row.id, row.type === "card");
-  const count = instances.data?.length ?? 0;
-  const confirm = () =>
-    remove.mutate(
-      { cardId: row.id, cardType: row.type },
-      {
-        onSuccess: () => {
-          toast.success(t("recurrence_removed_success", "Recorrência removida com sucesso."));
-          onClose();
-        },
-        onError: () => toast.error(t("recurrence_removed_error", "Não foi possível remover a recorrência.")),
-      },
-    );
-  return (
-    <AlertDialog open onOpenChange={(open) => !open && !remove.isPending && onClose()}>
-      <AlertDialogContent data-slot="recurring-remove">
-        <AlertDialogHeader>
-          <AlertDialogTitle>{t("recurrence_remove_confirm_title", "Remover recorrência?")}</AlertDialogTitle>
-          <AlertDialogDescription>{t("recurrence_remove_confirm_desc", "A tarefa deixará de ser criada automaticamente e sairá desta lista. As tarefas já criadas não são afetadas.")}</AlertDialogDescription>
-        </AlertDialogHeader>
-        {row.type === "card" &&
-          (instances.isLoading ? (
-            <div className="flex flex-col gap-1">
-              <div className="h-4 animate-pulse rounded bg-muted" />
-              <div className="h-4 animate-pulse rounded bg-muted" />
-            </div>
-          ) : (
-            <div data-slot="recurring-remove-count" className="rounded-md border border-amber-200 bg-amber-50 p-2 text-sm text-amber-800">
-              <strong className="block">{t("alert_text", "Atenção")}</strong>
-              {count === 0
-                ? t("recurrence_created_empty", "Nenhuma tarefa criada por esta recorrência ainda.")
-                : count === 1
-                  ? t("recurrence_remove_confirm_instances_count_one", "1 tarefa já criada por esta recorrência")
-                  : t("recurrence_remove_confirm_instances_count_other", { defaultValue: "{{count}} tarefas já criadas por esta recorrência", count })}
-            </div>
-          ))}
-        <AlertDialogFooter>
-          <Button variant="outline" disabled={remove.isPending} onClick={onClose}>
-            {t("cancel", "Cancelar")}
-          </Button>
-          <Button variant="destructive" disabled={remove.isPending} onClick={confirm}>
-            {t("recurrence_remove", "Remover recorrência")}
-          </Button>
-        </AlertDialogFooter>
-      </AlertDialogContent>
-    </AlertDialog>
-  );
-}
-
-function CreatedTasks({ row, onClose, onOpen }: { row: RecurringRow; onClose: () => void; onOpen: (uuid: string, title: string) => void }) {
-  const { t, i18n } = useTranslation();
-  const instances = useRecurrenceInstances(row.id, true);
-  const list = instances.data ?? [];
-  const when = (text: unknown) => {
-    const date = typeof text === "string" ? new Date(`${text.replace(" ", "T")}Z`) : null;
-    return date && !Number.isNaN(date.getTime()) ? date.toLocaleString(i18n.language.startsWith("pt") ? "pt-BR" : "en", { day: "2-digit", month: "2-digit", year: "numeric", hour: "2-digit", minute: "2-digit" }) : "";
-  };
-  return (
-    <Dialog open onOpenChange={(open) => !open && onClose()}>
-      <DialogContent data-slot="recurring-created">
-        <DialogHeader>
-          <DialogTitle>{t("recurrence_created_title", "Tarefas criadas")}</DialogTitle>
-        </DialogHeader>
-        {instances.isLoading ? (
-          Array.from({ length: 3 }, (_, i) => <div key={i} className="h-8 animate-pulse rounded bg-muted" />)
-        ) : list.length === 0 ? (
-          <p className="text-sm text-muted-foreground">{t("recurrence_created_empty", "Nenhuma tarefa criada por esta recorrência ainda.")}</p>
-        ) : (
-          <ul className="flex flex-col gap-1">
-            {list.map((card) => (
-              <li key={String(card.id)}>
-                <button
-                  type="button"
-                  className="flex w-full items-center gap-2 rounded px-2 py-1.5 text-left text-sm hover:bg-accent"
-                  onClick={() => {
-                    onClose();
-                    onOpen(String(card.uuid ?? ""), String(card.title ?? ""));
-                  }}
-                >
-                  <Check className={cn("size-4", card.date_conclusion ? "text-green-600" : "text-gray-300")} />
-                  <span className="flex-1 truncate">{card.title || t("untitled", "Sem título")}</span>
-                  <span className="text-xs text-muted-foreground">{when((card as { created_at?: unknown }).created_at)}</span>
-                </button>
-              </li>
-            ))}
-          </ul>
-        )}
-      </DialogContent>
-    </Dialog>
   );
 }

@@ -40,7 +40,8 @@ export function recurringRowOf(card: Card): RecurringRow | null {
   if (!Number.isInteger(id) || id <= 0) return null;
   const raw = card as Record<string, unknown>;
   const info = parseRecurrenceInfo(card.recurrent_info);
-  const environmentId = Number(info?.environment_id ?? raw.environment_id);
+  const environment = (raw.environment ?? null) as { id?: unknown } | null;
+  const environmentId = Number(environment?.id ?? info?.environment_id ?? raw.environment_id);
   const pipelineId = Number(info?.pipeline_id ?? raw.pipeline_id);
   const createdBy = Number((info as { created_by?: unknown } | null)?.created_by);
   return {

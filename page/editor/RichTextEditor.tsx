@@ -5,6 +5,8 @@ import { sayTextLimit } from "../core/limits";
 import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
 import { EditorContextProvider, type EditorContextValue } from "./editor-context";
+import type { DiscussionHostValue } from "./discussions/discussion-records";
+import { DiscussionSync } from "./discussions/DiscussionSync";
 import { openBlockMenuAt } from "./kit/block-tools/BlockContextMenu";
 import { EditorTools } from "./kit/block-tools/EditorTools";
 import { EditorTableOfContents } from "./kit/blocks/side-toc";
@@ -33,10 +35,12 @@ export interface RichTextEditorProps {
   linkPreviews?: boolean;
   /** Whether the headings show in a panel at the editor's top right (notes and card descriptions). */
   tableOfContents?: boolean;
+  /** The people and threads of the host's discussions, with the calls that save them where they are saved. */
+  discussions?: DiscussionHostValue;
 }
 
 /** One editable editor: stored text in, serialised document out on every change. */
-export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, tableOfContents = false, ...rest }: RichTextEditorProps) {
+export function RichTextEditor({ value, onChange, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, tableOfContents = false, discussions, ...rest }: RichTextEditorProps) {
   const editor = usePlateEditor({
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
@@ -79,6 +83,7 @@ export function RichTextEditor({ value, onChange, variant = "default", placehold
         onChangeRef.current?.(editorValueText(next));
       }}
     >
+      {discussions && <DiscussionSync value={discussions} />}
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
         {tableOfContents && <EditorTableOfContents />}
         <EditorContent

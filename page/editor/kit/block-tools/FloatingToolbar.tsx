@@ -2,10 +2,11 @@ import { getSelectionBoundingClientRect } from "@platejs/floating";
 import { BlockMenuPlugin, BlockSelectionPlugin } from "@platejs/selection/react";
 import { KEYS, RangeApi, type TElement } from "platejs";
 import { useEditorRef, useEditorSelector, useFocused, usePluginOption } from "platejs/react";
-import { Bold, Code, Italic, Link2, MoreHorizontal, Strikethrough, Underline } from "lucide-react";
+import { Bold, Code, Italic, Link2, MessageSquarePlus, MoreHorizontal, Strikethrough, Underline } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuTrigger } from "../../../core/ui";
+import { startDiscussion } from "../../discussions/discussion-plugin";
 import { LinkToolsPlugin } from "../links/link-tools";
 import { backgroundColors, readLastUsed, storeLastUsed, textColors, type LastUsedColor } from "./palette";
 import { blockKind, turnInto, turnIntoItems } from "./turn-into";
@@ -83,6 +84,11 @@ export function FloatingToolbar() {
 
   return (
     <div data-slot="floating-toolbar" contentEditable={false} className="fixed z-50 flex max-w-[80vw] items-center gap-0.5 overflow-x-auto rounded-md border bg-popover p-1 shadow-md print:hidden" style={{ top, left }}>
+      <Tool label={`${t("editor_m_comment", "Comentar")} (⌘+Shift+M)`} onClick={() => startDiscussion(editor)}>
+        <MessageSquarePlus className="size-4" />
+        <span className="ml-1 hidden sm:inline">{t("editor_m_comment", "Comentar")}</span>
+      </Tool>
+      <span className="mx-0.5 h-5 w-px bg-border" />
       <DropdownMenu modal={false}>
         <DropdownMenuTrigger asChild>
           <button type="button" title={t("editor_slash_g_turn_into", "Transformar em")} className="h-7 rounded px-2 text-sm hover:bg-muted" onMouseDown={(event) => event.preventDefault()}>

@@ -39,8 +39,9 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
 
   const draftHere = draft && drafting;
   const active = threads.find((thread) => thread.id === activeId);
-  if (threads.length === 0 && !draftHere) return <>{children}</>;
-  const open = draftHere || !!active || opened;
+  // the same tree whatever the options say: they may change before the block's own render catches up
+  // with the document, and a block mounted again from an older render would name nodes no longer there
+  const open = (draftHere || !!active || opened) && (draftHere || threads.length > 0);
 
   return (
     <Popover

@@ -19,7 +19,6 @@ export function CommentEntry({ host, thread, comment, first }: { host: PlateEdit
   const currentUserId = useEditorPluginOption(host, DiscussionPlugin, "currentUserId");
   const editor = usePlateEditor({ id: comment.id, plugins: commentKit, value: structuredClone(comment.contentRich) as never }, [comment.id]);
   const [editing, setEditing] = useState(false);
-  const [hovered, setHovered] = useState(false);
   const [menuOpen, setMenuOpen] = useState(false);
   const mine = comment.userId === currentUserId;
   const author = users[comment.userId];
@@ -36,7 +35,7 @@ export function CommentEntry({ host, thread, comment, first }: { host: PlateEdit
   };
 
   return (
-    <div data-slot="comment-entry" className="group relative flex flex-col gap-1" onMouseEnter={() => setHovered(true)} onMouseLeave={() => setHovered(false)}>
+    <div data-slot="comment-entry" className="group relative flex flex-col gap-1">
       <div className="flex items-center gap-2 text-sm">
         <UserAvatar user={author} />
         <span className="font-semibold">{author?.name ?? ""}</span>
@@ -44,8 +43,9 @@ export function CommentEntry({ host, thread, comment, first }: { host: PlateEdit
           {commentAgeText(comment.createdAt, new Date(), (key, fallback, options) => t(key, fallback, options))}
           {comment.isEdited && <> {t("editor_comment_edited", "(editado)")}</>}
         </span>
-        {mine && (hovered || menuOpen) && !editing && (
-          <span className="ml-auto flex items-center gap-0.5">
+        {/* shown by hover in the style sheet: the entry may be drawn again under the pointer when the service names the comment */}
+        {mine && !editing && (
+          <span className={cn("ml-auto items-center gap-0.5", menuOpen ? "flex" : "hidden group-hover:flex")}>
             {first && (
               <button type="button" data-slot="resolve-thread" aria-label={t("editor_comment_resolve", "Resolver")} title={t("editor_comment_resolve", "Resolver")} onClick={() => resolve(host, thread.id)} className="grid size-6 place-items-center rounded hover:bg-muted">
                 <Check className="size-4" />

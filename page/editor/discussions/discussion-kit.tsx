@@ -1,7 +1,7 @@
 import { CommentPlugin } from "@platejs/comment/react";
 import type { PlateEditor, PlateElementProps } from "platejs/react";
 import { BlockDiscussion } from "./BlockDiscussion";
-import { CommentLeaf } from "./CommentLeaf";
+import { ActiveCommentStyle, CommentLeaf } from "./CommentLeaf";
 import { DiscussionPlugin, startDiscussion } from "./discussion-plugin";
 
 const withThreads = (props: PlateElementProps) => <BlockDiscussion {...props} />;
@@ -12,5 +12,5 @@ export const discussionKit = [
     shortcuts: { startDiscussion: { keys: "mod+shift+m", handler: ({ editor }) => void startDiscussion(editor as PlateEditor) } },
   }),
   // a component of its own, so its hooks never mix with the block's
-  DiscussionPlugin.extend({ render: { aboveNodes: ({ path }) => (path.length === 1 ? withThreads : undefined) } }),
+  DiscussionPlugin.extend({ render: { aboveNodes: ({ path }) => (path.length === 1 ? withThreads : undefined), afterEditable: ActiveCommentStyle } }),
 ];

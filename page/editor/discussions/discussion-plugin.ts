@@ -63,9 +63,10 @@ export function startDiscussion(editor: PlateEditor): boolean {
     editor.getApi(BlockSelectionPlugin).blockSelection.clear();
   }
   if (!editor.selection || editor.api.isCollapsed()) return false;
-  editor.getTransforms(CommentPlugin).comment.setDraft();
+  // options before the document: what they re-render at once sees the document as it is
   editor.setOption(DiscussionPlugin, "activeId", null);
   editor.setOption(DiscussionPlugin, "drafting", true);
+  editor.getTransforms(CommentPlugin).comment.setDraft();
   return true;
 }
 

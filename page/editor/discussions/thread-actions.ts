@@ -37,9 +37,9 @@ export function commentOnDraft(editor: PlateEditor, contentRich: RichTextDocumen
   thread.comments = [newComment(editor, id, contentRich, saved)];
   setThreads(editor, addThread(threadsOf(editor), thread));
   createOnService(editor, thread, contentRich);
-  markDraftAs(editor, id);
   editor.setOption(DiscussionPlugin, "drafting", false);
   editor.setOption(DiscussionPlugin, "activeId", id);
+  markDraftAs(editor, id);
   return id;
 }
 
@@ -59,10 +59,11 @@ export function replyTo(editor: PlateEditor, discussionId: string, contentRich: 
   calls?.addComment(discussionId, { id: comment.id, contentRich: serializeRichText(contentRich) }).catch((error: unknown) => console.error("[discussions] falha ao enviar a resposta:", error));
 }
 
+// options change before the document does, so whatever they re-render sees the document as it is
 function unmark(editor: PlateEditor, discussionId: string) {
-  editor.getTransforms(CommentPlugin).comment.unsetMark({ id: discussionId });
-  editor.getOption(DiscussionPlugin, "blockOf").delete(discussionId);
   if (editor.getOption(DiscussionPlugin, "activeId") === discussionId) editor.setOption(DiscussionPlugin, "activeId", null);
+  editor.getOption(DiscussionPlugin, "blockOf").delete(discussionId);
+  editor.getTransforms(CommentPlugin).comment.unsetMark({ id: discussionId });
 }
 
 /** Resolving hides the thread and removes its mark before the service answers. */
@@ -97,6 +98,6 @@ export function deleteComment(editor: PlateEditor, comment: ThreadComment) {
 
 /** Closing the popover: no draft, no open thread. */
 export function closeThreads(editor: PlateEditor) {
-  dropDraft(editor);
   editor.setOption(DiscussionPlugin, "activeId", null);
+  dropDraft(editor);
 }

@@ -1,7 +1,7 @@
 import { getSelectionBoundingClientRect } from "@platejs/floating";
 import { BlockMenuPlugin, BlockSelectionPlugin } from "@platejs/selection/react";
 import { KEYS, RangeApi, type TElement } from "platejs";
-import { useEditorRef, useEditorSelector, useFocused, usePluginOption } from "platejs/react";
+import { useEditorRef, useEditorSelector, useEventEditorValue, usePluginOption } from "platejs/react";
 import { Bold, Code, Italic, Link2, MessageSquarePlus, MoreHorizontal, Strikethrough, Underline } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
@@ -41,7 +41,8 @@ function Tool({ label, pressed, onClick, children }: { label: string; pressed?: 
 export function FloatingToolbar() {
   const editor = useEditorRef();
   const { t } = useTranslation();
-  const focused = useFocused();
+  // which editor has focus, as the framework's focus and blur handlers record it
+  const focused = useEventEditorValue("focus") === editor.id;
   const expanded = useEditorSelector((e) => !!e.selection && !RangeApi.isCollapsed(e.selection), []);
   const marks = useEditorSelector((e) => (e.selection && !RangeApi.isCollapsed(e.selection) ? (e.api.marks() ?? {}) : {}), [], { equalityFn: (a, b) => JSON.stringify(a) === JSON.stringify(b) });
   const blocks = useEditorSelector((e) => (e.selection ? e.api.blocks({ mode: "lowest" }).length : 0), []);

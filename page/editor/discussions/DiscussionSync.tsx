@@ -1,3 +1,4 @@
+import { SuggestionPlugin } from "@platejs/suggestion/react";
 import { useEditorRef } from "platejs/react";
 import { useEffect } from "react";
 import type { DiscussionHostValue } from "./discussion-records";
@@ -9,6 +10,8 @@ export function DiscussionSync({ value }: { value: DiscussionHostValue }) {
   const { currentUserId, users, discussions, calls } = value;
   useEffect(() => {
     editor.setOption(DiscussionPlugin, "currentUserId", currentUserId);
+    // suggestions carry the same id as the comments
+    editor.setOption(SuggestionPlugin, "currentUserId", currentUserId);
     editor.setOption(DiscussionPlugin, "users", users);
     editor.setOption(DiscussionPlugin, "calls", calls ?? null);
   }, [editor, currentUserId, users, calls]);

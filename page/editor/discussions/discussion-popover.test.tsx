@@ -10,15 +10,15 @@ import { commentOnDraft, deleteComment, replyTo, resolve } from "./thread-action
 const body = JSON.stringify([{ type: "p", id: "b1", children: [{ text: "Reunião semanal às segundas" }] }]);
 const said = (text: string) => [{ type: "p", children: [{ text }] }];
 
-function fakeCalls(): DiscussionCalls & { [K in keyof DiscussionCalls]: ReturnType<typeof vi.fn> } {
+function fakeCalls() {
   return {
-    createThread: vi.fn(async () => "serviceId0000000000001"),
-    addComment: vi.fn(async () => {}),
-    editComment: vi.fn(),
-    deleteComment: vi.fn(),
-    resolveThread: vi.fn(),
-    deleteThread: vi.fn(),
-  };
+    createThread: vi.fn<DiscussionCalls["createThread"]>(async () => "serviceId0000000000001"),
+    addComment: vi.fn<DiscussionCalls["addComment"]>(async () => {}),
+    editComment: vi.fn<DiscussionCalls["editComment"]>(),
+    deleteComment: vi.fn<DiscussionCalls["deleteComment"]>(),
+    resolveThread: vi.fn<DiscussionCalls["resolveThread"]>(),
+    deleteThread: vi.fn<DiscussionCalls["deleteThread"]>(),
+  } satisfies DiscussionCalls;
 }
 
 function renderWith(host: DiscussionHostValue) {

@@ -2,7 +2,8 @@ import { getSelectionBoundingClientRect } from "@platejs/floating";
 import { BlockMenuPlugin, BlockSelectionPlugin } from "@platejs/selection/react";
 import { KEYS, RangeApi, type TElement } from "platejs";
 import { useEditorRef, useEditorSelector, useEventEditorValue, usePluginOption } from "platejs/react";
-import { Bold, Code, Italic, Link2, MessageSquarePlus, MoreHorizontal, Strikethrough, Underline } from "lucide-react";
+import { Bold, Code, Italic, Link2, MessageSquarePlus, MoreHorizontal, PencilLine, Strikethrough, Underline } from "lucide-react";
+import { SuggestionPlugin } from "@platejs/suggestion/react";
 import { useEffect, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuTrigger } from "../../../core/ui";
@@ -51,6 +52,7 @@ export function FloatingToolbar() {
     return block ? blockKind(block) : "p";
   }, []);
   const linkEditing = usePluginOption(LinkToolsPlugin, "editing");
+  const suggesting = usePluginOption(SuggestionPlugin, "isSuggesting");
   const selectedIds = usePluginOption(BlockSelectionPlugin, "selectedIds");
   const [afterRightClick, setAfterRightClick] = useState(false);
   const [lastUsed, setLastUsed] = useState<LastUsedColor | null>(() => readLastUsed());
@@ -88,6 +90,9 @@ export function FloatingToolbar() {
       <Tool label={`${t("editor_m_comment", "Comentar")} (⌘+Shift+M)`} onClick={() => startDiscussion(editor)}>
         <MessageSquarePlus className="size-4" />
         <span className="ml-1 hidden sm:inline">{t("editor_m_comment", "Comentar")}</span>
+      </Tool>
+      <Tool label={suggesting ? "Turn off suggesting" : "Suggestion edits"} pressed={suggesting} onClick={() => editor.setOption(SuggestionPlugin, "isSuggesting", !suggesting)}>
+        <PencilLine className="size-4" />
       </Tool>
       <span className="mx-0.5 h-5 w-px bg-border" />
       <DropdownMenu modal={false}>

@@ -139,3 +139,30 @@ test("deleting a thread's only comment takes the thread and its highlight away",
   await expect(body(page)).toContainText("Reunião semanal");
   await expect(marks(page, "Reunião semanal")).toHaveCount(0);
 });
+
+test("an edit made while suggesting waits beside its block until it is accepted", async ({ page, context }) => {
+  await useDemoSession(context, "owner@demo.vorn.test");
+  await page.goto(`/c/${COMPANY}/notes?note=${SHARED}`);
+  await expect(body(page)).toContainText("Reunião semanal");
+  await selectText(page, "travou.");
+  await page.locator('[data-slot="floating-toolbar"]').getByRole("button", { name: "Suggestion edits" }).click();
+  // the caret to the selection's end
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.type(" Sem atrasos.");
+  const suggested = body(page).locator('[data-slot="suggestion-mark"][data-suggestion="insert"]');
+  await expect(suggested).toHaveText(" Sem atrasos.");
+  const block = body(page).locator('[data-slot="block-discussion"]', { hasText: "Reunião semanal" });
+  await block.locator('[data-slot="block-discussion-button"]').click();
+  const entry = popover(page).locator('[data-slot="suggestion-entry"]');
+  await expect(entry).toContainText("Add: Sem atrasos.");
+  await expect(entry).toContainText("Olívia Dono");
+  await page.screenshot({ path: "test-results/note-discussion-suggestion.png" });
+  await entry.hover();
+  await entry.locator('[data-slot="accept-suggestion"]').click();
+  await expect(suggested).toHaveCount(0);
+  await expect(body(page)).toContainText("cada um traz o que travou. Sem atrasos.");
+  await saved(page);
+  await page.reload();
+  await expect(body(page)).toContainText("travou. Sem atrasos.");
+  await expect(body(page).locator('[data-slot="suggestion-mark"]')).toHaveCount(0);
+});

@@ -6,7 +6,7 @@ import { useTranslation } from "react-i18next";
 import { Button, toast } from "../../core/ui";
 import { useAuth } from "../../auth";
 import { useOptionalEnterpriseContext } from "../../companies";
-import { RichTextEditor } from "../../editor";
+import { RichTextEditor, useBoldShortcut } from "../../editor";
 import { NoteVersionConflictError } from "../api/note-errors";
 import type { CardNotes, Note, NoteVersionConflict } from "../api/note-records";
 import { cardNotesKey } from "../data/note-keys";
@@ -109,6 +109,8 @@ export function CardNoteEditor({ note, cardId, canEdit, onBack }: CardNoteEditor
   };
 
   const readOnly = !canEdit || !!conflict;
+  const bodyArea = useRef<HTMLDivElement>(null);
+  useBoldShortcut(bodyArea, editorRef, !readOnly);
   return (
     <div data-slot="card-note-editor" className="flex min-h-0 flex-col gap-2">
       <div>
@@ -145,7 +147,7 @@ export function CardNoteEditor({ note, cardId, canEdit, onBack }: CardNoteEditor
         }}
         className="font-display w-full resize-none bg-transparent px-2 text-2xl font-bold outline-none placeholder:text-gray-300"
       />
-      <div className="min-h-40">
+      <div ref={bodyArea} className="min-h-40">
         <RichTextEditor
           key={doc.key}
           value={doc.body}

@@ -49,7 +49,7 @@ export function useNoteDiscussionsHost(noteId: number, userId: number | undefine
       }
     };
     // edits, deletions and resolutions: the failure is told, and the threads reload either way
-    const run = (call: () => Promise<unknown>, failureKey: string, failureText: string) => {
+    const runDiscussionCall = (call: () => Promise<unknown>, failureKey: string, failureText: string) => {
       call()
         .catch((error: unknown) => {
           console.error("[notes] falha na discussão:", error);
@@ -60,10 +60,10 @@ export function useNoteDiscussionsHost(noteId: number, userId: number | undefine
     return {
       createThread: (thread) => quiet(async () => (await notesApi.createNoteDiscussion(noteId, { id: thread.id, content_rich: thread.contentRich, document_content: thread.documentContent }))?.comments[0]?.id),
       addComment: (discussionId, comment) => quiet(async () => void (await notesApi.addDiscussionComment(discussionId, { id: comment.id, content_rich: comment.contentRich }))),
-      editComment: (commentId, contentRich) => run(() => notesApi.editDiscussionComment(commentId, contentRich), "editor_comment_edit_error", "Não foi possível salvar a edição do comentário."),
-      deleteComment: (commentId) => run(() => notesApi.deleteDiscussionComment(commentId), "editor_comment_delete_error", "Não foi possível excluir o comentário."),
-      resolveThread: (discussionId) => run(() => notesApi.resolveDiscussion(discussionId), "editor_comment_resolve_error", "Não foi possível resolver a discussão."),
-      deleteThread: (discussionId) => run(() => notesApi.deleteDiscussion(discussionId), "editor_comment_delete_error", "Não foi possível excluir o comentário."),
+      editComment: (commentId, contentRich) => runDiscussionCall(() => notesApi.editDiscussionComment(commentId, contentRich), "editor_comment_edit_error", "Não foi possível salvar a edição do comentário."),
+      deleteComment: (commentId) => runDiscussionCall(() => notesApi.deleteDiscussionComment(commentId), "editor_comment_delete_error", "Não foi possível excluir o comentário."),
+      resolveThread: (discussionId) => runDiscussionCall(() => notesApi.resolveDiscussion(discussionId), "editor_comment_resolve_error", "Não foi possível resolver a discussão."),
+      deleteThread: (discussionId) => runDiscussionCall(() => notesApi.deleteDiscussion(discussionId), "editor_comment_delete_error", "Não foi possível excluir o comentário."),
     };
   }, [saved, noteId, reload, t]);
 

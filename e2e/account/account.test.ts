@@ -185,7 +185,7 @@ test("an account made with Google creates a password without a current one", asy
   const sent = page.waitForRequest((r) => r.url().endsWith("/user/change-password"));
   await page.getByRole("button", { name: "Salvar", exact: true }).click();
   baseExpect((await sent).postDataJSON()).toEqual({ passwordNew: "Abcdefg!", logout_others: false });
-  await expect(page.getByText("Senha alterada com sucesso!")).toBeVisible();
+  await expect(page.getByText("Senha alterada com sucesso!", { exact: true })).toBeVisible();
   await expect(page.getByRole("heading", { name: "Alterar senha" })).toBeVisible();
   baseExpect((await signIn(email, "Abcdefg!")).token).toBeTruthy();
 });

@@ -92,6 +92,8 @@ test("a deleted card opens read only under its banner, and Desfazer exclusão br
   const uuid = new URL(page.url()).searchParams.get("task_id")!;
   await details(page).getByRole("button", { name: "Ações" }).click();
   await page.getByRole("menuitem", { name: "Excluir" }).click();
+  // a move to the trash: the card's name in the title, no word of permanence
+  await expect(page.getByRole("alertdialog").getByRole("heading")).toHaveText(`Excluir "${title}"?`);
   await page.getByRole("alertdialog").getByRole("button", { name: "Excluir" }).click();
   await expect(details(page)).toHaveCount(0);
   await expect(page.locator('[data-slot="card-tile"]').filter({ hasText: title })).toHaveCount(0);

@@ -183,9 +183,9 @@ export function BulkMoveDialog(p: BulkMoveDialogProps) {
         {mode === "environment" ? (
           <div className="flex flex-col gap-3">
             <label className="flex flex-col gap-1 text-sm">
-              {tr("environment_text", "Ambiente")}
+              {tr("environment_word", "Ambiente")}
               <Select value={environmentId === null ? "" : String(environmentId)} onValueChange={(v) => setEnvironmentId(Number(v))}>
-                <SelectTrigger aria-label={tr("environment_text", "Ambiente")}>
+                <SelectTrigger aria-label={tr("environment_word", "Ambiente")}>
                   <SelectValue placeholder={environments.isLoading ? tr("loading_environments", "Carregando ambientes...") : tr("select_an_environment", "Selecione um ambiente")} />
                 </SelectTrigger>
                 <SelectContent>

@@ -124,7 +124,7 @@ export function CommentItem({ comment, cardId, cardUuid, isAuthor, people }: { c
         toast.success(t("comment_deleted_successfully"));
         setConfirming(false);
       },
-      () => toast.error(t("error_deleting_task")),
+      () => toast.error(t("error_deleting_comment", "Erro ao deletar comentário")),
     );
 
   return (

@@ -127,7 +127,7 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
         maxLength={TEXT_LIMITS.card_content}
         linkPreviews
         tableOfContents
-        aria-label={t("information_text", "Descrição")}
+        aria-label={t("description_text", "Descrição")}
       />
     </div>
   );

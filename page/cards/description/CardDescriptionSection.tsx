@@ -11,7 +11,7 @@ export function CardDescriptionSection({ card, card_uuid, canEditContent }: Task
   const { isReadOnly } = useTaskDetails();
   const id = card.id ?? card_uuid;
   return (
-    <section data-slot="task-details-description" aria-label={t("information_text", "Descrição")} className="flex flex-col">
+    <section data-slot="task-details-description" aria-label={t("description_text", "Descrição")} className="flex flex-col">
       <CardEditorBoundary resetKey={id} fallbackText={card.description ?? null}>
         <CardDescriptionEditor
           key={id}

@@ -7,6 +7,7 @@ import { Eye, LayoutPanelLeft, MoreHorizontal, Share2 } from "lucide-react";
 import { apiClient } from "../../core/api";
 import { getPublicOrigin } from "../../core/links";
 import { i18n } from "../../core/translations/translations";
+import { getTrashDeleteConfirmCopy } from "../../trash";
 import {
   AlertDialog,
   AlertDialogAction,
@@ -229,7 +230,7 @@ function ActionsMenu({ card }: { card: Card }) {
   const [confirming, setConfirming] = useState(false);
   const remove = cardStore.useDeleteCardMutation();
   const saveAsTemplate = useSaveAsTemplate();
-  const title = card.title ?? "";
+  const copy = getTrashDeleteConfirmCopy((key, options) => i18n.t(key, options), "item", 1, card.title ?? "", false);
 
   const confirmDelete = () => {
     const pivots = (card.card_pivots_filtered ?? card.card_pivots ?? []) as Obj[];
@@ -276,10 +277,8 @@ function ActionsMenu({ card }: { card: Card }) {
       <AlertDialog open={confirming} onOpenChange={setConfirming}>
         <AlertDialogContent>
           <AlertDialogHeader>
-            <AlertDialogTitle>{t("trash_confirm_delete_item_title_single", "Excluir tarefa?")}</AlertDialogTitle>
-            <AlertDialogDescription>
-              {i18n.t("trash_confirm_item_description", "\"{{name}}\" vai para a lixeira, de onde pode ser restaurada.", { name: title })}
-            </AlertDialogDescription>
+            <AlertDialogTitle>{copy.title}</AlertDialogTitle>
+            <AlertDialogDescription>{copy.description}</AlertDialogDescription>
           </AlertDialogHeader>
           <AlertDialogFooter>
             <AlertDialogCancel>{t("cancel_text", "Cancelar")}</AlertDialogCancel>

@@ -57,7 +57,7 @@ export function TaskTitle({ card, cardUuid, loading, canEdit }: TaskTitleProps) 
     }
     if (title === (card.title ?? "").trim()) return;
     if (serverIdOf(card.id) === undefined && !card.uuid) {
-      toast.error(t("card_not_loaded_offline", "Este card ainda não carregou nesta rede. Fique online um instante antes de editar."));
+      toast.error(t("card_not_loaded_offline_edit", "Este card ainda não carregou nesta rede. Fique online um instante antes de editar."));
       return;
     }
     update.mutate(

@@ -309,7 +309,7 @@ function MoveMenu({
       }}
     >
       <PopoverTrigger asChild>
-        <button type="button" title={current?.name} aria-label={`${t("environment_text", "Ambiente")}: ${current?.name ?? ""}`} className="inline-flex items-center rounded hover:bg-muted">
+        <button type="button" title={current?.name} aria-label={`${t("environment_word", "Ambiente")}: ${current?.name ?? ""}`} className="inline-flex items-center rounded hover:bg-muted">
           <EnvironmentIcon board={current} />
         </button>
       </PopoverTrigger>

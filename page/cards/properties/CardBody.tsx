@@ -278,7 +278,7 @@ function CardForm({ details, readOnly, hideHeader, hideName }: { details: CardDe
             <PhoneRow phone={card.phone ?? ""} locked={phoneLocked} chatLink={phoneCoupling.chatLink} onSave={(phone) => save({ phone })} />
           </Row>
         )}
-        <Row icon={<House className="size-4" />} label={t("environment_text", "Ambiente")} locked={!canEdit}>
+        <Row icon={<House className="size-4" />} label={t("environment_word", "Ambiente")} locked={!canEdit}>
           <CardPlacement card={card} defaultEnvironment={defaultEnvironment} canEdit={canEdit} mode="environment" />
         </Row>
         <Row icon={<Share2 className="size-4" />} label={t("share_card", "Compartilhar")} locked={!canEdit}>

@@ -42,7 +42,7 @@ export function PasswordForm() {
         logoutContext();
         return;
       }
-      toast.success(t("password_changed_success", "Senha alterada com sucesso!"));
+      toast.success(t("account_password_changed", "Senha alterada com sucesso!"));
       await refreshCurrentUser();
     } catch (failure) {
       // Only the service's wrong-password answer says the current password is wrong.

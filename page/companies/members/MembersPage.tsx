@@ -214,7 +214,7 @@ export default function MembersPage() {
     const environments = invite.environments ?? [];
     const busy = busyInvite?.uuid === invite.uuid ? busyInvite.kind : null;
     const status: Record<string, string> = {
-      pending: t("pending_text", "Pendente"),
+      pending: t("pending_item", "Pendente"),
       expired: t("expired_text", "Expirado"),
       cancelled: t("cancelled_text", "Cancelado"),
       revoked: t("revoked_text", "Revogado"),

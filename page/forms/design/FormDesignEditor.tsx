@@ -21,8 +21,7 @@ const DEFAULT_LABELS = {
   name: ["user_name", "Nome"],
   email: ["e_mail", "E-mail"],
   phone: ["phone_number", "Telefone"],
-  // the shared "information_text" reads "Descrição" elsewhere; a form's field is the visitor's message
-  information: ["form_information_field", "Informação"],
+  information: ["information_text", "Informação"],
 } as const;
 
 function readAsDataUrl(file: File): Promise<string> {

@@ -126,7 +126,7 @@ function Counters({ info, now }: { info: NonNullable<ReturnType<typeof useDashbo
   const counters: { slot: string; icon: LucideIcon; label: string; value: number; note?: string; tone: keyof typeof COUNTER_TONES }[] = [
     { slot: "progress", icon: Clock, label: t("ongoing_business", "Itens em progresso"), value: info.progress_cards, tone: "blue" },
     { slot: "pending", icon: CheckSquare, label: t("pending_tasks", "Itens pendentes"), value: info.pending_cards, tone: "amber" },
-    { slot: "meetings", icon: Users, label: t("meetings", "Reuniões"), value: meetings.value, note: meetings.note === "today" ? t("today", "hoje").toLowerCase() : t("this_week", "na semana"), tone: "violet" },
+    { slot: "meetings", icon: Users, label: t("meetings", "Reuniões"), value: meetings.value, note: meetings.note === "today" ? t("dashboard_note_today", "hoje") : t("dashboard_note_this_week", "na semana"), tone: "violet" },
     { slot: "unread", icon: MessageCircle, label: t("unread_messages", "Mensagens não lidas"), value: info.unread_messages, tone: "green" },
   ];
   return (

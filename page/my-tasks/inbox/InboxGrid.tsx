@@ -94,9 +94,9 @@ export function InboxGrid(p: InboxGridProps) {
       {
         id: "path",
         accessorFn: (row) => row,
-        header: () => t("environment_text", "Ambiente"),
+        header: () => t("environment_word", "Ambiente"),
         size: widths.path,
-        meta: { label: t("environment_text", "Ambiente") },
+        meta: { label: t("environment_word", "Ambiente") },
         cell: ({ row }) => <PathCell row={row.original} companyUuid={p.companyUuid} environmentUuidOf={p.environmentUuidOf} onOpen={openRow} />,
       },
     ],

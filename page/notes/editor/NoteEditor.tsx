@@ -1,7 +1,7 @@
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import type { PlateEditor } from "platejs/react";
 import { useCallback, useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
-import { RichTextEditor, serializeRichText, type DiscussionHostValue } from "../../editor";
+import { insertPreviewAtTop, RichTextEditor, serializeRichText, type DiscussionHostValue } from "../../editor";
 import { toast } from "../../core/ui/toast";
 import { notesApi } from "../api/notes-api";
 import type { Note, NoteVersionConflict } from "../api/note-records";
@@ -147,12 +147,17 @@ export function NoteEditor(props: NoteEditorProps) {
     });
   }, []);
 
+  // an address pasted into the title before the body's editor has loaded gets its preview once it has
+  const waitingPreview = useRef<string | null>(null);
   const onEditor = useCallback(
     (editor: PlateEditor) => {
       editorRef.current = editor;
       // the first accepted body is the document as the editor opened it
       if (!saver.marked("body")) saver.acceptOpened(serializeRichText(editor.children));
       if (saver.id > 0) restoreNoteHistory(editor, saver.id, saver.body);
+      // (after the opened body is taken, so the preview is an edit to save)
+      if (waitingPreview.current) insertPreviewAtTop(editor, waitingPreview.current);
+      waitingPreview.current = null;
       reportHistory();
     },
     [saver, reportHistory],
@@ -194,6 +199,7 @@ export function NoteEditor(props: NoteEditorProps) {
     const address = pastedAddress(event.clipboardData);
     if (address) {
       event.preventDefault();
+      if (!editorRef.current) waitingPreview.current = address;
       void titleFromAddress(address, editorRef.current, acceptTitle, () => latestTitle.current);
       return;
     }

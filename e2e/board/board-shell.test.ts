@@ -2,26 +2,10 @@
 // a card dragged with the mouse moves, and the stand-in records the move.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { closeShellWindow, openShellWindow, requireShell, shellBinary, shellLogTail, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
-import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
+import { shellLogTail, useShellWindow } from "../desktop-bridge/shell-harness.js";
 import { boardPath, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn } from "./board-kit";
 
-// The window and its web process start slowly on a busy machine; nothing here measures speed.
-test.describe.configure({ mode: "serial", timeout: 180_000 });
-requireShell(shellBinary, { automation: true });
-
-let home: ShellHome;
-let shell: WebDriverSession;
-
-const opened: Partial<ShellWindow> = {};
-
-test.beforeAll(async () => {
-  // the window's first start on a fresh machine takes longer than a hook's usual limit
-  test.setTimeout(120_000);
-  ({ home, shell } = await openShellWindow(opened));
-});
-
-test.afterAll(() => closeShellWindow(opened));
+const win = useShellWindow();
 
 interface Box {
   x: number;
@@ -31,7 +15,7 @@ interface Box {
 }
 
 const boxOf = (css: string, index = 0) =>
-  shell.execute<Box | null>(
+  win.shell.execute<Box | null>(
     `const el = document.querySelectorAll(arguments[0])[arguments[1]];
      if (!el) return null;
      const r = el.getBoundingClientRect();
@@ -47,24 +31,24 @@ test("the board opens in the shell window, a dragged card moves and the stand-in
   const source = columns.find((c) => c.titles.length >= 1)!;
   const target = columns.find((c) => c.id !== source.id)!;
 
-  await shell.execute(
+  await win.shell.execute(
     `localStorage.setItem("token", arguments[0]); localStorage.setItem("user", arguments[1]); location.assign(arguments[2]);`,
     [session.token, JSON.stringify(session.user), boardPath(environment.uuid)],
   );
   const tileCss = (name: string) => `[data-slot="board-column"][aria-label="${name}"] [data-slot="card-tile"]`;
-  await shell.waitFor(() => boxOf(tileCss(source.name)), "the board's tiles", 60_000).catch(async (error: unknown) => {
-    await shell.screenshot(15_000).then((png) => fs.writeFileSync(info.outputPath("board-in-shell-waiting.png"), png), () => undefined);
-    const probe = await shell.executeAsync<string>(
+  await win.shell.waitFor(() => boxOf(tileCss(source.name)), "the board's tiles", 60_000).catch(async (error: unknown) => {
+    await win.shell.screenshot(15_000).then((png) => fs.writeFileSync(info.outputPath("board-in-shell-waiting.png"), png), () => undefined);
+    const probe = await win.shell.executeAsync<string>(
       `const done = arguments[arguments.length - 1];
        fetch("http://127.0.0.1:8787/api/environment/" + arguments[0] + "/board?per_page=8", { headers: { Authorization: "Bearer " + localStorage.getItem("token"), "X-Enterprise-Id": arguments[1] } })
          .then((r) => done("online=" + navigator.onLine + " status=" + r.status), (e) => done("online=" + navigator.onLine + " failed " + e));`,
       [environment.id, "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b"],
     );
     // how the document came to be (a reload of the address left shows here) and what the shell logged
-    const loaded = await shell
+    const loaded = await win.shell
       .execute<string>(`return performance.getEntriesByType("navigation").map((e) => e.name + " (" + e.type + ")").join(" ")`)
       .catch((failure: unknown) => String(failure));
-    throw new Error(`${String(error)} at ${await shell.url()} (${probe}), the document loaded as ${loaded}; the shell's log:\n${shellLogTail(home)}`);
+    throw new Error(`${String(error)} at ${await win.shell.url()} (${probe}), the document loaded as ${loaded}; the shell's log:\n${shellLogTail(win.home)}`);
   });
   const moved = source.titles[0]!;
   const from = (await boxOf(tileCss(source.name)))!;
@@ -72,15 +56,15 @@ test("the board opens in the shell window, a dragged card moves and the stand-in
   const start = { x: from.x + from.width / 2, y: from.y + Math.min(20, from.height / 2) };
   const end = { x: to.x + to.width / 2, y: to.y + to.height + 30 };
   const path = Array.from({ length: 16 }, (_, i) => ({ x: start.x + 6 + ((end.x - start.x - 6) * (i + 1)) / 16, y: start.y + 6 + ((end.y - start.y - 6) * (i + 1)) / 16 }));
-  await shell.drag(start, [{ x: start.x + 6, y: start.y + 6 }, ...path, { x: end.x + 1, y: end.y }]);
+  await win.shell.drag(start, [{ x: start.x + 6, y: start.y + 6 }, ...path, { x: end.x + 1, y: end.y }]);
 
-  const recorded = await shell.waitFor(async () => (await requests("/api/card/order")).find((r) => r.status === 200), "the move at the stand-in", 30_000);
+  const recorded = await win.shell.waitFor(async () => (await requests("/api/card/order")).find((r) => r.status === 200), "the move at the stand-in", 30_000);
   expect(recorded.body).toMatchObject({ pipeline_id: target.id, to_position: 0 });
-  await shell.waitFor(
-    () => shell.execute<boolean>(`return [...document.querySelectorAll(arguments[0])].some((el) => el.textContent.includes(arguments[1]))`, [tileCss(target.name), moved]),
+  await win.shell.waitFor(
+    () => win.shell.execute<boolean>(`return [...document.querySelectorAll(arguments[0])].some((el) => el.textContent.includes(arguments[1]))`, [tileCss(target.name), moved]),
     "the tile in its new column",
   );
-  fs.writeFileSync(info.outputPath("board-in-shell.png"), await shell.screenshot());
+  fs.writeFileSync(info.outputPath("board-in-shell.png"), await win.shell.screenshot());
   const after = (await serviceColumns(session.token, environment.id)).find((c) => c.id === target.id)!;
   expect(after.titles[0]).toBe(moved);
 });

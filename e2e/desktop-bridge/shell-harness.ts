@@ -5,6 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { test } from "@playwright/test";
 import { build } from "esbuild";
 import { useShellStandIn } from "../support/stand-in-url.js";
 import { WebDriverSession } from "./webdriver.js";
@@ -250,6 +251,38 @@ export async function openShellWindow(
       throw new Error(`${String(error)}\nthe shell's log:\n${said}`);
     }
   }
+}
+
+/**
+ * One shell window for the calling file's tests, which run in order in it:
+ * opened (as `openShellWindow` does, with its options) before the first and
+ * closed after the last. The file fails when the shell cannot run here. Its
+ * `shell` and `home` are there once the tests run.
+ */
+export function useShellWindow(options: Parameters<typeof openShellWindow>[1] = {}): ShellWindow {
+  // the window and its web process start slowly on a busy machine; nothing here measures speed
+  test.describe.configure({ mode: "serial", timeout: 180_000 });
+  requireShell(options.binary ?? shellBinary, { automation: true });
+  const opened: Partial<ShellWindow> = {};
+  test.beforeAll(async () => {
+    // the window's first start on a fresh machine takes longer than a hook's usual limit
+    test.setTimeout(120_000);
+    await openShellWindow(opened, options);
+  });
+  test.afterAll(() => closeShellWindow(opened));
+  const part = <K extends keyof ShellWindow>(key: K): ShellWindow[K] => {
+    const value = opened[key];
+    if (!value) throw new Error(`the shell window's ${key} is there only once its tests run`);
+    return value;
+  };
+  return {
+    get home() {
+      return part("home");
+    },
+    get shell() {
+      return part("shell");
+    },
+  };
 }
 
 /** Puts a link at the top of the page's body, for the test to click as a person would. */

@@ -4,33 +4,17 @@
 // page with no refusal logged by its navigation guard.
 import fs from "node:fs";
 import { expect, test } from "@playwright/test";
-import { closeShellWindow, openShellWindow, requireShell, shellBinary, shellLog, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
-import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
+import { shellLog, useShellWindow } from "../desktop-bridge/shell-harness.js";
 import { signInDemo } from "../support/demo-session.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const FRAME = 'iframe[data-slot="support-widget-frame"]';
 
-// The window and its web process start slowly on a busy machine; nothing here measures speed.
-test.describe.configure({ mode: "serial", timeout: 180_000 });
-requireShell(shellBinary, { automation: true });
-
-let home: ShellHome;
-let shell: WebDriverSession;
-
-const opened: Partial<ShellWindow> = {};
-
-test.beforeAll(async () => {
-  // the window's first start on a fresh machine takes longer than a hook's usual limit
-  test.setTimeout(120_000);
-  ({ home, shell } = await openShellWindow(opened));
-});
-
-test.afterAll(() => closeShellWindow(opened));
+const win = useShellWindow();
 
 test("the support chat sits in a sandboxed frame of its own origin, with the desktop context and nothing of the page", async ({}, info) => {
   const manager = await signInDemo("manager@demo.vorn.test");
-  await shell.execute(`localStorage.setItem("token", arguments[0]); localStorage.setItem("user", arguments[1]); location.assign(arguments[2]);`, [
+  await win.shell.execute(`localStorage.setItem("token", arguments[0]); localStorage.setItem("user", arguments[1]); location.assign(arguments[2]);`, [
     manager.token,
     JSON.stringify(manager.user),
     `/c/${DEMO}/help`,
@@ -38,9 +22,9 @@ test("the support chat sits in a sandboxed frame of its own origin, with the des
 
   // the frame shows itself once the chat's document has answered; the page left behind
   // has a frame of its own, so the help page's document is waited for first
-  const frame = await shell.waitFor(
+  const frame = await win.shell.waitFor(
     () =>
-      shell.execute<{ src: string; sandbox: string | null; visible: boolean } | null>(
+      win.shell.execute<{ src: string; sandbox: string | null; visible: boolean } | null>(
         `if (!location.pathname.endsWith("/help")) return null;
          const frame = document.querySelector(arguments[0]);
          return frame && { src: frame.src, sandbox: frame.getAttribute("sandbox"), visible: frame.style.visibility === "" };`,
@@ -52,12 +36,12 @@ test("the support chat sits in a sandboxed frame of its own origin, with the des
   expect(frame.sandbox).toBe("allow-scripts");
   expect(new URL(frame.src).origin).toBe("http://localhost:8787");
   // the app's own document runs no script of the chat
-  expect(await shell.execute<number>(`return document.querySelectorAll('script[src*="/widget/"]').length`)).toBe(0);
+  expect(await win.shell.execute<number>(`return document.querySelectorAll('script[src*="/widget/"]').length`)).toBe(0);
 
-  await shell.switchToFrame(FRAME);
-  const inside = await shell.waitFor(
+  await win.shell.switchToFrame(FRAME);
+  const inside = await win.shell.waitFor(
     () =>
-      shell.execute<{ context: string | null; bridge: boolean; shellFlag: boolean; storage: string } | null>(
+      win.shell.execute<{ context: string | null; bridge: boolean; shellFlag: boolean; storage: string } | null>(
         `const launcher = document.querySelector('[data-slot="support-launcher"]');
          const context = launcher && launcher.getAttribute("data-context");
          // the context follows the page: the company comes once the page has loaded it
@@ -68,7 +52,7 @@ test("the support chat sits in a sandboxed frame of its own origin, with the des
       ),
     "the chat's launcher with the signed-in context in the company",
   );
-  await shell.switchToFrame(null);
+  await win.shell.switchToFrame(null);
 
   expect(JSON.parse(inside.context!)).toMatchObject({ autenticated: true, source: "vorn", device: "desktop", enterprise: "Demo" });
   expect(inside.context).toContain(manager.user.name);
@@ -78,8 +62,8 @@ test("the support chat sits in a sandboxed frame of its own origin, with the des
   expect(inside.storage).toBe("SecurityError");
 
   // the window itself never left the page, and the guard refused nothing
-  expect(await shell.url()).toBe(`app://localhost/c/${DEMO}/help`);
-  expect(shellLog(home)).not.toContain("navegação bloqueada");
-  await shell.waitFor(() => shell.execute<boolean>(`return document.body.innerText.includes("Como podemos ajudar?")`), "the help page");
-  fs.writeFileSync(info.outputPath("support-chat-in-shell.png"), await shell.screenshot());
+  expect(await win.shell.url()).toBe(`app://localhost/c/${DEMO}/help`);
+  expect(shellLog(win.home)).not.toContain("navegação bloqueada");
+  await win.shell.waitFor(() => win.shell.execute<boolean>(`return document.body.innerText.includes("Como podemos ajudar?")`), "the help page");
+  fs.writeFileSync(info.outputPath("support-chat-in-shell.png"), await win.shell.screenshot());
 });

@@ -3,28 +3,12 @@
 // label: "●" while only a channel has unread messages, then the count of
 // direct ones once they come.
 import { expect, test } from "@playwright/test";
-import { closeShellWindow, openShellWindow, requireShell, shellBinary, shellLog, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
-import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
+import { shellLog, useShellWindow } from "../desktop-bridge/shell-harness.js";
 import { companyApiAs as api, signInDemo, standInBase as base, type DemoSession } from "../support/demo-session.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 
-// The window and its web process start slowly on a busy machine; nothing here measures speed.
-test.describe.configure({ mode: "serial", timeout: 180_000 });
-requireShell(shellBinary, { automation: true });
-
-let home: ShellHome;
-let shell: WebDriverSession;
-
-const opened: Partial<ShellWindow> = {};
-
-test.beforeAll(async () => {
-  // the window's first start on a fresh machine takes longer than a hook's usual limit
-  test.setTimeout(120_000);
-  ({ home, shell } = await openShellWindow(opened));
-});
-
-test.afterAll(() => closeShellWindow(opened));
+const win = useShellWindow();
 
 async function chatsOf(session: DemoSession) {
   const lists = (await api(session, "GET", "/chats/directories")).body.data;
@@ -46,10 +30,10 @@ async function post(from: DemoSession, chatId: string | number, text: string) {
 }
 
 /** The badge labels the shell has logged, in order. */
-const loggedBadges = () => [...shellLog(home).matchAll(/\bset_dock_badge (.*)$/gm)].map((match) => match[1]);
+const loggedBadges = () => [...shellLog(win.home).matchAll(/\bset_dock_badge (.*)$/gm)].map((match) => match[1]);
 
 const badgeLogged = (label: string) =>
-  shell.waitFor(async () => loggedBadges().at(-1) === JSON.stringify(label), `set_dock_badge ${JSON.stringify(label)} in the shell's log`, 60_000).catch((error: unknown) => {
+  win.shell.waitFor(async () => loggedBadges().at(-1) === JSON.stringify(label), `set_dock_badge ${JSON.stringify(label)} in the shell's log`, 60_000).catch((error: unknown) => {
     throw new Error(`${String(error)}; logged so far: ${JSON.stringify(loggedBadges())}`);
   });
 
@@ -62,7 +46,7 @@ test("the shell logs the badge: a dot for channel messages only, then three for 
   const leadership = (await chatsOf(owner)).find((chat: { name: string }) => chat.name === "Liderança");
   await post(manager, leadership.id, "Orçamento revisado na planilha.");
 
-  await shell.execute(`localStorage.setItem("token", arguments[0]); localStorage.setItem("user", arguments[1]); location.assign(arguments[2]);`, [
+  await win.shell.execute(`localStorage.setItem("token", arguments[0]); localStorage.setItem("user", arguments[1]); location.assign(arguments[2]);`, [
     owner.token,
     JSON.stringify(owner.user),
     `/c/${DEMO}`,
@@ -71,7 +55,7 @@ test("the shell logs the badge: a dot for channel messages only, then three for 
 
   // the window hears of each new direct message on its own, through the person's channel in the company
   const company = (await api(owner, "GET", `/enterprise/${DEMO}/uuid`)).body.enterprise.id as number;
-  await shell.waitFor(async () => {
+  await win.shell.waitFor(async () => {
     const channel = `private-enterprise.${company}.user.${owner.user.id}`;
     const answer = await fetch(`${base()}/api/__test/push/subscribers?channel=${encodeURIComponent(channel)}`);
     return ((await answer.json()) as { socket_ids: string[] }).socket_ids.length > 0;

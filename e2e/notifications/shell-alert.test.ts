@@ -5,15 +5,12 @@ import { spawn, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { expect, test } from "@playwright/test";
-import { closeShellWindow, openShellWindow, requireShell, root, shellBinary, type ShellHome, type ShellWindow } from "../desktop-bridge/shell-harness.js";
-import type { WebDriverSession } from "../desktop-bridge/webdriver.js";
+import { root, useShellWindow, type ShellHome } from "../desktop-bridge/shell-harness.js";
 import { callAs, signInDemo, standInBase, type DemoSession } from "../support/demo-session.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const SERVER = path.join(root, "build", "framework", "vorn_test_notification_server");
 
-test.describe.configure({ mode: "serial", timeout: 180_000 });
-requireShell(shellBinary, { automation: true });
 if (!fs.existsSync(SERVER)) throw new Error(`the shell's alert test needs ${SERVER} (built by \`make native\`)`);
 
 interface Shown {
@@ -22,17 +19,12 @@ interface Shown {
   body?: string;
 }
 
-let home: ShellHome;
-let shell: WebDriverSession;
 let server: ChildProcess;
 const shown: Shown[] = [];
-const opened: Partial<ShellWindow> = {};
 
-test.beforeAll(async () => {
-  // the window's first start on a fresh machine takes longer than a hook's usual limit
-  test.setTimeout(120_000);
+const win = useShellWindow({
   // the notification server listens on the window's session bus before the shell starts
-  const beforeStart = async (shellHome: ShellHome) => {
+  beforeStart: async (shellHome: ShellHome) => {
     server = spawn(SERVER, [], { env: shellHome.env, stdio: ["ignore", "pipe", "inherit"] });
     let pending = "";
     server.stdout!.on("data", (chunk: Buffer) => {
@@ -42,12 +34,10 @@ test.beforeAll(async () => {
       for (const line of lines) if (line) shown.push(JSON.parse(line) as Shown);
     });
     await expect.poll(() => shown.some((s) => s.call === "ready")).toBe(true);
-  };
-  ({ home, shell } = await openShellWindow(opened, { beforeStart }));
+  },
 });
 
-test.afterAll(async () => {
-  await closeShellWindow(opened);
+test.afterAll(() => {
   server?.kill();
 });
 
@@ -76,12 +66,12 @@ test("a mention in a chat the person is not reading shows through the desktop's 
   const owner = await signInDemo("owner@demo.vorn.test");
   const manager = await signInDemo("manager@demo.vorn.test");
   const company = (await callAs(owner, "GET", `/enterprise/${DEMO}/uuid`)).body.enterprise.id as number;
-  await shell.execute(
+  await win.shell.execute(
     `localStorage.setItem("token", arguments[0]); localStorage.setItem("user", arguments[1]); location.assign(arguments[2]);`,
     [owner.token, JSON.stringify(owner.user), `/c/${DEMO}`],
   );
-  await shell.waitFor(
-    () => shell.execute<boolean>(`return document.querySelector('[data-slot="sidebar-company-name"]')?.textContent === "Demo"`),
+  await win.shell.waitFor(
+    () => win.shell.execute<boolean>(`return document.querySelector('[data-slot="sidebar-company-name"]')?.textContent === "Demo"`),
     "the company's frame",
     60_000,
   );

@@ -92,7 +92,8 @@ test("seven CSV files dropped: five listed, the first imported into a new enviro
   const row = page.getByTestId("import-job-row").filter({ hasText: "clientes.2024.csv" });
   await expect(row).toContainText("Pendente");
   await step();
-  await expect(row).toContainText(`Processando500 de ${ROWS}`);
+  // held again after its first batch, 2,000 rows
+  await expect(row).toContainText(`Processando2000 de ${ROWS}`);
   await page.screenshot({ path: `${shots}/import-processing.png` });
   await step();
   await expect(row).toContainText("Concluído");

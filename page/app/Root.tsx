@@ -7,6 +7,9 @@ import { frameFeatures } from "./frame-features";
 import { stackProviders } from "./provider-tree";
 import { SessionFrame } from "./SessionFrame";
 import { statePage } from "../core/routes/lazy-page";
+import { firstScreenPainted } from "../core/boot/first-screen";
+import { loadSupportWidget } from "../support-widget";
+import { hasStoredSession } from "../auth";
 
 /** The frame's own entries; the frame's features add theirs (the shell's link and deep-link hooks, the session). */
 const frameProviders: ProviderEntry[] = [
@@ -15,8 +18,14 @@ const frameProviders: ProviderEntry[] = [
   { slot: "service-worker-prompt", sibling: ServiceWorkerUpdatePrompt },
 ];
 
-// The outside support chat loads after the first screen, beside every route.
-const supportWidget = statePage(() => import("../support-widget").then((module) => ({ default: module.SupportWidget })));
+// The outside support chat, beside every route: on the sign-in page it loads once the page has painted; with a
+// session it comes with the application's modules, as early as they do, not in the middle of the first screen's work.
+const supportWidgetStart = hasStoredSession() ? Promise.resolve() : undefined;
+const supportWidget = statePage(() =>
+  (supportWidgetStart ?? firstScreenPainted())
+    .then(loadSupportWidget)
+    .then((module) => ({ default: module.SupportWidget })),
+);
 
 // The one toaster outlives the switch between the sign-in frame and the
 // application, so a notice raised as a session ends still shows on the sign-in page.

@@ -7,6 +7,7 @@ import { hasStoredSession } from "../auth";
 import { Root } from "./Root";
 import { loadDefaultLanguageFile } from "../core/translations";
 import { preloadSignedInApp } from "./SessionFrame";
+import { firstScreenPainted } from "../core/boot/first-screen";
 
 /**
  * The last steps of the entry module, after the shared services exist: the
@@ -32,7 +33,9 @@ export function startPage(container: HTMLElement | null = document.getElementByI
         </Suspense>
       </StrictMode>,
     );
-    // The sign-in frame draws from its texts' own wording; the file follows.
-    void loadDefaultLanguageFile().catch(() => undefined);
+    // The sign-in frame draws from its texts' own wording; the file follows its first paint.
+    void firstScreenPainted()
+      .then(loadDefaultLanguageFile)
+      .catch(() => undefined);
   });
 }

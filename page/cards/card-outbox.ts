@@ -211,6 +211,7 @@ export function createCardActionHandler(deps: CardSenderDeps) {
           top: p.top === true,
           responsables: (p.responsables as number[] | undefined) ?? [],
           dueDate: (p.dueDate as string | undefined) ?? null,
+          ...(p.checklist === true ? { checklist: true } : {}),
           ...(parentCardId !== null ? { parentCardId } : {}),
           ...(p.annotation !== undefined ? { annotation: p.annotation as string | null } : {}),
         },

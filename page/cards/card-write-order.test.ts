@@ -15,7 +15,6 @@ describe("card writes made one after the other", () => {
       caches: {
         // the first write's held reads take long to cancel
         cancelCardQueries: () => (cancels++ === 0 ? slowCancel : Promise.resolve()),
-        snapshotCardQueries: () => [],
         patchCardInCaches: () => undefined,
         announceCard: () => undefined,
       },
@@ -45,7 +44,7 @@ describe("card writes made one after the other", () => {
     let calls = 0;
     const deps = {
       client: new QueryClient(),
-      caches: { cancelCardQueries: async () => undefined, snapshotCardQueries: () => [], patchCardInCaches: () => undefined, announceCard: () => undefined },
+      caches: { cancelCardQueries: async () => undefined, patchCardInCaches: () => undefined, announceCard: () => undefined },
       queue: {
         traceWrite: async () => ({ target: { cardId: 1, cardUuid: null }, row: null, previous: {} }),
         enqueueWrite: async () => {

@@ -3,6 +3,7 @@ import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it } from "vitest";
 import { stripLocalFields } from "../core/db";
 import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
+import { createCardCreator } from "./create/create-card";
 
 const U = "0b7c6a52-3f1e-4d2a-9c8b-7a6f5e4d3c2b";
 const service = serviceForSuite();
@@ -111,5 +112,63 @@ describe("the card write primitive", () => {
     expect(columnIds(6)).toEqual({ board: [7, 42], list: [7, 42] });
     const moved = world.client.getQueryData<ReturnType<typeof columnPages>>(toKey)!.pages[0]!.cards[1] as { pipeline_id: unknown; card: { title: string } };
     expect(moved).toMatchObject({ pipeline_id: 6, card: { title: "moved" } });
+  });
+
+  const NEW = "3e2d1c0b-7a6f-4e5d-9c8b-1a2b3c4d5e6f";
+  const createIn = () =>
+    createCardCreator({ client: world.client, writes: world.store.writes, isOnline: () => true, makeUuid: () => NEW })({
+      nameTask: "draft",
+      environment_id: 1,
+      pipeline_id_selected: 5,
+      top: true,
+      environmentName: "Produto",
+    });
+  const titlesOf = (column: number) => (world.client.getQueryData<ReturnType<typeof board>>(boardKey)!.pipelines.find((c) => c.id === column)!.cards.data as Array<{ card: { title: string } }>).map((e) => e.card.title);
+
+  it("a create and an update of the new card go on one chain; a refused create takes both back exactly", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    cacheBoard();
+    const before = { caches: cached(), rows: await world.db.cards.count() };
+    let open!: () => void;
+    const gate = new Promise<void>((resolve) => (open = resolve));
+    service.use(http.post(`${API}/card`, async () => (await gate, HttpResponse.json({ message: "recusado" }, { status: 422 }))));
+
+    const created = createIn();
+    const refused = expect(created).rejects.toBeDefined();
+    await until(() => titlesOf(5)[0] === "draft", "the new card shows");
+    const renamed = await world.store.writes.edit({ uuid: NEW }, { title: "renamed" });
+    expect(titlesOf(5)).toEqual(["renamed", "one", "other"]);
+    expect(world.client.getQueryData<{ card: { title: string } }>(["cardDataV2", NEW])!.card.title).toBe("renamed");
+
+    open();
+    await refused;
+    await expect(renamed.answer).rejects.toBeDefined();
+    const actions = await world.engine.listAllActions();
+    expect(actions.map((a) => [a.payload.op, a.status, a.chainKey])).toEqual([
+      ["create", "failed", `cards:${NEW}`],
+      ["update", "canceled", `cards:${NEW}`],
+    ]);
+    expect(service.sent.map((r) => r.path)).toEqual(["/card"]);
+    expect(cached()).toEqual(before.caches);
+    expect(await world.db.cards.count()).toBe(before.rows);
+  });
+
+  it("an update refused after its card's create went through leaves the card with the service's ids and its earlier title", async () => {
+    world = cardWorld();
+    cacheBoard();
+    service.use(
+      http.post(`${API}/card`, () => HttpResponse.json({ card: { card_id: 77, card_pivot_id: 977, pipeline_id: 5, card: { id: 77, uuid: NEW, title: "draft" } }, card_id: 77, card_pivot_id: 977 })),
+      http.put(`${API}/card/77`, () => HttpResponse.json({ message: "proibido" }, { status: 422 })),
+    );
+    const created = createIn();
+    await until(() => titlesOf(5)[0] === "draft", "the new card shows");
+    const renamed = await world.store.writes.edit({ uuid: NEW }, { title: "renamed" });
+    await created;
+    await expect(renamed.answer).rejects.toBeDefined();
+    await until(() => titlesOf(5)[0] === "draft", "the title put back");
+    const first = world.client.getQueryData<ReturnType<typeof board>>(boardKey)!.pipelines[0]!.cards.data[0] as { card_id: unknown; card_pivot_id: unknown };
+    expect(first).toMatchObject({ card_id: 77, card_pivot_id: 977 });
+    expect(service.sent.map((r) => [r.method, r.path])).toEqual([["POST", "/card"], ["PUT", "/card/77"]]);
   });
 });

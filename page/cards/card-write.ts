@@ -5,14 +5,16 @@
 // refusal puts back exactly what was there before the write, together with the
 // later writes of its chain that the outbox cancels with it. A write sent
 // outside the cards' chains (a direct call, a bulk job) takes the same hold,
-// patch and exact restore through `direct`.
-import type { QueryClient, QueryKey } from "@tanstack/react-query";
+// patch and exact restore through `direct`. A create holds the queries its
+// card is shown in, and a refusal takes the card out of each exactly.
+import { hashKey, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { cancelRefetches } from "../core/query";
 import type { LocalRow } from "../core/db";
 import type { ActionPayload, PendingAction } from "../outbox";
 import { serverIdOf, type Card } from "./card-record";
 import { CARD_GROUPS, type CardCaches, type CardTarget } from "./card-caches";
 import { checkParent, type CardQueue, type CardRef } from "./card-queue";
-import { drawChange, writeHeld, type QueryChange } from "./held-queries";
+import { changedSince, drawChange, holdFamilies, writeHeld, type HeldData, type QueryChange } from "./held-queries";
 import type { LocalCardRows } from "./local-rows";
 import { UPDATE_FIELDS } from "./card-outbox";
 
@@ -36,6 +38,31 @@ export interface CardWriteInput {
   invalidate?: readonly QueryKey[];
   /** The card's deletion: its local row is marked deleted and the action is its chain's delete. */
   deleting?: boolean;
+}
+
+/** What a create sends: the card as the page made it, under the uuid that names its chain until the service answers. */
+export interface CardCreatePayload {
+  uuid: string;
+  title: string;
+  description: string;
+  /** A service id, the uuid of a column still being created, or null for a card in no column (a subtask). */
+  pipelineId: number | string | null;
+  environmentId: number;
+  parentCardId: number | string | null;
+  annotation: string | null;
+  responsables: number[];
+  dueDate: string | null;
+  top: boolean;
+  /** An item of the parent's checklist rather than a subtask. */
+  checklist?: boolean;
+}
+
+export interface CardCreateInput {
+  send: CardCreatePayload;
+  /** The cached queries the new card is shown in (exact keys): canceled, held, and put back on refusal. */
+  keys?: readonly QueryKey[];
+  /** Shows the new card in the held queries, once their reads are canceled. */
+  place?: () => void;
 }
 
 /** A write sent outside the cards' chains (a direct call, a bulk job), with the same hold, patch and exact restore. */
@@ -62,11 +89,7 @@ export type FieldRestore = (action: PendingAction, options?: { row: boolean }) =
 /** How an action ended without going through. */
 export type RefusalKind = "falha" | "cancelada" | "confirmacao";
 
-interface HeldKey {
-  key: QueryKey;
-  before: unknown;
-  after: unknown;
-}
+type HeldKey = HeldData;
 
 interface Trace {
   action: PendingAction;
@@ -79,15 +102,15 @@ interface Trace {
 
 export interface CardWriteDeps {
   client: QueryClient;
-  queue: Pick<CardQueue, "traceWrite" | "enqueueWrite" | "answerOf">;
-  caches: Pick<CardCaches, "cancelCardQueries" | "snapshotCardQueries" | "patchCardInCaches" | "announceCard">;
-  rows: Pick<LocalCardRows, "putBackRow">;
+  queue: Pick<CardQueue, "traceWrite" | "enqueueWrite" | "enqueueCardCreate" | "answerOf">;
+  caches: Pick<CardCaches, "cancelCardQueries" | "patchCardInCaches" | "announceCard">;
+  rows: Pick<LocalCardRows, "putBackRow" | "removeLocalCardRow">;
 }
 
 /** The card families every write holds, with the second column family the caches patch. */
 const CARD_FAMILIES: QueryKey[] = [...CARD_GROUPS, ["pipelines-cards"]];
 
-const keyText = (key: QueryKey) => JSON.stringify(key);
+const keyText = (key: QueryKey) => hashKey(key);
 const targetOf = (ref: CardRef): CardTarget => ({ cardId: ref.id ?? null, cardUuid: ref.uuid ?? null });
 
 /** A card named by either its service id or its uuid. */
@@ -122,6 +145,62 @@ export class CardWrites {
     return queued;
   }
 
+  /**
+   * Creates a card: the held queries show it at once and the create is queued
+   * on its chain, so later writes of the card wait for it. A refusal puts every
+   * held query back as it was (a query made for the card goes), together with
+   * the later writes the outbox cancels with it.
+   */
+  create(input: CardCreateInput): Promise<CardWriteHandle> {
+    const queued = this.lastQueued.then(() => this.queueCreate(input));
+    this.lastQueued = queued.catch(() => undefined);
+    return queued;
+  }
+
+  private async queueCreate(input: CardCreateInput): Promise<CardWriteHandle> {
+    const { client, queue } = this.deps;
+    checkParent(input.send.parentCardId);
+    const keys = input.keys ?? [];
+    await Promise.all(keys.map((key) => cancelRefetches(client, key, { exact: true })));
+    const held = new Map<string, HeldKey>();
+    for (const key of keys) {
+      const data = client.getQueryData(key);
+      held.set(keyText(key), { key, before: data, after: data });
+    }
+    input.place?.();
+    this.noteAfter(held);
+
+    let action: PendingAction;
+    try {
+      action = await queue.enqueueCardCreate({ ...input.send });
+    } catch (error) {
+      for (const entry of held.values()) this.putBack(entry.key, entry.before);
+      throw error;
+    }
+    this.traces.set(action.id, { action, target: { cardId: null, cardUuid: input.send.uuid }, row: null, keys: held, exact: true });
+    const answer = queue.answerOf(action);
+    answer.then(
+      () => this.traces.delete(action.id),
+      () => undefined,
+    );
+    return { action, answer };
+  }
+
+  /** Notes what each held query shows after the change; a query the change left alone is let go. */
+  private noteAfter(held: Map<string, HeldKey>): void {
+    for (const [text, entry] of held) {
+      const after = this.deps.client.getQueryData(entry.key);
+      if (after === entry.before) held.delete(text);
+      else entry.after = after;
+    }
+  }
+
+  /** A held query back to its data; one the write itself made goes. */
+  private putBack(key: QueryKey, before: unknown): void {
+    if (before === undefined) this.deps.client.removeQueries({ queryKey: key, exact: true });
+    else this.deps.client.setQueryData(key, before);
+  }
+
   private async queueWrite(input: CardWriteInput): Promise<CardWriteHandle> {
     const { client, caches, queue } = this.deps;
     checkParent(input.send.parentCardId);
@@ -132,23 +211,18 @@ export class CardWrites {
     const { target, row, previous } = await queue.traceWrite(input.card, fields as (card: Record<string, unknown>) => Record<string, unknown>, input.deleting === true);
 
     // held and patched in one step: a restore running between the two would leave a stale copy held
-    const held = new Map<string, HeldKey>();
-    for (const [key, data] of caches.snapshotCardQueries(extra)) held.set(keyText(key), { key, before: data, after: data });
+    const hold = holdFamilies(client, [...CARD_GROUPS, ...extra]);
     if (patch !== undefined) caches.patchCardInCaches(target, (card) => ({ ...card, ...fields(card as Card) }));
     for (const change of input.changes ?? []) drawChange(client, change);
     input.place?.();
-    for (const [text, entry] of held) {
-      const after = client.getQueryData(entry.key);
-      if (after === entry.before) held.delete(text);
-      else entry.after = after;
-    }
+    const held = changedSince(hold);
 
     let action: PendingAction;
     try {
       action = await queue.enqueueWrite(input.card, input.send, { ...previous, ...input.previous }, input.deleting ? "delete" : "update");
     } catch (error) {
       // nothing was queued: the change shown is taken back at once
-      for (const { key, before } of held.values()) client.setQueryData(key, before);
+      for (const { key, before } of held.values()) this.putBack(key, before);
       if (row) void this.deps.rows.putBackRow(row);
       throw error;
     }
@@ -233,7 +307,7 @@ export class CardWrites {
     }
     if (diverged.length > 0) for (const t of [...group].reverse()) restoreFields(t.action, { row: false });
     for (const held of exact) {
-      client.setQueryData(held.key, held.before);
+      this.putBack(held.key, held.before);
       // the cache stores its own copy: an earlier write of the chain, refused next, must find it as its own
       const text = keyText(held.key);
       for (const t of this.traces.values()) {
@@ -242,9 +316,14 @@ export class CardWrites {
       }
     }
     for (const queryKey of diverged) void client.invalidateQueries({ queryKey, exact: true });
-    const row = group[0]!.row;
-    if (row) void this.deps.rows.putBackRow(row);
-    this.deps.caches.announceCard(group[0]!.target);
+    const first = group[0]!;
+    if (first.row) void this.deps.rows.putBackRow(first.row);
+    if (first.action.type === "create") {
+      // the later writes may have made the card a row of its own
+      if (first.target.cardUuid) void this.deps.rows.removeLocalCardRow(first.target.cardUuid);
+      return;
+    }
+    this.deps.caches.announceCard(first.target);
   }
 
   // ---- the writes of the card's own fields ---------------------------------------------

@@ -4,16 +4,46 @@
 // query something else rewrote in the meantime (a push, another write) is
 // refetched instead: putting the held data back would undo that change too.
 import { cancelRefetches } from "../core/query";
-import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import type { Query, QueryClient, QueryKey } from "@tanstack/react-query";
 
-interface Held {
+/** A cached query's data before a change and after it. */
+export interface HeldData {
   key: QueryKey;
   before: unknown;
   after: unknown;
 }
 
+/** The cached queries of the families, by query hash, each with its data now. */
+export type QueryHold = Map<string, { query: Query; before: unknown }>;
+
+export function holdFamilies(client: QueryClient, families: readonly QueryKey[]): QueryHold {
+  const hold: QueryHold = new Map();
+  for (const queryKey of families) {
+    for (const query of client.getQueryCache().findAll({ queryKey })) {
+      if (!hold.has(query.queryHash)) hold.set(query.queryHash, { query, before: query.state.data });
+    }
+  }
+  return hold;
+}
+
+/**
+ * The held queries a change rewrote, with their data before and after it.
+ * Each query's own state is compared by reference, no key hashed again: a
+ * board of thousands of cards holds hundreds of queries, and looking each up
+ * by its key again cost more than the change itself.
+ */
+export function changedSince(hold: QueryHold): Map<string, HeldData> {
+  const changed = new Map<string, HeldData>();
+  for (const [hash, { query, before }] of hold) {
+    const after = query.state.data;
+    if (after !== before) changed.set(hash, { key: query.queryKey, before, after });
+  }
+  return changed;
+}
+
 export class HeldQueries {
-  private readonly held = new Map<string, Held>();
+  private held = new Map<string, HeldData>();
+  private hold: QueryHold = new Map();
 
   private constructor(private readonly client: QueryClient) {}
 
@@ -21,18 +51,14 @@ export class HeldQueries {
   static async hold(client: QueryClient, families: readonly QueryKey[]): Promise<HeldQueries> {
     await Promise.all(families.map((queryKey) => cancelRefetches(client, queryKey)));
     const held = new HeldQueries(client);
-    for (const queryKey of families) {
-      for (const [key, data] of client.getQueriesData({ queryKey })) held.held.set(JSON.stringify(key), { key, before: data, after: data });
-    }
+    held.hold = holdFamilies(client, families);
     return held;
   }
 
   /** Notes what the change left in each held query; a query it did not touch is let go. */
   drawn(): this {
-    for (const [text, entry] of this.held) {
-      entry.after = this.client.getQueryData(entry.key);
-      if (entry.after === entry.before) this.held.delete(text);
-    }
+    this.held = changedSince(this.hold);
+    this.hold.clear();
     return this;
   }
 

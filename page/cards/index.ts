@@ -87,6 +87,7 @@ export type { TaskTabEntry, TaskTabProps, RegisteredTaskTab } from "./details/ta
 export { registerTaskTab } from "./details/task-tabs";
 // the rule that decides the card's attachments decides its notes too
 export { useAttachmentRights as useCardContentRight } from "./attachment-views/use-attachment-rights";
+export { registerCardTitleSaved } from "./update/title-saved-slot";
 export { registerCardPhoneCoupling, type PhoneCoupling, type PhoneCouplingInput } from "./properties/phone-slot";
 export type { OverviewSection } from "./details/OverviewTab";
 export type { TaskDetailsPanelProps } from "./properties/TaskDetailsPanel";

@@ -2,13 +2,14 @@
 import type { Feature } from "../core/boot/feature";
 import { registerWhatsAppTie } from "../board";
 import { lazy } from "react";
-import { cardEnvironmentOf, registerCardEventHandler, registerCardPhoneCoupling, registerTaskTab, type Card, type CardDetails } from "../cards";
+import { cardEnvironmentOf, registerCardEventHandler, registerCardPhoneCoupling, registerCardTitleSaved, registerTaskTab, type Card, type CardDetails } from "../cards";
 import { queryClient } from "../core/query";
 import { prefetchCardWpMessages, useEnvironmentHasWhatsApp, useWhatsAppNumbers } from "./api/wp-queries";
 import { useWpPhoneCoupling } from "./card-tab/usePhoneCoupling";
 import { handleCardWpStatus } from "./live/wp-events";
 import { lazyNamed } from "../core/boot/lazy-named";
 import { whatsappRoutes } from "./routes";
+import { whatsappKeys } from "./api/wp-keys";
 
 export { whatsappService } from "./api/wp-service";
 export { whatsappKeys, cardWpStatusKey } from "./api/wp-keys";
@@ -54,5 +55,7 @@ export const whatsappFeature: Feature = {
       onHover: (card) => prefetchCardWpMessages(queryClient, card.id),
     });
     registerCardPhoneCoupling(useWpPhoneCoupling);
+    // A lead is listed by its card's title: a saved title renames it in the contact list.
+    registerCardTitleSaved((client) => void client.invalidateQueries({ queryKey: whatsappKeys.contacts() }));
   },
 };

@@ -31,7 +31,13 @@ describe("channel webhooks", () => {
     const sent = await post(hook.url, { message: "A versão 3 está no ar.", title: "Deploy concluído", source: "CI", status: "success", url: "https://ci.example/run/1" });
     expect(sent.status).toBe(202);
     expect(messagesOf(channel())[0]).toMatchObject({ text: "**Deploy concluído** A versão 3 está no ar.", user_id: null });
-    expect(JSON.parse(messagesOf(channel())[0].system)).toEqual({ kind: "webhook", webhook_source: "CI", webhook_status: "success", webhook_url: "https://ci.example/run/1" });
+    expect(JSON.parse(messagesOf(channel())[0].system)).toMatchObject({ kind: "webhook", webhook_source: "CI", webhook_status: "success", webhook_url: "https://ci.example/run/1" });
+    // The timeline reads what was posted from the content, the system fields without it; a bare message is a webhook card too.
+    expect((await post(hook.url, { message: "Só o texto." })).status).toBe(202);
+    const [bare, full] = (await as("owner", "GET", `/chats/${channel()}/messages`)).body.data.paginate.data.slice(-2).reverse() as any[];
+    expect(bare.content).toMatchObject({ text: "Só o texto.", webhook: { message: "Só o texto.", meta: {} }, webhook_id: hook.id });
+    expect(full.content.webhook).toMatchObject({ title: "Deploy concluído", message: "A versão 3 está no ar.", source: "CI", status: "success", url: "https://ci.example/run/1" });
+    expect(full.system).toEqual({ kind: "webhook", webhook_source: "CI", webhook_status: "success", webhook_url: "https://ci.example/run/1" });
 
     const renewed = (await as("owner", "POST", `/chats/${channel()}/webhook/regenerate`)).body.data;
     expect(renewed.url).not.toBe(hook.url);

@@ -1,5 +1,11 @@
+import { randomUUID } from "node:crypto";
+import { Readable } from "node:stream";
 import ExcelJS from "exceljs";
 import { describe, expect, it } from "vitest";
+import { currentSeq } from "../src/models/changes.js";
+import { insertJob } from "../src/models/spreadsheet-jobs.js";
+import { runImport, type ImportPlan } from "../src/spreadsheets/import-run.js";
+import { newObjectPath } from "../src/storage/index.js";
 import { DEMO, companyHeaders as scope, pushSocketsEachTest, signInEachTest, sqlOf, useTestServer } from "./support.js";
 import type { PushMessage, PushSocket } from "./push-socket.js";
 
@@ -131,6 +137,95 @@ describe("spreadsheet import", () => {
     expect((await post("manager", "import", { ...body, column_mapping: [{ csv_column: "Outro", target: "title" }] })).status).toBe(422);
     expect((await post("manager", "import", { ...body, column_mapping: [{ csv_column: "Título", target: "description" }] })).status).toBe(422);
     expect((await post("manager", "import", { ...body, folder_uuid: "999999" })).status).toBe(404);
+  });
+});
+
+describe("spreadsheet import batches", () => {
+  // every kind of cell the writes handle: standard fields, a new column per first-seen value and an
+  // empty cell, blank and unreadable field cells, select options made on first sight, a blank row
+  const ROWS = [
+    "Título;Status;Valor;Tipo;Prazo;Descrição;Qtd",
+    "Ana;Lead;R$ 10,00;Novo;05/03/2024;primeira;3",
+    "Bruno;Cliente;;Antigo;;;x",
+    ";;;;;;",
+    "Carla;Lead;R$ 7;novo;2024-13-01;;",
+    "Davi;;abc;;;sem coluna;1.234,5",
+    "Eva;Proposta;R$ 1.000,00;Antigo;01/01/2025;;",
+    "Fábio;Cliente;R$ 0,50;Outro;;;0",
+    ";Lead;R$ 2;;;;",
+  ].join("\r\n");
+
+  /** Runs the fixture's import into a new environment with this many rows bound per statement; what it wrote, its ids made relative. */
+  async function importWith(rowsPerStatement: number) {
+    const { db, storage } = t.server.services;
+    const max = (table: string) => one<{ n: number }>(`SELECT coalesce(max(id), 0) AS n FROM ${table}`).n;
+    const base = { cards: max("cards"), card_pivots: max("card_pivots"), pipelines: max("pipelines"), input_cards: max("input_cards"), option_selects: max("option_selects"), environments: max("environments") };
+    const seq = currentSeq(db);
+    const path = newObjectPath("spreadsheets", "upload.csv");
+    await storage.objects.putObject(path, Readable.from([Buffer.from(ROWS)]), 1 << 20);
+    const plan: ImportPlan = {
+      environment: { name: `Lotes de ${rowsPerStatement}`, emoji: "", color: "#3b82f6", folder_id: null },
+      skip_rows: 0,
+      total_rows: 8,
+      columns: [
+        { index: 0, kind: "standard", target: "title" },
+        { index: 2, kind: "new_field", target: "new_currency", label: "Valor", currency_code: "BRL", country_code: "br" },
+        { index: 3, kind: "new_field", target: "new_select", label: "Tipo" },
+        { index: 4, kind: "standard", target: "due_date" },
+        { index: 5, kind: "standard", target: "description" },
+        { index: 6, kind: "new_field", target: "new_number", label: "Qtd" },
+      ],
+      pipeline_index: 1,
+    };
+    const user = one<{ id: number }>("SELECT id FROM users WHERE email = ?", DEMO.users.owner.email).id;
+    const job = insertJob(db, { uuid: randomUUID(), enterprise_id: companyId(), user_id: user, type: "import", filename: "lotes.csv", environment_id: null, options: JSON.stringify(plan), upload_path: path, stamp: "2026-01-01 00:00:00" });
+    await runImport(t.server.app, job, rowsPerStatement);
+    expect(one<{ status: string; processed_rows: number }>("SELECT status, processed_rows FROM spreadsheet_jobs WHERE id = ?", job)).toEqual({ status: "done", processed_rows: 7 });
+
+    const cards = all<Record<string, unknown>>(
+      `SELECT c.id - ? AS id, c.title, c.description, c.priority, c.due_date, c.date, c.email, c.phone, c.sort, c.user_id, c.enterprise_id,
+         p.id - ? AS pivot, p.pipeline_id - ? AS pipeline, pl.name AS column, p.sort_card, p.default_environment, p.environment_id - ? AS environment
+       FROM cards c JOIN card_pivots p ON p.card_id = c.id JOIN pipelines pl ON pl.id = p.pipeline_id WHERE c.id > ? ORDER BY c.id`,
+      base.cards, base.card_pivots, base.pipelines, base.environments, base.cards,
+    );
+    const values = all<Record<string, unknown>>(
+      `SELECT v.card_id - ? AS card, v.input_card_id - ? AS input, i.name, v.content, v.option_select_id - ? AS option, o.content AS option_text, v.currency_code, v.country_code
+       FROM content_inputs v JOIN input_cards i ON i.id = v.input_card_id LEFT JOIN option_selects o ON o.id = v.option_select_id WHERE v.card_id > ? ORDER BY v.id`,
+      base.cards, base.input_cards, base.option_selects, base.cards,
+    );
+    const changes = all<{ entity: keyof typeof base; entity_id: number; op: string; payload: string; enterprise_id: number; environment_id: number | null }>(
+      "SELECT entity, entity_id, op, payload, enterprise_id, environment_id FROM change_log WHERE seq > ? ORDER BY seq",
+      seq,
+    ).map((c) => {
+      const payload = JSON.parse(c.payload) as { id: number };
+      return { ...c, entity_id: c.entity_id - base[c.entity], payload: { ...payload, id: payload.id - base[c.entity] }, environment_id: c.environment_id && c.environment_id - base.environments };
+    });
+    return { cards, values, changes };
+  }
+
+  it("writes with many rows a statement exactly what one row a statement writes: cards, columns, field values and the sync log, in order", async () => {
+    const single = await importWith(1);
+    // three a statement splits the seven rows 3 + 3 + 1
+    const multi = await importWith(3);
+    expect(multi).toEqual(single);
+    expect(single.cards.map((c) => [c.title, c.column, c.sort])).toEqual([
+      ["Ana", "Lead", 0],
+      ["Bruno", "Cliente", 0],
+      ["Carla", "Lead", 1],
+      // an empty column cell goes to the first column there is
+      ["Davi", "Lead", 2],
+      ["Eva", "Proposta", 0],
+      ["Fábio", "Cliente", 1],
+      ["Sem título", "Lead", 3],
+    ]);
+    expect(single.values.filter((v) => v.name === "Tipo").map((v) => [v.card, v.option_text])).toEqual([[1, "Novo"], [2, "Antigo"], [3, "Novo"], [5, "Antigo"], [6, "Outro"]]);
+    expect(single.values.filter((v) => v.name === "Valor").map((v) => [v.card, v.content])).toEqual([[1, "1000"], [3, "700"], [5, "100000"], [6, "50"], [7, "200"]]);
+    // each column's change comes just before the first card placed in it, as the rows come
+    expect(single.changes.map((c) => c.entity)).toEqual([
+      "environments",
+      ...["pipelines", "cards", "card_pivots", "pipelines", "cards", "card_pivots", "cards", "card_pivots"],
+      ...["cards", "card_pivots", "pipelines", "cards", "card_pivots", "cards", "card_pivots", "cards", "card_pivots"],
+    ]);
   });
 });
 

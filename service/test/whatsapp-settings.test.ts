@@ -154,12 +154,12 @@ describe("WhatsApp leads and reports", () => {
     expect((await as("manager", "GET", path, undefined, { "X-Environment-Id": DEMO.environments.finance.uuid })).status).toBe(403);
     const all = await as("member", "GET", `${path}?per_page=2`, undefined, own);
     expect(all.status).toBe(200);
-    expect(all.body.data).toMatchObject({ total: 3, counts: { all: 3, active: 3, deleted: 0 } });
+    expect(all.body.data).toMatchObject({ total: 4, counts: { all: 4, active: 4, deleted: 0 } });
     expect(all.body.data.leads).toHaveLength(2);
     const searched = await as("member", "GET", `${path}?search=carla`, undefined, own);
     expect(searched.body.data.leads.map((l: any) => l.name)).toEqual(["Carla Mendes"]);
     const trashed = await as("member", "GET", `${path}?trashed=only`, undefined, own);
-    expect(trashed.body.data).toMatchObject({ total: 0, counts: { all: 3 } });
+    expect(trashed.body.data).toMatchObject({ total: 0, counts: { all: 4 } });
     const future = await as("member", "GET", `${path}?last_message_from=2999-01-01`, undefined, own);
     expect(future.body.data.total).toBe(0);
   });

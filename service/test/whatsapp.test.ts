@@ -99,8 +99,8 @@ describe("WhatsApp conversations", () => {
   it("shows a member of a members-only board only her own leads, on the list, the thread, the answers and the channel", async () => {
     const db = t.server.app.services.db;
     const rows = async (who: keyof typeof tokens) => ((await as(who, "GET", "/wp/contacts?status=all")).body.data as any[]).map((row) => row.name).sort();
-    expect(await rows("member")).toEqual(["Bruno Lima", "Carla Mendes", "Juliana Prado", "Rafael Costa"]);
-    expect(await rows("manager")).toEqual(["Bruno Lima", "Carla Mendes", "Fernanda Rocha", "Juliana Prado", "Rafael Costa"]);
+    expect(await rows("member")).toEqual(["Bruno Lima", "Carla Mendes", "Juliana Prado", "Marcos Vieira", "Rafael Costa"]);
+    expect(await rows("manager")).toEqual(["Bruno Lima", "Carla Mendes", "Fernanda Rocha", "Juliana Prado", "Marcos Vieira", "Rafael Costa"]);
 
     const fernanda = db.prepare("SELECT c.id, n.environment_id, n.id AS number_id, v.id AS conversation_id, c.card_id FROM wp_contacts c JOIN wp_numbers n ON n.id = c.wp_number_id JOIN wp_conversations v ON v.contact_id = c.id WHERE c.name = 'Fernanda Rocha'").get() as any;
     expect((await as("member", "GET", `/environment/${fernanda.environment_id}/wp/contact/${fernanda.id}/messages`)).status).toBe(403);
@@ -162,6 +162,23 @@ describe("WhatsApp conversations", () => {
     expect((await status("closed")).status).toBe(422);
     await status("open");
     expect((await firstLead()).contact.active_conversation.status).toBe("open");
+  });
+
+  it("ties a contact without a card to the card made for its phone, and lists the lead by its card's name once renamed", async () => {
+    const listed = async () => ((await as("member", "GET", "/wp/contacts?status=all")).body.data as any[]).find((row) => row.phone === "5511976543210");
+    const marcos = await listed();
+    expect(marcos).toMatchObject({ name: "Marcos Vieira", card_id: null, column: null });
+    const column = marcos.environment.id as number;
+    const firstColumn = t.server.app.services.db.prepare("SELECT id FROM pipelines WHERE environment_id = ? ORDER BY sort, id LIMIT 1").pluck().get(column) as number;
+    const made = await as("member", "POST", "/card", { uuid: crypto.randomUUID(), title: "Marcos Vieira", pipeline_id: firstColumn });
+    expect(made.status).toBe(201);
+    expect((await as("member", "PUT", `/card/${made.body.card_id}`, { phone: "+55 11 97654-3210" })).status).toBe(200);
+    expect(await listed()).toMatchObject({ card_id: made.body.card_id, column: { id: firstColumn } });
+
+    expect((await as("member", "PUT", `/card/${made.body.card_id}`, { title: "Marcos Vieira — Clínicas Sul" })).status).toBe(200);
+    expect((await listed()).name).toBe("Marcos Vieira — Clínicas Sul");
+    const others = ((await as("member", "GET", "/wp/contacts?status=all")).body.data as any[]).map((row) => row.name);
+    expect(others).toEqual(expect.arrayContaining(["Carla Mendes", "Rafael Costa", "Juliana Prado"]));
   });
 
   it("saves the lead settings of a board for its owners only", async () => {

@@ -4,7 +4,8 @@ import { useCallback, useMemo, useState } from "react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { createCard, fetchChecklistAmount, finishCard } from "../card-api";
+import { fetchChecklistAmount, finishCard } from "../card-api";
+import { createCardOptimistically } from "../create/use-create-card";
 import { serverIdOf } from "../card-record";
 import { toServerDateTime } from "../card-times";
 import { ChildListCache } from "../subtasks/child-list-cache";
@@ -73,7 +74,7 @@ export function useChecklistOperations({ parentId, listKey, environmentId, userI
     focusTitleField(clientId);
     try {
       if (userId === null || environmentId === null) throw new Error("Missing userId or environmentId");
-      const answer = (await createCard({ title: "", description: null, userId, pipelineId: null, environmentId, parentCardId: parentId, checklist: true, top: true, annotation: "", responsables: [], dueDate: null })) as CreateAnswer;
+      const answer = (await createCardOptimistically({ nameTask: "", user_id: userId, environment_id: environmentId, parent_card_id: parentId, checklist: true, top: true, annotation: "" })) as CreateAnswer;
       const { id, uuid } = createdIds(answer);
       if (id === undefined) throw new Error("the create answered no card id");
       lists.rewrite((data) => adoptServiceIds(data, clientId, id, uuid));

@@ -122,6 +122,8 @@ export interface CreateTaskModalProps {
   noteActions?: boolean;
   /** The new card's phone (a WhatsApp contact's), saved once the card exists. */
   linkPhone?: string;
+  /** The environment the dialog starts in, wherever it opens (a WhatsApp contact's). */
+  initialEnvironmentId?: number | null;
   onOptimisticCreate?: (draft: { title: string; date: Date | null }) => unknown;
   onOptimisticSettle?: (token: unknown) => void;
 }
@@ -149,6 +151,7 @@ export function CreateTaskModal({
   initialDescription,
   initialContent,
   linkPhone,
+  initialEnvironmentId = null,
   noteActions = false,
   onOptimisticCreate,
   onOptimisticSettle,
@@ -200,17 +203,17 @@ export function CreateTaskModal({
     setDescriptionOpen(Boolean(initialDescription));
     setDue(lockedDate ?? null);
     setPressed(null);
-    setEnvironmentId(insideEnvironment && current ? current.id : null);
+    setEnvironmentId(initialEnvironmentId ?? (insideEnvironment && current ? current.id : null));
     setParentTask(null);
     setColumnId(null);
     setResponsibles([]);
     setRule(null);
     setAsSubtask(false);
     // off environments a task is private until a place is chosen
-    setPrivateTask(!insideEnvironment);
+    setPrivateTask(!insideEnvironment && initialEnvironmentId === null);
     setPrivateRole(null);
     setRecurrenceOpen(autoOpenRecurrence);
-  }, [isOpen, initialTitle, initialDescription, lockedDate, insideEnvironment, current, autoOpenRecurrence]);
+  }, [isOpen, initialTitle, initialDescription, lockedDate, insideEnvironment, current, autoOpenRecurrence, initialEnvironmentId]);
 
   // A column stays chosen while its environment lists it; else the first column is taken.
   useEffect(() => {
@@ -265,13 +268,15 @@ export function CreateTaskModal({
       .catch(() => undefined);
   };
 
-  // Saving the phone ties the WhatsApp contact of that phone to the new card.
-  const sendLinkPhone = (cardUuid: string) => {
-    if (!linkPhone) return;
+  // Saving the phone ties the WhatsApp contact of that phone to the new card;
+  // the caller hears of the card once that is done, so what it reloads shows the tie.
+  const sendLinkPhone = (cardUuid: string, then: () => void) => {
+    if (!linkPhone) return then();
     void cardStore.writes
       .edit(cardRefOf(cardUuid), { phone: linkPhone })
       .then((write) => write.answer)
-      .catch(() => undefined);
+      .catch(() => undefined)
+      .then(then);
   };
 
   const submit = async (andOpen: boolean, andDeleteNote = false) => {
@@ -329,8 +334,8 @@ export function CreateTaskModal({
         for (const key of ["calendar", "allCards", "cards-per-day", "environment-board", "inbox"]) void client.invalidateQueries({ queryKey: [key] });
         const cardId = createdCardId(answer);
         sendInitialContent(uuid);
-        sendLinkPhone(uuid);
-        onCreated?.({ cardId, environmentId: chosen.id, pipelineId: column.id, deleteNote: deleteNote.current });
+        const done = { cardId, environmentId: chosen.id, pipelineId: column.id, deleteNote: deleteNote.current };
+        sendLinkPhone(uuid, () => onCreated?.(done));
         saveRule(cardId, chosen.id, column.id);
         return true;
       })

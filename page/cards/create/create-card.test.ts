@@ -6,6 +6,8 @@ import { API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceF
 import { createCardCreator, type CreateCardRequest } from "./create-card";
 import { placeInColumnList, realIdsOf, temporaryCardId } from "./optimistic-entry";
 import { quickAddRequest } from "./quick-add";
+import type { PendingAction } from "../../outbox";
+import { CardWrites, type CardWriteDeps } from "../card-write";
 
 const boardKey = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];
 const searchKey = ["environment-board", 1, 1, 8, "bug", "asc", "sort", null, null, null];
@@ -30,13 +32,21 @@ function setup(options: { online?: boolean; clock?: number[] } = {}) {
   const sends: Array<{ payload: Record<string, unknown>; answer: ReturnType<typeof deferred<unknown>> }> = [];
   const clock = [...(options.clock ?? [1000, 2000, 3000])];
   let uuids = [U1, U2];
+  // the write primitive over a queue that hands each create to the test
+  const writes = new CardWrites({
+    client,
+    queue: {
+      enqueueCardCreate: async (payload: Record<string, unknown>) => {
+        const answer = deferred<unknown>();
+        sends.push({ payload, answer });
+        return { id: `a${sends.length}`, seq: sends.length, chainKey: `cards:${String(payload.uuid)}`, answer: answer.promise } as unknown as PendingAction;
+      },
+      answerOf: (action: PendingAction) => (action as unknown as { answer: Promise<unknown> }).answer,
+    },
+  } as unknown as CardWriteDeps);
   const create = createCardCreator({
     client,
-    createCardViaQueue: (payload) => {
-      const answer = deferred<unknown>();
-      sends.push({ payload, answer });
-      return answer.promise;
-    },
+    writes,
     isOnline: () => options.online ?? true,
     now: () => clock.shift() ?? 9000,
     random: () => 0.25,
@@ -167,21 +177,6 @@ describe("the service's answer", () => {
     expect(realIdsOf({ card: null }, 1.5)).toMatchObject({ cardId: 1.5, cardPivotId: 1.5 });
   });
 
-  it("takes out only its own entry when the create is refused", async () => {
-    const { client, create, sends } = setup();
-    const error = vi.fn();
-    const refused = create(request({ nameTask: "A", onOptimisticError: error }));
-    void create(request({ nameTask: "B" }));
-    await until(() => sends.length === 2);
-    sends[0]!.answer.reject(new Error("422"));
-    await expect(refused).rejects.toThrow("422");
-    expect(boardColumn(client).data.map((e) => e.card.title)).toEqual(["B", "old"]);
-    expect(boardColumn(client).total).toBe(2);
-    expect(listPages(client).map((p) => p.total)).toEqual([3, 3]);
-    expect(client.getQueryData(["cardDataV2", U1])).toBeUndefined();
-    expect(error).toHaveBeenCalledTimes(1);
-  });
-
   it("creates a subtask in no column: nothing is inserted and the outbox gets no column and the parent", async () => {
     const { client, create, sends } = setup();
     const before = client.getQueryData(boardKey);
@@ -215,7 +210,7 @@ describe("through the outbox", () => {
     );
     const create = createCardCreator({
       client: world.client,
-      createCardViaQueue: (p) => world.store.cardQueue.createCardViaQueue(p),
+      writes: world.store.writes,
       isOnline: () => online,
     });
     const done = create(request({ nameTask: "Sem rede" }));
@@ -229,5 +224,30 @@ describe("through the outbox", () => {
     await done;
     expect(boardColumn(world.client).data.map((e) => [e.card_id, e.card_pivot_id, e.card.id, e.card.title])).toEqual([[900, 901, 900, "Sem rede"]]);
     expect((await service.settled()).map((r) => [r.method, r.path])).toEqual([["POST", "/card"]]);
+  });
+
+  it("takes out only its own entry when the create is refused, and the other create goes on", async () => {
+    world = cardWorld();
+    world.client.setQueryData(boardKey, board([{ id: 5, entries: [entry({ id: 10, uuid: "u-10", title: "old" }, 100)] }]));
+    world.client.setQueryData(columnKey, columnPages([entry({ id: 10, uuid: "u-10", title: "old" }, 100)]));
+    service.use(
+      http.post(`${API}/card`, async ({ request }) => {
+        const body = (await request.json()) as { uuid: string; title: string };
+        if (body.title === "A") return HttpResponse.json({ message: "recusado" }, { status: 422 });
+        return HttpResponse.json({ card: { card_id: 902, card_pivot_id: 903, pipeline_id: 5, card: { id: 902, uuid: body.uuid, title: body.title } }, card_id: 902, card_pivot_id: 903 });
+      }),
+    );
+    const create = createCardCreator({ client: world.client, writes: world.store.writes, isOnline: () => true, makeUuid: (() => { const u = [U1, U2]; return () => u.shift()!; })() });
+    const error = vi.fn();
+    const refused = create(request({ nameTask: "A", onOptimisticError: error }));
+    const other = create(request({ nameTask: "B" }));
+    await expect(refused).rejects.toBeDefined();
+    await other;
+    expect(boardColumn(world.client).data.map((e) => [e.card.title, e.card_id])).toEqual([["B", 902], ["old", 10]]);
+    expect(boardColumn(world.client).total).toBe(2);
+    expect(listPages(world.client)[0]!.cards.map((e) => e.card.title)).toEqual(["B", "old"]);
+    expect(listPages(world.client)[0]!.total).toBe(2);
+    expect(world.client.getQueryData(["cardDataV2", U1])).toBeUndefined();
+    expect(error).toHaveBeenCalledTimes(1);
   });
 });

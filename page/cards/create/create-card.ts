@@ -1,16 +1,16 @@
-// Creating a card: shown in the board's caches at once under a temporary id,
-// handed to the outbox (which delivers it whether or not the browser is
-// online), and given the service's ids when the service answers.
-import { cancelRefetches } from "../../core/query";
+// Creating a card: shown in the board's caches at once under a temporary id
+// through the card write primitive, handed to the outbox (which delivers it
+// whether or not the browser is online), and given the service's ids when the
+// service answers.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { generateUuid } from "../../core/db";
 import { BOARD_FAMILY, DETAILS_FAMILY, isFilteredKey } from "../card-caches";
+import type { CardCreatePayload, CardWrites } from "../card-write";
 import {
   buildOptimisticEntry,
   placeInBoard,
   placeInColumnList,
   realIdsOf,
-  removeTemporaryEntry,
   swapTemporaryIds,
   temporaryCardId,
   type RealIds,
@@ -34,6 +34,8 @@ export interface CreateCardRequest {
   top?: boolean;
   responsables?: number[];
   due_date?: string | null;
+  /** An item of the parent's checklist. */
+  checklist?: boolean;
   cardUuid?: string;
   clientKey?: string;
   environmentName?: string;
@@ -45,7 +47,7 @@ export interface CreateCardRequest {
 
 export interface CreateCardDeps {
   client: QueryClient;
-  createCardViaQueue: (payload: Obj) => Promise<unknown>;
+  writes: Pick<CardWrites, "create">;
   isOnline: () => boolean;
   now?: () => number;
   random?: () => number;
@@ -84,18 +86,15 @@ export function createCardCreator(deps: CreateCardDeps) {
     // the column as the caches name it: a column still being created is cached under its page id
     const column = present(request.pipeline_id_selected) ? request.pipeline_id_selected! : (request.pipelineUuid ?? null);
     const top = request.top === true;
+    const detailsKey: QueryKey = [DETAILS_FAMILY, uuid];
 
-    let boardKeys: QueryKey[] = [];
-    let columnKeys: QueryKey[] = [];
-    let placedKeys: QueryKey[] = [];
+    const placedKeys = optimistic
+      ? [BOARD_FAMILY, COLUMN_LIST_FAMILY].flatMap((family) =>
+          keysOf(client, family, environmentId, family === COLUMN_LIST_FAMILY ? column : undefined).filter((k) => !isFilteredKey(k)),
+        )
+      : [];
     let inserted = false;
-
-    if (optimistic) {
-      boardKeys = keysOf(client, BOARD_FAMILY, environmentId).filter((k) => !isFilteredKey(k));
-      columnKeys = keysOf(client, COLUMN_LIST_FAMILY, environmentId, column).filter((k) => !isFilteredKey(k));
-      await Promise.all([...boardKeys, ...columnKeys].map((queryKey) => cancelRefetches(client, queryKey, { exact: true })));
-      placedKeys = [...boardKeys, ...columnKeys];
-
+    const place = () => {
       const entry = buildOptimisticEntry({
         tempId,
         uuid,
@@ -112,7 +111,7 @@ export function createCardCreator(deps: CreateCardDeps) {
         now: new Date(now()),
       });
       client.setQueryData(
-        [DETAILS_FAMILY, uuid],
+        detailsKey,
         {
           card: entry.card,
           environment_inputs: [],
@@ -124,38 +123,37 @@ export function createCardCreator(deps: CreateCardDeps) {
         { updatedAt: 0 },
       );
       const online = deps.isOnline();
-      for (const key of boardKeys) {
-        const placed = placeInBoard(client.getQueryData(key), entry, { column: column!, top, online });
-        if (placed.inserted) {
-          client.setQueryData(key, placed.data);
-          inserted = true;
-        }
-      }
-      for (const key of columnKeys) {
-        const placed = placeInColumnList(client.getQueryData(key), entry, { top, online });
+      for (const key of placedKeys) {
+        const data = client.getQueryData(key);
+        const placed = key[0] === BOARD_FAMILY ? placeInBoard(data, entry, { column: column!, top, online }) : placeInColumnList(data, entry, { top, online });
         if (placed.inserted) {
           client.setQueryData(key, placed.data);
           inserted = true;
         }
       }
       request.onOptimisticInsert?.(entry, tempId, inserted);
-    }
+    };
+
+    const send: CardCreatePayload = {
+      uuid,
+      title: request.nameTask,
+      description: request.descriptionTask ?? "",
+      // no column is null: a 0 would read as a column still being created and never be sent
+      pipelineId: request.pipelineUuid ?? (present(request.pipeline_id_selected) ? asNumber(request.pipeline_id_selected) : null),
+      environmentId: asNumber(environmentId),
+      parentCardId: request.parent_card_id ?? null,
+      annotation: request.annotation ?? null,
+      responsables: request.responsables ?? [],
+      dueDate: request.due_date ?? null,
+      top,
+      ...(request.checklist ? { checklist: true } : {}),
+    };
 
     deps.creating?.add(uuid);
     try {
-      const answer = await deps.createCardViaQueue({
-        uuid,
-        title: request.nameTask,
-        description: request.descriptionTask ?? "",
-        // no column is null: a 0 would read as a column still being created and never be sent
-        pipelineId: request.pipelineUuid ?? (present(request.pipeline_id_selected) ? asNumber(request.pipeline_id_selected) : null),
-        environmentId: asNumber(environmentId),
-        parentCardId: request.parent_card_id ?? null,
-        annotation: request.annotation ?? null,
-        responsables: request.responsables ?? [],
-        dueDate: request.due_date ?? null,
-        top,
-      });
+      // a refusal takes the entry out of every held query, exactly as it was before
+      const { answer: answered } = await deps.writes.create(optimistic ? { send, keys: [...placedKeys, detailsKey], place } : { send });
+      const answer = await answered;
 
       void client.invalidateQueries({ queryKey: ["inbox"] });
       const ids = realIdsOf(answer, tempId);
@@ -182,17 +180,7 @@ export function createCardCreator(deps: CreateCardDeps) {
       request.onOptimisticSuccess?.(tempId, ids, inserted);
       return answer;
     } catch (error) {
-      if (optimistic) {
-        // Only this entry goes: writing the whole snapshot back would also drop
-        // cards created or moved in the same column meanwhile.
-        for (const key of placedKeys) {
-          const data = client.getQueryData(key);
-          const next = removeTemporaryEntry(data, tempId);
-          if (next !== data) client.setQueryData(key, next);
-        }
-        client.removeQueries({ queryKey: [DETAILS_FAMILY, uuid], exact: true });
-        request.onOptimisticError?.(tempId);
-      }
+      if (optimistic) request.onOptimisticError?.(tempId);
       throw error;
     } finally {
       deps.creating?.delete(uuid);

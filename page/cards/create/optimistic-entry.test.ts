@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { removeTemporaryEntry, swapTemporaryIds } from "./optimistic-entry";
+import { swapTemporaryIds } from "./optimistic-entry";
 
 const TEMP = 1700000000000.5;
 const temp = { id: TEMP, card_id: TEMP, card: { id: TEMP, uuid: "u-temp" } };
@@ -22,20 +22,10 @@ describe("the temporary entry in the cached boards and lists", () => {
   });
 
   it.each([
-    ["a board with plain columns", plainBoard([other, temp]), { pipelines: [{ id: 1, cards: [other], total_cards: 1 }, { id: 2, cards: [other], total_cards: 1 }] }],
-    ["a board with paged columns", pagedBoard([temp, other]), { columns: [{ id: 1, cards: { data: [other], total: 1, current_page: 1 } }] }],
-    ["a column's pages", columnPages([temp]), { pages: [{ data: [], total: 1 }, { data: [other], total: 1 }] }],
-    ["a single column list", { data: [temp, other], total: 2 }, { data: [other], total: 1 }],
-  ])("leaves %s, its totals taken down", (_, data, expected) => {
-    expect(removeTemporaryEntry(data, TEMP)).toEqual(expected);
-  });
-
-  it.each([
     ["a board", plainBoard([other])],
     ["a paged board", pagedBoard([other])],
     ["a column's pages", { pages: [{ data: [other], total: 1 }] }],
   ])("answers %s itself when nothing holds the temporary id", (_, data) => {
     expect(swapTemporaryIds(data, TEMP, ids)).toBe(data);
-    expect(removeTemporaryEntry(data, TEMP)).toBe(data);
   });
 });

@@ -274,29 +274,3 @@ export function swapTemporaryIds(data: unknown, tempId: number, ids: RealIds): u
   }
   return visit(root);
 }
-
-/** Takes the entry with the temporary id out again (the create was refused), totals included. */
-export function removeTemporaryEntry(data: unknown, tempId: number): unknown {
-  const T = String(tempId);
-  const root = asObj(data);
-  if (!root) return data;
-  const drop = (items: unknown[]) => {
-    const kept = items.filter((e) => !(asObj(e) && holdsTemp(asObj(e)!, T)));
-    return kept.length === items.length ? items : kept;
-  };
-  const board = editBoardColumns(root, drop);
-  if (board) return board === root ? data : board;
-  const pages = Array.isArray(root.pages) ? (root.pages as unknown[]) : [root];
-  const removed = pages.reduce<number>((n, p) => {
-    const page = asObj(p);
-    const own = page ? pageField(page) : undefined;
-    return own ? n + ((page![own] as unknown[]).length - drop(page![own] as unknown[]).length) : n;
-  }, 0);
-  if (removed === 0) return data;
-  const fix = (p: unknown) => {
-    const page = asObj(p);
-    const own = page ? pageField(page) : undefined;
-    return own ? { ...page, [own]: drop(page![own] as unknown[]), total: less(page!.total, removed) } : p;
-  };
-  return Array.isArray(root.pages) ? { ...root, pages: pages.map(fix) } : fix(root);
-}

@@ -9,7 +9,7 @@ export const cardsBeingCreated = new Set<string>();
 
 export const createCardOptimistically = createCardCreator({
   client: queryClient,
-  createCardViaQueue: (payload) => cardStore.cardQueue.createCardViaQueue(payload),
+  writes: cardStore.writes,
   isOnline: () => (typeof navigator === "undefined" ? true : navigator.onLine),
   creating: cardsBeingCreated,
 });

@@ -4,9 +4,12 @@ import { useIsMobile } from "../../core/sidebar";
 import { cn } from "../../core/ui";
 import { useTaskDetails } from "../task-context/task-details-context";
 import { useOpenCard } from "../task-context/open-card";
+import { cardStore } from "../page-cards";
+import type { CardDetails } from "../card-record";
 import { CardBody } from "./CardBody";
 
 export interface TaskDetailsPanelProps {
+  /** The card shown, when the panel stands outside the details (a WhatsApp contact's); else the open card. */
   cardUuid?: string | null;
   isOpen?: boolean;
   isPanelOpen?: boolean;
@@ -19,10 +22,20 @@ export interface TaskDetailsPanelProps {
   showSkeleton?: boolean;
 }
 
+/** The card the panel shows: the one it is given, else the open card of the details. */
+function usePanelCard(cardUuid: string | null | undefined): { details: CardDetails | undefined; loading: boolean } {
+  const open = useOpenCard();
+  const given = cardUuid !== undefined;
+  const query = cardStore.useCardDataV2(given ? cardUuid : null, { enabled: given && !!cardUuid && !cardUuid.startsWith("temp-") });
+  if (!given) return open;
+  const details = query.data && query.data.card.uuid === cardUuid ? query.data : undefined;
+  return { details, loading: !details && query.isFetching };
+}
+
 export function TaskDetailsPanel(props: TaskDetailsPanelProps) {
   const details = useTaskDetails();
   const mobile = useIsMobile();
-  const open = useOpenCard();
+  const open = usePanelCard(props.cardUuid);
   const isPanelOpen = props.isPanelOpen ?? details.isPanelOpen;
   const readOnly = props.isReadOnly ?? details.isReadOnly;
   const form = (

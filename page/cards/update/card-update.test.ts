@@ -4,6 +4,7 @@ import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { API, board, cardWorld, entry, http, HttpResponse, serviceForSuite, until } from "../testkit/card-world";
 import { changedFields, createCardUpdate, NOTHING_CHANGED } from "./card-update";
+import { registerCardTitleSaved } from "./title-saved-slot";
 
 const U = "0b7c6a52-3f1e-4d2a-9c8b-7a6f5e4d3c2b";
 const service = serviceForSuite();
@@ -133,6 +134,31 @@ describe("optimistic copies and rollback", () => {
     await until(async () => (await world.db.cards.where("serverId").equals(42).first())?.title === "Proposta", "local row restored");
     for (const copy of [boardCard(), detailsCard(), perDayCard(), subtaskRow()]) {
       expect(copy).toMatchObject({ title: "Proposta", due_date: "2026-12-20 18:00:00" });
+    }
+  });
+});
+
+describe("lists that show a card's title", () => {
+  it("hear of a saved title once it is accepted, never of another field or of a refused title", async () => {
+    const updater = await setUp();
+    const heard = vi.fn();
+    const stop = registerCardTitleSaved((_client, card) => heard(card));
+    try {
+      let refuse = false;
+      service.use(
+        http.put(`${API}/card/42`, async ({ request }) =>
+          refuse ? HttpResponse.json({ message: "Sem permissão" }, { status: 403 }) : HttpResponse.json({ card: { ...card42, ...((await request.json()) as object) }, seq: 3 }),
+        ),
+      );
+      await updater.update({ cardId: 42, cardUuid: U }, { priority: "Alta" });
+      expect(heard).not.toHaveBeenCalled();
+      await updater.update({ cardId: 42, cardUuid: U }, { name: "Proposta revisada" });
+      expect(heard).toHaveBeenCalledExactlyOnceWith({ id: 42, uuid: U });
+      refuse = true;
+      await expect(updater.update({ cardId: 42, cardUuid: U }, { name: "Outra" })).rejects.toBeDefined();
+      expect(heard).toHaveBeenCalledOnce();
+    } finally {
+      stop();
     }
   });
 });

@@ -9,6 +9,7 @@ import type { CardCaches } from "../card-caches";
 import type { CardWrites } from "../card-write";
 import { cardOfAnswer, type CardAnswer } from "../card-api";
 import { normalizePriority, serverIdOf } from "../card-record";
+import { announceCardTitleSaved } from "./title-saved-slot";
 
 type Obj = Record<string, unknown>;
 
@@ -174,6 +175,7 @@ export function createCardUpdate(deps: CardUpdateDeps) {
       // the answer may have been sent by another tab's outbox, which merged it into its own caches only
       const card = cardOfAnswer(answer);
       if (card) caches.applyServerCardToCaches(card);
+      if ("title" in changes) announceCardTitleSaved(client, ref);
       return answer;
     } catch (error) {
       variables.onErrorRollback?.();

@@ -19,6 +19,12 @@ describe("grouping and days", () => {
     ["five minutes and a second after the first, even seconds after the previous", [at("a", "2026-03-02 10:00:00"), at("b", "2026-03-02 10:04:59"), at("c", "2026-03-02 10:05:01")], null, [["a", "b"], ["c"]]],
     ["a system message between two of one author", [at("a", "2026-03-02 10:00:00"), at("s", "2026-03-02 10:00:10", { system: { kind: "member_added" } }), at("b", "2026-03-02 10:00:20")], null, [["a"], ["s"], ["b"]]],
     ["a webhook post reads as an ordinary message", [at("a", "2026-03-02 10:00:00", { system: { kind: "webhook", webhook_source: "ci" } }), at("b", "2026-03-02 10:00:20")], null, [["a", "b"]]],
+    [
+      "a posted bare message, its data in the content, reads as an ordinary message",
+      [at("a", "2026-03-02 10:00:00", { system: { kind: "webhook" }, content: { text: "a", medias: [], webhook: { message: "a" } } }), at("b", "2026-03-02 10:00:20")],
+      null,
+      [["a", "b"]],
+    ],
     ["another author", [at("a", "2026-03-02 10:00:00"), at("b", "2026-03-02 10:00:20", { author: { id: 2, name: "Bia" } })], null, [["a"], ["b"]]],
     ["the unread anchor breaks the group", [at("a", "2026-03-02 10:00:00"), at("b", "2026-03-02 10:00:20")], "b", [["a"], ["b"]]],
     ["the unread anchor at position 0 breaks nothing", [at("a", "2026-03-02 10:00:00"), at("b", "2026-03-02 10:00:20")], "a", [["a", "b"]]],

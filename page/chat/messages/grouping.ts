@@ -17,7 +17,7 @@ const WEBHOOK_FIELDS = ["webhook_source", "webhook_event", "webhook_type", "webh
 /** A system notice (joined, renamed…); webhook posts read as ordinary messages. */
 export function isSystemMessage(message: ChatMessage): boolean {
   const system = message.system as Record<string, unknown> | null | undefined;
-  if (!system?.kind) return false;
+  if (!system?.kind || message.content?.webhook) return false;
   return !WEBHOOK_FIELDS.some((field) => system[field] !== undefined && system[field] !== null);
 }
 

@@ -12,3 +12,8 @@ export const firstScreenShown: Promise<void> = new Promise((resolve) => {
 export function markFirstScreenShown(): void {
   shown();
 }
+
+/** Settles once the first screen is up and its frame painted (the task after the frame's callbacks). */
+export function firstScreenPainted(): Promise<void> {
+  return firstScreenShown.then(() => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+}

@@ -81,7 +81,8 @@ function CountrySelect({ value, onChange, options, disabled, readOnly, inline, o
           variant="outline"
           disabled={disabled || readOnly}
           aria-label={t("select_country", "Selecionar país")}
-          className={cn("h-11 gap-1 px-3", inline ? "rounded-full bg-white" : "rounded-l-xl rounded-r-none border-r-0")}
+          // inline (a row of the card's fields) it is as compact as the row, leaving the number its room
+          className={cn(inline ? "h-7 gap-0.5 rounded-md border-transparent bg-transparent px-1 shadow-none has-[>svg]:px-1" : "h-11 gap-1 rounded-l-xl rounded-r-none border-r-0 px-3")}
         >
           {value && <Flag country={value} size={18} />}
           <ChevronDown className="size-4 opacity-60" aria-hidden="true" />
@@ -131,8 +132,8 @@ const NumberField = forwardRef<HTMLInputElement, ComponentProps<"input"> & { inl
       ref={ref}
       type="tel"
       className={cn(
-        "h-11 w-full min-w-0 bg-white px-3.5 text-sm text-gray-900 outline-none placeholder:text-gray-400",
-        inline ? "border-0" : "rounded-r-xl border border-gray-300 focus:border-vorn focus:ring-3 focus:ring-vorn/15",
+        "w-full min-w-0 text-sm text-gray-900 outline-none placeholder:text-gray-400",
+        inline ? "h-7 border-0 bg-transparent px-1" : "h-11 rounded-r-xl border border-gray-300 bg-white px-3.5 focus:border-vorn focus:ring-3 focus:ring-vorn/15",
         className,
       )}
       {...props}
@@ -166,7 +167,7 @@ export function PhoneInput({
   return (
     <div ref={boxRef} data-slot="phone-input" className="contents">
     <PhoneNumberInput
-      className={cn("flex w-full items-stretch", inline && "gap-2", className)}
+      className={cn("flex w-full items-stretch", inline && "gap-0.5", className)}
       value={value || undefined}
       onChange={(next) => onChange?.(phoneValueOf(next))}
       onCountryChange={(country) => country && onCountryChange?.(country)}

@@ -62,12 +62,23 @@ function rgbOf(hex: string): [number, number, number] | null {
   return [parseInt(match[1] ?? "0", 16), parseInt(match[2] ?? "0", 16), parseInt(match[3] ?? "0", 16)];
 }
 
+// A board draws the same few colours on every tile, several times each.
+const rgbaTexts = new Map<string, string>();
+
 export function hexToRgba(hex: string, alpha: number): string {
-  const rgb = rgbOf(hex) ?? [0, 0, 0];
-  return `rgba(${rgb[0]}, ${rgb[1]}, ${rgb[2]}, ${alpha})`;
+  const key = `${hex} ${alpha}`;
+  let text = rgbaTexts.get(key);
+  if (text === undefined) {
+    const rgb = rgbOf(hex) ?? [0, 0, 0];
+    text = `rgba(${rgb[0]}, ${rgb[1]}, ${rgb[2]}, ${alpha})`;
+    if (rgbaTexts.size < 512) rgbaTexts.set(key, text);
+  }
+  return text;
 }
 
 const FALLBACK_ENTRY = avatarPalette.find((e) => e.name === "cinza") as PaletteEntry;
+const ACCENTS = avatarPalette.map((entry) => ({ entry, rgb: rgbOf(entry.light.accent) }));
+const entriesByColor = new Map<string, PaletteEntry>();
 
 /**
  * The palette entry for a base colour: a palette name as is, a light accent
@@ -75,6 +86,15 @@ const FALLBACK_ENTRY = avatarPalette.find((e) => e.name === "cinza") as PaletteE
  */
 export function paletteEntryFor(color: string | null | undefined): PaletteEntry {
   const value = (color ?? "").trim();
+  let found = entriesByColor.get(value);
+  if (found === undefined) {
+    found = nearestEntry(value);
+    if (entriesByColor.size < 512) entriesByColor.set(value, found);
+  }
+  return found;
+}
+
+function nearestEntry(value: string): PaletteEntry {
   const byName = avatarPalette.find((e) => e.name === value);
   if (byName) return byName;
   const lower = value.toLowerCase();
@@ -84,8 +104,7 @@ export function paletteEntryFor(color: string | null | undefined): PaletteEntry 
   if (!rgb) return FALLBACK_ENTRY;
   let best = FALLBACK_ENTRY;
   let bestDistance = Infinity;
-  for (const candidate of avatarPalette) {
-    const accent = rgbOf(candidate.light.accent);
+  for (const { entry: candidate, rgb: accent } of ACCENTS) {
     if (!accent) continue;
     const distance = 2 * (rgb[0] - accent[0]) ** 2 + 4 * (rgb[1] - accent[1]) ** 2 + 3 * (rgb[2] - accent[2]) ** 2;
     // Strictly smaller: on a tie the entry that comes first wins.

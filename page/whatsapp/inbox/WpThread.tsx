@@ -60,7 +60,7 @@ export function WpThread(props: WpThreadProps) {
   const name = contact.name || "Sem Nome";
   const column = contact.column;
   const footer = !hasCard ? (
-    <NoCardBar name={contact.name} phone={contact.phone} canComment={props.canComment} />
+    <NoCardBar name={contact.name} phone={contact.phone} environmentId={Number(environmentId) || null} canComment={props.canComment} />
   ) : cardDeleted ? (
     <DeletedCardBar cardId={Number(contact.card_id ?? firstPage?.card?.id ?? (contact.card as { id?: unknown } | undefined)?.id) || null} canComment={props.canComment} />
   ) : resolved ? (

@@ -14,8 +14,11 @@ function refreshLeads(client: ReturnType<typeof useQueryClient>) {
   for (const key of ["environment-board", "pipeline-cards-by-column", "pipelines-cards", "cardDataV2", "allCards"]) void client.invalidateQueries({ queryKey: [key] });
 }
 
-/** A contact without a card: "Criar card" opens the card dialog with its name and phone. */
-export function NoCardBar({ name, phone, canComment }: { name: string; phone: string; canComment: boolean }) {
+/**
+ * A contact without a card: "Criar card" opens the card dialog with its name
+ * and phone, in the contact's environment, where the number's leads live.
+ */
+export function NoCardBar({ name, phone, environmentId, canComment }: { name: string; phone: string; environmentId: number | null; canComment: boolean }) {
   const { t } = useTranslation();
   const client = useQueryClient();
   const [open, setOpen] = useState(false);
@@ -25,7 +28,7 @@ export function NoCardBar({ name, phone, canComment }: { name: string; phone: st
       <Button size="sm" variant="outline" disabled={!canComment} onClick={() => setOpen(true)}>
         {t("create_card_text", "Criar card")}
       </Button>
-      {open && <CreateTaskModal isOpen onClose={() => setOpen(false)} initialTitle={name} linkPhone={phone} onCreated={() => refreshLeads(client)} />}
+      {open && <CreateTaskModal isOpen onClose={() => setOpen(false)} initialTitle={name} linkPhone={phone} initialEnvironmentId={environmentId} onCreated={() => refreshLeads(client)} />}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { Search, X } from "lucide-react";
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { useEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { environmentMembersKey, getEnvironmentMembers, useTaskDetails } from "../../cards";
 import { useDebounce } from "../../core/hooks";
@@ -24,8 +25,11 @@ const TABS: ReadonlyArray<[LeadTab, string, string, "all" | "active" | "deleted"
   ["deleted", "wpp_leads_tab_deleted", "Excluídos", "deleted"],
 ];
 
-/** Calls `onVisible` when the returned element comes within 200 px of view. */
-function useSentinel(onVisible: () => void) {
+/** A lead row's height before it is measured. */
+const ROW_ESTIMATE_PX = 53;
+
+/** Calls `onVisible` when the returned element comes within 200 px of the scroll box's view. */
+function useSentinel(box: RefObject<HTMLDivElement | null>, onVisible: () => void) {
   const ref = useRef<HTMLDivElement | null>(null);
   const latest = useRef(onVisible);
   useEffect(() => {
@@ -34,10 +38,10 @@ function useSentinel(onVisible: () => void) {
   useEffect(() => {
     const element = ref.current;
     if (!element) return;
-    const observer = new IntersectionObserver((entries) => entries.some((entry) => entry.isIntersecting) && latest.current(), { rootMargin: "200px" });
+    const observer = new IntersectionObserver((entries) => entries.some((entry) => entry.isIntersecting) && latest.current(), { root: box.current, rootMargin: "200px" });
     observer.observe(element);
     return () => observer.disconnect();
-  }, []);
+  }, [box]);
   return ref;
 }
 
@@ -51,12 +55,19 @@ export function WpLeadsTab({ numberId, environmentId, environmentUuid }: { numbe
   const leads = useWpLeads(numberId, filters, PER_PAGE, environmentUuid);
   const columns = usePipelinesList(environmentId);
   const members = useQuery({ queryKey: environmentMembersKey(environmentId ?? undefined), queryFn: () => getEnvironmentMembers(environmentId!), enabled: environmentId !== null });
-  const sentinel = useSentinel(() => {
+  const box = useRef<HTMLDivElement | null>(null);
+  const sentinel = useSentinel(box, () => {
     if (leads.hasNextPage && !leads.isFetchingNextPage && !leads.isFetching) void leads.fetchNextPage();
   });
 
   const pages = leads.data?.pages ?? [];
-  const rows = pages.flatMap((page) => page.data.leads);
+  const rows = useMemo(() => (leads.data?.pages ?? []).flatMap((page) => page.data.leads), [leads.data]);
+  // thousands of leads stay cheap to scroll: only the rows near the view are drawn
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({ count: rows.length, getScrollElement: () => box.current, estimateSize: () => ROW_ESTIMATE_PX, overscan: 12 });
+  const shown = virtualizer.getVirtualItems();
+  const above = shown[0]?.start ?? 0;
+  const below = shown.length > 0 ? virtualizer.getTotalSize() - shown[shown.length - 1]!.end : 0;
   const counts = pages[0]?.data.counts;
   const filtered = activeLeadFilters(state, today) > 0 || state.search.trim() !== "";
 
@@ -71,7 +82,8 @@ export function WpLeadsTab({ numberId, environmentId, environmentUuid }: { numbe
     );
   else
     body = (
-      <TableContainer data-testid="wp-leads-table">
+      // only some rows are drawn: the row count tells assistive technology (and tests) how many there are
+      <TableContainer data-testid="wp-leads-table" aria-rowcount={rows.length + 1}>
         <TableHeader>
           <TableRow>
             <TableHead>{t("wpp_leads_col_lead", "Lead")}</TableHead>
@@ -84,9 +96,12 @@ export function WpLeadsTab({ numberId, environmentId, environmentUuid }: { numbe
           </TableRow>
         </TableHeader>
         <TableBody>
-          {rows.map((lead, index) => (
-            <LeadRow key={`${lead.phone}-${lead.card?.id ?? index}`} lead={lead} />
-          ))}
+          {above > 0 && <tr aria-hidden style={{ height: above }} />}
+          {shown.map((item) => {
+            const lead = rows[item.index]!;
+            return <LeadRow key={`${lead.phone}-${lead.card?.id ?? item.index}`} lead={lead} index={item.index} measure={virtualizer.measureElement} />;
+          })}
+          {below > 0 && <tr aria-hidden style={{ height: below }} />}
         </TableBody>
       </TableContainer>
     );
@@ -113,9 +128,11 @@ export function WpLeadsTab({ numberId, environmentId, environmentUuid }: { numbe
           <LeadFiltersPopover state={state} today={today} options={{ columns: columns.data ?? [], members: members.data ?? [] }} onChange={setState} />
         </div>
       </div>
-      {body}
-      <div ref={sentinel} aria-hidden className="h-px" />
-      {leads.isFetchingNextPage && <p className="text-center text-sm text-muted-foreground">{t("wpp_leads_loading_more", "Carregando mais...")}</p>}
+      <div ref={box} data-slot="wp-leads-scroll" className="max-h-[calc(100vh-18rem)] min-h-48 overflow-y-auto">
+        {body}
+        <div ref={sentinel} aria-hidden className="h-px" />
+        {leads.isFetchingNextPage && <p className="text-center text-sm text-muted-foreground">{t("wpp_leads_loading_more", "Carregando mais...")}</p>}
+      </div>
     </section>
   );
 }
@@ -164,7 +181,7 @@ function LeadSearch({ value, onChange }: { value: string; onChange: (value: stri
   );
 }
 
-function LeadRow({ lead }: { lead: WpLead }) {
+function LeadRow({ lead, index, measure }: { lead: WpLead; index: number; measure: (element: Element | null) => void }) {
   const { t } = useTranslation();
   const { openTask } = useTaskDetails();
   const card = lead.card;
@@ -172,7 +189,7 @@ function LeadRow({ lead }: { lead: WpLead }) {
   const status = LEAD_STATUSES.find(([value]) => value === card?.status);
   const people = card?.responsable ?? [];
   return (
-    <TableRow className={cn(deleted && "opacity-60")} data-lead-phone={lead.phone}>
+    <TableRow ref={measure} data-index={index} aria-rowindex={index + 2} className={cn(deleted && "opacity-60")} data-lead-phone={lead.phone}>
       <TableCell>
         <div className="flex items-center gap-2">
           <Avatar className="size-8">

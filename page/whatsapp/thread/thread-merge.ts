@@ -98,21 +98,27 @@ function timeOf(message: WpMessage): number {
   return time;
 }
 
-/** Oldest first; a message without a readable date sorts right after the one before it. */
-function byTime(messages: WpMessage[]): WpMessage[] {
+/** The time a message sorts by: its own, else (unreadable) the one before it's. */
+function sortTimes(messages: WpMessage[]): { times: Float64Array; ordered: boolean } {
+  const times = new Float64Array(messages.length);
   let last = 0;
   let ordered = true;
-  const timed = messages.map((message, index) => {
-    const parsed = timeOf(message);
+  for (let index = 0; index < messages.length; index++) {
+    const parsed = timeOf(messages[index]!);
     const time = Number.isNaN(parsed) ? last : parsed;
     if (time < last) ordered = false;
-    last = time;
-    return { message, time, index };
-  });
-  // Pages arrive in order, so the sort is usually not needed at all.
+    times[index] = last = time;
+  }
+  return { times, ordered };
+}
+
+/** Oldest first; a message without a readable date sorts right after the one before it. */
+function byTime(messages: WpMessage[]): WpMessage[] {
+  const { times, ordered } = sortTimes(messages);
+  // Pages arrive in order, so the sort is usually not needed at all; the check allocates one typed array, no object per message.
   if (ordered) return messages;
-  timed.sort((a, b) => a.time - b.time || a.index - b.index);
-  return timed.map((entry) => entry.message);
+  const order = Array.from(messages, (_, index) => index).sort((a, b) => times[a]! - times[b]! || a - b);
+  return order.map((index) => messages[index]!);
 }
 
 export interface ThreadView {
@@ -123,8 +129,7 @@ export interface ThreadView {
 
 /** The thread on screen: the service's pages followed by what this page sent and the service does not list yet. */
 export function buildThread(server: WpMessage[], local: WpMessage[], quotes: ReadonlyMap<string, SentQuote>): ThreadView {
-  const oldestFirst = [...server].reverse();
-  // One pass keeps the first of each id and indexes it: a push re-runs this over the whole thread.
+  // One pass, oldest first, keeps the first of each id and indexes it: a push re-runs this over the whole thread.
   const messagesById = new Map<string, WpMessage>();
   const unique: WpMessage[] = [];
   const add = (message: WpMessage) => {
@@ -132,8 +137,8 @@ export function buildThread(server: WpMessage[], local: WpMessage[], quotes: Rea
     messagesById.set(message.id, message);
     unique.push(message);
   };
-  for (const message of oldestFirst) add(withRememberedQuote(message, quotes));
-  for (const message of keptLocal(oldestFirst, local)) add(message);
+  for (let index = server.length - 1; index >= 0; index--) add(withRememberedQuote(server[index]!, quotes));
+  if (local.length > 0) for (const message of keptLocal([...server].reverse(), local)) add(message);
   const messages = byTime(unique);
   const separator = messages.findIndex((message, index) => index > 0 && message.isCurrentConversation && !messages[index - 1]!.isCurrentConversation);
   return { messages, messagesById, previousConversationSeparatorIndex: separator };

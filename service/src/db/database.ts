@@ -14,6 +14,9 @@ export function openDatabase(file: string): Db {
   db.pragma("journal_mode = WAL");
   db.pragma("foreign_keys = ON");
   db.pragma("busy_timeout = 5000");
+  // bulk writes (imports) dirty the same scattered index pages commit after commit: copying them
+  // back to the file every 10,000 pages (40 MB of log) rather than every 1,000 writes each once for many commits
+  db.pragma("wal_autocheckpoint = 10000");
   migrate(db);
   return db;
 }

@@ -31,7 +31,7 @@ export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseI
     },
     minutesAgo(60 * 24 * 30),
   );
-  const leads: Array<{ name: string; phone: string; talk: Array<[boolean, string, string, number]> }> = [
+  const leads: Array<{ name: string; phone: string; withoutCard?: true; talk: Array<[boolean, string, string, number]> }> = [
     {
       name: "Carla Mendes",
       phone: "5511912345678",
@@ -55,9 +55,22 @@ export function writeWhatsappSeed(db: Db, now: Date, people: People, enterpriseI
       phone: "5531987654321",
       talk: [[false, "Vocês atendem em Belo Horizonte?", "delivered", 45]],
     },
+    // A contact whose card nobody made yet: the inbox offers "Criar card" for it.
+    {
+      name: "Marcos Vieira",
+      phone: "5511976543210",
+      withoutCard: true,
+      talk: [
+        [false, "Boa tarde! Vocês fazem orçamento para empresas com 50 pessoas?", "read", 60 * 26],
+        [true, "Boa tarde, Marcos! Fazemos sim. Qual o segmento da sua empresa?", "read", 60 * 26 - 10],
+        [false, "Somos uma rede de clínicas.", "delivered", 60 * 25],
+      ],
+    },
   ];
+  let tied = 0;
   leads.forEach((lead, index) => {
-    const contactId = insertContact(db, numberId, lead.name, lead.phone, cards[index] ?? null, minutesAgo(60 * 24 * (10 - index)));
+    const cardId = lead.withoutCard ? null : (cards[tied++] ?? null);
+    const contactId = insertContact(db, numberId, lead.name, lead.phone, cardId, minutesAgo(60 * 24 * (10 - index)));
     const conversationId = insertConversation(db, contactId);
     if (index === 1) writeRichThread(db, now, people, contactId, conversationId);
     for (const [fromMe, content, status, ago] of lead.talk) {

@@ -1,5 +1,6 @@
 import type { Db } from "../db/database.js";
 import { formatDate } from "../dates.js";
+import { multiRowInsert } from "./multi-row-insert.js";
 
 export type ChangeOp = "create" | "update" | "delete";
 
@@ -45,6 +46,27 @@ export function changeRecorder(db: Db) {
   const insert = db.prepare(INSERT_CHANGE);
   return (now: Date, entity: string, entityId: number, op: ChangeOp, payload: unknown, scope: ChangeScope = {}): number =>
     Number(insert.run(entity, entityId, op, JSON.stringify(payload ?? null), scope.enterpriseId ?? null, scope.environmentId ?? null, formatDate(now)).lastInsertRowid);
+}
+
+/** One change of a bulk write, as `recordChange` takes it. */
+export interface ChangeEntry {
+  entity: string;
+  entityId: number;
+  op: ChangeOp;
+  payload: unknown;
+  scope?: ChangeScope;
+}
+
+/**
+ * `recordChange` for bulk writes: many changes at one moment over multi-row
+ * statements, numbered in the order given. Call it inside the write's transaction.
+ */
+export function changeBatchRecorder(db: Db, perStatement: number) {
+  const insert = multiRowInsert(db, "INSERT INTO change_log (entity, entity_id, op, payload, enterprise_id, environment_id, created_at)", "(?, ?, ?, ?, ?, ?, ?)", perStatement);
+  return (now: Date, entries: readonly ChangeEntry[]): void => {
+    const at = formatDate(now);
+    insert(entries.map((e) => [e.entity, e.entityId, e.op, JSON.stringify(e.payload ?? null), e.scope?.enterpriseId ?? null, e.scope?.environmentId ?? null, at]));
+  };
 }
 
 /** The newest `seq` handed out, 0 before the first change. */

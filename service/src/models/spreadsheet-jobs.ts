@@ -1,4 +1,5 @@
 import type { Db } from "../db/database.js";
+import { multiRowInsert } from "./multi-row-insert.js";
 
 export type SpreadsheetJobType = "import" | "export";
 export type SpreadsheetJobStatus = "preview" | "pending" | "processing" | "done" | "failed";
@@ -12,6 +13,10 @@ export interface SpreadsheetUploadRow {
   filename: string;
   size_bytes: number;
   skip_rows: number;
+  /** JSON list of the headers the preview answered */
+  headers: string;
+  /** data rows under the headers */
+  total_rows: number;
   expires_at: string;
   created_at: string;
 }
@@ -40,8 +45,8 @@ export interface SpreadsheetJobRow {
 
 export function insertUpload(db: Db, row: Omit<SpreadsheetUploadRow, "id">): void {
   db.prepare(
-    `INSERT INTO spreadsheet_uploads (token, enterprise_id, user_id, path, filename, size_bytes, skip_rows, expires_at, created_at)
-     VALUES (@token, @enterprise_id, @user_id, @path, @filename, @size_bytes, @skip_rows, @expires_at, @created_at)`,
+    `INSERT INTO spreadsheet_uploads (token, enterprise_id, user_id, path, filename, size_bytes, skip_rows, headers, total_rows, expires_at, created_at)
+     VALUES (@token, @enterprise_id, @user_id, @path, @filename, @size_bytes, @skip_rows, @headers, @total_rows, @expires_at, @created_at)`,
   ).run(row);
 }
 
@@ -144,6 +149,7 @@ export function failUnfinishedJobs(db: Db, message: string, stamp: string): numb
 // ---- rows of an import -------------------------------------------------------------------------
 
 export interface ImportedCard {
+  id: number;
   uuid: string;
   enterprise_id: number;
   user_id: number;
@@ -155,7 +161,14 @@ export interface ImportedCard {
   email: string;
   phone: string;
   sort: number;
-  stamp: string;
+}
+
+export interface ImportedPivot {
+  id: number;
+  card_id: number;
+  pipeline_id: number;
+  environment_id: number;
+  sort: number;
 }
 
 export interface ImportedValue {
@@ -165,23 +178,40 @@ export interface ImportedValue {
   country_code: string | null;
 }
 
+export interface ImportedFieldValue extends ImportedValue {
+  card_id: number;
+  input_card_id: number;
+}
+
 /**
- * The writes of an import's rows over statements prepared once per job: a
- * new card, its link into its column, and its field values.
+ * The writes of an import's batch of rows over statements prepared once per
+ * job, `perStatement` rows each: the new cards, their links into their
+ * columns, and their field values, each kind in the order given. Cards and
+ * links carry the ids they get, read with `nextIds` inside the same
+ * transaction, so the rest of the batch can point at them before they exist.
  */
-export function importRowWriter(db: Db) {
-  const card = db.prepare(
-    `INSERT INTO cards (uuid, enterprise_id, user_id, title, description, priority, due_date, date, email, phone, sort, status_changed_at, created_at, updated_at)
-     VALUES (@uuid, @enterprise_id, @user_id, @title, @description, @priority, @due_date, @date, @email, @phone, @sort, @stamp, @stamp, @stamp)`,
+export function importBatchWriter(db: Db, perStatement: number) {
+  const cards = multiRowInsert(
+    db,
+    "INSERT INTO cards (id, uuid, enterprise_id, user_id, title, description, priority, due_date, date, email, phone, sort, status_changed_at, created_at, updated_at)",
+    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    perStatement,
   );
-  const pivot = db.prepare("INSERT INTO card_pivots (card_id, pipeline_id, environment_id, sort_card, default_environment) VALUES (?, ?, ?, ?, 1)");
-  const value = db.prepare(
-    `INSERT INTO content_inputs (card_id, input_card_id, content, option_select_id, currency_code, country_code, created_at, updated_at)
-     VALUES (@card_id, @input_card_id, @content, @option_select_id, @currency_code, @country_code, @stamp, @stamp)`,
+  const pivots = multiRowInsert(db, "INSERT INTO card_pivots (id, card_id, pipeline_id, environment_id, sort_card, default_environment)", "(?, ?, ?, ?, ?, 1)", perStatement);
+  const values = multiRowInsert(
+    db,
+    "INSERT INTO content_inputs (card_id, input_card_id, content, option_select_id, currency_code, country_code, created_at, updated_at)",
+    "(?, ?, ?, ?, ?, ?, ?, ?)",
+    perStatement,
   );
+  // one past the highest id is the id SQLite itself gives a new row
+  const next = db.prepare("SELECT (SELECT coalesce(max(id), 0) + 1 FROM cards) AS card, (SELECT coalesce(max(id), 0) + 1 FROM card_pivots) AS pivot");
   return {
-    card: (row: ImportedCard): number => Number(card.run(row).lastInsertRowid),
-    pivot: (cardId: number, pipelineId: number, environmentId: number, sort: number): number => Number(pivot.run(cardId, pipelineId, environmentId, sort).lastInsertRowid),
-    value: (cardId: number, inputId: number, v: ImportedValue, stamp: string): void => void value.run({ ...v, card_id: cardId, input_card_id: inputId, stamp }),
+    nextIds: () => next.get() as { card: number; pivot: number },
+    cards: (rows: readonly ImportedCard[], stamp: string): void =>
+      cards(rows.map((c) => [c.id, c.uuid, c.enterprise_id, c.user_id, c.title, c.description, c.priority, c.due_date, c.date, c.email, c.phone, c.sort, stamp, stamp, stamp])),
+    pivots: (rows: readonly ImportedPivot[]): void => pivots(rows.map((p) => [p.id, p.card_id, p.pipeline_id, p.environment_id, p.sort])),
+    values: (rows: readonly ImportedFieldValue[], stamp: string): void =>
+      values(rows.map((v) => [v.card_id, v.input_card_id, v.content, v.option_select_id, v.currency_code, v.country_code, stamp, stamp])),
   };
 }

@@ -372,3 +372,8 @@ export function insertStandardMessage(db: Db, numberId: number, title: string, c
 export function setContactCard(db: Db, contactId: string, cardId: number): void {
   db.prepare("UPDATE wp_contacts SET card_id = ? WHERE id = ?").run(cardId, contactId);
 }
+
+/** A lead goes by its card's name: renaming the card renames the contacts tied to it. */
+export function renameContactsOfCard(db: Db, cardId: number, name: string): void {
+  db.prepare("UPDATE wp_contacts SET name = ? WHERE card_id = ?").run(name, cardId);
+}

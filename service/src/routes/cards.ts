@@ -1,4 +1,5 @@
 import { announceCardWpStatus, tieContactByPhone } from "./whatsapp-card-status.js";
+import { renameContactsOfCard } from "../models/whatsapp.js";
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { authOf, cardOfRequest, checkCard, environmentOfRequest, membershipOfRequest } from "../auth/access.js";
@@ -168,6 +169,7 @@ export const cardRoutes: FastifyPluginAsync = async (app) => {
       const fields = Object.keys(body).filter((k) => k in card);
       const seq = db.transaction(() => {
         updateCard(db, next);
+        if (next.title !== card.title) renameContactsOfCard(db, id, next.title);
         return logCard(app, next, "update", authOf(request).user.id, fields);
       })();
       announceCard(app, request, "card.updated", enterprise.id, id);

@@ -59,6 +59,8 @@ export function wireMessages(db: Db, origin: string, rows: ChatMessageRow[]) {
     const original = row.forwarded_from_id ? messageById(db, row.forwarded_from_id) : undefined;
     const originalChat = original ? chatById(db, original.chat_id) : undefined;
     const originalMedias = original ? mediasOf(db, [original.id]) : [];
+    // A webhook post keeps what was posted beside its system fields; the page reads it from the content.
+    const { webhook, webhook_id, ...system } = (row.system ? JSON.parse(row.system) : {}) as { webhook?: unknown; webhook_id?: unknown } & Record<string, unknown>;
     return {
       id: row.id,
       chat_id: row.chat_id,
@@ -66,6 +68,7 @@ export function wireMessages(db: Db, origin: string, rows: ChatMessageRow[]) {
         text: row.deleted_at ? "" : row.text,
         medias: own.filter((m) => m.kind === "media").map((m) => wireMedia(origin, m)),
         audio: audio ? { id: audio.uuid, url: mediaUrl(origin, audio.uuid), duration: audio.duration ?? 0, size: audio.size } : null,
+        ...(webhook ? { webhook, webhook_id } : {}),
       },
       mentions: mentionsOf(db, row.id).map((user_id) => ({ user_id })),
       author: wireAuthor(userOf(row.user_id)),
@@ -88,7 +91,7 @@ export function wireMessages(db: Db, origin: string, rows: ChatMessageRow[]) {
       linked_cards: linked.filter((card) => card.message_id === row.id).map(({ id, uuid, title }) => ({ id, uuid, title })),
       scheduled_at: row.scheduled_at,
       schedule_status: row.scheduled_at ? "sent" : null,
-      ...(row.system ? { system: JSON.parse(row.system) as unknown } : {}),
+      ...(row.system ? { system } : {}),
     };
   });
 }

@@ -234,13 +234,26 @@ export const inboundWebhookRoutes: FastifyPluginAsync = async (app) => {
     const enterprise = enterpriseById(db, row.enterprise_id);
     if (!chat || !enterprise) throw new HttpError(404, "Não encontrado.");
     const text = post.title ? `**${post.title}** ${post.message}` : post.message;
+    const at = stamp();
+    // What was posted travels whole with the message, so a post of a bare message still reads as a webhook card.
+    const webhook = {
+      message: post.message,
+      ...(post.title ? { title: post.title } : {}),
+      ...(post.status ? { status: post.status } : {}),
+      ...(post.source ? { source: post.source } : {}),
+      ...(post.url ? { url: post.url } : {}),
+      timestamp: at,
+      meta: {},
+    };
     const system = {
       kind: "webhook",
       ...(post.source ? { webhook_source: post.source } : {}),
       ...(post.status ? { webhook_status: post.status } : {}),
       ...(post.url ? { webhook_url: post.url } : {}),
+      webhook,
+      webhook_id: row.id,
     };
-    const messageId = insertMessage(db, { chatId: chat.id, userId: null, text, system, stamp: stamp() });
+    const messageId = insertMessage(db, { chatId: chat.id, userId: null, text, system, stamp: at });
     announceNewMessage(app, chat, messageId, { author: { id: 0, name: row.name ?? "Webhook" }, enterprise: { id: enterprise.id, uuid: enterprise.uuid } });
     return { id: messageId };
   }

@@ -174,6 +174,8 @@ export const spreadsheetRoutes: FastifyPluginAsync = async (app) => {
           filename: file.name,
           size_bytes: file.size,
           skip_rows: skipRows,
+          headers: JSON.stringify(preview.headers),
+          total_rows: preview.rows,
           expires_at: formatDate(addSeconds(clock.now(), FILE_TOKEN_SECONDS)),
           created_at: stamp,
         });
@@ -220,8 +222,8 @@ export const spreadsheetRoutes: FastifyPluginAsync = async (app) => {
       }
       target = { name, emoji: body.environment_emoji ?? "", color: body.environment_color ?? "#3b82f6", folder_id: folderId };
     }
-    const preview = await readPreview(storage.objects, upload.path, skipRows);
-    const plan: ImportPlan = { environment: target, skip_rows: skipRows, ...planColumns(body.column_mapping, preview.headers, inputs) };
+    const headers = JSON.parse(upload.headers) as string[];
+    const plan: ImportPlan = { environment: target, skip_rows: skipRows, total_rows: upload.total_rows, ...planColumns(body.column_mapping, headers, inputs) };
     if (!plan.columns.some((c) => c.kind === "standard" && c.target === "title")) throw new HttpError(422, "Campo obrigatório não mapeado: Título");
     const stamp = now();
     const job = db.transaction(() => {

@@ -1,7 +1,7 @@
 // The row's due date, labelled like the board's ("Hoje", "Amanhã" …) and
 // refreshed every minute; a date picker sets it, 300 ms after the last change.
 import { CalendarDays } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import {
   DateTimePicker,
@@ -19,6 +19,7 @@ import { DUE_DATE_TRIGGER_CLASS, DueDateText } from "./cell-looks";
 import { copyToClipboard, dueDateCopyText } from "./copy-text";
 import { pendingDueDate, pendingDueDates, usePendingValues } from "./pending-values";
 import { useRowUpdate } from "./row-update";
+import { useTrailingWrite } from "./trailing-write";
 
 export const DUE_DATE_WRITE_DELAY_MS = 300;
 
@@ -29,8 +30,7 @@ export function DueDateCell({ row, canEdit }: { row: ListRow; canEdit: boolean }
   const update = useRowUpdate(row);
   const { withCascade, cascadeDialog } = useDueDateCascade();
   const [open, setOpen] = useState(false);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => () => clearTimeout(timer.current), []);
+  const later = useTrailingWrite(DUE_DATE_WRITE_DELAY_MS);
   const key = String(row.id);
   const pending = pendingDueDate(key);
   const text = pending ? pending.value : row.dueDate;
@@ -41,9 +41,9 @@ export function DueDateCell({ row, canEdit }: { row: ListRow; canEdit: boolean }
   const change = (value: string | null) => {
     pendingDueDates.set(key, { value, confirmedAt: 0 });
     if (value === null) setOpen(false);
-    clearTimeout(timer.current);
-    timer.current = setTimeout(() => {
-      withCascade((extra) => update({ dueDate: value, ...extra }))
+    later((mounted) => {
+      // a cell gone can no longer ask about the subtasks: their dates stay
+      (mounted ? withCascade((extra) => update({ dueDate: value, ...extra })) : update({ dueDate: value }))
         .then(() => {
           pendingDueDates.set(key, { value, confirmedAt: Date.now() });
           toast.success(value === null ? t("date_removed_successfully", "Data removida com sucesso!") : t("date_updated_successfully", "Data atualizada com sucesso!"));
@@ -53,7 +53,7 @@ export function DueDateCell({ row, canEdit }: { row: ListRow; canEdit: boolean }
           console.error("[DueDateCell] update failed", error);
           if (!reportDueDateRefusal(error)) toast.error(t("error_updating_date", "Erro ao atualizar data."));
         });
-    }, DUE_DATE_WRITE_DELAY_MS);
+    });
   };
 
   const shown = <DueDateText date={date} overdue={row.is_overdue} t={t} />;

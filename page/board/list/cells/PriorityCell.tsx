@@ -1,7 +1,7 @@
 // The row's priority chip; a list of the four priorities sets it (the current one again clears it).
 // Quick successive choices send one write, 300 ms after the last.
 import { Plus } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { EditableChip, normalizePriority, PriorityOptions, priorityOptions } from "../../../cards";
 import { toast } from "../../../core/ui";
@@ -9,6 +9,7 @@ import type { ListRow } from "../list-row";
 import { PRIORITY_CELL_CLASS, PriorityPill, priorityTriggerClass, RemovePriorityButton } from "./cell-looks";
 import { pendingPriorities, rowKeyOf, shownText, usePendingValues } from "./pending-values";
 import { isWritableRow, useRowUpdate } from "./row-update";
+import { useTrailingWrite } from "./trailing-write";
 
 export const PRIORITY_WRITE_DELAY_MS = 300;
 
@@ -17,8 +18,7 @@ export function PriorityCell({ row, canEdit }: { row: ListRow; canEdit: boolean 
   usePendingValues(pendingPriorities);
   const update = useRowUpdate(row);
   const [open, setOpen] = useState(false);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => () => clearTimeout(timer.current), []);
+  const later = useTrailingWrite(PRIORITY_WRITE_DELAY_MS);
   const key = rowKeyOf(row);
   const rowValue = normalizePriority(row.priority) ?? "";
   const current = normalizePriority(shownText(pendingPriorities, key, rowValue));
@@ -31,15 +31,14 @@ export function PriorityCell({ row, canEdit }: { row: ListRow; canEdit: boolean 
   const choose = (next: string) => {
     setOpen(false);
     pendingPriorities.set(key, next);
-    clearTimeout(timer.current);
-    timer.current = setTimeout(() => {
+    later(() => {
       update({ priority: next === "" ? null : next })
         .then(() => toast.success(t("priority_updated_successfully", "Prioridade atualizada com sucesso!")))
         .catch(() => {
           pendingPriorities.delete(key);
           toast.error(t("error_updating_priority", "Erro ao atualizar prioridade."));
         });
-    }, PRIORITY_WRITE_DELAY_MS);
+    });
   };
 
   const chip = option ? (

@@ -1,7 +1,7 @@
 import type { FastifyPluginAsync } from "fastify";
 import { z } from "zod";
 import { notFound } from "../../errors.js";
-import { applyReceipt, conversationById, insertMessage, messageById, numberById, setNumberStatus } from "../../models/whatsapp.js";
+import { applyReceipt, conversationById, insertContact, insertConversation, insertMessage, messageById, numberById, setNumberStatus } from "../../models/whatsapp.js";
 import { markPhoneWithoutAccount } from "../whatsapp-card-status.js";
 import { wire } from "../../wire.js";
 import { announceWpMessage } from "../whatsapp.js";
@@ -14,6 +14,7 @@ const NoAccount = z.object({ phone: wire.text(32).min(10) });
 const Pair = z.object({ number_id: wire.id(), phone: wire.text(32).min(10) });
 const Drop = z.object({ number_id: wire.id() });
 const NumberStatus = z.object({ number_id: wire.id(), status: z.enum(["connected", "disconnected"]) });
+const ManyLeads = z.object({ number_id: wire.id(), count: wire.int().min(1).max(20_000) });
 const FailNext = z.object({ count: wire.int().min(0).max(20).default(1), message: wire.text(200).default("O WhatsApp recusou a mensagem.") });
 const Receipt = z.object({
   message_id: z.string().min(1),
@@ -38,6 +39,22 @@ export const whatsappTestRoutes: FastifyPluginAsync = async (app) => {
     });
     announceWpMessage(app, conversation, message, "wp.message.received");
     return { data: { id: message.id } };
+  });
+
+  /** Many contacts writing to a number within the last days, each with one message, for the leads list at scale. */
+  app.post<{ Body: z.infer<typeof ManyLeads> }>("/wp/many-leads", { config: { ...open, body: ManyLeads } }, async (request) => {
+    const { number_id, count } = request.body;
+    if (!numberById(db, number_id)) throw notFound("Número não encontrado.");
+    const now = app.services.clock.nowMs();
+    db.transaction(() => {
+      for (let i = 0; i < count; i++) {
+        const at = new Date(now - (i % 20) * 86_400_000 - i * 1000).toISOString();
+        const contactId = insertContact(db, number_id, `Lead ${String(i + 1).padStart(5, "0")}`, `55119${String(10_000_000 + i).padStart(8, "0")}`, null, at);
+        const conversationId = insertConversation(db, contactId);
+        insertMessage(db, { conversationId, fromMe: false, content: `Olá, sou o lead ${i + 1}.`, status: "delivered", createdAt: at });
+      }
+    })();
+    return { data: { count } };
   });
 
   /** The next sends fail at the gateway, as when the provider is down. */

@@ -102,3 +102,23 @@ test("a note made offline raises the count, shows once it exists, and two quick 
     .toContain("Um. Dois.");
   baseExpect(refused).toEqual([]);
 });
+
+test("Ctrl+B in a card note's body makes the text bold there and nothing else on the page", async ({ page, context }) => {
+  await useDemoSession(context, "owner@demo.vorn.test");
+  await openNotes(page);
+  const sidebar = page.locator('[data-slot="sidebar"]').first();
+  const before = await sidebar.getAttribute("data-state");
+  await tile(page, "Critérios de aceite").click();
+  await body(page).click();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("Control+B");
+  await page.keyboard.type("forte");
+  await expect(body(page).locator("strong")).toHaveText("forte");
+  await page.keyboard.press("Control+B");
+  await page.keyboard.type(" fim");
+  await expect(body(page).locator("strong")).toHaveText("forte");
+  await expect(body(page)).toContainText("forte fim");
+  // the sidebar's own Ctrl+B never saw the key
+  baseExpect(await sidebar.getAttribute("data-state")).toBe(before);
+});

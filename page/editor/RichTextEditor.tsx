@@ -5,6 +5,8 @@ import { sayTextLimit } from "../core/limits";
 import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
 import { EditorContextProvider, type EditorContextValue } from "./editor-context";
+import type { DiscussionHostValue } from "./discussions/discussion-records";
+import { DiscussionSync } from "./discussions/DiscussionSync";
 import { openBlockMenuAt } from "./kit/block-tools/BlockContextMenu";
 import { EditorTools } from "./kit/block-tools/EditorTools";
 import { EditorTableOfContents } from "./kit/blocks/side-toc";
@@ -33,6 +35,8 @@ export interface RichTextEditorProps {
   linkPreviews?: boolean;
   /** Whether the headings show in a panel at the editor's top right (notes and card descriptions). */
   tableOfContents?: boolean;
+  /** The people and threads of the host's discussions, with the calls that save them where they are saved. */
+  discussions?: DiscussionHostValue;
 }
 
 type BodyProps = Omit<RichTextEditorProps, "onChange"> & { changes: RefObject<((text: string) => void) | undefined> };
@@ -64,7 +68,7 @@ export function RichTextEditor({ onChange, ...props }: RichTextEditorProps) {
   return <EditorBody {...props} changes={changes} />;
 }
 
-function RichTextEditorBody({ value, changes, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, tableOfContents = false, ...rest }: BodyProps) {
+function RichTextEditorBody({ value, changes, variant = "default", placeholder, readOnly = false, context, onEditor, className, maxLength, linkPreviews = false, tableOfContents = false, discussions, ...rest }: BodyProps) {
   const editor = usePlateEditor({
     plugins: editorKit,
     // block ids on, also under tests (the framework turns them off there by default)
@@ -102,6 +106,7 @@ function RichTextEditorBody({ value, changes, variant = "default", placeholder, 
         changes.current?.(editorValueText(next));
       }}
     >
+      {discussions && <DiscussionSync value={discussions} />}
       <EditorContainer variant={variant === "comment" ? "comment" : "default"}>
         {tableOfContents && <EditorTableOfContents />}
         <EditorContent

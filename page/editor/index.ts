@@ -16,9 +16,11 @@ export const EditorContainer = lazyPart(() => import("./EditorContainer"), "Edit
 export const EditorContent = lazyPart(() => import("./EditorContent"), "EditorContent");
 export type { EditorVariant } from "./EditorContent";
 export type { EditorContextValue } from "./editor-context";
+export type { DiscussionCalls, DiscussionHostValue, DiscussionUser, Thread, ThreadComment } from "./discussions/discussion-records";
 export const RichTextEditor = lazyPart(() => import("./RichTextEditor"), "RichTextEditor");
 export type { RichTextEditorProps } from "./RichTextEditor";
 export const RichTextView = lazyPart(() => import("./RichTextView"), "RichTextView");
+export { useBoldShortcut } from "./use-bold-shortcut";
 export { useMentionableUsers, getMentionableUsers, mentionableUsersKey } from "./mentionable-users";
 export type { MentionableUser } from "./mentionable-users";
 export { fetchLinkPreview } from "./link-preview";

@@ -27,6 +27,8 @@ export const LIMITS = {
   connectionInviteCompany: { name: "connection-invite:company", max: 20, windowSeconds: 60 * 60, message: TRY_LATER },
   /** Connection invitations to one address, from every company. */
   connectionInviteAddress: { name: "connection-invite:address", max: 5, windowSeconds: 24 * 60 * 60, message: TRY_LATER },
+  /** Writes to note discussions by one person: threads, replies, edits, deletions, resolutions. */
+  discussionWrite: { name: "discussion-write", max: 30, windowSeconds: 60, message: "Você está operando rápido demais, tente novamente mais tarde." },
   /** Submissions of one public form from one address. */
   formSubmit: { name: "form-submit", max: 20, windowSeconds: 10 * 60, message: TRY_LATER },
 } satisfies Record<string, Limit>;

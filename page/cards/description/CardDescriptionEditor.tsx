@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { PlateEditor } from "platejs/react";
 import { useTranslation } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { RichTextEditor, serializeRichText, type EditorContextValue } from "../../editor";
+import { RichTextEditor, serializeRichText, useBoldShortcut, type EditorContextValue } from "../../editor";
 import { cardStore } from "../page-cards";
 import { DescriptionSync } from "./description-sync";
 import { useCardContentMutation } from "./use-card-content-mutation";
@@ -98,22 +98,7 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
     return () => window.removeEventListener("beforeunload", warn);
   }, [busy, uploading]);
 
-  // Ctrl+B / Cmd+B toggles bold here before the browser or the page takes it
-  useEffect(() => {
-    const element = area.current;
-    if (!element || disabled) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.key.toLowerCase() !== "b") return;
-      const editor = editorRef.current;
-      if (!editor) return;
-      event.preventDefault();
-      event.stopPropagation();
-      editor.tf.toggleMark("bold");
-      editor.tf.focus();
-    };
-    element.addEventListener("keydown", onKey, true);
-    return () => element.removeEventListener("keydown", onKey, true);
-  }, [disabled]);
+  useBoldShortcut(area, editorRef, !disabled);
 
   const context: EditorContextValue = useMemo(() => ({ type: "card", id: Number(card_id), onUploadingChange: setUploading }), [card_id]);
 

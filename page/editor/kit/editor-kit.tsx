@@ -19,6 +19,7 @@ import { TableCellHeaderPlugin, TableCellPlugin, TablePlugin, TableRowPlugin } f
 import { TogglePlugin } from "@platejs/toggle/react";
 import { ExitBreakPlugin, KEYS, TrailingBlockPlugin } from "platejs";
 import { BlockPlaceholderPlugin, ParagraphPlugin } from "platejs/react";
+import { discussionKit } from "../discussions/discussion-kit";
 import { TypingShortcutsPlugin } from "./autoformat/autoformat-plugin";
 import { blockPlaceholderText } from "./block-placeholder";
 import { calloutKit } from "./blocks/callout";
@@ -86,6 +87,8 @@ export const editorKit = [
   StrikethroughPlugin,
   SubscriptPlugin,
   SuperscriptPlugin,
+  // comment marks and the threads beside the blocks
+  ...discussionKit,
   // indentation and lists
   IndentPlugin.configure({ inject: { targetPlugins: INDENTABLE_KINDS } }),
   ListPlugin.configure({

@@ -4,10 +4,13 @@ import { ArrowLeft } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button, toast } from "../../core/ui";
-import { RichTextEditor } from "../../editor";
+import { useAuth } from "../../auth";
+import { useOptionalEnterpriseContext } from "../../companies";
+import { RichTextEditor, useBoldShortcut } from "../../editor";
 import { NoteVersionConflictError } from "../api/note-errors";
 import type { CardNotes, Note, NoteVersionConflict } from "../api/note-records";
 import { cardNotesKey } from "../data/note-keys";
+import { useNoteDiscussionsHost } from "../discussions/use-note-discussions-host";
 import { everyNoteList, useUpdateCardNote } from "./card-note-writes";
 
 /** A card note saves this long after the last change, however long the typing goes on. */
@@ -27,6 +30,9 @@ export function CardNoteEditor({ note, cardId, canEdit, onBack }: CardNoteEditor
   const { t } = useTranslation();
   const client = useQueryClient();
   const update = useUpdateCardNote(cardId);
+  const userId = useAuth().user?.id;
+  const companyId = useOptionalEnterpriseContext()?.enterprise?.id;
+  const discussions = useNoteDiscussionsHost(note.id, userId === undefined ? undefined : Number(userId), companyId, "[card-note]");
   const [title, setTitle] = useState(note.title ?? "");
   const [conflict, setConflict] = useState<NoteVersionConflict | null>(null);
   const live = useRef({ title: note.title ?? "", body: note.description, version: note.version, dirty: false, bodySeen: false });
@@ -103,6 +109,8 @@ export function CardNoteEditor({ note, cardId, canEdit, onBack }: CardNoteEditor
   };
 
   const readOnly = !canEdit || !!conflict;
+  const bodyArea = useRef<HTMLDivElement>(null);
+  useBoldShortcut(bodyArea, editorRef, !readOnly);
   return (
     <div data-slot="card-note-editor" className="flex min-h-0 flex-col gap-2">
       <div>
@@ -139,7 +147,7 @@ export function CardNoteEditor({ note, cardId, canEdit, onBack }: CardNoteEditor
         }}
         className="font-display w-full resize-none bg-transparent px-2 text-2xl font-bold outline-none placeholder:text-gray-300"
       />
-      <div className="min-h-40">
+      <div ref={bodyArea} className="min-h-40">
         <RichTextEditor
           key={doc.key}
           value={doc.body}
@@ -158,6 +166,7 @@ export function CardNoteEditor({ note, cardId, canEdit, onBack }: CardNoteEditor
           readOnly={readOnly}
           placeholder={t("start_typing_editor", "Comece a digitar ou / para opcões")}
           context={{ type: "note", id: note.id }}
+          discussions={discussions}
           linkPreviews
           aria-label="Conteúdo da nota"
         />

@@ -1,7 +1,7 @@
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import type { PlateEditor } from "platejs/react";
 import { useCallback, useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
-import { insertPreviewAtTop, RichTextEditor, serializeRichText } from "../../editor";
+import { insertPreviewAtTop, RichTextEditor, serializeRichText, type DiscussionHostValue } from "../../editor";
 import { toast } from "../../core/ui/toast";
 import { notesApi } from "../api/notes-api";
 import type { Note, NoteVersionConflict } from "../api/note-records";
@@ -24,6 +24,8 @@ export interface NoteEditorProps {
   note: Note;
   disabled: boolean;
   lockedByOther: boolean;
+  /** The note's discussions; absent until the signed-in user is known. */
+  discussions?: DiscussionHostValue;
   onTitleChange: (title: string) => void;
   onContentChange: (description: string) => void;
   onHistoryChange?: (history: NoteHistoryState) => void;
@@ -260,6 +262,7 @@ export function NoteEditor(props: NoteEditorProps) {
           placeholder="Comece a digitar ou / para opcões"
           readOnly={disabled}
           context={{ type: "note", id: note.id }}
+          discussions={props.discussions}
           linkPreviews
           tableOfContents
           aria-label="Conteúdo da nota"

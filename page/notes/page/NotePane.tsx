@@ -4,6 +4,7 @@ import { useRef, useState } from "react";
 import { Button } from "../../core/ui";
 import { useScrollRestore } from "../../layout";
 import type { Note, NoteVersionConflict } from "../api/note-records";
+import { useNoteDiscussionsHost } from "../discussions/use-note-discussions-host";
 import { NoteEditor, type NoteHistoryState } from "../editor/NoteEditor";
 import type { NoteTab } from "../list/note-list";
 import { parseStamp } from "../list/note-preview";
@@ -52,6 +53,7 @@ export function NotePane({ note, search, tab, userId, companyId, generation, del
   const owned = note.is_owner ?? note.user_id === userId;
   const viewers = useNoteViewers(note.id, userId, companyId);
   const lock = useSharedNoteLock(note, companyId, userId);
+  const discussions = useNoteDiscussionsHost(note.id, userId, companyId);
   const banner = deleted || !!conflict;
   const lockedByOther = lock.isLockedByOther && !banner;
   const disabled = tab === "archived" || tab === "excluded" || banner || lockedByOther;
@@ -114,6 +116,7 @@ export function NotePane({ note, search, tab, userId, companyId, generation, del
         note={note}
         disabled={disabled}
         lockedByOther={lockedByOther}
+        discussions={discussions}
         onFocusChange={lock.onFocusChange}
         onTitleChange={(title) => {
           lock.onChange();

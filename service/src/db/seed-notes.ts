@@ -13,6 +13,8 @@ export const NOTES_DEMO = {
   cardFolderNote: "4d5e6f70-0006-4d00-8d00-000000000006",
   /** The board card whose "Notas" tab holds the demo card notes. */
   card: "3c4d5e6f-0008-4c00-8c00-000000000008",
+  /** The open thread on the shared plan, with a reply from the member. */
+  discussion: "dmoThreadPlanoAcao001",
   clientsFolder: "Clientes",
   folderName: "Projetos",
 };
@@ -49,9 +51,19 @@ export function writeNotesSeed(db: Db, now: Date, people: People, enterpriseId: 
   ], { hoursAgo: 3, position: 1 });
   const shared = write(NOTES_DEMO.shared, people.owner, null, "Plano de ação da equipe", [
     paragraph("nts0000011", "Reunião semanal às segundas; cada um traz o que travou."),
-    paragraph("nts0000012", "Mariana cuida da pauta, Olívia das decisões."),
+    {
+      type: "p",
+      id: "nts0000012",
+      children: [{ text: "Mariana cuida da pauta, " }, { text: "Olívia das decisões", comment: true, [`comment_${NOTES_DEMO.discussion}`]: true }, { text: "." }],
+    },
   ], { pinned: true, hoursAgo: 1, position: 0 });
   db.prepare("INSERT INTO note_users (note_id, user_id) VALUES (?, ?)").run(shared, people.member);
+  // a thread on the shared plan: the owner asks, the member answers
+  db.prepare("INSERT INTO note_discussions (id, note_id, user_id, document_content, created_at) VALUES (?, ?, ?, ?, ?)").run(NOTES_DEMO.discussion, shared, people.owner, "Olívia das decisões", at(2));
+  const comment = db.prepare("INSERT INTO note_comments (id, discussion_id, user_id, content_rich, created_at) VALUES (?, ?, ?, ?, ?)");
+  const said = (id: string, text: string) => JSON.stringify([paragraph(id, text)]);
+  comment.run("dmoCommentPlanoAcao01", NOTES_DEMO.discussion, people.owner, said("ntsc000001", "Quem decide quando a Olívia estiver de férias?"), at(2));
+  comment.run("dmoCommentPlanoAcao02", NOTES_DEMO.discussion, people.member, said("ntsc000002", "Eu assumo as decisões nesse período."), at(1.5));
   write(NOTES_DEMO.archived, people.owner, null, "Ideias antigas", [paragraph("nts0000021", "Um painel de métricas na página inicial.")], { status: "Arquivada", hoursAgo: 240, position: 2 });
   write(NOTES_DEMO.memberOwn, people.member, null, "Minhas anotações", [paragraph("nts0000031", "Perguntar sobre as férias de julho.")], { hoursAgo: 5, position: 0 });
 

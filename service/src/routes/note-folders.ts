@@ -33,6 +33,7 @@ import {
 import type { Db } from "../db/database.js";
 import { cardById } from "../models/cards.js";
 import { cardByUuid } from "../models/card-writes.js";
+import { LIMITS } from "../limiter.js";
 import { fieldErrors, wire } from "../wire.js";
 import { cardOfNote } from "./card-notes.js";
 import { liveLock, mayAccessNote, noteEvents, noteOfRequest, wireLock } from "./note-support.js";
@@ -233,12 +234,20 @@ export const noteFolderRoutes: FastifyPluginAsync = async (app) => {
     return comment;
   };
 
+  // every write counts against the writer's pace, and the note's open viewers reload its threads
+  const pace = (request: FastifyRequest) => app.services.limiter.take([LIMITS.discussionWrite, String(authOf(request).user.id)]);
+  const changed = (request: FastifyRequest, noteId: number, discussionId: string) => {
+    const note = noteById(db, noteId);
+    if (note) events.toViewers(request, note, "note.discussions.changed", { discussion_id: discussionId });
+  };
+
   app.get("/notes/:noteId/discussions", { config: { access: member } }, async (request) => ({ data: discussionsOf(db, noteOfRequest(request, "noteId").id).map(wireDiscussion) }));
 
   app.post("/notes/:noteId/discussions", { config: { access: member, body: DiscussionBody } }, async (request) => {
     const note = noteOfRequest(request, "noteId");
     const body = request.body as z.infer<typeof DiscussionBody>;
     if (discussionById(db, body.id)) throw conflict("Discussão já existe.");
+    pace(request);
     const stamp = formatDate(now());
     const userId = authOf(request).user.id;
     db.transaction(() => {
@@ -246,6 +255,7 @@ export const noteFolderRoutes: FastifyPluginAsync = async (app) => {
       // the first comment gets an id of the service's own
       insertComment(db, { id: randomCode(21, URL_SAFE), discussionId: body.id, userId, content: body.content_rich, stamp });
     })();
+    changed(request, note.id, body.id);
     return { data: wireDiscussion(discussionById(db, body.id)!) };
   });
 
@@ -253,29 +263,43 @@ export const noteFolderRoutes: FastifyPluginAsync = async (app) => {
     const discussion = discussionOfRequest(request);
     const body = request.body as z.infer<typeof CommentBody>;
     if (commentById(db, body.id)) throw conflict("Comentário já existe.");
+    pace(request);
     insertComment(db, { id: body.id, discussionId: discussion.id, userId: authOf(request).user.id, content: body.content_rich, stamp: formatDate(now()) });
+    changed(request, discussion.note_id, discussion.id);
     return { message: "ok" };
   });
 
   app.put("/notes/comments/:commentId", { config: { access: member, body: EditCommentBody } }, async (request) => {
-    editComment(db, ownComment(request).id, (request.body as z.infer<typeof EditCommentBody>).content_rich);
+    const comment = ownComment(request);
+    pace(request);
+    editComment(db, comment.id, (request.body as z.infer<typeof EditCommentBody>).content_rich);
+    changed(request, discussionById(db, comment.discussion_id)!.note_id, comment.discussion_id);
     return { message: "ok" };
   });
 
   app.delete("/notes/comments/:commentId", { config: { access: member } }, async (request) => {
-    deleteComment(db, ownComment(request).id);
+    const comment = ownComment(request);
+    pace(request);
+    deleteComment(db, comment.id);
+    changed(request, discussionById(db, comment.discussion_id)!.note_id, comment.discussion_id);
     return { message: "ok" };
   });
 
   app.put("/notes/discussions/:discussionId/resolve", { config: { access: member } }, async (request) => {
-    resolveDiscussion(db, discussionOfRequest(request).id);
+    const discussion = discussionOfRequest(request);
+    if (discussion.user_id !== authOf(request).user.id) throw forbidden("Só quem abriu a discussão pode resolvê-la.");
+    pace(request);
+    resolveDiscussion(db, discussion.id);
+    changed(request, discussion.note_id, discussion.id);
     return { message: "ok" };
   });
 
   app.delete("/notes/discussions/:discussionId", { config: { access: member } }, async (request) => {
     const discussion = discussionOfRequest(request);
     if (discussion.user_id !== authOf(request).user.id) throw forbidden("Só quem abriu a discussão pode apagá-la.");
+    pace(request);
     deleteDiscussion(db, discussion.id);
+    changed(request, discussion.note_id, discussion.id);
     return { message: "ok" };
   });
 };

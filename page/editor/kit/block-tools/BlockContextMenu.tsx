@@ -16,6 +16,7 @@ import {
   DropdownMenuSubTrigger,
   DropdownMenuTrigger,
 } from "../../../core/ui";
+import { startDiscussion } from "../../discussions/discussion-plugin";
 import { insertMedia } from "../media/insert-media";
 import { backgroundColors, textColors } from "./palette";
 import { blockKind, turnInto, turnIntoItems } from "./turn-into";
@@ -31,6 +32,7 @@ interface MenuEntry {
 
 const ENTRIES: Record<string, MenuEntry> = {
   copy: { label: "Copy", labelKey: "editor_m_copy", value: "copy", keywords: ["clipboard"] },
+  comment: { label: "Comment", labelKey: "editor_m_comment", value: "comment", keywords: ["note", "feedback", "annotation"] },
   caption: { label: "Caption", labelKey: "editor_m_caption", value: "caption", keywords: ["alt"] },
   delete: { label: "Delete", labelKey: "editor_m_delete", value: "delete", keywords: ["remove"] },
   insertImage: { label: "Insert image", labelKey: "editor_m_insert_image", value: "insert_image", keywords: ["image", "photo", "picture", "upload", "imagem", "foto"] },
@@ -199,6 +201,7 @@ export function BlockContextMenu() {
           />
           {item(ENTRIES.copy!, copy, { shortcut: "⌘+C", disabled: blocks.length === 0 })}
           <DropdownMenuSeparator />
+          {item(ENTRIES.comment!, () => startDiscussion(editor), { shortcut: "⌘+Shift+M", focus: true })}
           {media ? (
             <>
               {item(ENTRIES.caption!, () => {
@@ -213,6 +216,7 @@ export function BlockContextMenu() {
             </>
           ) : (
             <>
+              <DropdownMenuSeparator />
               {item(ENTRIES.delete!, remove, { shortcut: "Del or Ctrl+D" })}
               {item(ENTRIES.insertImage!, () => pick("image/*"))}
               {item(ENTRIES.insertVideo!, () => pick("video/*"))}

@@ -1,11 +1,13 @@
 import { getSelectionBoundingClientRect } from "@platejs/floating";
 import { BlockMenuPlugin, BlockSelectionPlugin } from "@platejs/selection/react";
 import { KEYS, RangeApi, type TElement } from "platejs";
-import { useEditorRef, useEditorSelector, useFocused, usePluginOption } from "platejs/react";
-import { Bold, Code, Italic, Link2, MoreHorizontal, Strikethrough, Underline } from "lucide-react";
+import { useEditorRef, useEditorSelector, useEventEditorValue, usePluginOption } from "platejs/react";
+import { Bold, Code, Italic, Link2, MessageSquarePlus, MoreHorizontal, PencilLine, Strikethrough, Underline } from "lucide-react";
+import { SuggestionPlugin } from "@platejs/suggestion/react";
 import { useEffect, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuTrigger } from "../../../core/ui";
+import { startDiscussion } from "../../discussions/discussion-plugin";
 import { LinkToolsPlugin } from "../links/link-tools";
 import { backgroundColors, readLastUsed, storeLastUsed, textColors, type LastUsedColor } from "./palette";
 import { blockKind, turnInto, turnIntoItems } from "./turn-into";
@@ -40,7 +42,8 @@ function Tool({ label, pressed, onClick, children }: { label: string; pressed?: 
 export function FloatingToolbar() {
   const editor = useEditorRef();
   const { t } = useTranslation();
-  const focused = useFocused();
+  // which editor has focus, as the framework's focus and blur handlers record it
+  const focused = useEventEditorValue("focus") === editor.id;
   const expanded = useEditorSelector((e) => !!e.selection && !RangeApi.isCollapsed(e.selection), []);
   const marks = useEditorSelector((e) => (e.selection && !RangeApi.isCollapsed(e.selection) ? (e.api.marks() ?? {}) : {}), [], { equalityFn: (a, b) => JSON.stringify(a) === JSON.stringify(b) });
   // read on every change, so only while text is selected: the toolbar shows then only
@@ -50,6 +53,7 @@ export function FloatingToolbar() {
     return block ? blockKind(block) : "p";
   }, []);
   const linkEditing = usePluginOption(LinkToolsPlugin, "editing");
+  const suggesting = usePluginOption(SuggestionPlugin, "isSuggesting");
   const selectedIds = usePluginOption(BlockSelectionPlugin, "selectedIds");
   const [afterRightClick, setAfterRightClick] = useState(false);
   const [lastUsed, setLastUsed] = useState<LastUsedColor | null>(() => readLastUsed());
@@ -84,6 +88,14 @@ export function FloatingToolbar() {
 
   return (
     <div data-slot="floating-toolbar" contentEditable={false} className="fixed z-50 flex max-w-[80vw] items-center gap-0.5 overflow-x-auto rounded-md border bg-popover p-1 shadow-md print:hidden" style={{ top, left }}>
+      <Tool label={`${t("editor_m_comment", "Comentar")} (⌘+Shift+M)`} onClick={() => startDiscussion(editor)}>
+        <MessageSquarePlus className="size-4" />
+        <span className="ml-1 hidden sm:inline">{t("editor_m_comment", "Comentar")}</span>
+      </Tool>
+      <Tool label={suggesting ? "Turn off suggesting" : "Suggestion edits"} pressed={suggesting} onClick={() => editor.setOption(SuggestionPlugin, "isSuggesting", !suggesting)}>
+        <PencilLine className="size-4" />
+      </Tool>
+      <span className="mx-0.5 h-5 w-px bg-border" />
       <DropdownMenu modal={false}>
         <DropdownMenuTrigger asChild>
           <button type="button" title={t("editor_slash_g_turn_into", "Transformar em")} className="h-7 rounded px-2 text-sm hover:bg-muted" onMouseDown={(event) => event.preventDefault()}>

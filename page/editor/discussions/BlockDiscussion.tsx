@@ -1,0 +1,113 @@
+import { useEditorPluginOption, type PlateEditor, type PlateElementProps } from "platejs/react";
+import { MessageSquareText, PencilLine } from "lucide-react";
+import { Fragment, useMemo, useState } from "react";
+import { Popover, PopoverAnchor, PopoverContent, PopoverTrigger } from "../../core/ui";
+import type { TElement } from "platejs";
+import { hasSuggestions, suggestionsIn, type BlockSuggestion } from "./block-suggestions";
+import { CommentForm } from "./CommentForm";
+import { DiscussionEntry } from "./DiscussionEntry";
+import { SuggestionEntry } from "./SuggestionEntry";
+import type { Thread } from "./discussion-records";
+import { commentMarksIn, DiscussionPlugin } from "./discussion-plugin";
+import { closeThreads } from "./thread-actions";
+import { threadsToShow } from "./thread-rules";
+
+/** A top-level block; with threads or a draft in it, the button and popover beside it. */
+export function BlockDiscussion(props: PlateElementProps) {
+  const { element, children } = props;
+  const marks = useMemo(() => ({ ...commentMarksIn(element), suggested: hasSuggestions(element) }), [element]);
+  if (marks.ids.length === 0 && !marks.draft && !marks.suggested) return <>{children}</>;
+  return (
+    <BlockThreads editor={props.editor} element={element} ids={marks.ids} draft={marks.draft}>
+      {children}
+    </BlockThreads>
+  );
+}
+
+function BlockThreads({ editor, element, ids, draft, children }: { editor: PlateEditor; element: TElement; ids: string[]; draft: boolean; children: React.ReactNode }) {
+  const discussions = useEditorPluginOption(editor, DiscussionPlugin, "discussions");
+  const activeId = useEditorPluginOption(editor, DiscussionPlugin, "activeId");
+  const drafting = useEditorPluginOption(editor, DiscussionPlugin, "drafting");
+  const [opened, setOpened] = useState(false);
+  const blockId = String(element.id ?? "");
+  const threads = useMemo(() => {
+    // a thread spanning several blocks shows in the first block it was seen in
+    const blockOf = editor.getOption(DiscussionPlugin, "blockOf");
+    const own = ids.filter((id) => {
+      if (!blockOf.has(id)) blockOf.set(id, blockId);
+      return blockOf.get(id) === blockId;
+    });
+    return threadsToShow(discussions, own);
+  }, [discussions, ids, blockId, editor]);
+  const suggestions = useMemo(() => suggestionsIn(element), [element]);
+  // threads and suggestions together, oldest first
+  const entries = useMemo(
+    () =>
+      [...threads.map((thread) => ({ kind: "thread" as const, thread, at: thread.createdAt })), ...suggestions.map((suggestion) => ({ kind: "suggestion" as const, suggestion, at: suggestion.createdAt }))].sort(
+        (a, b) => a.at.getTime() - b.at.getTime(),
+      ),
+    [threads, suggestions],
+  );
+  const threadOf = (suggestion: BlockSuggestion): Thread | undefined => discussions.find((thread) => thread.id === suggestion.id);
+
+  const draftHere = draft && drafting;
+  const active = threads.find((thread) => thread.id === activeId);
+  // the same tree whatever the options say: they may change before the block's own render catches up
+  // with the document, and a block mounted again from an older render would name nodes no longer there
+  const open = (draftHere || !!active || opened) && (draftHere || entries.length > 0);
+
+  return (
+    <Popover
+      open={open}
+      onOpenChange={(next) => {
+        if (next) return setOpened(true);
+        setOpened(false);
+        closeThreads(editor);
+      }}
+    >
+      <PopoverAnchor asChild>
+        <div data-slot="block-discussion" className="relative">
+          {children}
+          {entries.length > 0 && (
+            <PopoverTrigger asChild>
+              <button
+                type="button"
+                contentEditable={false}
+                data-slot="block-discussion-button"
+                aria-label={`${entries.length}`}
+                onMouseDown={(event) => event.preventDefault()}
+                className="absolute top-0 -right-12 flex h-6 items-center gap-1 rounded px-1.5 text-xs text-muted-foreground select-none hover:bg-muted"
+              >
+                {threads.length > 0 && <MessageSquareText className="size-4" />}
+                {suggestions.length > 0 && <PencilLine data-slot="suggestion-count" className="size-4" />}
+                {entries.length}
+              </button>
+            </PopoverTrigger>
+          )}
+        </div>
+      </PopoverAnchor>
+      <PopoverContent
+        data-slot="block-discussion-popover"
+        align="center"
+        collisionPadding={12}
+        onOpenAutoFocus={(event) => event.preventDefault()}
+        className="max-h-[50vh] w-[380px] max-w-[calc(100vw-24px)] overflow-y-auto p-0"
+      >
+        {draftHere ? (
+          <div className="p-3">
+            <CommentForm host={editor} autoFocus />
+          </div>
+        ) : active ? (
+          <DiscussionEntry host={editor} thread={active} />
+        ) : (
+          entries.map((entry, index) => (
+            <Fragment key={entry.kind === "thread" ? entry.thread.id : `s-${entry.suggestion.id}`}>
+              {index > 0 && <div className="h-px bg-border" />}
+              {entry.kind === "thread" ? <DiscussionEntry host={editor} thread={entry.thread} /> : <SuggestionEntry host={editor} suggestion={entry.suggestion} thread={threadOf(entry.suggestion)} />}
+            </Fragment>
+          ))
+        )}
+      </PopoverContent>
+    </Popover>
+  );
+}

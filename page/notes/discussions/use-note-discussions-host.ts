@@ -68,6 +68,6 @@ export function useNoteDiscussionsHost(noteId: number, userId: number | undefine
   }, [saved, noteId, reload, t]);
 
   const discussions = useMemo(() => toThreads(query.data ?? [], logPrefix), [query.data, logPrefix]);
-  if (userId === undefined) return undefined;
-  return { currentUserId: String(userId), users, discussions, calls };
+  // one record while nothing in it changes: the editor draws again when its host's record is another
+  return useMemo(() => (userId === undefined ? undefined : { currentUserId: String(userId), users, discussions, calls }), [userId, users, discussions, calls]);
 }

@@ -1,6 +1,7 @@
 import { useEditorPluginOption, type PlateEditor, type PlateElementProps } from "platejs/react";
 import { MessageSquareText, PencilLine } from "lucide-react";
-import { Fragment, useMemo, useState } from "react";
+import { Fragment, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { cn } from "../../core/ui";
 import { Popover, PopoverAnchor, PopoverContent, PopoverTrigger } from "../../core/ui";
 import type { TElement } from "platejs";
 import { hasSuggestions, suggestionsIn, type BlockSuggestion } from "./block-suggestions";
@@ -27,6 +28,8 @@ export function BlockDiscussion(props: PlateElementProps) {
 function BlockThreads({ editor, element, ids, draft, children }: { editor: PlateEditor; element: TElement; ids: string[]; draft: boolean; children: React.ReactNode }) {
   const discussions = useEditorPluginOption(editor, DiscussionPlugin, "discussions");
   const activeId = useEditorPluginOption(editor, DiscussionPlugin, "activeId");
+  const activeSuggestionId = useEditorPluginOption(editor, DiscussionPlugin, "activeSuggestionId");
+  const hoverId = useEditorPluginOption(editor, DiscussionPlugin, "hoverId");
   const drafting = useEditorPluginOption(editor, DiscussionPlugin, "drafting");
   const [opened, setOpened] = useState(false);
   const blockId = String(element.id ?? "");
@@ -52,9 +55,20 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
 
   const draftHere = draft && drafting;
   const active = threads.find((thread) => thread.id === activeId);
+  const activeSuggestion = active ? undefined : suggestions.find((suggestion) => suggestion.id === activeSuggestionId);
   // the same tree whatever the options say: they may change before the block's own render catches up
   // with the document, and a block mounted again from an older render would name nodes no longer there
-  const open = (draftHere || !!active || opened) && (draftHere || entries.length > 0);
+  const open = (draftHere || !!active || !!activeSuggestion || opened) && (draftHere || entries.length > 0);
+  // the count shows on hover of the block (a style rule), while open, or while its marked text is hovered
+  const shown = open || (!!hoverId && threads.some((thread) => thread.id === hoverId));
+  const blockRef = useRef<HTMLDivElement>(null);
+  const [buttonTop, setButtonTop] = useState(0);
+  // measured only when the button is about to show, so typing in the block costs nothing
+  const placeButton = () => setButtonTop(markedTextTop(blockRef.current, active?.id ?? activeSuggestion?.id ?? null));
+  useLayoutEffect(() => {
+    if (shown) placeButton();
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- placed again when it shows or the active entry changes
+  }, [shown, active?.id, activeSuggestion?.id]);
 
   return (
     <Popover
@@ -66,7 +80,7 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
       }}
     >
       <PopoverAnchor asChild>
-        <div data-slot="block-discussion" className="relative">
+        <div ref={blockRef} data-slot="block-discussion" className="group/block relative" onMouseEnter={placeButton}>
           {children}
           {entries.length > 0 && (
             <PopoverTrigger asChild>
@@ -75,8 +89,10 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
                 contentEditable={false}
                 data-slot="block-discussion-button"
                 aria-label={`${entries.length}`}
+                data-shown={shown}
                 onMouseDown={(event) => event.preventDefault()}
-                className="absolute top-0 -right-12 flex h-6 items-center gap-1 rounded px-1.5 text-xs text-muted-foreground select-none hover:bg-muted"
+                style={{ top: buttonTop }}
+                className={cn("absolute -right-12 flex h-6 items-center gap-1 rounded px-1.5 text-xs text-muted-foreground select-none hover:bg-muted", shown ? "visible" : "invisible group-hover/block:visible")}
               >
                 {threads.length > 0 && <MessageSquareText className="size-4" />}
                 {suggestions.length > 0 && <PencilLine data-slot="suggestion-count" className="size-4" />}
@@ -99,6 +115,8 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
           </div>
         ) : active ? (
           <DiscussionEntry host={editor} thread={active} />
+        ) : activeSuggestion ? (
+          <SuggestionEntry host={editor} suggestion={activeSuggestion} thread={threadOf(activeSuggestion)} />
         ) : (
           entries.map((entry, index) => (
             <Fragment key={entry.kind === "thread" ? entry.thread.id : `s-${entry.suggestion.id}`}>
@@ -110,4 +128,14 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
       </PopoverContent>
     </Popover>
   );
+}
+
+/** How far below the block's top the active (or else the first) marked text starts. */
+function markedTextTop(block: HTMLElement | null, activeId: string | null): number {
+  if (!block) return 0;
+  const id = activeId && CSS.escape(activeId);
+  const active = id ? block.querySelector(`[data-comment-ids~="${id}"], [data-suggestion-ids~="${id}"]`) : null;
+  const marked = active ?? block.querySelector('[data-slot="comment-mark"], [data-slot="suggestion-mark"]');
+  if (!marked) return 0;
+  return Math.max(0, marked.getBoundingClientRect().top - block.getBoundingClientRect().top);
 }

@@ -2,7 +2,7 @@ import { getCommentCount, getCommentKeyId, getCommentKeys, getDraftCommentKey } 
 import type { TCommentText } from "platejs";
 import { PlateLeaf, usePluginOption, type PlateLeafProps } from "platejs/react";
 import { cn } from "../../core/ui";
-import { DiscussionPlugin } from "./discussion-plugin";
+import { DiscussionPlugin, showOnly } from "./discussion-plugin";
 
 const idsOf = (leaf: TCommentText) =>
   getCommentKeys(leaf)
@@ -26,11 +26,7 @@ export function CommentLeaf(props: PlateLeafProps<TCommentText>) {
         ...props.attributes,
         "data-slot": "comment-mark",
         "data-comment-ids": ids.join(" "),
-        onClick: () => {
-          if (!lastId) return;
-          editor.setOption(DiscussionPlugin, "drafting", false);
-          editor.setOption(DiscussionPlugin, "activeId", lastId);
-        },
+        onClick: () => lastId && showOnly(editor, { thread: lastId }),
         onMouseEnter: () => lastId && editor.setOption(DiscussionPlugin, "hoverId", lastId),
         onMouseLeave: () => editor.setOption(DiscussionPlugin, "hoverId", null),
       }}

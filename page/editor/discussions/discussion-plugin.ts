@@ -13,6 +13,8 @@ export interface DiscussionOptions {
   calls: DiscussionCalls | null;
   /** The thread whose marked text was clicked. */
   activeId: string | null;
+  /** The suggestion whose text was clicked. */
+  activeSuggestionId: string | null;
   /** The thread whose marked text is under the pointer. */
   hoverId: string | null;
   /** A new comment is being written on the drafted text. */
@@ -47,6 +49,7 @@ export const DiscussionPlugin = createPlatePlugin({
     discussions: [],
     calls: null,
     activeId: null,
+    activeSuggestionId: null,
     hoverId: null,
     drafting: false,
     blockOf: new Map(),
@@ -65,9 +68,17 @@ export function startDiscussion(editor: PlateEditor): boolean {
   if (!editor.selection || editor.api.isCollapsed()) return false;
   // options before the document: what they re-render at once sees the document as it is
   editor.setOption(DiscussionPlugin, "activeId", null);
+  editor.setOption(DiscussionPlugin, "activeSuggestionId", null);
   editor.setOption(DiscussionPlugin, "drafting", true);
   editor.getTransforms(CommentPlugin).comment.setDraft();
   return true;
+}
+
+/** A clicked mark: the popover beside its block narrows to that thread or suggestion. */
+export function showOnly(editor: PlateEditor, entry: { thread: string } | { suggestion: string }) {
+  editor.setOption(DiscussionPlugin, "drafting", false);
+  editor.setOption(DiscussionPlugin, "activeId", "thread" in entry ? entry.thread : null);
+  editor.setOption(DiscussionPlugin, "activeSuggestionId", "suggestion" in entry ? entry.suggestion : null);
 }
 
 /** Drops the draft marks (a closed form): the text is as before. */

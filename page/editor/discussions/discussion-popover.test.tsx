@@ -1,4 +1,4 @@
-import { act, render, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, waitFor } from "@testing-library/react";
 import "@testing-library/jest-dom/vitest";
 import type { PlateEditor } from "platejs/react";
 import { describe, expect, it, vi } from "vitest";
@@ -100,5 +100,45 @@ describe("discussions in the editor", () => {
     await act(async () => {});
     expect(document.querySelector('[data-slot="block-discussion-button"]')).toBeNull();
     expect(threads(editor())).toEqual([gone]);
+  });
+
+  it("a clicked suggestion or comment narrows the popover to that one entry; the count shows only while wanted", async () => {
+    const thread: Thread = {
+      id: "thread00000000000000a",
+      createdAt: new Date(1_700_000_000_000),
+      isResolved: false,
+      userId: "7",
+      comments: [{ id: "c1", discussionId: "thread00000000000000a", createdAt: new Date(1_700_000_000_000), isEdited: false, userId: "7", contentRich: said("Mudamos?") }],
+    };
+    const value = JSON.stringify([
+      {
+        type: "p",
+        id: "b1",
+        children: [
+          { text: "Reunião", comment: true, [`comment_${thread.id}`]: true },
+          { text: " semanal", suggestion: true, suggestion_s1: { id: "s1", type: "insert", userId: "7", createdAt: 1_700_000_100_000 } },
+        ],
+      },
+    ]);
+    render(<RichTextEditor value={value} aria-label="Nota" discussions={{ currentUserId: "7", users: {}, discussions: [thread] }} />);
+    const button = await waitFor(() => document.querySelector('[data-slot="block-discussion-button"]')!);
+    expect(button).toHaveTextContent("2");
+    expect(button).toHaveAttribute("data-shown", "false");
+    const popover = () => document.querySelector('[data-slot="block-discussion-popover"]');
+
+    // the marked text hovered brings the count out
+    fireEvent.mouseEnter(document.querySelector('[data-slot="comment-mark"]')!);
+    await waitFor(() => expect(button).toHaveAttribute("data-shown", "true"));
+    fireEvent.mouseLeave(document.querySelector('[data-slot="comment-mark"]')!);
+    await waitFor(() => expect(button).toHaveAttribute("data-shown", "false"));
+
+    fireEvent.click(document.querySelector('[data-slot="suggestion-mark"]')!);
+    await waitFor(() => expect(popover()?.querySelectorAll('[data-slot="suggestion-entry"]')).toHaveLength(1));
+    expect(popover()!.querySelector('[data-slot="discussion-entry"]')).toBeNull();
+    expect(button).toHaveAttribute("data-shown", "true");
+
+    fireEvent.click(document.querySelector('[data-slot="comment-mark"]')!);
+    await waitFor(() => expect(popover()?.querySelectorAll('[data-slot="discussion-entry"]')).toHaveLength(1));
+    expect(popover()!.querySelector('[data-slot="suggestion-entry"]')).toBeNull();
   });
 });

@@ -99,5 +99,6 @@ export function deleteComment(editor: PlateEditor, comment: ThreadComment) {
 /** Closing the popover: no draft, no open thread. */
 export function closeThreads(editor: PlateEditor) {
   editor.setOption(DiscussionPlugin, "activeId", null);
+  editor.setOption(DiscussionPlugin, "activeSuggestionId", null);
   dropDraft(editor);
 }

@@ -33,16 +33,12 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
   const drafting = useEditorPluginOption(editor, DiscussionPlugin, "drafting");
   const [opened, setOpened] = useState(false);
   const blockId = String(element.id ?? "");
-  const threads = useMemo(() => {
-    // a thread spanning several blocks shows in the first block it was seen in
-    const blockOf = editor.getOption(DiscussionPlugin, "blockOf");
-    const own = ids.filter((id) => {
-      if (!blockOf.has(id)) blockOf.set(id, blockId);
-      return blockOf.get(id) === blockId;
-    });
-    return threadsToShow(discussions, own);
-  }, [discussions, ids, blockId, editor]);
-  const suggestions = useMemo(() => suggestionsIn(element), [element]);
+  const threads = useMemo(() => threadsToShow(discussions, ownIds(editor, ids, blockId)), [discussions, ids, blockId, editor]);
+  const suggestions = useMemo(() => {
+    const all = suggestionsIn(element);
+    const own = new Set(ownIds(editor, all.map((suggestion) => suggestion.id), blockId));
+    return all.filter((suggestion) => own.has(suggestion.id));
+  }, [element, blockId, editor]);
   // threads and suggestions together, oldest first
   const entries = useMemo(
     () =>
@@ -63,8 +59,13 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
   const shown = open || (!!hoverId && threads.some((thread) => thread.id === hoverId));
   const blockRef = useRef<HTMLDivElement>(null);
   const [buttonTop, setButtonTop] = useState(0);
-  // measured only when the button is about to show, so typing in the block costs nothing
-  const placeButton = () => setButtonTop(markedTextTop(blockRef.current, active?.id ?? activeSuggestion?.id ?? null));
+  // measured only when the button is about to show, so typing in the block costs nothing;
+  // the popover is kept inside the editor
+  const [boundary, setBoundary] = useState<Element | null>(null);
+  const placeButton = () => {
+    setButtonTop(markedTextTop(blockRef.current, active?.id ?? activeSuggestion?.id ?? null));
+    setBoundary(blockRef.current?.closest("[data-slate-editor]") ?? null);
+  };
   useLayoutEffect(() => {
     if (shown) placeButton();
     // eslint-disable-next-line react-hooks/exhaustive-deps -- placed again when it shows or the active entry changes
@@ -106,6 +107,7 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
         data-slot="block-discussion-popover"
         align="center"
         collisionPadding={12}
+        collisionBoundary={boundary}
         onOpenAutoFocus={(event) => event.preventDefault()}
         className="max-h-[50vh] w-[380px] max-w-[calc(100vw-24px)] overflow-y-auto p-0"
       >
@@ -128,6 +130,15 @@ function BlockThreads({ editor, element, ids, draft, children }: { editor: Plate
       </PopoverContent>
     </Popover>
   );
+}
+
+/** The ids a block shows: a thread or suggestion spanning several blocks shows in the first block it was seen in. */
+function ownIds(editor: PlateEditor, ids: readonly string[], blockId: string): string[] {
+  const blockOf = editor.getOption(DiscussionPlugin, "blockOf");
+  return ids.filter((id) => {
+    if (!blockOf.has(id)) blockOf.set(id, blockId);
+    return blockOf.get(id) === blockId;
+  });
 }
 
 /** How far below the block's top the active (or else the first) marked text starts. */

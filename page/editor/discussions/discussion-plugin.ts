@@ -19,7 +19,7 @@ export interface DiscussionOptions {
   hoverId: string | null;
   /** A new comment is being written on the drafted text. */
   drafting: boolean;
-  /** Thread id → the block it was first seen in, so a thread spanning blocks shows once. */
+  /** Thread or suggestion id → the block it was first seen in, so one spanning blocks shows once. */
   blockOf: Map<string, string>;
 }
 

@@ -141,4 +141,17 @@ describe("discussions in the editor", () => {
     await waitFor(() => expect(popover()?.querySelectorAll('[data-slot="discussion-entry"]')).toHaveLength(1));
     expect(popover()!.querySelector('[data-slot="suggestion-entry"]')).toBeNull();
   });
+
+  it("a suggestion spanning two blocks is counted beside the first only", async () => {
+    const suggested = { suggestion: true, suggestion_s2: { id: "s2", type: "remove", userId: "7", createdAt: 1_700_000_000_000 } };
+    const value = JSON.stringify([
+      { type: "p", id: "b1", children: [{ text: "fim da primeira", ...suggested }] },
+      { type: "p", id: "b2", children: [{ text: "começo da segunda", ...suggested }] },
+    ]);
+    render(<RichTextEditor value={value} aria-label="Nota" discussions={{ currentUserId: "7", users: {}, discussions: [] }} />);
+    await waitFor(() => expect(document.querySelectorAll('[data-slot="suggestion-mark"]')).toHaveLength(2));
+    const buttons = document.querySelectorAll('[data-slot="block-discussion-button"]');
+    expect(buttons).toHaveLength(1);
+    expect(buttons[0]!.closest('[data-slot="block-discussion"]')).toHaveTextContent("fim da primeira");
+  });
 });

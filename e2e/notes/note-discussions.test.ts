@@ -144,6 +144,15 @@ test("an edit made while suggesting waits beside its block until it is accepted"
   await useDemoSession(context, "owner@demo.vorn.test");
   await page.goto(`/c/${COMPANY}/notes?note=${SHARED}`);
   await expect(body(page)).toContainText("Reunião semanal");
+  // a thread in the same block, so the popover has more than the suggestion to show
+  await selectText(page, "Reunião semanal");
+  await page.keyboard.press("ControlOrMeta+Shift+M");
+  const created = page.waitForResponse((r) => r.request().method() === "POST" && /\/api\/notes\/\d+\/discussions$/.test(r.url()));
+  await popover(page).locator('[data-slot="comment-form"]').getByRole("textbox").pressSequentially("Quem conduz?");
+  await popover(page).locator('[data-slot="comment-form"]').getByRole("textbox").press("Enter");
+  await created;
+  await page.keyboard.press("Escape");
+  await expect(popover(page)).toHaveCount(0);
   await selectText(page, "travou.");
   await page.locator('[data-slot="floating-toolbar"]').getByRole("button", { name: "Suggestion edits" }).click();
   // the caret to the selection's end
@@ -152,10 +161,26 @@ test("an edit made while suggesting waits beside its block until it is accepted"
   const suggested = body(page).locator('[data-slot="suggestion-mark"][data-suggestion="insert"]');
   await expect(suggested).toHaveText(" Sem atrasos.");
   const block = body(page).locator('[data-slot="block-discussion"]', { hasText: "Reunião semanal" });
-  await block.locator('[data-slot="block-discussion-button"]').click();
+  const count = block.locator('[data-slot="block-discussion-button"]');
+  // the count keeps out of the way until the block is under the pointer
+  await page.mouse.move(1, 1);
+  await expect(count).toBeHidden();
+  await block.hover();
+  await expect(count).toBeVisible();
+  await expect(count).toHaveText("2");
+  await page.screenshot({ path: "test-results/note-discussion-count.png" });
+  await count.click();
+  await expect(popover(page).locator('[data-slot="discussion-entry"]')).toHaveCount(1);
+  await expect(popover(page).locator('[data-slot="suggestion-entry"]')).toHaveCount(1);
+  await page.keyboard.press("Escape");
+  await expect(popover(page)).toHaveCount(0);
+
+  // a click on the suggested text opens its entry alone
+  await suggested.click();
   const entry = popover(page).locator('[data-slot="suggestion-entry"]');
   await expect(entry).toContainText("Add: Sem atrasos.");
   await expect(entry).toContainText("Olívia Dono");
+  await expect(popover(page).locator('[data-slot="discussion-entry"]')).toHaveCount(0);
   await page.screenshot({ path: "test-results/note-discussion-suggestion.png" });
   await entry.hover();
   await entry.locator('[data-slot="accept-suggestion"]').click();

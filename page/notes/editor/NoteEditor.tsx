@@ -1,6 +1,6 @@
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import type { PlateEditor } from "platejs/react";
-import { useCallback, useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useRef, useState, type ClipboardEvent, type FocusEvent, type KeyboardEvent } from "react";
 import { insertPreviewAtTop, RichTextEditor, serializeRichText, type DiscussionHostValue } from "../../editor";
 import { toast } from "../../core/ui/toast";
 import { notesApi } from "../api/notes-api";
@@ -232,8 +232,11 @@ export function NoteEditor(props: NoteEditorProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  const focusIn = () => latest.current.onFocusChange?.(true);
-  const focusOut = () => latest.current.onFocusChange?.(false);
+  // focus inside a popover of the body (a comment being written) reaches here through React's tree
+  // but is not editing the note: it must not take the edit lock from whoever types
+  const inNote = (event: FocusEvent) => event.currentTarget.contains(event.target as Node);
+  const focusIn = (event: FocusEvent) => inNote(event) && latest.current.onFocusChange?.(true);
+  const focusOut = (event: FocusEvent) => inNote(event) && latest.current.onFocusChange?.(false);
   const onBodyKey = (event: KeyboardEvent) => shiftTabToTitle(event, editorRef.current, titleRef.current, disabled);
 
   return (

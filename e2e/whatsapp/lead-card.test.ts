@@ -1,6 +1,7 @@
 // A lead's card from the inbox in Chromium against the stand-in: "Criar card"
 // for a contact without one ties the new card to it, and a title saved in the
-// contact's details renames the lead in the list at once.
+// contact's details renames the lead in the list at once, on the board's inbox
+// and on the company's, where the card's own board gives the rights.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { callAs, callStandInOk, signInDemo, useDemoSession } from "../support/demo-session.js";
 
@@ -54,4 +55,38 @@ test("a title saved in the contact's details renames the lead in the list withou
   await expect(row(page, "Carla Mendes — plano anual")).toBeVisible();
   await expect(page.getByRole("region", { name: "Conversa com Carla Mendes — plano anual" })).toBeVisible();
   await page.screenshot({ path: test.info().outputPath("renamed.png") });
+});
+
+test("on the company inbox the card's own board decides: its owner renames the card from the details, a viewer cannot", async ({ page, browser }) => {
+  await openLead(page, "Carla Mendes", "owner@demo.vorn.test");
+  await page.getByRole("button", { name: "Detalhes" }).click();
+  const details = page.getByRole("complementary", { name: "Detalhes do contato" });
+  const name = details.getByRole("textbox", { name: "Nome" });
+  await expect(name).toBeEnabled();
+  await name.fill("Carla Mendes — renovação");
+  await name.blur();
+  await expect(row(page, "Carla Mendes — renovação")).toBeVisible();
+  await page.screenshot({ path: test.info().outputPath("company-owner-details.png") });
+
+  const owner = await signInDemo("owner@demo.vorn.test");
+  const member = await signInDemo("member@demo.vorn.test");
+  const carla = ((await callAs(owner, "GET", "/wp/contacts?status=all", { headers: scope })).body.data as any[]).find((c) => c.name.startsWith("Carla Mendes"));
+  const demoted = await callAs(owner, "POST", "/permission-environment", {
+    headers: scope,
+    body: { environment_id: carla.pipeline.environment.id, user_id: (member.user as { id: number }).id, permission: "view" },
+  });
+  baseExpect(demoted.status).toBeLessThan(300);
+  // The viewer in a browser of her own: a tab keeps the account it signed in with.
+  const viewerContext = await browser.newContext();
+  try {
+    const viewer = await viewerContext.newPage();
+    await openLead(viewer, "Carla Mendes");
+    await viewer.getByRole("button", { name: "Detalhes" }).click();
+    const seen = viewer.getByRole("complementary", { name: "Detalhes do contato" }).getByRole("textbox", { name: "Nome" });
+    await expect(seen).toHaveValue("Carla Mendes — renovação");
+    await expect(seen).toBeDisabled();
+    await viewer.screenshot({ path: test.info().outputPath("company-viewer-details.png") });
+  } finally {
+    await viewerContext.close();
+  }
 });

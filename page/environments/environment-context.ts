@@ -13,6 +13,8 @@ export interface EnvironmentContextValue {
   getLevelFieldVisibility: (field: string, level?: number) => ViewOption | undefined;
   isChatOpen: boolean;
   setChatOpen: (open: boolean) => void;
+  /** Set where the environment is seen from another screen: its settings are read here, never written. */
+  settingsReadOnly?: boolean;
 }
 
 export const EnvironmentContext = createContext<EnvironmentContextValue | null>(null);

@@ -11,6 +11,7 @@ export { EnvironmentProvider } from "./EnvironmentProvider";
 export { useEnvironmentContext, EnvironmentContext } from "./environment-context";
 export type { EnvironmentContextValue } from "./environment-context";
 export { useEnvironmentPermission } from "./permission";
+export { EnvironmentScope, scopedEnvironmentId } from "./EnvironmentScope";
 export { EnvironmentPermissionGuard } from "./permission";
 export { ENVIRONMENT_ROLES, hasMinRole, roleLevel } from "./roles";
 export type { EnvironmentRole } from "./roles";

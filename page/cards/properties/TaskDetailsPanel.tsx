@@ -5,7 +5,9 @@ import { cn } from "../../core/ui";
 import { useTaskDetails } from "../task-context/task-details-context";
 import { useOpenCard } from "../task-context/open-card";
 import { cardStore } from "../page-cards";
+import { EnvironmentScope } from "../../environments";
 import type { CardDetails } from "../card-record";
+import { cardEnvironmentIds } from "./card-environments";
 import { CardBody } from "./CardBody";
 
 export interface TaskDetailsPanelProps {
@@ -38,16 +40,20 @@ export function TaskDetailsPanel(props: TaskDetailsPanelProps) {
   const open = usePanelCard(props.cardUuid);
   const isPanelOpen = props.isPanelOpen ?? details.isPanelOpen;
   const readOnly = props.isReadOnly ?? details.isReadOnly;
+  const body = (
+    <CardBody
+      details={open.details}
+      readOnly={readOnly}
+      hideHeader={props.hideHeader ?? false}
+      hideBorders={props.hideBorders ?? false}
+      hideName={props.hideName ?? false}
+      showSkeleton={props.showSkeleton ?? (!open.details && open.loading)}
+    />
+  );
+  // A card given from another screen (a company-wide inbox) is judged by its own environment, not the tab's.
   const form = (
     <div data-slot="task-details-panel-form" className="h-full overflow-y-auto p-4">
-      <CardBody
-        details={open.details}
-        readOnly={readOnly}
-        hideHeader={props.hideHeader ?? false}
-        hideBorders={props.hideBorders ?? false}
-        hideName={props.hideName ?? false}
-        showSkeleton={props.showSkeleton ?? (!open.details && open.loading)}
-      />
+      {props.cardUuid !== undefined ? <EnvironmentScope environmentIds={cardEnvironmentIds(open.details)}>{body}</EnvironmentScope> : body}
     </div>
   );
   if (props.bare) return form;

@@ -76,11 +76,12 @@ export interface DetailVisibility {
  * current environment).
  */
 export function useDetailVisibility(details: CardDetails | undefined, homeEnvironmentId: number | undefined, level: number): DetailVisibility {
-  const { environment, updateFieldVisibility } = useEnvironmentContext();
+  const { environment, updateFieldVisibility, settingsReadOnly } = useEnvironmentContext();
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   useEffect(() => onWindowEvent("visibility-changed", redraw), []);
   const detailsEnvironment = details?.environment as (Environment & { id?: unknown }) | null | undefined;
   const homeIsCurrent = !!environment && (homeEnvironmentId === undefined || homeEnvironmentId === environment.id);
+  const canWrite = homeIsCurrent && settingsReadOnly !== true;
   const source = homeIsCurrent
     ? environment
     : serverIdOf(detailsEnvironment?.id) === homeEnvironmentId
@@ -88,7 +89,7 @@ export function useDetailVisibility(details: CardDetails | undefined, homeEnviro
       : null;
   const optionOf = (row: FieldRow | `custom_${string}`) => viewOptionIn(source, fieldNameOf(row), level, row.startsWith("custom_"));
   const set = (row: FieldRow | `custom_${string}`, option: ViewOption) => {
-    if (!homeIsCurrent) return;
+    if (!canWrite) return;
     updateFieldVisibility(fieldNameOf(row), option, level);
     dispatchWindowEvent("visibility-changed");
   };
@@ -97,6 +98,6 @@ export function useDetailVisibility(details: CardDetails | undefined, homeEnviro
     shows: (row) => showsInDetails(optionOf(row)),
     set,
     toggle: (row) => set(row, nextDetailOption(optionOf(row))),
-    canWrite: homeIsCurrent,
+    canWrite,
   };
 }

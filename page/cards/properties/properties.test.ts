@@ -3,6 +3,7 @@ import type { Card } from "../card-record";
 import { placementsOf, referenceEnvironment, splitPlacements } from "../placement/placements";
 import { nextDetailOption, showsInDetails, viewOptionIn } from "./field-visibility";
 import { shortDate } from "./CardBody";
+import { cardEnvironmentIds } from "./card-environments";
 
 describe("field visibility in the details", () => {
   it.each([
@@ -84,5 +85,22 @@ describe("dates of the panel", () => {
     ["não é data", "—"],
   ])("%s shows as %s", (value, shown) => {
     expect(shortDate(value, false).toLowerCase()).toBe(shown);
+  });
+});
+
+describe("the environments a card shown elsewhere takes its rights from", () => {
+  const pivot = (environment_id: number, home = 0) => ({ environment_id, default_environment: home });
+  it.each([
+    ["its home first, then its other boards", { card_pivots: [pivot(2), pivot(7, 1)] }, null, [7, 2]],
+    ["the first board when none is marked home", { card_pivots: [pivot(3), pivot(4)] }, null, [3, 4]],
+    ["the card's environment without placements", { environment_id: 6 }, null, [6]],
+    ["the details' environment as the last resort", {}, { id: 8 }, [8]],
+    ["a card on no board has none", { private: 1 }, null, []],
+  ])("%s", (_name, card, environment, ids) => {
+    expect(cardEnvironmentIds({ card, environment } as never)).toEqual(ids);
+  });
+
+  it("nothing before the card arrives", () => {
+    expect(cardEnvironmentIds(undefined)).toEqual([]);
   });
 });

@@ -70,6 +70,9 @@ describe("storing and removing a field's files", () => {
     await expect(attachInputFiles([pdf("a.pdf"), pdf("b.pdf"), pdf("c.pdf")], field, card, 0)).rejects.toBeTruthy();
     expect(attached).toBe(2);
     expect(cachedFiles()).toEqual(["a.pdf"]);
+    // the size the page knows stays on the copy
+    const [copy] = filesInInputs(queryClient.getQueryData<{ pages: { cards: { card: { inputs: unknown } }[] }[] }>(KEY)!.pages[0]!.cards[0]!.card.inputs, field);
+    expect(gridRecordOf(copy!).size).toBe(8);
   });
 
   it("drops removed files from the card's copies, and puts back the one the service refused", async () => {

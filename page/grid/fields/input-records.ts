@@ -150,7 +150,8 @@ export function parseInputFile(raw: unknown): InputFile | null {
     extension: (text(o.extension) || lowerExtension(name)).toLowerCase().replace(/^\./, ""),
     type: textOrNull(o.type) ?? textOrNull(o.mime_type),
     url: textOrNull(o.url),
-    ...(firstNumber(o.size_bytes) !== undefined ? { size: firstNumber(o.size_bytes) } : {}),
+    // the service says `size_bytes`; a copy the page wrote back into a card's inputs says `size`
+    ...(firstNumber(o.size_bytes, o.size) !== undefined ? { size: firstNumber(o.size_bytes, o.size) } : {}),
   };
 }
 

@@ -6,7 +6,7 @@ import { gridRoutes } from "./routes";
 import { inputCardEventMap } from "./fields/input-events";
 export { useDataGrid, SELECT_COLUMN_ID } from "./data-grid/use-data-grid";
 export type { DataGridApi, DataGridMeta, DataGridOptions, GridColumnMeta, GridMenuItem, ContextMenuContext } from "./data-grid/use-data-grid";
-export type { CellUpdate, ColumnSummaryType, GridCellVariant, RowHeight } from "./data-grid/model/grid-types";
+export type { CellUpdate, ColumnSummaryType, GridCellVariant, GridFileRecord, RowHeight } from "./data-grid/model/grid-types";
 export { ROW_HEIGHTS } from "./data-grid/model/grid-types";
 export { DataGrid } from "./data-grid/DataGrid";
 // The grid's own check box, for hosts that draw their selection cell (rows that cannot be selected).
@@ -72,6 +72,7 @@ export const AddFields = lazyPart(() => import("./fields/manage/AddFields"), "Ad
 export type { InlineFieldCellProps } from "./fields/inline/InlineFieldCell";
 export const InlineFieldCell = lazyPart(() => import("./fields/inline/InlineFieldCell"), "InlineFieldCell");
 export { valueInInputs } from "./fields/inline/inline-value";
+export { attachInputFiles, fileKeyOf, filesInInputs, gridRecordOf, removeInputFiles } from "./fields/input-files";
 export { displayValue, valueColor } from "./fields/input-values";
 export const CustomFieldsSettings = lazyPart(() => import("./fields/manage/CustomFieldsSettings"), "CustomFieldsSettings");
 

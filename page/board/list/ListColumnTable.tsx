@@ -22,6 +22,7 @@ import { useColumnOrder } from "./column-order";
 import { useColumnSummaries } from "./column-summaries";
 import { useListKanbanQueryContext, useListQueryKeys } from "./list-query-context";
 import { useListFields } from "./list-fields";
+import { useListFileCells } from "./file-cells";
 import { fieldColumnId, listGridColumns } from "./list-grid-columns";
 import { DRAFT_ROW_ID, listRowMaker, rowVersion, toListRow, type ListRow } from "./list-row";
 import { ListTableContext, type ListTableShared } from "./ListGridCells";
@@ -254,8 +255,14 @@ export function ListColumnTable(p: ListColumnTableProps) {
     return row && row.id > 0 && Number.isInteger(row.id) ? row : undefined;
   };
 
+  // the grid hands the file cells' work a row index in its own order
+  const gridRows = useRef<readonly { original: ListRow }[]>([]);
+  const fileCells = useListFileCells(inputFields, (index) => gridRows.current[index]?.original, t);
+  const { withPending } = fileCells;
+  const data = useMemo(() => withPending(shown), [withPending, shown]);
+
   const grid = useDataGrid<ListRow>({
-    data: shown,
+    data,
     columns,
     getRowId: listRowId,
     customScrollElement: p.scrollArea,
@@ -272,7 +279,10 @@ export function ListColumnTable(p: ListColumnTableProps) {
       const row = servedAt(index);
       if (row) openRow(row);
     },
+    onFilesUpload: fileCells.onFilesUpload,
+    onFilesDelete: fileCells.onFilesDelete,
     meta: {
+      onDataUpdate: fileCells.onDataUpdate,
       plainUntilLive: true,
       getRowVersion: rowVersion,
       rowAttributes: rowAttributesOf,
@@ -296,6 +306,10 @@ export function ListColumnTable(p: ListColumnTableProps) {
       },
     },
   });
+
+  useEffect(() => {
+    gridRows.current = grid.rows;
+  }, [grid.rows]);
 
   const shared: ListTableShared = useMemo(
     () => ({

@@ -3,7 +3,7 @@
 // drawn by the list's cells; dates and numbers say so, for the summaries.
 import type { ColumnDef } from "@tanstack/react-table";
 import type { TFunction } from "i18next";
-import { InputTypeIcon, SELECT_COLUMN_ID, type GridColumnMeta, type InputCard } from "../../grid";
+import { filesInInputs, gridRecordOf, InputTypeIcon, SELECT_COLUMN_ID, type GridColumnMeta, type GridFileRecord, type InputCard } from "../../grid";
 import { createdText, dueDateCopyText } from "./cells/copy-text";
 import { FieldCell, ListCell, SelectAllHeader, type ListCellContext } from "./ListGridCells";
 import type { ListRow } from "./list-row";
@@ -12,6 +12,8 @@ import type { ListColumnId, ListColumnSpec } from "./table-columns";
 export const FIELD_COLUMN_PREFIX = "input_";
 export const fieldColumnId = (field: Pick<InputCard, "id">) => `${FIELD_COLUMN_PREFIX}${field.id}`;
 const FIELD_WIDTH = 180;
+const MAX_FILE_BYTES = 10 * 1024 * 1024;
+const MAX_FILES = 10;
 
 const ACCESSORS: Record<ListColumnId, (row: ListRow) => unknown> = {
   select: () => null,
@@ -33,6 +35,37 @@ function fieldValueOf(row: ListRow, field: InputCard): unknown {
   const content = entry.option_select_id ? ((entry.option_select as { content?: unknown } | null)?.content ?? entry.value) : (entry.content ?? entry.value);
   if (content === null || content === undefined || String(content).trim().toLowerCase() === "null" || String(content).trim() === "") return null;
   return DATA_TYPES[field.type] === "number" ? Number(content) : String(content);
+}
+
+// a file cell's records, made once per `inputs` list, so an unchanged row hands the grid the same value
+function fileRecordsReader(field: InputCard, columnId: string) {
+  const made = new WeakMap<object, GridFileRecord[]>();
+  return (row: ListRow): readonly GridFileRecord[] => {
+    const pending = row.pendingFiles?.[columnId];
+    if (pending) return pending;
+    let records = made.get(row.inputs);
+    if (!records) {
+      records = filesInInputs(row.inputs, field).map(gridRecordOf);
+      made.set(row.inputs, records);
+    }
+    return records;
+  };
+}
+
+/** A file field's column: the grid's own file cell, which takes files up to 10 MiB each and 10 per cell. */
+function fileColumn(field: InputCard): ColumnDef<ListRow, unknown> {
+  const id = fieldColumnId(field);
+  return {
+    id,
+    accessorFn: fileRecordsReader(field, id),
+    size: FIELD_WIDTH,
+    enableSorting: false,
+    meta: {
+      label: field.name,
+      icon: <InputTypeIcon type={field.type} className="size-3.5" />,
+      cell: { variant: "file", maxFileSize: MAX_FILE_BYTES, maxFiles: MAX_FILES, multiple: true },
+    } satisfies GridColumnMeta,
+  };
 }
 
 const cellOf =
@@ -64,7 +97,7 @@ export function listGridColumns(specs: readonly ListColumnSpec[], fields: readon
     };
   });
   const custom = fields.map(
-    (field): ColumnDef<ListRow, unknown> => ({
+    (field): ColumnDef<ListRow, unknown> => field.type === "file" ? fileColumn(field) : ({
       id: fieldColumnId(field),
       accessorFn: (row) => fieldValueOf(row, field),
       size: FIELD_WIDTH,

@@ -1,10 +1,12 @@
 // The list on the data grid: summaries kept per board column, a row drawn
-// again when a field value changes, and the values field columns summarise.
+// again when a field value changes, the values field columns summarise, and
+// the file fields' cells with the files still being stored.
 import { describe, expect, it } from "vitest";
 import { columnSummariesKey, readColumnSummaries } from "./column-summaries";
 import { listGridColumns } from "./list-grid-columns";
-import { listRowMaker, rowVersion, toListRow } from "./list-row";
-import type { InputCard } from "../../grid";
+import { listRowMaker, rowVersion, toListRow, type ListRow } from "./list-row";
+import type { GridColumnMeta, InputCard } from "../../grid";
+import { nextPending, withPendingFiles } from "./file-cells";
 import { LIST_COLUMNS } from "./table-columns";
 
 const storage = (text: string | null) => ({ getItem: (key: string) => (key === columnSummariesKey(7) ? text : null) });
@@ -67,5 +69,39 @@ describe("rows of a column's pages", () => {
     const renamed = rowsOf(first, { id: 7, name: "Entrada" });
     expect(renamed[0]).not.toBe(before[0]);
     expect(renamed[0]!.pipelineName).toBe("Entrada");
+  });
+});
+
+describe("file field columns", () => {
+  const file = (id: number, name: string) => ({ id, input_card_id: 9, path: `files/${name}`, name, extension: "pdf", type: "application/pdf", size_bytes: 10 });
+  const fileField = field(9, "file");
+  const columnOf = () => listGridColumns(LIST_COLUMNS.slice(0, 2), [fileField], ((_key: string, fallback: string) => fallback) as never).at(-1)!;
+  const accessor = (def: unknown) => (def as { accessorFn: (r: ListRow) => unknown }).accessorFn;
+
+  it("are the grid's file cells, up to 10 MiB a file and 10 files, holding the card's stored files", () => {
+    const def = columnOf();
+    expect((def.meta as GridColumnMeta).cell).toMatchObject({ variant: "file", maxFileSize: 10 * 1024 * 1024, maxFiles: 10 });
+    const r = row([{ input_card_id: 9, value: "a.pdf", files: [file(5, "a.pdf")] }]);
+    const read = accessor(def);
+    expect(read(r)).toEqual([{ id: "5", name: "a.pdf", size: 10, type: "application/pdf" }]);
+    // the same inputs give the same value, so the cell is not drawn again
+    expect(read(r)).toBe(read(r));
+  });
+
+  it("show a cell's pending files while they are stored, and the row is drawn again for them and for new files", () => {
+    const r = row([{ input_card_id: 9, value: "a.pdf", files: [file(5, "a.pdf")] }]);
+    const placeholder = { id: "tmp", name: "b.pdf", size: 3, type: "", uploading: true };
+    let pending = nextPending(new Map(), r, "input_9", [placeholder]);
+    const [shown] = withPendingFiles([r], pending);
+    expect(accessor(columnOf())(shown!)).toEqual([placeholder]);
+    expect(rowVersion(shown!)).not.toBe(rowVersion(r));
+    expect(rowVersion(row([{ input_card_id: 9, value: "a.pdf", content: "null", files: [file(5, "a.pdf"), file(6, "b.pdf")] }]))).not.toBe(
+      rowVersion(row([{ input_card_id: 9, value: "a.pdf", content: "null", files: [file(5, "a.pdf")] }])),
+    );
+    // once none is a placeholder the row shows the card's files again, and rows without pending files keep their identity
+    pending = nextPending(pending, r, "input_9", [{ id: "6", name: "b.pdf", size: 3, type: "" }]);
+    expect(pending.size).toBe(0);
+    expect(withPendingFiles([r], pending)[0]).toBe(r);
+    expect(nextPending(pending, r, "input_9", [])).toBe(pending);
   });
 });

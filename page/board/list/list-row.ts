@@ -1,5 +1,6 @@
 // One card as a row of the list's tables, built from a board entry (a
 // placement carrying its card) or from a bare card.
+import type { GridFileRecord } from "../../grid";
 import type { BoardCardEntry } from "../data/board-types";
 
 type Obj = Record<string, unknown>;
@@ -32,6 +33,8 @@ export interface ListRow {
   inputs: Obj[];
   /** The board environment the card's labels live in. */
   defaultEnvironmentId: number | null;
+  /** Files of file-field cells while some of them are still being stored, by column id. */
+  pendingFiles?: Readonly<Record<string, readonly GridFileRecord[]>>;
 }
 
 /** The id of the row being typed. */
@@ -116,6 +119,8 @@ export function listRowMaker(): (entries: readonly (BoardCardEntry | Obj)[], col
   };
 }
 
+const fileIdsOf = (files: unknown) => (Array.isArray(files) ? (files as Obj[]).map((f) => String(f.id ?? f.path ?? "")).join(";") : "");
+
 /** What a row is redrawn for: any change of these fields. */
 export function rowVersion(row: ListRow): string {
   return [
@@ -128,6 +133,7 @@ export function rowVersion(row: ListRow): string {
     row.description,
     row.responsable.map((r) => String(((r.user ?? {}) as Obj).id ?? r.user_id ?? r.id)).join(","),
     row.label_cards_active.map((l) => String(l.id ?? "")).join(","),
-    row.inputs.map((i) => `${String(i.input_card_id ?? i.input_id ?? "")}:${String(i.content ?? i.value ?? "")}:${String(i.option_select_id ?? "")}:${String(i.relation_card_id ?? "")}`).join(","),
+    row.inputs.map((i) => `${String(i.input_card_id ?? i.input_id ?? "")}:${String(i.content ?? i.value ?? "")}:${String(i.option_select_id ?? "")}:${String(i.relation_card_id ?? "")}:${fileIdsOf(i.files)}`).join(","),
+    row.pendingFiles ? Object.entries(row.pendingFiles).map(([column, files]) => `${column}:${files.map((f) => f.id).join(";")}`).join(",") : "",
   ].join("|");
 }

@@ -361,6 +361,9 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
             if (grid.contains(document.activeElement)) (document.activeElement as HTMLElement).blur();
             return;
           }
+          // a cell whose editing began meanwhile (the second press of a double click) keeps the focus in its editor
+          const editing = store.get().editingCell;
+          if (editing && editing.rowIndex === cell.rowIndex && editing.columnId === cell.columnId) return;
           const el = grid.querySelector<HTMLElement>(`[data-slot="grid-cell"][data-row-index="${cell.rowIndex}"][data-column-id="${CSS.escape(cell.columnId)}"]`);
           (el ?? grid).focus({ preventScroll: true });
         }),

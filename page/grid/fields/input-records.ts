@@ -55,6 +55,8 @@ export interface InputFile {
   type: string | null;
   /** The service's address for the file, when it gives one. */
   url: string | null;
+  /** Bytes, when the service says. */
+  size?: number;
 }
 
 export interface InputContent {
@@ -148,6 +150,8 @@ export function parseInputFile(raw: unknown): InputFile | null {
     extension: (text(o.extension) || lowerExtension(name)).toLowerCase().replace(/^\./, ""),
     type: textOrNull(o.type) ?? textOrNull(o.mime_type),
     url: textOrNull(o.url),
+    // the service says `size_bytes`; a copy the page wrote back into a card's inputs says `size`
+    ...(firstNumber(o.size_bytes, o.size) !== undefined ? { size: firstNumber(o.size_bytes, o.size) } : {}),
   };
 }
 

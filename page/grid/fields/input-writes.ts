@@ -156,6 +156,7 @@ export async function attachInputFile(file: File, field: InputCard, card: CardOf
     extension: uploaded.file.extension,
     type: file.type || null,
     url: typeof url === "string" ? url : null,
+    size: file.size,
   };
   refreshCardQueries();
   return stored;

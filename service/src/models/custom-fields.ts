@@ -239,6 +239,7 @@ export function toWireInputFile(db: Db, f: InputFileRow, reader = 0) {
     name: f.name,
     extension: f.extension,
     type: f.mime,
+    size_bytes: f.size_bytes,
     url: storageOf(db)?.downloadUrl(f.path, reader) ?? null,
   };
 }

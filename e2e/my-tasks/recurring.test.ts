@@ -19,7 +19,7 @@ test.afterEach(async () => {
 });
 
 async function ownRule(session: DemoSession) {
-  const list = (await callAs(session, "GET", "/card/recurrent/list", { headers: demoCompanyHeader })).body.data as { id: number; title: string; recurrent: boolean; responsable: { user_id: number }[]; recurrent_info: { next_run_at: string } }[];
+  const list = (await callAs(session, "GET", "/card/recurrent/list", { headers: demoCompanyHeader })).body.data.all as { id: number; title: string; recurrent: boolean; responsable: { user_id: number }[]; recurrent_info: { next_run_at: string } }[];
   return list.find((card) => card.title === TITLE && card.responsable.some((r) => r.user_id === session.user.id))!;
 }
 
@@ -92,7 +92,7 @@ test("the environment header's dialog lists that environment's recurring tasks, 
   await weekly.getByRole("button", { name: "Opções" }).click();
   await page.getByRole("menuitem", { name: "Pausar" }).click();
   await expect(weekly.locator('[data-slot="recurring-next"]')).toHaveText("Pausada");
-  const list = async () => (await callAs(owner, "GET", "/card/recurrent/list", { headers: demoCompanyHeader })).body.data as { title: string; recurrent: boolean }[];
+  const list = async () => (await callAs(owner, "GET", "/card/recurrent/list", { headers: demoCompanyHeader })).body.data.all as { title: string; recurrent: boolean }[];
   await expect.poll(async () => (await list()).find((card) => card.title === WEEKLY)?.recurrent).toBe(false);
 });
 

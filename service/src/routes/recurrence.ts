@@ -179,16 +179,16 @@ export const recurrenceRoutes: FastifyPluginAsync = async (app) => {
     const { enterprise } = membershipOfRequest(request);
     const { user } = authOf(request);
     const reader = inputReaderOf(request);
-    const all = recurringEntries(db, enterprise.id, request.query.creator_id).flatMap((entry) => {
+    const all = recurringEntries(db, enterprise.id, request.query.creator_id).flatMap((entry): Record<string, unknown>[] => {
       if (entry.card_type === "card") {
         if (!cardRightsFor(db, cardById(db, entry.card_id)!, user.id)?.view) return [];
-        return [{ ...cardAnswer(db, entry.card_id, reader)!, type: "card" as const }];
+        return [{ ...cardAnswer(db, entry.card_id, reader)!, type: "card" }];
       }
       // a template is seen by whoever sees the environment offering it
       const environment = environmentById(db, entry.model_environment_id!);
       if (!environment || !reaches(environmentRoleFor(db, environment, user.id), "view")) return [];
       const answer = cardAnswer(db, entry.card_id, reader)!;
-      return [{ ...answer, id: entry.model_id!, card_id: answer.id, type: "model" as const, environment_id: environment.id, environment: { id: environment.id, name: environment.name } }];
+      return [{ ...answer, id: entry.model_id!, card_id: answer.id, type: "model", environment_id: environment.id, environment: { id: environment.id, name: environment.name } }];
     });
     return { data: { all } };
   });

@@ -1,13 +1,14 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { apiClient } from "../../core/api";
+import { apiClient, type ApiResponse } from "../../core/api";
 import { listRecurringCards } from "./recurrence-api";
 
 afterEach(() => vi.restoreAllMocks());
 
+const answering = (body: unknown) => vi.spyOn(apiClient, "get").mockResolvedValue({ data: body } as ApiResponse<unknown>);
+
 describe("the recurring list", () => {
   it("reads cards and templates from data.all, each under its own id and type", async () => {
-    const get = vi.spyOn(apiClient, "get").mockResolvedValue({
-      data: {
+    const get = answering({
         data: {
           all: [
             { id: 12, uuid: "c-12", title: "Relatório semanal", type: "card" },
@@ -17,7 +18,6 @@ describe("the recurring list", () => {
             "not a card",
           ],
         },
-      },
     });
     const entries = await listRecurringCards(7);
     expect(get).toHaveBeenCalledWith("/card/recurrent/list", { params: { creator_id: 7 } });
@@ -33,7 +33,7 @@ describe("the recurring list", () => {
     ["no data", {}],
     ["a null answer", null],
   ])("holds nothing for %s", async (_name, answer) => {
-    vi.spyOn(apiClient, "get").mockResolvedValue({ data: answer });
+    answering(answer);
     expect(await listRecurringCards()).toEqual([]);
   });
 });

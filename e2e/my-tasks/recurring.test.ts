@@ -151,7 +151,7 @@ test("a recurring task template shows in the environment dialog as a template, a
   expect((await entries()).filter((e) => e.type === "card" && e.title === TEMPLATE)).toEqual([]);
 });
 
-test("the recurring tab comes back where it was scrolled to", async ({ page, context }) => {
+test("the recurring tab comes back where it was scrolled to", async ({ page, context }, info) => {
   const member = await useDemoSession(context, "member@demo.vorn.test");
   // enough recurring tasks of the member's own to scroll through
   const environmentId = await productId(member);
@@ -160,9 +160,9 @@ test("the recurring tab comes back where it was scrolled to", async ({ page, con
   for (let i = 1; i <= 14; i += 1) {
     const made = await callAs(member, "POST", "/card", { headers: demoCompanyHeader, body: { uuid: randomUUID(), title: `Rotina ${i}`, pipeline_id: column.id, environment_id: environmentId, responsables: [member.user.id] } });
     expect(made.status).toBe(201);
-    const cardId = (made.body.card as { id: number }).id;
+    const cardId = made.body.card_id as number;
     const rule = await callAs(member, "PUT", "/card/recurrent/config", { headers: demoCompanyHeader, body: { card_type: "card", card_id: cardId, frequency: "daily", environment_id: environmentId, pipeline_id: column.id } });
-    expect(rule.status).toBe(200);
+    expect(rule.status, JSON.stringify(rule.body)).toBe(200);
   }
   await page.setViewportSize({ width: 1280, height: 600 });
   await page.goto(RECURRING);
@@ -178,9 +178,10 @@ test("the recurring tab comes back where it was scrolled to", async ({ page, con
     .poll(() => page.evaluate(() => (JSON.parse(localStorage.getItem("vorn:lastPosition:v1") ?? "{}") as { scroll?: Record<string, number> }).scroll?.[`tasksrecurring:${location.pathname.split("/")[2]}`]))
     .toBe(scrolled);
 
-  await page.getByRole("link", { name: "Lista" }).click();
+  await page.getByRole("tab", { name: "Lista" }).click();
   await expect(page).toHaveURL(/my-tasks\/list/);
-  await page.getByRole("link", { name: "Recorrentes" }).click();
+  await page.getByRole("tab", { name: "Recorrentes" }).click();
   await expect(rows.filter({ hasText: "Rotina 14" })).toHaveCount(1);
   await expect.poll(() => content.evaluate((el) => el.scrollTop)).toBe(scrolled);
+  await page.screenshot({ path: info.outputPath("recurring-scrolled.png") });
 });

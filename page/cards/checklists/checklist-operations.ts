@@ -12,7 +12,7 @@ import { ChildListCache } from "../subtasks/child-list-cache";
 import { removeChildRow } from "../subtasks/child-row-writes";
 import { adoptServiceIds, insertRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildRow } from "../child-rows";
 import { useChildTitleMutation } from "../subtasks/title-mutation";
-import { focusTitleField, typedTitles } from "../subtasks/typed-titles";
+import { focusTitleField, isTitleFieldFocused, typedTitles } from "../subtasks/typed-titles";
 import { checklistKey } from "./checklist-queries";
 
 const t = (key: string, fallback: string) => i18n.t(key, fallback);
@@ -79,7 +79,9 @@ export function useChecklistOperations({ parentId, listKey, environmentId, userI
       if (id === undefined) throw new Error("the create answered no card id");
       lists.rewrite((data) => adoptServiceIds(data, clientId, id, uuid));
       const typed = typedTitles.get(clientId)?.trim();
-      if (typed) await rename({ ...row, id }, typed);
+      // while the title is still being typed its field sends it when left: sent now, the part typed
+      // so far could reach the service after the whole title and stay as the item's title
+      if (typed && !isTitleFieldFocused(clientId, id)) await rename({ ...row, id }, typed);
       toast.success(t("task_created_successfully", "Tarefa criada com sucesso!"));
       return true;
     } catch {

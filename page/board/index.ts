@@ -91,7 +91,7 @@ export type { CalendarViewKey } from "./calendar/view-memory";
 export { CalendarEventCard } from "./calendar/CalendarEventCard";
 export { CalendarTitleNavigator } from "./calendar/CalendarTitleNavigator";
 export { expandRecurrence } from "./calendar/expand-recurrence";
-export { capPerDay, optimisticEvent, type CalendarCard, type CalendarEventInput, type CalendarEventProps, type RecurringItem } from "./calendar/calendar-events";
+export { capPerDay, optimisticEvent, recurrentEventId, type CalendarCard, type CalendarEventInput, type CalendarEventProps, type RecurringItem } from "./calendar/calendar-events";
 export { localDayKey, toDateKey } from "./calendar/date-key";
 export { useOpenCalendarEvent } from "./calendar/open-event";
 export { useRecurringItems } from "./calendar/recurring-items";

@@ -259,6 +259,7 @@ export {
   useRemoveRecurrence,
   recurringCardsKey,
   recurrenceInstancesKey,
+  type RecurringEntry,
 } from "./recurrence/recurrence-api";
 export { type CardModel } from "./task-templates/card-model-record";
 export {

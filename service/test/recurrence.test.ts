@@ -94,7 +94,7 @@ describe("recurrence of a card", () => {
     const instances = await t.call("GET", `/api/card/${task.id}/recurrent/instances`, as("manager"));
     expect(instances.body.data).toHaveLength(6);
     const list = await t.call("GET", "/api/card/recurrent/list", as("member"));
-    expect(list.body.data.map((c: { id: number }) => c.id)).toContain(task.id);
+    expect(list.body.data.all.filter((c: { type: string }) => c.type === "card").map((c: { id: number }) => c.id)).toContain(task.id);
   });
 
   it("keeps a monthly rule on the last Friday, reads it back and runs it on that day", async () => {
@@ -178,6 +178,27 @@ describe("task templates", () => {
       [DEMO.templates.bug.name, true],
     ]);
     expect(models[0].recurrent_info.type).toMatchObject({ frequency: "monthly", mouth_day: "31" });
+  });
+
+  it("are listed among the recurring tasks under their own id, paused by it, and only to who sees their environment", async () => {
+    const recurring = async (who: keyof typeof tokens) =>
+      (await t.call("GET", "/api/card/recurrent/list", as(who))).body.data.all as { id: number; card_id?: number; type: string; title: string; recurrent: boolean; environment?: { id: number } }[];
+    const closing = (await list("owner")).find((m) => m.name === DEMO.templates.closing.name)!;
+    const entry = (await recurring("member")).find((i) => i.type === "model" && i.title === DEMO.templates.closing.name);
+    expect(entry).toMatchObject({ id: closing.id, card_id: closing.card_id, recurrent: true, environment: { id: product().id } });
+    expect((await recurring("member")).some((i) => i.type === "card")).toBe(true);
+
+    const paused = await t.call("PUT", `/api/card/${closing.id}/recurrent/toggle`, as("manager", { recurrent: false, card_type: "model" }));
+    expect(paused.status).toBe(200);
+    expect((await recurring("member")).find((i) => i.type === "model" && i.id === closing.id)!.recurrent).toBe(false);
+
+    // a recurring template of the finance board stays hidden from who does not see that board
+    const finance = env(DEMO.environments.finance.uuid);
+    const made = await t.call("POST", "/api/card-models", as("owner", { card_id: firstTask(finance.id).id, environment_id: finance.id, name: "Conciliação" }));
+    await t.call("PUT", "/api/card/recurrent/config", as("owner", { card_type: "model", model_id: made.body.data.id, frequency: "daily", environment_id: finance.id }));
+    const financeTemplate = (i: { type: string; id: number }) => i.type === "model" && i.id === made.body.data.id;
+    expect((await recurring("owner")).some(financeTemplate)).toBe(true);
+    expect((await recurring("manager")).some(financeTemplate)).toBe(false);
   });
 
   it("is saved from a card, applied with its checklist, and kept apart from the card", async () => {

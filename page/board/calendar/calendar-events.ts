@@ -117,6 +117,14 @@ export interface ProjectionInput<Rule> {
   expand: (rule: Rule, start: Date, end: Date) => Date[];
 }
 
+/**
+ * The id of one occurrence. A template's id may equal a card's, so template
+ * occurrences carry their type and never share an id with a card's.
+ */
+export function recurrentEventId(item: { id: number | string; type?: string | null }, day: string): string {
+  return item.type === "model" ? `recurrent-model-${item.id}-${day}` : `recurrent-${item.id}-${day}`;
+}
+
 /** The coming occurrences of the environment's recurring cards: whole-day events that cannot be dragged. */
 export function projectedEvents<Rule>(p: ProjectionInput<Rule>): CalendarEventInput[] {
   const search = p.search.trim().toLowerCase();
@@ -137,7 +145,7 @@ export function projectedEvents<Rule>(p: ProjectionInput<Rule>): CalendarEventIn
     return p.expand(rule, p.range.start, p.range.end).map((date) => {
       const day = localDayKey(date);
       return {
-        id: `recurrent-${item.id}-${day}`,
+        id: recurrentEventId(item, day),
         title,
         start: day,
         allDay: true,

@@ -16,20 +16,34 @@ export function userTimeZone(): string {
   }
 }
 
-const cardList = (value: unknown): Card[] => {
-  const list = (value as { data?: unknown } | null)?.data;
-  return Array.isArray(list) ? list.flatMap((item) => {
-    const parsed = cardSchema.safeParse(item);
-    return parsed.success ? [parsed.data] : [];
-  }) : [];
-};
+const parsedCards = (list: unknown): Card[] =>
+  Array.isArray(list)
+    ? list.flatMap((item) => {
+        const parsed = cardSchema.safeParse(item);
+        return parsed.success ? [parsed.data] : [];
+      })
+    : [];
+
+const cardList = (value: unknown): Card[] => parsedCards((value as { data?: unknown } | null)?.data);
+
+/**
+ * One entry of the recurring list: a card, or a task template carried by its
+ * card, each under the id and `type` its rule is changed by.
+ */
+export type RecurringEntry = Card & { type: RecurrenceCardType };
+
+const recurringList = (value: unknown): RecurringEntry[] =>
+  parsedCards(((value as { data?: { all?: unknown } } | null)?.data ?? {}).all).map((card) => ({
+    ...card,
+    type: (card as { type?: unknown }).type === "model" ? "model" : "card",
+  }));
 
 export async function saveRecurrenceConfig(rule: RecurrenceRule): Promise<void> {
   await apiClient.put("/card/recurrent/config", rule);
 }
 
-export async function listRecurringCards(creatorId?: number | null): Promise<Card[]> {
-  return cardList((await apiClient.get("/card/recurrent/list", { params: creatorId ? { creator_id: creatorId } : {} })).data);
+export async function listRecurringCards(creatorId?: number | null): Promise<RecurringEntry[]> {
+  return recurringList((await apiClient.get("/card/recurrent/list", { params: creatorId ? { creator_id: creatorId } : {} })).data);
 }
 
 export async function getRecurrenceInstances(cardId: number): Promise<Card[]> {

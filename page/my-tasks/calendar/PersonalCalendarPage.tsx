@@ -243,6 +243,7 @@ function PersonalCalendar({ companyId, companyUuid, userId }: { companyId: numbe
   const environmentOptions = useEnvironmentOptions(folders);
   const tagOptions = useTagOptions("mytasks-calendar", filters.cal_environment);
   const section: FilterSection = {
+    variant: "tabs",
     search: {
       committedValue: search,
       onChange: (text) => {

@@ -76,6 +76,16 @@ describe("recurring occurrences", () => {
     expect(shown[0]!.extendedProps).toMatchObject({ isRecurrent: true, recurrentType: "card" });
   });
 
+  it("never gives a template's occurrence the id of a card's with the same id", () => {
+    const shown = project([item({}), item({ type: "model", title: "Fechamento do mês" })]);
+    expect(shown.map((e) => [e.id, e.extendedProps?.recurrentType])).toEqual([
+      ["recurrent-5-2024-05-06", "card"],
+      ["recurrent-5-2024-05-13", "card"],
+      ["recurrent-model-5-2024-05-06", "model"],
+      ["recurrent-model-5-2024-05-13", "model"],
+    ]);
+  });
+
   it.each([
     ["paused", [item({ recurrent: false })], {}, 0],
     ["its environment hidden", [item({})], { visibility: { ...none, disabledEnvIds: ["7"] } }, 0],

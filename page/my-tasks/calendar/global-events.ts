@@ -3,7 +3,7 @@
 // "Meus calendários" and the search, and the due date a drop writes.
 import { addHours, format } from "date-fns";
 import { z } from "zod";
-import type { CalendarCard, CalendarEventInput, RecurringItem } from "../../board";
+import { recurrentEventId, type CalendarCard, type CalendarEventInput, type RecurringItem } from "../../board";
 import { matchesSearch, tokenizeSearch } from "../../grid";
 import { isShown, type CalendarVisibility } from "./calendar-visibility";
 
@@ -133,7 +133,7 @@ export function personalProjections<Rule>(p: PersonalProjection<Rule>): Calendar
     return p.expand(rule, p.range.start, p.range.end).map((date) => {
       const day = format(date, "yyyy-MM-dd");
       return {
-        id: `recurrent-${item.id}-${day}`,
+        id: recurrentEventId(item, day),
         title: shown,
         start: day,
         allDay: true,

@@ -1,6 +1,6 @@
 // The recurring tasks as the "Recorrentes" list shows them: whose they are,
 // who may change them, and the person shown beside each.
-import { parseRecurrenceInfo, type Card, type RecurrenceInfo } from "../../cards";
+import { parseRecurrenceInfo, type RecurrenceInfo, type RecurringEntry } from "../../cards";
 import { hasMinRole } from "../../environments";
 import { matchesSearch, tokenizeSearch } from "../../grid";
 
@@ -34,8 +34,8 @@ function personOf(raw: unknown): RecurringPerson | null {
   return { id, name: typeof user.name === "string" ? user.name : "", color: typeof user.color === "string" ? user.color : null, profile_picture: typeof user.profile_picture === "string" ? user.profile_picture : null };
 }
 
-/** A card of the recurring list as a row; a template is the card of a task template. */
-export function recurringRowOf(card: Card): RecurringRow | null {
+/** An entry of the recurring list as a row, under the id and type its rule is changed by. */
+export function recurringRowOf(card: RecurringEntry): RecurringRow | null {
   const id = Number(card.id);
   if (!Number.isInteger(id) || id <= 0) return null;
   const raw = card as Record<string, unknown>;
@@ -48,7 +48,7 @@ export function recurringRowOf(card: Card): RecurringRow | null {
     id,
     uuid: typeof card.uuid === "string" ? card.uuid : "",
     title: typeof card.title === "string" ? card.title : "",
-    type: raw.type === "model" || (raw.card_model_id !== null && raw.card_model_id !== undefined) ? "model" : "card",
+    type: card.type,
     active: card.recurrent === true || card.recurrent === 1,
     info,
     environmentId: Number.isFinite(environmentId) && environmentId > 0 ? environmentId : null,
@@ -67,7 +67,7 @@ export interface ListOptions {
   search: string;
 }
 
-export function recurringRows(cards: readonly Card[], options: ListOptions): RecurringRow[] | null {
+export function recurringRows(cards: readonly RecurringEntry[], options: ListOptions): RecurringRow[] | null {
   // asked for the user's own before the user is known: still loading
   if ("mineOnly" in options && !options.mineOnly) return null;
   const words = tokenizeSearch(options.search);

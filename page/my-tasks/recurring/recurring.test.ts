@@ -1,15 +1,15 @@
 import { describe, expect, it } from "vitest";
-import type { Card } from "../../cards";
+import type { RecurringEntry } from "../../cards";
 import { mayManage, recurringRowOf, recurringRows, shownPeople } from "./recurring-items";
 
 const card = (fields: Record<string, unknown>) =>
-  ({ id: 5, uuid: "r-5", title: "Relatório mensal de vendas", recurrent: true, recurrent_info: { type: { frequency: "weekly", interval: 1 }, environment_id: 7, created_by: 9 }, responsable: [], ...fields }) as unknown as Card;
+  ({ id: 5, type: "card", uuid: "r-5", title: "Relatório mensal de vendas", recurrent: true, recurrent_info: { type: { frequency: "weekly", interval: 1 }, environment_id: 7, created_by: 9 }, responsable: [], ...fields }) as unknown as RecurringEntry;
 const person = (id: number, name: string) => ({ user_id: id, user: { id, name } });
 const member = (id: number) => (id === 9 ? { id: 9, name: "Criadora" } : undefined);
 
 describe("recurring rows", () => {
   it("tells templates from cards and paused from active", () => {
-    expect(recurringRowOf(card({ card_model_id: 3, recurrent: false }))).toMatchObject({ type: "model", active: false, environmentId: 7 });
+    expect(recurringRowOf(card({ id: 3, type: "model", recurrent: false }))).toMatchObject({ type: "model", active: false, environmentId: 7 });
     expect(recurringRowOf(card({}))).toMatchObject({ type: "card", active: true });
   });
 

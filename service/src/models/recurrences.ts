@@ -67,16 +67,29 @@ export function markRun(db: Db, id: number, ranAt: string, nextRunAt: string | n
   db.prepare("UPDATE card_recurrences SET last_run_at = ?, next_run_at = ? WHERE id = ?").run(ranAt, nextRunAt, id);
 }
 
-/** The cards of a company that carry a rule (templates aside), live ones only, newest rule first; `creatorId` narrows to one author. */
-export function recurringCardIds(db: Db, enterpriseId: number, creatorId?: number): number[] {
+export interface RecurringEntry {
+  card_id: number;
+  card_type: "card" | "model";
+  /** The template a "model" rule belongs to, with the environment it is offered in. */
+  model_id: number | null;
+  model_environment_id: number | null;
+}
+
+/**
+ * The live cards and task templates of a company that carry a rule, newest
+ * rule first; `creatorId` narrows to one author. A template's rule lives on
+ * the template's own card.
+ */
+export function recurringEntries(db: Db, enterpriseId: number, creatorId?: number): RecurringEntry[] {
   return db
     .prepare(
-      `SELECT r.card_id FROM card_recurrences r JOIN cards c ON c.id = r.card_id
-       WHERE c.enterprise_id = ? AND c.deleted_at IS NULL AND r.card_type = 'card' AND (? IS NULL OR r.created_by = ?)
+      `SELECT r.card_id, r.card_type, m.id AS model_id, m.environment_id AS model_environment_id
+       FROM card_recurrences r JOIN cards c ON c.id = r.card_id LEFT JOIN card_models m ON m.card_id = r.card_id
+       WHERE c.enterprise_id = ? AND c.deleted_at IS NULL AND (? IS NULL OR r.created_by = ?)
+         AND (r.card_type = 'card' OR m.id IS NOT NULL)
        ORDER BY r.created_at DESC, r.id DESC`,
     )
-    .pluck()
-    .all(enterpriseId, creatorId ?? null, creatorId ?? null) as number[];
+    .all(enterpriseId, creatorId ?? null, creatorId ?? null) as RecurringEntry[];
 }
 
 /** The live cards a rule's card has created, newest first. */

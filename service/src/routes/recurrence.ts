@@ -11,7 +11,7 @@ import {
   deleteRecurrence,
   instancesOf,
   recurrenceOfCard,
-  recurringCardIds,
+  recurringEntries,
   saveRecurrence,
   setRecurrenceActive,
   toWireRecurrence,
@@ -173,13 +173,24 @@ export const recurrenceRoutes: FastifyPluginAsync = async (app) => {
     },
   );
 
-  // The company's recurring cards the caller may see, with their rules.
+  // The company's recurring cards and templates the caller may see, each
+  // under the id its rule is changed by: a card's own, a template's.
   app.get<{ Querystring: z.infer<typeof ListQuery> }>("/card/recurrent/list", { config: { ...member, query: ListQuery } }, async (request) => {
     const { enterprise } = membershipOfRequest(request);
     const { user } = authOf(request);
-    const visible = recurringCardIds(db, enterprise.id, request.query.creator_id).filter((id) => cardRightsFor(db, cardById(db, id)!, user.id)?.view);
     const reader = inputReaderOf(request);
-    return { data: visible.map((id) => cardAnswer(db, id, reader)) };
+    const all = recurringEntries(db, enterprise.id, request.query.creator_id).flatMap((entry): Record<string, unknown>[] => {
+      if (entry.card_type === "card") {
+        if (!cardRightsFor(db, cardById(db, entry.card_id)!, user.id)?.view) return [];
+        return [{ ...cardAnswer(db, entry.card_id, reader)!, type: "card" }];
+      }
+      // a template is seen by whoever sees the environment offering it
+      const environment = environmentById(db, entry.model_environment_id!);
+      if (!environment || !reaches(environmentRoleFor(db, environment, user.id), "view")) return [];
+      const answer = cardAnswer(db, entry.card_id, reader)!;
+      return [{ ...answer, id: entry.model_id!, card_id: answer.id, type: "model", environment_id: environment.id, environment: { id: environment.id, name: environment.name } }];
+    });
+    return { data: { all } };
   });
 
   app.get<{ Params: { id: string } }>("/card/:id/recurrent/instances", { config: member }, async (request) => {

@@ -47,6 +47,9 @@ describe("scroll memory", () => {
     expect(getScrollPosition("sidebar:chat:c1")).toBe(120);
 
     list.scrollTop = 200;
+    fireEvent.scroll(list);
+    // left before the pause: the last position is kept, whatever the container says once gone
+    list.scrollTop = 0;
     unmount();
     expect(getScrollPosition("sidebar:chat:c1")).toBe(200);
   });

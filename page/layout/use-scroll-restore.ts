@@ -23,7 +23,10 @@ export function useScrollRestore(key: string | null | undefined, ref: RefObject<
     const restore = () => {
       if (!touched) element.scrollTop = target;
     };
-    const save = () => setScrollPosition(key, element.scrollTop);
+    // the position as last scrolled, not as read at leave time: by then the container is out of
+    // the page (it says 0) or already shows the next page's content
+    let position = target;
+    const save = () => setScrollPosition(key, position);
 
     restore();
     let frames = 0;
@@ -42,6 +45,7 @@ export function useScrollRestore(key: string | null | undefined, ref: RefObject<
     };
     const onScroll = () => {
       if (!touched) return;
+      position = element.scrollTop;
       clearTimeout(saveTimer);
       saveTimer = setTimeout(save, SAVE_DELAY_MS);
     };

@@ -1,9 +1,13 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import Database from "better-sqlite3";
+import Database, { type Statement } from "better-sqlite3";
+import { LRUCache } from "lru-cache";
 
 export type Db = Database.Database;
+
+/** Statements a connection keeps compiled, by their text. */
+const KEPT_STATEMENTS = 1000;
 
 const migrationsDir = path.join(path.dirname(fileURLToPath(import.meta.url)), "migrations");
 
@@ -18,7 +22,33 @@ export function openDatabase(file: string): Db {
   // back to the file every 10,000 pages (40 MB of log) rather than every 1,000 writes each once for many commits
   db.pragma("wal_autocheckpoint = 10000");
   migrate(db);
+  keepPreparedStatements(db);
   return db;
+}
+
+/**
+ * The models prepare their statements at each call, and compiling one costs
+ * more than running most of them (a third of a form submission's time): the
+ * connection hands the same statement back for the same text, in its plain
+ * row mode. One still walking its rows (`iterate`) is not shared; that call
+ * gets a statement of its own.
+ */
+export function keepPreparedStatements(db: Db, size = KEPT_STATEMENTS): void {
+  const compile = db.prepare.bind(db);
+  const kept = new LRUCache<string, Statement>({ max: size });
+  const prepare = (source: string): Statement => {
+    const statement = kept.get(source);
+    if (statement === undefined) {
+      const fresh = compile(source);
+      kept.set(source, fresh);
+      return fresh;
+    }
+    if (statement.busy) return compile(source);
+    // pluck, expand and raw stay set on a statement: the next caller starts from plain rows
+    if (statement.reader) statement.pluck(false).expand(false).raw(false);
+    return statement;
+  };
+  db.prepare = prepare as Db["prepare"];
 }
 
 /** Applies, in name order, every migration file not applied yet; each in its own transaction. */

@@ -11,16 +11,22 @@ beforeEach(() => {
 });
 
 describe("kept prepared statements", () => {
-  it("hand back the statement compiled for the same text, in plain row mode whatever the last caller set", () => {
+  it("hand back the statement compiled for the same text, and one per row mode, so no caller changes another's rows", () => {
     const sql = "SELECT id, name FROM t ORDER BY id";
-    const first = db.prepare(sql);
-    expect(first.pluck().all()).toEqual([1, 2, 3]);
-    const second = db.prepare(sql);
-    expect(second).toBe(first);
-    expect(second.get()).toEqual({ id: 1, name: "a" });
+    const rows = db.prepare(sql);
+    const ids = db.prepare(sql).pluck();
+    expect(db.prepare(sql)).toBe(rows);
+    expect(db.prepare(sql).pluck()).toBe(ids);
+    expect(ids).not.toBe(rows);
+    expect(ids.all()).toEqual([1, 2, 3]);
+    expect(rows.get()).toEqual({ id: 1, name: "a" });
     expect(db.prepare(sql).raw().get()).toEqual([1, "a"]);
     expect(db.prepare(sql).expand().get()).toEqual({ t: { id: 1, name: "a" } });
-    expect(db.prepare(sql).all()).toHaveLength(3);
+    expect(ids.pluck(false)).toBe(rows);
+    // the held ones read as they did
+    expect(ids.get()).toBe(1);
+    expect(rows.all()).toHaveLength(3);
+    expect(() => db.prepare("DELETE FROM t WHERE id = 0").pluck()).toThrow(TypeError);
   });
 
   it("give a statement walking its rows to nobody else: the same text inside the walk runs on its own", () => {

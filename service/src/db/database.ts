@@ -26,29 +26,33 @@ export function openDatabase(file: string): Db {
   return db;
 }
 
+/** How a statement hands back its rows: whole rows, or as its `pluck`, `expand` or `raw` modes give them. */
+type RowMode = "rows" | "pluck" | "expand" | "raw";
+const MODES = ["pluck", "expand", "raw"] as const;
+
 /**
  * The models prepare their statements at each call, and compiling one costs
  * more than running most of them (a third of a form submission's time): the
- * connection hands the same statement back for the same text, in its plain
- * row mode. One still walking its rows (`iterate`) is not shared; that call
- * gets a statement of its own.
+ * connection hands the same statement back for the same text. A row mode
+ * (`.pluck()` and the like) answers the statement kept for that text in that
+ * mode, so no caller changes the rows another one holding the statement
+ * reads. One still walking its rows (`iterate`) is not shared; that call gets
+ * a statement of its own.
  */
 export function keepPreparedStatements(db: Db, size = KEPT_STATEMENTS): void {
   const compile = db.prepare.bind(db);
   const kept = new LRUCache<string, Statement>({ max: size });
-  const prepare = (source: string): Statement => {
-    const statement = kept.get(source);
-    if (statement === undefined) {
-      const fresh = compile(source);
-      kept.set(source, fresh);
-      return fresh;
-    }
-    if (statement.busy) return compile(source);
-    // pluck, expand and raw stay set on a statement: the next caller starts from plain rows
-    if (statement.reader) statement.pluck(false).expand(false).raw(false);
-    return statement;
+  const statementFor = (source: string, mode: RowMode): Statement => {
+    const key = `${mode}\n${source}`;
+    const shared = kept.get(key);
+    if (shared !== undefined && !shared.busy) return shared;
+    const fresh = compile(source);
+    if (mode !== "rows") fresh[mode](true);
+    for (const other of MODES) fresh[other] = ((toggle = true) => statementFor(source, toggle ? other : "rows")) as Statement[typeof other];
+    if (shared === undefined) kept.set(key, fresh);
+    return fresh;
   };
-  db.prepare = prepare as Db["prepare"];
+  db.prepare = ((source: string) => statementFor(source, "rows")) as Db["prepare"];
 }
 
 /** Applies, in name order, every migration file not applied yet; each in its own transaction. */

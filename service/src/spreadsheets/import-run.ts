@@ -90,7 +90,12 @@ export async function runImport(app: FastifyInstance, jobId: number, rowsPerStat
     // where each standard field is read from (-1: nowhere); a field named twice is read from its last column
     const standardAt = new Map(plan.columns.flatMap((c) => (c.kind === "standard" ? [[c.target, c.index] as const] : [])));
     const at = (field: StandardField) => standardAt.get(field) ?? -1;
-    const [titleAt, descriptionAt, priorityAt, dueAt, emailAt, phoneAt] = (["title", "description", "priority", "due_date", "email", "phone"] as const).map(at);
+    const titleAt = at("title");
+    const descriptionAt = at("description");
+    const priorityAt = at("priority");
+    const dueAt = at("due_date");
+    const emailAt = at("email");
+    const phoneAt = at("phone");
     const pipelineAt = plan.pipeline_index ?? -1;
     const cell = (row: readonly string[], index: number) => (index < 0 ? "" : (row[index] ?? "").trim());
     const sorts = new Map<number, number>();

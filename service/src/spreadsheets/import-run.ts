@@ -1,8 +1,8 @@
 // Runs an import job after its request was answered: the environment (new or
 // chosen), its board columns from the "pipeline" column's values in the
 // order they first appear, the new custom fields, then the cards, one
-// transaction per batch, each batch logged for the sync and announced as
-// progress.
+// transaction per batch, each batch logged for the sync and its rows
+// announced as progress in steps of 500 once committed.
 import { randomUUID } from "node:crypto";
 import { setImmediate as nextTurn } from "node:timers/promises";
 import type { FastifyInstance } from "fastify";

@@ -92,6 +92,21 @@ describe("column body", () => {
   });
 });
 
+describe("header", () => {
+  it("draws its buttons plainly until pointed at, then with their tooltips and menu, under the same names", async () => {
+    renderInBoard(<BoardColumn {...props()} />);
+    const names = () => header().getAllByRole("button").map((button) => button.getAttribute("aria-label") ?? button.textContent);
+    const plain = names();
+    expect(header().getByLabelText("Recolher coluna")).not.toHaveAttribute("data-state");
+    await pointAtHeader();
+    expect(names()).toEqual(plain);
+    await userEvent.hover(header().getByLabelText("Recolher coluna"));
+    expect((await screen.findByRole("tooltip")).textContent).toContain("Recolher coluna");
+    await userEvent.click(header().getByLabelText("Opções"));
+    expect(await screen.findByRole("menuitem", { name: "Ocultar" })).toBeInTheDocument();
+  });
+});
+
 describe("quick add", () => {
   it("creates at the top from the header button and at the bottom from the Novo button", async () => {
     const onCreateCard = vi.fn();

@@ -392,7 +392,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
   return (
     <div
       {...dragHandle}
-      onPointerEnter={arming.onPointerEnter}
+      onPointerMove={arming.onPointerMove}
       onFocus={arming.onFocus}
       data-slot="column-header"
       className="flex items-center gap-1.5 px-3 pt-3 pb-2"

@@ -261,7 +261,7 @@ describe("drag bindings", () => {
 
 describe("menus and tooltips", () => {
   const armedBy: [string, (tile: HTMLElement, counter: HTMLElement) => Promise<void>][] = [
-    ["the pointer entering the tile", (tile) => userEvent.hover(tile)],
+    ["the pointer moving over the tile", (tile) => userEvent.hover(tile)],
     ["keyboard focus on a button inside", async (_tile, counter) => act(() => counter.focus())],
   ];
 
@@ -297,7 +297,8 @@ describe("menus and tooltips", () => {
     const user = userEvent.setup();
     await user.pointer([{ keys: "[MouseLeft>]", target: screen.getByText("fora") }, { target: tile }]);
     expect(screen.getByLabelText("2 Comentários")).not.toHaveAttribute("data-state");
-    await user.pointer([{ keys: "[/MouseLeft]" }, { target: screen.getByText("fora") }, { target: tile }]);
+    // dropped on it: the first move after the release arms it
+    await user.pointer([{ keys: "[/MouseLeft]" }, { target: tile, coords: { x: 4, y: 4 } }]);
     expect(screen.getByLabelText("2 Comentários")).toHaveAttribute("data-state", "closed");
   });
 });

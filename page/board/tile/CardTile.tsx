@@ -248,7 +248,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
       style={drag?.style}
       {...attributes}
       {...listeners}
-      onPointerEnter={arming.onPointerEnter}
+      onPointerMove={arming.onPointerMove}
       onFocus={arming.onFocus}
       data-slot="card-tile"
       data-card-uuid={card.uuid}

@@ -1,6 +1,6 @@
 // A tile draws its controls plainly (the same buttons, names and looks, with
 // no menus, tooltips or pickers behind them) until it is armed: the first time
-// the pointer enters it, focus reaches it, or its context menu opens. A board
+// the pointer moves over it, focus reaches it, or its context menu opens. A board
 // of tiles then mounts, and every pointer move of a drag walks, a small tree.
 // Arming swaps the plain buttons for the full ones; a button that had focus
 // hands it to its full counterpart.
@@ -9,7 +9,7 @@ import { useCallback, useLayoutEffect, useRef, useState, type FocusEvent, type P
 export interface TileArming {
   armed: boolean;
   arm: () => void;
-  onPointerEnter: ((event: PointerEvent<HTMLElement>) => void) | undefined;
+  onPointerMove: ((event: PointerEvent<HTMLElement>) => void) | undefined;
   onFocus: ((event: FocusEvent<HTMLElement>) => void) | undefined;
 }
 
@@ -35,10 +35,11 @@ export function useTileArming(disabled: boolean): TileArming {
     if (target !== root) refocus.current = { root, index: focusablesIn(root).indexOf(target) };
     setArmed(true);
   }, []);
-  // a mouse crossing tiles with a button held is dragging a card: the tiles it passes stay plain
-  const onPointerEnter = useCallback((event: PointerEvent<HTMLElement>) => {
+  // a mouse crossing tiles with a button held is dragging a card: the tiles it passes stay plain, and
+  // the one it is dropped on arms at the first move after the release
+  const onPointerMove = useCallback((event: PointerEvent<HTMLElement>) => {
     if (event.pointerType !== "mouse" || event.buttons === 0) setArmed(true);
   }, []);
   const idle = disabled || armed;
-  return { armed: armed && !disabled, arm, onPointerEnter: idle ? undefined : onPointerEnter, onFocus: idle ? undefined : onFocus };
+  return { armed: armed && !disabled, arm, onPointerMove: idle ? undefined : onPointerMove, onFocus: idle ? undefined : onFocus };
 }

@@ -5,6 +5,7 @@
 // Arming swaps the plain buttons for the full ones; a button that had focus
 // hands it to its full counterpart.
 import { useCallback, useLayoutEffect, useRef, useState, type FocusEvent, type PointerEvent } from "react";
+import { flushSync } from "react-dom";
 
 export interface TileArming {
   armed: boolean;
@@ -37,8 +38,10 @@ export function useTileArming(disabled: boolean): TileArming {
   }, []);
   // a mouse crossing tiles with a button held is dragging a card: the tiles it passes stay plain, and
   // the one it is dropped on arms at the first move after the release
+  // drawn at once, within the move: a press that follows at once lands on the full buttons, not on plain
+  // ones taken away under it (a click whose press and release hit two elements reaches neither)
   const onPointerMove = useCallback((event: PointerEvent<HTMLElement>) => {
-    if (event.pointerType !== "mouse" || event.buttons === 0) setArmed(true);
+    if (event.pointerType !== "mouse" || event.buttons === 0) flushSync(() => setArmed(true));
   }, []);
   const idle = disabled || armed;
   return { armed: armed && !disabled, arm, onPointerMove: idle ? undefined : onPointerMove, onFocus: idle ? undefined : onFocus };

@@ -325,3 +325,23 @@ describe("deleting", () => {
     expect(screen.queryByLabelText("Opções")).toBeNull();
   });
 });
+
+// last in the file: a touch seen stays known for the page's life
+describe("on a touch screen", () => {
+  const armedTile = () => screen.getByLabelText("2 Comentários").hasAttribute("data-state");
+
+  it("draws the tiles in full where the pointer cannot hover", () => {
+    vi.spyOn(window, "matchMedia").mockImplementation((query) => ({ matches: query === "(hover: none)", media: query }) as MediaQueryList);
+    renderInBoard(<CardTile entry={entry({ comments_count: 2 })} />);
+    expect(armedTile()).toBe(true);
+  });
+
+  it("draws them in full from the first touch beside a mouse", () => {
+    renderInBoard(<CardTile entry={entry({ comments_count: 2 })} />);
+    expect(armedTile()).toBe(false);
+    act(() => {
+      window.dispatchEvent(Object.assign(new Event("pointerdown"), { pointerType: "touch" }));
+    });
+    expect(armedTile()).toBe(true);
+  });
+});

@@ -4,7 +4,7 @@
 // of tiles then mounts, and every pointer move of a drag walks, a small tree.
 // Arming swaps the plain buttons for the full ones; a button that had focus
 // hands it to its full counterpart.
-import { useCallback, useLayoutEffect, useRef, useState, type FocusEvent, type PointerEvent } from "react";
+import { useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore, type FocusEvent, type PointerEvent } from "react";
 import { flushSync } from "react-dom";
 
 export interface TileArming {
@@ -18,8 +18,35 @@ const FOCUSABLE = 'button:not(:disabled), a[href], input:not(:disabled), [tabind
 
 const focusablesIn = (root: HTMLElement) => [...root.querySelectorAll<HTMLElement>(FOCUSABLE)];
 
+// A tap reaches a button with no move over it first, and a menu opens on the press itself: where
+// touch is used, plain drawing would cost the first tap on each control, so tiles draw in full
+// there. A touch screen beside a mouse is known at its first touch.
+let touchUsed = false;
+const touchListeners = new Set<() => void>();
+
+function watchTouch(onChange: () => void): () => void {
+  touchListeners.add(onChange);
+  if (touchListeners.size === 1) window.addEventListener("pointerdown", noteTouch, { capture: true, passive: true });
+  return () => {
+    touchListeners.delete(onChange);
+    if (touchListeners.size === 0) window.removeEventListener("pointerdown", noteTouch, { capture: true });
+  };
+}
+
+function noteTouch(event: globalThis.PointerEvent) {
+  if (event.pointerType !== "touch" || touchUsed) return;
+  touchUsed = true;
+  for (const listener of touchListeners) listener();
+}
+
+function touchFirst(): boolean {
+  return touchUsed || (typeof window.matchMedia === "function" && window.matchMedia("(hover: none)").matches);
+}
+
 export function useTileArming(disabled: boolean): TileArming {
-  const [armed, setArmed] = useState(false);
+  const touch = useSyncExternalStore(watchTouch, touchFirst);
+  const [pointed, setArmed] = useState(false);
+  const armed = pointed || touch;
   const arm = useCallback(() => setArmed(true), []);
   // the place, among the tile's focusable elements, of the one focused as the tile armed
   const refocus = useRef<{ root: HTMLElement; index: number } | null>(null);

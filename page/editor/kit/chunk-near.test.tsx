@@ -83,4 +83,18 @@ describe("a long document's blocks away from the view", () => {
     const last = [...editable.querySelectorAll("[data-block-id]")].find((element) => element.textContent === "novo 24");
     expect(last?.tagName).toBe("H2");
   });
+
+  it("draws a plain block fully at once when the caret lands in it, and keeps the caret there", () => {
+    let editor: PlateEditor | undefined;
+    render(<RichTextEditor value={serializeRichText(longDocument())} aria-label="Nota" onEditor={(e) => (editor = e)} />);
+    const editable = screen.getByRole("textbox", { name: "Nota" });
+    const block = (id: string) => editable.querySelector(`[data-block-id="${id}"]`)!;
+    const text = block(`b${FAR}`).querySelector("[data-slate-string]")!.firstChild!;
+    act(() => {
+      document.getSelection()!.collapse(text, 3);
+      document.dispatchEvent(new Event("selectionchange"));
+    });
+    expect(block(`b${FAR}`).tagName).toBe("H2");
+    expect(editor!.selection?.anchor).toEqual({ path: [FAR, 0], offset: 3 });
+  });
 });

@@ -1,6 +1,7 @@
 import { createContext, useContext, useEffect, useRef, useState, cloneElement, isValidElement, type ReactElement, type ReactNode } from "react";
+import { flushSync } from "react-dom";
 import type { TElement } from "platejs";
-import { useSlateStatic } from "platejs/react";
+import { useSlateStatic, type PlateEditor } from "platejs/react";
 import type { RenderChunkProps, RenderElementProps } from "slate-react";
 import { useNearView } from "../../core/hooks";
 import { safeMediaSrc } from "../../core/links";
@@ -33,15 +34,15 @@ type ChunkRenderElement = (node: TElement, index: number, key?: unknown) => Reac
 // a block is drawn plainly, keeping the editor's own markers, its text and
 // marks, and a picture's image, until its chunk comes near the view.
 const plainRenderers = new WeakMap<object, (props: RenderElementProps) => ReactElement>();
-function plainRendererOf(editor: ReturnType<typeof useSlateStatic>) {
+function plainRendererOf(editor: PlateEditor) {
   let render = plainRenderers.get(editor);
   if (!render) {
     render = ({ attributes, children, element }: RenderElementProps) => {
       const node = element as TElement;
-      const inline = editor.isInline(element);
+      const inline = editor.api.isInline(node);
       const Tag = inline ? "span" : "div";
       const blockId = !inline && typeof node.id === "string" ? node.id : undefined;
-      if (!editor.isVoid(element)) {
+      if (!editor.api.isVoid(node)) {
         return (
           <Tag {...attributes} data-block-id={blockId}>
             {children}
@@ -86,15 +87,56 @@ function firstIndexOf(children: ReactNode): number | undefined {
   return typeof first?.index === "number" ? first.index : undefined;
 }
 
+// The plain chunks, each with the call that draws it fully. The caret may land
+// in one before the view's observer tells it has come near (a click right
+// after a scroll, a selection set by code): the chunk is then drawn fully at
+// once, before any key reaches it, so no typing goes into a block being
+// replaced under it.
+const plainChunks = new Map<Element, () => void>();
+
+function drawCaretChunk() {
+  const anchor = document.getSelection()?.anchorNode;
+  const chunk = (anchor instanceof Element ? anchor : anchor?.parentElement)?.closest("[data-slate-chunk]");
+  if (chunk) plainChunks.get(chunk)?.();
+}
+
+function watchCaret(chunk: Element, drawFully: () => void): () => void {
+  if (plainChunks.size === 0) {
+    document.addEventListener("selectionchange", drawCaretChunk);
+    // a key may be handled before the selection's own event
+    document.addEventListener("keydown", drawCaretChunk, true);
+  }
+  plainChunks.set(chunk, drawFully);
+  return () => {
+    plainChunks.delete(chunk);
+    if (plainChunks.size > 0) return;
+    document.removeEventListener("selectionchange", drawCaretChunk);
+    document.removeEventListener("keydown", drawCaretChunk, true);
+  };
+}
+
 function NearChunk({ attributes, children }: { attributes: RenderChunkProps["attributes"]; children: ReactNode }) {
-  const editor = useSlateStatic();
+  const editor = useSlateStatic() as unknown as PlateEditor;
   const element = useRef<HTMLDivElement>(null);
   const [drawnAtOnce] = useState(() => {
     const index = firstIndexOf(children);
     return opened.has(editor) || index === undefined || index < BLOCKS_DRAWN_AT_OPEN;
   });
-  const near = useNearView(element, !drawnAtOnce) || drawnAtOnce;
+  const [holdsCaret, setHoldsCaret] = useState(false);
+  const near = useNearView(element, !drawnAtOnce) || drawnAtOnce || holdsCaret;
   useEffect(() => void opened.add(editor), [editor]);
+  useEffect(() => {
+    const chunk = element.current;
+    if (near || !chunk) return;
+    return watchCaret(chunk, () => {
+      // the editor learns of a new selection a moment late; it must know it
+      // now, to put the caret back in the blocks drawn anew
+      const selection = document.getSelection();
+      const range = selection && editor.api.toSlateRange(selection, { exactMatch: false, suppressThrow: true });
+      if (range) editor.tf.select(range);
+      flushSync(() => setHoldsCaret(true));
+    });
+  }, [editor, near]);
   let shown = children;
   if (!near && isValidElement(children)) {
     const original = (children.props as { renderElement?: ChunkRenderElement }).renderElement;

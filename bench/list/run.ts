@@ -3,8 +3,9 @@
 // section drawn, every table at its last page), then its shared scroll area
 // scrolled from top to bottom, 40 px a frame: p95 (and median, longest) frame
 // time and the largest number of row elements in the page at once.
-// Run: npx tsx bench/list/run.ts (the page built in page/dist; under
-// scripts/sandboxed.sh so port 8787 is free).
+// Run: npx tsx bench/list/run.ts (the page built in page/dist, or the build
+// folder in VORN_BENCH_PAGE_DIST to measure another commit's list in the same
+// minutes; under scripts/sandboxed.sh so port 8787 is free).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -41,8 +42,9 @@ async function loadWholeList(page: Page) {
 const SCROLL_THROUGH = scrollThroughScript('[data-slot="grid-row"], [data-slot="list-row"]', 50000);
 
 async function main() {
-  if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");
-  const standIn = await startStandIn({ port: STAND_IN_PORT });
+  const pageDist = path.resolve(process.env.VORN_BENCH_PAGE_DIST ?? path.join("page", "dist"));
+  if (!fs.existsSync(path.join(pageDist, "index.html"))) throw new Error(`${pageDist} is missing: build the page first`);
+  const standIn = await startStandIn({ port: STAND_IN_PORT, pageDist });
   const base = standIn.baseUrl;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-list-"));
   try {

@@ -134,9 +134,13 @@ test("a refused action rolls back its local row and cancels the rest of its chai
       updatedAt: 0,
     }),
   );
+  // a background run may send the first action while the others are still
+  // being queued: held, its refusal comes only once all three are in the chain
+  await api("POST", "/hold", { on: true });
   await enqueue(page, "9001", 1, { id: 9001, title: "before" });
   await enqueue(page, "9001", 2, { id: 9001, title: "changed here" });
   await enqueue(page, "9001", 3, { id: 9001, title: "changed here" });
+  await api("POST", "/hold", { on: false });
   await drain(page);
 
   const actions = await queue(page);

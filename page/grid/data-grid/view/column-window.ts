@@ -4,6 +4,7 @@
 // scroll, a resize of the scroll area and a change of column sizes, and it
 // changes (drawing the rows again) only when it crosses a column.
 import { useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
+import { followScroll } from "../area-scroll";
 import type { ColumnLayout } from "./GridRow";
 
 /** Columns drawn beyond each edge of the view. */
@@ -103,24 +104,18 @@ export function useColumnWindow({ scroller, grid, sizes, pinnedLeft, enabled }: 
       setWindow((shown) => (sameWindow(shown, next) ? shown : next));
     };
     recompute.current = apply;
-    // read once a frame, when the browser lays out anyway: reading offsets in the scroll event forces a layout per
-    // event and grid; a scroll down leaves the window as it is
+    // the sideways offset comes with the vertical one from the listener the grids on the area share, which
+    // reads both before any grid draws again; the window is worked out once a frame, and a scroll down
+    // leaves it as it is
     let frame = 0;
-    const onScroll = () => {
-      if (frame) return;
-      frame = requestAnimationFrame(() => {
+    const stopFollowing = followScroll(area, (_top, left) => {
+      if (left === reading.left) return;
+      reading = { ...reading, left };
+      frame ||= requestAnimationFrame(() => {
         frame = 0;
-        if (!inputs.current.enabled) {
-          stale = true;
-          return;
-        }
-        const left = area.scrollLeft;
-        if (left === reading.left) return;
-        reading = { ...reading, left };
         apply();
       });
-    };
-    area.addEventListener("scroll", onScroll, { passive: true });
+    });
     // a resize of the area (told once at the start too) reads everything again
     const resized = () => {
       stale = true;
@@ -130,7 +125,7 @@ export function useColumnWindow({ scroller, grid, sizes, pinnedLeft, enabled }: 
     if (sized) sized.observe(area);
     else apply();
     return () => {
-      area.removeEventListener("scroll", onScroll);
+      stopFollowing();
       cancelAnimationFrame(frame);
       sized?.disconnect();
       recompute.current = () => {};

@@ -31,13 +31,21 @@ function areaOf(outer: HTMLElement): Area {
   if (known) return known;
   const watched = new Set<Watched>();
   const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => readAll(outer, watched));
-  // the area's children move the grids below them as they grow; a child observed again is noticed once more
-  // after the next layout, which is how a layout change the observer cannot see asks for a reading
+  // the area's children move the grids below them as they grow (children added later are observed at the
+  // next layout change)
   const observeChildren = () => {
     for (const child of Array.from(outer.children)) observer?.observe(child);
   };
   observeChildren();
-  const stop = onWindowEvent("layout-changed", () => (observer ? observeChildren() : readAll(outer, watched)));
+  // a child observed anew is noticed once more after the next layout: a layout change the observer cannot see
+  // asks for a reading that way, instead of reading at once
+  const ask = () => {
+    const first = outer.firstElementChild;
+    if (!observer || !first) return readAll(outer, watched);
+    observer.unobserve(first);
+    observeChildren();
+  };
+  const stop = onWindowEvent("layout-changed", ask);
   const area: Area = { watched, observer, stop };
   areas.set(outer, area);
   return area;

@@ -200,13 +200,13 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
 
   const [coreRowModel] = useState(() => reusingCoreRowModel<T>());
   const tableRef = useRef<Table<T> | null>(null);
-  const searchableIds = () => (tableRef.current?.getVisibleLeafColumns() ?? []).filter((c) => isNavigableColumn(c.id)).map((c) => c.id);
+  const searchableColumns = () => (tableRef.current?.getVisibleLeafColumns() ?? []).filter((c) => isNavigableColumn(c.id));
+  const searchableIds = () => searchableColumns().map((c) => c.id);
   // one set of searchable columns while they stay the same, which names the rows' texts
   const searchColumns = useRef<SearchColumns>(searchColumnsOf([]));
   const searchable = () => {
-    const ids = searchableIds();
-    const key = searchColumnsOf(ids).key;
-    if (key !== searchColumns.current.key) searchColumns.current = searchColumnsOf(ids);
+    const next = searchColumnsOf(searchableColumns() as never);
+    if (next.key !== searchColumns.current.key || next.read.some((read, i) => read !== searchColumns.current.read[i])) searchColumns.current = next;
     return searchColumns.current;
   };
   const [searchFilter] = useState(() => makeSearchFilter(searchable));

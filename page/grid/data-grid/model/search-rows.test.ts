@@ -9,7 +9,7 @@ const NAMES = ["Ana", "Bruno", "Carla", "Daniel", "Ana Paula", "Bianca"];
 const data: R[] = Array.from({ length: 60 }, (_, i) => ({ id: String(i), name: `${NAMES[i % NAMES.length]} ${i}`, due: `2024-0${(i % 9) + 1}-1${i % 10}`, n: i * 7 }));
 
 function tableOver(rows: R[], columnIds = ["name", "due", "n"]) {
-  const columns = searchColumnsOf(columnIds);
+  const columns = searchColumnsOf(columnIds.map((id) => ({ id, accessorFn: (row: R) => row[id as keyof R] })) as never);
   const state: { globalFilter: string; columnFilters: ColumnFiltersState } = { globalFilter: "", columnFilters: [] };
   const options: TableOptionsResolved<R> = {
     data: rows,

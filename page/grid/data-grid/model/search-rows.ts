@@ -6,13 +6,21 @@
 import { getFilteredRowModel, type FilterFn, type Row, type RowModel, type Table } from "@tanstack/react-table";
 import { searchTextOf } from "./search-text";
 
+type Accessor = (original: never, index: number) => unknown;
+
 export interface SearchColumns {
   ids: readonly string[];
   /** Names the set of columns in the texts' cache. */
   key: string;
+  /** Each column's value of a record (the table's own reading caches every value on its row, which costs more). */
+  read: readonly (Accessor | undefined)[];
 }
 
-export const searchColumnsOf = (ids: readonly string[]): SearchColumns => ({ ids, key: ids.join("\u0001") });
+export const searchColumnsOf = (columns: readonly { id: string; accessorFn?: Accessor }[]): SearchColumns => ({
+  ids: columns.map((c) => c.id),
+  key: columns.map((c) => c.id).join("\u0001"),
+  read: columns.map((c) => c.accessorFn),
+});
 
 const texts = new WeakMap<object, { key: string; text: string }>();
 
@@ -21,7 +29,12 @@ export function rowSearchText(row: Row<unknown>, columns: SearchColumns): string
   const original = row.original as object;
   const known = texts.get(original);
   if (known && known.key === columns.key) return known.text;
-  const text = columns.ids.map((id) => searchTextOf(row.getValue(id)).toLowerCase()).join("\u0000");
+  let text = "";
+  for (let i = 0; i < columns.read.length; i++) {
+    const read = columns.read[i];
+    text += (i > 0 ? "\u0000" : "") + searchTextOf(read ? read(original as never, row.index) : undefined);
+  }
+  text = text.toLowerCase();
   texts.set(original, { key: columns.key, text });
   return text;
 }

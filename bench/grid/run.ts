@@ -53,6 +53,7 @@ async function main() {
 
     const keys = await page.evaluate(() => (window as any).VornBench.filterKeystrokes("row 99"));
     console.log(`  filter per keystroke, median: ${ms(percentile(keys, 50))}, worst ${ms(Math.max(...keys))} (target under 16 ms)`);
+    console.log(`    keystroke by keystroke: ${keys.map((k, i) => `"${"row 99".slice(0, i + 1)}" ${ms(k)}`).join(", ")}`);
     if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
   });
 }

@@ -3,8 +3,9 @@
 // section drawn, every table at its last page), then its shared scroll area
 // scrolled from top to bottom, 40 px a frame: p95 (and median, longest) frame
 // time and the largest number of row elements in the page at once.
-// Run: npx tsx bench/list/run.ts (the page built in page/dist; under
-// scripts/sandboxed.sh so port 8787 is free).
+// Run: npx tsx bench/list/run.ts (the page built in page/dist, or the build
+// folder in VORN_BENCH_PAGE_DIST to measure another commit's list in the same
+// minutes; under scripts/sandboxed.sh so port 8787 is free).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -41,8 +42,9 @@ async function loadWholeList(page: Page) {
 const SCROLL_THROUGH = scrollThroughScript('[data-slot="grid-row"], [data-slot="list-row"]', 50000);
 
 async function main() {
-  if (!fs.existsSync(path.join(process.cwd(), "page", "dist", "index.html"))) throw new Error("page/dist is missing: build the page first");
-  const standIn = await startStandIn({ port: STAND_IN_PORT });
+  const pageDist = path.resolve(process.env.VORN_BENCH_PAGE_DIST ?? path.join("page", "dist"));
+  if (!fs.existsSync(path.join(pageDist, "index.html"))) throw new Error(`${pageDist} is missing: build the page first`);
+  const standIn = await startStandIn({ port: STAND_IN_PORT, pageDist });
   const base = standIn.baseUrl;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-list-"));
   try {
@@ -51,9 +53,24 @@ async function main() {
     const context = await signedInChromium(profile, session, { width: 1440, height: 900 });
     try {
       const page = context.pages()[0] ?? (await context.newPage());
+      // the browser's own split of the main thread's time over the load: script, style, layout
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Performance.enable");
+      const split = async () => {
+        const { metrics } = await cdp.send("Performance.getMetrics");
+        const of = (name: string) => (metrics.find((m) => m.name === name)?.value ?? 0) * 1000;
+        return { script: of("ScriptDuration"), style: of("RecalcStyleDuration"), layout: of("LayoutDuration"), task: of("TaskDuration") };
+      };
+      const profiling = process.env.VORN_BENCH_CPU_PROFILE;
+      if (profiling) {
+        await cdp.send("Profiler.enable");
+        await cdp.send("Profiler.start");
+      }
       await page.goto(`${base}/c/${COMPANY}/e/${made.environment.uuid}/list`);
       await page.locator('[data-slot="list-section"]').first().waitFor({ timeout: 60_000 });
       const loadMs = await loadWholeList(page);
+      const loadSplit = await split();
+      if (profiling) fs.writeFileSync(profiling, JSON.stringify((await cdp.send("Profiler.stop")).profile));
       const rowsLoaded = await page.evaluate(() =>
         [...document.querySelectorAll('[data-slot="list-section-count"]')].reduce((n, el) => n + Number(/\d+/.exec(el.textContent ?? "")?.[0] ?? 0), 0),
       );
@@ -64,6 +81,13 @@ async function main() {
       const measured = (await area.evaluate((el, script) => (0, eval)(script)(el), SCROLL_THROUGH)) as ScrolledThrough;
       console.log(`list view in Chromium, ${COLUMNS} sections of ${CARDS / COLUMNS} rows (one run)`);
       row("whole list loaded, scrolling down as it loads", loadMs, "-", "ms");
+      console.log(
+        "  main thread over the load: %d ms busy, %d ms script, %d ms style, %d ms layout",
+        Math.round(loadSplit.task),
+        Math.round(loadSplit.script),
+        Math.round(loadSplit.style),
+        Math.round(loadSplit.layout),
+      );
       row("scroll through the list: frame time p95", percentile(measured.frames, 95), `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
       row("scroll through the list: frame time median", percentile(measured.frames, 50), "-", "ms");
       row("scroll through the list: longest frame", Math.max(...measured.frames), "-", "ms");

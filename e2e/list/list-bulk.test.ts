@@ -4,15 +4,14 @@
 // before the job answers and goes back when refused; "Selecionar todos os"
 // takes the whole column.
 import { expect, test, type Page } from "@playwright/test";
-import { call, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
-import { cellOf, openList, rowTitled, section } from "./list-kit";
+import { call, environmentOf, PRODUCT, serviceColumns, signInTab, type Session } from "../board/board-kit";
+import { cellOf, freshSession, openList, rowTitled, section } from "./list-kit";
 
 let session: Session;
 
 test.beforeEach(async () => {
-  await resetStandIn();
+  session = await freshSession();
   await call("DELETE", "/api/__test/bulk-refusals");
-  session = await signIn();
 });
 
 test.afterEach(async () => {

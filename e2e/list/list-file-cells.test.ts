@@ -3,28 +3,24 @@
 // reload, a file over the size limit is turned away, and a removed file is
 // gone from the card.
 import { expect as baseExpect, test, type Locator, type Page } from "@playwright/test";
-import { call, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
+import { type Session } from "../board/board-kit";
 import { serviceValues } from "../fields/fields-kit";
-import { cellOf, openList, section, showColumn } from "./list-kit";
+import { cellOf, freshSession, openList, productList, section, showColumn } from "./list-kit";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
 let session: Session;
 test.beforeEach(async () => {
-  await resetStandIn();
-  session = await signIn();
+  session = await freshSession();
 });
 
 const PDF = Buffer.from("%PDF-1.4\n%vorn\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n");
 
 async function contractCell(page: Page) {
-  const environment = await environmentOf(session.token, PRODUCT);
-  const columns = await serviceColumns(session.token, environment.id);
-  const fields = (await call("GET", `/api/inputs/${environment.id}`, session.token)).inputs as { id: number; name: string; type: string }[];
+  const { environment, columns, fields } = await productList(page, session);
   const contract = fields.find((f) => f.type === "file")!;
   const target = columns[0]!.links[0]!;
-  await signInTab(page, session);
   const open = async () => {
     await openList(page, environment.uuid);
     const table = section(page, columns[0]!.name);

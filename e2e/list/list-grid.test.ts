@@ -3,26 +3,19 @@
 // a column summary kept over a reload, Shift+Enter making a card row, and one
 // shortcuts dialog for the page's many grids.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
-import { call, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
+import { call, serviceColumns, type Session } from "../board/board-kit";
 import { serviceValues } from "../fields/fields-kit";
-import { cellOf, openList, rowTitled, rows, section, showColumn } from "./list-kit";
+import { cellOf, freshSession, openList, productList, rowTitled, rows, section, showColumn } from "./list-kit";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
 
 let session: Session;
 test.beforeEach(async () => {
-  await resetStandIn();
-  session = await signIn();
+  session = await freshSession();
 });
 
-async function product(page: Page) {
-  const environment = await environmentOf(session.token, PRODUCT);
-  const columns = await serviceColumns(session.token, environment.id);
-  const fields = (await call("GET", `/api/inputs/${environment.id}`, session.token)).inputs as { id: number; name: string; type: string; option_selects: { id: number; content: string }[] }[];
-  await signInTab(page, session);
-  return { environment, columns, fields };
-}
+const product = (page: Page) => productList(page, session);
 
 const cardTitle = async (id: number) => ((await call("GET", `/api/card/get-with-relatition/${id}`, session.token)).card as { title: string }).title;
 

@@ -1,7 +1,30 @@
-// What the list view's end-to-end tests share: opening an environment's list
-// and finding its sections, rows and cells.
+// What the list view's end-to-end tests share: a fresh signed-in stand-in,
+// the product environment with its columns and fields, opening its list and
+// finding its sections, rows and cells.
 import { expect, type Locator, type Page } from "@playwright/test";
-import { baseUrl, COMPANY } from "../board/board-kit";
+import { baseUrl, call, COMPANY, environmentOf, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
+
+/** The stand-in back at its demo data, and a session of its owner. */
+export async function freshSession(): Promise<Session> {
+  await resetStandIn();
+  return signIn();
+}
+
+export interface InputField {
+  id: number;
+  name: string;
+  type: string;
+  option_selects: { id: number; content: string }[];
+}
+
+/** The product environment as the service has it (its columns and custom fields), with the tab signed in. */
+export async function productList(page: Page, session: Session) {
+  const environment = await environmentOf(session.token, PRODUCT);
+  const columns = await serviceColumns(session.token, environment.id);
+  const fields = (await call("GET", `/api/inputs/${environment.id}`, session.token)).inputs as InputField[];
+  await signInTab(page, session);
+  return { environment, columns, fields };
+}
 
 export const listPath = (environmentUuid: string, query = "") => `/c/${COMPANY}/e/${environmentUuid}/list${query}`;
 

@@ -2,23 +2,17 @@
 // column with its count, cells that edit in place and keep what they saved
 // over a reload, a typed new row that becomes a card, and a two-word search.
 import { expect, test, type Page } from "@playwright/test";
-import { call, environmentOf, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, type Session } from "../board/board-kit";
-import { cellOf, loadWholeList, openList, rowTitled, rowTitles, scrollListToStart, section, showColumn } from "./list-kit";
+import { call, requests, serviceColumns, type Session } from "../board/board-kit";
+import { cellOf, freshSession, loadWholeList, openList, productList, rowTitled, rowTitles, scrollListToStart, section, showColumn } from "./list-kit";
 import { plainDueDay } from "../support/due-day.js";
 
 let session: Session;
 
 test.beforeEach(async () => {
-  await resetStandIn();
-  session = await signIn();
+  session = await freshSession();
 });
 
-async function product(page: Page) {
-  const environment = await environmentOf(session.token, PRODUCT);
-  const columns = await serviceColumns(session.token, environment.id);
-  await signInTab(page, session);
-  return { environment, columns };
-}
+const product = (page: Page) => productList(page, session);
 
 test("the list shows one section per visible column with its count", async ({ page }, info) => {
   const { environment, columns } = await product(page);

@@ -2,8 +2,9 @@
 // that owns it on every scroll event; here that component is the grid's host
 // with its header and menus, so scrolling tells only the rows' body instead,
 // which reads the range through `useVirtualRange`.
-import { elementScroll, observeElementOffset, observeElementRect, Virtualizer, type VirtualizerOptions } from "@tanstack/react-virtual";
+import { elementScroll, observeElementRect, Virtualizer, type VirtualizerOptions } from "@tanstack/react-virtual";
 import { useLayoutEffect, useState, useSyncExternalStore } from "react";
+import { followScroll } from "./area-scroll";
 
 type Options = Omit<VirtualizerOptions<HTMLElement, Element>, "observeElementRect" | "observeElementOffset" | "scrollToFn" | "onChange">;
 
@@ -34,6 +35,12 @@ export function useGridVirtualizer(options: Options): GridVirtualizer {
   useLayoutEffect(() => virtualizer._willUpdate());
   return virtualizer;
 }
+
+// the rows follow their scroll element's offset through the listener every grid on it shares
+const observeElementOffset: VirtualizerOptions<HTMLElement, Element>["observeElementOffset"] = (instance, cb) => {
+  const element = instance.scrollElement;
+  return element ? followScroll(element, (top, _left, scrolling) => cb(top, scrolling)) : undefined;
+};
 
 function withDefaults(options: Options): VirtualizerOptions<HTMLElement, Element> {
   return { observeElementRect, observeElementOffset, scrollToFn: elementScroll, ...options } as VirtualizerOptions<HTMLElement, Element>;

@@ -2,7 +2,6 @@
 // text filter, column order, pinning, sizing, visibility), with the store of
 // focus, selection and editing, the actions on them, and the virtual rows.
 import {
-  getFilteredRowModel,
   getSortedRowModel,
   useReactTable,
   type ColumnDef,
@@ -16,13 +15,13 @@ import {
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui/toast";
-import { onWindowEvent } from "../../core/events";
 import { createGridActions, type GridActions, type GridHostCallbacks, type RowAddAnswer } from "./model/grid-actions";
 import { createGridStore, useGridSelector, type GridStore } from "./model/grid-store";
 import { isNavigableColumn, ROW_HEIGHTS, SELECT_COLUMN_ID, type CellPosition, type CellUpdate, type ColumnSummaryType, type GridColumnMeta, type GridState, type RowHeight } from "./model/grid-types";
 import { reusingCoreRowModel } from "./model/row-model";
-import { searchTextOf } from "./model/search-text";
+import { makeSearchFilter, prepareSearchTexts, searchColumnsOf, searchingRowModel, type SearchColumns } from "./model/search-rows";
 import { useGridVirtualizer, type GridVirtualizer } from "./grid-virtualizer";
+import { watchRowsOffset } from "./rows-offset";
 
 export { SELECT_COLUMN_ID };
 export type { GridColumnMeta };
@@ -133,36 +132,6 @@ export interface DataGridApi<T> {
   canDeleteRows: boolean;
 }
 
-// The text filter looks at one text per row: its searchable cells' texts
-// joined, made once per row object and set of columns, so a keystroke costs
-// one search per row rather than one per cell. Only the first searchable
-// column takes part in the table's global filter; it speaks for the row.
-interface SearchValue {
-  query: string;
-  columns: readonly string[];
-  key: string;
-}
-
-const rowTexts = new WeakMap<object, { key: string; text: string }>();
-
-function rowSearchText(row: Row<unknown>, search: SearchValue): string {
-  const original = row.original as object;
-  const known = rowTexts.get(original);
-  if (known && known.key === search.key) return known.text;
-  const text = search.columns.map((id) => searchTextOf(row.getValue(id)).toLowerCase()).join("\u0000");
-  rowTexts.set(original, { key: search.key, text });
-  return text;
-}
-
-function makeSearchFilter(searchable: () => readonly string[]): FilterFn<unknown> {
-  const filter: FilterFn<unknown> = (row, _columnId, search: SearchValue) => rowSearchText(row, search).includes(search.query);
-  filter.resolveFilterValue = (value: unknown) => {
-    const columns = searchable();
-    return { query: String(value ?? "").toLowerCase(), columns, key: columns.join("\u0001") } satisfies SearchValue as never;
-  };
-  return filter;
-}
-
 const sizeVar = (prefix: "header" | "col", id: string) => `--${prefix}-${id.replace(/[^a-zA-Z0-9_-]/g, "_")}-size`;
 export { sizeVar };
 
@@ -231,8 +200,17 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
 
   const [coreRowModel] = useState(() => reusingCoreRowModel<T>());
   const tableRef = useRef<Table<T> | null>(null);
-  const searchableIds = () => (tableRef.current?.getVisibleLeafColumns() ?? []).filter((c) => isNavigableColumn(c.id)).map((c) => c.id);
-  const [searchFilter] = useState(() => makeSearchFilter(searchableIds));
+  const searchableColumns = () => (tableRef.current?.getVisibleLeafColumns() ?? []).filter((c) => isNavigableColumn(c.id));
+  const searchableIds = () => searchableColumns().map((c) => c.id);
+  // one set of searchable columns while they stay the same, which names the rows' texts
+  const searchColumns = useRef<SearchColumns>(searchColumnsOf([]));
+  const searchable = () => {
+    const next = searchColumnsOf(searchableColumns() as never);
+    if (next.key !== searchColumns.current.key || next.read.some((read, i) => read !== searchColumns.current.read[i])) searchColumns.current = next;
+    return searchColumns.current;
+  };
+  const [searchFilter] = useState(() => makeSearchFilter(searchable));
+  const [filteredRowModel] = useState(() => searchingRowModel<T>(searchable));
   const latest = useRef(options);
   useLayoutEffect(() => {
     latest.current = options;
@@ -245,7 +223,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     getRowId: options.getRowId,
     getCoreRowModel: coreRowModel,
     getSortedRowModel: getSortedRowModel(),
-    getFilteredRowModel: getFilteredRowModel(),
+    getFilteredRowModel: filteredRowModel,
     globalFilterFn: searchFilter as FilterFn<T>,
     getColumnCanGlobalFilter: (column) => column.id === searchableIds()[0],
     enableMultiSort: true,
@@ -282,6 +260,13 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
 
   tableRef.current = table;
   const rows = table.getRowModel().rows;
+  // the rows' search texts are made ahead while the page is idle, once per change of the rows or columns
+  const coreRows = table.getCoreRowModel().rows as Row<unknown>[];
+  const searchKey = options.enableSearch ? searchable().key : null;
+  useEffect(() => {
+    if (searchKey === null) return;
+    return prepareSearchTexts(coreRows, searchColumns.current);
+  }, [coreRows, searchKey]);
   const liveRows = useRef(rows);
   const liveColumns = useRef<string[]>([]);
   useLayoutEffect(() => {
@@ -294,19 +279,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const outer = options.customScrollElement ?? null;
   useLayoutEffect(() => {
     if (!outer) return;
-    const measure = () => {
-      const el = gridRef.current?.querySelector<HTMLElement>('[data-slot="grid-body"]');
-      if (!el) return;
-      setScrollMargin(el.getBoundingClientRect().top - outer.getBoundingClientRect().top + outer.scrollTop);
-    };
-    measure();
-    const stop = onWindowEvent("layout-changed", measure);
-    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
-    for (const child of Array.from(outer.children)) observer?.observe(child);
-    return () => {
-      stop();
-      observer?.disconnect();
-    };
+    return watchRowsOffset(outer, () => gridRef.current?.querySelector<HTMLElement>('[data-slot="grid-body"]') ?? null, setScrollMargin);
   }, [outer]);
 
   const near = useNearOuterArea(gridRef, outer);

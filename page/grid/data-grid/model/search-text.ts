@@ -33,6 +33,9 @@ export function searchTextOf(value: unknown): string {
   if (Array.isArray(value)) return value.map(nameOf).filter((s) => s !== "").join(" ");
   if (typeof value === "object") return nameOf(value) || JSON.stringify(value);
   const text = String(value);
+  // only a text that starts with a digit can be a date
+  const first = text.charCodeAt(0);
+  if (!(first >= 48 && first <= 57)) return text;
   const iso = ISO_LIKE.exec(text);
   if (iso) {
     const forms = dateForms(Number(iso[3]), Number(iso[2]), Number(iso[1]), iso[4] ? Number(iso[4]) : undefined, iso[5] ? Number(iso[5]) : undefined);

@@ -3,7 +3,8 @@
 // what its visible part does. The window is worked out again on a sideways
 // scroll, a resize of the scroll area and a change of column sizes, and it
 // changes (drawing the rows again) only when it crosses a column.
-import { useEffect, useMemo, useState, type CSSProperties } from "react";
+import { useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
+import { followScroll } from "../area-scroll";
 import type { ColumnLayout } from "./GridRow";
 
 /** Columns drawn beyond each edge of the view. */
@@ -81,46 +82,59 @@ const sameWindow = (a: ColumnWindow | null, b: ColumnWindow | null) => a === b |
 export function useColumnWindow({ scroller, grid, sizes, pinnedLeft, enabled }: ColumnWindowInput): ColumnWindow | null {
   const [window, setWindow] = useState<ColumnWindow | null>(null);
   const sizesKey = sizes.join(",");
+  const inputs = useRef({ sizesKey, pinnedLeft, enabled });
+  const recompute = useRef(() => {});
+  // the listeners stay while the elements do: a grid coming near the view again, or new sizes, work from the
+  // last reading instead of observing anew (a fresh observer is told at once, and reads the layout at once)
   useEffect(() => {
     const area = scroller();
     const own = grid();
-    if (!enabled || !area || !own) return;
-    const list = sizesKey.split(",").map(Number);
-    let seen = "";
-    const measure = () => {
-      // a scroll down leaves the window as it is
-      const at = `${area.scrollLeft}:${area.clientWidth}`;
-      if (at === seen) return;
-      seen = at;
-      // where the grid starts in the scrolled content: zero when the grid scrolls itself
-      const offset = area === own ? 0 : own.getBoundingClientRect().left - area.getBoundingClientRect().left + area.scrollLeft;
-      const next = columnWindowOf(list, pinnedLeft, area.scrollLeft - offset, area.clientWidth);
-      setWindow((now) => (sameWindow(now, next) ? now : next));
+    if (!area || !own) return;
+    // the area's sideways scroll and width, and where the grid starts in its content (zero when it scrolls itself)
+    let reading = { left: 0, width: 0, offset: 0 };
+    let stale = true;
+    const apply = () => {
+      const now = inputs.current;
+      if (!now.enabled) return;
+      if (stale) {
+        stale = false;
+        reading = { left: area.scrollLeft, width: area.clientWidth, offset: area === own ? 0 : own.getBoundingClientRect().left - area.getBoundingClientRect().left + area.scrollLeft };
+      }
+      const next = columnWindowOf(now.sizesKey.split(",").map(Number), now.pinnedLeft, reading.left - reading.offset, reading.width);
+      setWindow((shown) => (sameWindow(shown, next) ? shown : next));
     };
-    measure();
-    // read once a frame, when the browser lays out anyway: reading offsets in the scroll event forces a layout per event and grid
+    recompute.current = apply;
+    // the sideways offset comes with the vertical one from the listener the grids on the area share, which
+    // reads both before any grid draws again; the window is worked out once a frame, and a scroll down
+    // leaves it as it is
     let frame = 0;
-    const onScroll = () => {
-      if (frame) return;
-      frame = requestAnimationFrame(() => {
+    const stopFollowing = followScroll(area, (_top, left) => {
+      if (left === reading.left) return;
+      reading = { ...reading, left };
+      frame ||= requestAnimationFrame(() => {
         frame = 0;
-        measure();
+        apply();
       });
-    };
-    area.addEventListener("scroll", onScroll, { passive: true });
-    // a resize of the area asks again even at the same offsets
+    });
+    // a resize of the area (told once at the start too) reads everything again
     const resized = () => {
-      seen = "";
-      measure();
+      stale = true;
+      apply();
     };
     const sized = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(resized);
-    sized?.observe(area);
+    if (sized) sized.observe(area);
+    else apply();
     return () => {
-      area.removeEventListener("scroll", onScroll);
+      stopFollowing();
       cancelAnimationFrame(frame);
       sized?.disconnect();
+      recompute.current = () => {};
     };
-  }, [scroller, grid, sizesKey, pinnedLeft, enabled]);
+  }, [scroller, grid]);
+  useEffect(() => {
+    inputs.current = { sizesKey, pinnedLeft, enabled };
+    recompute.current();
+  }, [sizesKey, pinnedLeft, enabled]);
   return enabled ? window : null;
 }
 

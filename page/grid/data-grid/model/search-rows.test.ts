@@ -1,0 +1,82 @@
+import { createTable, getFilteredRowModel, type ColumnFiltersState, type Row, type TableOptionsResolved } from "@tanstack/react-table";
+import { describe, expect, it } from "vitest";
+import { reusingCoreRowModel } from "./row-model";
+import { makeSearchFilter, searchColumnsOf, searchingRowModel } from "./search-rows";
+
+type R = { id: string; name: string; due: string; n: number };
+
+const NAMES = ["Ana", "Bruno", "Carla", "Daniel", "Ana Paula", "Bianca"];
+const data: R[] = Array.from({ length: 60 }, (_, i) => ({ id: String(i), name: `${NAMES[i % NAMES.length]} ${i}`, due: `2024-0${(i % 9) + 1}-1${i % 10}`, n: i * 7 }));
+
+function tableOver(rows: R[], columnIds = ["name", "due", "n"]) {
+  const columns = searchColumnsOf(columnIds.map((id) => ({ id, accessorFn: (row: R) => row[id as keyof R] })) as never);
+  const state: { globalFilter: string; columnFilters: ColumnFiltersState } = { globalFilter: "", columnFilters: [] };
+  const options: TableOptionsResolved<R> = {
+    data: rows,
+    columns: [
+      { id: "name", accessorKey: "name" },
+      { id: "due", accessorKey: "due" },
+      { id: "n", accessorKey: "n", filterFn: (row, id, value: number) => Number(row.getValue(id)) >= value },
+    ],
+    getRowId: (r) => r.id,
+    getCoreRowModel: reusingCoreRowModel<R>(),
+    getFilteredRowModel: searchingRowModel<R>(() => columns),
+    globalFilterFn: makeSearchFilter(() => columns) as never,
+    getColumnCanGlobalFilter: (column) => column.id === columnIds[0],
+    state,
+    onStateChange: () => {},
+    renderFallbackValue: null,
+  };
+  const table = createTable(options);
+  const set = (next: Partial<typeof state>) => {
+    Object.assign(state, next);
+    table.setOptions((o) => ({ ...o, state: { ...state } }));
+    return table.getFilteredRowModel().rows.map((r) => r.id);
+  };
+  return { table, set };
+}
+
+/** What a plain pass over every row gives: a row holds the query in one of its cells' texts. */
+const expected = (query: string) => {
+  const { table } = tableOver(data);
+  return table
+    .getCoreRowModel()
+    .rows.filter((r: Row<R>) => ["name", "due", "n"].some((id) => String(r.getValue(id)).toLowerCase().includes(query.toLowerCase()) || (id === "due" && dayFirst(r.original.due).includes(query))))
+    .map((r) => r.id);
+};
+const dayFirst = (iso: string) => `${iso.slice(8, 10)}/${iso.slice(5, 7)}/${iso.slice(0, 4)}`;
+
+describe("the text filter", () => {
+  it("gives, keystroke by keystroke and back, what a fresh pass over every row gives", () => {
+    const { set } = tableOver(data);
+    // typed forward (each query narrowing the last), then mended, then a query the last one does not hold
+    for (const query of ["a", "an", "ana", "ana ", "ana p", "ana", "BRU", "b", "14", "14/0", "14/05/2024", "x"]) {
+      expect(set({ globalFilter: query }), query).toEqual(expected(query));
+    }
+    expect(set({ globalFilter: "" })).toHaveLength(data.length);
+  });
+
+  it("keeps the table's row objects, and looks again once the rows change", () => {
+    const rows = [...data];
+    const { table, set } = tableOver(rows);
+    const core = table.getCoreRowModel().rows;
+    set({ globalFilter: "carla" });
+    expect(table.getFilteredRowModel().rows.every((r) => core.includes(r))).toBe(true);
+    // a narrower query over new rows: the new record shows though the last result did not hold it
+    const renamed = rows.map((r) => (r.id === "1" ? { ...r, name: "Carla Nova" } : r));
+    table.setOptions((o) => ({ ...o, data: renamed }));
+    expect(set({ globalFilter: "carla n" })).toEqual(["1"]);
+  });
+
+  it("leaves the columns' own filters to the table, the text filter with them", () => {
+    const { set } = tableOver(data);
+    const withTable = (() => {
+      const t = tableOver(data);
+      t.table.setOptions((o) => ({ ...o, getFilteredRowModel: getFilteredRowModel() }));
+      return t.set({ globalFilter: "ana", columnFilters: [{ id: "n", value: 200 }] });
+    })();
+    expect(set({ globalFilter: "ana", columnFilters: [{ id: "n", value: 200 }] })).toEqual(withTable);
+    expect(withTable.length).toBeGreaterThan(0);
+    expect(withTable.every((id) => Number(id) * 7 >= 200)).toBe(true);
+  });
+});

@@ -2,7 +2,7 @@
 import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it } from "vitest";
 import { toLocalRow } from "../core/db";
-import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, serviceForSuite } from "./testkit/card-world";
+import { until, API, board, cardWorld, columnPages, entry, http, HttpResponse, newCard, serviceForSuite } from "./testkit/card-world";
 import { CARD_IN_TRASH } from "./card-outbox";
 import { TEMPORARY_PARENT } from "./card-queue";
 
@@ -166,7 +166,7 @@ describe("creates", () => {
       http.post(`${API}/card`, () => HttpResponse.json({ data: { data: { card: { id: 77, uuid: U2, title: "draft" } } } }, { status: 409 })),
       http.put(`${API}/card/77`, () => HttpResponse.json({ seq: 9 })),
     );
-    const creating = world.store.cardQueue.createCardViaQueue({ uuid: U2, title: "draft", pipelineId: 5, environmentId: 1, top: true });
+    const creating = (await world.store.writes.create({ send: newCard({ uuid: U2, title: "draft", pipelineId: 5, top: true }) })).answer;
     const edit = (await world.store.writes.edit({ uuid: U2 }, { title: "final" })).action;
     await expect(creating).resolves.toEqual({ card: { id: 77, uuid: U2, title: "draft" }, needsRefetch: true });
     await allDone();
@@ -182,15 +182,28 @@ describe("creates", () => {
 
   it("refuses a 409 whose card is in the trash and takes the optimistic card out", async () => {
     world = cardWorld();
-    world.client.setQueryData(columnKey, columnPages([optimistic, entry({ id: 8, uuid: "y" }, 2)]));
+    const shown = columnPages([entry({ id: 8, uuid: "y" }, 2)]);
+    world.client.setQueryData(columnKey, shown);
     service.use(
       http.post(`${API}/card`, () =>
         HttpResponse.json({ data: { data: { card: { id: 77, uuid: U2, deleted_at: "2026-12-01 10:00:00" } } } }, { status: 409 }),
       ),
     );
-    await expect(world.store.cardQueue.createCardViaQueue({ uuid: U2, title: "draft", pipelineId: 5 })).rejects.toThrow(CARD_IN_TRASH);
-    const pages = world.client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages;
-    expect(pages[0]).toMatchObject({ cards: [{ card_id: 8 }], total: 1 });
+    const place = () => world.client.setQueryData(columnKey, columnPages([optimistic, entry({ id: 8, uuid: "y" }, 2)]));
+    const { answer } = await world.store.writes.create({ send: newCard({ uuid: U2, title: "draft", pipelineId: 5 }), keys: [columnKey], place });
+    expect(world.client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]!.cards).toHaveLength(2);
+    await expect(answer).rejects.toThrow(CARD_IN_TRASH);
+    expect(world.client.getQueryData(columnKey)).toEqual(shown);
+  });
+
+  it("a create under a parent known only by its temporary id is refused before anything is shown or queued", async () => {
+    world = cardWorld();
+    const shown = columnPages([entry({ id: 8, uuid: "y" }, 2)]);
+    world.client.setQueryData(columnKey, shown);
+    const place = () => world.client.setQueryData(columnKey, columnPages([optimistic, entry({ id: 8, uuid: "y" }, 2)]));
+    await expect(world.store.writes.create({ send: newCard({ uuid: U2, title: "draft", pipelineId: 5, parentCardId: 1.5 }), keys: [columnKey], place })).rejects.toThrow(TEMPORARY_PARENT);
+    expect(world.client.getQueryData(columnKey)).toEqual(shown);
+    expect(await world.engine.listOpenActions()).toEqual([]);
   });
 
   it("an offline create stays pending until the service answers, and a child waits for its parent's id", async () => {

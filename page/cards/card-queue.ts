@@ -101,10 +101,6 @@ export class CardQueue {
     return this.enqueue({ entityId: uuid, type: "create", payload: body, ...(dependsOn ? { dependsOn } : {}) });
   }
 
-  async createCardViaQueue(payload: Obj): Promise<unknown> {
-    return this.answerOf(await this.enqueueCardCreate(payload));
-  }
-
   // ---- updates of one card ------------------------------------------------------------
 
   private async cardAction(

@@ -154,6 +154,86 @@ describe("the card write primitive", () => {
     expect(await world.db.cards.count()).toBe(before.rows);
   });
 
+  it("creates of one parent show at once and go out in turn; a refused one leaves the list as it was, the others still go", async () => {
+    world = cardWorld();
+    await world.seedCard(card42);
+    cacheBoard();
+    const listKey = ["subtasks", 42, "list"];
+    const listed = { pages: [{ data: [{ id: 50, title: "older" }] }], pageParams: [1] };
+    world.client.setQueryData(listKey, listed);
+    const gates: Array<() => void> = [];
+    service.use(
+      http.post(`${API}/card`, async ({ request }) => {
+        const body = (await request.json()) as { uuid: string; title: string };
+        await new Promise<void>((resolve) => gates.push(resolve));
+        return body.title === "refused"
+          ? HttpResponse.json({ message: "recusado" }, { status: 422 })
+          : HttpResponse.json({ card: { id: body.title === "first" ? 61 : 63, uuid: body.uuid }, seq: 2 }, { status: 201 });
+      }),
+      http.put(`${API}/card/42`, () => HttpResponse.json({ card: { ...card42, title: "edited" }, seq: 3 })),
+    );
+    const titlesOfList = () => world.client.getQueryData<typeof listed>(listKey)!.pages[0]!.data.map((r) => r.title);
+    const create = (title: string, uuid: string, after?: Promise<unknown>) =>
+      createCardCreator({ client: world.client, writes: world.store.writes, isOnline: () => true })({
+        nameTask: title,
+        environment_id: 1,
+        parent_card_id: 42,
+        cardUuid: uuid,
+        shownIn: {
+          keys: [listKey],
+          place: () => world.client.setQueryData<typeof listed>(listKey, (data) => ({ ...data!, pages: [{ data: [{ id: 0.5, title }, ...data!.pages[0]!.data] }] })),
+        },
+        ...(after ? { after } : {}),
+      });
+    const first = create("first", "11111111-1111-4111-8111-111111111111");
+    const refused = create("refused", "22222222-2222-4222-8222-222222222222", first);
+    const refusal = expect(refused).rejects.toBeDefined();
+    const third = create("third", "33333333-3333-4333-8333-333333333333", refused);
+    await until(() => titlesOfList().length === 4, "every create shows");
+    expect(titlesOfList()).toEqual(["third", "refused", "first", "older"]);
+    // a write made meanwhile is not kept waiting behind the creates' turns
+    await expect(world.store.writes.edit({ id: 42 }, { title: "edited" })).resolves.toBeDefined();
+    await until(() => gates.length === 1, "the first create sent");
+    expect((await world.engine.listOpenActions()).filter((a) => a.payload.op === "create").map((a) => a.payload.title)).toEqual(["first"]);
+
+    gates.shift()!();
+    await first;
+    await until(() => gates.length === 1, "the second create sent");
+    gates.shift()!();
+    await refusal;
+    // the later create's row was drawn over the refused one's since: the list keeps it and is asked for again
+    expect(titlesOfList()).toEqual(expect.arrayContaining(["third", "first", "older"]));
+    expect(world.client.getQueryState(listKey)!.isInvalidated).toBe(true);
+    await until(() => gates.length === 1, "the third create sent, after the refusal");
+    gates.shift()!();
+    await expect(third).resolves.toMatchObject({ card: { id: 63 } });
+    expect(service.sent.filter((r) => r.path === "/card").map((r) => (r.body as { title: string }).title)).toEqual(["first", "refused", "third"]);
+  });
+
+  it("a refused create that waited its turn puts back a list nothing else rewrote", async () => {
+    world = cardWorld();
+    const listKey = ["subtasks", 42, "list"];
+    const listed = { pages: [{ data: [{ id: 50, title: "older" }] }], pageParams: [1] };
+    world.client.setQueryData(listKey, listed);
+    let earlierDone!: () => void;
+    const earlier = new Promise<void>((resolve) => (earlierDone = resolve));
+    service.use(http.post(`${API}/card`, () => HttpResponse.json({ message: "recusado" }, { status: 422 })));
+    const created = createCardCreator({ client: world.client, writes: world.store.writes, isOnline: () => true })({
+      nameTask: "new",
+      environment_id: 1,
+      parent_card_id: 42,
+      cardUuid: "44444444-4444-4444-8444-444444444444",
+      shownIn: { keys: [listKey], place: () => world.client.setQueryData(listKey, { ...listed, pages: [{ data: [{ id: 0.5, title: "new" }, ...listed.pages[0]!.data] }] }) },
+      after: earlier,
+    });
+    const refusal = expect(created).rejects.toBeDefined();
+    await until(() => world.client.getQueryData<typeof listed>(listKey)!.pages[0]!.data.length === 2, "the row shows");
+    expect(service.sent).toEqual([]);
+    earlierDone();
+    await refusal;
+    expect(world.client.getQueryData(listKey)).toEqual(listed);
+  });
+
   it("an update refused after its card's create went through leaves the card with the service's ids and its earlier title", async () => {
     world = cardWorld();
     cacheBoard();

@@ -63,6 +63,12 @@ export interface CardCreateInput {
   keys?: readonly QueryKey[];
   /** Shows the new card in the held queries, once their reads are canceled. */
   place?: () => void;
+  /**
+   * What the create goes out after (an earlier create of the same parent, so
+   * the service's order follows the page's): the card shows at once, and its
+   * create is queued once that has settled, however it ended.
+   */
+  after?: Promise<unknown>;
 }
 
 /** A write sent outside the cards' chains (a direct call, a bulk job), with the same hold, patch and exact restore. */
@@ -140,9 +146,7 @@ export class CardWrites {
    * in the wrong order, and the second would not wait for the first.
    */
   write(input: CardWriteInput): Promise<CardWriteHandle> {
-    const queued = this.lastQueued.then(() => this.queueWrite(input));
-    this.lastQueued = queued.catch(() => undefined);
-    return queued;
+    return this.inTurn(() => this.queueWrite(input));
   }
 
   /**
@@ -152,13 +156,27 @@ export class CardWrites {
    * the later writes the outbox cancels with it.
    */
   create(input: CardCreateInput): Promise<CardWriteHandle> {
-    const queued = this.lastQueued.then(() => this.queueCreate(input));
+    const { after } = input;
+    if (!after) return this.inTurn(async () => this.queueCreate(input, await this.showCreate(input)));
+    // the writes made meanwhile are not kept waiting: only the queueing waits
+    return this.inTurn(() => this.showCreate(input)).then((held) =>
+      after.then(
+        () => undefined,
+        () => undefined,
+      ).then(() => this.inTurn(() => this.queueCreate(input, held))),
+    );
+  }
+
+  /** Runs `step` after every write step asked for before it. */
+  private inTurn<T>(step: () => Promise<T>): Promise<T> {
+    const queued = this.lastQueued.then(step);
     this.lastQueued = queued.catch(() => undefined);
     return queued;
   }
 
-  private async queueCreate(input: CardCreateInput): Promise<CardWriteHandle> {
-    const { client, queue } = this.deps;
+  /** Holds the create's queries and shows the card in them; answers what is held. */
+  private async showCreate(input: CardCreateInput): Promise<Map<string, HeldKey>> {
+    const { client } = this.deps;
     checkParent(input.send.parentCardId);
     const keys = input.keys ?? [];
     await Promise.all(keys.map((key) => cancelRefetches(client, key, { exact: true })));
@@ -169,12 +187,20 @@ export class CardWrites {
     }
     input.place?.();
     this.noteAfter(held);
+    return held;
+  }
 
+  private async queueCreate(input: CardCreateInput, held: Map<string, HeldKey>): Promise<CardWriteHandle> {
+    const { queue } = this.deps;
     let action: PendingAction;
     try {
       action = await queue.enqueueCardCreate({ ...input.send });
     } catch (error) {
-      for (const entry of held.values()) this.putBack(entry.key, entry.before);
+      // a query rewritten while the create waited its turn is asked for again rather than put back over the rewrite
+      for (const entry of held.values()) {
+        if (this.deps.client.getQueryData(entry.key) === entry.after) this.putBack(entry.key, entry.before);
+        else void this.deps.client.invalidateQueries({ queryKey: entry.key, exact: true });
+      }
       throw error;
     }
     this.traces.set(action.id, { action, target: { cardId: null, cardUuid: input.send.uuid }, row: null, keys: held, exact: true });

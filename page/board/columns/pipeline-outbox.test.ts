@@ -8,6 +8,7 @@ import { PIPELINE_IN_TRASH, UNKNOWN_PIPELINE_OP } from "./pipeline-outbox";
 
 const service = serviceForSuite();
 const COLUMN_UUID = "5d1e6a2b-7c3f-4a8e-9b0d-1f2e3a4b5c6d";
+const CARD_UUID = "3a9f1c2e-8b4d-4e6a-a1c3-5d7e9f0b2c4a";
 const TEMP_ID = 1765950000000;
 const boardKey = ["environment-board", 3, 1, 8, "", "asc", "sort", null, null, null];
 
@@ -87,7 +88,11 @@ describe("column creates", () => {
     );
     void queue.queueCreatePipeline("Nova", 1, 3, null, 0, "🔥", COLUMN_UUID);
     await until(() => service.sent.length > 0, "column create tried");
-    const card = world.cards.cardQueue.createCardViaQueue({ title: "Tarefa", pipelineId: COLUMN_UUID, environmentId: 3 });
+    const card = world.cards.writes
+      .create({
+        send: { uuid: CARD_UUID, title: "Tarefa", description: "", pipelineId: COLUMN_UUID, environmentId: 3, parentCardId: null, annotation: null, responsables: [], dueDate: null, top: false },
+      })
+      .then((handle) => handle.answer);
     await until(async () => (await world.engine.listOpenActions()).length === 2, "card queued");
     const cardAction = (await world.engine.listOpenActions()).find((a) => a.entity === "cards")!;
     const columnAction = (await world.engine.listOpenActions()).find((a) => a.entity === "pipelines")!;

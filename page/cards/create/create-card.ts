@@ -43,6 +43,10 @@ export interface CreateCardRequest {
   onOptimisticInsert?: (entry: Obj, tempId: number, inserted: boolean) => void;
   onOptimisticSuccess?: (tempId: number, ids: RealIds, inserted: boolean) => void;
   onOptimisticError?: (tempId: number) => void;
+  /** Further queries the caller shows the new card in (a subtask list's row): held with the rest, put back on refusal. */
+  shownIn?: { keys: readonly QueryKey[]; place: () => void };
+  /** What the create goes out after (an earlier create of the same parent); the card shows at once. */
+  after?: Promise<unknown>;
 }
 
 export interface CreateCardDeps {
@@ -152,7 +156,16 @@ export function createCardCreator(deps: CreateCardDeps) {
     deps.creating?.add(uuid);
     try {
       // a refusal takes the entry out of every held query, exactly as it was before
-      const { answer: answered } = await deps.writes.create(optimistic ? { send, keys: [...placedKeys, detailsKey], place } : { send });
+      const shown = request.shownIn;
+      const { answer: answered } = await deps.writes.create({
+        send,
+        keys: [...(optimistic ? [...placedKeys, detailsKey] : []), ...(shown?.keys ?? [])],
+        place: () => {
+          if (optimistic) place();
+          shown?.place();
+        },
+        ...(request.after ? { after: request.after } : {}),
+      });
       const answer = await answered;
 
       void client.invalidateQueries({ queryKey: ["inbox"] });

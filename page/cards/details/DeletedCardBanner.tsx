@@ -2,17 +2,7 @@
 // environment can bring the card back or delete it for good from here.
 import { useState } from "react";
 import { i18n } from "../../core/translations/translations";
-import {
-  AlertDialog,
-  AlertDialogAction,
-  AlertDialogCancel,
-  AlertDialogContent,
-  AlertDialogDescription,
-  AlertDialogFooter,
-  AlertDialogHeader,
-  AlertDialogTitle,
-  Button,
-} from "../../core/ui";
+import { Button, ConfirmAlert } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { showForbiddenToast } from "../../companies";
 import { useIsOnline } from "../../core/hooks";
@@ -82,18 +72,15 @@ export function DeletedCardBanner() {
           </Button>
         </div>
       )}
-      <AlertDialog open={confirming} onOpenChange={setConfirming}>
-        <AlertDialogContent>
-          <AlertDialogHeader>
-            <AlertDialogTitle>{copy.title}</AlertDialogTitle>
-            <AlertDialogDescription>{copy.description}</AlertDialogDescription>
-          </AlertDialogHeader>
-          <AlertDialogFooter>
-            <AlertDialogCancel>{t("cancel_text", "Cancelar")}</AlertDialogCancel>
-            <AlertDialogAction onClick={deleteForever}>{t("delete_permanently", "Excluir permanentemente")}</AlertDialogAction>
-          </AlertDialogFooter>
-        </AlertDialogContent>
-      </AlertDialog>
+      <ConfirmAlert
+        open={confirming}
+        onOpenChange={setConfirming}
+        title={copy.title}
+        description={copy.description}
+        cancelText={t("cancel_text", "Cancelar")}
+        confirmText={t("delete_permanently", "Excluir permanentemente")}
+        onConfirm={deleteForever}
+      />
     </div>
   );
 }

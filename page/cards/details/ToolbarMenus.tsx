@@ -8,25 +8,7 @@ import { apiClient } from "../../core/api";
 import { getPublicOrigin } from "../../core/links";
 import { i18n } from "../../core/translations/translations";
 import { getTrashDeleteConfirmCopy } from "../../trash";
-import {
-  AlertDialog,
-  AlertDialogAction,
-  AlertDialogCancel,
-  AlertDialogContent,
-  AlertDialogDescription,
-  AlertDialogFooter,
-  AlertDialogHeader,
-  AlertDialogTitle,
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuSeparator,
-  DropdownMenuTrigger,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  cn,
-} from "../../core/ui";
+import { ConfirmAlert, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger, Popover, PopoverContent, PopoverTrigger, cn } from "../../core/ui";
 import { toast } from "../../core/ui/toast";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { useEnvironmentContext, type TaskOpenMode } from "../../environments";
@@ -274,18 +256,15 @@ function ActionsMenu({ card }: { card: Card }) {
           </DropdownMenuItem>
         </DropdownMenuContent>
       </DropdownMenu>
-      <AlertDialog open={confirming} onOpenChange={setConfirming}>
-        <AlertDialogContent>
-          <AlertDialogHeader>
-            <AlertDialogTitle>{copy.title}</AlertDialogTitle>
-            <AlertDialogDescription>{copy.description}</AlertDialogDescription>
-          </AlertDialogHeader>
-          <AlertDialogFooter>
-            <AlertDialogCancel>{t("cancel_text", "Cancelar")}</AlertDialogCancel>
-            <AlertDialogAction onClick={confirmDelete}>{t("exclude_item", "Excluir")}</AlertDialogAction>
-          </AlertDialogFooter>
-        </AlertDialogContent>
-      </AlertDialog>
+      <ConfirmAlert
+        open={confirming}
+        onOpenChange={setConfirming}
+        title={copy.title}
+        description={copy.description}
+        cancelText={t("cancel_text", "Cancelar")}
+        confirmText={t("exclude_item", "Excluir")}
+        onConfirm={confirmDelete}
+      />
     </>
   );
 }

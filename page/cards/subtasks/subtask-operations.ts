@@ -1,8 +1,7 @@
-// The writes of the subtasks tab: create (chained per parent, through the
-// outbox's create), delete, status and order; each changes the cached lists
-// first and puts them back when the service refuses (status and order through
-// the card write primitive's held write).
-import { cancelRefetches } from "../../core/query";
+// The writes of the subtasks tab: create (through the card write primitive's
+// create, queued after the parent's earlier creates), delete, status and order;
+// each changes the cached lists first and puts them back when the service
+// refuses (status and order through the primitive's held write).
 import { apiErrorData } from "../../core/api";
 import { useCallback, useMemo } from "react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
@@ -26,12 +25,6 @@ const t = (key: string, fallback: string) => i18n.t(key, fallback);
 // Creates of one parent go out one after another for the life of the page,
 // so the service's order follows the clicks; a failure does not break the chain.
 const createChains = new Map<number, Promise<unknown>>();
-
-function chained<T>(parentId: number, run: () => Promise<T>): Promise<T> {
-  const next = (createChains.get(parentId) ?? Promise.resolve()).then(run);
-  createChains.set(parentId, next.catch(() => undefined));
-  return next;
-}
 
 interface CreateAnswer {
   card_id?: unknown;
@@ -59,8 +52,8 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
     async (where: "top" | "bottom"): Promise<boolean> => {
       if (userId === null || environmentId === null) return false;
       adjustCounters(1);
-      await cancelRefetches(client, listKey, { exact: true });
       const clientId = temporaryRowId();
+      const uuid = generateUuid();
       const row: ChildRow = {
         id: clientId,
         __clientId: clientId,
@@ -74,34 +67,50 @@ export function useSubtaskOperations({ parentId, listKey, screen, environmentId,
         responsable: [],
         subtasks: [],
       } as ChildRow;
-      lists.rewriteOne(listKey, (data) => insertRow(data, row, where));
       lists.bumpParent(1);
-      focusTitleField(clientId);
+      // the row is shown and held by the create; a refusal puts the list back as it was
+      const shownIn = {
+        keys: [listKey],
+        place: () => {
+          lists.rewriteOne(listKey, (data) => insertRow(data, row, where));
+          focusTitleField(clientId);
+        },
+      };
+      const created = (async () => {
+        const answer = (await createCardOptimistically({
+          nameTask: "",
+          parent_card_id: parentId,
+          environment_id: environmentId,
+          user_id: userId,
+          cardUuid: uuid,
+          shownIn,
+          after: createChains.get(parentId),
+        })) as CreateAnswer | null;
+        const id = serverIdOf(answer?.card_id ?? answer?.card?.id ?? answer?.card?.card?.id);
+        if (id === undefined) throw new Error("the create answered no card id");
+        const serviceUuid = String(answer?.card?.uuid ?? answer?.card?.card?.uuid ?? uuid);
+        lists.rewrite((data) => adoptServiceIds(data, clientId, id, serviceUuid));
+        const typed = typedTitles.get(clientId)?.trim();
+        // while the title is still being typed its field sends it when left: sent now, the
+        // service would record the part typed so far as the subtask's first title
+        if (typed && !isTitleFieldFocused(clientId, id)) void saveTitle({ id, title: typed, parent_card_id: parentId, shouldInvalidate: false }).catch(() => undefined);
+        if (where === "top") {
+          const first = client.getQueryData<ChildPages>(listKey)?.pages[0]?.data ?? [];
+          const at = first.findIndex((r) => r.__clientId === clientId);
+          const following = serverIdOf(first[at + 1]?.id) ?? null;
+          await reorderSubtask(id, { toPosition: 0, screen, previousCardId: null, nextCardId: following }).catch(() => undefined);
+        }
+        void client.invalidateQueries({ queryKey: lists.parentKey, refetchType: "inactive" });
+        return id;
+      })();
+      createChains.set(parentId, created.catch(() => undefined));
       try {
-        const id = await chained(parentId, async () => {
-          const uuid = generateUuid();
-          const answer = (await createCardOptimistically({ nameTask: "", parent_card_id: parentId, environment_id: environmentId, user_id: userId, cardUuid: uuid })) as CreateAnswer | null;
-          const id = serverIdOf(answer?.card_id ?? answer?.card?.id ?? answer?.card?.card?.id);
-          if (id === undefined) throw new Error("the create answered no card id");
-          const serviceUuid = String(answer?.card?.uuid ?? answer?.card?.card?.uuid ?? uuid);
-          lists.rewrite((data) => adoptServiceIds(data, clientId, id, serviceUuid));
-          const typed = typedTitles.get(clientId)?.trim();
-          // while the title is still being typed its field sends it when left: sent now, the
-          // service would record the part typed so far as the subtask's first title
-          if (typed && !isTitleFieldFocused(clientId, id)) void saveTitle({ id, title: typed, parent_card_id: parentId, shouldInvalidate: false }).catch(() => undefined);
-          if (where === "top") {
-            const first = client.getQueryData<ChildPages>(listKey)?.pages[0]?.data ?? [];
-            const at = first.findIndex((r) => r.__clientId === clientId);
-            const following = serverIdOf(first[at + 1]?.id) ?? null;
-            await reorderSubtask(id, { toPosition: 0, screen, previousCardId: null, nextCardId: following }).catch(() => undefined);
-          }
-          void client.invalidateQueries({ queryKey: lists.parentKey, refetchType: "inactive" });
-          return id;
-        });
+        const id = await created;
         onCreated(id);
         return true;
       } catch {
-        // only this row goes: the lists may hold rows created meanwhile
+        // a refusal has put the list back; a list rewritten meanwhile, or a create answered
+        // without its card, still shows the row: only this row goes, the others stay
         lists.rewrite((data) => removeRow(data, clientId));
         lists.bumpParent(-1);
         adjustCounters(-1);

@@ -4,25 +4,7 @@
 import { ChevronDown, FileText, MoreHorizontal, Plus, Repeat } from "lucide-react";
 import { useState, type KeyboardEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import {
-  AlertDialog,
-  AlertDialogAction,
-  AlertDialogCancel,
-  AlertDialogContent,
-  AlertDialogDescription,
-  AlertDialogFooter,
-  AlertDialogHeader,
-  AlertDialogTitle,
-  Badge,
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  cn,
-} from "../../core/ui";
+import { Badge, ConfirmAlert, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, Popover, PopoverContent, PopoverTrigger, cn } from "../../core/ui";
 import { RecurrenceDialog } from "../recurrence/RecurrenceDialog";
 import type { RecurrenceForm, RecurrenceInfo } from "../recurrence/recurrence-rule";
 import type { TaskTemplateItem, TaskTemplatesMenu } from "./use-environment-task-templates";
@@ -228,35 +210,26 @@ export function TaskTemplatesSplitButton({ label, onClick, templates, className 
         draftValue={draftRuleOf(repeating?.recurrentInfo ?? null)}
         onDraftSubmit={(rule) => repeating && templates.onConfigureRecurrence?.(repeating.id, rule)}
       />
-      <AlertDialog open={deleting !== null} onOpenChange={(next) => !next && setDeleting(null)}>
-        <AlertDialogContent>
-          <AlertDialogHeader>
-            <AlertDialogTitle>
-              {deleting?.recurrent ? tr("delete_recurrent_template_title", "Excluir modelo recorrente?") : tr("delete_template_title", "Excluir modelo?")}
-            </AlertDialogTitle>
-            <AlertDialogDescription>
-              {deleting?.recurrent
-                ? tr(
-                    "delete_recurrent_template_description",
-                    "Este modelo está vinculado a uma recorrência - caso seja deletado, a recorrência também será deletada - você gostaria de deletá-lo mesmo assim?",
-                  )
-                : tr("delete_template_description", "Essa ação não pode ser desfeita.")}
-            </AlertDialogDescription>
-          </AlertDialogHeader>
-          <AlertDialogFooter>
-            <AlertDialogCancel>{tr("cancel_text", "Cancelar")}</AlertDialogCancel>
-            <AlertDialogAction
-              className="bg-destructive text-white hover:bg-destructive/90"
-              onClick={() => {
-                if (deleting) templates.onDelete?.(deleting.id);
-                setDeleting(null);
-              }}
-            >
-              {tr("delete_text", "Excluir")}
-            </AlertDialogAction>
-          </AlertDialogFooter>
-        </AlertDialogContent>
-      </AlertDialog>
+      <ConfirmAlert
+        open={deleting !== null}
+        onOpenChange={(next) => !next && setDeleting(null)}
+        title={deleting?.recurrent ? tr("delete_recurrent_template_title", "Excluir modelo recorrente?") : tr("delete_template_title", "Excluir modelo?")}
+        description={
+          deleting?.recurrent
+            ? tr(
+                "delete_recurrent_template_description",
+                "Este modelo está vinculado a uma recorrência - caso seja deletado, a recorrência também será deletada - você gostaria de deletá-lo mesmo assim?",
+              )
+            : tr("delete_template_description", "Essa ação não pode ser desfeita.")
+        }
+        cancelText={tr("cancel_text", "Cancelar")}
+        confirmText={tr("delete_text", "Excluir")}
+        confirmVariant="destructive"
+        onConfirm={() => {
+          if (deleting) templates.onDelete?.(deleting.id);
+          setDeleting(null);
+        }}
+      />
     </div>
   );
 }

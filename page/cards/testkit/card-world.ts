@@ -7,6 +7,7 @@ import { CardQueryIndex } from "../../core/query";
 import { OutboxEngine, installQueueEventEffects } from "../../outbox";
 import { BulkActionWaiters } from "../bulk-api";
 import { createCardStore } from "../page-cards";
+import type { CardCreatePayload } from "../card-write";
 
 export { API, http, HttpResponse, serviceForSuite, serviceStandIn, type SentRequest } from "../../core/testing/service-stand-in";
 
@@ -77,4 +78,16 @@ export const entry = (card: Record<string, unknown>, pivot: number, extra: Recor
   sort_card: 0,
   card,
   ...extra,
+});
+
+/** What the write primitive's create sends for a card the test names; the rest as a new card's. */
+export const newCard = (fields: Pick<CardCreatePayload, "uuid" | "title" | "pipelineId"> & Partial<CardCreatePayload>): CardCreatePayload => ({
+  description: "",
+  environmentId: 1,
+  parentCardId: null,
+  annotation: null,
+  responsables: [],
+  dueDate: null,
+  top: false,
+  ...fields,
 });

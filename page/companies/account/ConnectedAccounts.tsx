@@ -2,21 +2,7 @@ import { useState } from "react";
 import { appPlatform, authService, GoogleMark, rememberAuthReturn, startGoogleSignIn, useAuth } from "../../auth";
 import { openExternal } from "../../desktop-bridge";
 import { useTranslation } from "../../core/translations";
-import {
-  AlertDialog,
-  AlertDialogAction,
-  AlertDialogCancel,
-  AlertDialogContent,
-  AlertDialogDescription,
-  AlertDialogFooter,
-  AlertDialogHeader,
-  AlertDialogTitle,
-  Button,
-  toast,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
-} from "../../core/ui";
+import { Button, ConfirmAlert, Tooltip, TooltipContent, TooltipTrigger, toast } from "../../core/ui";
 
 /** Google counts as connected when listed, and also when the record carries no provider list at all. */
 export function isGoogleConnected(providers: unknown): boolean {
@@ -85,18 +71,15 @@ export function ConnectedAccounts() {
           disconnectButton
         )}
       </div>
-      <AlertDialog open={confirming} onOpenChange={setConfirming}>
-        <AlertDialogContent>
-          <AlertDialogHeader>
-            <AlertDialogTitle>{t("google_disconnect_title", "Desconectar do Google?")}</AlertDialogTitle>
-            <AlertDialogDescription>{t("google_disconnect_description", "Você não vai mais conseguir entrar com sua conta Google.")}</AlertDialogDescription>
-          </AlertDialogHeader>
-          <AlertDialogFooter>
-            <AlertDialogCancel>{t("cancel", "Cancelar")}</AlertDialogCancel>
-            <AlertDialogAction onClick={() => void disconnect()}>{t("disconnect", "Desconectar")}</AlertDialogAction>
-          </AlertDialogFooter>
-        </AlertDialogContent>
-      </AlertDialog>
+      <ConfirmAlert
+        open={confirming}
+        onOpenChange={setConfirming}
+        title={t("google_disconnect_title", "Desconectar do Google?")}
+        description={t("google_disconnect_description", "Você não vai mais conseguir entrar com sua conta Google.")}
+        cancelText={t("cancel", "Cancelar")}
+        confirmText={t("disconnect", "Desconectar")}
+        onConfirm={() => void disconnect()}
+      />
     </section>
   );
 }

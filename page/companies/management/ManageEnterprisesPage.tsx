@@ -5,20 +5,7 @@ import { useNavigate, useSearchParams } from "react-router";
 import { useAuth } from "../../auth";
 import { useDebounce } from "../../core/hooks";
 import { useTranslation } from "../../core/translations";
-import {
-  AlertDialog,
-  AlertDialogAction,
-  AlertDialogCancel,
-  AlertDialogContent,
-  AlertDialogDescription,
-  AlertDialogFooter,
-  AlertDialogHeader,
-  AlertDialogTitle,
-  Badge,
-  Button,
-  Skeleton,
-  toast,
-} from "../../core/ui";
+import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogFooter, AlertDialogHeader, AlertDialogTitle, Badge, Button, ConfirmAlert, Skeleton, toast } from "../../core/ui";
 import { useEnterpriseContext } from "../enterprise-context";
 import type { Enterprise } from "../types";
 import { CompanyCard, StateBadge } from "./CompanyCard";
@@ -403,30 +390,21 @@ export default function ManageEnterprisesPage() {
       {tab === "convites" && invitationsTab}
       {tab === "excluidos" && deletedSection}
 
-      <AlertDialog open={rejecting !== null} onOpenChange={(open) => !open && setRejecting(null)}>
-        <AlertDialogContent>
-          <AlertDialogHeader>
-            <AlertDialogTitle>{t("reject_join_invite_title", "Rejeitar convite?")}</AlertDialogTitle>
-            <AlertDialogDescription>
-              {t("reject_join_invite_confirm", {
-                defaultValue: "Tem certeza que quer rejeitar o convite para entrar na empresa {{enterprise}}?",
-                enterprise: rejecting?.enterprise.name ?? "",
-              })}
-            </AlertDialogDescription>
-          </AlertDialogHeader>
-          <AlertDialogFooter>
-            <AlertDialogCancel>{t("cancel", "Cancelar")}</AlertDialogCancel>
-            <AlertDialogAction
-              onClick={() => {
-                if (rejecting) void handleInvite(rejecting, false);
-                setRejecting(null);
-              }}
-            >
-              {t("reject_invite", "Rejeitar convite")}
-            </AlertDialogAction>
-          </AlertDialogFooter>
-        </AlertDialogContent>
-      </AlertDialog>
+      <ConfirmAlert
+        open={rejecting !== null}
+        onOpenChange={(open) => !open && setRejecting(null)}
+        title={t("reject_join_invite_title", "Rejeitar convite?")}
+        description={t("reject_join_invite_confirm", {
+          defaultValue: "Tem certeza que quer rejeitar o convite para entrar na empresa {{enterprise}}?",
+          enterprise: rejecting?.enterprise.name ?? "",
+        })}
+        cancelText={t("cancel", "Cancelar")}
+        confirmText={t("reject_invite", "Rejeitar convite")}
+        onConfirm={() => {
+          if (rejecting) void handleInvite(rejecting, false);
+          setRejecting(null);
+        }}
+      />
 
       <AlertDialog open={rejectingConnection !== null} onOpenChange={(open) => !open && busyInvite === null && setRejectingConnection(null)}>
         <AlertDialogContent>

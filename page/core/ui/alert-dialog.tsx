@@ -1,5 +1,5 @@
 import { AlertDialog as AlertDialogPrimitive } from "radix-ui";
-import type { ComponentProps } from "react";
+import type { ComponentProps, ReactNode } from "react";
 import { buttonVariants, type ButtonVariantProps } from "./button-variants";
 import { cn } from "./cn";
 
@@ -94,5 +94,36 @@ export function AlertDialogCancel({ className, ...props }: ComponentProps<typeof
       className={cn(buttonVariants({ variant: "outline" }), className)}
       {...props}
     />
+  );
+}
+
+export interface ConfirmAlertProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  title: ReactNode;
+  description: ReactNode;
+  cancelText: string;
+  confirmText: string;
+  onConfirm: () => void;
+  confirmVariant?: ButtonVariantProps["variant"];
+}
+
+/** A yes-or-no question whose answer closes it at once; a call that runs on is the caller's to show. */
+export function ConfirmAlert({ open, onOpenChange, title, description, cancelText, confirmText, onConfirm, confirmVariant }: ConfirmAlertProps) {
+  return (
+    <AlertDialog open={open} onOpenChange={onOpenChange}>
+      <AlertDialogContent>
+        <AlertDialogHeader>
+          <AlertDialogTitle>{title}</AlertDialogTitle>
+          <AlertDialogDescription>{description}</AlertDialogDescription>
+        </AlertDialogHeader>
+        <AlertDialogFooter>
+          <AlertDialogCancel>{cancelText}</AlertDialogCancel>
+          <AlertDialogAction variant={confirmVariant} onClick={onConfirm}>
+            {confirmText}
+          </AlertDialogAction>
+        </AlertDialogFooter>
+      </AlertDialogContent>
+    </AlertDialog>
   );
 }

@@ -15,18 +15,12 @@ import {
   DialogTitle,
   Input,
   Label,
-  Select,
-  SelectContent,
-  SelectItem,
-  SelectTrigger,
-  SelectValue,
   toast,
 } from "../../../core/ui";
 import { FieldDialogFooter } from "./FieldDialogFooter";
 import { createInput } from "../input-api";
 import { invalidateEnvironmentQueries } from "../input-keys";
-import { FIELD_TYPES } from "../input-types";
-import { InputTypeIcon } from "../InputTypeIcon";
+import { FieldTypeSelect, RelationEnvironmentSelect } from "./field-selects";
 import { fieldFormComplaint, newOption, type FieldForm } from "./field-form";
 
 export interface AddFieldsProps {
@@ -108,21 +102,11 @@ export function AddFields({ default_environment, refreshContent, setRefreshConte
             </div>
             <div className="flex flex-col gap-1">
               <Label>{t("field_type", { defaultValue: "Tipo do campo" })}</Label>
-              <Select value={form.type} onValueChange={(type) => setForm((f) => ({ ...f, type }))}>
-                <SelectTrigger aria-label={t("field_type", { defaultValue: "Tipo do campo" })}>
-                  <SelectValue placeholder={t("select_field_type", { defaultValue: "Selecione um tipo de campo" })} />
-                </SelectTrigger>
-                <SelectContent>
-                  {FIELD_TYPES.map((type) => (
-                    <SelectItem key={type.value} value={type.value}>
-                      <span className="flex items-center gap-2">
-                        <InputTypeIcon type={type.value} className="size-4" />
-                        {t(type.labelKey, { defaultValue: type.label })}
-                      </span>
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <FieldTypeSelect
+                value={form.type}
+                onChange={(type) => setForm((f) => ({ ...f, type }))}
+                placeholder={t("select_field_type", { defaultValue: "Selecione um tipo de campo" })}
+              />
             </div>
             {form.type === "select" && (
               <div className="flex flex-col gap-2">
@@ -143,18 +127,11 @@ export function AddFields({ default_environment, refreshContent, setRefreshConte
             {form.type === "relation" && (
               <div className="flex flex-col gap-1">
                 <Label>{t("select_an_environment", { defaultValue: "Selecione um ambiente" })}</Label>
-                <Select value={form.relationEnvironmentId ? String(form.relationEnvironmentId) : ""} onValueChange={(id) => setForm((f) => ({ ...f, relationEnvironmentId: Number(id) }))}>
-                  <SelectTrigger aria-label={t("select_an_environment", { defaultValue: "Selecione um ambiente" })}>
-                    <SelectValue placeholder={t("select_the_environment", { defaultValue: "Selecione o ambiente..." })} />
-                  </SelectTrigger>
-                  <SelectContent>
-                    {(environments.data ?? []).map((env) => (
-                      <SelectItem key={env.id} value={String(env.id)}>
-                        {env.name}
-                      </SelectItem>
-                    ))}
-                  </SelectContent>
-                </Select>
+                <RelationEnvironmentSelect
+                  value={form.relationEnvironmentId}
+                  onChange={(id) => setForm((f) => ({ ...f, relationEnvironmentId: id }))}
+                  environments={environments.data ?? []}
+                />
               </div>
             )}
           </div>

@@ -7,14 +7,13 @@ import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../../companies";
 import { useEnvironmentContext, useEnvironmentsQuery } from "../../../environments";
-import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, toast } from "../../../core/ui";
+import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, Label, toast } from "../../../core/ui";
 import { FieldDialogFooter } from "./FieldDialogFooter";
 import { dispatchWindowEvent } from "../../../core/events";
 import { createOption, deleteOption, updateInput, updateOption } from "../input-api";
 import { environmentInputsKey, invalidateEnvironmentQueries } from "../input-keys";
 import type { InputCard, OptionSelect } from "../input-records";
-import { FIELD_TYPES } from "../input-types";
-import { InputTypeIcon } from "../InputTypeIcon";
+import { FieldTypeSelect, RelationEnvironmentSelect } from "./field-selects";
 import { newOption, randomOptionColor, type OptionDraft } from "./field-form";
 
 export interface EditFieldDialogProps {
@@ -105,37 +104,12 @@ export function EditFieldDialog({ field, open, onOpenChange, onDelete }: EditFie
           </div>
           <div className="flex flex-col gap-1">
             <Label>{t("field_type", { defaultValue: "Tipo do campo" })}</Label>
-            <Select value={type} onValueChange={setType}>
-              <SelectTrigger aria-label={t("field_type", { defaultValue: "Tipo do campo" })}>
-                <SelectValue />
-              </SelectTrigger>
-              <SelectContent>
-                {FIELD_TYPES.map((entry) => (
-                  <SelectItem key={entry.value} value={entry.value}>
-                    <span className="flex items-center gap-2">
-                      <InputTypeIcon type={entry.value} className="size-4" />
-                      {t(entry.labelKey, { defaultValue: entry.label })}
-                    </span>
-                  </SelectItem>
-                ))}
-              </SelectContent>
-            </Select>
+            <FieldTypeSelect value={type} onChange={setType} />
           </div>
           {type === "relation" && (
             <div className="flex flex-col gap-1">
               <Label>{inSettings ? t("select_the_environment_label", { defaultValue: "Selecione o ambiente" }) : t("select_an_environment", { defaultValue: "Selecione um ambiente" })}</Label>
-              <Select value={relation ? String(relation) : ""} onValueChange={(id) => setRelation(Number(id))}>
-                <SelectTrigger aria-label={t("select_an_environment", { defaultValue: "Selecione um ambiente" })}>
-                  <SelectValue placeholder={t("select_the_environment", { defaultValue: "Selecione o ambiente..." })} />
-                </SelectTrigger>
-                <SelectContent>
-                  {(environments.data ?? []).map((env) => (
-                    <SelectItem key={env.id} value={String(env.id)}>
-                      {env.name}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <RelationEnvironmentSelect value={relation} onChange={setRelation} environments={environments.data ?? []} />
             </div>
           )}
           {type === "select" && (

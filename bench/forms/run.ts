@@ -20,16 +20,37 @@ const AT_ONCE = 50;
 const ADDRESSES = 100;
 const TITLE = "Envio de bancada";
 
-// Notes, in epoch milliseconds, when each submission's tile is first in a painted frame.
+// Notes, in epoch milliseconds, when each submission's push message reaches the page, when its tile is
+// put into the document, and when that tile is first in a painted frame.
 const WATCH_TILES = `(() => {
   window.__painted = {};
+  window.__pushed = {};
+  window.__added = {};
+  window.__frames = [];
+  window.__mounts = 0;
   const pending = [];
+  const Socket = window.WebSocket;
+  window.WebSocket = class extends Socket {
+    constructor(...args) {
+      super(...args);
+      // added before the page's own listener, so it notes the message's arrival
+      this.addEventListener("message", (event) => {
+        const match = typeof event.data === "string" ? /${TITLE} (\\d+)/.exec(event.data) : null;
+        if (match && window.__pushed[match[1]] === undefined) window.__pushed[match[1]] = performance.timeOrigin + performance.now();
+      });
+    }
+  };
   const look = (node) => {
     if (node.nodeType !== 1) return;
     const tiles = node.matches('[data-slot="card-tile"]') ? [node] : node.querySelectorAll('[data-slot="card-tile"]');
+    window.__mounts += tiles.length;
     for (const el of tiles) {
       const match = /${TITLE} (\\d+)/.exec(el.textContent || "");
-      if (match && window.__painted[match[1]] === undefined) { window.__painted[match[1]] = -1; pending.push(match[1]); }
+      if (match && window.__painted[match[1]] === undefined) {
+        window.__painted[match[1]] = -1;
+        window.__added[match[1]] = performance.timeOrigin + performance.now();
+        pending.push(match[1]);
+      }
     }
   };
   // only what was added is read, so the watch costs the page little
@@ -44,7 +65,10 @@ const WATCH_TILES = `(() => {
   };
   new MutationObserver(note).observe(document, { childList: true, subtree: true });
   // someone watching the leads come in: the column kept at its end, where new cards go
-  const follow = () => {
+  let last = 0;
+  const follow = (now) => {
+    if (last) window.__frames.push(now - last);
+    last = now;
     const body = document.querySelector('[data-slot="column-body"]');
     if (body) body.scrollTop = body.scrollHeight;
     requestAnimationFrame(follow);
@@ -102,7 +126,13 @@ async function main() {
       await profiling.send("Profiler.setSamplingInterval", { interval: 200 });
       await profiling.send("Profiler.start");
     }
+    await page.evaluate(() => {
+      const w = window as unknown as { __frames: number[]; __mounts: number };
+      w.__frames = [];
+      w.__mounts = 0;
+    });
     const sentAt = new Map<number, number>();
+    const answeredAt = new Map<number, number>();
     let refused = 0;
     const started = performance.now();
     for (let first = 0; first < TOTAL; first += AT_ONCE) {
@@ -110,7 +140,10 @@ async function main() {
       const statuses = await Promise.all(
         batch.map((n) => {
           sentAt.set(n, Date.now());
-          return submit(standIn.formsUrl, uuid, n);
+          return submit(standIn.formsUrl, uuid, n).then((status) => {
+            answeredAt.set(n, Date.now());
+            return status;
+          });
         }),
       );
       refused += statuses.filter((status) => status !== 303).length;
@@ -127,15 +160,38 @@ async function main() {
       fs.writeFileSync(process.env.VORN_BENCH_PROFILE!, JSON.stringify(cpu));
     }
     const shown = await page.locator('[data-slot="column-count"]').first().innerText();
-    const painted = (await page.evaluate(() => (window as unknown as { __painted: Record<string, number> }).__painted)) as Record<string, number>;
-    const latencies = Object.entries(painted)
-      .filter(([, at]) => at > 0)
-      .map(([n, at]) => at - sentAt.get(Number(n))!);
+    type Notes = Record<string, number>;
+    const notes = (await page.evaluate(() => {
+      const w = window as unknown as { __painted: Notes; __pushed: Notes; __added: Notes; __frames: number[]; __mounts: number };
+      return { painted: w.__painted, pushed: w.__pushed, added: w.__added, frames: w.__frames, mounts: w.__mounts };
+    })) as { painted: Notes; pushed: Notes; added: Notes; frames: number[]; mounts: number };
+    const paintedKeys = Object.keys(notes.painted).filter((n) => notes.painted[n]! > 0);
+    const latencies = paintedKeys.map((n) => notes.painted[n]! - sentAt.get(Number(n))!);
+    // where the time goes, over the tiles seen painted: each leg's median and p95
+    const leg = (label: string, from: (n: string) => number | undefined, to: (n: string) => number | undefined) => {
+      const spans = paintedKeys.flatMap((n) => {
+        const [a, b] = [from(n), to(n)];
+        return a === undefined || b === undefined ? [] : [b - a];
+      });
+      console.log("  %s median %s ms, p95 %s ms", label.padEnd(36), percentile(spans, 50).toFixed(1).padStart(7), percentile(spans, 95).toFixed(1).padStart(7));
+    };
 
     console.log("public form submissions to the forms host, board open in Chromium (one run): %d submissions, %d at a time", TOTAL, AT_ONCE);
     row("submissions per second", (TOTAL - refused) / seconds, ">= 300 /s", "/s");
     row("POST to tile painted, p95", percentile(latencies, 95), "< 150 ms", "ms");
     console.log("  %d refused, %d tiles seen painted (the column follows its end), median %s ms; the column counts %s cards", refused, latencies.length, percentile(latencies, 50).toFixed(1), shown);
+    const sent = (n: string) => sentAt.get(Number(n));
+    leg("POST to its answer", sent, (n) => answeredAt.get(Number(n)));
+    leg("POST to its push at the page", sent, (n) => notes.pushed[n]);
+    leg("push to tile in the document", (n) => notes.pushed[n], (n) => notes.added[n]);
+    leg("tile in the document to painted", (n) => notes.added[n], (n) => notes.painted[n]);
+    console.log(
+      "  frames: %d, median %s ms, p95 %s ms apart; %d tiles put into the document",
+      notes.frames.length,
+      percentile(notes.frames, 50).toFixed(1),
+      percentile(notes.frames, 95).toFixed(1),
+      notes.mounts,
+    );
     await context.close();
   } finally {
     fs.rmSync(profile, { recursive: true, force: true });

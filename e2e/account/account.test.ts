@@ -123,9 +123,11 @@ test("an e-mail change completes with the code from the mailbox", async ({ page,
   await shot(page, "profile-email-code");
   const mail = await latestMail(page.request, fresh, "email_change");
   const confirm = page.waitForResponse((r) => r.url().endsWith("/user/email/verify-confirm"));
+  // the toast is awaited from before the code is typed: it lasts only a few seconds
+  const verified = expect(page.getByText("E-mail verificado com sucesso!")).toBeVisible();
   await page.keyboard.type(mail.code as string);
   baseExpect((await confirm).status()).toBe(200);
-  await expect(page.getByText("E-mail verificado com sucesso!")).toBeVisible();
+  await verified;
   await expect(dialog).toBeHidden();
   await expect(email).toHaveValue(fresh);
   await expect(emailRow.getByText("Verificado")).toBeVisible();

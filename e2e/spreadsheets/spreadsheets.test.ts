@@ -94,6 +94,7 @@ test("seven CSV files dropped: five listed, the first imported into a new enviro
   await step();
   // held again after its first batch, 2,000 rows
   await expect(row).toContainText(`Processando2000 de ${ROWS}`);
+  await row.scrollIntoViewIfNeeded();
   await page.screenshot({ path: `${shots}/import-processing.png` });
   await step();
   await expect(row).toContainText("Concluído");

@@ -128,8 +128,11 @@ test("Criar e abrir creates the card in the chosen column and opens it", async (
   await page.screenshot({ path: "test-results/create-task-dialog.png" });
   await dialog.getByRole("button", { name: "Criar e abrir" }).click();
 
-  await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText("Tarefa do diálogo");
-  await expect(page.getByText("Tarefa criada com sucesso!")).toBeVisible();
+  // the toast lasts a few seconds, which a loaded machine can spend opening the card: both are awaited at once
+  await Promise.all([
+    expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText("Tarefa do diálogo"),
+    expect(page.getByText("Tarefa criada com sucesso!")).toBeVisible(),
+  ]);
   const uuid = query(page, "task_id")!;
   const created = (await api("GET", `/card/${uuid}`, session.token)).body.card;
   expect(created).toMatchObject({ title: "Tarefa do diálogo", date_conclusion: null });

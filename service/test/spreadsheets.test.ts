@@ -130,6 +130,23 @@ describe("spreadsheet import", () => {
     expect((await post("manager", "import", { file_token: data.file_token, environment_name: "x", column_mapping: [{ csv_column: "Título", target: "title" }], skip_rows: 1 })).status).toBe(404);
   });
 
+  it("tells its progress in steps of 500 rows, across commits, ending on the rows stored", async () => {
+    const owner = await socketOn(tokens.owner, companyChannel());
+    // 2,600 rows: a commit of 2,000 and one of 600
+    const rows = ["Título", ...Array.from({ length: 2600 }, (_, i) => `Cartão ${i + 1}`)].join("\n");
+    const data = await previewData("manager", rows);
+    const answer = await post("manager", "import", { file_token: data.file_token, environment_name: "Passos", column_mapping: [{ csv_column: "Título", target: "title" }] });
+    expect(answer.status).toBe(202);
+    const uuid = answer.body.data.uuid as string;
+    await finished(owner, "spreadsheet.import.updated", uuid);
+    for (const event of ["SpreadsheetJobUpdated", "spreadsheet.import.updated"]) {
+      const processing = owner.messages.filter((m) => m.event === event && m.data.uuid === uuid && m.data.status === "processing");
+      expect(processing.map((m) => [m.data.processed_rows, m.data.total_rows])).toEqual([0, 500, 1000, 1500, 2000, 2500, 2600].map((n) => [n, 2600]));
+    }
+    const env = one<{ id: number }>("SELECT id FROM environments WHERE name = 'Passos'");
+    expect(one<{ n: number }>("SELECT COUNT(*) AS n FROM card_pivots WHERE environment_id = ?", env.id).n).toBe(2600);
+  });
+
   it("keeps a file token to the person and company it was given to, and a mapping to the file's own columns", async () => {
     const data = await previewData("manager", "Título\nx\n");
     const body = { file_token: data.file_token, environment_name: "Novo", column_mapping: [{ csv_column: "Título", target: "title" }] };

@@ -1,17 +1,14 @@
 // /c/{uuid}/settings/imports: CSV files dropped or picked here open the
 // import dialog one at a time; below, the company's import jobs.
-import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { AlertTriangle, Check, FileSpreadsheet, Trash2, Upload } from "lucide-react";
+import { FileSpreadsheet, Trash2, Upload } from "lucide-react";
 import { motion } from "motion/react";
 import { useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useEnterpriseContext } from "../../companies";
 import { SettingsPageHero } from "../../core/components/SettingsPageHero";
-import { Button, cn, Skeleton, Spinner, toast } from "../../core/ui";
-import { spreadsheetApi } from "../spreadsheets/spreadsheet-api";
-import { useSpreadsheetJobs } from "../spreadsheets/spreadsheet-jobs";
-import { spreadsheetJobKeys } from "../spreadsheets/spreadsheet-keys";
-import type { SpreadsheetJob } from "../spreadsheets/spreadsheet-records";
+import { Button, toast } from "../../core/ui";
+import { JobHistory } from "../job-history/JobHistory";
+import { useDeleteJob, useSpreadsheetJobs } from "../spreadsheets/spreadsheet-jobs";
 import { SpreadsheetImportDialog } from "./dialog/SpreadsheetImportDialog";
 import { FileUpload, FileUploadDropzone, FileUploadItem, FileUploadItemDelete, FileUploadItemMetadata, FileUploadItemPreview, FileUploadList, FileUploadTrigger } from "./file-upload/FileUpload";
 
@@ -25,59 +22,21 @@ export const firstNewFile = (previous: readonly File[], next: readonly File[]) =
 
 const shortName = (name: string) => (name.length > 20 ? `${name.slice(0, 20)}...` : name);
 
-function StatusPill({ job }: { job: SpreadsheetJob }) {
-  const { t } = useTranslation();
-  const base = "inline-flex items-center gap-1 rounded-full px-2.5 py-0.5 text-xs font-medium";
-  switch (job.status) {
-    case "pending":
-      return <span className={cn(base, "bg-amber-100 text-amber-800")}>{t("pending_badge", "Pendente")}</span>;
-    case "processing":
-      return (
-        <span className={cn(base, "bg-blue-100 text-blue-800")}>
-          <Spinner className="size-3" />
-          {t("imports_page_status_processing", "Processando")}
-          {job.total_rows !== null && job.processed_rows !== null && (
-            <span className="tabular-nums">{t("imports_page_progress", { processed: job.processed_rows, total: job.total_rows, defaultValue: "{{processed}} de {{total}}" })}</span>
-          )}
-        </span>
-      );
-    case "done":
-      return (
-        <span className={cn(base, "bg-green-100 text-green-800")}>
-          <Check className="size-3" aria-hidden="true" />
-          {t("imports_page_status_done", "Concluído")}
-        </span>
-      );
-    case "failed":
-      return (
-        <span className={cn(base, "bg-red-100 text-red-800")}>
-          <AlertTriangle className="size-3" aria-hidden="true" />
-          {t("failed_status", "Falhou")}
-        </span>
-      );
-    default:
-      return <span className={cn(base, "border border-border")}>{job.status}</span>;
-  }
-}
-
 export default function ImportsPage() {
   const { t } = useTranslation();
   const { enterprise } = useEnterpriseContext();
   const companyId = enterprise?.id ?? 0;
-  const client = useQueryClient();
   const [files, setFiles] = useState<File[]>([]);
   const [dialogFile, setDialogFile] = useState<File | null>(null);
   const held = useRef(files);
   const jobs = useSpreadsheetJobs(companyId);
   const rows = (jobs.data ?? []).filter((job) => job.type === "import");
-  const removal = useMutation({
-    mutationFn: (uuid: string) => spreadsheetApi.deleteJob(uuid),
-    onSuccess: () => {
-      toast.success(t("imports_page_toast_removed", "Importação removida."));
-      void client.invalidateQueries({ queryKey: spreadsheetJobKeys.list(companyId) });
-    },
-    onError: () => toast.error(t("imports_page_toast_remove_error", "Erro ao remover importação.")),
-  });
+  const removal = useDeleteJob(companyId, "imports");
+  const remove = (uuid: string) =>
+    removal.mutate(uuid, {
+      onSuccess: () => toast.success(t("imports_page_toast_removed", "Importação removida.")),
+      onError: () => toast.error(t("imports_page_toast_remove_error", "Erro ao remover importação.")),
+    });
 
   const onFilesChange = (next: File[]) => {
     const added = firstNewFile(held.current, next);
@@ -157,52 +116,29 @@ export default function ImportsPage() {
             </ol>
           </div>
         </motion.div>
-        <motion.section {...section(0.1)} className="rounded-2xl border border-border" aria-labelledby="imports-history">
-          <header className="flex items-center gap-2 border-b border-border px-5 py-4">
-            <h3 id="imports-history" className="font-semibold">
-              {t("imports_page_history_title", "Histórico de importações")}
-            </h3>
-            {rows.length > 0 && <span className="rounded-full bg-muted px-2 text-xs">{rows.length}</span>}
-          </header>
-          {jobs.isLoading ? (
-            <div className="flex flex-col gap-3 p-5">
-              {Array.from({ length: 3 }, (_, i) => (
-                <Skeleton key={i} className="h-12 w-full rounded-xl" />
-              ))}
-            </div>
-          ) : rows.length === 0 ? (
-            <div className="flex flex-col items-center gap-2 px-5 py-10 text-center">
-              <FileSpreadsheet className="size-8 text-muted-foreground" aria-hidden="true" />
-              <p className="font-medium">{t("imports_page_empty_title", "Nenhuma importação ainda")}</p>
-              <p className="text-sm text-muted-foreground">{t("imports_page_empty_desc", "Quando você importar um CSV, ele aparecerá aqui com o status do processamento.")}</p>
-            </div>
-          ) : (
-            <ul className="divide-y divide-border">
-              {rows.map((job, i) => (
-                <motion.li
-                  key={job.uuid}
-                  initial={{ opacity: 0 }}
-                  animate={{ opacity: 1 }}
-                  transition={{ duration: 0.3, delay: 0.03 * i }}
-                  className="flex items-center gap-3 px-5 py-3"
-                  data-testid="import-job-row"
-                >
-                  <span className="flex size-9 items-center justify-center rounded-full bg-muted">
-                    <FileSpreadsheet className="size-4 text-muted-foreground" aria-hidden="true" />
-                  </span>
-                  <span className="flex min-w-0 flex-1 flex-col">
-                    <span className="truncate text-sm font-medium">{job.filename}</span>
-                    {job.environment && <span className="truncate text-xs text-muted-foreground">{job.environment.name}</span>}
-                  </span>
-                  <StatusPill job={job} />
-                  <Button variant="ghost" size="icon" className="rounded-full" aria-label={t("exclude_item", "Excluir")} disabled={removal.isPending} onClick={() => removal.mutate(job.uuid)}>
-                    <Trash2 className="size-4" aria-hidden="true" />
-                  </Button>
-                </motion.li>
-              ))}
-            </ul>
-          )}
-        </motion.section>
+        <motion.div {...section(0.1)}>
+          <JobHistory
+            jobs={rows}
+            loading={jobs.isLoading}
+            title={t("imports_page_history_title", "Histórico de importações")}
+            headingId="imports-history"
+            empty={
+              <>
+                <FileSpreadsheet className="size-8 text-muted-foreground" aria-hidden="true" />
+                <p className="font-medium">{t("imports_page_empty_title", "Nenhuma importação ainda")}</p>
+                <p className="text-sm text-muted-foreground">{t("imports_page_empty_desc", "Quando você importar um CSV, ele aparecerá aqui com o status do processamento.")}</p>
+              </>
+            }
+            rowTestId="import-job-row"
+            rowIcon={() => ({ icon: <FileSpreadsheet className="size-4 text-muted-foreground" aria-hidden="true" />, tint: "bg-muted" })}
+            rowDetail={(job) => job.environment && <span className="truncate text-xs text-muted-foreground">{job.environment.name}</span>}
+            rowActions={(job) => (
+              <Button variant="ghost" size="icon" className="rounded-full" aria-label={t("exclude_item", "Excluir")} disabled={removal.isPending} onClick={() => remove(job.uuid)}>
+                <Trash2 className="size-4" aria-hidden="true" />
+              </Button>
+            )}
+          />
+        </motion.div>
         <p className="text-center text-xs text-muted-foreground">{t("imports_page_footer_note", "Importações são processadas em segundos e o mapeamento de colunas é automático.")}</p>
       </div>
       <SpreadsheetImportDialog file={dialogFile} open={dialogFile !== null} onClose={() => setDialogFile(null)} />

@@ -1,4 +1,4 @@
-// The two job lists with their push handling, and the removal of an export.
+// The two job lists with their push handling, and the removal of a job.
 import { useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useCompanyChannel } from "../../core/push";
 import { spreadsheetApi } from "./spreadsheet-api";
@@ -51,11 +51,12 @@ export function useExportJobs(companyId: CompanyId) {
   return query;
 }
 
-export function useDeleteExportJob(companyId: CompanyId) {
+/** The removal of a job from the imports' or the exports' list, which is then read again. */
+export function useDeleteJob(companyId: CompanyId, list: "imports" | "exports") {
   const client = useQueryClient();
   return useMutation({
     mutationFn: (uuid: string) => spreadsheetApi.deleteJob(uuid),
-    onSuccess: () => (usable(companyId) ? client.invalidateQueries({ queryKey: exportJobKeys.list(companyId) }) : undefined),
+    onSuccess: () => (usable(companyId) ? client.invalidateQueries({ queryKey: (list === "exports" ? exportJobKeys : spreadsheetJobKeys).list(companyId) }) : undefined),
   });
 }
 

@@ -1,9 +1,13 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import Database from "better-sqlite3";
+import Database, { type Statement } from "better-sqlite3";
+import { LRUCache } from "lru-cache";
 
 export type Db = Database.Database;
+
+/** Statements a connection keeps compiled, by their text. */
+const KEPT_STATEMENTS = 1000;
 
 const migrationsDir = path.join(path.dirname(fileURLToPath(import.meta.url)), "migrations");
 
@@ -18,7 +22,37 @@ export function openDatabase(file: string): Db {
   // back to the file every 10,000 pages (40 MB of log) rather than every 1,000 writes each once for many commits
   db.pragma("wal_autocheckpoint = 10000");
   migrate(db);
+  keepPreparedStatements(db);
   return db;
+}
+
+/** How a statement hands back its rows: whole rows, or as its `pluck`, `expand` or `raw` modes give them. */
+type RowMode = "rows" | "pluck" | "expand" | "raw";
+const MODES = ["pluck", "expand", "raw"] as const;
+
+/**
+ * The models prepare their statements at each call, and compiling one costs
+ * more than running most of them (a third of a form submission's time): the
+ * connection hands the same statement back for the same text. A row mode
+ * (`.pluck()` and the like) answers the statement kept for that text in that
+ * mode, so no caller changes the rows another one holding the statement
+ * reads. One still walking its rows (`iterate`) is not shared; that call gets
+ * a statement of its own.
+ */
+export function keepPreparedStatements(db: Db, size = KEPT_STATEMENTS): void {
+  const compile = db.prepare.bind(db);
+  const kept = new LRUCache<string, Statement>({ max: size });
+  const statementFor = (source: string, mode: RowMode): Statement => {
+    const key = `${mode}\n${source}`;
+    const shared = kept.get(key);
+    if (shared !== undefined && !shared.busy) return shared;
+    const fresh = compile(source);
+    if (mode !== "rows") fresh[mode](true);
+    for (const other of MODES) fresh[other] = ((toggle = true) => statementFor(source, toggle ? other : "rows")) as Statement[typeof other];
+    if (shared === undefined) kept.set(key, fresh);
+    return fresh;
+  };
+  db.prepare = ((source: string) => statementFor(source, "rows")) as Db["prepare"];
 }
 
 /** Applies, in name order, every migration file not applied yet; each in its own transaction. */

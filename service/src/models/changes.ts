@@ -65,7 +65,9 @@ export function changeBatchRecorder(db: Db, perStatement: number) {
   const insert = multiRowInsert(db, "INSERT INTO change_log (entity, entity_id, op, payload, enterprise_id, environment_id, created_at)", "(?, ?, ?, ?, ?, ?, ?)", perStatement);
   return (now: Date, entries: readonly ChangeEntry[]): void => {
     const at = formatDate(now);
-    insert(entries.map((e) => [e.entity, e.entityId, e.op, JSON.stringify(e.payload ?? null), e.scope?.enterpriseId ?? null, e.scope?.environmentId ?? null, at]));
+    const flat: unknown[] = [];
+    for (const e of entries) flat.push(e.entity, e.entityId, e.op, JSON.stringify(e.payload ?? null), e.scope?.enterpriseId ?? null, e.scope?.environmentId ?? null, at);
+    insert(flat);
   };
 }
 

@@ -208,10 +208,20 @@ export function importBatchWriter(db: Db, perStatement: number) {
   const next = db.prepare("SELECT (SELECT coalesce(max(id), 0) + 1 FROM cards) AS card, (SELECT coalesce(max(id), 0) + 1 FROM card_pivots) AS pivot");
   return {
     nextIds: () => next.get() as { card: number; pivot: number },
-    cards: (rows: readonly ImportedCard[], stamp: string): void =>
-      cards(rows.map((c) => [c.id, c.uuid, c.enterprise_id, c.user_id, c.title, c.description, c.priority, c.due_date, c.date, c.email, c.phone, c.sort, stamp, stamp, stamp])),
-    pivots: (rows: readonly ImportedPivot[]): void => pivots(rows.map((p) => [p.id, p.card_id, p.pipeline_id, p.environment_id, p.sort])),
-    values: (rows: readonly ImportedFieldValue[], stamp: string): void =>
-      values(rows.map((v) => [v.card_id, v.input_card_id, v.content, v.option_select_id, v.currency_code, v.country_code, stamp, stamp])),
+    cards: (rows: readonly ImportedCard[], stamp: string): void => {
+      const flat: unknown[] = [];
+      for (const c of rows) flat.push(c.id, c.uuid, c.enterprise_id, c.user_id, c.title, c.description, c.priority, c.due_date, c.date, c.email, c.phone, c.sort, stamp, stamp, stamp);
+      cards(flat);
+    },
+    pivots: (rows: readonly ImportedPivot[]): void => {
+      const flat: unknown[] = [];
+      for (const p of rows) flat.push(p.id, p.card_id, p.pipeline_id, p.environment_id, p.sort);
+      pivots(flat);
+    },
+    values: (rows: readonly ImportedFieldValue[], stamp: string): void => {
+      const flat: unknown[] = [];
+      for (const v of rows) flat.push(v.card_id, v.input_card_id, v.content, v.option_select_id, v.currency_code, v.country_code, stamp, stamp);
+      values(flat);
+    },
   };
 }

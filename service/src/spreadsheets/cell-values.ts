@@ -5,6 +5,7 @@
 /** "yyyy-MM-dd" from "2024-03-05", "05/03/2024", "5/3/24" or a stamp starting with a day; null otherwise. */
 export function readDay(text: string): string | null {
   const value = text.trim();
+  if (value === "") return null;
   let y: number, m: number, d: number;
   const iso = /^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T].*)?$/.exec(value);
   const local = /^(\d{1,2})[/.-](\d{1,2})[/.-](\d{2}|\d{4})(?:\s.*)?$/.exec(value);
@@ -72,6 +73,7 @@ const PRIORITIES: Record<string, string> = {
 
 /** The stored priority word of the cards from its Portuguese or English name; null otherwise. */
 export function readPriority(text: string): string | null {
+  if (text === "") return null;
   const folded = text.normalize("NFD").replace(/\p{M}/gu, "").trim().toLowerCase();
   return PRIORITIES[folded] ?? null;
 }

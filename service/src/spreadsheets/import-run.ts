@@ -1,8 +1,8 @@
 // Runs an import job after its request was answered: the environment (new or
 // chosen), its board columns from the "pipeline" column's values in the
 // order they first appear, the new custom fields, then the cards, one
-// transaction per batch, each batch logged for the sync and announced as
-// progress.
+// transaction per batch, each batch logged for the sync and its rows
+// announced as progress in steps of 500 once committed.
 import { randomUUID } from "node:crypto";
 import { setImmediate as nextTurn } from "node:timers/promises";
 import type { FastifyInstance } from "fastify";
@@ -25,19 +25,20 @@ import { formatDate } from "../dates.js";
 import { announceEnvironment } from "../routes/environment-events.js";
 import { readDay, readMinorUnits, readNumber, readPriority } from "./cell-values.js";
 import { csvShapeOf } from "./preview.js";
-import { fitRow, recordParser } from "./csv-read.js";
+import { recordParser } from "./csv-read.js";
 import { foldHeader, NEW_FIELD_TYPES, type NewFieldKey, type StandardField } from "./mapping.js";
 import { announceJob } from "./job-events.js";
 import { jobGateOf } from "./job-gate.js";
 
 /**
- * Rows written per transaction, and how often progress is announced. Each
- * commit rewrites the scattered pages of the cards' uuid index, so commits
- * of 2,000 rows cost half what four of 500 do (100,000 rows: 1.1 s of
- * commits against 2.3 s), while one batch still holds the service for only
- * about a tenth of a second.
+ * Rows written per transaction. Each commit rewrites the scattered pages of
+ * the cards' uuid index, so commits of 2,000 rows cost half what four of 500
+ * do (100,000 rows: 1.1 s of commits against 2.3 s), while one batch still
+ * holds the service for only about a tenth of a second.
  */
 export const BATCH_ROWS = 2000;
+/** Rows between two progress announcements: a commit's rows are told in steps of this many. */
+export const PROGRESS_ROWS = 500;
 /** The column that takes cards whose board-column cell is empty, or all cards when no column was named. */
 const DEFAULT_COLUMN = "Importados";
 
@@ -83,78 +84,93 @@ export async function runImport(app: FastifyInstance, jobId: number, rowsPerStat
     progress({ status: "processing", processed_rows: 0, total_rows: plan.total_rows, environment_id: environmentId });
 
     const scope = { enterpriseId: job.enterprise_id, environmentId };
+    const companyScope = { enterpriseId: job.enterprise_id };
     const columns = columnFinder(app, job, environmentId);
     const fields = fieldReaders(app, job, environmentId, plan);
-    // where each standard field is read from; a field named twice is read from its last column
+    // where each standard field is read from (-1: nowhere); a field named twice is read from its last column
     const standardAt = new Map(plan.columns.flatMap((c) => (c.kind === "standard" ? [[c.target, c.index] as const] : [])));
+    const at = (field: StandardField) => standardAt.get(field) ?? -1;
+    const titleAt = at("title");
+    const descriptionAt = at("description");
+    const priorityAt = at("priority");
+    const dueAt = at("due_date");
+    const emailAt = at("email");
+    const phoneAt = at("phone");
+    const pipelineAt = plan.pipeline_index ?? -1;
+    const cell = (row: readonly string[], index: number) => (index < 0 ? "" : (row[index] ?? "").trim());
     const sorts = new Map<number, number>();
-    let width = 0;
+    let pastHeaders = false;
     let batch: string[][] = [];
     let processed = 0;
     const writer = importBatchWriter(db, rowsPerStatement);
     const log = changeBatchRecorder(db, rowsPerStatement);
     const flush = () => {
       const now = clock.now();
-      const at = formatDate(now);
+      const stamped = formatDate(now);
+      const before = processed;
+      const after = processed + batch.length;
       db.transaction(() => {
         const ids = writer.nextIds();
+        // random uuids handed out in their own order: the uuid index then takes the batch in one
+        // sweep from its start to its end rather than in jumps all over it (a third of the cards' insert time)
+        const uuids = Array.from(batch, () => randomUUID()).sort();
         const cards: ImportedCard[] = [];
         const pivots: ImportedPivot[] = [];
         const values: ImportedFieldValue[] = [];
         const changes: ChangeEntry[] = [];
         for (const row of batch) {
-          const cell = (index: number) => (row[index] ?? "").trim();
-          const standard = (field: StandardField) => {
-            const index = standardAt.get(field);
-            return index === undefined ? "" : cell(index);
-          };
-          const pipelineId = columns(plan.pipeline_index === null ? "" : cell(plan.pipeline_index), at, changes);
+          const pipelineId = columns(cell(row, pipelineAt), stamped, changes);
           const sort = sorts.get(pipelineId) ?? 0;
           sorts.set(pipelineId, sort + 1);
-          const day = readDay(standard("due_date"));
+          const day = readDay(cell(row, dueAt));
           const cardId = ids.card + cards.length;
           const pivotId = ids.pivot + pivots.length;
           cards.push({
             id: cardId,
-            uuid: randomUUID(),
+            uuid: uuids[cards.length]!,
             enterprise_id: job.enterprise_id,
             user_id: job.user_id,
-            title: (standard("title") || "Sem título").slice(0, 255),
-            description: standard("description"),
-            priority: readPriority(standard("priority")),
+            title: (cell(row, titleAt) || "Sem título").slice(0, 255),
+            description: cell(row, descriptionAt),
+            priority: readPriority(cell(row, priorityAt)),
             due_date: day ? `${day} 00:00:00` : null,
             date: day,
-            email: standard("email").slice(0, 255),
-            phone: standard("phone").slice(0, 50),
+            email: cell(row, emailAt).slice(0, 255),
+            phone: cell(row, phoneAt).slice(0, 50),
             sort,
           });
           pivots.push({ id: pivotId, card_id: cardId, pipeline_id: pipelineId, environment_id: environmentId, sort });
           for (const field of fields) {
-            const text = cell(field.index);
+            const text = cell(row, field.index);
             const value = text === "" ? null : field.read(text);
             if (value) values.push({ ...value, card_id: cardId, input_card_id: field.inputId });
           }
           changes.push(
-            { entity: "cards", entityId: cardId, op: "create", payload: { id: cardId, changed_by: job.user_id, fields: [] }, scope: { enterpriseId: job.enterprise_id } },
+            { entity: "cards", entityId: cardId, op: "create", payload: { id: cardId, changed_by: job.user_id, fields: [] }, scope: companyScope },
             { entity: "card_pivots", entityId: pivotId, op: "create", payload: { id: pivotId }, scope },
           );
         }
-        writer.cards(cards, at);
+        writer.cards(cards, stamped);
         writer.pivots(pivots);
-        writer.values(values, at);
+        writer.values(values, stamped);
         log(now, changes);
+        updateJob(db, jobId, { status: "processing", processed_rows: after }, stamped);
       })();
-      processed += batch.length;
+      processed = after;
       batch = [];
-      progress({ status: "processing", processed_rows: processed });
+      // the commit's rows told in steps, its own count last
+      const done = jobById(db, jobId)!;
+      for (let told = before - (before % PROGRESS_ROWS) + PROGRESS_ROWS; told < after; told += PROGRESS_ROWS) announceJob(app, { ...done, processed_rows: told });
+      announceJob(app, done);
     };
     for await (const record of storage.objects.readObject(path).pipe(recordParser(shape, plan.skip_rows)) as AsyncIterable<string[]>) {
-      if (width === 0) {
-        width = record.length;
+      if (!pastHeaders) {
+        pastHeaders = true;
         continue;
       }
       if (record.every((cell) => cell.trim() === "")) continue;
-      batch.push(fitRow(record, width));
+      // read by the header's positions, a short record's missing cells as empty
+      batch.push(record);
       if (batch.length === BATCH_ROWS) {
         flush();
         await (processed === BATCH_ROWS ? gate.pass() : nextTurn());

@@ -114,6 +114,9 @@ async function dragAcross(context: BrowserContext, url: string, from: string, to
   const page = await context.newPage();
   await page.goto(url);
   await tilesPaintedMs(page);
+  // the drag alone: the board's first pages and their write into the local database have settled
+  await page.waitForLoadState("networkidle");
+  await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 })));
   await page.evaluate(WATCH_MOVES);
   const source = page.locator(`[data-slot="board-column"][aria-label="${from}"] [data-slot="card-tile"]`).first();
   const targetColumn = page.locator(`[data-slot="board-column"][aria-label="${to}"]`);

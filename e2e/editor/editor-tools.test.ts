@@ -195,7 +195,8 @@ test("typing shortcuts, code, formulas and toggles in a card's description, its 
   await page.keyboard.press("Enter");
 
   await page.keyboard.type("Oi @");
-  await expect(menu(page).getByRole("option").first()).toBeVisible();
+  // the people come a moment after the menu opens; before them, the first choice is a date
+  await expect(menu(page).getByRole("group", { name: "People" }).getByRole("option").first()).toBeVisible();
   await page.keyboard.press("Enter");
   await expect(editor.locator('[data-kind="person-mention"]')).toHaveCount(2);
 

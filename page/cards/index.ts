@@ -134,7 +134,7 @@ export type { MoveVariables, MoveOptions } from "./move-share/move-steps";
 export const ShareTaskPanel = lazyPart(() => import("./move-share/ShareTaskPanel"), "ShareTaskPanel");
 
 export type { StatusMutation, TaskStatusControlProps } from "./status/TaskStatusControl";
-export { TaskStatusControl } from "./status/TaskStatusControl";
+export { TaskStatusControl, TaskStatusFace, type TaskStatusFaceProps } from "./status/TaskStatusControl";
 export type { PendingItemsDialogProps } from "./status/PendingItemsDialog";
 export const PendingItemsDialog = lazyPart(() => import("./status/PendingItemsDialog"), "PendingItemsDialog");
 export { STATUS_LOOK } from "./status/StatusIcon";
@@ -146,7 +146,7 @@ export { cardStatusOf, isTemporaryCardId, transitionTo, type CardStatusState } f
 export type { DateTimePickerProps } from "./due-dates/DateTimePicker";
 export const DateTimePicker = lazyPart(() => import("./due-dates/DateTimePicker"), "DateTimePicker");
 export type { DateModalButtonProps } from "./due-dates/DateModalButton";
-export { DateModalButton } from "./due-dates/DateModalButton";
+export { DateModalButton, DueDateFace, type DueDateFaceProps } from "./due-dates/DateModalButton";
 export { useUpdateDueDateMutation } from "./due-dates/useUpdateDueDateMutation";
 export { useDueDateCascade } from "./due-dates/useDueDateCascade";
 export { CASCADE_CANCELLED, CascadeRefusal, cascadeSubtasksOf, isCascadeRefusal, type CascadeFields, type CascadeSubtask } from "./due-dates/cascade";

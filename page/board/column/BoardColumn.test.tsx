@@ -17,6 +17,8 @@ function props(changes: Partial<BoardColumnProps> = {}): BoardColumnProps {
 }
 
 const header = () => within(document.querySelector<HTMLElement>('[data-slot="column-header"]')!);
+// the header's tooltips and menu mount once the pointer reaches it, as a user's pointer does on its way to a button
+const pointAtHeader = () => userEvent.hover(document.querySelector<HTMLElement>('[data-slot="column-header"]')!);
 const tiles = (container: HTMLElement) => container.querySelectorAll('[data-slot="card-tile"]');
 
 function scrollTo(body: HTMLElement, top: number, visible = 500, full = 3000) {
@@ -90,10 +92,26 @@ describe("column body", () => {
   });
 });
 
+describe("header", () => {
+  it("draws its buttons plainly until pointed at, then with their tooltips and menu, under the same names", async () => {
+    renderInBoard(<BoardColumn {...props()} />);
+    const names = () => header().getAllByRole("button").map((button) => button.getAttribute("aria-label") ?? button.textContent);
+    const plain = names();
+    expect(header().getByLabelText("Recolher coluna")).not.toHaveAttribute("data-state");
+    await pointAtHeader();
+    expect(names()).toEqual(plain);
+    await userEvent.hover(header().getByLabelText("Recolher coluna"));
+    expect((await screen.findByRole("tooltip")).textContent).toContain("Recolher coluna");
+    await userEvent.click(header().getByLabelText("Opções"));
+    expect(await screen.findByRole("menuitem", { name: "Ocultar" })).toBeInTheDocument();
+  });
+});
+
 describe("quick add", () => {
   it("creates at the top from the header button and at the bottom from the Novo button", async () => {
     const onCreateCard = vi.fn();
     renderInBoard(<BoardColumn {...props({ onCreateCard })} />);
+    await pointAtHeader();
     await userEvent.click(screen.getByLabelText("Adicionar novo"));
     await userEvent.type(screen.getByLabelText("Digite a tarefa"), "  Primeira  {Enter}");
     await userEvent.click(screen.getByRole("button", { name: "Novo" }));
@@ -154,6 +172,7 @@ describe("column header", () => {
   it("hides the column through its writes and tells so", async () => {
     const writes = { rename: vi.fn(), hide: vi.fn(async () => undefined), remove: vi.fn(async () => undefined) };
     renderInBoard(<BoardColumn {...props({ writes })} />);
+    await pointAtHeader();
     await userEvent.click(header().getByLabelText("Opções"));
     await userEvent.click(await screen.findByRole("menuitem", { name: "Ocultar" }));
     expect(writes.hide).toHaveBeenCalledWith(column);
@@ -162,6 +181,7 @@ describe("column header", () => {
   it("keeps the delete dialog open when the delete fails and closes it when it succeeds", async () => {
     const remove = vi.fn().mockRejectedValueOnce(new Error("no")).mockResolvedValueOnce(undefined);
     renderInBoard(<BoardColumn {...props({ writes: { rename: vi.fn(), hide: vi.fn(), remove } })} />);
+    await pointAtHeader();
     await userEvent.click(header().getByLabelText("Opções"));
     await userEvent.click(await screen.findByRole("menuitem", { name: "Excluir" }));
     const dialog = await screen.findByRole("alertdialog");

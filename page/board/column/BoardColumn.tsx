@@ -16,7 +16,7 @@ import {
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { getTrashDeleteConfirmCopy } from "../../trash";
-import { CardTile, tileKey, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
+import { CardTile, tileKey, useTileArming, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
 import { useColumnWrites } from "./column-writes";
 import { useInfiniteColumn } from "./infinite-loading";
 import { useNearView } from "./near-view";
@@ -380,9 +380,23 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
   const copy = getTrashDeleteConfirmCopy(t, "column", 1, column.name, false);
   // The header drags the column, except during a card drag or while the name is typed.
   const dragHandle = isCardDragActive || editingName ? {} : { ...columnDrag?.attributes, ...columnDrag?.listeners };
+  // the buttons' tooltips and the menu mount once the header is pointed at or focused
+  const arming = useTileArming(false);
+  const { armed } = arming;
+  const optionsButton = (
+    <button type="button" aria-label="Opções" className="flex size-6 items-center justify-center rounded text-gray-500 hover:bg-white" {...(armed ? {} : CLOSED_MENU)}>
+      <MoreHorizontal className="size-4" aria-hidden="true" />
+    </button>
+  );
 
   return (
-    <div {...dragHandle} data-slot="column-header" className="flex items-center gap-1.5 px-3 pt-3 pb-2">
+    <div
+      {...dragHandle}
+      onPointerMove={arming.onPointerMove}
+      onFocus={arming.onFocus}
+      data-slot="column-header"
+      className="flex items-center gap-1.5 px-3 pt-3 pb-2"
+    >
       <ColumnMark column={column} />
       <div ref={titleBox} className="min-w-0 flex-1">
         {editingName ? (
@@ -412,18 +426,15 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
       <span data-slot="column-count" className="rounded-full bg-white px-2 text-xs font-medium text-gray-600 dark:bg-(--d4)">
         {cardCount(column, cards.length)}
       </span>
-      <HeaderButton label="Recolher coluna" onClick={onToggleCollapsed}>
+      <HeaderButton label="Recolher coluna" onClick={onToggleCollapsed} armed={armed}>
         <ChevronsLeft className="size-4" aria-hidden="true" />
       </HeaderButton>
-      {canManage && (
+      {canManage && !armed && optionsButton}
+      {canManage && armed && (
         <DropdownMenu>
           <Tooltip>
             <TooltipTrigger asChild>
-              <DropdownMenuTrigger asChild>
-                <button type="button" aria-label="Opções" className="flex size-6 items-center justify-center rounded text-gray-500 hover:bg-white">
-                  <MoreHorizontal className="size-4" aria-hidden="true" />
-                </button>
-              </DropdownMenuTrigger>
+              <DropdownMenuTrigger asChild>{optionsButton}</DropdownMenuTrigger>
             </TooltipTrigger>
             <TooltipContent>Opções</TooltipContent>
           </Tooltip>
@@ -436,7 +447,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
         </DropdownMenu>
       )}
       {canAdd && (
-        <HeaderButton label="Adicionar novo" onClick={onAddTop}>
+        <HeaderButton label="Adicionar novo" onClick={onAddTop} armed={armed}>
           <Plus className="size-4" aria-hidden="true" />
         </HeaderButton>
       )}
@@ -456,20 +467,24 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
   );
 }
 
-function HeaderButton({ label, onClick, children }: { label: string; onClick: () => void; children: ReactNode }) {
+const CLOSED_MENU = { "aria-haspopup": "menu", "aria-expanded": false, "data-state": "closed" } as const;
+
+function HeaderButton({ label, onClick, armed, children }: { label: string; onClick: () => void; armed: boolean; children: ReactNode }) {
+  const button = (
+    <button
+      type="button"
+      aria-label={label}
+      onPointerDown={(event) => event.stopPropagation()}
+      onClick={onClick}
+      className="flex size-6 items-center justify-center rounded text-gray-500 hover:bg-white"
+    >
+      {children}
+    </button>
+  );
+  if (!armed) return button;
   return (
     <Tooltip>
-      <TooltipTrigger asChild>
-        <button
-          type="button"
-          aria-label={label}
-          onPointerDown={(event) => event.stopPropagation()}
-          onClick={onClick}
-          className="flex size-6 items-center justify-center rounded text-gray-500 hover:bg-white"
-        >
-          {children}
-        </button>
-      </TooltipTrigger>
+      <TooltipTrigger asChild>{button}</TooltipTrigger>
       <TooltipContent>{label}</TooltipContent>
     </Tooltip>
   );

@@ -4,7 +4,7 @@
 // each drawn again only when its own entry changes.
 import { memo, useCallback, useEffect, useMemo } from "react";
 import { useEnvironmentContext } from "../../environments";
-import { BoardColumn, type BoardColumnRecord, type QuickAddRequest } from "../column";
+import { BoardColumn, type BoardColumnRecord, type ColumnDragBindings, type QuickAddRequest } from "../column";
 import type { BoardView } from "../data/board-types";
 import { flattenPagedCards, type PagedCards } from "../data/paged-cards";
 import { useColumnCards } from "../data/use-column-cards";
@@ -33,11 +33,41 @@ export interface KanbanColumnProps {
 
 const NO_CARDS: BoardCardEntry[] = [];
 
+/**
+ * The column's drag bindings, apart from what it draws: the drag library's
+ * context changes as a drag starts, ends or moves over another target, and
+ * redraws every column's bindings; the view below redraws only when they
+ * hand it something new.
+ */
 export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
-  const { environment } = useEnvironmentContext();
   const { columnKey } = p;
   const cardDragging = useDragView((v) => v.cardDragging);
   const columnDragActive = useDragView((v) => v.columnDragging);
+  const sortable = useColumnSortable(columnKey, cardDragging);
+  const dropArea = useColumnDropArea(columnKey, p.collapsed ? "collapsed" : "empty");
+  const columnDrag = useMemo(
+    () => ({
+      setNodeRef: sortable.setNodeRef,
+      style: columnDragActive ? sortable.style : undefined,
+      listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
+      attributes: sortable.attributes,
+      isDragging: sortable.isDragging,
+    }),
+    [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
+  );
+  return <KanbanColumnView {...p} cardDragging={cardDragging} columnDrag={columnDrag} dropZoneRef={dropArea.setNodeRef} dropAreaOver={dropArea.isOver} />;
+});
+
+interface KanbanColumnViewProps extends KanbanColumnProps {
+  cardDragging: boolean;
+  columnDrag: ColumnDragBindings;
+  dropZoneRef: (element: HTMLElement | null) => void;
+  dropAreaOver: boolean;
+}
+
+const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps) {
+  const { environment } = useEnvironmentContext();
+  const { columnKey, cardDragging, columnDrag } = p;
   const lineAt = useDragView((v) => (v.dropLine?.columnKey === columnKey ? v.dropLine.index : null));
   const isSortedTarget = useDragView((v) => v.sortedTarget === columnKey);
   const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
@@ -54,9 +84,7 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
     [p.column, p.columnKey, p.state, cards.length],
   );
-  const sortable = useColumnSortable(p.columnKey, cardDragging);
-  const dropArea = useColumnDropArea(p.columnKey, p.collapsed ? "collapsed" : "empty");
-  const isTarget = cardDragging && (lineAt !== null || isSortedTarget || dropArea.isOver);
+  const isTarget = cardDragging && (lineAt !== null || isSortedTarget || p.dropAreaOver);
   const color = (p.column.color as string | null) ?? null;
   const renderCard = useCallback(
     (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
@@ -82,16 +110,6 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const { fetchNextPage } = query;
   const loadMore = useCallback(() => void fetchNextPage(), [fetchNextPage]);
   const create = useCallback((request: QuickAddRequest) => onCreateCard(column, request), [onCreateCard, column]);
-  const columnDrag = useMemo(
-    () => ({
-      setNodeRef: sortable.setNodeRef,
-      style: columnDragActive ? sortable.style : undefined,
-      listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
-      attributes: sortable.attributes,
-      isDragging: sortable.isDragging,
-    }),
-    [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
-  );
 
   return (
     <BoardColumn
@@ -112,7 +130,7 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
       renderCard={renderCard}
       renderGap={renderGap}
       columnDrag={columnDrag}
-      dropZoneRef={dropArea.setNodeRef}
+      dropZoneRef={p.dropZoneRef}
     />
   );
 });

@@ -35,7 +35,8 @@ describe("tile content", () => {
 
   it("shows the counters in order, each opening the card on its tab", async () => {
     const card = { annotation: "texto", checklist_subtasks_count: 1, comments_count: 2, notes_count: 1, subtasks_count: 3, attachments_count: 1 };
-    const { kit } = renderInBoard(<CardTile entry={entry(card)} />);
+    const { kit, container } = renderInBoard(<CardTile entry={entry(card)} />);
+    await userEvent.hover(container.querySelector<HTMLElement>('[data-slot="card-tile"]')!);
     const counters = screen.getAllByRole("button").filter((button) => button.dataset.slot === "tile-counter");
     expect(counters.map((counter) => counter.getAttribute("aria-label"))).toEqual(["Descrição", "1 Checklist", "2 Comentários", "1 Nota", "3 Subtarefas", "1 Anexo"]);
     await userEvent.click(screen.getByLabelText("3 Subtarefas"));
@@ -260,24 +261,45 @@ describe("drag bindings", () => {
 
 describe("menus and tooltips", () => {
   const armedBy: [string, (tile: HTMLElement, counter: HTMLElement) => Promise<void>][] = [
-    ["the pointer entering the tile", (tile) => userEvent.hover(tile)],
+    ["the pointer moving over the tile", (tile) => userEvent.hover(tile)],
     ["keyboard focus on a button inside", async (_tile, counter) => act(() => counter.focus())],
   ];
 
-  it.each(armedBy)("mounts them once armed by %s, on the same trigger elements", async (_how, arm) => {
-    const { container } = renderInBoard(<CardTile entry={entry({ comments_count: 2 })} />);
+  it.each(armedBy)("mounts them once armed by %s, with the same buttons, names and focus", async (how, arm) => {
+    const card = { comments_count: 2, responsable: [{ user: { id: 1, name: "Ana Souza" } }], due_date: "2026-03-10 09:30:00" };
+    const { container } = renderInBoard(<CardTile entry={entry(card)} />);
     const tile = container.querySelector<HTMLElement>('[data-slot="card-tile"]')!;
-    const counter = screen.getByLabelText("2 Comentários");
-    const options = screen.getByLabelText("Opções");
+    const buttons = () => [...tile.querySelectorAll("button")].map((button) => [button.getAttribute("aria-label") ?? button.textContent, button.disabled]);
+    const plain = buttons();
+    // drawn plainly: no tooltip stands behind the counter yet
+    expect(screen.getByLabelText("2 Comentários")).not.toHaveAttribute("data-state");
     expect(document.querySelector('[data-slot="tooltip-content"]')).toBeNull();
-    await arm(tile, counter);
+    await arm(tile, screen.getByLabelText("2 Comentários"));
+    const counter = screen.getByLabelText("2 Comentários");
+    expect(counter).toHaveAttribute("data-state");
+    expect(buttons()).toEqual(plain);
+    if (how.startsWith("keyboard")) expect(document.activeElement).toBe(counter);
     await userEvent.hover(counter);
     expect((await screen.findByRole("tooltip")).textContent).toContain("2 Comentários");
-    await userEvent.click(options);
+    await userEvent.click(screen.getByLabelText("Opções"));
     expect(await screen.findByRole("menuitem", { name: "Mover" })).toBeInTheDocument();
-    expect(screen.getByLabelText("2 Comentários")).toBe(counter);
-    expect(screen.getByLabelText("Opções")).toBe(options);
     expect(container.querySelector('[data-slot="card-tile"]')).toBe(tile);
+  });
+
+  it("stays plain while a card is dragged across it with the button held", async () => {
+    const { container } = renderInBoard(
+      <>
+        <p>fora</p>
+        <CardTile entry={entry({ comments_count: 2 })} />
+      </>,
+    );
+    const tile = container.querySelector<HTMLElement>('[data-slot="card-tile"]')!;
+    const user = userEvent.setup();
+    await user.pointer([{ keys: "[MouseLeft>]", target: screen.getByText("fora") }, { target: tile }]);
+    expect(screen.getByLabelText("2 Comentários")).not.toHaveAttribute("data-state");
+    // dropped on it: the first move after the release arms it
+    await user.pointer([{ keys: "[/MouseLeft]" }, { target: tile, coords: { x: 4, y: 4 } }]);
+    expect(screen.getByLabelText("2 Comentários")).toHaveAttribute("data-state", "closed");
   });
 });
 
@@ -301,5 +323,25 @@ describe("deleting", () => {
   it("offers no menu below role edit", () => {
     renderInBoard(<CardTile entry={entry()} />, { environment: testEnvironment({}, "comment") });
     expect(screen.queryByLabelText("Opções")).toBeNull();
+  });
+});
+
+// last in the file: a touch seen stays known for the page's life
+describe("on a touch screen", () => {
+  const armedTile = () => screen.getByLabelText("2 Comentários").hasAttribute("data-state");
+
+  it("draws the tiles in full where the pointer cannot hover", () => {
+    vi.spyOn(window, "matchMedia").mockImplementation((query) => ({ matches: query === "(hover: none)", media: query }) as MediaQueryList);
+    renderInBoard(<CardTile entry={entry({ comments_count: 2 })} />);
+    expect(armedTile()).toBe(true);
+  });
+
+  it("draws them in full from the first touch beside a mouse", () => {
+    renderInBoard(<CardTile entry={entry({ comments_count: 2 })} />);
+    expect(armedTile()).toBe(false);
+    act(() => {
+      window.dispatchEvent(Object.assign(new Event("pointerdown"), { pointerType: "touch" }));
+    });
+    expect(armedTile()).toBe(true);
   });
 });

@@ -17,15 +17,18 @@ import { useNavigate } from "react-router";
 import {
   cardCaches,
   DateModalButton,
+  DueDateFace,
   openMoveCard,
   drawablePlacements,
   isPrivateTask,
   LabelChips,
   placementsOf,
   pushToMultiMap,
+  ResponsableFace,
   ResponsableModalButton,
   serverIdOf,
   TaskStatusControl,
+  TaskStatusFace,
   useDeleteCardMutation,
   useSelectedCard,
 } from "../../cards";
@@ -245,7 +248,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
       style={drag?.style}
       {...attributes}
       {...listeners}
-      onPointerEnter={arming.onPointerEnter}
+      onPointerMove={arming.onPointerMove}
       onFocus={arming.onFocus}
       data-slot="card-tile"
       data-card-uuid={card.uuid}
@@ -286,23 +289,26 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                 {parent.title.trim() || tr("untitled_task", "Tarefa sem título")}
               </button>
             )}
-            {placements.map((placement) => (
-              <Tooltip key={placement.key}>
-                <TooltipTrigger asChild>
-                  <button
-                    type="button"
-                    data-slot="tile-shared-marker"
-                    aria-label={placement.environmentName}
-                    onPointerDown={stop}
-                    onClick={(event) => {
-                      event.stopPropagation();
-                      goToEnvironment(placement);
-                    }}
-                    className="h-1.5 w-6 rounded-full"
-                    style={{ backgroundColor: markerColor(placement) }}
-                  />
-                </TooltipTrigger>
-                {armed && (
+            {placements.map((placement) => {
+              const marker = (
+                <button
+                  key={placement.key}
+                  type="button"
+                  data-slot="tile-shared-marker"
+                  aria-label={placement.environmentName}
+                  onPointerDown={stop}
+                  onClick={(event) => {
+                    event.stopPropagation();
+                    goToEnvironment(placement);
+                  }}
+                  className="h-1.5 w-6 rounded-full"
+                  style={{ backgroundColor: markerColor(placement) }}
+                />
+              );
+              if (!armed) return marker;
+              return (
+                <Tooltip key={placement.key}>
+                  <TooltipTrigger asChild>{marker}</TooltipTrigger>
                   <TooltipContent>
                     <span className="flex items-center gap-1.5">
                       <EnvironmentBadge placement={placement} />
@@ -316,9 +322,9 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                       )}
                     </span>
                   </TooltipContent>
-                )}
-              </Tooltip>
-            ))}
+                </Tooltip>
+              );
+            })}
           </div>
         )}
         <div className="relative flex items-start gap-2">
@@ -326,47 +332,40 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
           <p data-slot="tile-title" className="line-clamp-2 min-w-0 flex-1 text-sm font-medium break-words text-gray-900 dark:text-foreground">
             {title}
           </p>
-          {canEdit && (
-            <DropdownMenu
-              open={menuOpen}
-              onOpenChange={(opened) => {
-                if (opened) arming.arm();
-                setMenuOpen(opened);
-              }}
-            >
+          {canEdit && !armed && <OptionsButton label={tr("options_text", "Opções")} shown={isOverlay} closed />}
+          {canEdit && armed && (
+            <DropdownMenu open={menuOpen} onOpenChange={setMenuOpen}>
               <DropdownMenuTrigger asChild>
-                <button
-                  type="button"
-                  aria-label={tr("options_text", "Opções")}
-                  onPointerDown={stop}
-                  onClick={stop}
-                  className={cn(
-                    "flex size-6 shrink-0 items-center justify-center rounded-full text-gray-500 opacity-0 group-hover/tile:opacity-100 hover:bg-gray-100 focus-visible:opacity-100",
-                    (menuOpen || isOverlay) && "opacity-100",
-                  )}
-                >
-                  <MoreHorizontal className="size-4" aria-hidden="true" />
-                </button>
+                <OptionsButton label={tr("options_text", "Opções")} shown={menuOpen} />
               </DropdownMenuTrigger>
-              {armed && (
-                <DropdownMenuContent align="end" onClick={stop}>
-                  {menuItems(DropdownMenuItem, false)}
-                </DropdownMenuContent>
-              )}
+              <DropdownMenuContent align="end" onClick={stop}>
+                {menuItems(DropdownMenuItem, false)}
+              </DropdownMenuContent>
             </DropdownMenu>
           )}
         </div>
         <span data-slot="tile-status" className="w-fit">
-          <TaskStatusControl
-            variant="tag"
-            isPageKanban
-            item_id={entry.card_id ?? card.id ?? ""}
-            item_uuid={card.uuid ?? null}
-            status={card.date_conclusion ?? null}
-            statusProgress={card.progress ?? null}
-            disabled={!canEdit}
-            tagClassName="h-6 text-[11px]"
-          />
+          {armed ? (
+            <TaskStatusControl
+              variant="tag"
+              isPageKanban
+              item_id={entry.card_id ?? card.id ?? ""}
+              item_uuid={card.uuid ?? null}
+              status={card.date_conclusion ?? null}
+              statusProgress={card.progress ?? null}
+              disabled={!canEdit}
+              tagClassName="h-6 text-[11px]"
+            />
+          ) : (
+            <TaskStatusFace
+              variant="tag"
+              isPageKanban
+              status={card.date_conclusion ?? null}
+              statusProgress={card.progress ?? null}
+              disabled={!canEdit}
+              tagClassName="h-6 text-[11px]"
+            />
+          )}
         </span>
         {description && <p className="line-clamp-4 text-xs text-gray-600 dark:text-muted-foreground">{description}</p>}
         {(createdAt || concludedAt) && (
@@ -429,25 +428,33 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
           <div className="flex min-w-0 items-center gap-2">
             {visible("responsible") && !(hideEmpty && people.length === 0) && (
               <span data-slot="tile-people" className={cn(people.length === 0 && !isOverlay && "opacity-0 group-hover/tile:opacity-100 focus-within:opacity-100")}>
-                <ResponsableModalButton
-                  listResponsable={people}
-                  subtask_id={entry.card_id ?? card.id ?? ""}
-                  isPageKanban
-                  environmentId={homeEnvironmentId(entry, environment?.id)}
-                  isPrivate={isPrivateTask(card)}
-                  disabled={!canEdit}
-                />
+                {armed ? (
+                  <ResponsableModalButton
+                    listResponsable={people}
+                    subtask_id={entry.card_id ?? card.id ?? ""}
+                    isPageKanban
+                    environmentId={homeEnvironmentId(entry, environment?.id)}
+                    isPrivate={isPrivateTask(card)}
+                    disabled={!canEdit}
+                  />
+                ) : (
+                  <ResponsableFace listResponsable={people} isPageKanban disabled={!canEdit} />
+                )}
               </span>
             )}
             {visible("dueDate") && !(hideEmpty && !card.due_date) && (
               <span data-slot="tile-due-date" className={cn(!card.due_date && !isOverlay && "opacity-0 group-hover/tile:opacity-100 focus-within:opacity-100")}>
-                <DateModalButton
-                  cardId={entry.card_id ?? card.id ?? ""}
-                  date={card.due_date ?? null}
-                  overdueFromBackend={overdue}
-                  isOverlay={isOverlay}
-                  disabled={!canEdit}
-                />
+                {armed ? (
+                  <DateModalButton
+                    cardId={entry.card_id ?? card.id ?? ""}
+                    date={card.due_date ?? null}
+                    overdueFromBackend={overdue}
+                    isOverlay={isOverlay}
+                    disabled={!canEdit}
+                  />
+                ) : (
+                  <DueDateFace date={card.due_date ?? null} overdueFromBackend={overdue} isOverlay={isOverlay} disabled={!canEdit} />
+                )}
               </span>
             )}
           </div>
@@ -455,26 +462,29 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
             {counters.map((counter) => {
               const Icon = COUNTER_ICONS[counter.kind];
               const label = counter.kind === "description" ? tr(...counter.word) : `${counter.count} ${tr(...counter.word)}`;
+              const button = (
+                <button
+                  key={counter.kind}
+                  type="button"
+                  data-slot="tile-counter"
+                  data-counter={counter.kind}
+                  aria-label={label}
+                  onPointerDown={stop}
+                  onClick={(event) => {
+                    event.stopPropagation();
+                    open(counter.tab);
+                  }}
+                  className="inline-flex items-center gap-0.5 rounded px-1 text-[11px] hover:bg-gray-100"
+                >
+                  <Icon className="size-3.5" aria-hidden="true" />
+                  {counter.count > 0 && counter.count}
+                </button>
+              );
+              if (!armed) return button;
               return (
                 <Tooltip key={counter.kind}>
-                  <TooltipTrigger asChild>
-                    <button
-                      type="button"
-                      data-slot="tile-counter"
-                      data-counter={counter.kind}
-                      aria-label={label}
-                      onPointerDown={stop}
-                      onClick={(event) => {
-                        event.stopPropagation();
-                        open(counter.tab);
-                      }}
-                      className="inline-flex items-center gap-0.5 rounded px-1 text-[11px] hover:bg-gray-100"
-                    >
-                      <Icon className="size-3.5" aria-hidden="true" />
-                      {counter.count > 0 && counter.count}
-                    </button>
-                  </TooltipTrigger>
-                  {armed && <TooltipContent>{label}</TooltipContent>}
+                  <TooltipTrigger asChild>{button}</TooltipTrigger>
+                  <TooltipContent>{label}</TooltipContent>
                 </Tooltip>
               );
             })}
@@ -505,6 +515,32 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
       )}
       {confirmOpen && <TileDeleteConfirm entry={entry} title={title} onClose={() => setConfirmOpen(false)} />}
     </>
+  );
+}
+
+/** The tile's options button; closed, it stands for the menu until the tile is armed. */
+function OptionsButton({ label, shown, closed, ...trigger }: { label: string; shown: boolean; closed?: boolean } & HTMLAttributes<HTMLButtonElement>) {
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      {...(closed ? { "aria-haspopup": "menu" as const, "aria-expanded": false, "data-state": "closed" } : {})}
+      {...trigger}
+      onPointerDown={(event) => {
+        event.stopPropagation();
+        trigger.onPointerDown?.(event);
+      }}
+      onClick={(event) => {
+        event.stopPropagation();
+        trigger.onClick?.(event);
+      }}
+      className={cn(
+        "flex size-6 shrink-0 items-center justify-center rounded-full text-gray-500 opacity-0 group-hover/tile:opacity-100 hover:bg-gray-100 focus-visible:opacity-100",
+        shown && "opacity-100",
+      )}
+    >
+      <MoreHorizontal className="size-4" aria-hidden="true" />
+    </button>
   );
 }
 

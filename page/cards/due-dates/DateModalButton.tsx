@@ -2,6 +2,7 @@
 import { CalendarDays } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
+import type { TFunction } from "i18next";
 import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger, cn, toast } from "../../core/ui";
 import { useMinuteTick } from "../status/minute-tick";
 import { pushToMultiMap } from "../status/pending-queue";
@@ -61,26 +62,7 @@ export function DateModalButton({ cardId, date, isOverlay = false, onSave, paren
     }
   };
 
-  const label = value ? formatDueDate(value, t, overdueFromBackend) : null;
-  const trigger = label ? (
-    <button
-      type="button"
-      disabled={inert}
-      data-due-color={label.color}
-      className={cn("rounded-md px-1.5 py-0.5 text-xs hover:bg-muted disabled:cursor-not-allowed", dueDateColorClass(label.color))}
-    >
-      {label.text}
-    </button>
-  ) : (
-    <button
-      type="button"
-      disabled={inert}
-      aria-label={t("due_date", "Prazo de entrega")}
-      className="inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-muted disabled:cursor-not-allowed disabled:opacity-80"
-    >
-      <CalendarDays className="size-3.5" />
-    </button>
-  );
+  const trigger = dueDateTrigger(value, t, overdueFromBackend, inert);
 
   return (
     <span onClick={stop} onPointerDown={stop} className="inline-flex">
@@ -106,6 +88,49 @@ export function DateModalButton({ cardId, date, isOverlay = false, onSave, paren
         ) : null}
       </Popover>
       {cascadeDialog}
+    </span>
+  );
+}
+
+function dueDateTrigger(value: Date | null, t: TFunction, overdueFromBackend: boolean, inert: boolean, closed?: Record<string, unknown>) {
+  const label = value ? formatDueDate(value, t, overdueFromBackend) : null;
+  return label ? (
+    <button
+      type="button"
+      disabled={inert}
+      data-due-color={label.color}
+      className={cn("rounded-md px-1.5 py-0.5 text-xs hover:bg-muted disabled:cursor-not-allowed", dueDateColorClass(label.color))}
+      {...closed}
+    >
+      {label.text}
+    </button>
+  ) : (
+    <button
+      type="button"
+      disabled={inert}
+      aria-label={t("due_date", "Prazo de entrega")}
+      className="inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-muted disabled:cursor-not-allowed disabled:opacity-80"
+      {...closed}
+    >
+      <CalendarDays className="size-3.5" />
+    </button>
+  );
+}
+
+const CLOSED_PICKER = { "aria-haspopup": "dialog", "aria-expanded": false, "data-state": "closed" };
+
+export type DueDateFaceProps = Pick<DateModalButtonProps, "date" | "isOverlay" | "disabled" | "overdueFromBackend">;
+
+/**
+ * The button as it stands closed, without its picker: for views that draw
+ * many cards and mount the picker once one is pointed at.
+ */
+export function DueDateFace({ date, isOverlay = false, disabled = false, overdueFromBackend = false }: DueDateFaceProps) {
+  const { t } = useTranslation();
+  useMinuteTick();
+  return (
+    <span onClick={stop} onPointerDown={stop} className="inline-flex">
+      {dueDateTrigger(parseFlexibleDate(date), t, overdueFromBackend, disabled || isOverlay, CLOSED_PICKER)}
     </span>
   );
 }

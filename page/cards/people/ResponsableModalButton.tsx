@@ -91,35 +91,7 @@ export function ResponsableModalButton({
     }
   };
 
-  const ring = isPageKanban ? "ring-2 ring-white dark:ring-(--d2)" : "ring-2 ring-white";
-  const trigger =
-    list.length === 0 ? (
-      <Tooltip>
-        <TooltipTrigger asChild>
-          <button
-            type="button"
-            data-task-tab-trigger="true"
-            aria-label={t("responsable_text", "Responsável")}
-            onClick={firstClick}
-            className={cn(
-              "inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-gray-100",
-              disabled && "cursor-not-allowed opacity-80",
-            )}
-          >
-            <UserPlus className="size-3.5" aria-hidden="true" />
-          </button>
-        </TooltipTrigger>
-        <TooltipContent>{t("responsable_text", "Responsável")}</TooltipContent>
-      </Tooltip>
-    ) : (
-      <span
-        data-task-tab-trigger="true"
-        onClickCapture={firstClick}
-        className={cn("inline-flex", disabled && "pointer-events-none cursor-not-allowed opacity-80")}
-      >
-        <ResponsableAvatarStack users={list} asButtons disabled={disabled} ringClass={ring} />
-      </span>
-    );
+  const trigger = peopleTrigger({ list, label: t("responsable_text", "Responsável"), disabled, isPageKanban, onClick: firstClick, tooltip: true });
 
   if (!mounted || disabled) return trigger;
   const selected = new Set(list.map((r) => responsibleIdOf(r)!));
@@ -142,4 +114,62 @@ export function ResponsableModalButton({
       </PopoverContent>
     </Popover>
   );
+}
+
+interface PeopleTriggerInput {
+  list: Responsable[];
+  label: string;
+  disabled: boolean;
+  isPageKanban: boolean;
+  onClick: (event: MouseEvent) => void;
+  tooltip: boolean;
+}
+
+function peopleTrigger({ list, label, disabled, isPageKanban, onClick, tooltip }: PeopleTriggerInput) {
+  const ring = isPageKanban ? "ring-2 ring-white dark:ring-(--d2)" : "ring-2 ring-white";
+  if (list.length > 0)
+    return (
+      <span data-task-tab-trigger="true" onClickCapture={onClick} className={cn("inline-flex", disabled && "pointer-events-none cursor-not-allowed opacity-80")}>
+        <ResponsableAvatarStack users={list} asButtons disabled={disabled} ringClass={ring} />
+      </span>
+    );
+  const button = (
+    <button
+      type="button"
+      data-task-tab-trigger="true"
+      aria-label={label}
+      onClick={onClick}
+      className={cn(
+        "inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-gray-100",
+        disabled && "cursor-not-allowed opacity-80",
+      )}
+    >
+      <UserPlus className="size-3.5" aria-hidden="true" />
+    </button>
+  );
+  if (!tooltip) return button;
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>{button}</TooltipTrigger>
+      <TooltipContent>{label}</TooltipContent>
+    </Tooltip>
+  );
+}
+
+const keepFromCard = (event: MouseEvent) => {
+  event.stopPropagation();
+  event.preventDefault();
+};
+
+export type ResponsableFaceProps = Pick<ResponsableModalButtonProps, "listResponsable" | "isPageKanban" | "disabled">;
+
+/**
+ * The people as they stand before the picker is asked for, without the
+ * picker's hooks: for views that draw many cards and mount the picker once
+ * one is pointed at.
+ */
+export function ResponsableFace({ listResponsable, isPageKanban = false, disabled = false }: ResponsableFaceProps) {
+  const { t } = useTranslation();
+  const list = responsablesOf(listResponsable);
+  return peopleTrigger({ list, label: t("responsable_text", "Responsável"), disabled, isPageKanban, onClick: keepFromCard, tooltip: false });
 }

@@ -1,6 +1,6 @@
 import { lazyPart } from "../../core/boot/lazy-named";
 export type { ResponsableModalButtonProps } from "./ResponsableModalButton";
-export { ResponsableModalButton } from "./ResponsableModalButton";
+export { ResponsableFace, ResponsableModalButton, type ResponsableFaceProps } from "./ResponsableModalButton";
 export type { ResponsableAvatarStackProps } from "./ResponsableAvatarStack";
 export { ResponsableAvatarStack } from "./ResponsableAvatarStack";
 export type { CardResponsiblesFieldProps } from "./CardResponsiblesField";

@@ -83,24 +83,11 @@ export function TaskStatusControl({
     if (shouldInvalidate) setRefreshProgress?.(!refreshProgress);
   };
 
-  const trigger =
-    variant === "tag" ? (
-      <TagBadge name={label} color={look.color} icon={<StatusIcon state={current} size={14} />} className={tagClassName} />
-    ) : (
-      <StatusIcon state={current} />
-    );
-
+  const face = statusFace({ current, label, variant, tagClassName, usable, isPageKanban });
   return (
-    <span onClick={stop} onPointerDown={stop} className={cn("inline-flex", isPageKanban && "mr-1")}>
+    <span onClick={stop} onPointerDown={stop} className={face.wrapper}>
       <DropdownMenu open={menuOpen} onOpenChange={(open) => setMenuOpen(usable && open)}>
-        <DropdownMenuTrigger
-          aria-label={label}
-          data-status={current}
-          disabled={!usable}
-          className={cn("inline-flex items-center rounded-full outline-none", usable ? "cursor-pointer" : "cursor-not-allowed")}
-        >
-          {trigger}
-        </DropdownMenuTrigger>
+        <DropdownMenuTrigger {...face.trigger}>{face.content}</DropdownMenuTrigger>
         <DropdownMenuContent align="start" side="bottom" className="w-44" onClick={stop}>
           {STATUS_ORDER.map((state) => (
             <DropdownMenuItem key={state} onSelect={() => void choose(state)}>
@@ -123,6 +110,52 @@ export function TaskStatusControl({
           }}
         />
       ) : null}
+    </span>
+  );
+}
+
+interface StatusFaceInput {
+  current: CardStatusState;
+  label: string;
+  variant: "icon" | "tag";
+  tagClassName: string | undefined;
+  usable: boolean;
+  isPageKanban: boolean;
+}
+
+function statusFace({ current, label, variant, tagClassName, usable, isPageKanban }: StatusFaceInput) {
+  const look = STATUS_LOOK[current];
+  return {
+    wrapper: cn("inline-flex", isPageKanban && "mr-1"),
+    trigger: {
+      "aria-label": label,
+      "data-status": current,
+      disabled: !usable,
+      className: cn("inline-flex items-center rounded-full outline-none", usable ? "cursor-pointer" : "cursor-not-allowed"),
+    },
+    content:
+      variant === "tag" ? <TagBadge name={label} color={look.color} icon={<StatusIcon state={current} size={14} />} className={tagClassName} /> : <StatusIcon state={current} />,
+  };
+}
+
+export type TaskStatusFaceProps = Pick<TaskStatusControlProps, "status" | "statusProgress" | "isPageKanban" | "variant" | "tagClassName" | "disabled" | "canEdit">;
+
+/**
+ * The control as it stands closed, without its menu: the same button, for
+ * views that draw many cards and mount the control once one is pointed at.
+ */
+export function TaskStatusFace({ status = null, statusProgress = null, isPageKanban = false, variant = "icon", tagClassName, disabled = false, canEdit }: TaskStatusFaceProps) {
+  const { t } = useTranslation();
+  const { hasMinPermission } = useEnvironmentPermission();
+  const usable = (canEdit ?? hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT)) && !disabled;
+  const current = cardStatusOf(status, statusProgress);
+  const look = STATUS_LOOK[current];
+  const face = statusFace({ current, label: t(look.key, look.text), variant, tagClassName, usable, isPageKanban });
+  return (
+    <span onClick={stop} onPointerDown={stop} className={face.wrapper}>
+      <button type="button" aria-haspopup="menu" aria-expanded={false} data-state="closed" {...face.trigger}>
+        {face.content}
+      </button>
     </span>
   );
 }

@@ -18,10 +18,10 @@ import { ListPlugin } from "@platejs/list/react";
 import { TableCellHeaderPlugin, TableCellPlugin, TablePlugin, TableRowPlugin } from "@platejs/table/react";
 import { TogglePlugin } from "@platejs/toggle/react";
 import { ExitBreakPlugin, KEYS, TrailingBlockPlugin } from "platejs";
-import { BlockPlaceholderPlugin, ParagraphPlugin } from "platejs/react";
+import { ParagraphPlugin } from "platejs/react";
 import { discussionKit } from "../discussions/discussion-kit";
 import { TypingShortcutsPlugin } from "./autoformat/autoformat-plugin";
-import { blockPlaceholderText } from "./block-placeholder";
+import { BlockHintPlugin } from "./block-hint";
 import { calloutKit } from "./blocks/callout";
 import { codeBlockKit } from "./blocks/code-block";
 import { equationKit } from "./blocks/equation";
@@ -106,5 +106,5 @@ export const editorKit = [
   // block selection, menus and dragging
   ...blockChromeKit,
   TextEditNormalisingPlugin,
-  BlockPlaceholderPlugin.configure({ options: { placeholders: { [KEYS.p]: blockPlaceholderText() } } }),
+  BlockHintPlugin,
 ];

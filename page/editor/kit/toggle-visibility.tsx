@@ -103,9 +103,13 @@ export const toggleVisibility = { useHooks: useToggleState, render: { aboveNodes
 
 const HIDDEN_STYLE = { height: 0, margin: 0, overflow: "hidden", visibility: "hidden" } as const;
 
-/** The wrapper around every block, hiding the ones a closed toggle holds. */
-function HiddenWhenClosed({ element, children }: { element: TElement; children: ReactNode }) {
-  const editor = useEditorRef();
+/**
+ * The wrapper around every block, hiding the ones a closed toggle holds.
+ * Called inside the block's own render, it takes the editor from its props:
+ * an editor store hook here would draw every block a second time right after
+ * it mounts.
+ */
+function HiddenWhenClosed({ editor, element, children }: { editor: PlateEditor; element: TElement; children: ReactNode }) {
   const id = element.id as string;
   const subscribe = useCallback(
     (listener: () => void) => {

@@ -64,6 +64,8 @@ function packageChunk(id: string): string | null {
 // page, so its module and what it imports download beside the entry instead of
 // after the first render asks for them.
 const FIRST_SCREEN = "auth/login/LoginPage.tsx";
+// The parts the sign-in page loads on its own as it shows, beside its form.
+const FIRST_SCREEN_PARTS = ["auth/login/ShowcasePanel.tsx", "core/translations/LanguageSwitcher.tsx"];
 
 type Bundle = Rolldown.OutputBundle;
 type Chunk = Rolldown.OutputChunk;
@@ -155,7 +157,11 @@ function planSignedInChunk(): Plugin {
       try {
         const output = await build({ configFile: fileURLToPath(import.meta.url), logLevel: "silent", build: { write: false } });
         const chunks = (Array.isArray(output) ? output : [output]).flatMap((result) => (result as Rolldown.RolldownOutput).output).filter((file) => file.type === "chunk");
-        plan = planChunks(chunks, SIGNED_IN_APP);
+        plan = planChunks(
+          chunks,
+          SIGNED_IN_APP,
+          FIRST_SCREEN_PARTS.map((part) => fileURLToPath(new URL(`./${part}`, import.meta.url))),
+        );
       } finally {
         delete process.env[PLANNING];
       }

@@ -8,8 +8,8 @@
 # run, one after the other; and, to tell the page's share from the shell's, the
 # bare window on the sign-in page; and the process tree's memory (PSS, the web
 # processes included) 15 s after each window first painted, vorn on the sign-in
-# page against the bare window on the minimal page. Runs under a display (make
-# bench wraps it in Xvfb).
+# page against the bare window on the minimal page, with each one's split by
+# kind of process. Runs under a display (make bench wraps it in Xvfb).
 set -eu
 cd "$(dirname "$0")/../.."
 BUILD=${1:-build}
@@ -56,3 +56,12 @@ printf '%-40s %8s\n' "vorn, sign-in page, PSS +15 s (MiB)" "$(mib "$vm")"
 printf '%-40s %8s\n' "bare window, minimal page, PSS (MiB)" "$(mib "$bm")"
 printf '%-40s %8s\n' "bare window, sign-in page, PSS (MiB)" "$(mib "$pm")"
 printf '%-40s %8.2f %9s\n' "PSS ratio vorn / minimal page" "$(awk -v a="$vm" -v b="$bm" 'BEGIN { print a / b }')" "<= $TARGET_PSS_RATIO"
+printf '%-40s %8s\n' "target PSS for vorn (MiB)" "$(awk -v b="$bm" -v r="$TARGET_PSS_RATIO" 'BEGIN { printf "%.1f", b * r / 1024 }')"
+# Where the memory is: the window's own process, the web processes, the network process, the sandbox's helpers.
+printf '%-40s %8s %8s %8s %8s\n' "PSS +15 s by process (MiB, medians)" program web network other
+for run in vorn:"vorn, sign-in page" bare:"bare window, minimal page" page:"bare window, sign-in page"; do
+  file="$WORK/${run%%:*}.txt"
+  printf '%-40s' "  ${run#*:}"
+  for field in 3 4 5 6; do printf ' %8s' "$(mib "$(cut -d' ' -f$field "$file" | median)")"; done
+  echo
+done

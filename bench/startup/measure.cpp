@@ -2,6 +2,7 @@
 // the moment the page has drawn something other than the violet background the
 // window shows before the page. Then, 15 s after that first paint, sums PSS
 // over the program and every process below it (the web processes included).
+// Prints "first-paint-ms pss-kb program-kb web-kb network-kb other-kb".
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -70,13 +71,37 @@ long pss_kb(int pid) {
   return 0;
 }
 
-long tree_pss_kb(int root) {
+// The tree's PSS, in all and by kind of process: the program itself, WebKit's
+// web processes, its network process, and the rest (the sandbox's helpers).
+struct TreePss {
+  long total = 0, program = 0, web = 0, network = 0, other = 0;
+};
+
+std::string command_line(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string argv0;
+  std::getline(in, argv0, '\0');
+  return argv0;
+}
+
+TreePss tree_pss_kb(int root) {
   const auto p = parents();
-  long sum = 0;
+  TreePss sum;
   for (const auto& [pid, ppid] : p) {
     for (int up = pid; up > 1; up = p.count(up) ? p.at(up) : 0) {
       if (up == root) {
-        sum += pss_kb(pid);
+        const long kb = pss_kb(pid);
+        const std::string program = command_line(pid);
+        sum.total += kb;
+        if (pid == root) {
+          sum.program += kb;
+        } else if (program.ends_with("/WebKitWebProcess")) {
+          sum.web += kb;
+        } else if (program.ends_with("/WebKitNetworkProcess")) {
+          sum.network += kb;
+        } else {
+          sum.other += kb;
+        }
         break;
       }
     }
@@ -162,7 +187,7 @@ int main(int argc, char** argv) {
                            : start + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double, std::milli>(first_paint));
   std::this_thread::sleep_until(painted + std::chrono::seconds(15));
-  const long pss = tree_pss_kb(child);
+  const TreePss pss = tree_pss_kb(child);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   if (first_paint < 0) {
@@ -170,6 +195,7 @@ int main(int argc, char** argv) {
                                     : "the window never showed its background\n");
     return 1;
   }
-  std::printf("%.1f %ld\n", first_paint, pss);
+  std::printf("%.1f %ld %ld %ld %ld %ld\n", first_paint, pss.total, pss.program, pss.web,
+              pss.network, pss.other);
   return 0;
 }

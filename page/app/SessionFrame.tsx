@@ -1,6 +1,6 @@
 import { useEffect, useState, type ComponentType } from "react";
 import { useLocation } from "react-router";
-import { useAuth } from "../auth";
+import { preloadLoginPage, useAuth } from "../auth";
 import { markFirstScreenShown } from "../core/boot/first-screen";
 import { SplashScreen } from "../core/boot/SplashScreen";
 import { loadDefaultLanguageFile } from "../core/translations";
@@ -24,10 +24,11 @@ function loadSignedInApp(): Promise<ComponentType> {
 /**
  * Starts the application's load as the page starts, when the address is one
  * the application draws; settles once it is in or has failed (the frame
- * reports a failure when it asks for the application), or at once otherwise.
+ * reports a failure when it asks for the application). On the sign-in frame's
+ * addresses, settles once the sign-in page's module is in.
  */
 export function preloadSignedInApp(address: string, signedIn: boolean): Promise<void> {
-  if (inSignInFrame(address, signedIn)) return Promise.resolve();
+  if (inSignInFrame(address, signedIn)) return preloadLoginPage();
   return loadSignedInApp().then(
     () => undefined,
     () => undefined,

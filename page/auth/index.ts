@@ -8,6 +8,7 @@ export { AuthGate } from "./AuthGate";
 export { EmailVerifiedGate } from "./EmailVerifiedGate";
 export { loginRedirectFor } from "./login-redirect";
 export { hasStoredSession } from "./session-store";
+export { preloadLoginPage } from "./routes";
 export { appPlatform } from "./platform";
 export type { AppPlatform } from "./platform";
 export {

@@ -1,8 +1,19 @@
 import { Route } from "react-router";
-import { lazyPage } from "../core/routes/lazy-page";
+import { lazyPage, preloadableModule, statePage } from "../core/routes/lazy-page";
+import { RouteSpinner } from "../core/routes/RouteSpinner";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 
-const loginPage = lazyPage(() => import("./login/LoginPage"));
+// The most shown page of all: the page's start waits for its module (preloaded beside the entry), so the
+// first render draws the page itself rather than a spinner that React's reveal throttle then holds.
+const loadLoginPage = preloadableModule(() => import("./login/LoginPage"));
+const loginPage = statePage(loadLoginPage, <RouteSpinner />);
+
+/** Settles once the sign-in page's module is in, or has failed (its route then reports it). */
+export const preloadLoginPage = (): Promise<void> =>
+  loadLoginPage().then(
+    () => undefined,
+    () => undefined,
+  );
 const authCallback = lazyPage(() => import("./google/AuthCallback"));
 const signUpPage = lazyPage(() => import("./signup/SignUpPage"));
 const inviteSignUpPage = lazyPage(() => import("./signup/InviteSignUpPage"));

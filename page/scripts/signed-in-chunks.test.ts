@@ -66,6 +66,19 @@ describe("the merged chunks", () => {
     expect(merged(chunks)).toEqual(groups);
   });
 
+  it("keeps what the parts drawn with the first screen share with the start out of the start's shared chunk", () => {
+    const plan = planChunks(build({ signup: { imports: ["query", "fields"] } }), APP, ["menu"]);
+    expect(plan.get("dropdown")).toBe("first-screen-shared");
+    expect(plan.get("query")).toBe("signed-in-shared");
+    expect(plan.get("fields")).toMatch(/^shared-[0-9a-f]{8}$/);
+    // the part itself stays a chunk of its own, loaded on demand
+    expect(plan.has("menu")).toBe(false);
+  });
+
+  it("refuses a first screen part that no chunk holds", () => {
+    expect(() => planChunks(build(), APP, ["missing"])).toThrow("no chunk holds missing");
+  });
+
   it("refuses a build where nothing loads the application on demand", () => {
     expect(() => planChunks(build({ app: { isDynamicEntry: false } }), APP)).toThrow("no chunk loads");
   });

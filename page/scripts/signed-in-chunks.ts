@@ -14,6 +14,10 @@
 //   splits off, where each request counts (a browser opens six connections
 //   to the page's origin); a part that needs one of those modules loads all
 //   of them, which only the rarely shown account pages pay;
+// - but what the parts the sign-in page draws as it shows (named by the
+//   caller) share with the start makes a chunk of its own: the sign-in page is
+//   the most shown of the frame's pages, and the shared chunk would bring it
+//   most of the application's code just after its first paint;
 // - the other chunks the frame's parts load make one chunk per set of parts
 //   that load them, so each part loads exactly the modules it needs.
 import { createHash } from "node:crypto";
@@ -29,7 +33,7 @@ export interface BuiltChunk {
 }
 
 /** The chunk name of each module that the final build merges, keyed by module id. */
-export function planChunks(chunks: readonly BuiltChunk[], app: string): Map<string, string> {
+export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScreenParts: readonly string[] = []): Map<string, string> {
   const byName = new Map(chunks.map((chunk) => [chunk.fileName, chunk]));
   const start = chunks.find((chunk) => chunk.facadeModuleId === app && chunk.isDynamicEntry);
   if (!start) throw new Error(`no chunk loads ${app} on demand`);
@@ -58,12 +62,22 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string): Map<stri
     pending.push(...[...loaded].flatMap((name) => byName.get(name)!.dynamicImports));
   }
 
+  // What the parts drawn with the sign-in page load, themselves included.
+  const firstScreen = new Set(
+    firstScreenParts.flatMap((module) => {
+      const holder = chunks.find((chunk) => chunk.moduleIds.includes(module));
+      if (!holder) throw new Error(`no chunk holds ${module}`);
+      return [...statically(holder.fileName)];
+    }),
+  );
+
   const plan = new Map<string, string>();
   for (const chunk of chunks) {
     if (initial.has(chunk.fileName)) continue;
     const users = [...parts].filter(([, loaded]) => loaded.has(chunk.fileName)).map(([part]) => part);
     let name: string | null = null;
-    if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : null;
+    if (application.has(chunk.fileName) && firstScreen.has(chunk.fileName)) name = chunk.isDynamicEntry ? null : "first-screen-shared";
+    else if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : null;
     else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${createHash("sha256").update(users.sort().join("\n")).digest("hex").slice(0, 8)}`;
     if (name) for (const id of chunk.moduleIds) plan.set(id, name);
   }

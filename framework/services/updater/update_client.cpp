@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace vorn::services::updater {
@@ -28,10 +29,19 @@ void check_headers(const Headers& headers) {
   }
 }
 
+// The transfer library, and the TLS library under it, start with the first
+// transfer: most runs never check for an update, and starting them costs the
+// process a few megabytes.
+CURL* start_transfer() {
+  static std::once_flag started;
+  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return curl_easy_init();
+}
+
 class Curl {
  public:
   Curl(const std::string& url, const Headers& headers, const std::string& ca_file)
-      : handle_(curl_easy_init()) {
+      : handle_(start_transfer()) {
     if (!handle_) throw std::runtime_error("could not start a transfer");
     check_headers(headers);
     for (const auto& [name, value] : headers) {
@@ -105,9 +115,7 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
 
 class CurlTransport : public Transport {
  public:
-  explicit CurlTransport(std::string ca_file) : ca_file_(std::move(ca_file)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-  }
+  explicit CurlTransport(std::string ca_file) : ca_file_(std::move(ca_file)) {}
 
   HttpAnswer get(const std::string& url, const Headers& headers) override {
     if (!is_https(url)) throw std::runtime_error("update addresses must use HTTPS");

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "update_client.hpp"
 
@@ -219,6 +222,26 @@ TEST(UpdateInstall, ReplacesTheProgramAtomicallyAndKeepsItExecutable) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
   EXPECT_THROW(replace_executable(dir / "missing-folder" / "vorn", "x"), std::runtime_error);
   std::filesystem::remove_all(dir);
+}
+
+// The transfer library starts with the first transfer, not with the transport:
+// two first transfers at once, to a loopback port nobody listens on, both end
+// in the transfer's own error.
+TEST(CurlTransport, StartsWithTheFirstTransfers) {
+  auto transport = make_curl_transport();
+  std::string errors[2];
+  auto attempt = [&](int k) {
+    try {
+      transport->get("https://127.0.0.1:1/", {});
+    } catch (const std::runtime_error& e) {
+      errors[k] = e.what();
+    }
+  };
+  std::thread first(attempt, 0), second(attempt, 1);
+  first.join();
+  second.join();
+  for (const std::string& error : errors)
+    EXPECT_EQ(error.rfind("update request failed", 0), 0u) << error;
 }
 
 }  // namespace

@@ -18,12 +18,16 @@ function ExampleCard({ delay, children }: { delay: number; children: React.React
 }
 
 function LiveCounter() {
-  const { t, i18n } = useTranslation();
   const count = useLiveCounter();
+  // The first formatter of a page loads the number rules: built once a figure is there to show, not with the page.
+  return count === null ? null : <LiveCount count={count} />;
+}
+
+function LiveCount({ count }: { count: number }) {
+  const { t, i18n } = useTranslation();
   // One formatter per language: the count-up renders every frame, and building one each time costs milliseconds.
   const language = i18n.language || "pt-BR";
   const format = useMemo(() => new Intl.NumberFormat(language), [language]);
-  if (count === null) return null;
   return (
     <p data-slot="live-counter" className="flex items-center gap-2 text-sm text-white/85">
       <span className="relative flex size-2.5">

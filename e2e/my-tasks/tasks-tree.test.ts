@@ -22,17 +22,21 @@ async function openCount(session: DemoSession, extra: string): Promise<number> {
 
 test("the tree counts the stand-in's open tasks, public ones as all minus private, and its rows rewrite the address", async ({ page, context }, info) => {
   const member = await useDemoSession(context, "member@demo.vorn.test");
-  const all = await openCount(member, "");
-  const privateCount = await openCount(member, "&private_tasks=private");
-  const overdue = await openCount(member, "&expired=yes");
-  expect(privateCount).toBeGreaterThan(0);
-  await page.goto(`${LIST}?upcoming=no`);
   const tree = page.locator('[data-slot="tasks-tree"]');
   const count = (row: string) => tree.locator(`[data-row="${row}"] [data-slot="tasks-tree-count"]`);
-  await expect(count("all")).toHaveText(String(all));
-  await expect(count("private")).toHaveText(String(privateCount));
-  await expect(count("public")).toHaveText(String(all - privateCount));
-  await expect(count("onTime")).toHaveText(String(all - overdue));
+  // the demo has tasks due at set hours of today: one falling due between the test's reads and the
+  // page's changes the counts, so the reads and the page's load are taken again together
+  await expect(async () => {
+    const all = await openCount(member, "");
+    const privateCount = await openCount(member, "&private_tasks=private");
+    const overdue = await openCount(member, "&expired=yes");
+    baseExpect(privateCount).toBeGreaterThan(0);
+    await page.goto(`${LIST}?upcoming=no`);
+    await expect(count("all")).toHaveText(String(all));
+    await expect(count("private")).toHaveText(String(privateCount));
+    await expect(count("public")).toHaveText(String(all - privateCount));
+    await expect(count("onTime")).toHaveText(String(all - overdue));
+  }).toPass({ timeout: 80_000 });
   await expect(tree.locator('[data-row="noDue"]')).toHaveAttribute("data-active", "true");
   await page.screenshot({ path: info.outputPath("tasks-tree.png") });
 

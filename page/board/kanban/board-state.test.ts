@@ -31,6 +31,17 @@ describe("the board state from the board answer", () => {
     expect(next["1"]!.cards[0]!.card).toMatchObject(extra);
   });
 
+  // a pushed card goes into the board answer and the column list as one entry, which the state then holds too
+  it("takes an answer listing the very entries held: same state, or a new total over the same list", () => {
+    const held = reconcileBoard({}, [column(1, [entry(1), entry(2)]), column(2, [entry(3)])]);
+    const shared = (total?: number) => [column(1, held["1"]!.cards, total), column(2, [...held["2"]!.cards])];
+    expect(reconcileBoard(held, shared())).toBe(held);
+    const grown = reconcileBoard(held, shared(30));
+    expect(grown["1"]!.cards).toBe(held["1"]!.cards);
+    expect(grown["1"]!.page).toMatchObject({ total: 30, has_more: true });
+    expect(grown["2"]).toBe(held["2"]);
+  });
+
   it("keeps both placements of a card shown in two columns", () => {
     const state = reconcileBoard({}, [column(1, [entry(1, 7)]), column(2, [entry(2, 7), entry(3)])]);
     expect([ids(state, "1"), ids(state, "2")]).toEqual([[1], [2, 3]]);

@@ -91,6 +91,8 @@ function shownFingerprint(entry: BoardEntry): string {
     .join("\u0001");
 }
 
+const sameEntries = (a: BoardEntry[], b: BoardEntry[]) => a.length === b.length && a.every((e, i) => e === b[i]);
+
 export function sameShownList(a: BoardEntry[], b: BoardEntry[]): boolean {
   return a.length === b.length && a.every((e, i) => e === b[i] || shownFingerprint(e) === shownFingerprint(b[i]!));
 }
@@ -108,18 +110,34 @@ export interface ReconcileOptions {
 export function reconcileBoard(state: BoardState, columns: Obj[], options: ReconcileOptions = {}): BoardState {
   let changed = Object.keys(state).length !== columns.length;
   const next: BoardState = {};
-  const heldAt = new Map<string, string>();
-  for (const [key, column] of Object.entries(state)) for (const e of column.cards) heldAt.set(placementId(e), key);
+  // where each held placement stands, built only once a column's answer differs from what it holds
+  let heldAt: Map<string, string> | undefined;
+  const whereHeld = (id: string) => {
+    if (!heldAt) {
+      heldAt = new Map();
+      for (const [key, column] of Object.entries(state)) for (const e of column.cards) heldAt.set(placementId(e), key);
+    }
+    return heldAt.get(id);
+  };
   for (const column of columns) {
     const key = columnKeyOf(column);
     const held: ColumnState | undefined = state[key];
     const page = pageInfoOf(column, held?.page);
+    // the very entries the column holds (the cache a pushed card went into shares them): nothing to compare
+    if (held && sameEntries(held.cards, answerEntries(column))) {
+      if (samePage(held.page, page)) next[key] = held;
+      else {
+        changed = true;
+        next[key] = { cards: held.cards, page };
+      }
+      continue;
+    }
     const heldById = new Map((held?.cards ?? []).map((e) => [placementId(e), e]));
     const seen = new Set<string>();
     const fromAnswer: BoardEntry[] = [];
     for (const raw of answerEntries(column)) {
       const id = placementId(raw);
-      const where = heldAt.get(id);
+      const where = whereHeld(id);
       if ((where !== undefined && where !== key) || seen.has(id)) continue;
       seen.add(id);
       const before = heldById.get(id);

@@ -1,13 +1,13 @@
 // Hands the card handlers to the channels' owners: the environment provider
 // gets those of the environment channel, bound to the page's card caches and
-// local database (a burst of created cards applied once a frame); the
+// local database (a burst of created cards applied at once); the
 // company's user-channel bindings get the end of bulk jobs.
 import { provideCompanyEventDelegates } from "../companies";
 import { provideEnvironmentCardEvents } from "../environments";
 import { resolveBulkActionFromPush } from "./bulk-api";
 import { environmentCardEventMap } from "./environment-card-events";
 import { cardStore } from "./page-cards";
-import { beforeNextFrame, pushBatch } from "./push-batch";
+import { afterWaitingMessages, pushBatch } from "./push-batch";
 import { labelEventMap } from "./labels/label-events";
 import { cardModelEventMap } from "./task-templates/card-model-events";
 
@@ -23,7 +23,7 @@ export function bindCardPushEvents(): void {
       {
         caches: cardStore.caches,
         storeLocal: async (entry, where) => localWrites.push({ answer: entry, context: where }),
-        burstSchedule: beforeNextFrame,
+        burstSchedule: afterWaitingMessages,
       },
       context,
     ),

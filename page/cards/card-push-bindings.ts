@@ -11,12 +11,15 @@ import { afterWaitingMessages, pushBatch } from "./push-batch";
 import { labelEventMap } from "./labels/label-events";
 import { cardModelEventMap } from "./task-templates/card-model-events";
 
+const LOCAL_WRITE_GATHER_MS = 200;
+
 /** Hands the card handlers of the environment and company channels to their owners; the app runs it once. */
 export function bindCardPushEvents(): void {
-  // the cards of one burst go into the local database in one write
+  // the cards pushed within a moment go into the local database in one write: the offline copy may trail
+  // the screen that long, and each write is a transaction with a read of the stored rows
   const localWrites = pushBatch<{ answer: unknown; context: { pipelineId: number; environmentId: number } }>(
     (items) => void cardStore.rows.storeServerCards(items),
-    (flush) => queueMicrotask(flush),
+    (flush) => setTimeout(flush, LOCAL_WRITE_GATHER_MS),
   );
   provideEnvironmentCardEvents((context) => ({
     ...environmentCardEventMap(

@@ -97,9 +97,26 @@ export function sameShownList(a: BoardEntry[], b: BoardEntry[]): boolean {
   return a.length === b.length && a.every((e, i) => e === b[i] || shownFingerprint(e) === shownFingerprint(b[i]!));
 }
 
+/**
+ * The cards a column loaded past the answer's first page: the held ones after
+ * the place of the page's last card (the last one the column also holds), not
+ * listed in the page. With no card in common there is nowhere to place them.
+ */
+function loadedPastAnswer(held: BoardEntry[], page: BoardEntry[]): BoardEntry[] {
+  const listed = new Set(page.map(placementId));
+  const heldAt = new Map(held.map((e, i) => [placementId(e), i]));
+  for (let i = page.length - 1; i >= 0; i--) {
+    const at = heldAt.get(placementId(page[i]!));
+    if (at !== undefined) return held.slice(at + 1).filter((e) => !listed.has(placementId(e)));
+  }
+  return [];
+}
+
 export interface ReconcileOptions {
   /** Columns that took a card from another environment: later answers only add what they lack. */
   appendOnly?: ReadonlySet<string>;
+  /** The held lists are of the answer's own view: cards loaded past its first page stay after it. */
+  keepLoadedPast?: boolean;
 }
 
 /**
@@ -145,6 +162,7 @@ export function reconcileBoard(state: BoardState, columns: Obj[], options: Recon
     }
     let cards = fromAnswer;
     if (held && options.appendOnly?.has(key)) cards = [...held.cards, ...fromAnswer.filter((e) => !heldById.has(placementId(e)))];
+    else if (held && options.keepLoadedPast && page.has_more) cards = [...fromAnswer, ...loadedPastAnswer(held.cards, fromAnswer)];
     const keepCards = held !== undefined && sameShownList(held.cards, cards);
     const keepPage = held !== undefined && samePage(held.page, page);
     if (keepCards && keepPage) next[key] = held;

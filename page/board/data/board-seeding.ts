@@ -44,7 +44,7 @@ async function runSeed(
   source: SeedSource,
   seed: SeedTarget,
   isCancelled: () => boolean,
-  read: () => Promise<{ data: unknown; detail: Record<string, unknown>; more?: Array<[QueryKey, unknown]> } | null>,
+  read: () => Promise<{ data: unknown; detail: Record<string, unknown>; more?: Array<[QueryKey, unknown]>; times?: Record<string, number> } | null>,
 ): Promise<SeedOutcome | undefined> {
   const diagnostics = parts.diagnostics ?? boardSeedDiagnostics;
   const now = () => diagnostics.now();
@@ -69,7 +69,7 @@ async function runSeed(
     for (const [key, data] of found.more ?? []) {
       if (parts.client.getQueryData(key) === undefined) parts.client.setQueryData(key, data, { updatedAt: 0 });
     }
-    return log("semeado", found.detail, { efeitoEm: Math.round(started), leituraMs: Math.round(now() - started) });
+    return log("semeado", found.detail, { efeitoEm: Math.round(started), leituraMs: Math.round(now() - started), ...found.times });
   } catch (error) {
     if (isCancelled()) return undefined;
     return log("erro", { erro: errorText(error) });
@@ -100,7 +100,8 @@ export function seedBoardFromLocal(parts: SeedParts, seed: SeedTarget, isCancell
       const data = pages[i];
       return data ? [[columnQueryKey(seed.target, column.id, seed.view, BOARD_PAGE_SIZE), data]] : [];
     });
-    return { data: board, detail: { colunas: pipelines.length, ...(local.early ? { lidoAntes: true } : {}) }, more };
+    // lidoAntes: the read begun as the kanban module loaded was taken
+    return { data: board, detail: { colunas: pipelines.length }, more, ...(local.early ? { times: { lidoAntes: 1 } } : {}) };
   });
 }
 

@@ -38,7 +38,7 @@ async function world() {
     await seedBoardFromLocal(parts, { key: boardQueryKey(environmentId, plain), target: environmentId, view: plain });
     const titles = client.getQueryData<ColumnPages>(columnQueryKey(environmentId, 5, plain))?.pages[0]!.cards.map((e) => e.card.title);
     const column = client.getQueryData<EnvironmentBoard>(boardQueryKey(environmentId, plain))?.pipelines[0]?.name;
-    return { early: (diagnostics.seedLog().at(-1)!.detalhe as { lidoAntes?: boolean }).lidoAntes === true, titles, column };
+    return { early: diagnostics.seedLog().at(-1)!.tempos?.lidoAntes === 1, titles, column };
   };
   return { db, seed };
 }

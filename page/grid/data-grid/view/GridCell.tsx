@@ -108,7 +108,9 @@ export const GridCell = memo(
           actions.onCellContextMenu(rowIndex, columnId, { x: e.clientX, y: e.clientY });
         }}
         className={cn(
-          "relative flex h-full min-w-0 items-center border-r border-gray-100 px-2 text-sm outline-none dark:border-(--d3)",
+          "flex h-full min-w-0 items-center border-r border-gray-100 px-2 text-sm outline-none dark:border-(--d3)",
+          // a host's cells may place their controls over the cell; the grid's own need no layer per cell, which costs at each paint
+          custom && !p.pinned && "relative",
           p.pinned && "sticky z-[1] bg-white dark:bg-(--d2)",
           p.edge && p.pinned === "left" && "shadow-[inset_-4px_0_4px_-4px_rgba(0,0,0,0.15)]",
           p.edge && p.pinned === "right" && "shadow-[inset_4px_0_4px_-4px_rgba(0,0,0,0.15)]",
@@ -118,7 +120,8 @@ export const GridCell = memo(
         )}
       >
         {/* a custom cell's content fills the cell's height, for the host's controls that stretch over it */}
-        <div data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
+        {/* the grid's own editor belongs to its record: a row drawn in the same elements starts its own */}
+        <div key={p.editing && !custom ? p.cell.row.id : undefined} data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
           {content(p)}
         </div>
       </div>
@@ -131,6 +134,7 @@ export const GridCell = memo(
     a.cut === b.cut &&
     a.readOnly === b.readOnly &&
     a.rowIndex === b.rowIndex &&
+    a.cell.row.id === b.cell.row.id &&
     a.columnId === b.columnId &&
     a.version === b.version &&
     Object.is(a.value, b.value) &&

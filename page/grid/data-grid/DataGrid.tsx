@@ -13,7 +13,7 @@ import { AddRowFooter, SummaryFooter } from "./view/GridFooters";
 import { GridHeader } from "./view/GridHeader";
 import { GridContextMenu, PasteDialog } from "./view/GridOverlays";
 import { GridRow, type ColumnLayout } from "./view/GridRow";
-import { drawsOwnCellsOnly, rowSlotKey } from "./view/row-slots";
+import { drawsOwnCellsOnly, inSlotOrder, rowSlotKey } from "./view/row-slots";
 import { DataGridKeyboardShortcuts } from "./view/KeyboardShortcuts";
 
 export interface DataGridProps<T> {
@@ -274,7 +274,7 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
   return (
     // a grid far from the view has no virtual rows, yet keeps its height
     <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
-      {items.map((item) => {
+      {(inSlots ? inSlotOrder(items, slots.current) : items).map((item) => {
         const row = grid.rows[item.index];
         if (!row) return null;
         const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };

@@ -22,3 +22,8 @@ export function drawsOwnCellsOnly(columns: readonly Column<never, unknown>[]): b
 
 /** The slot of the row at `index`; rows shown at once lie in one run of indices no longer than `slots`, so slots never clash. */
 export const rowSlotKey = (index: number, slots: number) => `slot:${index % slots}`;
+
+/** The rows in the order of their slots: each slot's element keeps its place among its siblings, as moving one lays its row out anew. */
+export function inSlotOrder<T extends { index: number }>(items: readonly T[], slots: number): T[] {
+  return [...items].sort((a, b) => (a.index % slots) - (b.index % slots));
+}

@@ -3,6 +3,7 @@
 // host's cells keep their elements with their records.
 import { act, fireEvent, render } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
+import { useLayoutEffect } from "react";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { DataGrid } from "../DataGrid";
 import { useDataGrid, type DataGridApi } from "../use-data-grid";
@@ -16,10 +17,12 @@ const own: ColumnDef<Person, unknown>[] = [{ id: "name", accessorKey: "name", he
 const hosts: ColumnDef<Person, unknown>[] = [{ id: "name", accessorKey: "name", header: "Name", cell: (context) => String(context.getValue()) }];
 const people: Person[] = ["Ana", "Bia", "Caio", "Davi"].map((name, i) => ({ id: `p${i}`, name }));
 
-let api: DataGridApi<Person> | null = null;
+const shown: { api: DataGridApi<Person> | null } = { api: null };
 function Host({ columns }: { columns: ColumnDef<Person, unknown>[] }) {
   const grid = useDataGrid<Person>({ data: people, columns, getRowId: (row) => row.id, enableSearch: true });
-  api = grid;
+  useLayoutEffect(() => {
+    shown.api = grid;
+  });
   return <DataGrid grid={grid} height={400} shortcuts={false} />;
 }
 
@@ -40,7 +43,7 @@ describe("the rows' elements under a new filter result", () => {
     const { container } = render(<Host columns={columns} />);
     const first = rowAt(container, 0)!;
     const davi = container.querySelector<HTMLElement>('[data-row-id="p3"]')!;
-    act(() => api!.search!.onSearch("davi"));
+    act(() => shown.api!.search!.onSearch("davi"));
     const now = rowAt(container, 0)!;
     expect(now.dataset.rowId).toBe("p3");
     expect(now.textContent).toBe("Davi");
@@ -49,11 +52,11 @@ describe("the rows' elements under a new filter result", () => {
 
   it("opens the editor of the record now at the edited place, not the draft typed for the one before", async () => {
     const { container } = render(<Host columns={own} />);
-    act(() => api!.actions.startEditing({ rowIndex: 0, columnId: "name" }));
+    act(() => shown.api!.actions.startEditing({ rowIndex: 0, columnId: "name" }));
     await act(frame);
     const editor = () => rowAt(container, 0)!.querySelector("input")!;
     fireEvent.change(editor(), { target: { value: "Ana's draft" } });
-    act(() => api!.search!.onSearch("bia"));
+    act(() => shown.api!.search!.onSearch("bia"));
     expect(rowAt(container, 0)!.dataset.rowId).toBe("p1");
     expect(editor().value).toBe("Bia");
   });

@@ -51,10 +51,12 @@ export function useInfiniteColumn(body: RefObject<HTMLElement | null>, state: Lo
 
   useEffect(() => () => cancelAnimationFrame(frame.current), []);
 
-  // A body that does not overflow gets no scroll events.
+  // A body that does not overflow gets no scroll events. Its size is read only when a page could be asked
+  // for: the read forces a layout, and cards pushed in one after another change the count each time.
   useEffect(() => {
     const element = body.current;
-    if (!element || element.scrollHeight > element.clientHeight) return;
+    if (!element || !state.hasNextPage || state.isFetchingNextPage) return;
+    if (element.scrollHeight > element.clientHeight) return;
     if (element.scrollHeight === 0) return;
     checkColumn(element, latest.current, requestedAt);
   }, [body, state.loadedCount, state.hasNextPage, state.isFetchingNextPage]);

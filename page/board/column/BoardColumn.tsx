@@ -1,4 +1,4 @@
-import { useVirtualizer } from "@tanstack/react-virtual";
+import { measureElement, useVirtualizer } from "@tanstack/react-virtual";
 import { ChevronsLeft, MoreHorizontal, Plus } from "lucide-react";
 import { memo, useCallback, useEffect, useRef, useState, type HTMLAttributes, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
@@ -18,6 +18,7 @@ import { useEnvironmentContext, useEnvironmentPermission } from "../../environme
 import { getTrashDeleteConfirmCopy } from "../../trash";
 import { CardTile, tileKey, useTileArming, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
 import { useColumnWrites } from "./column-writes";
+import { TileSizes } from "./tile-sizes";
 import { useInfiniteColumn } from "./infinite-loading";
 import { useNearView } from "./near-view";
 import { QuickAdd } from "./QuickAdd";
@@ -524,12 +525,19 @@ interface VirtualCardsProps {
 }
 
 function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
+  const [sizes] = useState(() => new TileSizes(TILE_ESTIMATE_PX));
   // The virtualizer hands back functions that change every render; that is how the library works.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: cards.length,
     getScrollElement: () => body.current,
-    estimateSize: () => TILE_ESTIMATE_PX,
+    estimateSize: () => sizes.estimate(),
+    measureElement: (element, entry, instance) => {
+      const size = measureElement(element, entry, instance);
+      const index = instance.indexFromElement(element);
+      if (index >= 0 && index < instance.options.count) sizes.note(instance.options.getItemKey(index), size);
+      return size;
+    },
     overscan: OVERSCAN_TILES,
     gap: TILE_GAP_PX,
     getItemKey: (index) => tileKey(cards[index]!),

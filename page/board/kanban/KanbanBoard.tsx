@@ -215,7 +215,8 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
         onDragEnd={drag.onDragEnd}
         onDragCancel={drag.onDragCancel}
       >
-        <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3">
+        {/* icons drawn unclipped: each clipped one is a clip of its own that the browser's layer update walks on every frame of a drag */}
+        <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3 [&_svg]:overflow-visible">
           <SortableContext items={shownColumns.map((c) => columnDragId(columnKeyOf(c)))} strategy={horizontalListSortingStrategy}>
             {shownColumns.map((column) => {
               const key = columnKeyOf(column);
@@ -255,7 +256,7 @@ function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string,
   return (
     <DragOverlay dropAnimation={DROP_ANIMATION}>
       {overlay?.kind === "card" && (
-        <div className="w-[284px] cursor-grabbing">
+        <div className="w-[284px] cursor-grabbing [&_svg]:overflow-visible">
           <CardTile entry={overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
         </div>
       )}

@@ -51,12 +51,16 @@ export function useInfiniteColumn(body: RefObject<HTMLElement | null>, state: Lo
 
   useEffect(() => () => cancelAnimationFrame(frame.current), []);
 
-  // A body that does not overflow gets no scroll events.
+  // A body that does not overflow gets no scroll events. Measured in the next frame: read here, right
+  // after a drop or a new page, its size would force a layout of the whole board before that frame.
   useEffect(() => {
     const element = body.current;
-    if (!element || element.scrollHeight > element.clientHeight) return;
-    if (element.scrollHeight === 0) return;
-    checkColumn(element, latest.current, requestedAt);
+    if (!element) return;
+    const check = requestAnimationFrame(() => {
+      if (element.scrollHeight > element.clientHeight || element.scrollHeight === 0) return;
+      checkColumn(element, latest.current, requestedAt);
+    });
+    return () => cancelAnimationFrame(check);
   }, [body, state.loadedCount, state.hasNextPage, state.isFetchingNextPage]);
 
   return onScroll;

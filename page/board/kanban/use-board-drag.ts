@@ -241,13 +241,14 @@ export function useBoardDrag(o: BoardDragOptions) {
       const pivot = pivotNumber(s.entry);
       if (pivot === undefined) return endSession();
       // the move's caches, local row and outbox entry wait for the frame that shows the drop; live changes wait with them
+      const fromPipelineId = s.fromPipelineId;
       endSession(false);
       afterNextPaint(() => {
         if (!session.current) current.resumeLive();
         current
           .move({
             cardId: (s.entry.card_id ?? s.entry.card?.id) as number,
-            fromPipelineId: s.fromPipelineId,
+            fromPipelineId,
             toPipelineId,
             toIndex: current.sorted ? 0 : placed.index,
             displayIndex,

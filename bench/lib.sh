@@ -14,12 +14,20 @@ display_runtime_dir() {
 # measure_fresh NAME TITLE PROGRAM [ARGS...]: one measurement of the window
 # titled TITLE in fresh per-user folders, so no run starts with a warm cache;
 # appends "first-paint-ms pss-kb" to $WORK/NAME.txt.
+# A run the timer missed (status 3: the page was drawn before the window's background was
+# seen) is run again, at most three times in all.
 measure_fresh() {
   name=$1
   shift
-  dir=$(mktemp -d "$WORK/$name.XXXXXX")
-  HOME="$dir" XDG_RUNTIME_DIR="$(display_runtime_dir)" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" \
-    XDG_CACHE_HOME="$dir/cache" "$MEASURE" "$@" >> "$WORK/$name.txt"
+  attempt=1
+  while :; do
+    dir=$(mktemp -d "$WORK/$name.XXXXXX")
+    status=0
+    HOME="$dir" XDG_RUNTIME_DIR="$(display_runtime_dir)" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" \
+      XDG_CACHE_HOME="$dir/cache" "$MEASURE" "$@" >> "$WORK/$name.txt" || status=$?
+    [ "$status" -eq 3 ] && [ "$attempt" -lt 3 ] || return "$status"
+    attempt=$((attempt + 1))
+  done
 }
 
 # The median of the numbers on standard input, one a line.

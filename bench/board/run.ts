@@ -1,7 +1,8 @@
 // The kanban board in Chromium against the stand-in on loopback, one run, on
 // an environment of 20 columns and 4,000 cards:
 //   (a) first render: time to the first tiles painted from the service (fresh
-//       profile) and from the local database (the service's board answers held);
+//       profile) and from the local database (the service's board answers held),
+//       with the board seed's start and read time from its log (debug handle on);
 //   (b) one column scrolled through 1,000 loaded cards: p95 frame time and the
 //       largest number of tile elements in the page;
 //   (c) a drag across columns: p95 main-thread time per pointer move and the
@@ -39,9 +40,9 @@ const WATCH_TILES = `(() => {
 
 const call = standInCall;
 
-async function newContext(session: { token: string; user: unknown }) {
+async function newContext(session: { token: string; user: unknown }, options: { debug?: boolean } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vorn-bench-board-"));
-  const context = await signedInChromium(profile, session, { width: 1440, height: 900 });
+  const context = await signedInChromium(profile, session, { width: 1440, height: 900 }, options);
   await context.addInitScript(WATCH_TILES);
   return { context, close: async () => (await context.close(), fs.rmSync(profile, { recursive: true, force: true })) };
 }
@@ -52,6 +53,16 @@ async function tilesPaintedMs(page: Page): Promise<number> {
 }
 
 const boardFrameMs = (page: Page) => page.evaluate(() => (window as unknown as { __frameMs?: number }).__frameMs ?? NaN);
+
+/** The board's seed from the local database, from its debug log: when it started and how long its read took. */
+async function localSeedMs(page: Page): Promise<{ startedAt: number; readMs: number }> {
+  const handle = await page.waitForFunction(() => {
+    const log = (window as unknown as { vornDb?: { seedLog?: () => { fonte: string; resultado: string; tempos?: Record<string, number> }[] } }).vornDb?.seedLog?.();
+    return log?.find((e) => e.fonte === "board" && e.resultado === "semeado")?.tempos;
+  });
+  const times = (await handle.jsonValue()) as Record<string, number>;
+  return { startedAt: times.efeitoEm ?? NaN, readMs: times.leituraMs ?? NaN };
+}
 
 async function firstRender(context: BrowserContext, url: string) {
   const page = context.pages()[0] ?? (await context.newPage());
@@ -68,9 +79,10 @@ async function firstRender(context: BrowserContext, url: string) {
   await page.reload({ waitUntil: "commit" });
   const fromLocal = await tilesPaintedMs(page);
   const frameFromLocal = await boardFrameMs(page);
+  const seed = await localSeedMs(page);
   await page.unrouteAll({ behavior: "ignoreErrors" });
   await page.close();
-  return { fromService, fromLocal, frameFromService, frameFromLocal };
+  return { fromService, fromLocal, frameFromService, frameFromLocal, seedFromLocal: seed.startedAt, seedReadMs: seed.readMs };
 }
 
 // Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
@@ -279,9 +291,10 @@ async function main() {
     const pivots = await call(base, "GET", `/api/pipeline/cards/${big.column_ids[0]}?per_page=8&nextPage=1`, session.token);
     const cardIds = ((pivots.card_pivot?.data ?? []) as { card_id: number }[]).map((e) => e.card_id);
 
-    const first = { fromService: NOT_RUN, fromLocal: NOT_RUN, frameFromService: NOT_RUN, frameFromLocal: NOT_RUN };
+    const first = { fromService: NOT_RUN, fromLocal: NOT_RUN, frameFromService: NOT_RUN, frameFromLocal: NOT_RUN, seedFromLocal: NOT_RUN, seedReadMs: NOT_RUN };
     if (only.has("a")) {
-      const a = await newContext(session);
+      // the debug handle on, for the seed log
+      const a = await newContext(session, { debug: true });
       try {
         Object.assign(first, await firstRender(a.context, url(big.environment.uuid)));
       } finally {
@@ -305,6 +318,12 @@ async function main() {
         "  (a) of which the page's start until the board's own row: %s ms (service), %s ms (local database)",
         first.frameFromService.toFixed(0),
         first.frameFromLocal.toFixed(0),
+      );
+      console.log(
+        "  (a) from the local database: the board's seed starts at %s ms, its read takes %s ms, the tiles follow the board's row by %s ms",
+        first.seedFromLocal.toFixed(0),
+        first.seedReadMs.toFixed(0),
+        (first.fromLocal - first.frameFromLocal).toFixed(0),
       );
       row("(b) scroll through the column: frame time p95", scroll.p95, `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
       row("(b) tile elements in the page (most at once)", scroll.maxTiles, "bounded by the viewport", "");

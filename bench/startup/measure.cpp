@@ -191,9 +191,11 @@ int main(int argc, char** argv) {
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   if (first_paint < 0) {
+    // A page drawn before this poll first saw the background leaves no moment to time from: the
+    // run is missed, not failed (status 3), and the caller runs it again.
     std::fprintf(stderr, background ? "the page never painted\n"
                                     : "the window never showed its background\n");
-    return 1;
+    return background ? 1 : 3;
   }
   std::printf("%.1f %ld %ld %ld %ld %ld\n", first_paint, pss.total, pss.program, pss.web,
               pss.network, pss.other);

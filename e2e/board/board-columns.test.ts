@@ -1,7 +1,9 @@
 // The board's columns and tiles in Chromium against the stand-in: a long
-// column loads its next page once as it is scrolled, a card added offline shows
+// column loads its next page once as it is scrolled and keeps it when a card is
+// pushed into it, a card added offline shows
 // at once and takes its service ids once online, and a tile opens the card's
 // details, where ArrowDown walks to the next card in the same tab.
+import { randomUUID } from "node:crypto";
 import { expect, test } from "@playwright/test";
 import { openTaskDetails } from "../support/task-details.js";
 import {
@@ -9,6 +11,7 @@ import {
   boardPath,
   call,
   column,
+  environmentListeners,
   environmentOf,
   openBoard,
   PRODUCT,
@@ -49,6 +52,29 @@ test("scrolling a long column loads its next page once", async ({ page }) => {
   expect(await pageRequests(2)).toHaveLength(1);
   await body.evaluate((el) => el.scrollTo({ top: 0 }));
   await expect.poll(async () => (await titlesIn(col)).slice(0, 3)).toEqual(["Tarefa 1", "Tarefa 3", "Tarefa 5"]);
+});
+
+test("a card pushed into a column that loaded its next page keeps the cards loaded past the first", async ({ page }) => {
+  const made = await call("POST", "/api/__test/large-board", undefined, { columns: 2, cards: 60 });
+  const [firstColumn] = made.column_ids as number[];
+  await signInTab(page, session);
+  await openBoard(page, made.environment.uuid);
+  const col = column(page, "Etapa 1");
+  const body = col.locator('[data-slot="column-body"]');
+  const last = col.locator('[data-slot="tile-title"]', { hasText: /^Tarefa 59$/ });
+  await expect(async () => {
+    await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
+    await expect(last).toBeVisible({ timeout: 1_000 });
+  }).toPass();
+  const board = await environmentOf(session.token, made.environment.uuid);
+  await expect.poll(() => environmentListeners(board), { timeout: 15_000 }).toBeGreaterThan(0);
+
+  await call("POST", "/api/card", session.token, { uuid: randomUUID(), title: "Chegou agora", pipeline_id: firstColumn, environment_id: board.id, top: true });
+  await expect(col.locator('[data-slot="column-count"]').first()).toHaveText("31");
+  await body.evaluate((el) => el.scrollTo({ top: 0 }));
+  await expect(col.locator('[data-slot="tile-title"]', { hasText: /^Chegou agora$/ })).toBeVisible();
+  await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
+  await expect(last).toBeVisible();
 });
 
 test("a card added offline shows at once and takes its service ids once online", async ({ page, context }, info) => {

@@ -1,6 +1,6 @@
 // Pushed card events arrive one socket message at a time: hundreds a second
-// when a public form is busy. Gathered until the next frame, a burst is
-// written into the caches (and the local database) once and drawn once.
+// when a public form is busy. Gathered while messages keep waiting, a burst
+// is written into the caches (and the local database) once and drawn once.
 
 /** Runs `flush` later, once for everything pushed before it runs. */
 export type BatchSchedule = (flush: () => void) => void;
@@ -8,19 +8,14 @@ export type BatchSchedule = (flush: () => void) => void;
 /** Right away: every push is its own batch. */
 export const immediately: BatchSchedule = (flush) => flush();
 
-const HIDDEN_PAGE_MS = 50;
-
-/** Before the next frame is drawn, or after a short wait when the page draws none (a hidden tab). */
-export const beforeNextFrame: BatchSchedule = (flush) => {
-  let done = false;
-  const once = () => {
-    if (done) return;
-    done = true;
-    clearTimeout(timer);
-    flush();
-  };
-  const timer = setTimeout(once, HIDDEN_PAGE_MS);
-  if (typeof requestAnimationFrame === "function") requestAnimationFrame(once);
+/**
+ * In a task of its own, after the socket messages already waiting: they make
+ * one burst, and it reaches the board before the next frame is drawn. Held
+ * until that frame instead, a column kept at its end showed the cards one
+ * frame later, because its scroll to the new end came a frame after them.
+ */
+export const afterWaitingMessages: BatchSchedule = (flush) => {
+  setTimeout(flush, 0);
 };
 
 export interface PushBatch<T> {

@@ -51,11 +51,12 @@ export function useInfiniteColumn(body: RefObject<HTMLElement | null>, state: Lo
 
   useEffect(() => () => cancelAnimationFrame(frame.current), []);
 
-  // A body that does not overflow gets no scroll events. Measured in the next frame: read here, right
-  // after a drop or a new page, its size would force a layout of the whole board before that frame.
+  // A body that does not overflow gets no scroll events. Its size is read only when a page could be asked
+  // for, and in the next frame: the read forces a layout, cards pushed in one after another change the
+  // count each time, and read right after a drop it would lay the whole board out before that frame.
   useEffect(() => {
     const element = body.current;
-    if (!element) return;
+    if (!element || !state.hasNextPage || state.isFetchingNextPage) return;
     const check = requestAnimationFrame(() => {
       if (element.scrollHeight > element.clientHeight || element.scrollHeight === 0) return;
       checkColumn(element, latest.current, requestedAt);

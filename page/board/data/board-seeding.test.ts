@@ -86,6 +86,22 @@ describe("column seeding", () => {
     expect(page).toMatchObject({ total: 5, lastPage: 1, hasMore: true });
   });
 
+  it("links marked deleted are neither shown nor counted; another column's deleted links change nothing", async () => {
+    const { db, client, parts } = world();
+    await storeColumn(db, 12);
+    const gone = (await db.cardPivots.where("serverId").anyOf([100, 102, 111]).toArray()).map((row) => ({ ...row, deleted: 1 as const }));
+    await db.cardPivots.bulkPut([
+      ...gone,
+      { ...toLocalRow({ id: 400, card_id: 1000, pipeline_id: 6, environment_id: 3, sort_card: 0 }), deleted: 1 },
+      { ...toLocalRow({ id: 401, card_id: 1001, pipeline_id: "5", environment_id: 3, sort_card: 1 }), deleted: 1 },
+    ]);
+    const key = columnQueryKey(3, 5, plain);
+    await seedColumnFromLocal(parts, { key, target: 5, view: plain });
+    const page = client.getQueryData<ColumnPages>(key)!.pages[0]!;
+    expect(page.cards.map((e) => e.card_pivot_id)).toEqual([101, 103, 104, 105, 106, 107, 108, 109]);
+    expect(page).toMatchObject({ total: 9, lastPage: 2, hasMore: true });
+  });
+
   it.each([
     ["no column", { target: undefined, view: plain }, "sem-alvo"],
     ["a filtered view", { target: 5, view: { ...plain, search: "x" } }, "bloqueado-por-visao"],

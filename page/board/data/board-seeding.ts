@@ -8,7 +8,8 @@ import { localDb, type LocalDatabase } from "../../core/db";
 import { BOARD_PAGE_SIZE, type BoardView, type ColumnCardPage, type ColumnPages, type EnvironmentBoard } from "./board-types";
 import { boardSeedDiagnostics, type BoardSeedDiagnostics, type SeedOutcome, type SeedSource } from "./seed-diagnostics";
 import { canSeedLocally } from "./seed-rule";
-import { countLocalCardPivots, readLocalCardPivots, readLocalColumns } from "./local-board";
+import { readLocalBoard, readLocalColumnPages, type LocalColumnPage } from "./local-board";
+import { takeEarlyBoardRead } from "./early-board-read";
 import { overlayBoardColumns, overlayColumnPage } from "./open-actions";
 import { columnQueryKey } from "./query-keys";
 
@@ -43,7 +44,7 @@ async function runSeed(
   source: SeedSource,
   seed: SeedTarget,
   isCancelled: () => boolean,
-  read: () => Promise<{ data: unknown; detail: Record<string, unknown>; more?: Array<[QueryKey, unknown]> } | null>,
+  read: () => Promise<{ data: unknown; detail: Record<string, unknown>; more?: Array<[QueryKey, unknown]>; times?: Record<string, number> } | null>,
 ): Promise<SeedOutcome | undefined> {
   const diagnostics = parts.diagnostics ?? boardSeedDiagnostics;
   const now = () => diagnostics.now();
@@ -68,7 +69,7 @@ async function runSeed(
     for (const [key, data] of found.more ?? []) {
       if (parts.client.getQueryData(key) === undefined) parts.client.setQueryData(key, data, { updatedAt: 0 });
     }
-    return log("semeado", found.detail, { efeitoEm: Math.round(started), leituraMs: Math.round(now() - started) });
+    return log("semeado", found.detail, { efeitoEm: Math.round(started), leituraMs: Math.round(now() - started), ...found.times });
   } catch (error) {
     if (isCancelled()) return undefined;
     return log("erro", { erro: errorText(error) });
@@ -84,28 +85,32 @@ async function runSeed(
 export function seedBoardFromLocal(parts: SeedParts, seed: SeedTarget, isCancelled: () => boolean = () => false) {
   return runSeed(parts, "board", seed, isCancelled, async () => {
     const db = parts.db ?? localDb;
-    const stored = await readLocalColumns(seed.target, db);
-    if (stored.length === 0) return null;
-    const actions = await openActionsOf(parts);
+    const [local, actions] = await Promise.all([
+      takeEarlyBoardRead(seed.target, db).then(async (early) => ({ early: early !== undefined, board: early ?? (await readLocalBoard(seed.target, BOARD_PAGE_SIZE, db)) })),
+      openActionsOf(parts),
+    ]);
+    if (!local.board) return null;
+    const stored = local.board.columns;
     const [pipelines, pages] = await Promise.all([
       overlayBoardColumns(stored, { actions, plainView: true }, db),
-      Promise.all(stored.map((column) => readColumnPages(column.id, actions, db))),
+      Promise.all(local.board.pages.map((page, i) => columnPages(stored[i]!.id, page, actions, db))),
     ]);
     const board: EnvironmentBoard = { environment_id: seed.target as number, pipelines };
     const more = stored.flatMap((column, i): Array<[QueryKey, unknown]> => {
       const data = pages[i];
       return data ? [[columnQueryKey(seed.target, column.id, seed.view, BOARD_PAGE_SIZE), data]] : [];
     });
-    return { data: board, detail: { colunas: pipelines.length }, more };
+    // lidoAntes: the read begun as the kanban module loaded was taken
+    return { data: board, detail: { colunas: pipelines.length }, more, ...(local.early ? { times: { lidoAntes: 1 } } : {}) };
   });
 }
 
 /** A column's first page from its stored links and cards, the outbox's open actions laid over it; null when it has none. */
-async function readColumnPages(columnId: unknown, actions: readonly PendingAction[], db: LocalDatabase): Promise<ColumnPages | null> {
+async function columnPages(columnId: unknown, read: LocalColumnPage, actions: readonly PendingAction[], db: LocalDatabase): Promise<ColumnPages | null> {
   const target = columnId as number | string;
-  const [cards, counted] = await Promise.all([readLocalCardPivots(target, BOARD_PAGE_SIZE, db), countLocalCardPivots(target, db)]);
+  const cards = read.entries;
   if (cards.length === 0) return null;
-  const total = Math.max(counted, cards.length);
+  const total = Math.max(read.total, cards.length);
   const page: ColumnCardPage = {
     cards,
     currentPage: 1,
@@ -129,7 +134,9 @@ export function seedColumnFromLocal(
     return Promise.resolve<SeedOutcome>("cache-ocupado");
   }
   return runSeed(parts, "coluna", seed, isCancelled, async () => {
-    const data = await readColumnPages(seed.target, await openActionsOf(parts), parts.db ?? localDb);
+    const db = parts.db ?? localDb;
+    const [read] = await readLocalColumnPages([seed.target], BOARD_PAGE_SIZE, db);
+    const data = await columnPages(seed.target, read!, await openActionsOf(parts), db);
     if (!data) return null;
     return { data, detail: { cards: data.pages[0]!.cards.length, total: data.pages[0]!.total } };
   });

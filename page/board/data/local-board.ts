@@ -25,8 +25,21 @@ export async function readLocalColumns(environmentId: Id, db: LocalDatabase = lo
 }
 
 function columnRange(db: LocalDatabase, column: number | string) {
-  return db.cardPivots.where("[pipeline_id+sort_card]").between([column, Dexie.minKey], [column, Dexie.maxKey]).filter(live);
+  return db.cardPivots.where("[pipeline_id+sort_card]").between([column, Dexie.minKey], [column, Dexie.maxKey]);
 }
+
+/** The stored cards of the links, live ones only, by service id: one read for every column. */
+async function liveCardsOf(links: readonly LocalRow[], db: LocalDatabase): Promise<Map<number, LocalRow>> {
+  const ids = [...new Set(links.map((l) => l.card_id as number))];
+  const cards = ids.length === 0 ? [] : await db.cards.where("serverId").anyOf(ids).toArray();
+  return new Map(cards.filter(live).map((c) => [c.serverId, c]));
+}
+
+const entriesOf = (links: readonly LocalRow[], cards: Map<number, LocalRow>): BoardCardEntry[] =>
+  links.flatMap((link) => {
+    const card = cards.get(link.card_id as number);
+    return card ? [entryOf(link, card)] : [];
+  });
 
 /**
  * The column's entries in `sort_card` order (at most `limit` link rows), each
@@ -35,16 +48,62 @@ function columnRange(db: LocalDatabase, column: number | string) {
 export async function readLocalCardPivots(columnId: Id, limit?: number, db: LocalDatabase = localDb): Promise<BoardCardEntry[]> {
   const column = indexId(columnId);
   if (column === undefined) return [];
-  const range = columnRange(db, column);
+  const range = columnRange(db, column).filter(live);
   const links = await (limit === undefined ? range : range.limit(limit)).toArray();
-  if (links.length === 0) return [];
-  const cardIds = [...new Set(links.map((l) => l.card_id as number))];
-  const cards = await db.cards.where("serverId").anyOf(cardIds).toArray();
-  const byId = new Map(cards.filter(live).map((c) => [c.serverId, c]));
-  return links.flatMap((link) => {
-    const card = byId.get(link.card_id as number);
-    return card ? [entryOf(link, card)] : [];
-  });
+  return links.length === 0 ? [] : entriesOf(links, await liveCardsOf(links, db));
+}
+
+/** A column's first entries and how many live links it has in all. */
+export interface LocalColumnPage {
+  entries: BoardCardEntry[];
+  total: number;
+}
+
+/** A link row the column's ordered index holds: one with a `sort_card` a key can be made of. */
+const inOrderIndex = (row: LocalRow) => (typeof row.sort_card === "number" && !Number.isNaN(row.sort_card)) || typeof row.sort_card === "string";
+
+/**
+ * Each column's first `limit` entries (as `readLocalCardPivots`) and its live
+ * link count. The cards of every column come in one read, and the counts from
+ * the index alone less the few links marked deleted, so the rows of the pages
+ * further down are never read.
+ */
+export async function readLocalColumnPages(columnIds: readonly Id[], limit: number, db: LocalDatabase = localDb): Promise<LocalColumnPage[]> {
+  const columns = columnIds.map(indexId);
+  const [linkLists, totals] = await Promise.all([
+    Promise.all(columns.map((c) => (c === undefined ? [] : columnRange(db, c).filter(live).limit(limit).toArray()))),
+    liveLinkCounts(columns, db),
+  ]);
+  const cards = await liveCardsOf(linkLists.flat(), db);
+  return columns.map((_, i) => ({ entries: entriesOf(linkLists[i]!, cards), total: totals[i]! }));
+}
+
+/** Live links per column: the ordered index's count of the column, less its links marked deleted. */
+async function liveLinkCounts(columns: readonly (number | string | undefined)[], db: LocalDatabase): Promise<number[]> {
+  const [indexed, deleted] = await Promise.all([
+    Promise.all(columns.map((c) => (c === undefined ? 0 : columnRange(db, c).count()))),
+    db.cardPivots.where("deleted").equals(1).toArray(),
+  ]);
+  return columns.map((column, i) => indexed[i]! - deleted.filter((row) => row.pipeline_id === column && inOrderIndex(row)).length);
+}
+
+/** An environment's stored columns and, beside each, its first page as the disk holds it. */
+export interface LocalBoard {
+  environmentId: number | string;
+  columns: BoardPipeline[];
+  pages: LocalColumnPage[];
+}
+
+/** The environment's stored board with every column's first `limit` entries; null when no column is stored. */
+export async function readLocalBoard(environmentId: Id, limit: number, db: LocalDatabase = localDb): Promise<LocalBoard | null> {
+  const columns = await readLocalColumns(environmentId, db);
+  if (columns.length === 0) return null;
+  const pages = await readLocalColumnPages(
+    columns.map((column) => column.id),
+    limit,
+    db,
+  );
+  return { environmentId: environmentId as number | string, columns, pages };
 }
 
 /** A board entry from a stored link and its card. */
@@ -73,7 +132,7 @@ export async function readLocalCardEntry(cardPivotId: number, db: LocalDatabase 
 /** How many live link rows the column has. */
 export async function countLocalCardPivots(columnId: Id, db: LocalDatabase = localDb): Promise<number> {
   const column = indexId(columnId);
-  return column === undefined ? 0 : columnRange(db, column).count();
+  return column === undefined ? 0 : (await liveLinkCounts([column], db))[0]!;
 }
 
 /** Each column of a board answer, with its first card page, under the environment asked for. */

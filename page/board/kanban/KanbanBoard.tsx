@@ -8,7 +8,7 @@ import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState, ty
 import { useTranslation } from "react-i18next";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
-import { EnvironmentContext, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
+import { EnvironmentContext, routeScope, useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { clearLastAccess, MainContentLayout } from "../../layout";
 import { toApiError } from "../../core/api";
 import { OfflineState } from "../../core/components";
@@ -20,6 +20,7 @@ import { useColumnVisibility } from "../data/column-visibility";
 import { mapPagedCards, type PagedCards } from "../data/paged-cards";
 import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
 import { useEnvironmentBoard } from "../data/use-environment-board";
+import { startEarlyBoardRead } from "../data/early-board-read";
 import { toBoardViewFilters } from "../data/view-filters";
 import { EnvironmentChatLayout, EnvironmentViewTabs, renderEnvironmentChat, useEnvironmentHeader, useEnvironmentMembers } from "../header";
 import { ViewToolbarActions } from "../toolbar";
@@ -52,6 +53,10 @@ const AUTO_SCROLL = {
   canScroll: canAutoScroll,
 } as const;
 const DROP_ANIMATION = { duration: 180, easing: "cubic-bezier(0.2, 0, 0, 1)" };
+
+// This module loads beside the start when the page opens on a board: the board's stored columns and first
+// pages are read now, while the session and company checks still wait on the service, for its seed to take.
+if (typeof window !== "undefined") startEarlyBoardRead(routeScope(window.location.pathname).environmentUuid);
 
 const SORT_LABELS: Record<string, [string, string]> = {
   custom: ["sort_custom", "Personalizado"],

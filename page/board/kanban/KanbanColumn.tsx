@@ -11,7 +11,7 @@ import { useColumnCards } from "../data/use-column-cards";
 import { CardTile, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { mayLoadNextPage } from "./board-state";
-import { matchesSearch } from "./board-view";
+import { entriesMatchingSearch } from "./board-view";
 import { DropGap, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
 import { useDragView } from "./drag-view-store";
 
@@ -32,6 +32,7 @@ export interface KanbanColumnProps {
 }
 
 const NO_CARDS: BoardCardEntry[] = [];
+const NO_ENTRIES: BoardEntry[] = [];
 
 /**
  * The column's drag bindings, apart from what it draws: the drag library's
@@ -79,7 +80,8 @@ const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps
     if (query.data && held) feedColumn(columnKey, loaded);
   }, [query.data, loaded, feedColumn, columnKey, p.feedRound, held]);
 
-  const cards = useMemo(() => (p.state?.cards ?? []).filter((e) => matchesSearch(String(e.card?.title ?? ""), p.searchText)), [p.state, p.searchText]);
+  // the search's words read once per list, not once per card: a column of pushed cards is drawn again per burst
+  const cards = useMemo(() => entriesMatchingSearch(p.state?.cards ?? NO_ENTRIES, p.searchText), [p.state, p.searchText]);
   const record: BoardColumnRecord = useMemo(
     () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
     [p.column, p.columnKey, p.state, cards.length],

@@ -31,6 +31,31 @@ describe("the board state from the board answer", () => {
     expect(next["1"]!.cards[0]!.card).toMatchObject(extra);
   });
 
+  // the board answer holds a column's first page; a pushed card refetches or rewrites it while the column has loaded more
+  it("keeps the cards a column loaded past the first page, unless the answer says the column ends there or the view changed", () => {
+    const loaded = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12].map((n) => entry(n));
+    const held = reconcileBoard({}, [column(1, loaded, 12)]);
+    const firstPage = (cards: BoardEntry[], total: number) => [{ id: 1, sort: 1, cards: { data: cards, total, current_page: 1, last_page: 2, has_more: total > cards.length } }];
+    // a new card on top, and card 12 moved up into the first page
+    const answer = [entry(99), entry(12), ...loaded.slice(0, 8)];
+    const keep = { keepLoadedPast: true };
+    expect(ids(reconcileBoard(held, firstPage(answer, 13), keep), "1")).toEqual([99, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);
+    expect(ids(reconcileBoard(held, firstPage(answer.slice(0, 4), 4), keep), "1")).toEqual([99, 12, 1, 2]);
+    // the lists of another view are not this one's to extend
+    expect(ids(reconcileBoard(held, firstPage(answer, 13)), "1")).toEqual([99, 12, 1, 2, 3, 4, 5, 6, 7, 8]);
+  });
+
+  // a pushed card goes into the board answer and the column list as one entry, which the state then holds too
+  it("takes an answer listing the very entries held: same state, or a new total over the same list", () => {
+    const held = reconcileBoard({}, [column(1, [entry(1), entry(2)]), column(2, [entry(3)])]);
+    const shared = (total?: number) => [column(1, held["1"]!.cards, total), column(2, [...held["2"]!.cards])];
+    expect(reconcileBoard(held, shared())).toBe(held);
+    const grown = reconcileBoard(held, shared(30));
+    expect(grown["1"]!.cards).toBe(held["1"]!.cards);
+    expect(grown["1"]!.page).toMatchObject({ total: 30, has_more: true });
+    expect(grown["2"]).toBe(held["2"]);
+  });
+
   it("keeps both placements of a card shown in two columns", () => {
     const state = reconcileBoard({}, [column(1, [entry(1, 7)]), column(2, [entry(2, 7), entry(3)])]);
     expect([ids(state, "1"), ids(state, "2")]).toEqual([[1], [2, 3]]);

@@ -91,13 +91,32 @@ function shownFingerprint(entry: BoardEntry): string {
     .join("\u0001");
 }
 
+const sameEntries = (a: BoardEntry[], b: BoardEntry[]) => a.length === b.length && a.every((e, i) => e === b[i]);
+
 export function sameShownList(a: BoardEntry[], b: BoardEntry[]): boolean {
   return a.length === b.length && a.every((e, i) => e === b[i] || shownFingerprint(e) === shownFingerprint(b[i]!));
+}
+
+/**
+ * The cards a column loaded past the answer's first page: the held ones after
+ * the place of the page's last card (the last one the column also holds), not
+ * listed in the page. With no card in common there is nowhere to place them.
+ */
+function loadedPastAnswer(held: BoardEntry[], page: BoardEntry[]): BoardEntry[] {
+  const listed = new Set(page.map(placementId));
+  const heldAt = new Map(held.map((e, i) => [placementId(e), i]));
+  for (let i = page.length - 1; i >= 0; i--) {
+    const at = heldAt.get(placementId(page[i]!));
+    if (at !== undefined) return held.slice(at + 1).filter((e) => !listed.has(placementId(e)));
+  }
+  return [];
 }
 
 export interface ReconcileOptions {
   /** Columns that took a card from another environment: later answers only add what they lack. */
   appendOnly?: ReadonlySet<string>;
+  /** The held lists are of the answer's own view: cards loaded past its first page stay after it. */
+  keepLoadedPast?: boolean;
 }
 
 /**
@@ -108,18 +127,34 @@ export interface ReconcileOptions {
 export function reconcileBoard(state: BoardState, columns: Obj[], options: ReconcileOptions = {}): BoardState {
   let changed = Object.keys(state).length !== columns.length;
   const next: BoardState = {};
-  const heldAt = new Map<string, string>();
-  for (const [key, column] of Object.entries(state)) for (const e of column.cards) heldAt.set(placementId(e), key);
+  // where each held placement stands, built only once a column's answer differs from what it holds
+  let heldAt: Map<string, string> | undefined;
+  const whereHeld = (id: string) => {
+    if (!heldAt) {
+      heldAt = new Map();
+      for (const [key, column] of Object.entries(state)) for (const e of column.cards) heldAt.set(placementId(e), key);
+    }
+    return heldAt.get(id);
+  };
   for (const column of columns) {
     const key = columnKeyOf(column);
     const held: ColumnState | undefined = state[key];
     const page = pageInfoOf(column, held?.page);
+    // the very entries the column holds (the cache a pushed card went into shares them): nothing to compare
+    if (held && sameEntries(held.cards, answerEntries(column))) {
+      if (samePage(held.page, page)) next[key] = held;
+      else {
+        changed = true;
+        next[key] = { cards: held.cards, page };
+      }
+      continue;
+    }
     const heldById = new Map((held?.cards ?? []).map((e) => [placementId(e), e]));
     const seen = new Set<string>();
     const fromAnswer: BoardEntry[] = [];
     for (const raw of answerEntries(column)) {
       const id = placementId(raw);
-      const where = heldAt.get(id);
+      const where = whereHeld(id);
       if ((where !== undefined && where !== key) || seen.has(id)) continue;
       seen.add(id);
       const before = heldById.get(id);
@@ -127,6 +162,7 @@ export function reconcileBoard(state: BoardState, columns: Obj[], options: Recon
     }
     let cards = fromAnswer;
     if (held && options.appendOnly?.has(key)) cards = [...held.cards, ...fromAnswer.filter((e) => !heldById.has(placementId(e)))];
+    else if (held && options.keepLoadedPast && page.has_more) cards = [...fromAnswer, ...loadedPastAnswer(held.cards, fromAnswer)];
     const keepCards = held !== undefined && sameShownList(held.cards, cards);
     const keepPage = held !== undefined && samePage(held.page, page);
     if (keepCards && keepPage) next[key] = held;

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { queryForTab } from "../header/view-tabs";
-import { isSortedView, matchesSearch, recalledBoardFilters, rememberBoardFilters, serviceSearchTerm, sortKeyOf } from "./board-view";
+import { entriesMatchingSearch, isSortedView, matchesSearch, recalledBoardFilters, rememberBoardFilters, serviceSearchTerm, sortKeyOf } from "./board-view";
 import { collapsedKey, readCollapsed, writeCollapsed } from "./collapsed-columns";
 
 describe("the board's search", () => {
@@ -21,6 +21,12 @@ describe("the board's search", () => {
     ["repeated letters folded on both sides", "Aprovação do orçamento", "apprrovação orçamento", true],
   ])("%s", (_name, title, text, shown) => {
     expect(matchesSearch(title, text)).toBe(shown);
+  });
+
+  it("a column's list: the very list under a one-word search, the matching entries under two words", () => {
+    const entries = [{ card: { title: "Revisar textos da tela de login" } }, { card: { title: "Cadastro novo" } }, {}];
+    expect(entriesMatchingSearch(entries, " login ")).toBe(entries);
+    expect(entriesMatchingSearch(entries, "login textos")).toEqual([entries[0]]);
   });
 });
 

@@ -52,12 +52,22 @@ export function serviceSearchTerm(text: string): string {
 
 const fold = (s: string) => s.toLowerCase().replace(/(.)\1+/g, "$1");
 
-/** With two or more words, a card shows only when its title holds every one. */
-export function matchesSearch(title: string, text: string): boolean {
-  const words = text.trim().split(/\s+/).filter(Boolean);
-  if (words.length < 2) return true;
+const searchWords = (text: string) => text.trim().split(/\s+/).filter(Boolean);
+const holdsEvery = (title: string, words: string[]) => {
   const t = fold(title);
   return words.every((w) => t.includes(fold(w)));
+};
+
+/** With two or more words, a card shows only when its title holds every one. */
+export function matchesSearch(title: string, text: string): boolean {
+  const words = searchWords(text);
+  return words.length < 2 || holdsEvery(title, words);
+}
+
+/** The entries whose title matches the search; the very list given when the search hides none. */
+export function entriesMatchingSearch<T extends { card?: { title?: unknown } }>(entries: T[], text: string): T[] {
+  const words = searchWords(text);
+  return words.length < 2 ? entries : entries.filter((e) => holdsEvery(String(e.card?.title ?? ""), words));
 }
 
 /** The address's board parameters as they are in the query string. */

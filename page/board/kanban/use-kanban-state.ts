@@ -71,11 +71,17 @@ export function useKanbanState(o: KanbanStateOptions) {
   }, [o.viewKey]);
 
   // the board answer's lists, whenever no drag, move or fetch could make them stale; its columns at once
+  // the view the held lists were last reconciled under: only its own answers keep what columns loaded past the first page
+  const reconciledView = useRef<string | null>(null);
   useEffect(() => {
     if (dragging.current || movesPending) return;
     if (o.boardFetching) show(shapeBoard(stateRef.current, o.columns));
-    else show(reconcileBoard(stateRef.current, o.columns, { appendOnly: appendOnly.current }));
-  }, [o.columns, o.boardFetching, movesPending, show]);
+    else {
+      const keepLoadedPast = reconciledView.current === o.viewKey;
+      reconciledView.current = o.viewKey;
+      show(reconcileBoard(stateRef.current, o.columns, { appendOnly: appendOnly.current, keepLoadedPast }));
+    }
+  }, [o.columns, o.boardFetching, o.viewKey, movesPending, show]);
 
   /** A column query's loaded cards become the column's list (not while a drag or a move could be overwritten). */
   const feedColumn = useCallback(

@@ -1,0 +1,62 @@
+// The local board read begun as the kanban screen's module loads. The board
+// itself mounts only once the session and company checks have answered, which
+// on a busy start is seconds later; its seed then takes this read rather than
+// starting its own. A read is handed over once, for the environment it was
+// made for, and only when no write to the board's tables has landed since it
+// began (a sync, an outbox confirmation or a sign-out's clear).
+import Dexie, { type ObservabilitySet } from "dexie";
+import { localDb, type LocalDatabase } from "../../core/db";
+import { BOARD_PAGE_SIZE } from "./board-types";
+import { readLocalBoard, type LocalBoard } from "./local-board";
+
+const BOARD_TABLES = ["pipelines", "cards", "cardPivots"] as const;
+
+interface EarlyRead {
+  db: LocalDatabase;
+  read: Promise<LocalBoard | null>;
+  stale: boolean;
+  stop: () => void;
+}
+
+let early: EarlyRead | undefined;
+
+/** The environment's service id from its stored row, read by the uuid the address names. */
+async function environmentIdOf(uuid: string, db: LocalDatabase): Promise<number | undefined> {
+  const row = await db.environments.where("uuid").equals(uuid).first();
+  return row && row.deleted !== 1 ? row.serverId : undefined;
+}
+
+/** Starts reading the board of the environment named by `uuid` (a read begun before is dropped). */
+export function startEarlyBoardRead(uuid: string | null, db: LocalDatabase = localDb): void {
+  early?.stop();
+  early = undefined;
+  if (!uuid) return;
+  const parts = BOARD_TABLES.map((table) => `idb://${db.name}/${table}/`);
+  const entry: EarlyRead = {
+    db,
+    stale: false,
+    stop: () => Dexie.on("storagemutated").unsubscribe(onWrite),
+    read: Promise.resolve(null),
+  };
+  function onWrite(mutated: ObservabilitySet) {
+    if (!Object.keys(mutated).some((part) => parts.some((prefix) => part.startsWith(prefix)))) return;
+    entry.stale = true;
+    entry.stop();
+  }
+  Dexie.on("storagemutated", onWrite);
+  entry.read = environmentIdOf(uuid, db).then((id) => (id === undefined ? null : readLocalBoard(id, BOARD_PAGE_SIZE, db)));
+  // a failed read is simply not handed over
+  entry.read.catch(() => undefined);
+  early = entry;
+}
+
+/** The early read of the environment's board, when there is a fresh one; undefined otherwise. Handed over once. */
+export async function takeEarlyBoardRead(environmentId: unknown, db: LocalDatabase): Promise<LocalBoard | undefined> {
+  const entry = early;
+  if (!entry || entry.db !== db) return undefined;
+  early = undefined;
+  const board = await entry.read.catch(() => null);
+  entry.stop();
+  if (entry.stale || !board || String(board.environmentId) !== String(environmentId)) return undefined;
+  return board;
+}

@@ -14,7 +14,8 @@
 // in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_ONLY=c,d runs only
 // the parts named (letters as above), for a quick before and after. VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
-// the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates.
+// the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates;
+// VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";

@@ -82,7 +82,10 @@ export function useBoardDrag(o: BoardDragOptions) {
     const follow = ({ cardDragging, columnDragging }: BoardDragView) => {
       const held = cardDragging || columnDragging;
       if (held && !release) release = holdTextSelection();
-      if (!held && release) (release(), (release = null));
+      if (!held && release) {
+        release();
+        release = null;
+      }
     };
     const stop = view.subscribe(follow);
     return () => {

@@ -36,18 +36,24 @@ const pwa = VitePWA({
   },
 });
 
-// The packages the entry needs, one chunk per kind: the document preloads them
-// beside the entry, so they download in parallel and a change to the page's
-// own code leaves their cached copies valid. Packages that only lazily loaded
-// modules use stay with those modules: the push client, the query cache and
-// the local database load with the signed-in application.
-const PACKAGE_CHUNKS: [name: string, packages: RegExp][] = [
-  ["react", /^(react|react-dom|scheduler|react-router|nuqs)$/],
-  ["net", /^axios$/],
-  ["headless-ui", /^(@radix-ui\/.*|radix-ui|@floating-ui\/.*|sonner|next-themes|tailwind-merge|clsx|class-variance-authority|lucide-react|aria-hidden|react-remove-scroll.*|use-callback-ref|use-sidecar|tslib|get-nonce|detect-node-es)$/],
-  ["i18n", /^(i18next.*|react-i18next|html-parse-stringify|void-elements)$/],
-  ["motion", /^(motion|motion-dom|motion-utils|framer-motion)$/],
-];
+// The packages the entry needs make one chunk apart from the page's own code,
+// which the document preloads beside the entry: a change to the page's code
+// leaves its cached copy valid, and one file costs one request where each
+// counts before the first paint (six at a time in a browser, one handler call
+// each in the shell). Packages that only lazily loaded modules use stay with
+// those modules: the push client, the query cache and the local database load
+// with the signed-in application.
+const START_PACKAGES = new RegExp(
+  "^(" +
+    [
+      "react|react-dom|scheduler|react-router|nuqs",
+      "axios",
+      "@radix-ui/.*|radix-ui|@floating-ui/.*|sonner|next-themes|tailwind-merge|clsx|class-variance-authority|lucide-react|aria-hidden|react-remove-scroll.*|use-callback-ref|use-sidecar|tslib|get-nonce|detect-node-es",
+      "i18next.*|react-i18next|html-parse-stringify|void-elements",
+      "motion|motion-dom|motion-utils|framer-motion",
+    ].join("|") +
+    ")$",
+);
 
 function packageOf(id: string): string | null {
   const match = /[\\/]node_modules[\\/]((?:@[^\\/]+[\\/])?[^\\/]+)/.exec(id);
@@ -57,7 +63,7 @@ function packageOf(id: string): string | null {
 function packageChunk(id: string): string | null {
   const name = packageOf(id);
   if (!name) return null;
-  return PACKAGE_CHUNKS.find(([, packages]) => packages.test(name))?.[0] ?? "vendor";
+  return START_PACKAGES.test(name) ? "packages" : "vendor";
 }
 
 // A signed-out start (and every start after a sign-out) lands on the sign-in
@@ -161,6 +167,7 @@ function planSignedInChunk(): Plugin {
           chunks,
           SIGNED_IN_APP,
           FIRST_SCREEN_PARTS.map((part) => fileURLToPath(new URL(`./${part}`, import.meta.url))),
+          fileURLToPath(new URL(`./${FIRST_SCREEN}`, import.meta.url)),
         );
       } finally {
         delete process.env[PLANNING];

@@ -77,7 +77,7 @@ async function oneRun(baseUrl: string, trace?: string, watch = WATCH_FORM): Prom
     cdp.on("Network.loadingFinished", (e) => (transferBytes += e.encodedDataLength));
     if (trace) {
       await cdp.send("Tracing.start", {
-        categories: "devtools.timeline,v8.execute,disabled-by-default-devtools.timeline,blink.user_timing,loading,toplevel",
+        categories: "devtools.timeline,v8.execute,disabled-by-default-devtools.timeline,disabled-by-default-v8.cpu_profiler,blink.user_timing,loading,toplevel",
         transferMode: "ReturnAsStream",
       });
     }
@@ -159,6 +159,9 @@ export async function measureChromium(runs: number, pageDist?: string, trace?: s
   });
   try {
     const results: ChromiumRuns = { signIn: [], minimal: [] };
+    // Unmeasured: the stand-in compresses each file at its first request, which a
+    // service serving a release would have done ahead of time.
+    await oneRun(standIn.baseUrl);
     for (let i = 0; i < runs; i++) {
       results.signIn.push(await oneRun(standIn.baseUrl, i === 0 ? trace : undefined));
       results.minimal.push(await oneRun(minimalPage.baseUrl, undefined, WATCH_PAINT));

@@ -4,6 +4,7 @@ import type { ComponentProps } from "react";
 import { cn } from "../core/ui";
 import "./rich-text.css";
 import { keepCaretInView } from "./caret-in-view";
+import { decorateCode } from "./kit/blocks/code-block";
 import { renderChunk } from "./kit/chunk-near";
 import { spareSelectionWalk } from "./selection-walk";
 
@@ -41,6 +42,7 @@ export function EditorContent({ className, variant, ...props }: ContentProps) {
       ref={spareSelectionWalk}
       scrollSelectionIntoView={keepCaretInView}
       renderChunk={renderChunk}
+      decorate={decorateCode}
       {...props}
     />
   );

@@ -75,6 +75,16 @@ describe("the merged chunks", () => {
     expect(plan.has("menu")).toBe(false);
   });
 
+  it("puts the sign-in page and what it loads outside the application into one chunk", () => {
+    const chunks = build({ login: {}, index: { isEntry: true, imports: ["react"], dynamicImports: ["app", "menu", "signup", "grid", "login"] } });
+    chunks.push(chunk("login", { ...lazily, imports: ["react", "fields", "dropdown", "footer"] }), chunk("footer"));
+    const plan = planChunks(chunks, APP, [], "login");
+    // what the application brings stays with it; the rest, the page itself included, goes together
+    expect(["login", "fields", "footer"].map((id) => plan.get(id))).toEqual(["sign-in", "sign-in", "sign-in"]);
+    expect(plan.get("dropdown")).toBe("signed-in-shared");
+    expect(plan.has("react")).toBe(false);
+  });
+
   it("refuses a first screen part that no chunk holds", () => {
     expect(() => planChunks(build(), APP, ["missing"])).toThrow("no chunk holds missing");
   });

@@ -19,7 +19,13 @@
 //   the most shown of the frame's pages, and the shared chunk would bring it
 //   most of the application's code just after its first paint;
 // - the other chunks the frame's parts load make one chunk per set of parts
-//   that load them, so each part loads exactly the modules it needs.
+//   that load them, so each part loads exactly the modules it needs;
+// - except the first screen's (the sign-in page, named by the caller): it and
+//   the chunks it loads that the application does not make one chunk, as the
+//   document preloads them before its first paint and each file there costs a
+//   request (six at a time in a browser, one handler call each in the shell);
+//   the other parts sharing one of those modules load the whole chunk, a few
+//   kilobytes of account pages.
 import { createHash } from "node:crypto";
 
 export interface BuiltChunk {
@@ -33,7 +39,7 @@ export interface BuiltChunk {
 }
 
 /** The chunk name of each module that the final build merges, keyed by module id. */
-export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScreenParts: readonly string[] = []): Map<string, string> {
+export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScreenParts: readonly string[] = [], signInPage?: string): Map<string, string> {
   const byName = new Map(chunks.map((chunk) => [chunk.fileName, chunk]));
   const start = chunks.find((chunk) => chunk.facadeModuleId === app && chunk.isDynamicEntry);
   if (!start) throw new Error(`no chunk loads ${app} on demand`);
@@ -62,18 +68,26 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
     pending.push(...[...loaded].flatMap((name) => byName.get(name)!.dynamicImports));
   }
 
+  const holderOf = (module: string) => {
+    const holder = chunks.find((chunk) => chunk.moduleIds.includes(module));
+    if (!holder) throw new Error(`no chunk holds ${module}`);
+    return holder;
+  };
+
   // What the parts drawn with the sign-in page load, themselves included.
   const firstScreen = new Set(
-    firstScreenParts.flatMap((module) => {
-      const holder = chunks.find((chunk) => chunk.moduleIds.includes(module));
-      if (!holder) throw new Error(`no chunk holds ${module}`);
-      return [...statically(holder.fileName)];
-    }),
+    firstScreenParts.flatMap((module) => [...statically(holderOf(module).fileName)]),
   );
+
+  const signInChunks = signInPage === undefined ? new Set<string>() : statically(holderOf(signInPage).fileName);
 
   const plan = new Map<string, string>();
   for (const chunk of chunks) {
     if (initial.has(chunk.fileName)) continue;
+    if (signInChunks.has(chunk.fileName) && !application.has(chunk.fileName)) {
+      for (const id of chunk.moduleIds) plan.set(id, "sign-in");
+      continue;
+    }
     const users = [...parts].filter(([, loaded]) => loaded.has(chunk.fileName)).map(([part]) => part);
     let name: string | null = null;
     if (application.has(chunk.fileName) && firstScreen.has(chunk.fileName)) name = chunk.isDynamicEntry ? null : "first-screen-shared";

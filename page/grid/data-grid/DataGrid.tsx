@@ -13,6 +13,7 @@ import { AddRowFooter, SummaryFooter } from "./view/GridFooters";
 import { GridHeader } from "./view/GridHeader";
 import { GridContextMenu, PasteDialog } from "./view/GridOverlays";
 import { GridRow, type ColumnLayout } from "./view/GridRow";
+import { drawsOwnCellsOnly, inSlotOrder, rowSlotKey } from "./view/row-slots";
 import { DataGridKeyboardShortcuts } from "./view/KeyboardShortcuts";
 
 export interface DataGridProps<T> {
@@ -266,17 +267,21 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
   const layout = useWindowedLayout(allColumns, window);
   const rowHeight = ROW_HEIGHTS[grid.rowHeight];
   const activeUuid = meta.activeCardUuid;
+  const items = virtualizer.getVirtualItems();
+  const slots = useRef(0);
+  const inSlots = drawsOwnCellsOnly(table.getVisibleLeafColumns() as never);
+  if (inSlots) slots.current = Math.max(slots.current, items.length);
   return (
     // a grid far from the view has no virtual rows, yet keeps its height
     <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
-      {virtualizer.getVirtualItems().map((item) => {
+      {(inSlots ? inSlotOrder(items, slots.current) : items).map((item) => {
         const row = grid.rows[item.index];
         if (!row) return null;
         const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };
         const uuid = original.uuid ?? original.card?.uuid;
         return (
           <GridRow
-            key={item.key}
+            key={inSlots ? rowSlotKey(item.index, slots.current) : item.key}
             row={row as never}
             rowIndex={item.index}
             top={item.start - grid.scrollMargin}

@@ -1,5 +1,6 @@
+import { CODE_LINE_TO_DECORATIONS, setCodeBlockToDecorations } from "@platejs/code-block";
 import { CodeBlockPlugin, CodeLinePlugin, CodeSyntaxPlugin } from "@platejs/code-block/react";
-import { NodeApi, type TElement, type TText } from "platejs";
+import { KEYS, NodeApi, type NodeEntry, type SlateEditor, type TElement, type TRange, type TText } from "platejs";
 import { useEditorRef, useReadOnly, type PlateEditor } from "platejs/react";
 import { Check, Copy } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
@@ -108,8 +109,25 @@ export function CodeSyntaxLeaf({ attributes, leaf, children }: { attributes: Rec
   );
 }
 
+/**
+ * The code blocks' colours, as the code-block plugin gives them, for the
+ * editable's own decorate. Given to the plugin, they were asked of every node
+ * of the document, each time through a fresh plugin context, twice per node
+ * as a note opens; here any node but a code block or line is answered at once.
+ */
+export function decorateCode({ editor, entry: [node, path] }: { editor: SlateEditor; entry: NodeEntry }): TRange[] {
+  const type = (node as Partial<TElement>).type;
+  if (type !== KEYS.codeBlock && type !== KEYS.codeLine) return [];
+  if (!editor.getOption(CodeBlockPlugin, "lowlight")) return [];
+  const element = node as TElement;
+  if (type === KEYS.codeLine) return CODE_LINE_TO_DECORATIONS.get(element) ?? [];
+  if (!CODE_LINE_TO_DECORATIONS.get(element.children[0] as TElement)) setCodeBlockToDecorations(editor, [element, path]);
+  return [];
+}
+
 export const codeBlockKit = [
-  CodeBlockPlugin.configure({ node: { component: CodeBlockElement } }),
+  // null, not undefined: the merge of plugin settings keeps a value over undefined
+  CodeBlockPlugin.configure({ node: { component: CodeBlockElement } }).extend({ decorate: null as never }),
   CodeLinePlugin.withComponent(CodeLineElement),
   CodeSyntaxPlugin.withComponent(CodeSyntaxLeaf),
 ];

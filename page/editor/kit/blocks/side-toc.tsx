@@ -34,6 +34,7 @@ function useActiveHeading(ids: readonly string[], anchor: RefObject<HTMLElement 
     const frame = anchor.current?.closest<HTMLElement>('[data-slot="editor-container"]');
     if (!frame || ids.length === 0) return;
     let pending = 0;
+    let afterFirstFrame = 0;
     const measure = () => {
       pending = 0;
       const line = frame.getBoundingClientRect().top + READ_LINE_PX;
@@ -42,11 +43,18 @@ function useActiveHeading(ids: readonly string[], anchor: RefObject<HTMLElement 
     const onScroll = () => {
       if (!pending) pending = requestAnimationFrame(measure);
     };
-    measure();
+    // The first measure waits until the opened document's first frame is
+    // drawn: measuring lays the document out before the browser would, and
+    // the headings it reads may stand in parts it skips off screen. Until
+    // then the first heading counts as the one scrolled to.
+    pending = requestAnimationFrame(() => {
+      afterFirstFrame = window.setTimeout(measure);
+    });
     frame.addEventListener("scroll", onScroll, { passive: true });
     return () => {
       frame.removeEventListener("scroll", onScroll);
       if (pending) cancelAnimationFrame(pending);
+      window.clearTimeout(afterFirstFrame);
     };
   }, [ids, anchor]);
   return active && ids.includes(active) ? active : ids[0];

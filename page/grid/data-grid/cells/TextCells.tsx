@@ -105,7 +105,7 @@ export function UrlCell(p: VariantCellProps) {
   const href = normalizeUrl(shown);
   if (!href) return <InvalidUrl shown={shown} />;
   return (
-    <a href={href} target="_blank" rel="noopener noreferrer" onClick={(e) => e.stopPropagation()} className="truncate text-blue-600 underline-offset-2 hover:underline">
+    <a href={href} target="_blank" rel="noopener noreferrer" onClick={(e) => e.stopPropagation()} className="inline-block max-w-full truncate align-top text-blue-600 underline-offset-2 hover:underline">
       {shown}
     </a>
   );
@@ -118,7 +118,7 @@ function InvalidUrl({ shown }: { shown: string }) {
     <button
       type="button"
       data-slot="grid-url-invalid"
-      className="truncate text-red-600 line-through decoration-dotted"
+      className="max-w-full truncate text-red-600 line-through decoration-dotted"
       onClick={(e) => {
         e.stopPropagation();
         toast.error(t("grid_invalid_url", "Invalid URL"), {

@@ -88,25 +88,32 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
   };
 }
 
-const idle: (work: () => void) => () => void =
+/** The time a slice may take: what is left of the browser's idle period, at most 8 ms. */
+type Budget = () => number;
+const SLICE_MS = 8;
+
+const idle: (work: (budget: Budget) => void) => () => void =
   typeof requestIdleCallback === "function"
     ? (work) => {
-        const id = requestIdleCallback(work, { timeout: 2000 });
+        const id = requestIdleCallback((deadline) => work(() => (deadline.didTimeout ? SLICE_MS : Math.min(SLICE_MS, deadline.timeRemaining()))), { timeout: 2000 });
         return () => cancelIdleCallback(id);
       }
     : (work) => {
-        const id = setTimeout(work, 0);
+        const id = setTimeout(() => work(() => SLICE_MS), 0);
         return () => clearTimeout(id);
       };
 
-/** Makes the rows' texts in idle slices of about 8 ms, so the first keystroke finds them made; answers the stop. */
+/**
+ * Makes the rows' texts in idle slices, so the first keystroke finds them made; a slice ends with the
+ * browser's idle period, so a frame due meanwhile (a scroll) is not held up. Answers the stop.
+ */
 export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns): () => void {
   let next = 0;
   let cancel = () => {};
-  const slice = () => {
-    const until = performance.now() + 8;
+  const slice = (budget: Budget) => {
+    const until = performance.now() + budget();
     while (next < rows.length && performance.now() < until) {
-      for (const end = Math.min(rows.length, next + 200); next < end; next++) rowSearchText(rows[next]!, columns);
+      for (const end = Math.min(rows.length, next + 50); next < end; next++) rowSearchText(rows[next]!, columns);
     }
     if (next < rows.length) cancel = idle(slice);
   };

@@ -29,6 +29,8 @@ function nameOf(item: unknown): string {
 /** A cell value's searchable text. */
 export function searchTextOf(value: unknown): string {
   if (value === null || value === undefined) return "";
+  // a number's or a flag's text is never a date's
+  if (typeof value === "number" || typeof value === "boolean") return String(value);
   if (value instanceof Date) return Number.isNaN(value.getTime()) ? "" : dayMonthYear(value);
   if (Array.isArray(value)) return value.map(nameOf).filter((s) => s !== "").join(" ");
   if (typeof value === "object") return nameOf(value) || JSON.stringify(value);

@@ -73,6 +73,28 @@ function content(p: GridCellProps): ReactNode {
   }
 }
 
+// the wrapper's classes per combination of its states, merged once each rather than per cell and render
+const cellClasses = new Map<string, string>();
+function cellClass(custom: boolean, p: Pick<GridCellProps, "pinned" | "edge" | "selected" | "cut" | "focused">): string {
+  const key = `${custom}|${p.pinned}|${p.edge}|${p.selected}|${p.cut}|${p.focused}`;
+  let classes = cellClasses.get(key);
+  if (classes === undefined) {
+    classes = cn(
+      "flex h-full min-w-0 items-center border-r border-gray-100 px-2 text-sm outline-none dark:border-(--d3)",
+      // a host's cells may place their controls over the cell; the grid's own need no layer per cell, which costs at each paint
+      custom && !p.pinned && "relative",
+      p.pinned && "sticky z-[1] bg-white dark:bg-(--d2)",
+      p.edge && p.pinned === "left" && "shadow-[inset_-4px_0_4px_-4px_rgba(0,0,0,0.15)]",
+      p.edge && p.pinned === "right" && "shadow-[inset_4px_0_4px_-4px_rgba(0,0,0,0.15)]",
+      p.selected && "bg-gray-100 dark:bg-(--d3)",
+      p.cut && "opacity-60",
+      p.focused && "ring-2 ring-vorn ring-inset",
+    );
+    cellClasses.set(key, classes);
+  }
+  return classes;
+}
+
 export const GridCell = memo(
   function GridCell(p: GridCellProps) {
     const { actions, rowIndex, columnId } = p;
@@ -107,18 +129,11 @@ export const GridCell = memo(
           e.preventDefault();
           actions.onCellContextMenu(rowIndex, columnId, { x: e.clientX, y: e.clientY });
         }}
-        className={cn(
-          "relative flex h-full min-w-0 items-center border-r border-gray-100 px-2 text-sm outline-none dark:border-(--d3)",
-          p.pinned && "sticky z-[1] bg-white dark:bg-(--d2)",
-          p.edge && p.pinned === "left" && "shadow-[inset_-4px_0_4px_-4px_rgba(0,0,0,0.15)]",
-          p.edge && p.pinned === "right" && "shadow-[inset_4px_0_4px_-4px_rgba(0,0,0,0.15)]",
-          p.selected && "bg-gray-100 dark:bg-(--d3)",
-          p.cut && "opacity-60",
-          p.focused && "ring-2 ring-vorn ring-inset",
-        )}
+        className={cellClass(custom, p)}
       >
         {/* a custom cell's content fills the cell's height, for the host's controls that stretch over it */}
-        <div data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
+        {/* the grid's own editor belongs to its record: a row drawn in the same elements starts its own */}
+        <div key={p.editing && !custom ? p.cell.row.id : undefined} data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
           {content(p)}
         </div>
       </div>
@@ -131,6 +146,7 @@ export const GridCell = memo(
     a.cut === b.cut &&
     a.readOnly === b.readOnly &&
     a.rowIndex === b.rowIndex &&
+    a.cell.row.id === b.cell.row.id &&
     a.columnId === b.columnId &&
     a.version === b.version &&
     Object.is(a.value, b.value) &&

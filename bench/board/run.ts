@@ -14,7 +14,8 @@
 // in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_ONLY=c,d runs only
 // the parts named (letters as above), for a quick before and after. VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
-// the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates.
+// the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates;
+// VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -122,6 +123,23 @@ const WATCH_MOVES = `(() => {
   window.addEventListener("pointerup", () => { window.__upAt = performance.now(); }, { capture: true });
 })();`;
 
+// A Chromium trace of the page's main thread (the timeline's categories), for the DevTools performance panel.
+async function startTrace(page: Page): Promise<() => Promise<unknown[]>> {
+  const cdp = await page.context().newCDPSession(page);
+  const events: unknown[] = [];
+  cdp.on("Tracing.dataCollected", (e: { value: unknown[] }) => void events.push(...e.value));
+  await cdp.send("Tracing.start", {
+    categories: "devtools.timeline,disabled-by-default-devtools.timeline,disabled-by-default-devtools.timeline.frame,v8.execute,blink,cc,toplevel",
+    transferMode: "ReportEvents",
+  });
+  return async () => {
+    const done = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+    await cdp.send("Tracing.end");
+    await done;
+    return events;
+  };
+}
+
 async function dragAcross(context: BrowserContext, url: string, from: string, to: string) {
   const page = await context.newPage();
   await page.goto(url);
@@ -145,6 +163,7 @@ async function dragAcross(context: BrowserContext, url: string, from: string, to
     await profiling.send("Profiler.setSamplingInterval", { interval: 100 });
     await profiling.send("Profiler.start");
   }
+  const tracing = process.env.VORN_BENCH_TRACE ? await startTrace(page) : null;
   await page.mouse.move(b.x + b.width / 2, b.y - 3, { steps: 120 });
   await page.mouse.move(b.x + b.width / 2 + 1, b.y - 3, { steps: 2 });
   const moves = (await page.evaluate(() => (window as any).__moves)) as number[];
@@ -173,6 +192,7 @@ async function dragAcross(context: BrowserContext, url: string, from: string, to
     return w.__repaintAt !== undefined && w.__repaintAt - w.__upAt;
   });
   const dropToRepaint = (await repaint.jsonValue()) as number;
+  if (tracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE!, JSON.stringify(await tracing()));
   if (profiling) {
     const { profile } = await profiling.send("Profiler.stop");
     fs.writeFileSync(process.env.VORN_BENCH_PROFILE!, JSON.stringify(profile));

@@ -52,13 +52,16 @@ export function useInfiniteColumn(body: RefObject<HTMLElement | null>, state: Lo
   useEffect(() => () => cancelAnimationFrame(frame.current), []);
 
   // A body that does not overflow gets no scroll events. Its size is read only when a page could be asked
-  // for: the read forces a layout, and cards pushed in one after another change the count each time.
+  // for, and in the next frame: the read forces a layout, cards pushed in one after another change the
+  // count each time, and read right after a drop it would lay the whole board out before that frame.
   useEffect(() => {
     const element = body.current;
     if (!element || !state.hasNextPage || state.isFetchingNextPage) return;
-    if (element.scrollHeight > element.clientHeight) return;
-    if (element.scrollHeight === 0) return;
-    checkColumn(element, latest.current, requestedAt);
+    const check = requestAnimationFrame(() => {
+      if (element.scrollHeight > element.clientHeight || element.scrollHeight === 0) return;
+      checkColumn(element, latest.current, requestedAt);
+    });
+    return () => cancelAnimationFrame(check);
   }, [body, state.loadedCount, state.hasNextPage, state.isFetchingNextPage]);
 
   return onScroll;

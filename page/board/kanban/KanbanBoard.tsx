@@ -4,7 +4,7 @@
 import { DndContext, DragOverlay, MeasuringStrategy } from "@dnd-kit/core";
 import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
-import { useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { useTaskDetails } from "../../cards";
 import { useEnterpriseContext } from "../../companies";
@@ -74,7 +74,6 @@ export default function EnvironmentKanbanView() {
 
 function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: () => void }) {
   const { t } = useTranslation();
-  const client = useQueryClient();
   const { environment } = useEnvironmentContext();
   const { enterprise } = useEnterpriseContext();
   const { hasMinPermission } = useEnvironmentPermission();
@@ -103,65 +102,6 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
 
   const allColumns = useMemo(() => [...(board.data?.pipelines ?? [])].sort((a, b) => Number(a.sort ?? 0) - Number(b.sort ?? 0)) as Obj[], [board.data]);
   const visibleColumns = useMemo(() => allColumns.filter((c) => Number(c.hide ?? 0) !== 1), [allColumns]);
-  const [visibleOrder, setVisibleOrder] = useState<string[] | null>(null);
-  const shownColumns = useMemo(() => {
-    if (!visibleOrder) return visibleColumns;
-    const byKey = new Map(visibleColumns.map((c) => [columnKeyOf(c), c]));
-    return visibleOrder.flatMap((k) => (byKey.has(k) ? [byKey.get(k)!] : []));
-  }, [visibleColumns, visibleOrder]);
-
-  const envView = useMemo(() => ({ environmentId, ...boardView }), [environmentId, boardView]);
-  const writeColumn = useCallback(
-    (columnId: unknown, cards: BoardEntry[]) => {
-      for (const key of findColumnQueryKeys(client, envView, columnId as number)) {
-        client.setQueryData(key, (data: PagedCards<BoardEntry> | undefined) => mapPagedCards(data, () => cards) ?? data);
-      }
-    },
-    [client, envView],
-  );
-  const viewKey = JSON.stringify(boardView);
-  const kanban = useKanbanState({ environmentId, columns: visibleColumns, boardFetching: board.isFetching, writeColumn, viewKey });
-
-  const scope: MoveScope = useMemo(
-    () => ({
-      boardKeys: () => {
-        const keys = findBoardQueryKeys(client, envView);
-        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["environment-board", environmentId] }).map((q) => q.queryKey);
-      },
-      columnKeys: (columnId) => {
-        const keys = findColumnQueryKeys(client, envView, columnId);
-        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["pipeline-cards-by-column", environmentId, columnId] }).map((q) => q.queryKey);
-      },
-    }),
-    [client, envView, environmentId],
-  );
-  const moveView = useMemo(() => {
-    const { search, filters } = toBoardViewFilters(boardView);
-    return { sort_by: view.sortBy, order: view.order, search, filters };
-  }, [boardView, view.order, view.sortBy]);
-  const moveMutation = useMoveCardMutation(environmentId, moveView, scope);
-  const reorderMutation = useReorderColumnMutation(environmentId, enterprise?.id, ({ pipelineId, sort, enterpriseId, environmentId: env }) =>
-    pipelineStore.pipelineQueue.queueReorderPipeline(pipelineId, sort, enterpriseId as number, env as number),
-  );
-  const pending = usePendingCreates({ state: kanban.state, commit: kanban.commit, columnIdOf: kanban.columnIdOf, move: moveMutation.mutateAsync });
-
-  const drag = useBoardDrag({
-    state: kanban.state,
-    commit: kanban.commit,
-    columnIdOf: kanban.columnIdOf,
-    sorted: view.sorted,
-    order: view.order,
-    move: moveMutation.mutateAsync,
-    pendingMoveCards: pending.pendingMoveCards,
-    canReorderColumns: hasMinPermission("complete_access"),
-    allColumns: allColumns.map((c) => ({ key: columnKeyOf(c), hidden: Number(c.hide ?? 0) === 1 })),
-    visibleOrder: shownColumns.map(columnKeyOf),
-    setVisibleOrder,
-    reorder: reorderMutation.mutateAsync,
-    pauseLive: kanban.pauseLive,
-    resumeLive: kanban.resumeLive,
-  });
-
   useBoardLiveChannel(environmentId);
   useLeaveWhenRefused(board.error, enterprise?.uuid, environment!.uuid);
   const boardRow = useRef<HTMLDivElement>(null);
@@ -170,7 +110,6 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
     setTimeout(() => boardRow.current?.scrollTo({ left: boardRow.current.scrollWidth, behavior: "smooth" }), 100);
   }, []);
   useBoardTitle(environment!.name);
-  useSiblings(kanban.state);
 
   // the dirty mark of the environment ends once the board shows what it fetched
   useEffect(() => {
@@ -208,6 +147,127 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
 
   return frame(
+    <KanbanBoardBody
+      environmentId={environmentId}
+      enterpriseId={enterprise?.id}
+      boardView={boardView}
+      view={view}
+      allColumns={allColumns}
+      visibleColumns={visibleColumns}
+      boardFetching={board.isFetching}
+      fieldVisibility={fieldVisibility}
+      collapsed={collapsed}
+      onToggleCollapsed={toggleCollapsed}
+      canReorderColumns={hasMinPermission("complete_access")}
+      sortLabel={sortLabel}
+      boardRow={boardRow}
+      onColumnCreated={onColumnCreated}
+    />,
+  );
+}
+
+interface KanbanBoardBodyProps {
+  environmentId: number;
+  enterpriseId: number | undefined;
+  boardView: BoardView;
+  view: ReturnType<typeof useBoardView>["view"];
+  /** Every column of the board answer in `sort` order, hidden ones included. */
+  allColumns: Obj[];
+  visibleColumns: Obj[];
+  boardFetching: boolean;
+  fieldVisibility: Record<string, boolean>;
+  collapsed: Set<string>;
+  onToggleCollapsed: (key: string) => void;
+  canReorderColumns: boolean;
+  sortLabel: string;
+  boardRow: RefObject<HTMLDivElement | null>;
+  onColumnCreated: () => void;
+}
+
+/**
+ * The columns, their cards and the drag: the board state lives here, apart
+ * from the header, tabs and filter bar above it, so a drop or a pushed card
+ * redraws the columns it changed and not the page around them.
+ */
+const KanbanBoardBody = memo(function KanbanBoardBody({
+  environmentId,
+  enterpriseId,
+  boardView,
+  view,
+  allColumns,
+  visibleColumns,
+  boardFetching,
+  fieldVisibility,
+  collapsed,
+  onToggleCollapsed,
+  canReorderColumns,
+  sortLabel,
+  boardRow,
+  onColumnCreated,
+}: KanbanBoardBodyProps) {
+  const client = useQueryClient();
+  const [visibleOrder, setVisibleOrder] = useState<string[] | null>(null);
+  const shownColumns = useMemo(() => {
+    if (!visibleOrder) return visibleColumns;
+    const byKey = new Map(visibleColumns.map((c) => [columnKeyOf(c), c]));
+    return visibleOrder.flatMap((k) => (byKey.has(k) ? [byKey.get(k)!] : []));
+  }, [visibleColumns, visibleOrder]);
+
+  const envView = useMemo(() => ({ environmentId, ...boardView }), [environmentId, boardView]);
+  const writeColumn = useCallback(
+    (columnId: unknown, cards: BoardEntry[]) => {
+      for (const key of findColumnQueryKeys(client, envView, columnId as number)) {
+        client.setQueryData(key, (data: PagedCards<BoardEntry> | undefined) => mapPagedCards(data, () => cards) ?? data);
+      }
+    },
+    [client, envView],
+  );
+  const viewKey = JSON.stringify(boardView);
+  const kanban = useKanbanState({ environmentId, columns: visibleColumns, boardFetching, writeColumn, viewKey });
+
+  const scope: MoveScope = useMemo(
+    () => ({
+      boardKeys: () => {
+        const keys = findBoardQueryKeys(client, envView);
+        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["environment-board", environmentId] }).map((q) => q.queryKey);
+      },
+      columnKeys: (columnId) => {
+        const keys = findColumnQueryKeys(client, envView, columnId);
+        return keys.length > 0 ? keys : client.getQueryCache().findAll({ queryKey: ["pipeline-cards-by-column", environmentId, columnId] }).map((q) => q.queryKey);
+      },
+    }),
+    [client, envView, environmentId],
+  );
+  const moveView = useMemo(() => {
+    const { search, filters } = toBoardViewFilters(boardView);
+    return { sort_by: view.sortBy, order: view.order, search, filters };
+  }, [boardView, view.order, view.sortBy]);
+  const moveMutation = useMoveCardMutation(environmentId, moveView, scope);
+  const reorderMutation = useReorderColumnMutation(environmentId, enterpriseId, ({ pipelineId, sort, enterpriseId: company, environmentId: env }) =>
+    pipelineStore.pipelineQueue.queueReorderPipeline(pipelineId, sort, company as number, env as number),
+  );
+  const pending = usePendingCreates({ state: kanban.state, commit: kanban.commit, columnIdOf: kanban.columnIdOf, move: moveMutation.mutateAsync });
+
+  const drag = useBoardDrag({
+    state: kanban.state,
+    commit: kanban.commit,
+    columnIdOf: kanban.columnIdOf,
+    sorted: view.sorted,
+    order: view.order,
+    move: moveMutation.mutateAsync,
+    pendingMoveCards: pending.pendingMoveCards,
+    canReorderColumns,
+    allColumns: allColumns.map((c) => ({ key: columnKeyOf(c), hidden: Number(c.hide ?? 0) === 1 })),
+    visibleOrder: shownColumns.map(columnKeyOf),
+    setVisibleOrder,
+    reorder: reorderMutation.mutateAsync,
+    pauseLive: kanban.pauseLive,
+    resumeLive: kanban.resumeLive,
+  });
+
+  useSiblings(kanban.state);
+
+  return (
     <DragViewStoreContext.Provider value={drag.view}>
       <TileDetailsScope>
       <DndContext
@@ -220,7 +280,8 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
         onDragEnd={drag.onDragEnd}
         onDragCancel={drag.onDragCancel}
       >
-        <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3">
+        {/* icons drawn unclipped: each clipped one is a clip of its own that the browser's layer update walks on every frame of a drag */}
+        <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3 [&_svg]:overflow-visible">
           <SortableContext items={shownColumns.map((c) => columnDragId(columnKeyOf(c)))} strategy={horizontalListSortingStrategy}>
             {shownColumns.map((column) => {
               const key = columnKeyOf(column);
@@ -231,7 +292,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
                   column={column}
                   state={kanban.state[key]}
                   collapsed={collapsed.has(key)}
-                  onToggleCollapsed={toggleCollapsed}
+                  onToggleCollapsed={onToggleCollapsed}
                   boardView={boardView}
                   searchText={view.searchText}
                   feedColumn={kanban.feedColumn}
@@ -250,9 +311,9 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
         <BoardDragOverlay fieldVisibility={fieldVisibility} />
       </DndContext>
       </TileDetailsScope>
-    </DragViewStoreContext.Provider>,
+    </DragViewStoreContext.Provider>
   );
-}
+});
 
 /** The copy under the pointer; it alone redraws when a drag starts or ends. */
 function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string, boolean> }) {
@@ -260,7 +321,7 @@ function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string,
   return (
     <DragOverlay dropAnimation={DROP_ANIMATION}>
       {overlay?.kind === "card" && (
-        <div className="w-[284px] cursor-grabbing">
+        <div className="w-[284px] cursor-grabbing [&_svg]:overflow-visible">
           <CardTile entry={overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
         </div>
       )}

@@ -78,6 +78,16 @@ export function useColumnSortable(columnKey: string, disabled: boolean) {
   return { ...sortable, style };
 }
 
+/** Stops text selection in the whole page until the answered release is called. */
+export function holdTextSelection(): () => void {
+  const style = document.documentElement.style;
+  const before = style.userSelect;
+  style.userSelect = "none";
+  return () => {
+    style.userSelect = before;
+  };
+}
+
 // An element's overflow styles, read once a drag: the library asks on every pointer move, and a
 // read while the overlay moves would recompute the page's styles each time.
 let overflowOf = new WeakMap<Element, { x: boolean; y: boolean }>();

@@ -2,14 +2,14 @@
 // target under the pointer, the drop line, and on drop the card move (or the
 // column reorder) with everything put back when it is cancelled or refused.
 import { PointerSensor, useSensor, useSensors, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
-import { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
 import { afterNextPaint } from "./after-paint";
-import { createBoardCollision } from "./drag-parts";
+import { createBoardCollision, holdTextSelection } from "./drag-parts";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
@@ -76,19 +76,36 @@ export function useBoardDrag(o: BoardDragOptions) {
   useLayoutEffect(() => {
     options.current = o;
   });
+  // no text selection follows the pointer while anything is dragged: the browser would extend one on every move
+  useEffect(() => {
+    let release: (() => void) | null = null;
+    const follow = ({ cardDragging, columnDragging }: BoardDragView) => {
+      const held = cardDragging || columnDragging;
+      if (held && !release) release = holdTextSelection();
+      if (!held && release) {
+        release();
+        release = null;
+      }
+    };
+    const stop = view.subscribe(follow);
+    return () => {
+      stop();
+      release?.();
+    };
+  }, [view]);
 
   const closeOverlay = useCallback(() => {
     setTimeout(() => showOverlay(view, null), OVERLAY_LINGER_MS);
   }, [view]);
 
-  const endSession = useCallback(() => {
+  const endSession = useCallback((resumeLive = true) => {
     session.current = null;
     view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     afterNextPaint(() => {
       if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
     });
-    options.current.resumeLive();
+    if (resumeLive) options.current.resumeLive();
   }, [view]);
 
   const cancel = useCallback(() => {
@@ -219,29 +236,35 @@ export function useBoardDrag(o: BoardDragOptions) {
       const snapshot = s.snapshot;
       current.commit(next);
       closeOverlay();
-      endSession();
       if (isBeingCreated(s.entry)) {
+        endSession();
         current.pendingMoveCards.add(s.placement);
         return;
       }
       const pivot = pivotNumber(s.entry);
-      if (pivot === undefined) return;
-      current
-        .move({
-          cardId: (s.entry.card_id ?? s.entry.card?.id) as number,
-          fromPipelineId: s.fromPipelineId,
-          toPipelineId,
-          toIndex: current.sorted ? 0 : placed.index,
-          displayIndex,
-          cardPivotId: pivot,
-          activeCardData: s.entry,
-        })
-        .catch((error: unknown) => {
-          // the drag-start board and both totals come back exactly
-          options.current.commit(snapshot);
-          console.error("Failed to move card", error);
-          toast.error(t("card_move_failed", "Erro ao mover card"));
-        });
+      if (pivot === undefined) return endSession();
+      // the move's caches, local row and outbox entry wait for the frame that shows the drop; live changes wait with them
+      const fromPipelineId = s.fromPipelineId;
+      endSession(false);
+      afterNextPaint(() => {
+        if (!session.current) current.resumeLive();
+        current
+          .move({
+            cardId: (s.entry.card_id ?? s.entry.card?.id) as number,
+            fromPipelineId,
+            toPipelineId,
+            toIndex: current.sorted ? 0 : placed.index,
+            displayIndex,
+            cardPivotId: pivot,
+            activeCardData: s.entry,
+          })
+          .catch((error: unknown) => {
+            // the drag-start board and both totals come back exactly
+            options.current.commit(snapshot);
+            console.error("Failed to move card", error);
+            toast.error(t("card_move_failed", "Erro ao mover card"));
+          });
+      });
     },
     [cancel, closeOverlay, dropColumn, endSession, t],
   );

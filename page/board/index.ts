@@ -31,7 +31,6 @@ export { canSeedLocally } from "./data/seed-rule";
 export { useBoardLocalSeed, useColumnLocalSeed } from "./data/use-board-seed";
 export { seedBoardFromLocal, seedColumnFromLocal } from "./data/board-seeding";
 export { BoardSeedDiagnostics, boardSeedDiagnostics, type SeedLogEntry, type SeedOutcome, type SeedSource } from "./data/seed-diagnostics";
-export { readLocalColumns, readLocalCardPivots, countLocalCardPivots, writeLocalColumns, writeLocalCards } from "./data/local-board";
 export { isInfiniteData, flattenPagedCards, mapPagedCardItems, mapPagedCards, type PagedCards } from "./data/paged-cards";
 export {
   getColumnVisibility,

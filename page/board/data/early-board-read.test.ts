@@ -43,15 +43,11 @@ async function world() {
   return { db, seed };
 }
 
-/** Lets the early read run to its end (its reads are a few database round trips). */
-const settle = () => new Promise((resolve) => setTimeout(resolve, 50));
-
 describe("the board read begun before the board mounts", () => {
   it("is taken by the board's seed once, for the environment the address named, with the same board a fresh read gives", async () => {
     const { db, seed } = await world();
     const fresh = await seed();
     startEarlyBoardRead("env-3", db);
-    await settle();
     const taken = await seed();
     expect(taken).toEqual({ ...fresh, early: true });
     expect(fresh).toEqual({ early: false, titles: ["Card 0", "Card 1"], column: "Etapa" });
@@ -66,7 +62,6 @@ describe("the board read begun before the board mounts", () => {
   ] as const)("is dropped after %s since it began, and the seed shows the disk as it is now", async (_name, write, titles, column) => {
     const { db, seed } = await world();
     startEarlyBoardRead("env-3", db);
-    await settle();
     await write(db);
     expect(await seed()).toEqual({ early: false, titles, column });
   });

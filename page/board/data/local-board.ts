@@ -41,18 +41,6 @@ const entriesOf = (links: readonly LocalRow[], cards: Map<number, LocalRow>): Bo
     return card ? [entryOf(link, card)] : [];
   });
 
-/**
- * The column's entries in `sort_card` order (at most `limit` link rows), each
- * with its stored card; a link whose card is missing or deleted is left out.
- */
-export async function readLocalCardPivots(columnId: Id, limit?: number, db: LocalDatabase = localDb): Promise<BoardCardEntry[]> {
-  const column = indexId(columnId);
-  if (column === undefined) return [];
-  const range = columnRange(db, column).filter(live);
-  const links = await (limit === undefined ? range : range.limit(limit)).toArray();
-  return links.length === 0 ? [] : entriesOf(links, await liveCardsOf(links, db));
-}
-
 /** A column's first entries and how many live links it has in all. */
 export interface LocalColumnPage {
   entries: BoardCardEntry[];
@@ -63,10 +51,11 @@ export interface LocalColumnPage {
 const inOrderIndex = (row: LocalRow) => (typeof row.sort_card === "number" && !Number.isNaN(row.sort_card)) || typeof row.sort_card === "string";
 
 /**
- * Each column's first `limit` entries (as `readLocalCardPivots`) and its live
- * link count. The cards of every column come in one read, and the counts from
- * the index alone less the few links marked deleted, so the rows of the pages
- * further down are never read.
+ * Each column's first `limit` entries in `sort_card` order, each with its
+ * stored card (a link whose card is missing or deleted is left out), and its
+ * live link count. The cards of every column come in one read, and the counts
+ * from the index alone less the few links marked deleted, so the rows of the
+ * pages further down are never read.
  */
 export async function readLocalColumnPages(columnIds: readonly Id[], limit: number, db: LocalDatabase = localDb): Promise<LocalColumnPage[]> {
   const columns = columnIds.map(indexId);
@@ -127,12 +116,6 @@ export async function readLocalCardEntry(cardPivotId: number, db: LocalDatabase 
   if (!link || !live(link)) return undefined;
   const card = await db.cards.where("serverId").equals(link.card_id as number).first();
   return card && live(card) ? entryOf(link, card) : undefined;
-}
-
-/** How many live link rows the column has. */
-export async function countLocalCardPivots(columnId: Id, db: LocalDatabase = localDb): Promise<number> {
-  const column = indexId(columnId);
-  return column === undefined ? 0 : (await liveLinkCounts([column], db))[0]!;
 }
 
 /** Each column of a board answer, with its first card page, under the environment asked for. */

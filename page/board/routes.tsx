@@ -4,7 +4,9 @@ import { lazyPage, preloadableModule } from "../core/routes/lazy-page";
 import TaskIdRedirect from "../core/routes/redirects/TaskIdRedirect";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
+import { routeScope } from "../environments";
 import { KanbanSkeleton } from "./KanbanSkeleton";
+import { startEarlyBoardRead } from "./data/early-board-read";
 
 // A view's module fetched ahead (below) is drawn by the route's first render, without its placeholder
 // and without the renderer's hold on content revealed after a placeholder.
@@ -34,6 +36,8 @@ export function preloadViewOf(pathname: string, signedIn: boolean): boolean {
   const load = signedIn ? VIEW_OF_ADDRESS.find(([address]) => address.test(pathname))?.[1] : undefined;
   // a failure shows where the route itself renders
   if (load) Promise.resolve(load()).catch(() => undefined);
+  // the board's stored columns and first pages are read now, beside its code, not once its many chunks are in
+  if (load === loadKanban) startEarlyBoardRead(routeScope(pathname).environmentUuid);
   return load !== undefined;
 }
 

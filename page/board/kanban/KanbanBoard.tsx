@@ -54,8 +54,8 @@ const AUTO_SCROLL = {
 } as const;
 const DROP_ANIMATION = { duration: 180, easing: "cubic-bezier(0.2, 0, 0, 1)" };
 
-// This module loads beside the start when the page opens on a board: the board's stored columns and first
-// pages are read now, while the session and company checks still wait on the service, for its seed to take.
+// Opened on a board, the page began this read as the application loaded; on a move to a board it begins
+// here, while the board's code and checks are still coming, for its seed to take.
 if (typeof window !== "undefined") startEarlyBoardRead(routeScope(window.location.pathname).environmentUuid);
 
 const SORT_LABELS: Record<string, [string, string]> = {

@@ -45,33 +45,45 @@ function card(id: number, version: number) {
   };
 }
 
-export async function syncApply(count: number) {
+export async function syncApply(count: number, syncFirst = false) {
   // both tables start with the same stored rows; the sync answer changes every one of them
   const stored: LocalRow[] = Array.from({ length: count }, (_, i) => toLocalRow(card(i + 1, 1), 1));
   const answer = { data: { seq: 10, resources: { cards: { upserted: stored.map((r) => card(r.serverId, 2)), deleted: [] } } } };
 
-  const plainDb = await freshDb("bench-plain");
-  await plainDb.cards.bulkPut(stored);
-  const plainRows = answer.data.resources.cards.upserted.map((o, i) => ({ ...stored[i]!, ...o, syncedAt: 2, updatedAt: 2 }));
-  const p0 = performance.now();
-  await plainDb.transaction("rw", [plainDb.cards, plainDb.syncState], async () => {
-    await plainDb.cards.bulkPut(plainRows);
-    await plainDb.syncState.put({ key: "cursor", seq: 10, updatedAt: 2 });
-  });
-  const plainMs = performance.now() - p0;
-  plainDb.close();
+  const timePlain = async () => {
+    const plainDb = await freshDb("bench-plain");
+    await plainDb.cards.bulkPut(stored);
+    const plainRows = answer.data.resources.cards.upserted.map((o, i) => ({ ...stored[i]!, ...o, syncedAt: 2, updatedAt: 2 }));
+    const p0 = performance.now();
+    await plainDb.transaction("rw", [plainDb.cards, plainDb.syncState], async () => {
+      await plainDb.cards.bulkPut(plainRows);
+      await plainDb.syncState.put({ key: "cursor", seq: 10, updatedAt: 2 });
+    });
+    const plainMs = performance.now() - p0;
+    plainDb.close();
+    return plainMs;
+  };
 
-  const db = await freshDb("bench-sync");
-  await db.cards.bulkPut(stored);
-  const outbox = new OutboxEngine({ db, presence: webLocksPresence(navigator.locks), channelName: null });
-  const sync = new SyncEngine({ db, outbox, transport: async () => answer });
-  const plan = parseSyncAnswer(answer, (k) => (k === "cards" ? "cards" : undefined));
-  if (plan.kind !== "changes") throw new Error("unexpected plan");
-  const s0 = performance.now();
-  const counters = await sync.apply(plan);
-  const syncMs = performance.now() - s0;
-  const cursor = await sync.syncCursor();
-  outbox.stop();
-  db.close();
-  return { rows: count, plainMs, syncMs, written: counters.gravados, cursor };
+  const timeSync = async () => {
+    const db = await freshDb("bench-sync");
+    await db.cards.bulkPut(stored);
+    const outbox = new OutboxEngine({ db, presence: webLocksPresence(navigator.locks), channelName: null });
+    const sync = new SyncEngine({ db, outbox, transport: async () => answer });
+    const plan = parseSyncAnswer(answer, (k) => (k === "cards" ? "cards" : undefined));
+    if (plan.kind !== "changes") throw new Error("unexpected plan");
+    const s0 = performance.now();
+    const counters = await sync.apply(plan);
+    const syncMs = performance.now() - s0;
+    const cursor = await sync.syncCursor();
+    outbox.stop();
+    db.close();
+    return { syncMs, written: counters.gravados, cursor };
+  };
+
+  if (syncFirst) {
+    const synced = await timeSync();
+    return { rows: count, plainMs: await timePlain(), ...synced };
+  }
+  const plainMs = await timePlain();
+  return { rows: count, plainMs, ...(await timeSync()) };
 }

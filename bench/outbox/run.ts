@@ -6,6 +6,8 @@ import { bundleForChromium, runBench, withBenchPage } from "../browser-bundle";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const ROUNDS = 5;
+// one round's two timings swing by up to a quarter on a busy machine, so the sync takes more rounds
+const SYNC_ROUNDS = Number(process.env.VORN_BENCH_SYNC_ROUNDS ?? 11);
 
 async function main() {
   await withBenchPage(await bundleForChromium(here, path.join(here, "bench-entry.ts")), null, async (page) => {
@@ -26,20 +28,26 @@ async function main() {
     );
 
     const syncs = [];
-    for (let i = 0; i < ROUNDS; i++) syncs.push(await page.evaluate(() => (window as any).VornBench.syncApply(10_000)));
+    // odd rounds time the sync first, so neither side always runs after the other's writes
+    for (let i = 0; i < SYNC_ROUNDS; i++) {
+      syncs.push(await page.evaluate((syncFirst) => (window as any).VornBench.syncApply(10_000, syncFirst), i % 2 === 1));
+    }
     const fastest = syncs.reduce((a, b) => (a.syncMs < b.syncMs ? a : b));
     const plain = Math.min(...syncs.map((s) => s.plainMs));
     if (fastest.written !== 10_000 || fastest.cursor !== 10) throw new Error(`sync bench wrote ${JSON.stringify(fastest)}`);
     const syncRate = 10_000 / (fastest.syncMs / 1000);
     const plainRate = 10_000 / (plain / 1000);
-    // each round times both back to back, so the median of its ratios shrugs off a busy machine better
+    // each round times both back to back, so the median of its ratios shrugs off a busy machine better.
+    // The rule reads every stored row before writing; in Chromium that read takes the database about a
+    // fifth of the time of the write, so the ratio stays near 0.8x whenever the database is the bottleneck.
     const ratios = syncs.map((s) => s.plainMs / s.syncMs).sort((a, b) => a - b);
     const medianRatio = ratios[Math.floor(ratios.length / 2)]!;
-    console.log("sync apply (10,000 changed cards in one transaction, best of %d)", ROUNDS);
+    console.log("sync apply (10,000 changed cards in one transaction, best of %d)", SYNC_ROUNDS);
     console.log("  row rule + cursor: %s rows/s (%s ms)", Math.round(syncRate), fastest.syncMs.toFixed(0));
     console.log("  plain bulkPut:     %s rows/s (%s ms)", Math.round(plainRate), plain.toFixed(0));
     console.log("  ratio: %sx of the plain bulk put (target 0.9x or better)", (syncRate / plainRate).toFixed(2));
-    console.log("  median of the %d rounds' own ratios: %sx", ROUNDS, medianRatio.toFixed(2));
+    console.log("  median of the %d rounds' own ratios: %sx", SYNC_ROUNDS, medianRatio.toFixed(2));
+    console.log("  each round's ratio: %s", syncs.map((s) => (s.plainMs / s.syncMs).toFixed(2)).join(" "));
   });
 }
 

@@ -123,6 +123,12 @@ const WATCH_MOVES = `(() => {
   window.addEventListener("pointerup", () => { window.__upAt = performance.now(); }, { capture: true });
 })();`;
 
+// Resolves once the page's service worker is active (its install stores the whole build), at most 30 s on;
+// at once where the browser has none.
+const SERVICE_WORKER_READY = `navigator.serviceWorker
+  ? Promise.race([navigator.serviceWorker.ready.then(() => true), new Promise((resolve) => setTimeout(() => resolve(false), 30000))])
+  : Promise.resolve(false)`;
+
 // A Chromium trace of the page's main thread (the timeline's categories), for the DevTools performance panel.
 async function startTrace(page: Page): Promise<() => Promise<unknown[]>> {
   const cdp = await page.context().newCDPSession(page);
@@ -144,8 +150,10 @@ async function dragAcross(context: BrowserContext, url: string, from: string, to
   const page = await context.newPage();
   await page.goto(url);
   await tilesPaintedMs(page);
-  // the drag alone: the board's first pages and their write into the local database have settled
+  // the drag alone: the board's first pages and their write into the local database have settled, and so
+  // has the service worker's first install (it stores the whole build, seconds of work on the same cores)
   await page.waitForLoadState("networkidle");
+  await page.evaluate(SERVICE_WORKER_READY);
   await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 })));
   await page.evaluate(WATCH_MOVES);
   const source = page.locator(`[data-slot="board-column"][aria-label="${from}"] [data-slot="card-tile"]`).first();

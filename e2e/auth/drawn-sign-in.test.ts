@@ -37,7 +37,7 @@ async function watchForSignInForm(page: Page) {
     const w = window as unknown as { signInFormShown: boolean };
     w.signInFormShown = false;
     const check = () => {
-      for (const element of document.querySelectorAll('[data-slot="login-page"], input[type="password"]')) {
+      for (const element of Array.from(document.querySelectorAll('[data-slot="login-page"], input[type="password"]'))) {
         if (element.checkVisibility()) w.signInFormShown = true;
       }
     };
@@ -50,11 +50,11 @@ async function watchForSignInForm(page: Page) {
  * names by the build's address and the application by the one it runs at.
  */
 function serialized(element: Element): string {
-  const attributes = [...element.attributes]
+  const attributes = Array.from(element.attributes)
     .map(({ name, value }) => `${name}="${name === "href" ? new URL(value, location.href).pathname : value}"`)
     .sort()
     .join(" ");
-  const children = [...element.childNodes]
+  const children = Array.from(element.childNodes)
     .map((child) => (child instanceof Element ? serialized(child) : child.nodeType === Node.TEXT_NODE ? child.textContent : ""))
     .join("");
   return `<${element.localName} ${attributes}>${children}</${element.localName}>`;

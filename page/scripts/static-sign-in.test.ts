@@ -23,7 +23,7 @@ afterEach(() => window.history.replaceState(null, "", "/"));
 const session = { token: "t", user: '{"id":1}' };
 
 describe("the head's script that shows the drawn sign-in page", () => {
-  it.each([
+  it.each<{ path: string; stored: Record<string, string>; shown: boolean }>([
     { path: "/login", stored: {}, shown: true },
     { path: "/login/", stored: {}, shown: true },
     { path: `/login/${COMPANY}`, stored: {}, shown: true },

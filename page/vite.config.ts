@@ -1,4 +1,4 @@
-import { build, defineConfig, type Plugin, type Rolldown } from "vite";
+import { build, createServer, defineConfig, type Plugin, type Rolldown } from "vite";
 import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
@@ -6,6 +6,7 @@ import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
 import { planChunks } from "./scripts/signed-in-chunks.js";
+import { STATIC_SIGN_IN_GATE, STATIC_SIGN_IN_STYLE, withStaticSignIn } from "./scripts/static-sign-in.js";
 
 // The worker precaches the page's own files and answers navigations with the host document; the page registers it itself.
 const pwa = VitePWA({
@@ -147,6 +148,49 @@ function preloadSignedInStart(): Plugin {
   };
 }
 
+// The sign-in page drawn into the host document, so that a signed-out start
+// paints it from the document and its stylesheet before any script has run;
+// the head's script shows it only where the first screen will be that page
+// (core/boot/drawn-sign-in.ts). Rendered by React's server renderer from the
+// page's own modules, loaded through a development server in Node.
+function drawSignInPage(define: Record<string, string>): Plugin {
+  let mode = "production";
+  return {
+    name: "vorn:draw-sign-in-page",
+    apply: "build",
+    configResolved(config) {
+      mode = config.mode;
+    },
+    transformIndexHtml: {
+      order: "post",
+      async handler(html) {
+        const server = await createServer({
+          root: fileURLToPath(new URL(".", import.meta.url)),
+          configFile: false,
+          mode,
+          define,
+          logLevel: "error",
+          appType: "custom",
+          plugins: [react()],
+          server: { middlewareMode: true, hmr: false, ws: false },
+        });
+        try {
+          const module = (await server.ssrLoadModule("/app/sign-in-markup.tsx")) as typeof import("./app/sign-in-markup");
+          return {
+            html: withStaticSignIn(html, await module.renderSignInMarkup()),
+            tags: [
+              { tag: "style", children: STATIC_SIGN_IN_STYLE, injectTo: "head" as const },
+              { tag: "script", children: STATIC_SIGN_IN_GATE, injectTo: "head" as const },
+            ],
+          };
+        } finally {
+          await server.close();
+        }
+      },
+    },
+  };
+}
+
 // Set for the first of the two builds (scripts/signed-in-chunks.ts), which only plans.
 const PLANNING = "VORN_PLANNING_BUILD";
 const planning = process.env[PLANNING] === "1";
@@ -179,9 +223,11 @@ function planSignedInChunk(): Plugin {
 /** The stand-in's fake support chat script, whose hash the default build pins. */
 const fakeSupportWidget = readFileSync(fileURLToPath(new URL("../service/fixtures/support-widget/embed.js", import.meta.url)));
 
+const define = { __SUPPORT_WIDGET_FAKE_INTEGRITY__: JSON.stringify(`sha384-${createHash("sha384").update(fakeSupportWidget).digest("base64")}`) };
+
 export default defineConfig({
-  define: { __SUPPORT_WIDGET_FAKE_INTEGRITY__: JSON.stringify(`sha384-${createHash("sha384").update(fakeSupportWidget).digest("base64")}`) },
-  plugins: [react(), tailwindcss(), preloadFirstScreen(), preloadSignedInStart(), ...(planning ? [] : [planSignedInChunk(), pwa])],
+  define,
+  plugins: [react(), tailwindcss(), preloadFirstScreen(), preloadSignedInStart(), ...(planning ? [] : [planSignedInChunk(), drawSignInPage(define), pwa])],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {
     outDir: "dist",

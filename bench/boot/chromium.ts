@@ -31,11 +31,14 @@ export interface BootRun {
 }
 
 // Runs in the page from its first script on: notes when the form with its
-// fields and an enabled submit button is in the document, then waits for the
+// fields and an enabled submit button is in the document, drawn by the
+// application rather than by the document itself (which paints the sign-in
+// page before any script has run, page/core/boot/drawn-sign-in.ts), then waits for the
 // frame that shows it and for the main thread to be free again. A string, so
 // the runner's compiled helpers never reach the page.
 const WATCH_FORM = `(() => {
   const ready = () => {
+    if (document.documentElement.hasAttribute("data-sign-in-drawn")) return false;
     const form = document.querySelector("form");
     const button = form && form.querySelector('button[type="submit"]');
     return Boolean(form && form.querySelector('input[type="email"]') && form.querySelector('input[type="password"]') && button && !button.disabled);

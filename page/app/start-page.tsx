@@ -1,4 +1,5 @@
 import { StrictMode, Suspense } from "react";
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { installWindowOpenReplacement, isDesktop } from "../desktop-bridge";
 import { setShellCheck } from "../core/links";
@@ -8,6 +9,7 @@ import { Root } from "./Root";
 import { loadDefaultLanguageFile } from "../core/translations";
 import { preloadSignedInApp } from "./SessionFrame";
 import { firstScreenPainted } from "../core/boot/first-screen";
+import { carryOverSignIn, readDrawnSignIn } from "../core/boot/drawn-sign-in";
 
 /**
  * The last steps of the entry module, after the shared services exist: the
@@ -16,7 +18,8 @@ import { firstScreenPainted } from "../core/boot/first-screen";
  * which starts here when the address is one it draws; the root renders once
  * it is in.
  * The outer boundary keeps the root element empty until the first
- * translation file has loaded.
+ * translation file has loaded. On the sign-in page's address the document
+ * already shows that page (core/boot/drawn-sign-in.ts) until the root's first commit.
  */
 export function startPage(container: HTMLElement | null = document.getElementById("root")): void {
   setShellCheck(isDesktop);
@@ -26,13 +29,21 @@ export function startPage(container: HTMLElement | null = document.getElementByI
   // The application's modules are preloaded beside the entry: the root waits
   // for them rather than rendering the splash and then rendering again.
   void preloadSignedInApp(`${window.location.pathname}${window.location.search}`, hasStoredSession()).then(() => {
-    createRoot(container).render(
+    const tree = (
       <StrictMode>
         <Suspense fallback={null}>
           <Root />
         </Suspense>
-      </StrictMode>,
+      </StrictMode>
     );
+    const root = createRoot(container);
+    // The sign-in page the document drew is replaced by the same page in one
+    // commit, which then takes over what the visitor typed there.
+    const drawn = readDrawnSignIn(container);
+    if (drawn) {
+      flushSync(() => root.render(tree));
+      carryOverSignIn(container, drawn);
+    } else root.render(tree);
     // The sign-in frame draws from its texts' own wording; the file follows its first paint.
     void firstScreenPainted()
       .then(loadDefaultLanguageFile)

@@ -56,6 +56,28 @@ describe("the text filter", () => {
     expect(set({ globalFilter: "" })).toHaveLength(data.length);
   });
 
+  it("finds the first and the last rows, and nothing that only spans two rows' texts", () => {
+    const rows: R[] = [
+      { id: "a", name: "first", due: "", n: 1 },
+      { id: "b", name: "mid", due: "", n: 2 },
+      { id: "c", name: "last", due: "", n: 3 },
+    ];
+    const { set } = tableOver(rows);
+    // each query seen first over every row, then typed on from the one before it
+    for (const [query, ids] of [
+      ["first", ["a"]],
+      ["last", ["c"]],
+      ["3", ["c"]],
+      ["1mid", []],
+      ["t", ["a", "c"]],
+      ["i", ["a", "b"]],
+      ["s", ["a", "c"]],
+      ["st", ["a", "c"]],
+    ] as const) {
+      expect(set({ globalFilter: query }), query).toEqual(ids);
+    }
+  });
+
   it("keeps the table's row objects, and looks again once the rows change", () => {
     const rows = [...data];
     const { table, set } = tableOver(rows);

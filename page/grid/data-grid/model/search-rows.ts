@@ -1,8 +1,9 @@
 // The grid's text filter. A row is matched on one text, its searchable
 // cells' texts joined, made once per row record and set of columns (and
-// made ahead, while the page is idle, after the rows change), so a keystroke
-// costs one substring search per row; a query that extends the last one
-// looks only through the rows the last one kept.
+// made ahead, while the page is idle, after the rows change). A keystroke
+// that looks through most rows scans all their texts joined in one string,
+// once; a query that extends the last one and kept few rows looks only
+// through those, one substring search per row.
 import { getFilteredRowModel, type FilterFn, type Row, type RowModel, type Table } from "@tanstack/react-table";
 import { searchTextOf } from "./search-text";
 
@@ -22,21 +23,77 @@ export const searchColumnsOf = (columns: readonly { id: string; accessorFn?: Acc
   read: columns.map((c) => c.accessorFn),
 });
 
-const texts = new WeakMap<object, { key: string; text: string }>();
+/** Between a row's cells' texts, and between rows' texts: never typed, so no query spans two. */
+const SEPARATOR = "\u0000";
+
+// the texts by set of columns, then by record; the sets searched last are kept
+const textsByColumns = new Map<string, WeakMap<object, string>>();
+const COLUMN_SETS_KEPT = 8;
+let lastSet: { key: string; texts: WeakMap<object, string> } = { key: "", texts: new WeakMap() };
+
+function textsOf(key: string): WeakMap<object, string> {
+  if (lastSet.key === key) return lastSet.texts;
+  let texts = textsByColumns.get(key);
+  if (!texts) {
+    if (textsByColumns.size >= COLUMN_SETS_KEPT) textsByColumns.delete(textsByColumns.keys().next().value!);
+    textsByColumns.set(key, (texts = new WeakMap()));
+  }
+  lastSet = { key, texts };
+  return texts;
+}
 
 /** The row's searchable text over `columns`, lower case. */
-export function rowSearchText(row: Row<unknown>, columns: SearchColumns): string {
+export function rowSearchText(row: Row<unknown>, columns: SearchColumns, texts = textsOf(columns.key)): string {
   const original = row.original as object;
   const known = texts.get(original);
-  if (known && known.key === columns.key) return known.text;
-  let text = "";
+  if (known !== undefined) return known;
+  const parts = new Array<string>(columns.read.length);
   for (let i = 0; i < columns.read.length; i++) {
     const read = columns.read[i];
-    text += (i > 0 ? "\u0000" : "") + searchTextOf(read ? read(original as never, row.index) : undefined);
+    parts[i] = searchTextOf(read ? read(original as never, row.index) : undefined);
   }
-  text = text.toLowerCase();
-  texts.set(original, { key: columns.key, text });
+  const text = parts.join(SEPARATOR).toLowerCase();
+  texts.set(original, text);
   return text;
+}
+
+/** Every row's text in one string, row after row; the text of row `i` ends at `ends[i]`, before a separator. */
+interface Corpus {
+  text: string;
+  ends: Int32Array;
+}
+
+const corpora = new WeakMap<readonly Row<unknown>[], { key: string; corpus: Corpus }>();
+
+function corpusOf(rows: readonly Row<unknown>[], columns: SearchColumns): Corpus {
+  const known = corpora.get(rows);
+  if (known && known.key === columns.key) return known.corpus;
+  const texts = textsOf(columns.key);
+  const parts = new Array<string>(rows.length);
+  const ends = new Int32Array(rows.length);
+  let at = 0;
+  for (let i = 0; i < rows.length; i++) {
+    const text = rowSearchText(rows[i]!, columns, texts);
+    parts[i] = text;
+    at += text.length;
+    ends[i] = at;
+    at += SEPARATOR.length;
+  }
+  const corpus = { text: parts.join(SEPARATOR), ends };
+  corpora.set(rows, { key: columns.key, corpus });
+  return corpus;
+}
+
+/** The indices of the rows whose text holds `query`, in their order; the query holds no separator, so no match spans two rows. */
+function rowsHolding({ text, ends }: Corpus, query: string): number[] {
+  const found: number[] = [];
+  let row = 0;
+  for (let at = text.indexOf(query); at >= 0; at = text.indexOf(query, ends[row - 1]! + 1)) {
+    while (ends[row]! <= at) row++;
+    found.push(row++);
+    if (row >= ends.length) break;
+  }
+  return found;
 }
 
 interface SearchValue {
@@ -76,10 +133,20 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
       const candidates = narrowing ? last!.model.rows : base.rows;
       const rows: Row<T>[] = [];
       const rowsById: Record<string, Row<T>> = {};
-      for (const row of candidates) {
-        if (!rowSearchText(row as Row<unknown>, columns).includes(query)) continue;
-        rows.push(row);
-        rowsById[row.id] = row;
+      if (candidates.length * 4 >= base.rows.length && !query.includes(SEPARATOR)) {
+        // a quarter of the rows or more to look through: one scan of every row's text costs less than a search per row
+        for (const index of rowsHolding(corpusOf(base.rows as Row<unknown>[], columns), query)) {
+          const row = base.rows[index]!;
+          rows.push(row);
+          rowsById[row.id] = row;
+        }
+      } else {
+        const texts = textsOf(columns.key);
+        for (const row of candidates) {
+          if (!rowSearchText(row as Row<unknown>, columns, texts).includes(query)) continue;
+          rows.push(row);
+          rowsById[row.id] = row;
+        }
       }
       const model: RowModel<T> = { rows, flatRows: rows, rowsById };
       last = { base, key: columns.key, query, model };
@@ -113,7 +180,8 @@ export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: Searc
   const slice = (budget: Budget) => {
     const until = performance.now() + budget();
     while (next < rows.length && performance.now() < until) {
-      for (const end = Math.min(rows.length, next + 50); next < end; next++) rowSearchText(rows[next]!, columns);
+      const texts = textsOf(columns.key);
+      for (const end = Math.min(rows.length, next + 50); next < end; next++) rowSearchText(rows[next]!, columns, texts);
     }
     if (next < rows.length) cancel = idle(slice);
   };

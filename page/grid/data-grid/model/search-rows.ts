@@ -1,9 +1,9 @@
 // The grid's text filter. A row is matched on one text, its searchable
 // cells' texts joined, made once per row record and set of columns (and
-// made ahead, while the page is idle, after the rows change). A keystroke
-// that looks through most rows scans all their texts joined in one string,
-// once; a query that extends the last one and kept few rows looks only
-// through those, one substring search per row.
+// made ahead, while the page is idle, after the rows change). The texts are
+// kept joined, a block of rows to a string, so a keystroke that looks
+// through many rows makes one search per block; a query that extends the
+// last one and kept few rows looks only through those, one search per row.
 import { getFilteredRowModel, type FilterFn, type Row, type RowModel, type Table } from "@tanstack/react-table";
 import { searchTextOf } from "./search-text";
 
@@ -45,53 +45,73 @@ function textsOf(key: string): WeakMap<object, string> {
 /** The row's searchable text over `columns`, lower case. */
 export function rowSearchText(row: Row<unknown>, columns: SearchColumns, texts = textsOf(columns.key)): string {
   const original = row.original as object;
-  const known = texts.get(original);
-  if (known !== undefined) return known;
-  const parts = new Array<string>(columns.read.length);
-  for (let i = 0; i < columns.read.length; i++) {
-    const read = columns.read[i];
-    parts[i] = searchTextOf(read ? read(original as never, row.index) : undefined);
-  }
-  const text = parts.join(SEPARATOR).toLowerCase();
-  texts.set(original, text);
+  let text = texts.get(original);
+  if (text === undefined) texts.set(original, (text = textOf(row, columns)));
   return text;
 }
 
-/** Every row's text in one string, row after row; the text of row `i` ends at `ends[i]`, before a separator. */
-interface Corpus {
+function textOf(row: Row<unknown>, columns: SearchColumns): string {
+  const parts = new Array<string>(columns.read.length);
+  for (let i = 0; i < columns.read.length; i++) {
+    const read = columns.read[i];
+    parts[i] = searchTextOf(read ? read(row.original as never, row.index) : undefined);
+  }
+  return parts.join(SEPARATOR).toLowerCase();
+}
+
+/** The texts of a run of rows joined; the text of the run's row `i` ends at `ends[i]`, before a separator. */
+interface Block {
   text: string;
   ends: Int32Array;
 }
 
-const corpora = new WeakMap<readonly Row<unknown>[], { key: string; corpus: Corpus }>();
+/** The blocks of a list of rows, made as they are first needed. */
+interface Corpus {
+  key: string;
+  blocks: (Block | undefined)[];
+}
+
+const BLOCK_ROWS = 256;
+const corpora = new WeakMap<readonly Row<unknown>[], Corpus>();
 
 function corpusOf(rows: readonly Row<unknown>[], columns: SearchColumns): Corpus {
-  const known = corpora.get(rows);
-  if (known && known.key === columns.key) return known.corpus;
-  const texts = textsOf(columns.key);
-  const parts = new Array<string>(rows.length);
-  const ends = new Int32Array(rows.length);
-  let at = 0;
-  for (let i = 0; i < rows.length; i++) {
-    const text = rowSearchText(rows[i]!, columns, texts);
-    parts[i] = text;
-    at += text.length;
-    ends[i] = at;
-    at += SEPARATOR.length;
-  }
-  const corpus = { text: parts.join(SEPARATOR), ends };
-  corpora.set(rows, { key: columns.key, corpus });
+  let corpus = corpora.get(rows);
+  if (!corpus || corpus.key !== columns.key) corpora.set(rows, (corpus = { key: columns.key, blocks: new Array<Block | undefined>(Math.ceil(rows.length / BLOCK_ROWS)) }));
   return corpus;
 }
 
+function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: Corpus, index: number): Block {
+  const known = corpus.blocks[index];
+  if (known) return known;
+  const texts = textsOf(columns.key);
+  const from = index * BLOCK_ROWS;
+  const count = Math.min(rows.length - from, BLOCK_ROWS);
+  const parts = new Array<string>(count);
+  const ends = new Int32Array(count);
+  for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
+    const row = rows[from + i]!;
+    parts[i] = texts.get(row.original as object) ?? textOf(row, columns);
+    at += parts[i]!.length;
+    ends[i] = at;
+  }
+  const text = parts.join(SEPARATOR);
+  // each record's text becomes a view into its block, so no text is held twice
+  for (let i = 0, start = 0; i < count; start = ends[i]! + SEPARATOR.length, i++) texts.set(rows[from + i]!.original as object, text.slice(start, ends[i]));
+  return (corpus.blocks[index] = { text, ends });
+}
+
 /** The indices of the rows whose text holds `query`, in their order; the query holds no separator, so no match spans two rows. */
-function rowsHolding({ text, ends }: Corpus, query: string): number[] {
+function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, query: string): number[] {
+  const corpus = corpusOf(rows, columns);
   const found: number[] = [];
-  let row = 0;
-  for (let at = text.indexOf(query); at >= 0; at = text.indexOf(query, ends[row - 1]! + 1)) {
-    while (ends[row]! <= at) row++;
-    found.push(row++);
-    if (row >= ends.length) break;
+  for (let b = 0; b < corpus.blocks.length; b++) {
+    const { text, ends } = blockOf(rows, columns, corpus, b);
+    let row = 0;
+    for (let at = text.indexOf(query); at >= 0; at = text.indexOf(query, ends[row - 1]! + 1)) {
+      while (ends[row]! <= at) row++;
+      found.push(b * BLOCK_ROWS + row++);
+      if (row >= ends.length) break;
+    }
   }
   return found;
 }
@@ -135,7 +155,7 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
       const rowsById: Record<string, Row<T>> = {};
       if (candidates.length * 4 >= base.rows.length && !query.includes(SEPARATOR)) {
         // a quarter of the rows or more to look through: one scan of every row's text costs less than a search per row
-        for (const index of rowsHolding(corpusOf(base.rows as Row<unknown>[], columns), query)) {
+        for (const index of rowsHolding(base.rows as Row<unknown>[], columns, query)) {
           const row = base.rows[index]!;
           rows.push(row);
           rowsById[row.id] = row;
@@ -171,19 +191,18 @@ const idle: (work: (budget: Budget) => void) => () => void =
       };
 
 /**
- * Makes the rows' texts in idle slices, so the first keystroke finds them made; a slice ends with the
- * browser's idle period, so a frame due meanwhile (a scroll) is not held up. Answers the stop.
+ * Makes the rows' texts in idle slices, a block of rows at a time, so the first keystroke finds them
+ * made; a slice ends with the browser's idle period, so a frame due meanwhile (a scroll) is not held
+ * up. Answers the stop.
  */
 export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns): () => void {
+  const corpus = corpusOf(rows, columns);
   let next = 0;
   let cancel = () => {};
   const slice = (budget: Budget) => {
     const until = performance.now() + budget();
-    while (next < rows.length && performance.now() < until) {
-      const texts = textsOf(columns.key);
-      for (const end = Math.min(rows.length, next + 50); next < end; next++) rowSearchText(rows[next]!, columns, texts);
-    }
-    if (next < rows.length) cancel = idle(slice);
+    while (next < corpus.blocks.length && performance.now() < until) blockOf(rows, columns, corpus, next++);
+    if (next < corpus.blocks.length) cancel = idle(slice);
   };
   cancel = idle(slice);
   return () => cancel();

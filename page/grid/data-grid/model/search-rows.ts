@@ -71,7 +71,7 @@ interface Corpus {
   blocks: (Block | undefined)[];
 }
 
-const BLOCK_ROWS = 256;
+const BLOCK_ROWS = 64;
 const corpora = new WeakMap<readonly Row<unknown>[], Corpus>();
 
 function corpusOf(rows: readonly Row<unknown>[], columns: SearchColumns): Corpus {
@@ -175,14 +175,17 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
   };
 }
 
-/** The time a slice may take: what is left of the browser's idle period, at most 8 ms. */
+/**
+ * The time a slice may take: what is left of the browser's idle period, at most 8 ms. A page that
+ * stays busy (a long scroll) is never interrupted for them: the first keystroke makes what is missing.
+ */
 type Budget = () => number;
 const SLICE_MS = 8;
 
 const idle: (work: (budget: Budget) => void) => () => void =
   typeof requestIdleCallback === "function"
     ? (work) => {
-        const id = requestIdleCallback((deadline) => work(() => (deadline.didTimeout ? SLICE_MS : Math.min(SLICE_MS, deadline.timeRemaining()))), { timeout: 2000 });
+        const id = requestIdleCallback((deadline) => work(() => Math.min(SLICE_MS, deadline.timeRemaining())));
         return () => cancelIdleCallback(id);
       }
     : (work) => {

@@ -103,9 +103,16 @@ function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: 
 /** The indices of the rows whose text holds `query`, in their order; the query holds no separator, so no match spans two rows. */
 function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, query: string): number[] {
   const corpus = corpusOf(rows, columns);
+  const texts = textsOf(columns.key);
   const found: number[] = [];
   for (let b = 0; b < corpus.blocks.length; b++) {
-    const { text, ends } = blockOf(rows, columns, corpus, b);
+    const block = corpus.blocks[b];
+    if (!block) {
+      // a block the idle pass has not joined yet: joining it now would add to the keystroke
+      for (let i = b * BLOCK_ROWS, end = Math.min(rows.length, i + BLOCK_ROWS); i < end; i++) if (rowSearchText(rows[i]!, columns, texts).includes(query)) found.push(i);
+      continue;
+    }
+    const { text, ends } = block;
     let row = 0;
     for (let at = text.indexOf(query); at >= 0; at = text.indexOf(query, ends[row - 1]! + 1)) {
       while (ends[row]! <= at) row++;

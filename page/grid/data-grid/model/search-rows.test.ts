@@ -1,7 +1,7 @@
 import { createTable, getFilteredRowModel, type ColumnFiltersState, type Row, type TableOptionsResolved } from "@tanstack/react-table";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { reusingCoreRowModel } from "./row-model";
-import { makeSearchFilter, searchColumnsOf, searchingRowModel } from "./search-rows";
+import { makeSearchFilter, prepareSearchTexts, searchColumnsOf, searchingRowModel } from "./search-rows";
 
 type R = { id: string; name: string; due: string; n: number };
 
@@ -33,7 +33,17 @@ function tableOver(rows: R[], columnIds = ["name", "due", "n"]) {
     table.setOptions((o) => ({ ...o, state: { ...state } }));
     return table.getFilteredRowModel().rows.map((r) => r.id);
   };
-  return { table, set };
+  // the texts made ahead and joined in blocks, as the idle pass does once the rows are drawn
+  const prepare = () => {
+    vi.useFakeTimers();
+    try {
+      prepareSearchTexts(table.getCoreRowModel().rows as never, columns);
+      vi.runAllTimers();
+    } finally {
+      vi.useRealTimers();
+    }
+  };
+  return { table, set, prepare };
 }
 
 /** What a plain pass over every row gives: a row holds the query in one of its cells' texts. */
@@ -47,13 +57,43 @@ const expected = (query: string) => {
 const dayFirst = (iso: string) => `${iso.slice(8, 10)}/${iso.slice(5, 7)}/${iso.slice(0, 4)}`;
 
 describe("the text filter", () => {
-  it("gives, keystroke by keystroke and back, what a fresh pass over every row gives", () => {
-    const { set } = tableOver(data);
+  it.each([
+    ["the texts made at the first keystroke", false],
+    ["the texts made ahead", true],
+  ])("gives, keystroke by keystroke and back, what a fresh pass over every row gives, with %s", (_, ahead) => {
+    const { set, prepare } = tableOver(data);
+    if (ahead) prepare();
     // typed forward (each query narrowing the last), then mended, then a query the last one does not hold
     for (const query of ["a", "an", "ana", "ana ", "ana p", "ana", "BRU", "b", "14", "14/0", "14/05/2024", "x"]) {
       expect(set({ globalFilter: query }), query).toEqual(expected(query));
     }
     expect(set({ globalFilter: "" })).toHaveLength(data.length);
+  });
+
+  it.each([
+    ["the texts made at the first keystroke", false],
+    ["the texts made ahead", true],
+  ])("finds the first and the last rows, and nothing that only spans two rows' texts, with %s", (_, ahead) => {
+    const rows: R[] = [
+      { id: "a", name: "first", due: "", n: 1 },
+      { id: "b", name: "mid", due: "", n: 2 },
+      { id: "c", name: "last", due: "", n: 3 },
+    ];
+    const { set, prepare } = tableOver(rows);
+    if (ahead) prepare();
+    // each query seen first over every row, then typed on from the one before it
+    for (const [query, ids] of [
+      ["first", ["a"]],
+      ["last", ["c"]],
+      ["3", ["c"]],
+      ["1mid", []],
+      ["t", ["a", "c"]],
+      ["i", ["a", "b"]],
+      ["s", ["a", "c"]],
+      ["st", ["a", "c"]],
+    ] as const) {
+      expect(set({ globalFilter: query }), query).toEqual(ids);
+    }
   });
 
   it("keeps the table's row objects, and looks again once the rows change", () => {

@@ -1,8 +1,9 @@
 // The grid's text filter. A row is matched on one text, its searchable
 // cells' texts joined, made once per row record and set of columns (and
-// made ahead, while the page is idle, after the rows change), so a keystroke
-// costs one substring search per row; a query that extends the last one
-// looks only through the rows the last one kept.
+// made ahead, while the page is idle, after the rows change). The texts are
+// kept joined, a block of rows to a string, so a keystroke that looks
+// through many rows makes one search per block; a query that extends the
+// last one and kept few rows looks only through those, one search per row.
 import { getFilteredRowModel, type FilterFn, type Row, type RowModel, type Table } from "@tanstack/react-table";
 import { searchTextOf } from "./search-text";
 
@@ -22,21 +23,104 @@ export const searchColumnsOf = (columns: readonly { id: string; accessorFn?: Acc
   read: columns.map((c) => c.accessorFn),
 });
 
-const texts = new WeakMap<object, { key: string; text: string }>();
+/** Between a row's cells' texts, and between rows' texts: never typed, so no query spans two. */
+const SEPARATOR = "\u0000";
+
+// the texts by set of columns, then by record; the sets searched last are kept
+const textsByColumns = new Map<string, WeakMap<object, string>>();
+const COLUMN_SETS_KEPT = 8;
+let lastSet: { key: string; texts: WeakMap<object, string> } = { key: "", texts: new WeakMap() };
+
+function textsOf(key: string): WeakMap<object, string> {
+  if (lastSet.key === key) return lastSet.texts;
+  let texts = textsByColumns.get(key);
+  if (!texts) {
+    if (textsByColumns.size >= COLUMN_SETS_KEPT) textsByColumns.delete(textsByColumns.keys().next().value!);
+    textsByColumns.set(key, (texts = new WeakMap()));
+  }
+  lastSet = { key, texts };
+  return texts;
+}
 
 /** The row's searchable text over `columns`, lower case. */
-export function rowSearchText(row: Row<unknown>, columns: SearchColumns): string {
+export function rowSearchText(row: Row<unknown>, columns: SearchColumns, texts = textsOf(columns.key)): string {
   const original = row.original as object;
-  const known = texts.get(original);
-  if (known && known.key === columns.key) return known.text;
-  let text = "";
+  let text = texts.get(original);
+  if (text === undefined) texts.set(original, (text = textOf(row, columns)));
+  return text;
+}
+
+function textOf(row: Row<unknown>, columns: SearchColumns): string {
+  const parts = new Array<string>(columns.read.length);
   for (let i = 0; i < columns.read.length; i++) {
     const read = columns.read[i];
-    text += (i > 0 ? "\u0000" : "") + searchTextOf(read ? read(original as never, row.index) : undefined);
+    parts[i] = searchTextOf(read ? read(row.original as never, row.index) : undefined);
   }
-  text = text.toLowerCase();
-  texts.set(original, { key: columns.key, text });
-  return text;
+  return parts.join(SEPARATOR).toLowerCase();
+}
+
+/** The texts of a run of rows joined; the text of the run's row `i` ends at `ends[i]`, before a separator. */
+interface Block {
+  text: string;
+  ends: Int32Array;
+}
+
+/** The blocks of a list of rows, made as they are first needed. */
+interface Corpus {
+  key: string;
+  blocks: (Block | undefined)[];
+}
+
+const BLOCK_ROWS = 64;
+const corpora = new WeakMap<readonly Row<unknown>[], Corpus>();
+
+function corpusOf(rows: readonly Row<unknown>[], columns: SearchColumns): Corpus {
+  let corpus = corpora.get(rows);
+  if (!corpus || corpus.key !== columns.key) corpora.set(rows, (corpus = { key: columns.key, blocks: new Array<Block | undefined>(Math.ceil(rows.length / BLOCK_ROWS)) }));
+  return corpus;
+}
+
+function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: Corpus, index: number): Block {
+  const known = corpus.blocks[index];
+  if (known) return known;
+  const texts = textsOf(columns.key);
+  const from = index * BLOCK_ROWS;
+  const count = Math.min(rows.length - from, BLOCK_ROWS);
+  const parts = new Array<string>(count);
+  const ends = new Int32Array(count);
+  for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
+    const row = rows[from + i]!;
+    parts[i] = texts.get(row.original as object) ?? textOf(row, columns);
+    at += parts[i]!.length;
+    ends[i] = at;
+  }
+  const text = parts.join(SEPARATOR);
+  // each record's text becomes a view into its block, so no text is held twice
+  for (let i = 0, start = 0; i < count; start = ends[i]! + SEPARATOR.length, i++) texts.set(rows[from + i]!.original as object, text.slice(start, ends[i]));
+  return (corpus.blocks[index] = { text, ends });
+}
+
+/** The indices of the rows whose text holds `query`, in their order; the query holds no separator, so no match spans two rows. */
+function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, query: string): number[] {
+  const corpus = corpusOf(rows, columns);
+  const texts = textsOf(columns.key);
+  const found: number[] = [];
+  for (let b = 0; b < corpus.blocks.length; b++) {
+    const block = corpus.blocks[b];
+    if (!block) {
+      // a block the idle pass has not joined yet: joining it now would add to the keystroke
+      for (let i = b * BLOCK_ROWS, end = Math.min(rows.length, i + BLOCK_ROWS); i < end; i++) if (rowSearchText(rows[i]!, columns, texts).includes(query)) found.push(i);
+      continue;
+    }
+    const { text, ends } = block;
+    let row = 0;
+    for (let at = text.indexOf(query); at >= 0; at = text.indexOf(query, ends[row - 1]! + 1)) {
+      while (ends[row]! <= at) row++;
+      found.push(b * BLOCK_ROWS + row++);
+      if (row >= ends.length) break;
+    }
+  }
+  return found;
 }
 
 interface SearchValue {
@@ -76,10 +160,20 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
       const candidates = narrowing ? last!.model.rows : base.rows;
       const rows: Row<T>[] = [];
       const rowsById: Record<string, Row<T>> = {};
-      for (const row of candidates) {
-        if (!rowSearchText(row as Row<unknown>, columns).includes(query)) continue;
-        rows.push(row);
-        rowsById[row.id] = row;
+      if (candidates.length * 4 >= base.rows.length && !query.includes(SEPARATOR)) {
+        // a quarter of the rows or more to look through: one scan of every row's text costs less than a search per row
+        for (const index of rowsHolding(base.rows as Row<unknown>[], columns, query)) {
+          const row = base.rows[index]!;
+          rows.push(row);
+          rowsById[row.id] = row;
+        }
+      } else {
+        const texts = textsOf(columns.key);
+        for (const row of candidates) {
+          if (!rowSearchText(row as Row<unknown>, columns, texts).includes(query)) continue;
+          rows.push(row);
+          rowsById[row.id] = row;
+        }
       }
       const model: RowModel<T> = { rows, flatRows: rows, rowsById };
       last = { base, key: columns.key, query, model };
@@ -88,14 +182,17 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
   };
 }
 
-/** The time a slice may take: what is left of the browser's idle period, at most 8 ms. */
+/**
+ * The time a slice may take: what is left of the browser's idle period, at most 8 ms. A page that
+ * stays busy (a long scroll) is never interrupted for them: the first keystroke makes what is missing.
+ */
 type Budget = () => number;
 const SLICE_MS = 8;
 
 const idle: (work: (budget: Budget) => void) => () => void =
   typeof requestIdleCallback === "function"
     ? (work) => {
-        const id = requestIdleCallback((deadline) => work(() => (deadline.didTimeout ? SLICE_MS : Math.min(SLICE_MS, deadline.timeRemaining()))), { timeout: 2000 });
+        const id = requestIdleCallback((deadline) => work(() => Math.min(SLICE_MS, deadline.timeRemaining())));
         return () => cancelIdleCallback(id);
       }
     : (work) => {
@@ -104,18 +201,18 @@ const idle: (work: (budget: Budget) => void) => () => void =
       };
 
 /**
- * Makes the rows' texts in idle slices, so the first keystroke finds them made; a slice ends with the
- * browser's idle period, so a frame due meanwhile (a scroll) is not held up. Answers the stop.
+ * Makes the rows' texts in idle slices, a block of rows at a time, so the first keystroke finds them
+ * made; a slice ends with the browser's idle period, so a frame due meanwhile (a scroll) is not held
+ * up. Answers the stop.
  */
 export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns): () => void {
+  const corpus = corpusOf(rows, columns);
   let next = 0;
   let cancel = () => {};
   const slice = (budget: Budget) => {
     const until = performance.now() + budget();
-    while (next < rows.length && performance.now() < until) {
-      for (const end = Math.min(rows.length, next + 50); next < end; next++) rowSearchText(rows[next]!, columns);
-    }
-    if (next < rows.length) cancel = idle(slice);
+    while (next < corpus.blocks.length && performance.now() < until) blockOf(rows, columns, corpus, next++);
+    if (next < corpus.blocks.length) cancel = idle(slice);
   };
   cancel = idle(slice);
   return () => cancel();

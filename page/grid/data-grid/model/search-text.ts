@@ -38,6 +38,20 @@ export function searchTextOf(value: unknown): string {
   // only a text that starts with a digit can be a date
   const first = text.charCodeAt(0);
   if (!(first >= 48 && first <= 57)) return text;
+  let known = digitTexts.get(text);
+  if (known === undefined) {
+    // a grid's dates repeat from row to row: each one's forms are made once
+    if (digitTexts.size >= DIGIT_TEXTS_KEPT) digitTexts.clear();
+    digitTexts.set(text, (known = digitText(text)));
+  }
+  return known;
+}
+
+const digitTexts = new Map<string, string>();
+const DIGIT_TEXTS_KEPT = 5000;
+
+/** A text that starts with a digit, with its date forms if it is a date. */
+function digitText(text: string): string {
   const iso = ISO_LIKE.exec(text);
   if (iso) {
     const forms = dateForms(Number(iso[3]), Number(iso[2]), Number(iso[1]), iso[4] ? Number(iso[4]) : undefined, iso[5] ? Number(iso[5]) : undefined);

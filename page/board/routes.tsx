@@ -1,16 +1,20 @@
 import { Route } from "react-router";
 import { getStoredToken } from "../core/api";
-import { lazyPage } from "../core/routes/lazy-page";
+import { lazyPage, preloadableModule } from "../core/routes/lazy-page";
+import TaskIdRedirect from "../core/routes/redirects/TaskIdRedirect";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
+import { routeScope } from "../environments";
 import { KanbanSkeleton } from "./KanbanSkeleton";
+import { startEarlyBoardRead } from "./data/early-board-read";
 
-const loadList = () => import("./list/ListViewPage");
-const loadKanban = () => import("./kanban/KanbanBoard");
-const loadCalendar = () => import("./calendar/EnvironmentViewCalendar");
-const loadCharts = () => import("./charts/EnvironmentViewGraphic");
+// A view's module fetched ahead (below) is drawn by the route's first render, without its placeholder
+// and without the renderer's hold on content revealed after a placeholder.
+const loadList = preloadableModule(() => import("./list/ListViewPage"));
+const loadKanban = preloadableModule(() => import("./kanban/KanbanBoard"));
+const loadCalendar = preloadableModule(() => import("./calendar/EnvironmentViewCalendar"));
+const loadCharts = preloadableModule(() => import("./charts/EnvironmentViewGraphic"));
 
-const taskIdRedirect = lazyPage(() => import("../core/routes/redirects/TaskIdRedirect"));
 const listPage = lazyPage(loadList, <PageLoadingSkeleton />);
 const kanbanPage = lazyPage(loadKanban, <KanbanSkeleton seedKey="kanban" />);
 const calendarPage = lazyPage(loadCalendar, <PageLoadingSkeleton />);
@@ -31,7 +35,9 @@ const VIEW_OF_ADDRESS: [RegExp, () => Promise<unknown>][] = [
 export function preloadViewOf(pathname: string, signedIn: boolean): boolean {
   const load = signedIn ? VIEW_OF_ADDRESS.find(([address]) => address.test(pathname))?.[1] : undefined;
   // a failure shows where the route itself renders
-  load?.().catch(() => undefined);
+  if (load) Promise.resolve(load()).catch(() => undefined);
+  // the board's stored columns and first pages are read now, beside its code, not once its many chunks are in
+  if (load === loadKanban) startEarlyBoardRead(routeScope(pathname).environmentUuid);
   return load !== undefined;
 }
 
@@ -41,7 +47,8 @@ function boardWithTaskRedirect() {
   return (
     <>
       {kanbanPage}
-      {taskIdRedirect}
+      {/* in the board's own module: loaded on its own, it held the whole page behind the frame's placeholder */}
+      <TaskIdRedirect />
     </>
   );
 }

@@ -1,12 +1,19 @@
 import type { Feature } from "../core/boot/feature";
-import { lazyPage } from "../core/routes/lazy-page";
+import { getStoredToken } from "../core/api";
+import { lazyPage, preloadableModule } from "../core/routes/lazy-page";
 import { registerChatNavigation } from "../chat";
 import { clearLastChatId, getLastChatId, getNavValue, removeNavValue, setLastChatId, setNavValue } from "./nav-positions";
 import { pendingWorkRoutes } from "./pending-work/routes";
 import { lazyPart } from "../core/boot/lazy-named";
 
+const loadSidebarLayout = preloadableModule(() => import("./SidebarLayout"));
+// A signed-in page opened on a company address asks for the frame's module as the application loads, so the
+// first render draws the frame at once instead of suspending on it; a failure shows where the route renders.
+if (typeof window !== "undefined" && getStoredToken() !== null && window.location.pathname.startsWith("/c/"))
+  Promise.resolve(loadSidebarLayout()).catch(() => undefined);
+
 /** The company area's frame, loaded with the first company address. */
-export const sidebarLayout = lazyPage(() => import("./SidebarLayout"));
+export const sidebarLayout = lazyPage(loadSidebarLayout);
 
 export {
   layoutNavKey,

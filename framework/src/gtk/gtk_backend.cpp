@@ -1,5 +1,6 @@
 #include "gtk/gtk_backend.hpp"
 
+#include <malloc.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -288,6 +289,7 @@ class GtkBackendImpl final : public Backend {
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open a display");
   }
   ~GtkBackendImpl() override {
+    if (trim_source_ != 0) g_source_remove(trim_source_);
     if (context_ != nullptr) g_object_unref(context_);
   }
 
@@ -392,7 +394,11 @@ class GtkBackendImpl final : public Backend {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     AssetResponse answer = self->asset_handler_(uri != nullptr ? uri : "");
     const gsize size = answer.body.size();
-    GBytes* bytes = g_bytes_new(answer.body.data(), size);
+    // The stream reads the decompressed buffer itself: no second copy of each file.
+    auto* body = new std::vector<std::uint8_t>(std::move(answer.body));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), size, +[](gpointer b) { delete static_cast<std::vector<std::uint8_t>*>(b); },
+        body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     g_bytes_unref(bytes);
     WebKitURISchemeResponse* response =
@@ -410,6 +416,22 @@ class GtkBackendImpl final : public Backend {
     }
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
+    self->trim_heap_when_quiet();
+  }
+
+  // Each served file passes through a decompression buffer of its own size, and the
+  // allocator keeps the freed space: once the page's files have stopped coming, give
+  // it back to the system.
+  void trim_heap_when_quiet() {
+    if (trim_source_ != 0) g_source_remove(trim_source_);
+    trim_source_ = g_timeout_add_seconds(
+        kTrimAfterSeconds,
+        +[](gpointer self_ptr) -> gboolean {
+          static_cast<GtkBackendImpl*>(self_ptr)->trim_source_ = 0;
+          malloc_trim(0);
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
 
   // WebDriver drives the window's own web view; only an explicit test setting
@@ -439,6 +461,8 @@ class GtkBackendImpl final : public Backend {
   WebViewFolders folders_;
   WebKitWebContext* context_ = nullptr;
   std::function<AssetResponse(const std::string&)> asset_handler_;
+  static constexpr guint kTrimAfterSeconds = 2;
+  guint trim_source_ = 0;
   bool running_ = false;
   bool quit_requested_ = false;
   int code_ = 0;

@@ -1,7 +1,8 @@
-// The local board read begun as the kanban screen's module loads. The board
-// itself mounts only once the session and company checks have answered, which
-// on a busy start is seconds later; its seed then takes this read rather than
-// starting its own. A read is handed over once, for the environment it was
+// The local board read begun as the signed-in application loads on a board
+// address (or, on a move to a board, as the kanban screen's module loads). The
+// board itself mounts only once its code, the session and company checks are
+// in, which on a busy start is seconds later; its seed then takes this read
+// rather than starting its own. A read is handed over once, for the environment it was
 // made for, and only when no write to the board's tables has landed since it
 // began (a sync, an outbox confirmation or a sign-out's clear).
 import Dexie, { type ObservabilitySet } from "dexie";
@@ -12,6 +13,7 @@ import { readLocalBoard, type LocalBoard } from "./local-board";
 const BOARD_TABLES = ["pipelines", "cards", "cardPivots"] as const;
 
 interface EarlyRead {
+  uuid: string;
   db: LocalDatabase;
   read: Promise<LocalBoard | null>;
   stale: boolean;
@@ -26,13 +28,18 @@ async function environmentIdOf(uuid: string, db: LocalDatabase): Promise<number 
   return row && row.deleted !== 1 ? row.serverId : undefined;
 }
 
-/** Starts reading the board of the environment named by `uuid` (a read begun before is dropped). */
+/**
+ * Starts reading the board of the environment named by `uuid`; a fresh read of the same board already under
+ * way is kept, any other read begun before is dropped.
+ */
 export function startEarlyBoardRead(uuid: string | null, db: LocalDatabase = localDb): void {
+  if (uuid && early && early.uuid === uuid && early.db === db && !early.stale) return;
   early?.stop();
   early = undefined;
   if (!uuid) return;
   const parts = BOARD_TABLES.map((table) => `idb://${db.name}/${table}/`);
   const entry: EarlyRead = {
+    uuid,
     db,
     stale: false,
     stop: () => Dexie.on("storagemutated").unsubscribe(onWrite),

@@ -28,10 +28,14 @@ function columnRange(db: LocalDatabase, column: number | string) {
   return db.cardPivots.where("[pipeline_id+sort_card]").between([column, Dexie.minKey], [column, Dexie.maxKey]);
 }
 
-/** The stored cards of the links, live ones only, by service id: one read for every column. */
+/**
+ * The stored cards of the links, live ones only, by service id. One lookup per card, all at once: a lookup
+ * of many keys walks a cursor, one step after the other, and on a busy start each step waits its turn on
+ * the main thread.
+ */
 async function liveCardsOf(links: readonly LocalRow[], db: LocalDatabase): Promise<Map<number, LocalRow>> {
   const ids = [...new Set(links.map((l) => l.card_id as number))];
-  const cards = ids.length === 0 ? [] : await db.cards.where("serverId").anyOf(ids).toArray();
+  const cards = (await Promise.all(ids.map((id) => db.cards.where("serverId").equals(id).toArray()))).flat();
   return new Map(cards.filter(live).map((c) => [c.serverId, c]));
 }
 
@@ -59,21 +63,17 @@ const inOrderIndex = (row: LocalRow) => (typeof row.sort_card === "number" && !N
  */
 export async function readLocalColumnPages(columnIds: readonly Id[], limit: number, db: LocalDatabase = localDb): Promise<LocalColumnPage[]> {
   const columns = columnIds.map(indexId);
-  const [linkLists, totals] = await Promise.all([
-    Promise.all(columns.map((c) => (c === undefined ? [] : columnRange(db, c).filter(live).limit(limit).toArray()))),
-    liveLinkCounts(columns, db),
+  const deleted = await db.cardPivots.where("deleted").equals(1).toArray();
+  const deletedIn = (column: number | string) => deleted.filter((row) => row.pipeline_id === column && inOrderIndex(row)).length;
+  // A column's first rows plus as many as it has marked deleted hold its first `limit` live ones: read as
+  // one plain range each, where a filtered range would walk a cursor row by row.
+  const [linkLists, indexed] = await Promise.all([
+    Promise.all(columns.map(async (c) => (c === undefined ? [] : (await columnRange(db, c).limit(limit + deletedIn(c)).toArray()).filter(live).slice(0, limit)))),
+    Promise.all(columns.map((c) => (c === undefined ? 0 : columnRange(db, c).count()))),
   ]);
   const cards = await liveCardsOf(linkLists.flat(), db);
-  return columns.map((_, i) => ({ entries: entriesOf(linkLists[i]!, cards), total: totals[i]! }));
-}
-
-/** Live links per column: the ordered index's count of the column, less its links marked deleted. */
-async function liveLinkCounts(columns: readonly (number | string | undefined)[], db: LocalDatabase): Promise<number[]> {
-  const [indexed, deleted] = await Promise.all([
-    Promise.all(columns.map((c) => (c === undefined ? 0 : columnRange(db, c).count()))),
-    db.cardPivots.where("deleted").equals(1).toArray(),
-  ]);
-  return columns.map((column, i) => indexed[i]! - deleted.filter((row) => row.pipeline_id === column && inOrderIndex(row)).length);
+  // live links per column: the ordered index's count of the column, less its links marked deleted
+  return columns.map((c, i) => ({ entries: entriesOf(linkLists[i]!, cards), total: c === undefined ? 0 : indexed[i]! - deletedIn(c) }));
 }
 
 /** An environment's stored columns and, beside each, its first page as the disk holds it. */

@@ -15,11 +15,11 @@ import { OfflineState } from "../../core/components";
 import { useNavigate } from "react-router";
 import { NewColumnButton } from "../column";
 import { pipelineStore } from "../columns/page-pipelines";
-import type { BoardView } from "../data/board-types";
+import { BOARD_PAGE_SIZE, type BoardView } from "../data/board-types";
 import { useColumnVisibility } from "../data/column-visibility";
-import { mapPagedCards, type PagedCards } from "../data/paged-cards";
-import { findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
-import { useEnvironmentBoard } from "../data/use-environment-board";
+import { flattenPagedCards, mapPagedCards, type PagedCards } from "../data/paged-cards";
+import { columnQueryKey, findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
+import { sentView, useEnvironmentBoard } from "../data/use-environment-board";
 import { startEarlyBoardRead } from "../data/early-board-read";
 import { toBoardViewFilters } from "../data/view-filters";
 import { EnvironmentChatLayout, EnvironmentViewTabs, renderEnvironmentChat, useEnvironmentHeader, useEnvironmentMembers } from "../header";
@@ -54,8 +54,8 @@ const AUTO_SCROLL = {
 } as const;
 const DROP_ANIMATION = { duration: 180, easing: "cubic-bezier(0.2, 0, 0, 1)" };
 
-// This module loads beside the start when the page opens on a board: the board's stored columns and first
-// pages are read now, while the session and company checks still wait on the service, for its seed to take.
+// Opened on a board, the page began this read as the application loaded; on a move to a board it begins
+// here, while the board's code and checks are still coming, for its seed to take.
 if (typeof window !== "undefined") startEarlyBoardRead(routeScope(window.location.pathname).environmentUuid);
 
 const SORT_LABELS: Record<string, [string, string]> = {
@@ -223,7 +223,15 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
     [client, envView],
   );
   const viewKey = JSON.stringify(boardView);
-  const kanban = useKanbanState({ environmentId, columns: visibleColumns, boardFetching, writeColumn, viewKey });
+  // what each column's query holds under the key the column reads, for the board's first state
+  const cachedCards = useCallback(
+    (columnId: unknown) => {
+      const data = client.getQueryData<PagedCards<BoardEntry>>(columnQueryKey(environmentId, (columnId as number | string | undefined) ?? "", sentView(boardView), BOARD_PAGE_SIZE));
+      return data ? flattenPagedCards(data) : undefined;
+    },
+    [client, environmentId, boardView],
+  );
+  const kanban = useKanbanState({ environmentId, columns: visibleColumns, boardFetching, writeColumn, viewKey, cachedCards });
 
   const scope: MoveScope = useMemo(
     () => ({

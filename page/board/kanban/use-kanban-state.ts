@@ -19,16 +19,34 @@ export interface KanbanStateOptions {
   writeColumn: (columnId: unknown, cards: BoardEntry[]) => void;
   /** The view's identity: a change ends the append-only mode of columns fed from another environment. */
   viewKey: string;
+  /** The cards a column's query holds in the cache now, as the column would feed them; read for the first state. */
+  cachedCards?: (columnId: unknown) => BoardEntry[] | undefined;
+}
+
+/**
+ * The state the board's reconcile and then each column's feed would leave, one
+ * effect round after the other, taken at once: the board's first render draws
+ * its tiles. Empty while a move is under way, as those effects would leave it.
+ */
+function firstState(o: KanbanStateOptions, movesPending: boolean): BoardState {
+  if (movesPending) return {};
+  let state = o.boardFetching ? shapeBoard({}, o.columns) : reconcileBoard({}, o.columns, { appendOnly: new Set(), keepLoadedPast: false });
+  for (const column of o.columns) {
+    const cards = o.cachedCards?.(column.id);
+    if (cards) state = withColumnCards(state, columnKeyOf(column), cards);
+  }
+  return state;
 }
 
 export function useKanbanState(o: KanbanStateOptions) {
-  // the board is drawn anew for each environment, so it starts empty there
-  const [state, setState] = useState<BoardState>({});
+  const movesPending = useIsMutating({ mutationKey: moveCardKey(o.environmentId) }) > 0;
+  // the board is drawn anew for each environment, so it starts from that environment's answer and caches
+  const [first] = useState(() => ({ state: firstState(o, movesPending), inputs: [o.columns, o.boardFetching, o.viewKey, movesPending] }));
+  const [state, setState] = useState<BoardState>(first.state);
   const stateRef = useRef(state);
   const dragging = useRef(false);
   const appendOnly = useRef(new Set<string>());
   const queueRef = useRef<LiveUpdateQueue | null>(null);
-  const movesPending = useIsMutating({ mutationKey: moveCardKey(o.environmentId) }) > 0;
   // read by the feed through a ref, so a drop hands every column no new callback to redraw for; once the
   // moves have settled, the round tells the columns to feed what they loaded meanwhile
   const movesPendingRef = useRef(movesPending);
@@ -72,9 +90,14 @@ export function useKanbanState(o: KanbanStateOptions) {
 
   // the board answer's lists, whenever no drag, move or fetch could make them stale; its columns at once
   // the view the held lists were last reconciled under: only its own answers keep what columns loaded past the first page
-  const reconciledView = useRef<string | null>(null);
+  const reconciledView = useRef<string | null>(movesPending || o.boardFetching ? null : o.viewKey);
+  // the inputs the first state was taken from: while they stand, it already holds what this effect would make
+  const firstInputs = useRef<unknown[] | null>(first.inputs);
   useEffect(() => {
     if (dragging.current || movesPending) return;
+    const inputs = [o.columns, o.boardFetching, o.viewKey, movesPending];
+    if (firstInputs.current?.every((input, i) => input === inputs[i])) return;
+    firstInputs.current = null;
     if (o.boardFetching) show(shapeBoard(stateRef.current, o.columns));
     else {
       const keepLoadedPast = reconciledView.current === o.viewKey;

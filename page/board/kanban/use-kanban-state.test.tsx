@@ -1,0 +1,47 @@
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { renderHook } from "@testing-library/react";
+import { createElement, StrictMode, type ReactNode } from "react";
+import { describe, expect, it } from "vitest";
+import type { BoardEntry, Obj } from "./board-entry";
+import { useKanbanState, type KanbanStateOptions } from "./use-kanban-state";
+
+const entry = (id: number, column: number): BoardEntry => ({ card_pivot_id: id, card_id: id, pipeline_id: column, sort_card: id, card: { id, title: `Card ${id}` } });
+const ids = (state: Record<string, { cards: BoardEntry[] }>) => Object.fromEntries(Object.entries(state).map(([key, column]) => [key, column.cards.map((e) => e.card_pivot_id)]));
+
+/** Two columns; the board answer holds each one's first page, the column caches what each column has loaded. */
+function render(options: { boardFetching: boolean; cached: Record<number, BoardEntry[]> }) {
+  const columns: Obj[] = [
+    { id: 5, sort: 0, cards: { data: [entry(1, 5), entry(2, 5)], total: 4, current_page: 1, last_page: 2, has_more: true } },
+    { id: 6, sort: 1, cards: { data: [entry(3, 6)], total: 1, current_page: 1, last_page: 1, has_more: false } },
+  ];
+  const client = new QueryClient();
+  const wrapper = ({ children }: { children: ReactNode }) => createElement(StrictMode, null, createElement(QueryClientProvider, { client }, children));
+  const states: Record<string, { cards: BoardEntry[] }>[] = [];
+  const props: KanbanStateOptions = {
+    environmentId: 3,
+    columns,
+    boardFetching: options.boardFetching,
+    writeColumn: () => undefined,
+    viewKey: "{}",
+    cachedCards: (id) => options.cached[id as number],
+  };
+  const hook = renderHook(() => {
+    const kanban = useKanbanState(props);
+    states.push(kanban.state);
+    return kanban;
+  }, { wrapper });
+  return { hook, first: states[0]! };
+}
+
+describe("the board state's first render", () => {
+  it.each([
+    ["while the board answer is fetched", true],
+    ["with the board answer settled", false],
+  ])("holds each column's cached cards at once and keeps them after its effects, %s", (_name, boardFetching) => {
+    // column 5 has loaded its second page and a card moved in since the board answer; column 6 has no cache yet
+    const { hook, first } = render({ boardFetching, cached: { 5: [entry(9, 5), entry(1, 5), entry(2, 5), entry(7, 5), entry(8, 5)] } });
+    const column6 = boardFetching ? [] : [3];
+    expect(ids(first)).toEqual({ "5": [9, 1, 2, 7, 8], "6": column6 });
+    expect(ids(hook.result.current.state)).toEqual({ "5": [9, 1, 2, 7, 8], "6": column6 });
+  });
+});

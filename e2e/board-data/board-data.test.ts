@@ -89,10 +89,15 @@ test("the first eight cards of each column load, and show from the local databas
   await page.context().route("**/api/**", (route) => route.abort("connectionrefused"));
   await page.reload();
   await waitForHandle(page);
-  await page.evaluate(([env, column]) => Promise.all([(window as any).vornDb.boardData.seedBoard(env), (window as any).vornDb.boardData.seedColumn(env, column)]), [
-    product.id,
-    backlog.id,
-  ] as const);
+  // the column first: the board's seed fills every column's first page too, so a column seeded after it finds its
+  // page already cached
+  await page.evaluate(
+    async ([env, column]) => {
+      await (window as any).vornDb.boardData.seedColumn(env, column);
+      await (window as any).vornDb.boardData.seedBoard(env);
+    },
+    [product.id, backlog.id] as const,
+  );
 
   const log = await seedLog(page);
   expect(log).toContainEqual(expect.objectContaining({ fonte: "board", alvo: product.id, resultado: "semeado", detalhe: { colunas: 4 } }));

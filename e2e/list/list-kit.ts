@@ -28,9 +28,12 @@ export async function productList(page: Page, session: Session) {
 
 export const listPath = (environmentUuid: string, query = "") => `/c/${COMPANY}/e/${environmentUuid}/list${query}`;
 
+/** How long the list may take to come up after a navigation or a reload: signed-in start-up and the first pages take several seconds on 2 cores. */
+export const LIST_LOAD_MS = 30_000;
+
 export async function openList(page: Page, environmentUuid: string, query = "") {
   await page.goto(`${baseUrl()}${listPath(environmentUuid, query)}`);
-  await expect(page.locator('[data-slot="list-section"]').first()).toBeVisible({ timeout: 30_000 });
+  await expect(page.locator('[data-slot="list-section"]').first()).toBeVisible({ timeout: LIST_LOAD_MS });
 }
 
 export const section = (page: Page, name: string) => page.locator(`[data-slot="list-section"][aria-label="${name}"]`);
@@ -52,7 +55,7 @@ export async function loadWholeList(page: Page) {
         return (await page.locator('[data-slot="list-section-waiting"], [data-slot="list-rows-loading"]').count()) === 0 &&
           (await area.evaluate((el) => el.scrollTop + el.clientHeight >= el.scrollHeight - 2));
       },
-      { timeout: 30_000, intervals: [150] },
+      { timeout: LIST_LOAD_MS, intervals: [150] },
     )
     .toBe(true);
   await area.evaluate((el) => el.scrollTo({ top: 0 }));

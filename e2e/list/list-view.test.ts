@@ -3,7 +3,7 @@
 // over a reload, a typed new row that becomes a card, and a two-word search.
 import { expect, test, type Page } from "@playwright/test";
 import { call, requests, serviceColumns, type Session } from "../board/board-kit";
-import { cellOf, freshSession, loadWholeList, openList, productList, rowTitled, rowTitles, scrollListToStart, section, showColumn } from "./list-kit";
+import { cellOf, freshSession, LIST_LOAD_MS, loadWholeList, openList, productList, rowTitled, rowTitles, scrollListToStart, section, showColumn } from "./list-kit";
 import { plainDueDay } from "../support/due-day.js";
 
 let session: Session;
@@ -13,6 +13,10 @@ test.beforeEach(async () => {
 });
 
 const product = (page: Page) => productList(page, session);
+
+// An inline save's toast waits for the outbox's confirmation: the local write, the request and the local row
+// marked clean, while the list refetches its pages around it; on 2 cores that takes up to about 6 s.
+const SAVED = { timeout: 15_000 };
 
 test("the list shows one section per visible column with its count", async ({ page }, info) => {
   const { environment, columns } = await product(page);
@@ -44,14 +48,14 @@ test("title, priority, due date and people edited inline stay after a reload", a
   const box = cellOf(row, "title").locator('[data-slot="cell-editor"]');
   await box.fill("Revisar textos da tela de entrada");
   await box.press("Enter");
-  await expect(page.getByText("Título atualizado com sucesso!")).toBeVisible();
+  await expect(page.getByText("Título atualizado com sucesso!")).toBeVisible(SAVED);
   const edited = rowTitled(backlog, "Revisar textos da tela de entrada");
 
   // priority
   await showColumn(backlog, "priority");
   await cellOf(edited, "priority").getByRole("button", { name: "Prioridade", exact: true }).click();
   await page.getByRole("option", { name: "Urgente" }).click();
-  await expect(page.getByText("Prioridade atualizada com sucesso!")).toBeVisible();
+  await expect(page.getByText("Prioridade atualizada com sucesso!")).toBeVisible(SAVED);
 
   // due date: a day of the month shown that the row writes as a date, not "Amanhã"
   await scrollListToStart(page);
@@ -60,13 +64,13 @@ test("title, priority, due date and people edited inline stay after a reload", a
   const picker = page.locator("[data-radix-popper-content-wrapper]").last();
   await picker.locator("button[data-day]").filter({ hasText: new RegExp(`^${Number(dueDay)}$`) }).first().click();
   await page.keyboard.press("Escape");
-  await expect(page.getByText("Data atualizada com sucesso!")).toBeVisible();
+  await expect(page.getByText("Data atualizada com sucesso!")).toBeVisible(SAVED);
 
   // people
   await showColumn(backlog, "responsable");
   await cellOf(edited, "responsable").locator('[data-slot="card-responsibles"]').click();
   await page.locator('[data-slot="responsible-picker"]').getByRole("option", { name: /Mariana Membro/ }).click();
-  await expect(page.getByText("Responsável alocado a tarefa com sucesso!")).toBeVisible();
+  await expect(page.getByText("Responsável alocado a tarefa com sucesso!")).toBeVisible(SAVED);
   await page.screenshot({ path: info.outputPath("list-inline-edits.png") });
 
   const saved = async () => (await call("GET", `/api/card/get-with-relatition/${target.card_id}`, session.token)).card;
@@ -78,6 +82,8 @@ test("title, priority, due date and people edited inline stay after a reload", a
 
   await page.reload();
   const after = rowTitled(section(page, columns[0]!.name), "Revisar textos da tela de entrada");
+  // the reload starts the signed-in page again before the rows come back
+  await expect(after).toBeVisible({ timeout: LIST_LOAD_MS });
   await expect(cellOf(after, "priority").locator('[data-slot="priority-chip"]')).toHaveText("Urgente");
   await expect(cellOf(after, "dueDate").locator('[data-slot="due-date-text"]')).toContainText(dueDay);
   // two people show as a stack of avatars
@@ -133,7 +139,7 @@ test("a title edited while its row is still being created is saved once the card
   expect((await requests("/api/card")).filter((r) => r.method === "POST")).toHaveLength(0);
   await expect(page.getByText("Título atualizado com sucesso!")).toHaveCount(0);
 
-  await expect(page.getByText("Título atualizado com sucesso!")).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByText("Título atualizado com sucesso!")).toBeVisible(SAVED);
   const created = (await requests("/api/card")).find((r) => r.method === "POST" && r.status === 201)!;
   const { card } = await call("GET", `/api/card/${String(created.body!.uuid)}`, session.token);
   expect(card.title).toBe("Criada e renomeada");

@@ -1,10 +1,11 @@
 // The cards of one column, page by page.
 import { apiErrorStatus } from "../../core/api";
 import { useInfiniteQuery, useQueryClient, type InfiniteData, type QueryKey } from "@tanstack/react-query";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { BOARD_PAGE_SIZE, type BoardCardEntry, type BoardView, type ColumnCardPage } from "./board-types";
 import { fetchColumnCardsPage } from "./board-api";
 import { columnQueryKey } from "./query-keys";
+import { withFirstPage } from "./first-page-update";
 import { useColumnLocalSeed } from "./use-board-seed";
 import { listOpenActions } from "../../outbox";
 import { overlayColumnPage } from "./open-actions";
@@ -56,13 +57,21 @@ export function useColumnCards(options: ColumnCardsOptions) {
   const initial = hasInitial ? initialColumnPage(options, perPage) : undefined;
   useColumnLocalSeed(key, options.pipelineId, options.environmentId, view, hasInitial);
 
-  // new initial cards or a new view overwrite the cache with that page again
+  // a new view (or a first mount) overwrites the cache with the initial page; new initial cards under the
+  // same view replace only its first page, so the pages loaded past it stay
   const initialText = initial ? JSON.stringify(initial) : undefined;
   const keyText = JSON.stringify(key);
+  const appliedKey = useRef<string | null>(null);
   useEffect(() => {
     if (!initialText) return;
     const page = JSON.parse(initialText) as ColumnCardPage;
-    client.setQueryData<InfiniteData<ColumnCardPage, number>>(JSON.parse(keyText) as QueryKey, { pages: [page], pageParams: [1] }, { updatedAt: setUpAt });
+    const sameView = appliedKey.current === keyText;
+    appliedKey.current = keyText;
+    client.setQueryData<InfiniteData<ColumnCardPage, number>>(
+      JSON.parse(keyText) as QueryKey,
+      (held) => (sameView ? withFirstPage(held, page) : { pages: [page], pageParams: [1] }),
+      { updatedAt: setUpAt },
+    );
   }, [client, initialText, keyText, setUpAt]);
 
   const on = options.environmentId !== null && options.environmentId !== undefined && options.environmentId !== "";

@@ -282,6 +282,19 @@ async function heapScrolledThrough(context: BrowserContext, url: string) {
   return { heapMb: usedSize / (1024 * 1024), columns, tiles };
 }
 
+/**
+ * Asks once for every file of the built page, as a browser would: the stand-in compresses each file at its
+ * first request, which a service serving a release would have done ahead of time. Left to the first board
+ * load, that work shares the bench's cores with the page and is counted in its first tiles.
+ */
+async function compressPageFiles(base: string, dist: string) {
+  const files = (fs.readdirSync(dist, { recursive: true }) as string[]).filter((rel) => fs.statSync(path.join(dist, rel)).isFile());
+  for (const rel of files) {
+    const answer = await fetch(`${base}/${rel.split(path.sep).map(encodeURIComponent).join("/")}`, { headers: { "Accept-Encoding": "br" } });
+    await answer.arrayBuffer();
+  }
+}
+
 const only = new Set((process.env.VORN_BENCH_ONLY ?? "a,b,c,d,e").split(",").map((part) => part.trim()));
 const NOT_RUN = Number.NaN;
 
@@ -302,6 +315,7 @@ async function main() {
 
     const first = { fromService: NOT_RUN, fromLocal: NOT_RUN, frameFromService: NOT_RUN, frameFromLocal: NOT_RUN, seedFromLocal: NOT_RUN, seedReadMs: NOT_RUN };
     if (only.has("a")) {
+      await compressPageFiles(base, dist);
       // the debug handle on, for the seed log
       const a = await newContext(session, { debug: true });
       try {

@@ -14,8 +14,8 @@ display_runtime_dir() {
 # measure_fresh NAME TITLE PROGRAM [ARGS...]: one measurement of the window
 # titled TITLE in fresh per-user folders, so no run starts with a warm cache;
 # appends "first-paint-ms pss-kb" to $WORK/NAME.txt.
-# A run the timer missed (status 3: the page was drawn before the window's background was
-# seen) is run again, at most three times in all.
+# A run the timer missed (status 3: the window showed neither its background nor a page's
+# content) is run again, at most three times in all.
 measure_fresh() {
   name=$1
   shift

@@ -170,11 +170,32 @@ int main(int argc, char** argv) {
     XDestroyImage(img);
     return up;
   };
+  // A page drawn from its host document can reach the screen before the poll sees the
+  // background. Then the first look that finds the page's content (more than one colour on a
+  // line, where a window not yet drawn is one plain fill) is when it was known to be drawn: a
+  // moment at or after the real first paint, never before it.
+  const auto content_shown = [&]() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.width < 8 || a.height < 8) return false;
+    for (int line = 1; line <= 3; ++line) {
+      XImage* img = XGetImage(d, w, 0, a.height * line / 4, a.width, 1, AllPlanes, ZPixmap);
+      if (!img) return false;
+      const unsigned long first = XGetPixel(img, 0, 0) & 0xffffff;
+      bool mixed = false;
+      for (int x = 4; x < a.width && !mixed; x += 4)
+        mixed = (XGetPixel(img, x, 0) & 0xffffff) != first;
+      XDestroyImage(img);
+      if (mixed) return true;
+    }
+    return false;
+  };
   bool background = false;
   double first_paint = -1;
   while (first_paint < 0 && Clock::now() - start < std::chrono::seconds(15)) {
     if (!background) {
       background = background_up();
+      if (!background && content_shown())
+        first_paint = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     } else if (page_drawn()) {
       first_paint = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
@@ -191,8 +212,9 @@ int main(int argc, char** argv) {
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   if (first_paint < 0) {
-    // A page drawn before this poll first saw the background leaves no moment to time from: the
-    // run is missed, not failed (status 3), and the caller runs it again.
+    // A window that showed neither its background nor a page's content (a plain fill all along)
+    // leaves no moment to time from: the run is missed, not failed (status 3), and the caller
+    // runs it again.
     std::fprintf(stderr, background ? "the page never painted\n"
                                     : "the window never showed its background\n");
     return background ? 1 : 3;

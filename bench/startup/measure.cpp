@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -146,20 +147,24 @@ int main(int argc, char** argv) {
   // background. The centre alone is no signal: screens such as sign-in have
   // violet there too.
   const unsigned long violet = (0x5Aul << 16) | (0x18ul << 8) | 0x80ul;
-  const auto page_drawn = [&]() {
+  // Whether one of the three lines holds a pixel other than `reference`, or, with none given, other
+  // than the line's own first pixel.
+  const auto some_line_differs = [&](std::optional<unsigned long> reference) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || a.width < 8 || a.height < 8) return false;
     for (int line = 1; line <= 3; ++line) {
       XImage* img = XGetImage(d, w, 0, a.height * line / 4, a.width, 1, AllPlanes, ZPixmap);
       if (!img) return false;
+      const unsigned long base = reference.value_or(XGetPixel(img, 0, 0) & 0xffffff);
       bool other = false;
       for (int x = 0; x < a.width && !other; x += 4)
-        other = (XGetPixel(img, x, 0) & 0xffffff) != violet;
+        other = (XGetPixel(img, x, 0) & 0xffffff) != base;
       XDestroyImage(img);
       if (other) return true;
     }
     return false;
   };
+  const auto page_drawn = [&]() { return some_line_differs(violet); };
   // The window is mapped before the web view's background is drawn: wait for the violet first.
   const auto background_up = [&]() {
     XWindowAttributes a;
@@ -174,21 +179,7 @@ int main(int argc, char** argv) {
   // background. Then the first look that finds the page's content (more than one colour on a
   // line, where a window not yet drawn is one plain fill) is when it was known to be drawn: a
   // moment at or after the real first paint, never before it.
-  const auto content_shown = [&]() {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a) || a.width < 8 || a.height < 8) return false;
-    for (int line = 1; line <= 3; ++line) {
-      XImage* img = XGetImage(d, w, 0, a.height * line / 4, a.width, 1, AllPlanes, ZPixmap);
-      if (!img) return false;
-      const unsigned long first = XGetPixel(img, 0, 0) & 0xffffff;
-      bool mixed = false;
-      for (int x = 4; x < a.width && !mixed; x += 4)
-        mixed = (XGetPixel(img, x, 0) & 0xffffff) != first;
-      XDestroyImage(img);
-      if (mixed) return true;
-    }
-    return false;
-  };
+  const auto content_shown = [&]() { return some_line_differs(std::nullopt); };
   bool background = false;
   double first_paint = -1;
   while (first_paint < 0 && Clock::now() - start < std::chrono::seconds(15)) {

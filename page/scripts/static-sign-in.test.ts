@@ -87,6 +87,6 @@ describe("the drawn page in the host document", () => {
   });
 
   it("refuses a document without an empty root", () => {
-    expect(() => withStaticSignIn('<div id="root">x</div>', "<p></p>")).toThrow(/root/);
+    expect(() => withStaticSignIn('<div id="root">x</div>', "<p></p>")).toThrow("the host document has no empty root element");
   });
 });

@@ -13,7 +13,7 @@ import { useNotificationReadSync } from "../inbox/read-sync";
 import { notificationClass, notificationRecordSchema, type NotificationRecord } from "../inbox/records";
 import { notificationBody, notificationTitle, whatsappLeadTitle, whatsappRoute } from "../inbox/texts";
 import { applyManualDndOverride } from "../preferences/manual-dnd";
-import { useNotificationPreferences } from "../preferences/preferences-api";
+import { cachedNotificationPreferences, useNotificationPreferences } from "../preferences/preferences-api";
 import { requestPermissionAtStart } from "../permission/permission";
 import { usePresenceHeartbeat } from "../presence/usePresenceHeartbeat";
 import { alertKey, EventIdMemory, recentAlerts } from "./alert-memory";
@@ -63,19 +63,22 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
   const { user, userSession, notifEscalationEnabled, updateUserContext, refreshCurrentUser } = useAuth();
   const { enterprise } = useEnterpriseContext();
   const companies = useUserEnterprises().data;
-  const preferences = useNotificationPreferences();
+  // keeps the preferences fetched and current; the alerts read them from the cache as each push comes
+  useNotificationPreferences();
   const userId = user?.id;
   const companyId = enterprise?.id;
   const signedIn = userId !== undefined;
   const records = useRef(new EventIdMemory(50));
-  const latest = useRef({ user, enterprise, companies, preferences, escalated: notifEscalationEnabled });
+  const latest = useRef({ user, enterprise, companies, escalated: notifEscalationEnabled });
   useEffect(() => {
-    latest.current = { user, enterprise, companies, preferences, escalated: notifEscalationEnabled };
+    latest.current = { user, enterprise, companies, escalated: notifEscalationEnabled };
   });
 
   const conditions = (): AlertConditions => ({
     manualDnd: latest.current.user?.dnd === true,
-    preferences: latest.current.preferences,
+    // read from the cache at the push: the answer fetched on a reload may not have been drawn yet, and
+    // the rendered copy would still be the stored one from before (a schedule just turned on missed)
+    preferences: latest.current.enterprise ? cachedNotificationPreferences(queryClient) : undefined,
     escalated: latest.current.escalated,
   });
   const soon = useCallback(() => invalidateNotificationsSoon(queryClient), [queryClient]);
@@ -144,7 +147,7 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
     if (kind === "whatsapp_lead") {
       if (n.card_id === null || n.card_id === undefined) return;
       soon();
-      if (latest.current.preferences?.notify_whatsapp_leads === false || silenced(c)) return;
+      if (c.preferences?.notify_whatsapp_leads === false || silenced(c)) return;
       if (c.escalated) return;
       void playNotificationSound();
       requestWindowAttention();

@@ -1,5 +1,5 @@
 import { cancelRefetches } from "../../core/query";
-import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type InfiniteData } from "@tanstack/react-query";
+import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type InfiniteData, type QueryClient } from "@tanstack/react-query";
 import { apiClient } from "../../core/api";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { channelRowSchema, normalisePreferences, type ChannelRow, type DndSchedule, type NotificationLevel, type NotificationPreferences } from "./preference-records";
@@ -41,6 +41,12 @@ export const preferenceCalls = {
 };
 
 export const snoozeNotificationReminder = preferenceCalls.snoozeReminder;
+
+/** The preferences in the cache now; undefined until they arrive. */
+export function cachedNotificationPreferences(queryClient: QueryClient): NotificationPreferences | undefined {
+  const data = queryClient.getQueryData<{ notifications?: unknown }>(PREFERENCES_KEY);
+  return data ? normalisePreferences(data.notifications) : undefined;
+}
 
 /** The cached preferences; undefined until they arrive (and without a company). */
 export function useNotificationPreferences(): NotificationPreferences | undefined {

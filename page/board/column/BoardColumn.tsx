@@ -1,4 +1,4 @@
-import { measureElement, useVirtualizer } from "@tanstack/react-virtual";
+import { measureElement, observeElementOffset, useVirtualizer } from "@tanstack/react-virtual";
 import { ChevronsLeft, MoreHorizontal, Plus } from "lucide-react";
 import { memo, useCallback, useEffect, useRef, useState, type HTMLAttributes, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
@@ -18,6 +18,7 @@ import { useEnvironmentContext, useEnvironmentPermission } from "../../environme
 import { getTrashDeleteConfirmCopy } from "../../trash";
 import { CardTile, tileKey, useTileArming, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
 import { useColumnWrites } from "./column-writes";
+import { EndWatch } from "./end-watch";
 import { TileSizes } from "./tile-sizes";
 import { useInfiniteColumn } from "./infinite-loading";
 import { useNearView } from "./near-view";
@@ -526,6 +527,7 @@ interface VirtualCardsProps {
 
 function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
   const [sizes] = useState(() => new TileSizes(TILE_ESTIMATE_PX));
+  const [endWatch] = useState(() => new EndWatch());
   // The virtualizer hands back functions that change every render; that is how the library works.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
@@ -538,6 +540,13 @@ function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
       if (index >= 0 && index < instance.options.count) sizes.note(instance.options.getItemKey(index), size);
       return size;
     },
+    // where the body stood is noted before the library draws for the scroll
+    observeElementOffset: (instance, notify) =>
+      observeElementOffset(instance, (offset, isScrolling) => {
+        endWatch.scrolled(offset, instance.scrollRect?.height ?? 0, instance.getTotalSize(), sizes.estimate());
+        notify(offset, isScrolling);
+      }),
+    rangeExtractor: (range) => endWatch.indexes(range),
     overscan: OVERSCAN_TILES,
     gap: TILE_GAP_PX,
     getItemKey: (index) => tileKey(cards[index]!),

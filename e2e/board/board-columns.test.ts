@@ -78,7 +78,7 @@ test("a card pushed into a column that loaded its next page keeps the cards load
   await expect(last).toBeVisible();
 });
 
-test("cards pushed below a long column watched at its end are drawn before it scrolls to them", async ({ page }) => {
+test("cards pushed below a long column watched at its end are drawn before it scrolls to them", async ({ page }, info) => {
   const made = await call("POST", "/api/__test/large-board", undefined, { columns: 1, cards: 0 });
   const [firstColumn] = made.column_ids as number[];
   await signInTab(page, session);
@@ -112,6 +112,7 @@ test("cards pushed below a long column watched at its end are drawn before it sc
   await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
   await expect(titled(26)).toBeInViewport();
   await expect(titled(16)).not.toBeInViewport();
+  await page.screenshot({ path: info.outputPath("board-column-pushed-end.png") });
 });
 
 test("a card added offline shows at once and takes its service ids once online", async ({ page, context }, info) => {

@@ -125,10 +125,11 @@ function DropLine() {
 
 function useColumnName(column: BoardColumnRecord) {
   const [name, setName] = useState(column.name);
-  const [seen, setSeen] = useState(column);
-  // A new column record (a rename made elsewhere included) puts its name back.
-  if (seen !== column) {
-    setSeen(column);
+  const [seen, setSeen] = useState(column.name);
+  // A stored name that changes (a rename made elsewhere included) is put back. A record rebuilt with the
+  // same name, as each pushed card rebuilds the board's, leaves a name being typed alone.
+  if (seen !== column.name) {
+    setSeen(column.name);
     setName(column.name);
   }
   return [name, setName] as const;

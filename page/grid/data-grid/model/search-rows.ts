@@ -50,14 +50,17 @@ export function rowSearchText(row: Row<unknown>, columns: SearchColumns, texts =
   return text;
 }
 
-function textOf(row: Row<unknown>, columns: SearchColumns): string {
+/** The row's cells' texts joined, in their own case. */
+function casedTextOf(row: Row<unknown>, columns: SearchColumns): string {
   const parts = new Array<string>(columns.read.length);
   for (let i = 0; i < columns.read.length; i++) {
     const read = columns.read[i];
     parts[i] = searchTextOf(read ? read(row.original as never, row.index) : undefined);
   }
-  return parts.join(SEPARATOR).toLowerCase();
+  return parts.join(SEPARATOR);
 }
+
+const textOf = (row: Row<unknown>, columns: SearchColumns) => casedTextOf(row, columns).toLowerCase();
 
 /** The texts of a run of rows joined; the text of the run's row `i` ends at `ends[i]`, before a separator. */
 interface Block {
@@ -90,11 +93,21 @@ function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: 
   const ends = new Int32Array(count);
   for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
     const row = rows[from + i]!;
-    parts[i] = texts.get(row.original as object) ?? textOf(row, columns);
+    parts[i] = texts.get(row.original as object) ?? casedTextOf(row, columns);
     at += parts[i]!.length;
     ends[i] = at;
   }
-  const text = parts.join(SEPARATOR);
+  // one change of case for the whole block costs far less than one per row; it keeps every
+  // character's place unless a letter grows (as "İ" does), and then each row is changed alone
+  let text = parts.join(SEPARATOR).toLowerCase();
+  if (text.length !== ends[count - 1]!) {
+    for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
+      parts[i] = parts[i]!.toLowerCase();
+      at += parts[i]!.length;
+      ends[i] = at;
+    }
+    text = parts.join(SEPARATOR);
+  }
   // each record's text becomes a view into its block, so no text is held twice
   for (let i = 0, start = 0; i < count; start = ends[i]! + SEPARATOR.length, i++) texts.set(rows[from + i]!.original as object, text.slice(start, ends[i]));
   return (corpus.blocks[index] = { text, ends });
@@ -106,11 +119,16 @@ function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, quer
   const texts = textsOf(columns.key);
   const found: number[] = [];
   for (let b = 0; b < corpus.blocks.length; b++) {
-    const block = corpus.blocks[b];
+    let block = corpus.blocks[b];
     if (!block) {
-      // a block the idle pass has not joined yet: joining it now would add to the keystroke
-      for (let i = b * BLOCK_ROWS, end = Math.min(rows.length, i + BLOCK_ROWS); i < end; i++) if (rowSearchText(rows[i]!, columns, texts).includes(query)) found.push(i);
-      continue;
+      // a block the idle pass has not joined yet: joining the texts kept already would add to the
+      // keystroke; texts yet to be made are made faster as a block
+      const from = b * BLOCK_ROWS;
+      if (texts.has(rows[from]!.original as object)) {
+        for (let i = from, end = Math.min(rows.length, from + BLOCK_ROWS); i < end; i++) if (rowSearchText(rows[i]!, columns, texts).includes(query)) found.push(i);
+        continue;
+      }
+      block = blockOf(rows, columns, corpus, b);
     }
     const { text, ends } = block;
     let row = 0;
@@ -121,6 +139,25 @@ function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, quer
     }
   }
   return found;
+}
+
+/**
+ * A filtered row model whose rows by id are made when first asked for: a keystroke over many rows
+ * needs only the list, and filling an object keyed by every kept row's id costs as much as the search.
+ */
+function modelOf<T>(rows: Row<T>[]): RowModel<T> {
+  let byId: Record<string, Row<T>> | null = null;
+  return {
+    rows,
+    flatRows: rows,
+    get rowsById() {
+      if (byId === null) {
+        byId = {};
+        for (const row of rows) byId[row.id] = row;
+      }
+      return byId;
+    },
+  };
 }
 
 interface SearchValue {
@@ -159,23 +196,14 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
       const narrowing = last !== null && last.base === base && last.key === columns.key && query.includes(last.query);
       const candidates = narrowing ? last!.model.rows : base.rows;
       const rows: Row<T>[] = [];
-      const rowsById: Record<string, Row<T>> = {};
       if (candidates.length * 4 >= base.rows.length && !query.includes(SEPARATOR)) {
         // a quarter of the rows or more to look through: one scan of every row's text costs less than a search per row
-        for (const index of rowsHolding(base.rows as Row<unknown>[], columns, query)) {
-          const row = base.rows[index]!;
-          rows.push(row);
-          rowsById[row.id] = row;
-        }
+        for (const index of rowsHolding(base.rows as Row<unknown>[], columns, query)) rows.push(base.rows[index]!);
       } else {
         const texts = textsOf(columns.key);
-        for (const row of candidates) {
-          if (!rowSearchText(row as Row<unknown>, columns, texts).includes(query)) continue;
-          rows.push(row);
-          rowsById[row.id] = row;
-        }
+        for (const row of candidates) if (rowSearchText(row as Row<unknown>, columns, texts).includes(query)) rows.push(row);
       }
-      const model: RowModel<T> = { rows, flatRows: rows, rowsById };
+      const model = modelOf(rows);
       last = { base, key: columns.key, query, model };
       return model;
     };
@@ -183,20 +211,24 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
 }
 
 /**
- * The time a slice may take: what is left of the browser's idle period, at most 8 ms. A page that
- * stays busy (a long scroll) is never interrupted for them: the first keystroke makes what is missing.
+ * The time a slice may take: what is left of the browser's idle period. Between frames that is what
+ * the frame leaves; with no frame due the browser grants up to 50 ms, of which a slice takes at most
+ * 40, so it never becomes a long task. The whole period is used: right after the rows change, the
+ * page is seldom idle for long, and a keystroke that comes first makes what is missing itself.
+ * A page that stays busy (a long scroll) is never interrupted for them.
  */
 type Budget = () => number;
-const SLICE_MS = 8;
+const IDLE_SLICE_MS = 40;
+const TIMER_SLICE_MS = 8;
 
 const idle: (work: (budget: Budget) => void) => () => void =
   typeof requestIdleCallback === "function"
     ? (work) => {
-        const id = requestIdleCallback((deadline) => work(() => Math.min(SLICE_MS, deadline.timeRemaining())));
+        const id = requestIdleCallback((deadline) => work(() => Math.min(IDLE_SLICE_MS, deadline.timeRemaining())));
         return () => cancelIdleCallback(id);
       }
     : (work) => {
-        const id = setTimeout(() => work(() => SLICE_MS), 0);
+        const id = setTimeout(() => work(() => TIMER_SLICE_MS), 0);
         return () => clearTimeout(id);
       };
 

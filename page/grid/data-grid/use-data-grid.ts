@@ -227,6 +227,9 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     globalFilterFn: searchFilter as FilterFn<T>,
     getColumnCanGlobalFilter: (column) => column.id === searchableIds()[0],
     enableMultiSort: true,
+    // the rows are never paged: the page index the table would reset after each new row model (every
+    // keystroke of the filter, every sort and edit) would only draw the whole grid a second time
+    autoResetPageIndex: false,
     enableRowSelection,
     columnResizeMode: "onChange",
     defaultColumn: { minSize: 60, maxSize: 2000 },

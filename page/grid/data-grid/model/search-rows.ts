@@ -91,15 +91,22 @@ function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: 
   const count = Math.min(rows.length - from, BLOCK_ROWS);
   const parts = new Array<string>(count);
   const ends = new Int32Array(count);
+  let cased = false;
   for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
     const row = rows[from + i]!;
-    parts[i] = texts.get(row.original as object) ?? casedTextOf(row, columns);
-    at += parts[i]!.length;
+    let part = texts.get(row.original as object);
+    if (part === undefined) {
+      part = casedTextOf(row, columns);
+      cased = true;
+    }
+    parts[i] = part;
+    at += part.length;
     ends[i] = at;
   }
   // one change of case for the whole block costs far less than one per row; it keeps every
   // character's place unless a letter grows (as "İ" does), and then each row is changed alone
-  let text = parts.join(SEPARATOR).toLowerCase();
+  let text = parts.join(SEPARATOR);
+  if (cased) text = text.toLowerCase();
   if (text.length !== ends[count - 1]!) {
     for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
       parts[i] = parts[i]!.toLowerCase();
@@ -232,12 +239,20 @@ const idle: (work: (budget: Budget) => void) => () => void =
         return () => clearTimeout(id);
       };
 
+/** A task of its own as soon as the page is free, for one slice of the longest an idle one takes. */
+const soon = (work: (budget: Budget) => void) => {
+  const id = setTimeout(() => work(() => IDLE_SLICE_MS), 0);
+  return () => clearTimeout(id);
+};
+
 /**
  * Makes the rows' texts in idle slices, a block of rows at a time, so the first keystroke finds them
  * made; a slice ends with the browser's idle period, so a frame due meanwhile (a scroll) is not held
- * up. Answers the stop.
+ * up. With `first`, for rows a grid has just drawn for the first time, the first slice does not wait
+ * for idle time: a grid is read before it is searched, and the page may not be idle before the first
+ * keystroke. Answers the stop.
  */
-export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns): () => void {
+export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns, first = false): () => void {
   const corpus = corpusOf(rows, columns);
   let next = 0;
   let cancel = () => {};
@@ -246,6 +261,6 @@ export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: Searc
     while (next < corpus.blocks.length && performance.now() < until) blockOf(rows, columns, corpus, next++);
     if (next < corpus.blocks.length) cancel = idle(slice);
   };
-  cancel = idle(slice);
+  cancel = (first ? soon : idle)(slice);
   return () => cancel();
 }

@@ -1,6 +1,6 @@
 // What a new page of rows draws again: only the new rows, not the header, the
 // rows already shown, or a footer with no summary; a shown summary follows the rows.
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { DataGrid } from "../DataGrid";
@@ -80,5 +80,37 @@ describe("a new page of rows", () => {
     expect(cell().textContent).toContain("5");
     rerender(<Host data={[...first, ...people(5, 8)]} columns={columns} summaries={{ name: "count-all" }} />);
     expect(cell().textContent).toContain("8");
+  });
+});
+
+describe("a keystroke of the text filter", () => {
+  beforeAll(() => {
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
+  });
+  afterAll(() => vi.restoreAllMocks());
+
+  it("draws the grid once, also when it sorts, and the rows follow", async () => {
+    const { columns } = counting();
+    const seen = { renders: 0, search: null as ((query: string) => void) | null, sort: null as (() => void) | null };
+    function Searching() {
+      seen.renders++;
+      const grid = useDataGrid<Person>({ data: people(0, 20), columns, getRowId: (row) => row.id, enableSearch: true });
+      seen.search = grid.search!.onSearch;
+      seen.sort = () => grid.table.getColumn("name")!.toggleSorting(true);
+      return <DataGrid grid={grid} height={400} shortcuts={false} />;
+    }
+    render(<Searching />);
+    const rowIds = () => [...document.querySelectorAll('[data-slot="grid-row"]')].map((el) => el.getAttribute("data-row-id"));
+    for (const [change, ids] of [
+      [() => seen.search!("person 1"), ["p1", ...Array.from({ length: 10 }, (_, i) => `p1${i}`)]],
+      [() => seen.sort!(), ["p19", "p18", "p17", "p16", "p15", "p14", "p13", "p12", "p11", "p10", "p1"]],
+      [() => seen.search!("person 12"), ["p12"]],
+    ] as const) {
+      const before = seen.renders;
+      await act(async () => change());
+      expect(seen.renders - before).toBe(1);
+      expect(rowIds()).toEqual(ids);
+    }
   });
 });

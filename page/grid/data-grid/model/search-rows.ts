@@ -218,20 +218,25 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
 }
 
 /**
- * The time a slice may take: what is left of the browser's idle period. Between frames that is what
- * the frame leaves; with no frame due the browser grants up to 50 ms, of which a slice takes at most
- * 40, so it never becomes a long task. The whole period is used: right after the rows change, the
- * page is seldom idle for long, and a keystroke that comes first makes what is missing itself.
- * A page that stays busy (a long scroll) is never interrupted for them.
+ * The time a slice may take. Between frames (a scroll), what is left of the browser's idle period,
+ * at most 8 ms, which leaves the next frame room. With no frame due the browser grants up to 50 ms,
+ * of which a slice takes at most 40, so it never becomes a long task: right after the rows change,
+ * the page is seldom idle for long, and a keystroke that comes first makes what is missing itself.
+ * A page that stays busy is never interrupted for them.
  */
 type Budget = () => number;
 const IDLE_SLICE_MS = 40;
+const BETWEEN_FRAMES_SLICE_MS = 8;
 const TIMER_SLICE_MS = 8;
+const FRAME_MS = 1000 / 60;
 
 const idle: (work: (budget: Budget) => void) => () => void =
   typeof requestIdleCallback === "function"
     ? (work) => {
-        const id = requestIdleCallback((deadline) => work(() => Math.min(IDLE_SLICE_MS, deadline.timeRemaining())));
+        const id = requestIdleCallback((deadline) => {
+          const left = deadline.timeRemaining();
+          work(() => Math.min(left > FRAME_MS ? IDLE_SLICE_MS : BETWEEN_FRAMES_SLICE_MS, deadline.timeRemaining()));
+        });
         return () => cancelIdleCallback(id);
       }
     : (work) => {

@@ -138,15 +138,32 @@ export async function selectAllAndCopy(): Promise<{ selectMs: number; copyMs: nu
   return { selectMs, copyMs, cells };
 }
 
-/** The text filter set once per keystroke of `word`; answers each keystroke's time to the next frame. */
-export async function filterKeystrokes(word: string): Promise<number[]> {
-  const out: number[] = [];
+/** The task that runs once the current frame's rendering (style, layout, paint) is done. */
+const afterRendering = () =>
+  new Promise<number>((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve(performance.now());
+    channel.port2.postMessage(null);
+  });
+
+/**
+ * The text filter set once per keystroke of `word`. Answers each keystroke's time to the next frame,
+ * and its main-thread work: the filter and the render, then the next frame's scripts and rendering.
+ * The time to the next frame also holds the wait for that frame, so a keystroke that does nothing
+ * still takes most of a frame by it.
+ */
+export async function filterKeystrokes(word: string): Promise<{ toFrame: number[]; work: number[] }> {
+  const toFrame: number[] = [];
+  const work: number[] = [];
   for (let i = 1; i <= word.length; i++) {
     const start = performance.now();
     flushSync(() => grid().search!.onSearch(word.slice(0, i)));
-    await frame();
-    out.push(performance.now() - start);
+    const rendered = performance.now();
+    const frameStart = Math.max(rendered, await frame());
+    toFrame.push(performance.now() - start);
+    const painted = await afterRendering();
+    work.push(rendered - start + (painted - frameStart));
   }
   flushSync(() => grid().search!.onSearch(""));
-  return out;
+  return { toFrame, work };
 }

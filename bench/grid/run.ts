@@ -51,9 +51,13 @@ async function main() {
     const copy = await page.evaluate(() => (window as any).VornBench.selectAllAndCopy());
     console.log(`  Ctrl+A of ${copy.cells.toLocaleString("en")} cells:     ${ms(copy.selectMs)}; Ctrl+C: ${ms(copy.copyMs)}`);
 
-    const keys = await page.evaluate(() => (window as any).VornBench.filterKeystrokes("row 99"));
-    console.log(`  filter per keystroke, median: ${ms(percentile(keys, 50))}, worst ${ms(Math.max(...keys))} (target under 16 ms)`);
-    console.log(`    keystroke by keystroke: ${keys.map((k, i) => `"${"row 99".slice(0, i + 1)}" ${ms(k)}`).join(", ")}`);
+    const word = "row 99";
+    const keys: { toFrame: number[]; work: number[] } = await page.evaluate((w) => (window as any).VornBench.filterKeystrokes(w), word);
+    const each = (values: number[]) => values.map((k, i) => `"${word.slice(0, i + 1)}" ${ms(k)}`).join(", ");
+    console.log(`  filter per keystroke, main-thread work, median: ${ms(percentile(keys.work, 50))}, worst ${ms(Math.max(...keys.work))} (target under 16 ms)`);
+    console.log(`    keystroke by keystroke: ${each(keys.work)}`);
+    console.log(`  filter per keystroke, to the next frame (a frame's wait included), median: ${ms(percentile(keys.toFrame, 50))}, worst ${ms(Math.max(...keys.toFrame))}`);
+    console.log(`    keystroke by keystroke: ${each(keys.toFrame)}`);
     if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
   });
 }

@@ -83,6 +83,8 @@ async function setPriority(page: Page, bar: ReturnType<Page["locator"]>, word: s
 }
 
 test("a bulk priority change shows on the rows before the service has answered", async ({ page }, info) => {
+  // the job is held for 10 s on top of the list's start-up, which alone takes most of the default on 2 busy cores
+  test.setTimeout(90_000);
   const { table, bar, chosen } = await selectThree(page);
   await call("POST", "/api/__test/route-delays", undefined, { method: "PUT", path: "/api/card/bulk-priority", ms: 10_000 });
   await setPriority(page, bar, "Urgente");

@@ -227,6 +227,9 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     globalFilterFn: searchFilter as FilterFn<T>,
     getColumnCanGlobalFilter: (column) => column.id === searchableIds()[0],
     enableMultiSort: true,
+    // the rows are never paged: the page index the table would reset after each new row model (every
+    // keystroke of the filter, every sort and edit) would only draw the whole grid a second time
+    autoResetPageIndex: false,
     enableRowSelection,
     columnResizeMode: "onChange",
     defaultColumn: { minSize: 60, maxSize: 2000 },
@@ -263,9 +266,12 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   // the rows' search texts are made ahead while the page is idle, once per change of the rows or columns
   const coreRows = table.getCoreRowModel().rows as Row<unknown>[];
   const searchKey = options.enableSearch ? searchable().key : null;
+  const searchPrepared = useRef(false);
   useEffect(() => {
     if (searchKey === null) return;
-    return prepareSearchTexts(coreRows, searchColumns.current);
+    const first = !searchPrepared.current;
+    searchPrepared.current = true;
+    return prepareSearchTexts(coreRows, searchColumns.current, first);
   }, [coreRows, searchKey]);
   const liveRows = useRef(rows);
   const liveColumns = useRef<string[]>([]);

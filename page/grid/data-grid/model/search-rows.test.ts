@@ -96,6 +96,31 @@ describe("the text filter", () => {
     }
   });
 
+  it.each([
+    ["the texts made at the first keystroke", false],
+    ["the texts made ahead", true],
+  ])("places every row's text right when a letter grows as it is lower-cased, with %s", (_, ahead) => {
+    // "İ" becomes two characters in lower case: the rows after it must not shift onto their neighbours
+    const rows: R[] = [
+      { id: "a", name: "İİİ İzmir", due: "", n: 1 },
+      { id: "b", name: "ana", due: "", n: 2 },
+      { id: "c", name: "bob", due: "", n: 3 },
+    ];
+    const { set, prepare } = tableOver(rows);
+    if (ahead) prepare();
+    for (const [query, ids] of [
+      ["1", ["a"]],
+      ["a", ["b"]],
+      ["2", ["b"]],
+      ["bob", ["c"]],
+      ["zmir", ["a"]],
+      ["i\u0307zmir", ["a"]],
+      ["ana", ["b"]],
+    ] as const) {
+      expect(set({ globalFilter: query }), query).toEqual(ids);
+    }
+  });
+
   it("keeps the table's row objects, and looks again once the rows change", () => {
     const rows = [...data];
     const { table, set } = tableOver(rows);

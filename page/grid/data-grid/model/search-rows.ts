@@ -50,14 +50,17 @@ export function rowSearchText(row: Row<unknown>, columns: SearchColumns, texts =
   return text;
 }
 
-function textOf(row: Row<unknown>, columns: SearchColumns): string {
+/** The row's cells' texts joined, in their own case. */
+function casedTextOf(row: Row<unknown>, columns: SearchColumns): string {
   const parts = new Array<string>(columns.read.length);
   for (let i = 0; i < columns.read.length; i++) {
     const read = columns.read[i];
     parts[i] = searchTextOf(read ? read(row.original as never, row.index) : undefined);
   }
-  return parts.join(SEPARATOR).toLowerCase();
+  return parts.join(SEPARATOR);
 }
+
+const textOf = (row: Row<unknown>, columns: SearchColumns) => casedTextOf(row, columns).toLowerCase();
 
 /** The texts of a run of rows joined; the text of the run's row `i` ends at `ends[i]`, before a separator. */
 interface Block {
@@ -88,13 +91,30 @@ function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: 
   const count = Math.min(rows.length - from, BLOCK_ROWS);
   const parts = new Array<string>(count);
   const ends = new Int32Array(count);
+  let cased = false;
   for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
     const row = rows[from + i]!;
-    parts[i] = texts.get(row.original as object) ?? textOf(row, columns);
-    at += parts[i]!.length;
+    let part = texts.get(row.original as object);
+    if (part === undefined) {
+      part = casedTextOf(row, columns);
+      cased = true;
+    }
+    parts[i] = part;
+    at += part.length;
     ends[i] = at;
   }
-  const text = parts.join(SEPARATOR);
+  // one change of case for the whole block costs far less than one per row; it keeps every
+  // character's place unless a letter grows (as "İ" does), and then each row is changed alone
+  let text = parts.join(SEPARATOR);
+  if (cased) text = text.toLowerCase();
+  if (text.length !== ends[count - 1]!) {
+    for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
+      parts[i] = parts[i]!.toLowerCase();
+      at += parts[i]!.length;
+      ends[i] = at;
+    }
+    text = parts.join(SEPARATOR);
+  }
   // each record's text becomes a view into its block, so no text is held twice
   for (let i = 0, start = 0; i < count; start = ends[i]! + SEPARATOR.length, i++) texts.set(rows[from + i]!.original as object, text.slice(start, ends[i]));
   return (corpus.blocks[index] = { text, ends });
@@ -106,11 +126,16 @@ function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, quer
   const texts = textsOf(columns.key);
   const found: number[] = [];
   for (let b = 0; b < corpus.blocks.length; b++) {
-    const block = corpus.blocks[b];
+    let block = corpus.blocks[b];
     if (!block) {
-      // a block the idle pass has not joined yet: joining it now would add to the keystroke
-      for (let i = b * BLOCK_ROWS, end = Math.min(rows.length, i + BLOCK_ROWS); i < end; i++) if (rowSearchText(rows[i]!, columns, texts).includes(query)) found.push(i);
-      continue;
+      // a block the idle pass has not joined yet: joining the texts kept already would add to the
+      // keystroke; texts yet to be made are made faster as a block
+      const from = b * BLOCK_ROWS;
+      if (texts.has(rows[from]!.original as object)) {
+        for (let i = from, end = Math.min(rows.length, from + BLOCK_ROWS); i < end; i++) if (rowSearchText(rows[i]!, columns, texts).includes(query)) found.push(i);
+        continue;
+      }
+      block = blockOf(rows, columns, corpus, b);
     }
     const { text, ends } = block;
     let row = 0;
@@ -121,6 +146,25 @@ function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, quer
     }
   }
   return found;
+}
+
+/**
+ * A filtered row model whose rows by id are made when first asked for: a keystroke over many rows
+ * needs only the list, and filling an object keyed by every kept row's id costs as much as the search.
+ */
+function modelOf<T>(rows: Row<T>[]): RowModel<T> {
+  let byId: Record<string, Row<T>> | null = null;
+  return {
+    rows,
+    flatRows: rows,
+    get rowsById() {
+      if (byId === null) {
+        byId = {};
+        for (const row of rows) byId[row.id] = row;
+      }
+      return byId;
+    },
+  };
 }
 
 interface SearchValue {
@@ -159,23 +203,14 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
       const narrowing = last !== null && last.base === base && last.key === columns.key && query.includes(last.query);
       const candidates = narrowing ? last!.model.rows : base.rows;
       const rows: Row<T>[] = [];
-      const rowsById: Record<string, Row<T>> = {};
       if (candidates.length * 4 >= base.rows.length && !query.includes(SEPARATOR)) {
         // a quarter of the rows or more to look through: one scan of every row's text costs less than a search per row
-        for (const index of rowsHolding(base.rows as Row<unknown>[], columns, query)) {
-          const row = base.rows[index]!;
-          rows.push(row);
-          rowsById[row.id] = row;
-        }
+        for (const index of rowsHolding(base.rows as Row<unknown>[], columns, query)) rows.push(base.rows[index]!);
       } else {
         const texts = textsOf(columns.key);
-        for (const row of candidates) {
-          if (!rowSearchText(row as Row<unknown>, columns, texts).includes(query)) continue;
-          rows.push(row);
-          rowsById[row.id] = row;
-        }
+        for (const row of candidates) if (rowSearchText(row as Row<unknown>, columns, texts).includes(query)) rows.push(row);
       }
-      const model: RowModel<T> = { rows, flatRows: rows, rowsById };
+      const model = modelOf(rows);
       last = { base, key: columns.key, query, model };
       return model;
     };
@@ -183,29 +218,46 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
 }
 
 /**
- * The time a slice may take: what is left of the browser's idle period, at most 8 ms. A page that
- * stays busy (a long scroll) is never interrupted for them: the first keystroke makes what is missing.
+ * The time a slice may take. Between frames (a scroll), what is left of the browser's idle period,
+ * at most 8 ms, which leaves the next frame room. With no frame due the browser grants up to 50 ms,
+ * of which a slice takes at most 40, so it never becomes a long task: right after the rows change,
+ * the page is seldom idle for long, and a keystroke that comes first makes what is missing itself.
+ * A page that stays busy is never interrupted for them.
  */
 type Budget = () => number;
-const SLICE_MS = 8;
+const IDLE_SLICE_MS = 40;
+const BETWEEN_FRAMES_SLICE_MS = 8;
+const TIMER_SLICE_MS = 8;
+const FRAME_MS = 1000 / 60;
 
 const idle: (work: (budget: Budget) => void) => () => void =
   typeof requestIdleCallback === "function"
     ? (work) => {
-        const id = requestIdleCallback((deadline) => work(() => Math.min(SLICE_MS, deadline.timeRemaining())));
+        const id = requestIdleCallback((deadline) => {
+          const left = deadline.timeRemaining();
+          work(() => Math.min(left > FRAME_MS ? IDLE_SLICE_MS : BETWEEN_FRAMES_SLICE_MS, deadline.timeRemaining()));
+        });
         return () => cancelIdleCallback(id);
       }
     : (work) => {
-        const id = setTimeout(() => work(() => SLICE_MS), 0);
+        const id = setTimeout(() => work(() => TIMER_SLICE_MS), 0);
         return () => clearTimeout(id);
       };
+
+/** A task of its own as soon as the page is free, for one slice of the longest an idle one takes. */
+const soon = (work: (budget: Budget) => void) => {
+  const id = setTimeout(() => work(() => IDLE_SLICE_MS), 0);
+  return () => clearTimeout(id);
+};
 
 /**
  * Makes the rows' texts in idle slices, a block of rows at a time, so the first keystroke finds them
  * made; a slice ends with the browser's idle period, so a frame due meanwhile (a scroll) is not held
- * up. Answers the stop.
+ * up. With `first`, for rows a grid has just drawn for the first time, the first slice does not wait
+ * for idle time: a grid is read before it is searched, and the page may not be idle before the first
+ * keystroke. Answers the stop.
  */
-export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns): () => void {
+export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns, first = false): () => void {
   const corpus = corpusOf(rows, columns);
   let next = 0;
   let cancel = () => {};
@@ -214,6 +266,6 @@ export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: Searc
     while (next < corpus.blocks.length && performance.now() < until) blockOf(rows, columns, corpus, next++);
     if (next < corpus.blocks.length) cancel = idle(slice);
   };
-  cancel = idle(slice);
+  cancel = (first ? soon : idle)(slice);
   return () => cancel();
 }

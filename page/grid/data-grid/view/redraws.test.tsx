@@ -1,10 +1,11 @@
 // What a new page of rows draws again: only the new rows, not the header, the
 // rows already shown, or a footer with no summary; a shown summary follows the rows.
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
+import { useLayoutEffect } from "react";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { DataGrid } from "../DataGrid";
-import { useDataGrid } from "../use-data-grid";
+import { useDataGrid, type DataGridApi } from "../use-data-grid";
 import type { ColumnSummaryType } from "../model/grid-types";
 
 interface Person {
@@ -80,5 +81,40 @@ describe("a new page of rows", () => {
     expect(cell().textContent).toContain("5");
     rerender(<Host data={[...first, ...people(5, 8)]} columns={columns} summaries={{ name: "count-all" }} />);
     expect(cell().textContent).toContain("8");
+  });
+});
+
+describe("a keystroke of the text filter", () => {
+  beforeAll(() => {
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
+  });
+  afterAll(() => vi.restoreAllMocks());
+
+  it("draws the grid once, also when it sorts, and the rows follow", async () => {
+    const { columns } = counting();
+    const seen = { draws: 0, grid: null as DataGridApi<Person> | null };
+    const data = people(0, 20);
+    function Searching({ drawn }: { drawn: (grid: DataGridApi<Person>) => void }) {
+      const grid = useDataGrid<Person>({ data, columns, getRowId: (row) => row.id, enableSearch: true });
+      useLayoutEffect(() => drawn(grid));
+      return <DataGrid grid={grid} height={400} shortcuts={false} />;
+    }
+    const drawn = (grid: DataGridApi<Person>) => {
+      seen.draws++;
+      seen.grid = grid;
+    };
+    render(<Searching drawn={drawn} />);
+    const rowIds = () => [...document.querySelectorAll('[data-slot="grid-row"]')].map((el) => el.getAttribute("data-row-id"));
+    for (const [change, ids] of [
+      [() => seen.grid!.search!.onSearch("person 1"), ["p1", ...Array.from({ length: 10 }, (_, i) => `p1${i}`)]],
+      [() => seen.grid!.table.getColumn("name")!.toggleSorting(true), ["p19", "p18", "p17", "p16", "p15", "p14", "p13", "p12", "p11", "p10", "p1"]],
+      [() => seen.grid!.search!.onSearch("person 12"), ["p12"]],
+    ] as const) {
+      const before = seen.draws;
+      await act(async () => change());
+      expect(seen.draws - before).toBe(1);
+      expect(rowIds()).toEqual(ids);
+    }
   });
 });

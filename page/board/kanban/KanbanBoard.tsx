@@ -274,6 +274,8 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
   });
 
   useSiblings(kanban.state);
+  // the same element on every render: a drop redraws the columns it changed, not the new-column popover
+  const newColumn = useMemo(() => <NewColumnButton onCreated={onColumnCreated} />, [onColumnCreated]);
 
   return (
     <DragViewStoreContext.Provider value={drag.view}>
@@ -313,7 +315,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
             })}
           </SortableContext>
           <div className="shrink-0">
-            <NewColumnButton onCreated={onColumnCreated} />
+            {newColumn}
           </div>
         </div>
         <BoardDragOverlay fieldVisibility={fieldVisibility} />

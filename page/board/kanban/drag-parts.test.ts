@@ -1,6 +1,7 @@
 import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
-import { describe, expect, it } from "vitest";
-import { createBoardCollision } from "./drag-parts";
+import type { MouseEvent as ReactMouseEvent } from "react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { createBoardCollision, pressWithoutSelection } from "./drag-parts";
 
 type Box = { top: number; left: number; width: number; height: number };
 
@@ -74,5 +75,48 @@ describe("the board's collision rule", () => {
     expect(answer.map((c) => c.id)).toEqual([expected]);
     // the columns, then the cards of the one or two columns under the dragged card: two reads a group
     expect(reads.count).toBeLessThanOrEqual(6);
+  });
+});
+
+describe("a press on a tile", () => {
+  afterEach(() => {
+    vi.useRealTimers();
+    document.body.innerHTML = "";
+  });
+
+  /** A tile with its text and an options button, and a paragraph outside it whose text is selected. */
+  function setUp() {
+    document.body.innerHTML = '<p id="outside">Selected words</p><div id="tile" role="button"><span id="title">Card title</span><button id="options">Opções</button></div>';
+    const range = document.createRange();
+    range.selectNodeContents(document.getElementById("outside")!);
+    document.getSelection()!.removeAllRanges();
+    document.getSelection()!.addRange(range);
+    return document.getElementById("tile")!;
+  }
+
+  const press = (tile: HTMLElement, on: string, init: Partial<{ button: number; detail: number; shiftKey: boolean; ctrlKey: boolean; metaKey: boolean; altKey: boolean }> = {}) =>
+    pressWithoutSelection({ currentTarget: tile, target: document.getElementById(on)!, button: 0, detail: 1, shiftKey: false, ctrlKey: false, metaKey: false, altKey: false, ...init } as unknown as ReactMouseEvent<HTMLElement>);
+
+  it("on its text starts no selection until the press is handled, and clears the one elsewhere as a click does", () => {
+    vi.useFakeTimers({ toFake: ["setTimeout"] });
+    const tile = setUp();
+    press(tile, "title");
+    expect(tile.style.userSelect).toBe("none");
+    expect(document.getSelection()!.toString()).toBe("");
+    vi.advanceTimersByTime(0);
+    expect(tile.style.userSelect).toBe("");
+  });
+
+  it.each([
+    ["the second press of a double click", "title", { detail: 2 }],
+    ["a press with Shift, which extends the selection", "title", { shiftKey: true }],
+    ["a press with Ctrl", "title", { ctrlKey: true }],
+    ["a right-button press", "title", { button: 2 }],
+    ["a press on the tile's own button", "options", {}],
+  ])("is left to the browser for %s", (_name, on, init) => {
+    const tile = setUp();
+    press(tile, on, init);
+    expect(tile.style.userSelect).toBe("");
+    expect(document.getSelection()!.toString()).toBe("Selected words");
   });
 });

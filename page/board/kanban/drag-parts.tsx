@@ -12,7 +12,7 @@ import {
   type DroppableContainer,
 } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent as ReactMouseEvent } from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
@@ -40,7 +40,10 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
     latestListeners.current = listeners;
   });
   const stableListeners = useMemo(
-    () => ({ onPointerDown: (event: never) => (latestListeners.current?.onPointerDown as ((e: never) => void) | undefined)?.(event) }),
+    () => ({
+      onPointerDown: (event: never) => (latestListeners.current?.onPointerDown as ((e: never) => void) | undefined)?.(event),
+      onMouseDown: pressWithoutSelection as (event: never) => void,
+    }),
     [],
   );
   return useMemo(
@@ -54,6 +57,32 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
     }),
     [setNodeRef, stableListeners, attributes, isDragging],
   );
+}
+
+const OWN_CONTROLS = "button, a[href], input, textarea, select, [contenteditable]";
+
+/**
+ * A plain single press on a tile's own surface starts no text selection. The browser notes at the press
+ * whether a selection may start, and if so, on every pointer move of the drag that follows it hit-tests
+ * the press point again to extend one (text selection is held off during a drag, so it never shows). The
+ * press still clears a selection elsewhere, as a click on text does; a double click still selects a word,
+ * and presses with a modifier key or on the tile's controls are the browser's own.
+ */
+export function pressWithoutSelection(event: ReactMouseEvent<HTMLElement>) {
+  const tile = event.currentTarget;
+  const target = event.target as Element;
+  if (event.button !== 0 || event.detail > 1 || event.shiftKey || event.ctrlKey || event.metaKey || event.altKey) return;
+  if (!tile.contains(target)) return;
+  const control = target.closest(OWN_CONTROLS);
+  if (control && control !== tile && tile.contains(control)) return;
+  const before = tile.style.userSelect;
+  tile.style.userSelect = "none";
+  const selection = document.getSelection();
+  if (selection && !selection.isCollapsed) selection.removeAllRanges();
+  // the press has been handled by the time the next task runs
+  setTimeout(() => {
+    tile.style.userSelect = before;
+  }, 0);
 }
 
 /** The gap before the tile at `index` (and after the last one), only while a card is dragged; the column draws the line. */

@@ -33,8 +33,8 @@ interface DragSession {
 
 export interface BoardDragOptions {
   state: BoardState;
-  /** Sets the board state and writes the changed columns into the column caches. */
-  commit: (next: BoardState) => void;
+  /** Sets the board state and writes the changed columns into the column caches, at once or after the next frame. */
+  commit: (next: BoardState, caches?: "now" | "after-paint") => void;
   columnIdOf: (key: string) => number | string | undefined;
   sorted: boolean;
   order: "asc" | "desc";
@@ -234,7 +234,8 @@ export function useBoardDrag(o: BoardDragOptions) {
       const moved = placed.toKey !== s.sourceKey;
       if (moved) next = bumpTotal(bumpTotal(next, s.sourceKey, -1), placed.toKey, 1);
       const snapshot = s.snapshot;
-      current.commit(next);
+      // the frame that shows the drop comes first; the column caches, like the move itself, follow it
+      current.commit(next, "after-paint");
       closeOverlay();
       if (isBeingCreated(s.entry)) {
         endSession();

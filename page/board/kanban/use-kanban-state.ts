@@ -6,6 +6,7 @@ import { useIsMutating } from "@tanstack/react-query";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { asObj, idText, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { columnKeyOf, reconcileBoard, shapeBoard, withColumnCards } from "./board-state";
+import { afterNextPaint } from "./after-paint";
 import { applyLiveEvent, LiveUpdateQueue, type LiveEvent } from "./live-updates";
 import { moveCardKey } from "./move-card";
 
@@ -69,17 +70,26 @@ export function useKanbanState(o: KanbanStateOptions) {
     setState(next);
   }, []);
 
-  /** Every change the board makes: shown, and written into the column caches of the columns it changed. */
+  /**
+   * Every change the board makes: shown, and written into the column caches of the columns it changed. A drop
+   * writes the caches after the frame that shows it: each write redraws the column's query readers.
+   */
   const commit = useCallback(
-    (next: BoardState) => {
+    (next: BoardState, caches: "now" | "after-paint" = "now") => {
       const before = stateRef.current;
       if (next === before) return;
       show(next);
+      const writes: [unknown, BoardEntry[]][] = [];
       for (const [key, column] of Object.entries(next)) {
         if (before[key]?.cards === column.cards) continue;
         const id = latest.current.columns.find((c) => columnKeyOf(c) === key)?.id;
-        if (id !== undefined) latest.current.writeColumn(id, column.cards);
+        if (id !== undefined) writes.push([id, column.cards]);
       }
+      const write = () => {
+        for (const [id, cards] of writes) latest.current.writeColumn(id, cards);
+      };
+      if (caches === "now") write();
+      else afterNextPaint(write);
     },
     [show],
   );

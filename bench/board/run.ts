@@ -3,7 +3,9 @@
 //   (a) first render: time to the first tiles painted from the service (fresh
 //       profile) and from the local database (a reload once the page's service worker
 //       is in control, the service's board answers held),
-//       with the board seed's start and read time from its log (debug handle on);
+//       with the board seed's start and read time from its log (debug handle on), each request the page
+//       started before its first tiles from the service (when it was sent and answered, its size), and the
+//       stand-in's own time for the board's answer;
 //   (b) one column scrolled through 1,000 loaded cards: p95 frame time and the
 //       largest number of tile elements in the page;
 //   (c) a drag across columns: p95 main-thread time per pointer move and the
@@ -12,7 +14,8 @@
 //   (e) the page's JS heap (after a collection) with the 4,000-card board open,
 //       the board row scrolled through sideways and every column once to its end.
 // Run: npx tsx bench/board/run.ts (the page built in page/dist, or the build
-// in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_ONLY=c,d runs only
+// in VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free). VORN_BENCH_REQUESTS=all lists
+// every page file among the first load's requests. VORN_BENCH_ONLY=c,d runs only
 // the parts named (letters as above), for a quick before and after. VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
 // the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates;
@@ -67,11 +70,84 @@ async function localSeedMs(page: Page): Promise<{ startedAt: number; readMs: num
   return { startedAt: times.efeitoEm ?? NaN, readMs: times.leituraMs ?? NaN };
 }
 
+/** One request of the page, from its resource timing: when it was sent and answered (ms since navigation), its size. */
+interface RequestTiming {
+  name: string;
+  startMs: number;
+  sentMs: number;
+  firstByteMs: number;
+  endMs: number;
+  bytes: number;
+  bodyBytes: number;
+}
+
+/** The requests the page started before its first tiles, in the order they were started. */
+async function requestsBefore(page: Page, untilMs: number): Promise<RequestTiming[]> {
+  const all = await page.evaluate(() =>
+    (performance.getEntriesByType("resource") as PerformanceResourceTiming[]).map((e) => ({
+      name: e.name,
+      startMs: e.startTime,
+      sentMs: e.requestStart || e.startTime,
+      firstByteMs: e.responseStart || e.startTime,
+      endMs: e.responseEnd,
+      bytes: e.transferSize,
+      bodyBytes: e.decodedBodySize,
+    })),
+  );
+  return all.filter((r) => r.startMs < untilMs).sort((a, b) => a.startMs - b.startMs);
+}
+
+/**
+ * Prints the requests on the way to the first tiles: started, sent (a gap from started is a wait for one of
+ * the browser's six connections to the origin), first byte (the service's time and the loopback), answered,
+ * kB on the wire and decoded. Page files are summed up on one line unless VORN_BENCH_REQUESTS=all.
+ */
+function printRequests(requests: RequestTiming[], base: string) {
+  const isPageFile = (r: RequestTiming) => r.name.startsWith(`${base}/assets/`);
+  const files = requests.filter(isPageFile);
+  const waits = files.map((r) => r.sentMs - r.startMs);
+  console.log(
+    "  (a) before the first tiles: %d page files, %s kB on the wire, %s ms the longest wait for a connection (median %s ms), the last answered at %s ms",
+    files.length,
+    (files.reduce((sum, r) => sum + r.bytes, 0) / 1024).toFixed(0),
+    Math.max(0, ...waits).toFixed(0),
+    percentile(waits, 50).toFixed(0),
+    Math.max(0, ...files.map((r) => r.endMs)).toFixed(0),
+  );
+  console.log("  (a) and its other requests, ms since navigation: started, sent, first byte, answered; kB wire / decoded:");
+  const shown = process.env.VORN_BENCH_REQUESTS === "all" ? requests : requests.filter((r) => !isPageFile(r));
+  for (const r of shown) {
+    const name = r.name.startsWith(base) ? r.name.slice(base.length) : r.name;
+    console.log(
+      "      %s %s %s %s  %s / %s  %s",
+      r.startMs.toFixed(0).padStart(5),
+      r.sentMs.toFixed(0).padStart(5),
+      r.firstByteMs.toFixed(0).padStart(5),
+      r.endMs.toFixed(0).padStart(5),
+      (r.bytes / 1024).toFixed(1).padStart(6),
+      (r.bodyBytes / 1024).toFixed(1).padStart(7),
+      name.length > 90 ? `${name.slice(0, 87)}...` : name,
+    );
+  }
+}
+
+/** The stand-in's own time for the board's answer, as the bench's process sees it on the loopback: the median of 11 calls. */
+async function boardAnswerMs(base: string, token: string, boardId: number): Promise<number> {
+  const times: number[] = [];
+  for (let i = 0; i < 11; i++) {
+    const started = performance.now();
+    await call(base, "GET", `/api/environment/${boardId}/board?per_page=8&order=asc&sort_by=sort&search=`, token);
+    times.push(performance.now() - started);
+  }
+  return percentile(times, 50);
+}
+
 async function firstRender(context: BrowserContext, url: string) {
   const page = context.pages()[0] ?? (await context.newPage());
   await page.goto(url);
   const fromService = await tilesPaintedMs(page);
   const frameFromService = await boardFrameMs(page);
+  const requests = await requestsBefore(page, fromService);
   // the board's write-back into the local database has settled
   await page.waitForLoadState("networkidle");
   await page.waitForTimeout(1500);
@@ -99,7 +175,7 @@ async function firstRender(context: BrowserContext, url: string) {
   const workerServed = await page.evaluate(() => navigator.serviceWorker?.controller != null);
   await page.unrouteAll({ behavior: "ignoreErrors" });
   await page.close();
-  return { fromService, fromLocal, frameFromService, frameFromLocal, seedFromLocal: seed.startedAt, seedReadMs: seed.readMs, workerServed };
+  return { fromService, fromLocal, frameFromService, frameFromLocal, seedFromLocal: seed.startedAt, seedReadMs: seed.readMs, requests, workerServed };
 }
 
 // Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
@@ -329,7 +405,17 @@ async function main() {
     const pivots = await call(base, "GET", `/api/pipeline/cards/${big.column_ids[0]}?per_page=8&nextPage=1`, session.token);
     const cardIds = ((pivots.card_pivot?.data ?? []) as { card_id: number }[]).map((e) => e.card_id);
 
-    const first = { fromService: NOT_RUN, fromLocal: NOT_RUN, frameFromService: NOT_RUN, frameFromLocal: NOT_RUN, seedFromLocal: NOT_RUN, seedReadMs: NOT_RUN, workerServed: false };
+    const first = {
+      fromService: NOT_RUN,
+      fromLocal: NOT_RUN,
+      frameFromService: NOT_RUN,
+      frameFromLocal: NOT_RUN,
+      seedFromLocal: NOT_RUN,
+      seedReadMs: NOT_RUN,
+      requests: [] as RequestTiming[],
+      boardAnswerMs: NOT_RUN,
+      workerServed: false,
+    };
     if (only.has("a")) {
       await compressPageFiles(base, dist);
       // the debug handle on, for the seed log
@@ -339,6 +425,7 @@ async function main() {
       } finally {
         await a.close();
       }
+      first.boardAnswerMs = await boardAnswerMs(base, session.token, bigBoard.id);
     }
     const b = await newContext(session);
     try {
@@ -365,6 +452,8 @@ async function main() {
         (first.fromLocal - first.frameFromLocal).toFixed(0),
       );
       if (only.has("a")) console.log("  (a) the reload's files served by the page's service worker: %s", first.workerServed ? "yes" : "no");
+      console.log("  (a) the stand-in's answer to the board's request alone, 20 columns of 8 cards: %s ms", first.boardAnswerMs.toFixed(1));
+      if (first.requests.length > 0) printRequests(first.requests, base);
       row("(b) scroll through the column: frame time p95", scroll.p95, `<= ${FRAME_MS.toFixed(1)} ms`, "ms");
       row("(b) tile elements in the page (most at once)", scroll.maxTiles, "bounded by the viewport", "");
       row(`(c) drag: main-thread time per pointer move p95 (${drag.moves} moves)`, drag.p95Move, "< 4 ms", "ms");

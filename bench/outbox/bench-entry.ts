@@ -1,5 +1,5 @@
 // Runs inside Chromium: the outbox engine and the sync apply over real IndexedDB.
-import { LocalDatabase, toLocalRow, type LocalRow } from "../../page/core/db";
+import { LocalDatabase, readByServerIds, toLocalRow, type LocalRow } from "../../page/core/db";
 import { OutboxEngine } from "../../page/outbox/engine";
 import { SyncEngine } from "../../page/outbox/sync";
 import { parseSyncAnswer } from "../../page/outbox/syncPlan";
@@ -86,4 +86,20 @@ export async function syncApply(count: number, syncFirst = false) {
   }
   const plainMs = await timePlain();
   return { rows: count, plainMs, ...(await timeSync()) };
+}
+
+/**
+ * The row rule's read alone, in a write transaction as the sync does it: every stored row the
+ * answer names. The database runs a transaction's requests one after another, so most of
+ * this read adds to the write's time.
+ */
+export async function storedRowRead(count: number) {
+  const db = await freshDb("bench-read");
+  await db.cards.bulkPut(Array.from({ length: count }, (_, i) => toLocalRow(card(i + 1, 1), 1)));
+  const ids = Array.from({ length: count }, (_, i) => i + 1);
+  const r0 = performance.now();
+  const found = await db.transaction("rw", db.cards, () => readByServerIds(db.cards, ids));
+  const readMs = performance.now() - r0;
+  db.close();
+  return { found: found.size, readMs };
 }

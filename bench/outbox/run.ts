@@ -8,6 +8,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const ROUNDS = 5;
 // one round's two timings swing by up to a quarter on a busy machine, so the sync takes more rounds
 const SYNC_ROUNDS = Number(process.env.VORN_BENCH_SYNC_ROUNDS ?? 11);
+const READ_ROUNDS = 5;
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 
 async function main() {
   await withBenchPage(await bundleForChromium(here, path.join(here, "bench-entry.ts")), null, async (page) => {
@@ -38,16 +41,27 @@ async function main() {
     const syncRate = 10_000 / (fastest.syncMs / 1000);
     const plainRate = 10_000 / (plain / 1000);
     // each round times both back to back, so the median of its ratios shrugs off a busy machine better.
-    // The rule reads every stored row before writing; in Chromium that read takes the database about a
-    // fifth of the time of the write, so the ratio stays near 0.8x whenever the database is the bottleneck.
-    const ratios = syncs.map((s) => s.plainMs / s.syncMs).sort((a, b) => a - b);
-    const medianRatio = ratios[Math.floor(ratios.length / 2)]!;
+    // The rule reads every stored row before writing, and the database runs a transaction's requests one
+    // after another: the read's share printed below is what the ratio loses, less the part of the read
+    // spent outside the database (handing the rows over), which overlaps the write.
+    const medianRatio = median(syncs.map((s) => s.plainMs / s.syncMs));
     console.log("sync apply (10,000 changed cards in one transaction, best of %d)", SYNC_ROUNDS);
     console.log("  row rule + cursor: %s rows/s (%s ms)", Math.round(syncRate), fastest.syncMs.toFixed(0));
     console.log("  plain bulkPut:     %s rows/s (%s ms)", Math.round(plainRate), plain.toFixed(0));
     console.log("  ratio: %sx of the plain bulk put (target 0.9x or better)", (syncRate / plainRate).toFixed(2));
     console.log("  median of the %d rounds' own ratios: %sx", SYNC_ROUNDS, medianRatio.toFixed(2));
     console.log("  each round's ratio: %s", syncs.map((s) => (s.plainMs / s.syncMs).toFixed(2)).join(" "));
+
+    const reads = [];
+    for (let i = 0; i < READ_ROUNDS; i++) reads.push(await page.evaluate(() => (window as any).VornBench.storedRowRead(10_000)));
+    if (reads.some((r) => r.found !== 10_000)) throw new Error(`stored-row read found ${JSON.stringify(reads)}`);
+    const readMs = median(reads.map((r) => r.readMs));
+    const plainMedian = median(syncs.map((s) => s.plainMs));
+    console.log(
+      "  the stored rows' read alone: %s ms, %sx of a plain put's time (medians; the sync reads them before writing)",
+      readMs.toFixed(0),
+      (readMs / plainMedian).toFixed(2),
+    );
   });
 }
 

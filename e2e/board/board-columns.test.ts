@@ -1,6 +1,7 @@
 // The board's columns and tiles in Chromium against the stand-in: a long
 // column loads its next page once as it is scrolled and keeps it when a card is
-// pushed into it, a card added offline shows
+// pushed into it, draws the cards pushed below it while it is watched at its
+// end, a card added offline shows
 // at once and takes its service ids once online, and a tile opens the card's
 // details, where ArrowDown walks to the next card in the same tab.
 import { randomUUID } from "node:crypto";
@@ -75,6 +76,43 @@ test("a card pushed into a column that loaded its next page keeps the cards load
   await expect(col.locator('[data-slot="tile-title"]', { hasText: /^Chegou agora$/ })).toBeVisible();
   await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
   await expect(last).toBeVisible();
+});
+
+test("cards pushed below a long column watched at its end are drawn before it scrolls to them", async ({ page }, info) => {
+  const made = await call("POST", "/api/__test/large-board", undefined, { columns: 1, cards: 0 });
+  const [firstColumn] = made.column_ids as number[];
+  await signInTab(page, session);
+  // an empty column: the board is drawn when its column is
+  await page.goto(`${baseUrl()}${boardPath(made.environment.uuid)}`);
+  const col = column(page, "Etapa 1");
+  await expect(col).toBeVisible({ timeout: 30_000 });
+  const board = await environmentOf(session.token, made.environment.uuid);
+  await expect.poll(() => environmentListeners(board), { timeout: 15_000 }).toBeGreaterThan(0);
+  const body = col.locator('[data-slot="column-body"]');
+  const push = async (from: number, to: number) => {
+    for (let n = from; n <= to; n++) {
+      await call("POST", "/api/card", session.token, { uuid: randomUUID(), title: `Chegada ${n}`, pipeline_id: firstColumn, environment_id: board.id, top: false });
+    }
+    await expect(col.locator('[data-slot="column-count"]').first()).toHaveText(String(to));
+  };
+  const titled = (n: number) => col.locator('[data-slot="tile-title"]', { hasText: new RegExp(`^Chegada ${n}$`) });
+
+  await push(1, 16);
+  await expect(async () => {
+    await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
+    await expect(titled(16)).toBeInViewport({ timeout: 1_000 });
+  }).toPass();
+  const stoodAt = await body.evaluate((el) => el.scrollTop);
+
+  await push(17, 26);
+  // the column has not moved: the new end is drawn below the part in view, ready for the scroll down
+  await expect(titled(26)).toBeAttached();
+  await expect(titled(26)).not.toBeInViewport();
+  expect(await body.evaluate((el) => el.scrollTop)).toBe(stoodAt);
+  await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
+  await expect(titled(26)).toBeInViewport();
+  await expect(titled(16)).not.toBeInViewport();
+  await page.screenshot({ path: info.outputPath("board-column-pushed-end.png") });
 });
 
 test("a card added offline shows at once and takes its service ids once online", async ({ page, context }, info) => {

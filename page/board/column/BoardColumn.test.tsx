@@ -157,6 +157,17 @@ describe("column header", () => {
     expect(rename).toHaveBeenCalledWith(long, "Aguardando aprovação!!");
   });
 
+  it("keeps a name being typed when the column's record is rebuilt with its stored name, and takes a new stored name", async () => {
+    const writes = { rename: vi.fn(), hide: vi.fn(async () => undefined), remove: vi.fn(async () => undefined) };
+    const { rerenderInBoard } = renderInBoard(<BoardColumn {...props({ writes })} />);
+    await userEvent.click(screen.getByText("Em andamento"));
+    await userEvent.setup({ delay: null }).type(screen.getByLabelText("Nome da coluna"), "!!");
+    rerenderInBoard(<BoardColumn {...props({ writes, column: { ...column, total_cards: 31 } })} />);
+    expect(screen.getByLabelText("Nome da coluna")).toHaveValue("Em andamento!!");
+    rerenderInBoard(<BoardColumn {...props({ writes, column: { ...column, name: "Feito" } })} />);
+    expect(screen.getByLabelText("Nome da coluna")).toHaveValue("Feito");
+  });
+
   it.each<[string, boolean, boolean]>([
     ["complete_access", true, true],
     ["edit", true, false],

@@ -1,4 +1,4 @@
-import { measureElement, useVirtualizer } from "@tanstack/react-virtual";
+import { measureElement, observeElementOffset, useVirtualizer } from "@tanstack/react-virtual";
 import { ChevronsLeft, MoreHorizontal, Plus } from "lucide-react";
 import { memo, useCallback, useEffect, useRef, useState, type HTMLAttributes, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
@@ -18,6 +18,7 @@ import { useEnvironmentContext, useEnvironmentPermission } from "../../environme
 import { getTrashDeleteConfirmCopy } from "../../trash";
 import { CardTile, tileKey, useTileArming, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
 import { useColumnWrites } from "./column-writes";
+import { EndWatch } from "./end-watch";
 import { TileSizes } from "./tile-sizes";
 import { useInfiniteColumn } from "./infinite-loading";
 import { useNearView } from "./near-view";
@@ -124,10 +125,11 @@ function DropLine() {
 
 function useColumnName(column: BoardColumnRecord) {
   const [name, setName] = useState(column.name);
-  const [seen, setSeen] = useState(column);
-  // A new column record (a rename made elsewhere included) puts its name back.
-  if (seen !== column) {
-    setSeen(column);
+  const [seen, setSeen] = useState(column.name);
+  // A stored name that changes (a rename made elsewhere included) is put back. A record rebuilt with the
+  // same name, as each pushed card rebuilds the board's, leaves a name being typed alone.
+  if (seen !== column.name) {
+    setSeen(column.name);
     setName(column.name);
   }
   return [name, setName] as const;
@@ -526,6 +528,7 @@ interface VirtualCardsProps {
 
 function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
   const [sizes] = useState(() => new TileSizes(TILE_ESTIMATE_PX));
+  const [endWatch] = useState(() => new EndWatch());
   // The virtualizer hands back functions that change every render; that is how the library works.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
@@ -538,6 +541,13 @@ function VirtualCards({ cards, body, tile, before, end }: VirtualCardsProps) {
       if (index >= 0 && index < instance.options.count) sizes.note(instance.options.getItemKey(index), size);
       return size;
     },
+    // where the body stood is noted before the library draws for the scroll
+    observeElementOffset: (instance, notify) =>
+      observeElementOffset(instance, (offset, isScrolling) => {
+        endWatch.scrolled(offset, instance.scrollRect?.height ?? 0, instance.getTotalSize(), sizes.estimate());
+        notify(offset, isScrolling);
+      }),
+    rangeExtractor: (range) => endWatch.indexes(range),
     overscan: OVERSCAN_TILES,
     gap: TILE_GAP_PX,
     getItemKey: (index) => tileKey(cards[index]!),

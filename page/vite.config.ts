@@ -71,8 +71,9 @@ function packageChunk(id: string): string | null {
 // page, so its module and what it imports download beside the entry instead of
 // after the first render asks for them.
 const FIRST_SCREEN = "auth/login/LoginPage.tsx";
-// The parts the sign-in page loads on its own as it shows, beside its form.
-const FIRST_SCREEN_PARTS = ["auth/login/ShowcasePanel.tsx", "core/translations/LanguageSwitcher.tsx"];
+// The parts the sign-in page loads on its own beside its form: as it shows, and
+// the language menu once the visitor reaches for its pill.
+const FIRST_SCREEN_PARTS = ["auth/login/ShowcasePanel.tsx", "core/translations/LanguageSwitcher.tsx", "core/translations/LanguageMenu.tsx"];
 
 type Bundle = Rolldown.OutputBundle;
 type Chunk = Rolldown.OutputChunk;

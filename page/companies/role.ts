@@ -1,5 +1,5 @@
 import { useQuery } from "@tanstack/react-query";
-import { setSessionItem } from "../core/api";
+import { getStoredToken, sameSessionAs, setSessionItem } from "../core/api";
 import { fetchCompanyRole, type AuthRole } from "../auth";
 
 function roleName(role: AuthRole | null | undefined): string {
@@ -29,8 +29,9 @@ export function useEnterpriseRole(enterpriseId: string | undefined) {
   const query = useQuery({
     queryKey: roleQueryKey(id),
     queryFn: async () => {
+      const asked = getStoredToken();
       const role = await fetchCompanyRole(id);
-      setSessionItem("role", JSON.stringify(role));
+      if (sameSessionAs(asked)) setSessionItem("role", JSON.stringify(role));
       return role;
     },
     enabled: /^\d+$/.test(id),

@@ -1,19 +1,17 @@
 import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
-import { motion } from "motion/react";
 import { CheckCircle2, Loader, MessageSquare } from "lucide-react";
 import { useLiveCounter } from "./live-counter";
+import "./showcase.css";
 
 function ExampleCard({ delay, children }: { delay: number; children: React.ReactNode }) {
   return (
-    <motion.div
-      initial={{ opacity: 0, y: 16 }}
-      animate={{ opacity: 1, y: 0 }}
-      transition={{ delay, duration: 0.5, ease: "easeOut" }}
-      className="rounded-2xl bg-white/10 p-4 text-white shadow-lg ring-1 ring-white/15 backdrop-blur"
+    <div
+      className="vorn-showcase-card rounded-2xl bg-white/10 p-4 text-white shadow-lg ring-1 ring-white/15 backdrop-blur"
+      style={{ animationDelay: `${delay}s` }}
     >
       {children}
-    </motion.div>
+    </div>
   );
 }
 
@@ -71,12 +69,7 @@ export function ShowcasePanel() {
           </p>
           <p className="mt-1 font-medium">{t("login_showcase_progress_task", "Sprint Q2 — landing page")}</p>
           <div className="mt-3 h-1.5 overflow-hidden rounded-full bg-white/20">
-            <motion.div
-              className="h-full rounded-full bg-amber-300"
-              initial={{ width: 0 }}
-              animate={{ width: "65%" }}
-              transition={{ delay: 0.8, duration: 1.2, ease: "easeOut" }}
-            />
+            <div className="vorn-showcase-progress h-full rounded-full bg-amber-300" />
           </div>
         </ExampleCard>
         <ExampleCard delay={0.6}>

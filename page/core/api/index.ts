@@ -23,6 +23,7 @@ export {
   setLocalItem,
   removeLocalItem,
   getStoredToken,
+  sameSessionAs,
 } from "./storage";
 export { isCanonicalUuid, isScopeExempt, resolveTabScope, resolveTabEnterpriseUuid } from "./scope";
 export type { TabScope } from "./scope";

@@ -80,3 +80,11 @@ export function getStoredToken(): string | null {
   const token = getLocalItem("token");
   return token ? token : null;
 }
+
+/**
+ * Whether the session that held `asked` (a token read before a request) is still the one stored. An answer
+ * that comes after a sign-out, or after another account signed in, must leave the browser's storage alone.
+ */
+export function sameSessionAs(asked: string | null): boolean {
+  return getStoredToken() === asked;
+}

@@ -1,7 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { useTheme } from "next-themes";
 import { flushSync } from "react-dom";
-import { apiClient } from "../api";
+import { apiClient, getStoredToken, sameSessionAs } from "../api";
 import { queryClient } from "../query";
 import { THEME_QUERY_KEY, themeFromAnswer, type ThemeChoice } from "./theme-choice";
 
@@ -20,9 +20,10 @@ export function useThemeQuery(enabled: boolean) {
   return useQuery({
     queryKey: THEME_QUERY_KEY,
     queryFn: async (): Promise<ThemeChoice> => {
+      const asked = getStoredToken();
       const answer = await apiClient.get<unknown>("/user-theme");
       const choice = themeFromAnswer(answer.data);
-      setTheme(choice);
+      if (sameSessionAs(asked)) setTheme(choice);
       return choice;
     },
     enabled,

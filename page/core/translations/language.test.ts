@@ -64,6 +64,18 @@ describe("the user's language from the service", () => {
     expect(i18n.language).toBe(language);
   });
 
+  it("an answer that comes after the session asking for it ended is not applied or stored", async () => {
+    localStorage.setItem("token", "t-1");
+    languageAnswer = () => {
+      // the sign-out clears the storage while the request is on its way
+      localStorage.clear();
+      return HttpResponse.json("en");
+    };
+    await expect(fetchUserLanguage()).resolves.toBe("pt-BR");
+    expect(i18n.language).toBe("pt-BR");
+    expect(localStorage.length).toBe(0);
+  });
+
   it("serviceLanguage is en for any English code, else pt-BR", async () => {
     await i18n.changeLanguage("EN-us");
     expect(serviceLanguage()).toBe("en");

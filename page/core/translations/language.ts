@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { enUS, ptBR, type Locale } from "date-fns/locale";
-import { apiClient } from "../api";
+import { apiClient, getStoredToken, sameSessionAs } from "../api";
 import { queryClient } from "../query";
 import { currentLanguage, setLocalLanguage as applyLanguage } from "./language-choice";
 import { normaliseServiceLanguage } from "./languages";
@@ -42,9 +42,11 @@ function languageFromAnswer(body: unknown): string {
 /** Reads the user's language from the service and makes it the interface language. */
 export async function fetchUserLanguage(): Promise<string> {
   try {
+    const asked = getStoredToken();
     const answer = await apiClient.get<unknown>("/user-language");
     const code = languageFromAnswer(answer.data).trim();
-    if (code === "") return currentLanguage();
+    // an answer to a session that has ended since is not applied
+    if (code === "" || !sameSessionAs(asked)) return currentLanguage();
     const normalised = normaliseServiceLanguage(code);
     applyLanguage(normalised);
     return normalised;

@@ -1,7 +1,8 @@
 // The kanban board in Chromium against the stand-in on loopback, one run, on
 // an environment of 20 columns and 4,000 cards:
 //   (a) first render: time to the first tiles painted from the service (fresh
-//       profile) and from the local database (the service's board answers held),
+//       profile) and from the local database (a reload once the page's service worker
+//       is in control, the service's board answers held),
 //       with the board seed's start and read time from its log (debug handle on), each request the page
 //       started before its first tiles from the service (when it was sent and answered, its size), and the
 //       stand-in's own time for the board's answer;
@@ -18,7 +19,8 @@
 // the parts named (letters as above), for a quick before and after. VORN_BENCH_PROFILE=FILE saves a
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
 // the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates;
-// VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates).
+// VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates);
+// VORN_BENCH_TRACE_LOAD=FILE one of the reload from the local database, to its first tiles.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -149,17 +151,31 @@ async function firstRender(context: BrowserContext, url: string) {
   // the board's write-back into the local database has settled
   await page.waitForLoadState("networkidle");
   await page.waitForTimeout(1500);
+  // a returning user's reload: the page's service worker has finished its first install (it stores the whole
+  // build, seconds of work on the same cores and on the page's few connections) and serves the page's files
+  await page.evaluate(SERVICE_WORKER_READY);
+  await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 })));
   // the service's board answers and column pages never come: only the local database can paint
   const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
   await page.route(/\/api\/environment\/\d+\/board/, held);
   await page.route(/\/api\/pipeline\/cards\//, held);
+  const tracing = process.env.VORN_BENCH_TRACE_LOAD ? await startTrace(page) : null;
+  const profiling = process.env.VORN_BENCH_PROFILE_LOAD ? await page.context().newCDPSession(page) : null;
+  if (profiling) {
+    await profiling.send("Profiler.enable");
+    await profiling.send("Profiler.setSamplingInterval", { interval: 200 });
+    await profiling.send("Profiler.start");
+  }
   await page.reload({ waitUntil: "commit" });
   const fromLocal = await tilesPaintedMs(page);
+  if (profiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_LOAD!, JSON.stringify((await profiling.send("Profiler.stop")).profile));
+  if (tracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_LOAD!, JSON.stringify(await tracing()));
   const frameFromLocal = await boardFrameMs(page);
   const seed = await localSeedMs(page);
+  const workerServed = await page.evaluate(() => navigator.serviceWorker?.controller != null);
   await page.unrouteAll({ behavior: "ignoreErrors" });
   await page.close();
-  return { fromService, fromLocal, frameFromService, frameFromLocal, seedFromLocal: seed.startedAt, seedReadMs: seed.readMs, requests };
+  return { fromService, fromLocal, frameFromService, frameFromLocal, seedFromLocal: seed.startedAt, seedReadMs: seed.readMs, requests, workerServed };
 }
 
 // Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
@@ -398,6 +414,7 @@ async function main() {
       seedReadMs: NOT_RUN,
       requests: [] as RequestTiming[],
       boardAnswerMs: NOT_RUN,
+      workerServed: false,
     };
     if (only.has("a")) {
       await compressPageFiles(base, dist);
@@ -434,6 +451,7 @@ async function main() {
         first.seedReadMs.toFixed(0),
         (first.fromLocal - first.frameFromLocal).toFixed(0),
       );
+      if (only.has("a")) console.log("  (a) the reload's files served by the page's service worker: %s", first.workerServed ? "yes" : "no");
       console.log("  (a) the stand-in's answer to the board's request alone, 20 columns of 8 cards: %s ms", first.boardAnswerMs.toFixed(1));
       if (first.requests.length > 0) printRequests(first.requests, base);
       row("(b) scroll through the column: frame time p95", scroll.p95, `<= ${FRAME_MS.toFixed(1)} ms`, "ms");

@@ -2,6 +2,7 @@ import { useEffect, useState, type ComponentType } from "react";
 import { useLocation } from "react-router";
 import { preloadLoginPage, useAuth } from "../auth";
 import { markFirstScreenShown } from "../core/boot/first-screen";
+import { firstScreenModules } from "../core/routes/first-screen-modules";
 import { SplashScreen } from "../core/boot/SplashScreen";
 import { loadDefaultLanguageFile } from "../core/translations";
 import { inSignInFrame, SignInFrame } from "./SignInFrame";
@@ -13,11 +14,14 @@ let appLoad: Promise<ComponentType> | null = null;
 let loadedApp: ComponentType | null = null;
 
 function loadSignedInApp(): Promise<ComponentType> {
-  // The application's screens read the whole default-language file from their first render.
-  appLoad ??= Promise.all([import("./SignedInApp"), loadDefaultLanguageFile()]).then(([module]) => {
-    loadedApp = module.SignedInApp;
-    return module.SignedInApp;
-  });
+  // The application's screens read the whole default-language file from their first render; the modules its
+  // first screen draws are asked for as its own modules run, and are waited for too.
+  appLoad ??= Promise.all([import("./SignedInApp"), loadDefaultLanguageFile()])
+    .then(([module]) => firstScreenModules().then(() => module))
+    .then((module) => {
+      loadedApp = module.SignedInApp;
+      return module.SignedInApp;
+    });
   return appLoad;
 }
 

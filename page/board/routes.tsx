@@ -1,6 +1,7 @@
 import { Route } from "react-router";
 import { getStoredToken } from "../core/api";
 import { lazyPage, preloadableModule } from "../core/routes/lazy-page";
+import { holdFirstRenderFor } from "../core/routes/first-screen-modules";
 import TaskIdRedirect from "../core/routes/redirects/TaskIdRedirect";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
@@ -35,9 +36,14 @@ const VIEW_OF_ADDRESS: [RegExp, () => Promise<unknown>][] = [
 export function preloadViewOf(pathname: string, signedIn: boolean): boolean {
   const load = signedIn ? VIEW_OF_ADDRESS.find(([address]) => address.test(pathname))?.[1] : undefined;
   // a failure shows where the route itself renders
-  if (load) Promise.resolve(load()).catch(() => undefined);
-  // the board's stored columns and first pages are read now, beside its code, not once its many chunks are in
-  if (load === loadKanban) startEarlyBoardRead(routeScope(pathname).environmentUuid);
+  const loading = load ? Promise.resolve(load()) : undefined;
+  loading?.catch(() => undefined);
+  // The board's stored columns and first pages are read now, beside its code, not once its many chunks are in.
+  // A board the local database holds is drawn by the application's first render, its tiles right after: that
+  // render waits for the read (rendered during it, it takes the main thread the read's answers wait for) and
+  // for the board's code. A board the service must send comes after the frame, as before.
+  if (load === loadKanban)
+    holdFirstRenderFor(startEarlyBoardRead(routeScope(pathname).environmentUuid).then((found) => (found ? loading : undefined)));
   return load !== undefined;
 }
 

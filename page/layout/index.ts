@@ -1,16 +1,18 @@
 import type { Feature } from "../core/boot/feature";
 import { getStoredToken } from "../core/api";
 import { lazyPage, preloadableModule } from "../core/routes/lazy-page";
+import { holdFirstRenderFor } from "../core/routes/first-screen-modules";
 import { registerChatNavigation } from "../chat";
 import { clearLastChatId, getLastChatId, getNavValue, removeNavValue, setLastChatId, setNavValue } from "./nav-positions";
 import { pendingWorkRoutes } from "./pending-work/routes";
 import { lazyPart } from "../core/boot/lazy-named";
 
 const loadSidebarLayout = preloadableModule(() => import("./SidebarLayout"));
-// A signed-in page opened on a company address asks for the frame's module as the application loads, so the
-// first render draws the frame at once instead of suspending on it; a failure shows where the route renders.
+// A signed-in page opened on a company address asks for the frame's module as the application loads, and the
+// application's first render waits for it, so it draws the frame at once instead of suspending on it; a failure
+// shows where the route renders.
 if (typeof window !== "undefined" && getStoredToken() !== null && window.location.pathname.startsWith("/c/"))
-  Promise.resolve(loadSidebarLayout()).catch(() => undefined);
+  holdFirstRenderFor(Promise.resolve(loadSidebarLayout()));
 
 /** The company area's frame, loaded with the first company address. */
 export const sidebarLayout = lazyPage(loadSidebarLayout);

@@ -66,6 +66,24 @@ describe("the board read begun before the board mounts", () => {
     expect(await seed()).toEqual({ early: false, titles, column });
   });
 
+  it.each([
+    ["a stored board", "env-3", true],
+    ["an environment with no stored column", "env-4", false],
+    ["an unknown environment", "nenhum", false],
+    ["an address naming none", null, false],
+  ] as const)("answers, once done, whether it found the board: %s", async (_name, uuid, found) => {
+    const { db } = await world();
+    expect(await startEarlyBoardRead(uuid, db)).toBe(found);
+    // asked again while the read is fresh, it keeps that read and gives the same answer
+    expect(await startEarlyBoardRead(uuid, db)).toBe(found);
+  });
+
+  it("answers false for a read that fails", async () => {
+    const { db } = await world();
+    db.close();
+    expect(await startEarlyBoardRead("env-3", db)).toBe(false);
+  });
+
   it("is not taken for another environment, nor for an address naming none or an unknown one", async () => {
     const { db, seed } = await world();
     startEarlyBoardRead("env-4", db);

@@ -30,13 +30,14 @@ async function environmentIdOf(uuid: string, db: LocalDatabase): Promise<number 
 
 /**
  * Starts reading the board of the environment named by `uuid`; a fresh read of the same board already under
- * way is kept, any other read begun before is dropped.
+ * way is kept, any other read begun before is dropped. Answers, once the read under way is done, whether it
+ * found the board's columns (false at once when there is no read).
  */
-export function startEarlyBoardRead(uuid: string | null, db: LocalDatabase = localDb): void {
-  if (uuid && early && early.uuid === uuid && early.db === db && !early.stale) return;
+export function startEarlyBoardRead(uuid: string | null, db: LocalDatabase = localDb): Promise<boolean> {
+  if (uuid && early && early.uuid === uuid && early.db === db && !early.stale) return foundBoard(early);
   early?.stop();
   early = undefined;
-  if (!uuid) return;
+  if (!uuid) return Promise.resolve(false);
   const parts = BOARD_TABLES.map((table) => `idb://${db.name}/${table}/`);
   const entry: EarlyRead = {
     uuid,
@@ -52,10 +53,16 @@ export function startEarlyBoardRead(uuid: string | null, db: LocalDatabase = loc
   }
   Dexie.on("storagemutated", onWrite);
   entry.read = environmentIdOf(uuid, db).then((id) => (id === undefined ? null : readLocalBoard(id, BOARD_PAGE_SIZE, db)));
-  // a failed read is simply not handed over
-  entry.read.catch(() => undefined);
   early = entry;
+  return foundBoard(entry);
 }
+
+// a failed read is simply not handed over
+const foundBoard = (entry: EarlyRead) =>
+  entry.read.then(
+    (board) => board !== null,
+    () => false,
+  );
 
 /** The early read of the environment's board, when there is a fresh one; undefined otherwise. Handed over once. */
 export async function takeEarlyBoardRead(environmentId: unknown, db: LocalDatabase): Promise<LocalBoard | undefined> {

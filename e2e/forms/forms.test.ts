@@ -140,6 +140,9 @@ test("the design editor saves a dragged order, a hidden field, a default and a p
     await handle(name).focus();
     await page.keyboard.press("Space");
     await expect(handle(name)).toHaveAttribute("aria-pressed", "true");
+    // the keyboard sensor listens for moves only from the page's next timer turn after the pick-up,
+    // and a key press is handled before waiting timers: the test waits that turn out first
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
     await page.keyboard.press("ArrowUp");
     await expect(announced(`Draggable item ${key} was moved over droppable area ${above}`)).toHaveCount(1);
     await page.keyboard.press("Space");

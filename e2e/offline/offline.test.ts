@@ -144,16 +144,21 @@ test.describe("the settings pages", () => {
     test.setTimeout(120_000);
     await signInTab(page, session);
     const paths = await settingsPaths(page);
-    await page.request.post(`${baseUrl()}/api/__test/route-delays`, { data: { ...ROLE, ms: 3_000 } });
+    const delays = `${baseUrl()}/api/__test/route-delays`;
     try {
       for (const path of paths) {
+        // the role's answer is held until the frame has been seen checking: a fixed delay
+        // would run out before a slow machine has even drawn the page
+        await page.request.post(delays, { data: { ...ROLE, ms: 30_000 } });
         await page.goto(`${baseUrl()}${path}`);
-        // the role's answer is still held back: the frame already says it is checking
-        await expect(frame(page).locator('[data-slot="settings-access-checking"]')).toBeVisible();
+        // a whole start of the page, as for the first screen elsewhere
+        await expect(frame(page).locator('[data-slot="settings-access-checking"]')).toBeVisible({ timeout: 20_000 });
+        await expect(heading(page)).toHaveCount(0);
+        await page.request.delete(delays);
         await expect(heading(page)).toBeVisible({ timeout: 10_000 });
       }
     } finally {
-      await page.request.delete(`${baseUrl()}/api/__test/route-delays`);
+      await page.request.delete(delays);
     }
   });
 

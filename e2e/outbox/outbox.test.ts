@@ -26,10 +26,16 @@ interface QueuedAction {
 const api = testStore;
 const storeLog = () => api("GET", "/log") as Promise<StoreLog>;
 
-/** The test resource over the local "cards" table, then the company screen on show. */
+/**
+ * The test resource over the local "cards" table, then the company's home screen
+ * on show with its figures: its start is over, so going offline cuts no load of
+ * its modules or data short, and nothing of it competes with the sends once back.
+ */
 async function prepare(page: Page) {
   await openWithTestResource(page, { table: "cards", unansweredAs408: true });
   await companyPageShown(page);
+  await expect(page.locator('[data-slot="dashboard-counters"]')).toBeVisible({ timeout: 20_000 });
+  await page.waitForLoadState("networkidle");
 }
 
 async function enqueue(page: Page, entityId: string, n: number, previousState?: Record<string, unknown>) {

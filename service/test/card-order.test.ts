@@ -122,6 +122,25 @@ describe("route delays (test mode)", () => {
     expect((await t.call("GET", "/api/__test/route-delays")).body.data).toEqual([]);
   });
 
+  it("lets the requests a rule holds go on as soon as the rule is lifted, long before its time", async () => {
+    const { full } = columns();
+    const [a, b] = order(full);
+    for (const lift of [() => t.call("DELETE", "/api/__test/route-delays"), () => t.call("POST", "/api/__test/route-delays", { body: { method: "PUT", path: "/api/card/order", ms: 0 } })]) {
+      await t.call("POST", "/api/__test/route-delays", { body: { method: "PUT", path: "/api/card/order", ms: 30_000 } });
+      vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+      try {
+        const pending = move({ card_pivots_id: a, pipeline_id: full, to_position: 0 });
+        while (vi.getTimerCount() === 0) await new Promise((r) => setImmediate(r));
+        expect(order(full).slice(0, 2)).toEqual([a, b]);
+        await lift();
+        // no time passes on the service's clock: only the lift lets the move through
+        expect((await pending).status).toBe(200);
+      } finally {
+        vi.useRealTimers();
+      }
+    }
+  });
+
   it("refuses a route with the given status without running it", async () => {
     await t.call("POST", "/api/__test/route-delays", { body: { method: "PUT", path: "/api/card/order", ms: 0, status: 422 } });
     const { full } = columns();

@@ -43,6 +43,25 @@ describe("module-reload guard", () => {
     expect(sessionStorage.getItem(LAST_RELOAD_KEY)).toBeNull();
   });
 
+  it("takes a failure reported as the network comes back for the network's, until 10 s after its return", () => {
+    const { env, guard } = fakeBrowser();
+    remove = installModuleReloadGuard(guard);
+    env.online = false;
+    window.dispatchEvent(new Event("offline"));
+    env.clock += 4_000;
+    // the browser already says online, its `online` event is still to come
+    env.online = true;
+    failLoad();
+    env.clock += 100;
+    window.dispatchEvent(new Event("online"));
+    env.clock += 9_800;
+    failLoad();
+    expect(env.reloads).toEqual([]);
+    env.clock += 200;
+    failLoad();
+    expect(env.reloads).toEqual([env.clock]);
+  });
+
   it("leaves the failure for the screen that asked for the module", () => {
     const { guard } = fakeBrowser();
     remove = installModuleReloadGuard(guard);

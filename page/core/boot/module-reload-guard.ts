@@ -35,22 +35,37 @@ export function handleModuleLoadFailure(env: ReloadGuardEnvironment = browser): 
  * would take the place of the navigation asked for, keeping the tab on the address it left.
  * A leave the person declined (the unsaved-text question) ends with their next key or click,
  * which turns the guard back on.
+ * A load asked for while the network was down may report its failure only once the browser
+ * says it is back online: until ten seconds after the network's return a failure is taken as
+ * the network's, and left to the screen's own reload button.
  */
 export function installModuleReloadGuard(env: ReloadGuardEnvironment = browser): () => void {
   let leaving = false;
+  let networkDown = !env.isOnline();
+  let networkBackAt: number | undefined;
   const onLeave = () => {
     leaving = true;
   };
   const onStay = () => {
     leaving = false;
   };
+  const onOffline = () => {
+    networkDown = true;
+  };
+  const onOnline = () => {
+    networkDown = false;
+    networkBackAt = env.now();
+  };
+  const justBack = () => networkDown || (networkBackAt !== undefined && env.now() - networkBackAt < RELOAD_INTERVAL_MS);
   const listener = () => {
-    if (!leaving) handleModuleLoadFailure(env);
+    if (!leaving && !justBack()) handleModuleLoadFailure(env);
   };
   const events: [string, () => void][] = [
     ["beforeunload", onLeave],
     ["pointerdown", onStay],
     ["keydown", onStay],
+    ["offline", onOffline],
+    ["online", onOnline],
     [MODULE_LOAD_FAILURE_EVENT, listener],
   ];
   for (const [name, handler] of events) window.addEventListener(name, handler, true);

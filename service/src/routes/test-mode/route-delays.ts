@@ -5,7 +5,9 @@ import { z } from "zod";
  * Test mode only: answers of chosen routes held back for a while, so an
  * end-to-end test can act while a write is still on its way, or refused with
  * a status without running the route. A rule names a method and a path
- * (without the query) and applies before the route runs.
+ * (without the query) and applies before the route runs. Lifting a rule lets
+ * the requests it still holds go on at once, so a test can hold an answer for
+ * as long as it needs to look at the page meanwhile, then release it.
  */
 const Delay = z.object({
   method: z.enum(["GET", "POST", "PUT", "PATCH", "DELETE"]),
@@ -18,11 +20,16 @@ interface Rule {
   ms: number;
   status?: number;
 }
+interface HeldRule extends Rule {
+  /** Ends the wait of the requests this rule holds. */
+  lift: () => void;
+  lifted: Promise<void>;
+}
 const open = { access: "public" } as const;
 const MAX_DELAYS = 50;
 
 export class RouteDelays {
-  private readonly delays = new Map<string, Rule>();
+  private readonly delays = new Map<string, HeldRule>();
 
   private static key(method: string, path: string) {
     return `${method.toUpperCase()} ${path}`;
@@ -30,23 +37,37 @@ export class RouteDelays {
 
   set(method: string, path: string, rule: Rule): void {
     const key = RouteDelays.key(method, path);
-    if (rule.ms === 0 && rule.status === undefined) this.delays.delete(key);
-    else if (this.delays.size < MAX_DELAYS || this.delays.has(key)) this.delays.set(key, rule);
+    if (rule.ms === 0 && rule.status === undefined) this.lift(key);
+    else if (this.delays.size < MAX_DELAYS || this.delays.has(key)) {
+      let lift = () => {};
+      const lifted = new Promise<void>((resolve) => (lift = resolve));
+      // a rule set again keeps holding what its earlier form held, for that one's time
+      this.delays.set(key, { ...rule, lift, lifted });
+    }
+  }
+
+  private lift(key: string): void {
+    this.delays.get(key)?.lift();
+    this.delays.delete(key);
   }
 
   clear(): void {
-    this.delays.clear();
+    for (const key of [...this.delays.keys()]) this.lift(key);
   }
 
   list() {
-    return [...this.delays.entries()].map(([key, rule]) => ({ route: key, ...rule }));
+    return [...this.delays.entries()].map(([key, { ms, status }]) => ({ route: key, ms, ...(status === undefined ? {} : { status }) }));
   }
 
-  /** Holds the request back when its route is delayed; answers the rule's refusal in place of the route. */
+  /** Holds the request back when its route is delayed, until its time is up or the rule is lifted; answers the rule's refusal in place of the route. */
   async hold(request: FastifyRequest, reply: FastifyReply): Promise<void> {
     const rule = this.delays.get(RouteDelays.key(request.method, request.url.split("?")[0]!));
     if (!rule) return;
-    if (rule.ms > 0) await new Promise((resolve) => setTimeout(resolve, rule.ms));
+    if (rule.ms > 0) {
+      let timer: ReturnType<typeof setTimeout> | undefined;
+      await Promise.race([new Promise((resolve) => (timer = setTimeout(resolve, rule.ms))), rule.lifted]);
+      clearTimeout(timer);
+    }
     if (rule.status !== undefined) await reply.code(rule.status).send({ message: "Recusado pelo teste.", errors: { test: ["Recusado pelo teste."] } });
   }
 

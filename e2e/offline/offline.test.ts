@@ -141,7 +141,8 @@ test.describe("the settings pages", () => {
   }
 
   test("opened by address with a slow service, each shows its frame at once and its heading when the role comes", async ({ page }) => {
-    test.setTimeout(120_000);
+    // ten whole starts of the page, each waiting for the role's answer to be let go
+    test.setTimeout(180_000);
     await signInTab(page, session);
     const paths = await settingsPaths(page);
     const delays = `${baseUrl()}/api/__test/route-delays`;

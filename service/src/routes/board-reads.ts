@@ -6,7 +6,8 @@ import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
 import { pipelineById, pipelinesOf, toWirePipeline } from "../models/boards.js";
 import { columnCardPage, type BoardView } from "../models/board-cards.js";
-import { cardAnswer, pivotEntry } from "../models/card-writes.js";
+import { cardAnswers } from "../models/card-answers.js";
+import { pivotEntry } from "../models/card-writes.js";
 import { environmentByUuid } from "../models/environments.js";
 import { columnVisibilityOf, saveColumnVisibility } from "../models/pipelines.js";
 import { isUuid, wire } from "../wire.js";
@@ -60,8 +61,13 @@ export const boardReadRoutes: FastifyPluginAsync = async (app) => {
   /** One page of a column in the paginator form, each entry the link with its card. */
   const cardPage = (reader: InputReader, pipelineId: number, boardView: BoardView, page: number, size: number) => {
     const { rows, total } = columnCardPage(db, pipelineId, boardView, page, size);
+    const cards = cardAnswers(
+      db,
+      rows.map((p) => p.card_id),
+      reader,
+    );
     const data = rows.flatMap((p) => {
-      const card = cardAnswer(db, p.card_id, reader);
+      const card = cards.get(p.card_id);
       return card ? [pivotEntry(p, card)] : [];
     });
     return { data, per_page: size, total, current_page: page, last_page: Math.max(1, Math.ceil(total / size)) };

@@ -20,7 +20,9 @@
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
 // the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates;
 // VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates);
-// VORN_BENCH_TRACE_LOAD=FILE one of the reload from the local database, to its first tiles.
+// VORN_BENCH_TRACE_LOAD=FILE one of the reload from the local database, to its first tiles (VORN_BENCH_PROFILE_LOAD=FILE
+// a CPU profile of it); VORN_BENCH_TRACE_SERVICE=FILE and VORN_BENCH_PROFILE_SERVICE=FILE the same of the first load from
+// the service.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -144,8 +146,12 @@ async function boardAnswerMs(base: string, token: string, boardId: number): Prom
 
 async function firstRender(context: BrowserContext, url: string) {
   const page = context.pages()[0] ?? (await context.newPage());
+  const serviceTracing = process.env.VORN_BENCH_TRACE_SERVICE ? await startTrace(page) : null;
+  const serviceProfiling = process.env.VORN_BENCH_PROFILE_SERVICE ? await startProfile(page) : null;
   await page.goto(url);
   const fromService = await tilesPaintedMs(page);
+  if (serviceProfiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_SERVICE!, JSON.stringify(await serviceProfiling()));
+  if (serviceTracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_SERVICE!, JSON.stringify(await serviceTracing()));
   const frameFromService = await boardFrameMs(page);
   const requests = await requestsBefore(page, fromService);
   // the board's write-back into the local database has settled
@@ -160,15 +166,10 @@ async function firstRender(context: BrowserContext, url: string) {
   await page.route(/\/api\/environment\/\d+\/board/, held);
   await page.route(/\/api\/pipeline\/cards\//, held);
   const tracing = process.env.VORN_BENCH_TRACE_LOAD ? await startTrace(page) : null;
-  const profiling = process.env.VORN_BENCH_PROFILE_LOAD ? await page.context().newCDPSession(page) : null;
-  if (profiling) {
-    await profiling.send("Profiler.enable");
-    await profiling.send("Profiler.setSamplingInterval", { interval: 200 });
-    await profiling.send("Profiler.start");
-  }
+  const profiling = process.env.VORN_BENCH_PROFILE_LOAD ? await startProfile(page) : null;
   await page.reload({ waitUntil: "commit" });
   const fromLocal = await tilesPaintedMs(page);
-  if (profiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_LOAD!, JSON.stringify((await profiling.send("Profiler.stop")).profile));
+  if (profiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_LOAD!, JSON.stringify(await profiling()));
   if (tracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_LOAD!, JSON.stringify(await tracing()));
   const frameFromLocal = await boardFrameMs(page);
   const seed = await localSeedMs(page);
@@ -220,6 +221,15 @@ const WATCH_MOVES = `(() => {
 const SERVICE_WORKER_READY = `navigator.serviceWorker
   ? Promise.race([navigator.serviceWorker.ready.then(() => true), new Promise((resolve) => setTimeout(() => resolve(false), 30000))])
   : Promise.resolve(false)`;
+
+// A CPU profile of the page's main thread, sampled every 200 µs, for the DevTools performance panel.
+async function startProfile(page: Page): Promise<() => Promise<unknown>> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+  await cdp.send("Profiler.start");
+  return async () => (await cdp.send("Profiler.stop")).profile;
+}
 
 // A Chromium trace of the page's main thread (the timeline's categories), for the DevTools performance panel.
 async function startTrace(page: Page): Promise<() => Promise<unknown[]>> {

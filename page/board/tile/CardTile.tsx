@@ -358,6 +358,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
             />
           ) : (
             <TaskStatusFace
+              t={t}
               variant="tag"
               isPageKanban
               status={card.date_conclusion ?? null}
@@ -438,7 +439,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                     disabled={!canEdit}
                   />
                 ) : (
-                  <ResponsableFace listResponsable={people} isPageKanban disabled={!canEdit} />
+                  <ResponsableFace t={t} listResponsable={people} isPageKanban disabled={!canEdit} />
                 )}
               </span>
             )}
@@ -453,7 +454,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                     disabled={!canEdit}
                   />
                 ) : (
-                  <DueDateFace date={card.due_date ?? null} overdueFromBackend={overdue} isOverlay={isOverlay} disabled={!canEdit} />
+                  <DueDateFace t={t} date={card.due_date ?? null} overdueFromBackend={overdue} isOverlay={isOverlay} disabled={!canEdit} />
                 )}
               </span>
             )}

@@ -32,6 +32,7 @@ const pwa = VitePWA({
     navigateFallback: "/index.html",
     navigateFallbackDenylist: [/^\/api\//],
     cleanupOutdatedCaches: true,
+    importScripts: ["sw-static-routes.js"],
     clientsClaim: false,
     skipWaiting: false,
   },

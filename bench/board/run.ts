@@ -22,7 +22,8 @@
 // VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates);
 // VORN_BENCH_TRACE_LOAD=FILE one of the reload from the local database, to its first tiles (VORN_BENCH_PROFILE_LOAD=FILE
 // a CPU profile of it); VORN_BENCH_TRACE_SERVICE=FILE and VORN_BENCH_PROFILE_SERVICE=FILE the same of the first load from
-// the service.
+// the service; VORN_BENCH_WARM_RELOADS=N reloads N times before the measured reload (the scripts' compiled code then
+// comes from the browser's cache).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -167,6 +168,14 @@ async function firstRender(context: BrowserContext, url: string) {
   const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
   await page.route(/\/api\/environment\/\d+\/board/, held);
   await page.route(/\/api\/pipeline\/cards\//, held);
+  // VORN_BENCH_WARM_RELOADS=N reloads N times first: a user who has opened the app from its worker before,
+  // whose scripts' compiled code the browser has cached by then (it does so on their first run from the worker)
+  for (let i = 0; i < Number(process.env.VORN_BENCH_WARM_RELOADS ?? 0); i++) {
+    await page.reload({ waitUntil: "commit" });
+    await tilesPaintedMs(page);
+    await page.waitForTimeout(1500);
+    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 })));
+  }
   const tracing = process.env.VORN_BENCH_TRACE_LOAD ? await startTrace(page) : null;
   const profiling = process.env.VORN_BENCH_PROFILE_LOAD ? await startProfile(page) : null;
   const busyBeforeReload = await busy();

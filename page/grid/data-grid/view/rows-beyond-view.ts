@@ -55,18 +55,25 @@ export function useRowsBeyondViewLater(
     if (waited !== rows || !inView || inView.startIndex !== from || inView.endIndex !== to) waiting.current = null;
   }
   const wait = waiting.current;
+  // idle work only when a row was left out
+  const leftOut = useRef(false);
+  leftOut.current = false;
 
   useLayoutEffect(() => {
     drawn.current = { rows, order };
   });
   useEffect(() => {
-    if (!wait) return;
+    if (!wait || !leftOut.current) return;
     return idle(() => {
       if (waiting.current !== wait) return;
       waiting.current = null;
       drawAll((n) => n + 1);
     });
-  }, [wait]);
+  });
 
-  return (index, row) => wait !== null && (index < wait.from || index > wait.to) && !kept.includes(index) && wait.before[index] !== row;
+  return (index, row) => {
+    if (wait === null || (index >= wait.from && index <= wait.to) || kept.includes(index) || wait.before[index] === row) return false;
+    leftOut.current = true;
+    return true;
+  };
 }

@@ -270,8 +270,9 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
   const activeUuid = meta.activeCardUuid;
   const items = virtualizer.getVirtualItems();
   const { globalFilter, sorting, columnFilters } = table.getState();
+  const order = useMemo(() => [globalFilter, sorting, columnFilters], [globalFilter, sorting, columnFilters]);
   const { focusedCell, editingCell } = grid.store.get();
-  const later = useRowsBeyondViewLater(grid.rows, [globalFilter, sorting, columnFilters], virtualizer.range, [focusedCell?.rowIndex, editingCell?.rowIndex]);
+  const later = useRowsBeyondViewLater(grid.rows, order, virtualizer.range, [focusedCell?.rowIndex, editingCell?.rowIndex]);
   const slots = useRef(0);
   const inSlots = drawsOwnCellsOnly(table.getVisibleLeafColumns() as never);
   if (inSlots) slots.current = Math.max(slots.current, items.length);

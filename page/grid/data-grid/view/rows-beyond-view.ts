@@ -33,7 +33,7 @@ interface Waiting {
 
 /**
  * Whether the row at `index` (the row it now shows being `row`) waits for the next idle moment: from
- * the draw where `order` (the filter and the sort) changed, while the rows and the view stay, only
+ * the draw where `order` (the filter and the sort, a list kept while they stay) changed, while the rows and the view stay, only
  * outside the view, only where another row was drawn at that place, and never the rows named in
  * `kept` (the focused or edited cell's).
  */
@@ -55,21 +55,22 @@ export function useRowsBeyondViewLater(
     if (waited !== rows || !inView || inView.startIndex !== from || inView.endIndex !== to) waiting.current = null;
   }
   const wait = waiting.current;
-  // idle work only when a row was left out
+  // the idle draw only when a row was left out (a query every shown row still holds leaves none)
   const leftOut = useRef(false);
   leftOut.current = false;
 
+  // neither runs on the draws of a scroll, which change neither
   useLayoutEffect(() => {
     drawn.current = { rows, order };
-  });
+  }, [rows, order]);
   useEffect(() => {
-    if (!wait || !leftOut.current) return;
+    if (!wait) return;
     return idle(() => {
       if (waiting.current !== wait) return;
       waiting.current = null;
-      drawAll((n) => n + 1);
+      if (leftOut.current) drawAll((n) => n + 1);
     });
-  });
+  }, [wait]);
 
   return (index, row) => {
     if (wait === null || (index >= wait.from && index <= wait.to) || kept.includes(index) || wait.before[index] === row) return false;

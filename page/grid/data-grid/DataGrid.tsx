@@ -13,6 +13,7 @@ import { AddRowFooter, SummaryFooter } from "./view/GridFooters";
 import { GridHeader } from "./view/GridHeader";
 import { GridContextMenu, PasteDialog } from "./view/GridOverlays";
 import { GridRow, type ColumnLayout } from "./view/GridRow";
+import { useRowsBeyondViewLater } from "./view/rows-beyond-view";
 import { drawsOwnCellsOnly, inSlotOrder, rowSlotKey } from "./view/row-slots";
 import { DataGridKeyboardShortcuts } from "./view/KeyboardShortcuts";
 
@@ -268,6 +269,10 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
   const rowHeight = ROW_HEIGHTS[grid.rowHeight];
   const activeUuid = meta.activeCardUuid;
   const items = virtualizer.getVirtualItems();
+  const { globalFilter, sorting, columnFilters } = table.getState();
+  const order = useMemo(() => [globalFilter, sorting, columnFilters], [globalFilter, sorting, columnFilters]);
+  const { focusedCell, editingCell } = grid.store.get();
+  const later = useRowsBeyondViewLater(grid.rows, order, virtualizer.range, [focusedCell?.rowIndex, editingCell?.rowIndex]);
   const slots = useRef(0);
   const inSlots = drawsOwnCellsOnly(table.getVisibleLeafColumns() as never);
   if (inSlots) slots.current = Math.max(slots.current, items.length);
@@ -276,7 +281,7 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
     <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
       {(inSlots ? inSlotOrder(items, slots.current) : items).map((item) => {
         const row = grid.rows[item.index];
-        if (!row) return null;
+        if (!row || later(item.index, row)) return null;
         const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };
         const uuid = original.uuid ?? original.card?.uuid;
         return (

@@ -81,8 +81,9 @@ export function Chips({ labels, width, lines }: { labels: readonly string[]; wid
   const { shown, hidden } = fitChips(labels.map(chipWidth), width, lines);
   return (
     <span className="flex w-full flex-wrap gap-1 overflow-hidden">
+      {/* by place: a row drawn in the same elements changes its chips' texts instead of making new ones */}
       {labels.slice(0, shown).map((label, i) => (
-        <span key={`${label}-${i}`} className="max-w-full truncate rounded bg-gray-100 px-1.5 py-0.5 text-xs dark:bg-(--d3)">
+        <span key={i} className="max-w-full truncate rounded bg-gray-100 px-1.5 py-0.5 text-xs dark:bg-(--d3)">
           {label}
         </span>
       ))}

@@ -133,7 +133,7 @@ export const GridCell = memo(
       >
         {/* a custom cell's content fills the cell's height, for the host's controls that stretch over it */}
         {/* the grid's own editor belongs to its record: a row drawn in the same elements starts its own */}
-        <div key={p.editing && !custom ? p.cell.row.id : undefined} data-slot="grid-cell-content" className={cn("w-full min-w-0", custom && "flex h-full items-center")}>
+        <div key={p.editing && !custom ? p.cell.row.id : undefined} data-slot="grid-cell-content" className={custom ? "flex h-full w-full min-w-0 items-center" : "w-full min-w-0"}>
           {content(p)}
         </div>
       </div>

@@ -84,12 +84,24 @@ describe("a new page of rows", () => {
   });
 });
 
+// rows of 40 px in a scroll area of 400 px
+const IN_VIEW = 10;
+const rowIds = () => [...document.querySelectorAll('[data-slot="grid-row"]')].map((el) => el.getAttribute("data-row-id"));
+
 describe("a keystroke of the text filter", () => {
+  // the page's idle moments come when the test says
+  const idleWork: (() => void)[] = [];
+  const idleMoment = () => act(() => idleWork.splice(0).forEach((work) => work()));
   beforeAll(() => {
     vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
     vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
+    vi.stubGlobal("requestIdleCallback", (work: () => void) => idleWork.push(work));
+    vi.stubGlobal("cancelIdleCallback", () => undefined);
   });
-  afterAll(() => vi.restoreAllMocks());
+  afterAll(() => {
+    vi.restoreAllMocks();
+    vi.unstubAllGlobals();
+  });
 
   it("draws the grid once, also when it sorts, and the rows follow", async () => {
     const { columns } = counting();
@@ -105,7 +117,6 @@ describe("a keystroke of the text filter", () => {
       seen.grid = grid;
     };
     render(<Searching drawn={drawn} />);
-    const rowIds = () => [...document.querySelectorAll('[data-slot="grid-row"]')].map((el) => el.getAttribute("data-row-id"));
     for (const [change, ids] of [
       [() => seen.grid!.search!.onSearch("person 1"), ["p1", ...Array.from({ length: 10 }, (_, i) => `p1${i}`)]],
       [() => seen.grid!.table.getColumn("name")!.toggleSorting(true), ["p19", "p18", "p17", "p16", "p15", "p14", "p13", "p12", "p11", "p10", "p1"]],
@@ -114,7 +125,28 @@ describe("a keystroke of the text filter", () => {
       const before = seen.draws;
       await act(async () => change());
       expect(seen.draws - before).toBe(1);
+      // the rows in view at once, those kept ready beyond its edge once the page is idle
+      expect(rowIds()).toEqual(ids.slice(0, IN_VIEW));
+      idleMoment();
       expect(rowIds()).toEqual(ids);
     }
+  });
+
+  it("draws the focused row beyond the view with the rows in view", async () => {
+    const { columns } = counting();
+    let grid: DataGridApi<Person> | null = null;
+    function Sorting() {
+      const made = useDataGrid<Person>({ data: people(0, 20), columns, getRowId: (row) => row.id });
+      useLayoutEffect(() => void (grid = made));
+      return <DataGrid grid={made} height={400} shortcuts={false} />;
+    }
+    render(<Sorting />);
+    // the focus put there without scrolling to it
+    await act(async () => grid!.store.set("focusedCell", { rowIndex: IN_VIEW + 1, columnId: "name" }));
+    await act(async () => grid!.table.getColumn("name")!.toggleSorting(true));
+    const descending = people(0, 20).map((p) => p.id).reverse();
+    expect(rowIds()).toEqual([...descending.slice(0, IN_VIEW), descending[IN_VIEW + 1]]);
+    idleMoment();
+    expect(rowIds()).toEqual(descending.slice(0, IN_VIEW + 6));
   });
 });

@@ -45,6 +45,40 @@ function card(id: number, version: number) {
   };
 }
 
+/** One sync answer applied by the engine into `db`, timed from the apply's start to its transaction's end. */
+async function timedApply(db: LocalDatabase, answer: { data: { seq: number; resources: Record<string, unknown> } }) {
+  const outbox = new OutboxEngine({ db, presence: webLocksPresence(navigator.locks), channelName: null });
+  const sync = new SyncEngine({ db, outbox, transport: async () => answer });
+  const plan = parseSyncAnswer(answer, (k) => (k === "cards" ? "cards" : undefined));
+  if (plan.kind !== "changes") throw new Error("unexpected plan");
+  const s0 = performance.now();
+  const counters = await sync.apply(plan);
+  const syncMs = performance.now() - s0;
+  const cursor = await sync.syncCursor();
+  outbox.stop();
+  return { syncMs, written: counters.gravados, cursor };
+}
+
+/** The same rows and cursor written by one bulk put, as a sync that had nothing to read would. */
+async function timedPlainPut(db: LocalDatabase, rows: LocalRow[]) {
+  const p0 = performance.now();
+  await db.transaction("rw", [db.cards, db.syncState], async () => {
+    await db.cards.bulkPut(rows);
+    await db.syncState.put({ key: "cursor", seq: 10, updatedAt: 2 });
+  });
+  return performance.now() - p0;
+}
+
+/** Both sides of one round, in the order asked, so neither always runs after the other's writes. */
+async function round<T>(plain: () => Promise<number>, sync: () => Promise<T>, syncFirst: boolean) {
+  if (syncFirst) {
+    const synced = await sync();
+    return { plainMs: await plain(), ...synced };
+  }
+  const plainMs = await plain();
+  return { plainMs, ...(await sync()) };
+}
+
 export async function syncApply(count: number, syncFirst = false) {
   // both tables start with the same stored rows; the sync answer changes every one of them
   const stored: LocalRow[] = Array.from({ length: count }, (_, i) => toLocalRow(card(i + 1, 1), 1));
@@ -54,12 +88,7 @@ export async function syncApply(count: number, syncFirst = false) {
     const plainDb = await freshDb("bench-plain");
     await plainDb.cards.bulkPut(stored);
     const plainRows = answer.data.resources.cards.upserted.map((o, i) => ({ ...stored[i]!, ...o, syncedAt: 2, updatedAt: 2 }));
-    const p0 = performance.now();
-    await plainDb.transaction("rw", [plainDb.cards, plainDb.syncState], async () => {
-      await plainDb.cards.bulkPut(plainRows);
-      await plainDb.syncState.put({ key: "cursor", seq: 10, updatedAt: 2 });
-    });
-    const plainMs = performance.now() - p0;
+    const plainMs = await timedPlainPut(plainDb, plainRows);
     plainDb.close();
     return plainMs;
   };
@@ -67,25 +96,34 @@ export async function syncApply(count: number, syncFirst = false) {
   const timeSync = async () => {
     const db = await freshDb("bench-sync");
     await db.cards.bulkPut(stored);
-    const outbox = new OutboxEngine({ db, presence: webLocksPresence(navigator.locks), channelName: null });
-    const sync = new SyncEngine({ db, outbox, transport: async () => answer });
-    const plan = parseSyncAnswer(answer, (k) => (k === "cards" ? "cards" : undefined));
-    if (plan.kind !== "changes") throw new Error("unexpected plan");
-    const s0 = performance.now();
-    const counters = await sync.apply(plan);
-    const syncMs = performance.now() - s0;
-    const cursor = await sync.syncCursor();
-    outbox.stop();
+    const synced = await timedApply(db, answer);
     db.close();
-    return { syncMs, written: counters.gravados, cursor };
+    return synced;
   };
 
-  if (syncFirst) {
-    const synced = await timeSync();
-    return { rows: count, plainMs: await timePlain(), ...synced };
-  }
-  const plainMs = await timePlain();
-  return { rows: count, plainMs, ...(await timeSync()) };
+  return { rows: count, ...(await round(timePlain, timeSync, syncFirst)) };
+}
+
+/** A board's first sync: every card of the answer is new to an empty store. */
+export async function firstSyncApply(count: number, syncFirst = false) {
+  const upserted = Array.from({ length: count }, (_, i) => card(i + 1, 1));
+  const answer = { data: { seq: 10, resources: { cards: { upserted, deleted: [] } } } };
+
+  const timePlain = async () => {
+    const plainDb = await freshDb("bench-plain");
+    const plainMs = await timedPlainPut(plainDb, upserted.map((o) => toLocalRow(o, 2)));
+    plainDb.close();
+    return plainMs;
+  };
+
+  const timeSync = async () => {
+    const db = await freshDb("bench-sync");
+    const synced = await timedApply(db, answer);
+    db.close();
+    return synced;
+  };
+
+  return { rows: count, ...(await round(timePlain, timeSync, syncFirst)) };
 }
 
 /**

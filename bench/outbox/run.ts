@@ -52,6 +52,20 @@ async function main() {
     console.log("  median of the %d rounds' own ratios: %sx", SYNC_ROUNDS, medianRatio.toFixed(2));
     console.log("  each round's ratio: %s", syncs.map((s) => (s.plainMs / s.syncMs).toFixed(2)).join(" "));
 
+    // what a board's first sync meets: nothing stored, so the rule's read finds no rows
+    const firsts = [];
+    for (let i = 0; i < SYNC_ROUNDS; i++) {
+      firsts.push(await page.evaluate((syncFirst) => (window as any).VornBench.firstSyncApply(10_000, syncFirst), i % 2 === 1));
+    }
+    if (firsts.some((s) => s.written !== 10_000 || s.cursor !== 10)) throw new Error(`first sync bench wrote ${JSON.stringify(firsts)}`);
+    console.log("first sync (10,000 new cards into an empty store, medians of %d rounds)", SYNC_ROUNDS);
+    console.log(
+      "  row rule + cursor: %s ms, plain bulkPut: %s ms, median of the rounds' own ratios: %sx",
+      median(firsts.map((s) => s.syncMs)).toFixed(0),
+      median(firsts.map((s) => s.plainMs)).toFixed(0),
+      median(firsts.map((s) => s.plainMs / s.syncMs)).toFixed(2),
+    );
+
     const reads = [];
     for (let i = 0; i < READ_ROUNDS; i++) reads.push(await page.evaluate(() => (window as any).VornBench.storedRowRead(10_000)));
     if (reads.some((r) => r.found !== 10_000)) throw new Error(`stored-row read found ${JSON.stringify(reads)}`);

@@ -32,6 +32,7 @@ const pwa = VitePWA({
     navigateFallback: "/index.html",
     navigateFallbackDenylist: [/^\/api\//],
     cleanupOutdatedCaches: true,
+    importScripts: ["sw-static-routes.js"],
     clientsClaim: false,
     skipWaiting: false,
   },
@@ -71,9 +72,15 @@ function packageChunk(id: string): string | null {
 // page, so its module and what it imports download beside the entry instead of
 // after the first render asks for them.
 const FIRST_SCREEN = "auth/login/LoginPage.tsx";
-// The parts the sign-in page loads on its own beside its form: as it shows, and
-// the language menu once the visitor reaches for its pill.
-const FIRST_SCREEN_PARTS = ["auth/login/ShowcasePanel.tsx", "core/translations/LanguageSwitcher.tsx", "core/translations/LanguageMenu.tsx"];
+// The parts the sign-in page loads on its own beside its form: as it shows (in
+// the shell, the update dialog too), and the language menu once the visitor
+// reaches for its pill.
+const FIRST_SCREEN_PARTS = [
+  "auth/login/ShowcasePanel.tsx",
+  "core/translations/LanguageSwitcher.tsx",
+  "core/translations/LanguageMenu.tsx",
+  "desktop-bridge/update/DesktopUpdateDialog.tsx",
+];
 
 type Bundle = Rolldown.OutputBundle;
 type Chunk = Rolldown.OutputChunk;

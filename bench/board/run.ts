@@ -5,7 +5,7 @@
 //       is in control, the service's board answers held),
 //       with the board seed's start and read time from its log (debug handle on), each request the page
 //       started before its first tiles from the service (when it was sent and answered, its size), and the
-//       stand-in's own time for the board's answer;
+//       stand-in's own time for the board's answer, and the page's main-thread time until each load's first tiles;
 //   (b) one column scrolled through 1,000 loaded cards: p95 frame time and the
 //       largest number of tile elements in the page;
 //   (c) a drag across columns: p95 main-thread time per pointer move and the
@@ -20,7 +20,10 @@
 // CPU profile of the drag's pointer moves (with VORN_BENCH_PROFILE_DROP=1, of
 // the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates;
 // VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates);
-// VORN_BENCH_TRACE_LOAD=FILE one of the reload from the local database, to its first tiles.
+// VORN_BENCH_TRACE_LOAD=FILE one of the reload from the local database, to its first tiles (VORN_BENCH_PROFILE_LOAD=FILE
+// a CPU profile of it); VORN_BENCH_TRACE_SERVICE=FILE and VORN_BENCH_PROFILE_SERVICE=FILE the same of the first load from
+// the service; VORN_BENCH_WARM_RELOADS=N reloads N times before the measured reload (the scripts' compiled code then
+// comes from the browser's cache).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -144,8 +147,14 @@ async function boardAnswerMs(base: string, token: string, boardId: number): Prom
 
 async function firstRender(context: BrowserContext, url: string) {
   const page = context.pages()[0] ?? (await context.newPage());
+  const busy = await mainThreadMeter(page);
+  const serviceTracing = process.env.VORN_BENCH_TRACE_SERVICE ? await startTrace(page) : null;
+  const serviceProfiling = process.env.VORN_BENCH_PROFILE_SERVICE ? await startProfile(page) : null;
   await page.goto(url);
   const fromService = await tilesPaintedMs(page);
+  const busyFromService = await busy();
+  if (serviceProfiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_SERVICE!, JSON.stringify(await serviceProfiling()));
+  if (serviceTracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_SERVICE!, JSON.stringify(await serviceTracing()));
   const frameFromService = await boardFrameMs(page);
   const requests = await requestsBefore(page, fromService);
   // the board's write-back into the local database has settled
@@ -159,23 +168,39 @@ async function firstRender(context: BrowserContext, url: string) {
   const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
   await page.route(/\/api\/environment\/\d+\/board/, held);
   await page.route(/\/api\/pipeline\/cards\//, held);
-  const tracing = process.env.VORN_BENCH_TRACE_LOAD ? await startTrace(page) : null;
-  const profiling = process.env.VORN_BENCH_PROFILE_LOAD ? await page.context().newCDPSession(page) : null;
-  if (profiling) {
-    await profiling.send("Profiler.enable");
-    await profiling.send("Profiler.setSamplingInterval", { interval: 200 });
-    await profiling.send("Profiler.start");
+  // VORN_BENCH_WARM_RELOADS=N reloads N times first: a user who has opened the app from its worker before,
+  // whose scripts' compiled code the browser has cached by then (it does so on their first run from the worker)
+  for (let i = 0; i < Number(process.env.VORN_BENCH_WARM_RELOADS ?? 0); i++) {
+    await page.reload({ waitUntil: "commit" });
+    await tilesPaintedMs(page);
+    await page.waitForTimeout(1500);
+    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 })));
   }
+  const tracing = process.env.VORN_BENCH_TRACE_LOAD ? await startTrace(page) : null;
+  const profiling = process.env.VORN_BENCH_PROFILE_LOAD ? await startProfile(page) : null;
+  const busyBeforeReload = await busy();
   await page.reload({ waitUntil: "commit" });
   const fromLocal = await tilesPaintedMs(page);
-  if (profiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_LOAD!, JSON.stringify((await profiling.send("Profiler.stop")).profile));
+  const busyFromLocal = minus(await busy(), busyBeforeReload);
+  if (profiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_LOAD!, JSON.stringify(await profiling()));
   if (tracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_LOAD!, JSON.stringify(await tracing()));
   const frameFromLocal = await boardFrameMs(page);
   const seed = await localSeedMs(page);
   const workerServed = await page.evaluate(() => navigator.serviceWorker?.controller != null);
   await page.unrouteAll({ behavior: "ignoreErrors" });
   await page.close();
-  return { fromService, fromLocal, frameFromService, frameFromLocal, seedFromLocal: seed.startedAt, seedReadMs: seed.readMs, requests, workerServed };
+  return {
+    fromService,
+    fromLocal,
+    frameFromService,
+    frameFromLocal,
+    seedFromLocal: seed.startedAt,
+    seedReadMs: seed.readMs,
+    requests,
+    workerServed,
+    busyFromService,
+    busyFromLocal,
+  };
 }
 
 // Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
@@ -220,6 +245,38 @@ const WATCH_MOVES = `(() => {
 const SERVICE_WORKER_READY = `navigator.serviceWorker
   ? Promise.race([navigator.serviceWorker.ready.then(() => true), new Promise((resolve) => setTimeout(() => resolve(false), 30000))])
   : Promise.resolve(false)`;
+
+/** The renderer's main-thread time so far, in ms: all its tasks, and of them script, layout and style. */
+interface MainThreadTime {
+  tasks: number;
+  script: number;
+  layout: number;
+  style: number;
+}
+const NO_TIME: MainThreadTime = { tasks: NaN, script: NaN, layout: NaN, style: NaN };
+// the time since `b`; where the reload started a new renderer, its counters began at zero
+const minus = (a: MainThreadTime, b: MainThreadTime): MainThreadTime =>
+  a.tasks < b.tasks ? a : { tasks: a.tasks - b.tasks, script: a.script - b.script, layout: a.layout - b.layout, style: a.style - b.style };
+
+// Reads the renderer's own counters (Chromium's Performance domain), kept across the page's reloads.
+async function mainThreadMeter(page: Page): Promise<() => Promise<MainThreadTime>> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  return async () => {
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    const ms = (name: string) => (metrics.find((m: { name: string }) => m.name === name)?.value ?? NaN) * 1000;
+    return { tasks: ms("TaskDuration"), script: ms("ScriptDuration"), layout: ms("LayoutDuration"), style: ms("RecalcStyleDuration") };
+  };
+}
+
+// A CPU profile of the page's main thread, sampled every 200 µs, for the DevTools performance panel.
+async function startProfile(page: Page): Promise<() => Promise<unknown>> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+  await cdp.send("Profiler.start");
+  return async () => (await cdp.send("Profiler.stop")).profile;
+}
 
 // A Chromium trace of the page's main thread (the timeline's categories), for the DevTools performance panel.
 async function startTrace(page: Page): Promise<() => Promise<unknown[]>> {
@@ -415,6 +472,8 @@ async function main() {
       requests: [] as RequestTiming[],
       boardAnswerMs: NOT_RUN,
       workerServed: false,
+      busyFromService: NO_TIME,
+      busyFromLocal: NO_TIME,
     };
     if (only.has("a")) {
       await compressPageFiles(base, dist);
@@ -445,6 +504,10 @@ async function main() {
         first.frameFromService.toFixed(0),
         first.frameFromLocal.toFixed(0),
       );
+      const busyLine = (t: MainThreadTime) =>
+        `${t.tasks.toFixed(0)} ms (script ${t.script.toFixed(0)}, layout ${t.layout.toFixed(0)}, style ${t.style.toFixed(0)})`;
+      console.log("  (a) the main thread busy until the first tiles: %s from the service", busyLine(first.busyFromService));
+      console.log("                                                 %s from the local database", busyLine(first.busyFromLocal));
       console.log(
         "  (a) from the local database: the board's seed starts at %s ms, its read takes %s ms, the tiles follow the board's row by %s ms",
         first.seedFromLocal.toFixed(0),

@@ -9,7 +9,8 @@ import { NuqsAdapter } from "nuqs/adapters/react-router/v7";
 import { useAuth } from "../auth";
 import { SIGNED_IN_SLOTS, type ProviderEntry } from "../core/boot/provider-slots";
 import { SyncToast } from "../outbox";
-import { QueryProvider } from "../core/query";
+import { QueryProvider, restoreQueryCache } from "../core/query";
+import { holdFirstRenderFor } from "../core/routes/first-screen-modules";
 import { DialogProvider } from "../core/boot/DialogProvider";
 import { SplashScreen } from "../core/boot/SplashScreen";
 import { setDisplayZone } from "../core/time";
@@ -36,6 +37,9 @@ const appProviders: ProviderEntry[] = [
 ];
 
 installFeatures(features);
+
+// the persisted snapshot is read beside the first screen's modules, and the first render waits for it too
+holdFirstRenderFor(restoreQueryCache());
 
 const featureProviders = features.filter((feature) => !frameFeatures.includes(feature)).flatMap((feature) => feature.providers ?? []);
 const tree = stackProviders([...appProviders, ...featureProviders], <AppShell />, SIGNED_IN_SLOTS);

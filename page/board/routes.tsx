@@ -6,7 +6,9 @@ import TaskIdRedirect from "../core/routes/redirects/TaskIdRedirect";
 import type { FeatureRoutes } from "../core/routes/route-areas";
 import { DashboardSkeleton, PageLoadingSkeleton } from "../core/routes/skeletons";
 import { routeScope } from "../environments";
+import { listOpenActions } from "../outbox";
 import { KanbanSkeleton } from "./KanbanSkeleton";
+import { prepareEarlyBoardSeed } from "./data/board-seeding";
 import { startEarlyBoardRead } from "./data/early-board-read";
 
 // A view's module fetched ahead (below) is drawn by the route's first render, without its placeholder
@@ -39,11 +41,14 @@ export function preloadViewOf(pathname: string, signedIn: boolean): boolean {
   const loading = load ? Promise.resolve(load()) : undefined;
   loading?.catch(() => undefined);
   // The board's stored columns and first pages are read now, beside its code, not once its many chunks are in.
-  // A board the local database holds is drawn by the application's first render, its tiles right after: that
-  // render waits for the read (rendered during it, it takes the main thread the read's answers wait for) and
-  // for the board's code. A board the service must send comes after the frame, as before.
+  // A board the local database holds is drawn by the application's first render, tiles included: that render
+  // waits for the read with the outbox's open actions laid over it (rendered during it, it takes the main
+  // thread the read's answers wait for) and for the board's code. A board the service must send comes after
+  // the frame, as before.
   if (load === loadKanban)
-    holdFirstRenderFor(startEarlyBoardRead(routeScope(pathname).environmentUuid).then((found) => (found ? loading : undefined)));
+    holdFirstRenderFor(
+      startEarlyBoardRead(routeScope(pathname).environmentUuid).then((found) => (found ? Promise.all([loading, prepareEarlyBoardSeed(listOpenActions)]) : undefined)),
+    );
   return load !== undefined;
 }
 

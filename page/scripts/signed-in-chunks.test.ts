@@ -68,11 +68,22 @@ describe("the merged chunks", () => {
 
   it("keeps what the parts drawn with the first screen share with the start out of the start's shared chunk", () => {
     const plan = planChunks(build({ signup: { imports: ["query", "fields"] } }), APP, ["menu"]);
-    expect(plan.get("dropdown")).toBe("first-screen-shared");
+    expect(plan.get("dropdown")).toMatch(/^first-screen-shared-[0-9a-f]{8}$/);
     expect(plan.get("query")).toBe("signed-in-shared");
     expect(plan.get("fields")).toMatch(/^shared-[0-9a-f]{8}$/);
     // the part itself stays a chunk of its own, loaded on demand
     expect(plan.has("menu")).toBe(false);
+  });
+
+  it("splits what the first screen's parts share with the start by the set of parts that load it", () => {
+    // the sign-up page stands for a second part drawn with the first screen, needing the query cache the menu does not
+    const plan = planChunks(build({ signup: { imports: ["dropdown", "query"] } }), APP, ["menu", "signup"]);
+    const both = plan.get("dropdown");
+    expect(both).toMatch(/^first-screen-shared-[0-9a-f]{8}$/);
+    expect(plan.get("query")).toMatch(/^first-screen-shared-[0-9a-f]{8}$/);
+    expect(plan.get("query")).not.toBe(both);
+    expect(plan.has("menu")).toBe(false);
+    expect(plan.has("signup")).toBe(false);
   });
 
   it("puts the sign-in page and what it loads outside the application into one chunk", () => {

@@ -15,9 +15,13 @@
 //   to the page's origin); a part that needs one of those modules loads all
 //   of them, which only the rarely shown account pages pay;
 // - but what the parts the sign-in page draws as it shows (named by the
-//   caller) share with the start makes a chunk of its own: the sign-in page is
-//   the most shown of the frame's pages, and the shared chunk would bring it
-//   most of the application's code just after its first paint;
+//   caller) share with the start makes chunks of their own, one per set of
+//   those parts that load them: the sign-in page is the most shown of the
+//   frame's pages, and the shared chunk would bring it most of the
+//   application's code just after its first paint (in the shell, its update
+//   dialog would bring the local database and the query cache); a part shown
+//   at once (the dialog) then loads none of what only another part (the
+//   language menu) needs;
 // - the other chunks the frame's parts load make one chunk per set of parts
 //   that load them, so each part loads exactly the modules it needs;
 // - except the first screen's (the sign-in page, named by the caller): it and
@@ -37,6 +41,9 @@ export interface BuiltChunk {
   imports: readonly string[];
   dynamicImports: readonly string[];
 }
+
+/** A short name for a set of chunks or modules. */
+const digest = (names: string[]) => createHash("sha256").update([...names].sort().join("\n")).digest("hex").slice(0, 8);
 
 /** The chunk name of each module that the final build merges, keyed by module id. */
 export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScreenParts: readonly string[] = [], signInPage?: string): Map<string, string> {
@@ -74,10 +81,9 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
     return holder;
   };
 
-  // What the parts drawn with the sign-in page load, themselves included.
-  const firstScreen = new Set(
-    firstScreenParts.flatMap((module) => [...statically(holderOf(module).fileName)]),
-  );
+  // What each part drawn with the sign-in page loads, itself included.
+  const firstScreen = firstScreenParts.map((module) => ({ module, loaded: statically(holderOf(module).fileName) }));
+  const firstScreenUsers = (name: string) => firstScreen.filter(({ loaded }) => loaded.has(name)).map(({ module }) => module);
 
   const signInChunks = signInPage === undefined ? new Set<string>() : statically(holderOf(signInPage).fileName);
 
@@ -90,9 +96,10 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
     }
     const users = [...parts].filter(([, loaded]) => loaded.has(chunk.fileName)).map(([part]) => part);
     let name: string | null = null;
-    if (application.has(chunk.fileName) && firstScreen.has(chunk.fileName)) name = chunk.isDynamicEntry ? null : "first-screen-shared";
+    const shownWith = application.has(chunk.fileName) ? firstScreenUsers(chunk.fileName) : [];
+    if (shownWith.length > 0) name = chunk.isDynamicEntry ? null : `first-screen-shared-${digest(shownWith)}`;
     else if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : null;
-    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${createHash("sha256").update(users.sort().join("\n")).digest("hex").slice(0, 8)}`;
+    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${digest(users)}`;
     if (name) for (const id of chunk.moduleIds) plan.set(id, name);
   }
   return plan;

@@ -16,7 +16,7 @@ import {
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission } from "../../environments";
 import { getTrashDeleteConfirmCopy } from "../../trash";
-import { CardTile, tileKey, useTileArming, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
+import { CardTile, TileSharedScope, tileKey, useTileArming, type BoardCardEntry, type FieldVisibilityMap } from "../tile";
 import { useColumnWrites } from "./column-writes";
 import { EndWatch } from "./end-watch";
 import { TileSizes } from "./tile-sizes";
@@ -285,7 +285,11 @@ function ExpandedColumn(props: BoardColumnProps) {
         className="relative flex min-h-0 flex-1 flex-col overflow-y-auto px-2 pb-2 [contain:content]"
       >
         {quickAdd === "top" && <div className="mb-1.5">{quickAddInput}</div>}
-        {near && <ColumnCards {...props} body={body} />}
+        {near && (
+          <TileSharedScope>
+            <ColumnCards {...props} body={body} />
+          </TileSharedScope>
+        )}
         {cards.length === 0 && isCardDragActive && props.isDropTarget && !props.sortedDropLabel && (
           <div
             ref={dropZoneRef}

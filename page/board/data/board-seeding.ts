@@ -8,8 +8,8 @@ import { localDb, type LocalDatabase } from "../../core/db";
 import { BOARD_PAGE_SIZE, type BoardView, type ColumnCardPage, type ColumnPages, type EnvironmentBoard } from "./board-types";
 import { boardSeedDiagnostics, type BoardSeedDiagnostics, type SeedOutcome, type SeedSource } from "./seed-diagnostics";
 import { canSeedLocally } from "./seed-rule";
-import { readLocalBoard, readLocalColumnPages, type LocalColumnPage } from "./local-board";
-import { takeEarlyBoardRead } from "./early-board-read";
+import { readLocalBoard, readLocalColumnPages, type LocalBoard, type LocalColumnPage } from "./local-board";
+import { peekEarlyBoardRead, takeEarlyBoardRead } from "./early-board-read";
 import { overlayBoardColumns, overlayColumnPage } from "./open-actions";
 import { columnQueryKey } from "./query-keys";
 
@@ -76,6 +76,29 @@ async function runSeed(
   }
 }
 
+/** What a board seed puts into the cache: the board answer, and each column's first page where it has cards. */
+interface BoardSeedData {
+  board: EnvironmentBoard;
+  columns: Array<[columnId: number | string, pages: ColumnPages]>;
+}
+
+/** The stored columns and first pages with the outbox's open actions laid over them. */
+async function boardSeedData(environmentId: unknown, local: LocalBoard, actions: readonly PendingAction[], db: LocalDatabase): Promise<BoardSeedData> {
+  const stored = local.columns;
+  const [pipelines, pages] = await Promise.all([
+    overlayBoardColumns(stored, { actions, plainView: true }, db),
+    Promise.all(local.pages.map((page, i) => columnPages(stored[i]!.id, page, actions, db))),
+  ]);
+  const columns = stored.flatMap((column, i): BoardSeedData["columns"] => {
+    const data = pages[i];
+    return data ? [[column.id, data]] : [];
+  });
+  return { board: { environment_id: environmentId as number, pipelines }, columns };
+}
+
+const columnEntriesOf = (data: BoardSeedData, seed: SeedTarget): Array<[QueryKey, unknown]> =>
+  data.columns.map(([columnId, pages]) => [columnQueryKey(seed.target, columnId, seed.view, BOARD_PAGE_SIZE), pages]);
+
 /**
  * The board answer of an environment from its stored columns, each holding
  * the first card page it last came with; and, read beside them, every
@@ -90,19 +113,67 @@ export function seedBoardFromLocal(parts: SeedParts, seed: SeedTarget, isCancell
       openActionsOf(parts),
     ]);
     if (!local.board) return null;
-    const stored = local.board.columns;
-    const [pipelines, pages] = await Promise.all([
-      overlayBoardColumns(stored, { actions, plainView: true }, db),
-      Promise.all(local.board.pages.map((page, i) => columnPages(stored[i]!.id, page, actions, db))),
-    ]);
-    const board: EnvironmentBoard = { environment_id: seed.target as number, pipelines };
-    const more = stored.flatMap((column, i): Array<[QueryKey, unknown]> => {
-      const data = pages[i];
-      return data ? [[columnQueryKey(seed.target, column.id, seed.view, BOARD_PAGE_SIZE), data]] : [];
-    });
+    const data = await boardSeedData(seed.target, local.board, actions, db);
     // lidoAntes: the read begun as the kanban module loaded was taken
-    return { data: board, detail: { colunas: pipelines.length }, more, ...(local.early ? { times: { lidoAntes: 1 } } : {}) };
+    return { data: data.board, detail: { colunas: data.board.pipelines.length }, more: columnEntriesOf(data, seed), ...(local.early ? { times: { lidoAntes: 1 } } : {}) };
   });
+}
+
+/** A board seed made from the early read before the application's first render, waiting for the board's render to take it. */
+interface PreparedSeed {
+  environmentId: string;
+  db: LocalDatabase;
+  data: BoardSeedData;
+  fresh: () => boolean;
+  readyAt: number;
+}
+
+let prepared: PreparedSeed | undefined;
+
+/**
+ * Once the early read is in, lays the outbox's open actions over it, so that the board's first render puts
+ * its seed into the cache and draws the tiles with the frame: seeded in an effect, the board is drawn once
+ * empty and again a few reads later. Nothing is kept when the read found no board or a write has landed since.
+ */
+export async function prepareEarlyBoardSeed(openActions: () => Promise<readonly PendingAction[]>, db: LocalDatabase = localDb): Promise<void> {
+  prepared = undefined;
+  const early = peekEarlyBoardRead(db);
+  if (!early) return;
+  const local = await early.read;
+  if (!local) return;
+  const data = await boardSeedData(local.environmentId, local, await openActions(), db);
+  if (early.fresh()) prepared = { environmentId: String(local.environmentId), db, data, fresh: early.fresh, readyAt: boardSeedDiagnostics.now() };
+}
+
+/**
+ * Puts the prepared seed into the cache, in the board's render, when it was made for this board, nothing has
+ * been written since, the view is the plain one and the cache holds nothing yet. Answers whether it did;
+ * otherwise the seed runs as an effect, as for any later board.
+ */
+export function seedPreparedBoard(parts: SeedParts, seed: SeedTarget): boolean {
+  const db = parts.db ?? localDb;
+  const ready = prepared;
+  if (!ready || ready.db !== db || ready.environmentId !== String(seed.target ?? "")) return false;
+  prepared = undefined;
+  if (!ready.fresh() || !canSeedLocally(seed.view) || parts.client.getQueryData(seed.key) !== undefined) return false;
+  // the early read is spent: a later seed of this board reads afresh
+  void takeEarlyBoardRead(seed.target, db);
+  const diagnostics = parts.diagnostics ?? boardSeedDiagnostics;
+  const started = diagnostics.now();
+  parts.client.setQueryData(seed.key, { ...ready.data.board, environment_id: seed.target as number }, { updatedAt: 0 });
+  for (const [key, data] of columnEntriesOf(ready.data, seed)) {
+    if (parts.client.getQueryData(key) === undefined) parts.client.setQueryData(key, data, { updatedAt: 0 });
+  }
+  // noRender: taken in the board's first render; prontoEm: when the prepared seed was ready
+  const entry = diagnostics.appendSeedLog({
+    fonte: "board",
+    alvo: seed.target ?? 0,
+    resultado: "semeado",
+    detalhe: { colunas: ready.data.board.pipelines.length },
+    tempos: { efeitoEm: Math.round(started), leituraMs: 0, lidoAntes: 1, noRender: 1, prontoEm: Math.round(ready.readyAt) },
+  });
+  diagnostics.measureSeedPaint(entry);
+  return true;
 }
 
 /** A column's first page from its stored links and cards, the outbox's open actions laid over it; null when it has none. */

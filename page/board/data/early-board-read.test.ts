@@ -3,7 +3,8 @@ import "fake-indexeddb/auto";
 import { QueryClient } from "@tanstack/react-query";
 import { afterEach, describe, expect, it } from "vitest";
 import { LocalDatabase, generateUuid, toLocalRow } from "../../core/db";
-import { seedBoardFromLocal, type SeedParts } from "./board-seeding";
+import type { PendingAction } from "../../outbox";
+import { prepareEarlyBoardSeed, seedBoardFromLocal, seedPreparedBoard, type SeedParts } from "./board-seeding";
 import type { BoardView, ColumnPages, EnvironmentBoard } from "./board-types";
 import { startEarlyBoardRead } from "./early-board-read";
 import { boardQueryKey, columnQueryKey } from "./query-keys";
@@ -40,8 +41,18 @@ async function world() {
     const column = client.getQueryData<EnvironmentBoard>(boardQueryKey(environmentId, plain))?.pipelines[0]?.name;
     return { early: diagnostics.seedLog().at(-1)!.tempos?.lidoAntes === 1, titles, column };
   };
-  return { db, seed };
+  /** The seed the board's first render takes when one was made ready; what the cache holds after it. */
+  const seedInRender = (environmentId = 3, view: BoardView = plain) => {
+    client.clear();
+    const seeded = seedPreparedBoard(parts, { key: boardQueryKey(environmentId, view), target: environmentId, view });
+    const titles = client.getQueryData<ColumnPages>(columnQueryKey(environmentId, 5, view))?.pages[0]!.cards.map((e) => e.card.title);
+    return { seeded, titles, log: diagnostics.seedLog().at(-1) };
+  };
+  return { db, seed, seedInRender };
 }
+
+const rename = (title: string): PendingAction =>
+  ({ id: "a1", entity: "cards", entityId: "1001", type: "update", payload: { op: "update", cardId: 1001, title }, previousState: null, status: "pending", chainKey: "cards:1001", seq: 1, createdAt: 1 }) as PendingAction;
 
 describe("the board read begun before the board mounts", () => {
   it("is taken by the board's seed once, for the environment the address named, with the same board a fresh read gives", async () => {
@@ -92,5 +103,43 @@ describe("the board read begun before the board mounts", () => {
       startEarlyBoardRead(uuid, db);
       expect((await seed()).early).toBe(false);
     }
+  });
+});
+
+describe("the board seed made ready before the first render", () => {
+  it("is put into the cache by the board's render at once, open actions laid over it, once, and spends the early read", async () => {
+    const { db, seed, seedInRender } = await world();
+    startEarlyBoardRead("env-3", db);
+    await prepareEarlyBoardSeed(async () => [rename("Renomeado")], db);
+    const taken = seedInRender();
+    expect(taken).toMatchObject({ seeded: true, titles: ["Card 0", "Renomeado"], log: { fonte: "board", resultado: "semeado", tempos: { noRender: 1, lidoAntes: 1 } } });
+    // handed over once, and the early read with it: a later seed reads the disk itself
+    expect(seedInRender().seeded).toBe(false);
+    expect((await seed()).early).toBe(false);
+  });
+
+  it.each([
+    ["a card written", (db: LocalDatabase) => db.cards.where("serverId").equals(1001).modify({ title: "Nova" })],
+    ["an action queued", (db: LocalDatabase) => db.pendingActions.put({ ...rename("Outro"), id: "a2" } as never)],
+  ] as const)("is not taken after %s since the read began, and the effect's seed shows the disk as it is now", async (_name, write) => {
+    const { db, seed, seedInRender } = await world();
+    startEarlyBoardRead("env-3", db);
+    await prepareEarlyBoardSeed(async () => [], db);
+    await write(db);
+    expect(seedInRender().seeded).toBe(false);
+    expect((await seed()).early).toBe(false);
+  });
+
+  it("is not taken for another board or a view the disk cannot answer, and none is made for a board the disk lacks", async () => {
+    const { db, seedInRender } = await world();
+    const prepare = async () => (startEarlyBoardRead("env-3", db), await prepareEarlyBoardSeed(async () => [], db));
+    await prepare();
+    expect(seedInRender(4).seeded).toBe(false);
+    await prepare();
+    expect(seedInRender(3, { ...plain, search: "x" }).seeded).toBe(false);
+    // nothing made ready for a board the disk does not hold
+    startEarlyBoardRead("env-4", db);
+    await prepareEarlyBoardSeed(async () => [], db);
+    expect(seedInRender(4).seeded).toBe(false);
   });
 });

@@ -10,7 +10,8 @@ import { localDb, type LocalDatabase } from "../../core/db";
 import { BOARD_PAGE_SIZE } from "./board-types";
 import { readLocalBoard, type LocalBoard } from "./local-board";
 
-const BOARD_TABLES = ["pipelines", "cards", "cardPivots"] as const;
+// the outbox's rows too: a seed made ready ahead of the first render lays the open actions read beside it over it
+const BOARD_TABLES = ["pipelines", "cards", "cardPivots", "pendingActions"] as const;
 
 interface EarlyRead {
   uuid: string;
@@ -63,6 +64,13 @@ const foundBoard = (entry: EarlyRead) =>
     (board) => board !== null,
     () => false,
   );
+
+/** The read under way, left in place, with a check that no write has landed since it began; undefined when none is fresh. */
+export function peekEarlyBoardRead(db: LocalDatabase = localDb): { read: Promise<LocalBoard | null>; fresh: () => boolean } | undefined {
+  const entry = early;
+  if (!entry || entry.db !== db || entry.stale) return undefined;
+  return { read: entry.read.catch(() => null), fresh: () => early === entry && !entry.stale };
+}
 
 /** The early read of the environment's board, when there is a fresh one; undefined otherwise. Handed over once. */
 export async function takeEarlyBoardRead(environmentId: unknown, db: LocalDatabase): Promise<LocalBoard | undefined> {

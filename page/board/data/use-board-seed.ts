@@ -2,10 +2,10 @@
 // first paint and again whenever the key, the target or the rule's outcome
 // changes; a change or unmount cancels the run in flight.
 import { hashKey, useQueryClient, type QueryKey } from "@tanstack/react-query";
-import { useEffect } from "react";
+import { useEffect, useRef } from "react";
 import { listOpenActions } from "../../outbox";
 import type { BoardView } from "./board-types";
-import { seedBoardFromLocal, seedColumnFromLocal } from "./board-seeding";
+import { seedBoardFromLocal, seedColumnFromLocal, seedPreparedBoard } from "./board-seeding";
 import { boardSeedDiagnostics } from "./seed-diagnostics";
 import { canSeedLocally } from "./seed-rule";
 
@@ -26,10 +26,21 @@ export function useBoardLocalSeed(key: QueryKey, environmentId: number | string 
   const client = useQueryClient();
   boardSeedDiagnostics.countSeedHook("board");
   const allowed = canSeedLocally(view);
+  const keyText = hashKey(key);
+  // a seed made ready before the first render goes into the cache before the board's query reads it, so
+  // that render draws the tiles; the effect's own seed then has nothing left to do for that key
+  const seededInRender = useRef<string | null>(null);
+  if (seededInRender.current === null) seededInRender.current = seedPreparedBoard({ client }, { key, target: environmentId, view }) ? keyText : "";
   useSeed(
-    hashKey(key),
+    keyText,
     JSON.stringify(view),
-    (k, v, isCancelled) => void seedBoardFromLocal({ client, openActions: listOpenActions }, { key: k, target: environmentId, view: v }, isCancelled),
+    (k, v, isCancelled) => {
+      if (seededInRender.current === keyText) {
+        seededInRender.current = "";
+        return;
+      }
+      void seedBoardFromLocal({ client, openActions: listOpenActions }, { key: k, target: environmentId, view: v }, isCancelled);
+    },
     [client, environmentId, allowed],
   );
 }

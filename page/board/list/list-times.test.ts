@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { inTimeZone } from "../../core/testing/fixed-zone";
+import { setDisplayZone } from "../../core/time";
 import { formatTileDate } from "../tile/tile-fields";
 import { createdText, dueDateCopyText } from "./cells/copy-text";
 
@@ -17,5 +18,16 @@ describe("board date columns in São Paulo", () => {
     ["tile completion is wall time", () => formatTileDate("2026-12-17 12:00:00", false), "17/12/2026 12:00"],
   ])("%s", (_, shown, expected) => {
     expect(shown()).toBe(expected);
+  });
+
+  it("shows a tile's stamp drawn before again in the person's zone once it changes", () => {
+    try {
+      expect(formatTileDate("2026-12-17 12:00:00", true)).toBe("17/12/2026 09:00");
+      setDisplayZone("Asia/Tokyo");
+      expect(formatTileDate("2026-12-17 12:00:00", true)).toBe("17/12/2026 21:00");
+    } finally {
+      setDisplayZone(null);
+    }
+    expect(formatTileDate("2026-12-17 12:00:00", true)).toBe("17/12/2026 09:00");
   });
 });

@@ -10,6 +10,7 @@ import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
 import { formatTileDate, type BoardCardEntry } from "./tile-fields";
 import { sameTileEntry } from "./tile-memo";
+import { TileSharedScope } from "./tile-shared";
 import { renderInBoard, testEnvironment } from "./test-kit";
 
 const CARD_UUID = "a1b2c3d4-0000-4000-8000-00000000aaaa";
@@ -73,14 +74,31 @@ describe("tile content", () => {
   });
 
   it.each([
-    [false, 1],
-    [true, 0],
-  ])("with empty fields hidden (%s) a card without people or due date keeps %i hover placeholders of each", (hidden, count) => {
+    ["alone", false, 1],
+    ["alone", true, 0],
+    ["in a column's scope", false, 1],
+    ["in a column's scope", true, 0],
+  ])("%s, with empty fields hidden (%s) a card without people or due date keeps %i hover placeholders of each", (where, hidden, count) => {
     const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
     client.setQueryData(emptyFieldsKey(testEnvironment().id), { hidden, recordId: 1 });
-    const { container } = renderInBoard(<CardTile entry={entry({ responsable: [], due_date: null })} />, { client });
+    const tile = <CardTile entry={entry({ responsable: [], due_date: null })} />;
+    const { container } = renderInBoard(where === "alone" ? tile : <TileSharedScope>{tile}</TileSharedScope>, { client });
     expect(container.querySelectorAll('[data-slot="tile-people"]')).toHaveLength(count);
     expect(container.querySelectorAll('[data-slot="tile-due-date"]')).toHaveLength(count);
+  });
+
+  it("redraws the tiles of a scope when empty fields become hidden", async () => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
+    client.setQueryData(emptyFieldsKey(testEnvironment().id), { hidden: false, recordId: 1 });
+    const { container } = renderInBoard(
+      <TileSharedScope>
+        <CardTile entry={entry({ responsable: [], due_date: null })} />
+      </TileSharedScope>,
+      { client },
+    );
+    expect(container.querySelectorAll('[data-slot="tile-due-date"]')).toHaveLength(1);
+    act(() => client.setQueryData(emptyFieldsKey(testEnvironment().id), { hidden: true, recordId: 1 }));
+    await waitFor(() => expect(container.querySelectorAll('[data-slot="tile-due-date"]')).toHaveLength(0));
   });
 
   it.each([

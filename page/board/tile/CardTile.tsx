@@ -50,7 +50,6 @@ import {
   TooltipTrigger,
 } from "../../core/ui";
 import { useEnvironmentContext, useEnvironmentPermission, type Environment } from "../../environments";
-import { useEmptyFieldsHidden } from "../data/empty-fields";
 import { getTrashDeleteConfirmCopy } from "../../trash";
 import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
@@ -71,6 +70,7 @@ import {
 } from "./tile-fields";
 import { useTileArming } from "./tile-arming";
 import { useTileDetails } from "./tile-details";
+import { OwnTileShared, useScopedTileShared, type TileShared } from "./tile-shared";
 import { sameTileEntry } from "./tile-memo";
 
 /** What the drag library hands a sortable tile (element, style, listeners, attributes, state). */
@@ -155,8 +155,14 @@ function stop(event: MouseEvent | PointerEvent) {
   event.stopPropagation();
 }
 
-function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTileProps) {
-  const { t } = useTranslation();
+function CardTileView(props: CardTileProps) {
+  const shared = useScopedTileShared();
+  if (shared) return <TileBody {...props} shared={shared} />;
+  return <OwnTileShared>{(own) => <TileBody {...props} shared={own} />}</OwnTileShared>;
+}
+
+function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTileProps & { shared: TileShared }) {
+  const { t, hideEmpty } = shared;
   const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
     key ? t(key, { defaultValue: fallback, ...values }) : fallback;
   const navigate = useNavigate();
@@ -219,8 +225,6 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
   const labels = visible("labels") ? drawablePlacements(placementsOf(card.label_cards_active ?? card.label_cards)).slice(0, 3) : [];
   const values = tileFieldValues(card.inputs, fieldVisibility);
   const people = Array.isArray(card.responsable) ? card.responsable : [];
-  // with empty fields hidden, no placeholder waits on hover for a missing person or due date
-  const hideEmpty = useEmptyFieldsHidden(environment?.id);
   const createdAt = visible("createdAt") ? formatTileDate(card.created_at, true) : "";
   const concludedAt = visible("concludedAt") ? formatTileDate(card.date_conclusion, false) : "";
   const description = visible("description") ? (card.description ?? "").trim() : "";
@@ -358,6 +362,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
             />
           ) : (
             <TaskStatusFace
+              t={t}
               variant="tag"
               isPageKanban
               status={card.date_conclusion ?? null}
@@ -438,7 +443,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                     disabled={!canEdit}
                   />
                 ) : (
-                  <ResponsableFace listResponsable={people} isPageKanban disabled={!canEdit} />
+                  <ResponsableFace t={t} listResponsable={people} isPageKanban disabled={!canEdit} />
                 )}
               </span>
             )}
@@ -453,7 +458,7 @@ function CardTileView({ entry, columnColor, drag, fieldVisibility }: CardTilePro
                     disabled={!canEdit}
                   />
                 ) : (
-                  <DueDateFace date={card.due_date ?? null} overdueFromBackend={overdue} isOverlay={isOverlay} disabled={!canEdit} />
+                  <DueDateFace t={t} date={card.due_date ?? null} overdueFromBackend={overdue} isOverlay={isOverlay} disabled={!canEdit} />
                 )}
               </span>
             )}

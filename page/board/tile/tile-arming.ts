@@ -39,8 +39,15 @@ function noteTouch(event: globalThis.PointerEvent) {
   for (const listener of touchListeners) listener();
 }
 
+// every tile asks at each draw: the query is made once (again only if matchMedia itself is replaced) and
+// its live answer read, not a new query list made per tile
+let hoverQuery: { from: typeof window.matchMedia; list: MediaQueryList } | undefined;
+
 function touchFirst(): boolean {
-  return touchUsed || (typeof window.matchMedia === "function" && window.matchMedia("(hover: none)").matches);
+  if (touchUsed) return true;
+  if (typeof window.matchMedia !== "function") return false;
+  if (hoverQuery?.from !== window.matchMedia) hoverQuery = { from: window.matchMedia, list: window.matchMedia("(hover: none)") };
+  return hoverQuery.list.matches;
 }
 
 export function useTileArming(disabled: boolean): TileArming {

@@ -2,7 +2,7 @@
 // and the user let through, the dates, the priority chip, the labels, the
 // counters and the markers of placements in other environments.
 import { format, isValid, parseISO } from "date-fns";
-import { inDisplayZone, parseWireTime } from "../../core/time";
+import { displayZone, inDisplayZone, parseWireTime } from "../../core/time";
 import { normalizePriority, type Card, type CardPriority } from "../../cards";
 import type { Environment } from "../../environments";
 
@@ -86,6 +86,22 @@ export const TILE_FIELDS = {
 export function formatTileDate(value: unknown, moment: boolean): string {
   const raw = text(value).trim();
   if (raw === "") return "";
+  if (!moment) return formatDate(raw, false);
+  // a column mounts a tile again each time it scrolls back to it, and cards made together share their stamp
+  const key = `${displayZone()}\n${raw}`;
+  let shown = shownMoments.get(key);
+  if (shown === undefined) {
+    if (shownMoments.size >= SHOWN_MOMENTS_KEPT) shownMoments.clear();
+    shown = formatDate(raw, true);
+    shownMoments.set(key, shown);
+  }
+  return shown;
+}
+
+const SHOWN_MOMENTS_KEPT = 2_000;
+const shownMoments = new Map<string, string>();
+
+function formatDate(raw: string, moment: boolean): string {
   const read = moment ? parseWireTime(raw) : parseISO(raw.replace(/\.\d{6}Z$/, "Z"));
   if (!read || !isValid(read)) return "";
   const date = moment ? inDisplayZone(read) : read;

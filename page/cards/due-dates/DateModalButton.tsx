@@ -119,14 +119,16 @@ function dueDateTrigger(value: Date | null, t: TFunction, overdueFromBackend: bo
 
 const CLOSED_PICKER = { "aria-haspopup": "dialog", "aria-expanded": false, "data-state": "closed" };
 
-export type DueDateFaceProps = Pick<DateModalButtonProps, "date" | "isOverlay" | "disabled" | "overdueFromBackend">;
+export type DueDateFaceProps = Pick<DateModalButtonProps, "date" | "isOverlay" | "disabled" | "overdueFromBackend"> & {
+  /** The drawing view's translator: a translation hook per face costs each of hundreds of tiles as it mounts. */
+  t: TFunction;
+};
 
 /**
  * The button as it stands closed, without its picker: for views that draw
  * many cards and mount the picker once one is pointed at.
  */
-export function DueDateFace({ date, isOverlay = false, disabled = false, overdueFromBackend = false }: DueDateFaceProps) {
-  const { t } = useTranslation();
+export function DueDateFace({ date, isOverlay = false, disabled = false, overdueFromBackend = false, t }: DueDateFaceProps) {
   useMinuteTick();
   return (
     <span onClick={stop} onPointerDown={stop} className="inline-flex">

@@ -2,6 +2,7 @@ import { UserPlus } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { useTranslation } from "../../core/translations";
+import type { TFunction } from "i18next";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../current-environment";
@@ -161,15 +162,17 @@ const keepFromCard = (event: MouseEvent) => {
   event.preventDefault();
 };
 
-export type ResponsableFaceProps = Pick<ResponsableModalButtonProps, "listResponsable" | "isPageKanban" | "disabled">;
+export type ResponsableFaceProps = Pick<ResponsableModalButtonProps, "listResponsable" | "isPageKanban" | "disabled"> & {
+  /** The drawing view's translator: a translation hook per face costs each of hundreds of tiles as it mounts. */
+  t: TFunction;
+};
 
 /**
  * The people as they stand before the picker is asked for, without the
  * picker's hooks: for views that draw many cards and mount the picker once
  * one is pointed at.
  */
-export function ResponsableFace({ listResponsable, isPageKanban = false, disabled = false }: ResponsableFaceProps) {
-  const { t } = useTranslation();
+export function ResponsableFace({ listResponsable, isPageKanban = false, disabled = false, t }: ResponsableFaceProps) {
   const list = responsablesOf(listResponsable);
   return peopleTrigger({ list, label: t("responsable_text", "Responsável"), disabled, isPageKanban, onClick: keepFromCard, tooltip: false });
 }

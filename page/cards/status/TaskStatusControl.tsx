@@ -3,6 +3,7 @@
 import { Check } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
+import type { TFunction } from "i18next";
 import { TagBadge } from "../../core/components";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, cn, toast } from "../../core/ui";
 import { ENVIRONMENT_ROLES, useEnvironmentPermission } from "../../environments";
@@ -138,14 +139,16 @@ function statusFace({ current, label, variant, tagClassName, usable, isPageKanba
   };
 }
 
-export type TaskStatusFaceProps = Pick<TaskStatusControlProps, "status" | "statusProgress" | "isPageKanban" | "variant" | "tagClassName" | "disabled" | "canEdit">;
+export type TaskStatusFaceProps = Pick<TaskStatusControlProps, "status" | "statusProgress" | "isPageKanban" | "variant" | "tagClassName" | "disabled" | "canEdit"> & {
+  /** The drawing view's translator: a translation hook per face costs each of hundreds of tiles as it mounts. */
+  t: TFunction;
+};
 
 /**
  * The control as it stands closed, without its menu: the same button, for
  * views that draw many cards and mount the control once one is pointed at.
  */
-export function TaskStatusFace({ status = null, statusProgress = null, isPageKanban = false, variant = "icon", tagClassName, disabled = false, canEdit }: TaskStatusFaceProps) {
-  const { t } = useTranslation();
+export function TaskStatusFace({ status = null, statusProgress = null, isPageKanban = false, variant = "icon", tagClassName, disabled = false, canEdit, t }: TaskStatusFaceProps) {
   const { hasMinPermission } = useEnvironmentPermission();
   const usable = (canEdit ?? hasMinPermission(ENVIRONMENT_ROLES.EDIT_CONTENT)) && !disabled;
   const current = cardStatusOf(status, statusProgress);

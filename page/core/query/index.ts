@@ -26,5 +26,5 @@ export {
   COMPANY_INDEPENDENT_FAMILIES,
 } from "./cache-helpers";
 export type { QuerySnapshot } from "./cache-helpers";
-export { QueryProvider } from "./QueryProvider";
+export { QueryProvider, restoreQueryCache } from "./QueryProvider";
 export { cancelRefetches } from "./cancel-refetches";

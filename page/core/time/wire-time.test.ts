@@ -31,4 +31,20 @@ describe("service stamps", () => {
     setDisplayZone("Lua/Crateras");
     expect(displayZone()).toBe(Intl.DateTimeFormat().resolvedOptions().timeZone);
   });
+
+  it("follows a change of the browser's zone from one task to the next", async () => {
+    const before = process.env.TZ;
+    try {
+      process.env.TZ = "Asia/Tokyo";
+      await Promise.resolve();
+      expect(displayZone()).toBe("Asia/Tokyo");
+      process.env.TZ = "America/Sao_Paulo";
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      expect(displayZone()).toBe("America/Sao_Paulo");
+      expect(formatWireTime("2026-12-17 12:00:00")).toBe("17/12/2026 09:00");
+    } finally {
+      if (before === undefined) delete process.env.TZ;
+      else process.env.TZ = before;
+    }
+  });
 });

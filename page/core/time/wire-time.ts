@@ -37,9 +37,22 @@ export function setDisplayZone(zone: string | null | undefined): void {
   personZone = zone && knownZone(zone) ? zone : undefined;
 }
 
+// Reading the browser's zone makes a formatter: a board drawing hundreds of dates reads it once per task.
+let browserZone: string | undefined;
+
+function currentBrowserZone(): string {
+  if (browserZone === undefined) {
+    browserZone = Intl.DateTimeFormat().resolvedOptions().timeZone;
+    queueMicrotask(() => {
+      browserZone = undefined;
+    });
+  }
+  return browserZone;
+}
+
 /** The zone moments are shown in. */
 export function displayZone(): string {
-  return personZone ?? Intl.DateTimeFormat().resolvedOptions().timeZone;
+  return personZone ?? currentBrowserZone();
 }
 
 /** The moment as a date whose calendar fields are those of the display zone (for date-fns). */

@@ -93,7 +93,12 @@ export type WireAnnex = ReturnType<typeof toWireAnnex>;
 
 /** The card cover: the first image of the card's list, or null. */
 export function annexCoverOf(db: Db, cardId: number) {
-  const image = annexesOfCard(db, cardId).find((a) => IMAGE_EXTENSIONS.has(a.extension));
+  return coverAmong(db, annexesOfCard(db, cardId));
+}
+
+/** The cover among a card's annexes, in their list order. */
+export function coverAmong(db: Db, annexes: readonly AnnexRow[]) {
+  const image = annexes.find((a) => IMAGE_EXTENSIONS.has(a.extension));
   if (!image) return null;
   const wire = toWireAnnex(db, image);
   return wire.urls ? { id: wire.id, uuid: wire.uuid, name: wire.name, extension: wire.extension, url: wire.urls["250"] } : null;

@@ -47,6 +47,9 @@ export interface PlacementRow {
   label_card_id: number;
 }
 
+/** A placement with its label's name and colour, as `toWirePlacement` reads it. */
+export type NamedPlacementRow = PlacementRow & { name: string; color: string };
+
 /** A card's placements as the card answers carry them. */
 export function placementsOfCard(db: Db, cardId: number) {
   const rows = db
@@ -54,14 +57,18 @@ export function placementsOfCard(db: Db, cardId: number) {
       `SELECT a.id, a.card_id, a.label_card_id, l.name, l.color FROM label_card_actives a JOIN label_cards l ON l.id = a.label_card_id
        WHERE a.card_id = ? ORDER BY l.sort, l.id`,
     )
-    .all(cardId) as (PlacementRow & { name: string; color: string })[];
-  return rows.map((r) => ({
+    .all(cardId) as NamedPlacementRow[];
+  return rows.map(toWirePlacement);
+}
+
+export function toWirePlacement(r: NamedPlacementRow) {
+  return {
     id: r.id,
     card_id: r.card_id,
     label_card_id: r.label_card_id,
     active: 1,
     label_card: { id: r.label_card_id, name: r.name, color: r.color },
-  }));
+  };
 }
 
 export function placementById(db: Db, id: number): PlacementRow | undefined {

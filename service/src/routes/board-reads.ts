@@ -6,7 +6,9 @@ import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
 import { pipelineById, pipelinesOf, toWirePipeline } from "../models/boards.js";
 import { columnCardPage, type BoardView } from "../models/board-cards.js";
-import { cardAnswer, pivotEntry } from "../models/card-writes.js";
+import { cardAnswers } from "../models/card-answers.js";
+import { pivotEntry, type CardAnswer } from "../models/card-writes.js";
+import type { CardPivotRow } from "../models/cards.js";
 import { environmentByUuid } from "../models/environments.js";
 import { columnVisibilityOf, saveColumnVisibility } from "../models/pipelines.js";
 import { isUuid, wire } from "../wire.js";
@@ -57,14 +59,23 @@ const view = (from: EnvironmentLocator) => ({ environment: "view" as const, from
 export const boardReadRoutes: FastifyPluginAsync = async (app) => {
   const { db } = app.services;
 
-  /** One page of a column in the paginator form, each entry the link with its card. */
-  const cardPage = (reader: InputReader, pipelineId: number, boardView: BoardView, page: number, size: number) => {
-    const { rows, total } = columnCardPage(db, pipelineId, boardView, page, size);
+  /** One page of a column in the paginator form, each entry the link with its card, from the page's answers. */
+  const paginated = (rows: CardPivotRow[], total: number, cards: Map<number, CardAnswer>, page: number, size: number) => {
     const data = rows.flatMap((p) => {
-      const card = cardAnswer(db, p.card_id, reader);
+      const card = cards.get(p.card_id);
       return card ? [pivotEntry(p, card)] : [];
     });
     return { data, per_page: size, total, current_page: page, last_page: Math.max(1, Math.ceil(total / size)) };
+  };
+
+  const cardPage = (reader: InputReader, pipelineId: number, boardView: BoardView, page: number, size: number) => {
+    const { rows, total } = columnCardPage(db, pipelineId, boardView, page, size);
+    const cards = cardAnswers(
+      db,
+      rows.map((p) => p.card_id),
+      reader,
+    );
+    return paginated(rows, total, cards, page, size);
   };
 
   // Every column of the environment (hidden ones too: the page decides) with its first page of cards.
@@ -77,9 +88,15 @@ export const boardReadRoutes: FastifyPluginAsync = async (app) => {
       const boardView = viewOf(q, q.sort_by);
       const size = q.per_page ?? PAGE_SIZE;
       const page = q.page ?? 1;
-      const reader = inputReaderOf(request);
-      const pipelines = pipelinesOf(db, environment.id).map((column) => {
-        const cards = cardPage(reader, column.id, boardView, page, size);
+      const columns = pipelinesOf(db, environment.id).map((column) => ({ column, ...columnCardPage(db, column.id, boardView, page, size) }));
+      // the cards of every column's page in one read of each kind
+      const answers = cardAnswers(
+        db,
+        columns.flatMap(({ rows }) => rows.map((p) => p.card_id)),
+        inputReaderOf(request),
+      );
+      const pipelines = columns.map(({ column, rows, total }) => {
+        const cards = paginated(rows, total, answers, page, size);
         return { ...toWirePipeline(column), cards, cards_count: cards.total, total_cards: cards.total, current_page: cards.current_page, last_page: cards.last_page };
       });
       return { environment_id: environment.id, pipelines };

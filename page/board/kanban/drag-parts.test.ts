@@ -1,7 +1,7 @@
 import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
 import type { MouseEvent as ReactMouseEvent } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createBoardCollision, pressWithoutSelection } from "./drag-parts";
+import { createBoardCollision, pressWithoutSelection, releaseFocusFromPressed } from "./drag-parts";
 
 type Box = { top: number; left: number; width: number; height: number };
 
@@ -118,5 +118,43 @@ describe("a press on a tile", () => {
     press(tile, on, init);
     expect(tile.style.userSelect).toBe("");
     expect(document.getSelection()!.toString()).toBe("Selected words");
+  });
+});
+
+describe("focus before a drop takes the pressed tile out of its column", () => {
+  /** Two tiles, each with an options button, and a search field outside them. */
+  function setUp() {
+    document.body.innerHTML =
+      '<input id="search" /><div data-slot="card-tile" id="pressed" tabindex="0"><span id="title">Card</span><button id="options">Opções</button></div><div data-slot="card-tile" id="other" tabindex="0"></div>';
+    return (id: string) => document.getElementById(id)!;
+  }
+
+  it.each([
+    ["the pressed tile itself", "pressed", "title"],
+    ["a control inside the pressed tile", "options", "title"],
+    ["the pressed tile, pressed on itself", "pressed", "pressed"],
+  ])("leaves %s for the page", (_name, focused, pressedOn) => {
+    const byId = setUp();
+    byId(focused).focus();
+    releaseFocusFromPressed(byId(pressedOn));
+    expect(document.activeElement).toBe(document.body);
+  });
+
+  it.each([
+    ["another tile", "other"],
+    ["a field outside the tiles", "search"],
+  ])("keeps it on %s", (_name, focused) => {
+    const byId = setUp();
+    byId(focused).focus();
+    releaseFocusFromPressed(byId("title"));
+    expect(document.activeElement).toBe(byId(focused));
+  });
+
+  it("keeps it when the press was on nothing the page knows", () => {
+    const byId = setUp();
+    byId("pressed").focus();
+    releaseFocusFromPressed(null);
+    releaseFocusFromPressed(window);
+    expect(document.activeElement).toBe(byId("pressed"));
   });
 });

@@ -107,6 +107,17 @@ export function useColumnSortable(columnKey: string, disabled: boolean) {
   return { ...sortable, style };
 }
 
+/**
+ * Takes focus off the pressed tile before a drop takes it out of its column. The press focused it; once its
+ * element leaves the document the browser moves focus to the page anyway, but in the middle of the drop's
+ * redraw, where that costs a style pass of its own. Here the page's styles are still clean.
+ */
+export function releaseFocusFromPressed(pressed: EventTarget | null | undefined) {
+  const tile = pressed instanceof Element ? pressed.closest('[data-slot="card-tile"]') : null;
+  const focused = document.activeElement;
+  if (tile && focused instanceof HTMLElement && tile.contains(focused)) focused.blur();
+}
+
 /** Stops text selection in the whole page until the answered release is called. */
 export function holdTextSelection(): () => void {
   const style = document.documentElement.style;

@@ -9,7 +9,7 @@ import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
 import { afterNextPaint } from "./after-paint";
-import { createBoardCollision, holdTextSelection } from "./drag-parts";
+import { createBoardCollision, holdTextSelection, releaseFocusFromPressed } from "./drag-parts";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
@@ -234,6 +234,7 @@ export function useBoardDrag(o: BoardDragOptions) {
       const moved = placed.toKey !== s.sourceKey;
       if (moved) next = bumpTotal(bumpTotal(next, s.sourceKey, -1), placed.toKey, 1);
       const snapshot = s.snapshot;
+      if (moved) releaseFocusFromPressed(event.activatorEvent?.target);
       // the frame that shows the drop comes first; the column caches, like the move itself, follow it
       current.commit(next, "after-paint");
       closeOverlay();

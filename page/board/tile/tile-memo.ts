@@ -20,8 +20,23 @@ function label(value: unknown) {
   return [entry.id, inner?.id, inner?.name, inner?.color];
 }
 
+// Entries are replaced, never changed in place, so each entry object's signature is taken once. A tile
+// compares against the props it last drew with: after an entry is swapped for an equal copy (a column
+// fed again from its cache), every later redraw of the tile's drag bindings (a drag's start, each new
+// target, the drop) would compare the two again.
+const signatures = new WeakMap<BoardCardEntry, string>();
+
 /** Everything of an entry that a tile draws. */
 export function tileSignature(entry: BoardCardEntry): string {
+  let signature = signatures.get(entry);
+  if (signature === undefined) {
+    signature = drawnSignature(entry);
+    signatures.set(entry, signature);
+  }
+  return signature;
+}
+
+function drawnSignature(entry: BoardCardEntry): string {
   const card = cardOfEntry(entry);
   return JSON.stringify([
     entry.card_id,

@@ -127,15 +127,17 @@ test("a form built in six steps, published, filled by a visitor and seen as a ca
   const card = page.locator('[data-slot="form-card"]').filter({ hasText: "Orçamento pelo site" });
   await expect(card.locator('[data-slot="form-state"]')).toHaveText("Publicado");
 
-  // the edit wizard restores the stored step
+  // the edit wizard restores the stored step: the stage's answer is held until the wizard has been seen
+  // restoring (a fixed delay could end before a slow page draws the wizard), then let go
   await fetch(`${base()}/api/__test/route-delays`, {
     method: "POST",
     headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ method: "GET", path: `/api/form-stage/${await formUuid(owner, "Orçamento pelo site")}`, ms: 800 }),
+    body: JSON.stringify({ method: "GET", path: `/api/form-stage/${await formUuid(owner, "Orçamento pelo site")}`, ms: 30_000 }),
   });
   await card.getByRole("button", { name: "Mais opções" }).click();
   await page.getByRole("menuitem", { name: "Editar" }).click();
   await expect(page.getByText("Restaurando progresso...")).toBeVisible();
+  await fetch(`${base()}/api/__test/route-delays`, { method: "DELETE" });
   await expect(progress(page)).toContainText("Etapa 06 de 06");
   await expect(page.locator('[data-slot="form-wizard"]')).toHaveAttribute("data-kind", "edit");
   baseExpect(answers.some((text) => text.includes(SECRET))).toBe(false);

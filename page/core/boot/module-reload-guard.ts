@@ -2,6 +2,8 @@ import { getSessionItem, setSessionItem } from "../api";
 
 export const LAST_RELOAD_KEY = "vorn:last-chunk-reload";
 export const RELOAD_INTERVAL_MS = 10_000;
+// How long after the network's return a failed module load is still taken as the network's.
+const NETWORK_RETURN_MS = 10_000;
 // Vite's module loader raises this on the window when a lazily loaded module or one of its dependencies fails.
 export const MODULE_LOAD_FAILURE_EVENT = "vite:preloadError";
 
@@ -56,7 +58,7 @@ export function installModuleReloadGuard(env: ReloadGuardEnvironment = browser):
     networkDown = false;
     networkBackAt = env.now();
   };
-  const justBack = () => networkDown || (networkBackAt !== undefined && env.now() - networkBackAt < RELOAD_INTERVAL_MS);
+  const justBack = () => networkDown || (networkBackAt !== undefined && env.now() - networkBackAt < NETWORK_RETURN_MS);
   const listener = () => {
     if (!leaving && !justBack()) handleModuleLoadFailure(env);
   };

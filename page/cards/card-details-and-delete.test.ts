@@ -44,6 +44,19 @@ describe("card details", () => {
     await expect(world.store.seedDetailsFromLocal(U)).resolves.toBe(false);
   });
 
+  it("seed the history without standing for a read a change of this tab still owes it", async () => {
+    world = cardWorld();
+    const h = (id: number) => ({ id, type: "updated" });
+    world.client.setQueryData(["cardHistory", U], [h(1)]);
+    // a write of this tab marks the history to be read again; this answer left before the write was stored
+    await world.client.invalidateQueries({ queryKey: ["cardHistory"] });
+    service.use(http.get(`${API}/card/${U}`, () => HttpResponse.json({ card: { id: 4, uuid: U, title: "t" }, history: { data: [h(2), h(1)], total_count: 2 } })));
+    await world.store.loadCardDetails(U);
+    const history = world.client.getQueryCache().find({ queryKey: ["cardHistory", U], exact: true })!;
+    expect((history.state.data as Array<{ id: number }>).map((e) => e.id)).toEqual([2, 1]);
+    expect(history.state.isInvalidated).toBe(true);
+  });
+
   it("never stored whole, open from the card a board shows or its local row", async () => {
     world = cardWorld();
     const key = ["environment-board", 1, 1, 8, "", "asc", "sort", null, null, null];

@@ -9,6 +9,7 @@ import type { LocalCardRows } from "./local-rows";
 import { DETAILS_FAMILY, type CardCaches } from "./card-caches";
 import { COMMENT_PAGE_SIZE, seedNewestComments } from "./comments/comment-list-cache";
 import { cardCommentsKey } from "./comments/comment-record";
+import { rewriteCardHistory } from "./history/history-cache";
 
 const FRESH_MS = 5 * 60 * 1000;
 
@@ -61,7 +62,7 @@ export function createCardDetails({ client, rows, identities, caches }: CardDeta
     const details = await fetchCardDetails(uuid, { include: ["history", "comments"], history_limit: 5, comments_limit: 20 });
     identities.learnCard(details.card);
     const history = details.history?.data;
-    if (history) client.setQueryData(["cardHistory", uuid], (cached: unknown) => seedHistory(cached, history));
+    if (history) rewriteCardHistory(client, uuid, (cached) => seedHistory(cached, history));
     const comments = details.comments?.data;
     if (comments && details.card.id !== undefined) seedComments(details.card.id, comments, details.comments?.next_cursor);
     void rows.storeCardDetails(details);

@@ -241,6 +241,16 @@ describe("card.history_appended", () => {
     const updates = w.heard.filter(([name]) => name === "card-updated").map(([, detail]) => detail);
     expect(updates[0]).toEqual(change ? { card_id: 42, ...change } : undefined);
   });
+
+  it("leaves the read the history still owes (entries written before a new subscription) owed", async () => {
+    const w = await setup([{ id: 5, entries: [entry(card(42), 1)] }]);
+    w.client.setQueryData(["cardHistory", U], [{ id: 1, type: "created" }]);
+    await w.client.invalidateQueries({ queryKey: ["cardHistory", U] });
+    w.push("card.history_appended", { card_id: 42, card_uuid: U, entry: { id: 9, type: "add", params: { field: "subtask" } } });
+    const history = w.client.getQueryCache().find({ queryKey: ["cardHistory", U], exact: true })!;
+    expect((history.state.data as Obj[]).map((e) => e.id)).toEqual([9, 1]);
+    expect(history.state.isInvalidated).toBe(true);
+  });
 });
 
 describe("a subtask or checklist change from another tab", () => {

@@ -12,6 +12,7 @@ import type { CardCaches } from "./card-caches";
 import { keepRelationTitles } from "./withheld-relations";
 import { hasComment, mergeComment, withoutComment } from "./comments/comment-list-cache";
 import { immediately, pushBatch, type BatchSchedule } from "./push-batch";
+import { rewriteCardHistory } from "./history/history-cache";
 
 type Obj = Record<string, unknown>;
 
@@ -391,7 +392,7 @@ function historyAppended(deps: Deps, context: EnvironmentEventContext, payload: 
   const entryId = String(entry.id ?? entry.history_id);
   let repeated = false;
   if (cardUuid) {
-    client.setQueryData(["cardHistory", cardUuid], (list: unknown) => {
+    rewriteCardHistory(client, cardUuid, (list) => {
       if (!Array.isArray(list)) return list;
       const same = (h: unknown) => String(asObj(h)?.id ?? asObj(h)?.history_id) === entryId;
       repeated = list.some(same);

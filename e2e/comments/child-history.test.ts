@@ -26,6 +26,9 @@ async function addFirstSubtask(page: Page, session: Parameters<typeof signInTab>
   return { tab, titles };
 }
 const valuesOf = (fields: Locator) => fields.evaluateAll((nodes) => nodes.map((node) => (node as HTMLInputElement).value));
+/** The titles of the card's open subtasks as the service holds them, sorted. */
+const pendingTitles = async (token: string, cardId: number): Promise<string[]> =>
+  (await call("GET", `/api/card/${cardId}/subtask?step=pending`, token)).subtasks.data.map((row: { title: string }) => row.title).sort();
 
 test.beforeEach(async () => {
   await resetStandIn();
@@ -36,7 +39,7 @@ test("subtasks added and completed in one tab are told in the other tab's histor
   const board = await environmentOf(session.token, PRODUCT);
   const [first] = await serviceColumns(session.token, board.id);
   const uuid = randomUUID();
-  await call("POST", "/api/card", session.token, { uuid, title: "Contrato novo", pipeline_id: first!.id, environment_id: board.id, top: true });
+  const parent = await call("POST", "/api/card", session.token, { uuid, title: "Contrato novo", pipeline_id: first!.id, environment_id: board.id, top: true });
 
   // the other tab: the board with the task open on its history
   const otherContext = await browser.newContext();
@@ -56,6 +59,9 @@ test("subtasks added and completed in one tab are told in the other tab's histor
   await page.keyboard.type("Colher assinaturas");
   await page.keyboard.press("Enter");
   await expect.poll(() => valuesOf(titles)).toEqual(["Colher assinaturas", "Revisar cláusulas"]);
+  // The rows show their names at once, but a name goes out only once its row's
+  // create has been answered: the other tab can be told from then on.
+  await expect.poll(() => pendingTitles(session.token, parent.card_id)).toEqual(["Colher assinaturas", "Revisar cláusulas"]);
 
   await expect(entries.filter({ hasText: "Adicionou uma subtarefa: Revisar cláusulas" })).toBeVisible();
   await expect(entries.filter({ hasText: "Adicionou uma subtarefa: Colher assinaturas" })).toBeVisible();
@@ -65,17 +71,17 @@ test("subtasks added and completed in one tab are told in the other tab's histor
   await row.getByRole("button", { name: "Pendente" }).click();
   await page.getByRole("menuitem", { name: "Concluída" }).click();
   await expect.poll(() => valuesOf(titles)).toEqual(["Colher assinaturas"]);
+  await expect.poll(async () => (await call("GET", `/api/card/${uuid}`, session.token)).card.subtasks_count).toBe(1);
 
   await expect(entries.filter({ hasText: "Concluiu a subtarefa: Revisar cláusulas" })).toBeVisible();
-  await expect(counter).toHaveAttribute("aria-label", "1 Subtarefa");
-  // settled: no later delivery moves the count again
-  await expect.poll(async () => (await call("GET", `/api/card/${uuid}`, session.token)).card.subtasks_count).toBe(1);
   await expect(counter).toHaveAttribute("aria-label", "1 Subtarefa");
   await activity.screenshot({ path: "test-results/child-history-other-tab.png" });
 
   // the tab that made the changes reads them too
   await details(page).locator('[data-slot="card-activity"]').getByRole("tab", { name: "Histórico de alterações" }).click();
   await expect(details(page).locator('[data-slot="history-entry"]').filter({ hasText: "Concluiu a subtarefa: Revisar cláusulas" })).toBeVisible();
+  // settled: no later delivery moved the count again
+  await expect(counter).toHaveAttribute("aria-label", "1 Subtarefa");
   await otherContext.close();
 });
 
@@ -101,6 +107,6 @@ test("a subtask still on its way to the service stays under its typed title when
   await expect.poll(() => valuesOf(titles)).toEqual(["Revisar cláusulas", "De outra pessoa"]);
 
   release();
-  await expect.poll(async () => (await call("GET", `/api/card/${parent.card_id}/subtask?step=pending`, session.token)).subtasks.data.map((row: { title: string }) => row.title).sort()).toEqual(["De outra pessoa", "Revisar cláusulas"]);
+  await expect.poll(() => pendingTitles(session.token, parent.card_id)).toEqual(["De outra pessoa", "Revisar cláusulas"]);
   await expect.poll(() => valuesOf(titles)).toEqual(["Revisar cláusulas", "De outra pessoa"]);
 });

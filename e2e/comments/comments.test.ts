@@ -69,17 +69,21 @@ test("a comment posted offline waits as sending, is stored once under its uuid, 
   // shown at once in this tab's copies of the card
   await expect(activity(page).getByRole("tab", { name: /Comentários/ })).toContainText(String(before + 1));
   await page.screenshot({ path: "test-results/comments-pending.png" });
-  // kept by the outbox while offline, not by the view alone
-  const waiting = () => page.evaluate(async () => ((await (window as any).vornDb.queue()) as { status: string; payload: { op: string } }[]).filter((a) => a.payload.op === "comment-create" && a.status === "pending").length);
-  await expect.poll(waiting).toBe(1);
+  // kept by the outbox while offline, not by the view alone (a sent action leaves the queue soon after)
+  const waiting = () =>
+    page.evaluate(async () =>
+      ((await (window as any).vornDb.queue()) as { status: string; payload: { op: string; uuid?: string } }[])
+        .filter((a) => a.payload.op === "comment-create" && a.status === "pending")
+        .map((a) => a.payload.uuid),
+    );
+  await expect.poll(async () => (await waiting()).length).toBe(1);
+  const [queued] = await waiting();
   expect((await commentsOf(session, cardId)).length).toBe(before);
 
   await context.setOffline(false);
   await expect(pending).toHaveCount(0);
   const stored = (await commentsOf(session, cardId)).filter((c) => c.comment === "Escrito sem rede, enviado depois");
-  expect(stored).toHaveLength(1);
-  const queued = await page.evaluate(async () => ((await (window as any).vornDb.queue()) as { payload: { op: string; uuid?: string } }[]).filter((a) => a.payload.op === "comment-create"));
-  expect(queued.map((a) => a.payload.uuid)).toEqual([stored[0]!.uuid]);
+  expect(stored.map((c) => c.uuid)).toEqual([queued]);
   await expect(activity(page).locator(`[data-slot="card-comment"][data-comment-uuid="${stored[0]!.uuid}"]`)).toContainText("Escrito sem rede, enviado depois");
   await expect(activity(page).getByRole("tab", { name: /Comentários/ })).toContainText(String(before + 1));
 

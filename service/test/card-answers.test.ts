@@ -1,7 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { cardRightsFor } from "../src/auth/access.js";
-import { cardAnswers } from "../src/models/card-answers.js";
-import { cardAnswer } from "../src/models/card-writes.js";
+import { cardAnswer, cardAnswers } from "../src/models/card-answers.js";
 import { cardById } from "../src/models/cards.js";
 import type { InputReader } from "../src/models/custom-fields.js";
 import { addCardLink } from "../src/models/large-board.js";
@@ -35,7 +34,7 @@ beforeEach(() => {
 });
 
 describe("card answers read for a page of cards at once", () => {
-  it.each(readers)("are the single card answers of every demo card, byte for byte, for %s", (_, reader) => {
+  it.each(readers)("are each card's answer read alone, byte for byte, for every demo card and %s", (_, reader) => {
     const ids = all<{ id: number }>("SELECT id FROM cards ORDER BY id").map((r) => r.id);
     const batched = cardAnswers(db(), [...ids, 999_999, ids[0]!], reader());
     expect([...batched.keys()].sort((a, b) => a - b)).toEqual(ids);

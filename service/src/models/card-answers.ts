@@ -1,20 +1,66 @@
-// Card answers for a page of cards at once: each kind of related row is read
-// for every card of the page in one query, where `cardAnswer` reads it card by
-// card (a board's twenty first pages would take some 2,400 reads that way).
-// The answers are the ones `cardAnswer` gives.
+// Card answers: each kind of related row is read for every card of a page in
+// one query (a board's twenty first pages would take some 2,400 reads card by
+// card), and a single card's answer is the same reads over its one id.
 import type { Db } from "../db/database.js";
 import { coverAmong, type AnnexRow } from "./annexes.js";
-import { answerOfCard, responsablesOf, type CardAnswer } from "./card-writes.js";
+import type { responsablesOf } from "./card-writes.js";
 import type { CardModelRow } from "./card-models.js";
-import type { CardPivotRow, CardRow } from "./cards.js";
+import { toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
 import { cardInputsOf, type InputReader } from "./custom-fields.js";
 import { toWirePlacement, type NamedPlacementRow } from "./labels.js";
-import type { RecurrenceRow } from "./recurrences.js";
+import { toWireRecurrence, type RecurrenceRow } from "./recurrences.js";
 
 // the ids travel as one JSON array, so every page size shares one prepared statement
 const IDS = "(SELECT value FROM json_each(?))";
 
 type Responsable = ReturnType<typeof responsablesOf>[number];
+
+/** What a card answer carries besides the card's own record. */
+interface CardAnswerParts {
+  pivots: CardPivotRow[];
+  subtasks: { pending: number; done: number };
+  checklist: { pending: number; done: number };
+  responsables: Responsable[];
+  placements: ReturnType<typeof toWirePlacement>[];
+  attachments: number;
+  comments: number;
+  notes: number;
+  cover: ReturnType<typeof coverAmong>;
+  inputs: ReturnType<typeof cardInputsOf>;
+  recurrence: RecurrenceRow | undefined;
+  modelId: number | null;
+}
+
+/** The card answer from the card and its parts. */
+function answerOfCard(card: CardRow, parts: CardAnswerParts) {
+  const pivots = parts.pivots.map(toWirePivot);
+  const home = pivots.find((p) => p.default_environment === 1) ?? pivots[0];
+  // added onto the card's record rather than spread into a new object: V8 builds a spread followed by
+  // more fields on its slow path, which made this the largest cost of a board's answer
+  return Object.assign(toWireCard(card), {
+    content: card.content,
+    pipeline_id: home?.pipeline_id ?? null,
+    environment_id: home?.environment_id ?? null,
+    card_pivots: pivots,
+    responsable: parts.responsables,
+    label_cards_active: parts.placements,
+    // the tile counts what is still open: completing a child lowers it
+    subtasks_count: parts.subtasks.pending,
+    checklist_subtasks_count: parts.checklist.pending,
+    checklist_summary: { done: parts.checklist.done, total: parts.checklist.pending + parts.checklist.done },
+    attachments_count: parts.attachments,
+    comments_count: parts.comments,
+    notes_count: parts.notes,
+    last_annex: parts.cover,
+    inputs: parts.inputs,
+    // whether the card repeats, its rule, and the template it is the card of
+    recurrent: parts.recurrence?.active === 1,
+    recurrent_info: parts.recurrence ? toWireRecurrence(parts.recurrence) : null,
+    card_model_id: parts.modelId,
+  });
+}
+
+export type CardAnswer = ReturnType<typeof answerOfCard>;
 
 /** Rows grouped by their card, each group in the order the query gave. */
 function byCard<R, K extends keyof R>(rows: readonly R[], key: K): Map<number, R[]> {
@@ -31,6 +77,15 @@ function byCard<R, K extends keyof R>(rows: readonly R[], key: K): Map<number, R
 function countsByCard(db: Db, sql: string, ids: string): Map<number, number> {
   const rows = db.prepare(sql).all(ids) as { card_id: number; n: number }[];
   return new Map(rows.map((r) => [r.card_id, r.n]));
+}
+
+/**
+ * The card as the answers carry it: its record, placements, people and
+ * counters. Its values name related cards by title only for a reader who may
+ * see them; without a reader (pushes, write answers) by id alone.
+ */
+export function cardAnswer(db: Db, id: number, reader?: InputReader): CardAnswer | undefined {
+  return cardAnswers(db, [id], reader).get(id);
 }
 
 /** The answers of the cards with these ids, by id; an id without a card has none. */

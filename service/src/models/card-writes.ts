@@ -1,13 +1,8 @@
 import type { Db } from "../db/database.js";
-import { annexCountOf, annexCoverOf } from "./annexes.js";
-import { commentCountOf } from "./card-comments.js";
-import { cardById, pivotsOfCard, toWireCard, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
-import { placementsOfCard } from "./labels.js";
-import { noteCountOfCard } from "./notes.js";
-import { cardModelOfCard, notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
-import { recurrenceOfCard, toWireRecurrence, type RecurrenceRow } from "./recurrences.js";
+import type { CardAnswer } from "./card-answers.js";
+import { cardById, toWirePivot, type CardPivotRow, type CardRow } from "./cards.js";
+import { notTemplateCard, templateEnvironmentOfTree } from "./card-models.js";
 import { normalizeUuid } from "../wire.js";
-import { cardInputsOf, type InputReader } from "./custom-fields.js";
 
 export interface NewCard {
   uuid: string;
@@ -289,77 +284,6 @@ export function responsablesOf(db: Db, cardId: number) {
     )
     .all(cardId) as { id: number; user_id: number; uuid: string; name: string; email: string; color: string | null; role: string | null }[];
 }
-
-/**
- * The card as the answers carry it: its record, placements, people and
- * counters. Its values name related cards by title only for a reader who may
- * see them; without a reader (pushes, write answers) by id alone.
- */
-export function cardAnswer(db: Db, id: number, reader?: InputReader) {
-  const card = cardById(db, id);
-  if (!card) return undefined;
-  return answerOfCard(card, {
-    pivots: pivotsOfCard(db, id),
-    subtasks: childCounts(db, id, 0),
-    checklist: childCounts(db, id, 1),
-    responsables: responsablesOf(db, id),
-    placements: placementsOfCard(db, id),
-    attachments: annexCountOf(db, id),
-    comments: commentCountOf(db, id),
-    notes: noteCountOfCard(db, id),
-    cover: annexCoverOf(db, id),
-    inputs: cardInputsOf(db, id, reader),
-    recurrence: recurrenceOfCard(db, id),
-    modelId: cardModelOfCard(db, id)?.id ?? null,
-  });
-}
-
-/** What a card answer carries besides the card's own record, read one card at a time or for a page of cards at once. */
-export interface CardAnswerParts {
-  pivots: CardPivotRow[];
-  subtasks: { pending: number; done: number };
-  checklist: { pending: number; done: number };
-  responsables: ReturnType<typeof responsablesOf>;
-  placements: ReturnType<typeof placementsOfCard>;
-  attachments: number;
-  comments: number;
-  notes: number;
-  cover: ReturnType<typeof annexCoverOf>;
-  inputs: ReturnType<typeof cardInputsOf>;
-  recurrence: RecurrenceRow | undefined;
-  modelId: number | null;
-}
-
-/** The card answer from the card and its parts. */
-export function answerOfCard(card: CardRow, parts: CardAnswerParts) {
-  const pivots = parts.pivots.map(toWirePivot);
-  const home = pivots.find((p) => p.default_environment === 1) ?? pivots[0];
-  // added onto the card's record rather than spread into a new object: V8 builds a spread followed by
-  // more fields on its slow path, which made this the largest cost of a board's answer
-  return Object.assign(toWireCard(card), {
-    content: card.content,
-    pipeline_id: home?.pipeline_id ?? null,
-    environment_id: home?.environment_id ?? null,
-    card_pivots: pivots,
-    responsable: parts.responsables,
-    label_cards_active: parts.placements,
-    // the tile counts what is still open: completing a child lowers it
-    subtasks_count: parts.subtasks.pending,
-    checklist_subtasks_count: parts.checklist.pending,
-    checklist_summary: { done: parts.checklist.done, total: parts.checklist.pending + parts.checklist.done },
-    attachments_count: parts.attachments,
-    comments_count: parts.comments,
-    notes_count: parts.notes,
-    last_annex: parts.cover,
-    inputs: parts.inputs,
-    // whether the card repeats, its rule, and the template it is the card of
-    recurrent: parts.recurrence?.active === 1,
-    recurrent_info: parts.recurrence ? toWireRecurrence(parts.recurrence) : null,
-    card_model_id: parts.modelId,
-  });
-}
-
-export type CardAnswer = ReturnType<typeof answerOfCard>;
 
 /** A column entry: one placement with the card under `card`. */
 export function pivotEntry(p: CardPivotRow, card: CardAnswer) {

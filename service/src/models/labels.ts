@@ -50,17 +50,6 @@ export interface PlacementRow {
 /** A placement with its label's name and colour, as `toWirePlacement` reads it. */
 export type NamedPlacementRow = PlacementRow & { name: string; color: string };
 
-/** A card's placements as the card answers carry them. */
-export function placementsOfCard(db: Db, cardId: number) {
-  const rows = db
-    .prepare(
-      `SELECT a.id, a.card_id, a.label_card_id, l.name, l.color FROM label_card_actives a JOIN label_cards l ON l.id = a.label_card_id
-       WHERE a.card_id = ? ORDER BY l.sort, l.id`,
-    )
-    .all(cardId) as NamedPlacementRow[];
-  return rows.map(toWirePlacement);
-}
-
 export function toWirePlacement(r: NamedPlacementRow) {
   return {
     id: r.id,

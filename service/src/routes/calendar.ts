@@ -4,7 +4,7 @@ import { environmentOfRequest, inputReaderOf, membershipOfRequest, type Environm
 import { formatDate } from "../dates.js";
 import { badRequest, notFound } from "../errors.js";
 import { calendarCardIds, chartCounts } from "../models/calendar-cards.js";
-import { cardAnswer } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
 import { pipelineById } from "../models/boards.js";
 import { wire } from "../wire.js";
 import { scopeEnvironment } from "./board-reads.js";

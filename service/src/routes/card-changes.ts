@@ -5,8 +5,8 @@ import { authOf, cardOfRequest, checkCard, environmentOfRequest, membershipOfReq
 import { fieldErrors, wire } from "../wire.js";
 import { conflict, notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
+import { cardAnswer } from "../models/card-answers.js";
 import {
-  cardAnswer,
   deletePivot,
   environmentsOfCardTree,
   insertPivot,

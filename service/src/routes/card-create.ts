@@ -3,8 +3,8 @@ import { z } from "zod";
 import { authOf, cardOfRequest, cardRightsFor, checkCard, membershipOfRequest, type CardLocator } from "../auth/access.js";
 import { conflict, notFound } from "../errors.js";
 import { pipelineById, pipelinesOf } from "../models/boards.js";
+import { cardAnswer } from "../models/card-answers.js";
 import {
-  cardAnswer,
   cardByUuid,
   firstChildSort,
   insertCard,

@@ -4,7 +4,7 @@ import { authOf, cardRoleFor, environmentOfRequest, inputReaderOf, membershipOfR
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
-import { cardAnswer } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
 import { pivotsOfCard, toWirePivot } from "../models/cards.js";
 import {
   defaultFiltersOf,

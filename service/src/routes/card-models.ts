@@ -11,7 +11,8 @@ import {
   setDefaultCardModel,
   type CardModelRow,
 } from "../models/card-models.js";
-import { cardAnswer, pivotEntry, pivotOfCardInEnvironment } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
+import { pivotEntry, pivotOfCardInEnvironment } from "../models/card-writes.js";
 import { cardById } from "../models/cards.js";
 import { ROLE_RANK, type EnterpriseRole } from "../models/enterprises.js";
 import { wire } from "../wire.js";

@@ -14,7 +14,8 @@ import {
   RESPONSIBLE_ROLES,
   setResponsibleRole,
 } from "../models/card-people.js";
-import { cardAnswer, cardByUuid, removeResponsables } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
+import { cardByUuid, removeResponsables } from "../models/card-writes.js";
 import { cardById, type CardRow } from "../models/cards.js";
 import { announceCard, logCard } from "./card-support.js";
 import { mayBeGivenCard, mayHandOverCard } from "./card-rights.js";

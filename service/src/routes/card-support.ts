@@ -3,16 +3,8 @@ import { pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
-import {
-  cardAnswer,
-  deletePivot,
-  destroyCard,
-  environmentsOfCardTree,
-  pivotEntry,
-  pivotOfCardInEnvironment,
-  subtreeIds,
-  trashCards,
-} from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
+import { deletePivot, destroyCard, environmentsOfCardTree, pivotEntry, pivotOfCardInEnvironment, subtreeIds, trashCards } from "../models/card-writes.js";
 import { pivotById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { socketIdOf } from "../services.js";
 

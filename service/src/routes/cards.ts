@@ -20,7 +20,8 @@ import {
   type CardRow,
 } from "../models/cards.js";
 import { fieldErrors, wire } from "../wire.js";
-import { cardAnswer, pivotEntry } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
+import { pivotEntry } from "../models/card-writes.js";
 import { announceCard, logCard } from "./card-support.js";
 import { pathCard, pivotEnvironment } from "./card-access.js";
 import { announceModelOfCard } from "./card-model-events.js";

@@ -3,7 +3,8 @@ import { z } from "zod";
 import { authOf, cardOfRequest, cardRightsFor, environmentOfRequest, inputReaderOf, membershipOfRequest, pathId, type CardLocator, type EnvironmentLocator } from "../auth/access.js";
 import { HttpError, notFound } from "../errors.js";
 import { environmentById } from "../models/boards.js";
-import { cardAnswer, cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
+import { cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
 import { cardById, type CardRow } from "../models/cards.js";
 import {
   INPUT_TYPES,

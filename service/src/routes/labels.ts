@@ -4,7 +4,8 @@ import { authOf, environmentOfRequest, environmentRoleFor, membershipOfRequest, 
 import { environmentById } from "../models/boards.js";
 import { fieldErrors, isUuid, wire } from "../wire.js";
 import { notFound } from "../errors.js";
-import { cardAnswer, cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
+import { cardByUuid, environmentsOfCardTree } from "../models/card-writes.js";
 import {
   cardsWithLabel,
   deleteLabel,

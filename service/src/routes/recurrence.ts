@@ -5,7 +5,8 @@ import { formatDate } from "../dates.js";
 import { badRequest, forbidden, notFound } from "../errors.js";
 import { environmentById, pipelineById } from "../models/boards.js";
 import { cardModelById, type CardModelRow } from "../models/card-models.js";
-import { cardAnswer, environmentsOfCardTree } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
+import { environmentsOfCardTree } from "../models/card-writes.js";
 import { cardById, type CardRow } from "../models/cards.js";
 import {
   deleteRecurrence,

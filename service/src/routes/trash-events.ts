@@ -1,6 +1,6 @@
 import type { FastifyInstance, FastifyRequest } from "fastify";
 import { cardRightsFor } from "../auth/access.js";
-import { cardAnswer } from "../models/card-writes.js";
+import { cardAnswer } from "../models/card-answers.js";
 import type { CardRow } from "../models/cards.js";
 import { memberIdsOf } from "../models/enterprises.js";
 import { socketIdOf } from "../services.js";

@@ -3,10 +3,14 @@
 // host, each from one of 100 loopback addresses (the host limits each address
 // per form). Figures: submissions per second over the whole run, and p95 from
 // the POST leaving to the card's tile painted on the open board, whose column
-// is kept scrolled to its end, where the new cards go.
+// is kept scrolled to its end, where the new cards go. The submissions start once
+// the page's service worker has installed (it fetches and stores the whole built
+// page for offline use): the board as a returning user has it.
 // Run: npx tsx bench/forms/run.ts (the page built in page/dist, or the build in
 // VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free).
-// VORN_BENCH_PROFILE=FILE saves a CPU profile of the page during the submissions.
+// VORN_BENCH_PROFILE=FILE saves a CPU profile of the page during the submissions;
+// VORN_BENCH_TRACE=FILE a trace of the browser's processes (the page's frames,
+// its IndexedDB work) for the same span.
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -119,12 +123,22 @@ async function main() {
     await page.goto(`${base}/c/${DEMO_COMPANY}/e/${board.environment.uuid}/k`);
     await page.locator('[data-slot="board-column"]').first().waitFor();
     await page.waitForLoadState("networkidle");
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => true), undefined, { timeout: 60_000 });
+    await page.waitForLoadState("networkidle");
 
     const profiling = process.env.VORN_BENCH_PROFILE ? await context.newCDPSession(page) : null;
     if (profiling) {
       await profiling.send("Profiler.enable");
       await profiling.send("Profiler.setSamplingInterval", { interval: 200 });
       await profiling.send("Profiler.start");
+    }
+    const tracing = process.env.VORN_BENCH_TRACE ? await context.newCDPSession(page) : null;
+    const traceEvents: unknown[] = [];
+    let traced: Promise<void> | undefined;
+    if (tracing) {
+      tracing.on("Tracing.dataCollected", (data: { value: unknown[] }) => void traceEvents.push(...data.value));
+      traced = new Promise((resolve) => tracing.once("Tracing.tracingComplete", () => resolve()));
+      await tracing.send("Tracing.start", { transferMode: "ReportEvents", traceConfig: { includedCategories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "toplevel", "blink", "v8", "disabled-by-default-devtools.timeline.frame", "IndexedDB", "loading"] } });
     }
     await page.evaluate(() => {
       const w = window as unknown as { __frames: number[]; __mounts: number };
@@ -158,6 +172,11 @@ async function main() {
     if (profiling) {
       const { profile: cpu } = await profiling.send("Profiler.stop");
       fs.writeFileSync(process.env.VORN_BENCH_PROFILE!, JSON.stringify(cpu));
+    }
+    if (tracing) {
+      await tracing.send("Tracing.end");
+      await traced;
+      fs.writeFileSync(process.env.VORN_BENCH_TRACE!, JSON.stringify({ traceEvents }));
     }
     const shown = await page.locator('[data-slot="column-count"]').first().innerText();
     type Notes = Record<string, number>;

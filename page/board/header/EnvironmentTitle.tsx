@@ -1,6 +1,6 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { Check, ChevronDown } from "lucide-react";
-import { useState } from "react";
+import { memo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useAuth } from "../../auth";
@@ -42,8 +42,12 @@ function SwitcherMark({ environment }: { environment: Environment }) {
   return <span aria-hidden="true" className="inline-block size-2.5 rounded-full" style={{ backgroundColor: color }} />;
 }
 
-/** The header's title: badge, name (a field for owners) and the switcher to sibling environments. */
-export function EnvironmentTitle({ environment }: { environment: Environment }) {
+/**
+ * The header's title: badge, name (a field for owners) and the switcher to sibling environments. Drawn
+ * again only for its own environment: the board around it redraws for every pushed card, and each redraw
+ * of the name's field rewrites the field's attributes.
+ */
+export const EnvironmentTitle = memo(function EnvironmentTitle({ environment }: { environment: Environment }) {
   const { t } = useTranslation();
   const { canManageEnvironment: isOwner } = useEnvironmentPermission();
   const { handleEnvironmentChange } = useEnvironmentContext();
@@ -131,4 +135,4 @@ export function EnvironmentTitle({ environment }: { environment: Environment }) 
       </DropdownMenu>
     </span>
   );
-}
+});

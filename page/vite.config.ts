@@ -6,6 +6,7 @@ import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { VitePWA } from "vite-plugin-pwa";
 import { planChunks } from "./scripts/signed-in-chunks.js";
+import { signedOutModules, withSources } from "./scripts/sign-in-styles.js";
 import { STATIC_SIGN_IN_GATE, STATIC_SIGN_IN_STYLE, withStaticSignIn } from "./scripts/static-sign-in.js";
 
 // The worker precaches the page's own files and answers navigations with the host document; the page registers it itself.
@@ -145,11 +146,14 @@ function preloadSignedInStart(): Plugin {
         const initial = initialChunks(bundle);
         const start = staticallyReached(bundle, [chunkOf(bundle, SIGNED_IN_APP).fileName], initial);
         const frame = staticallyReached(bundle, [chunkOf(bundle, COMPANY_FRAME).fileName], new Set([...initial, ...start]));
-        const hrefs = (names: Set<string>) => JSON.stringify([...names].map((name) => `/${name}`));
+        const hrefs = (names: Iterable<string>) => JSON.stringify([...names].map((name) => `/${name}`));
+        // The full stylesheet the application's chunk brings: fetched beside it, applied when the chunk runs.
+        const styles = [...start].flatMap((name) => [...((bundle[name] as Chunk | undefined)?.viteMetadata?.importedCss ?? [])]);
         const script =
           `try{if(localStorage.getItem("token")&&localStorage.getItem("user")){const path=location.pathname;` +
-          `for(const href of [...${hrefs(start)},...(path==="/"||path.startsWith("/c/")?${hrefs(frame)}:[])]){` +
-          `const link=document.createElement("link");link.rel="modulepreload";link.crossOrigin="";link.href=href;document.head.appendChild(link)}}}catch{}`;
+          `const add=(rel,href,as)=>{const link=document.createElement("link");link.rel=rel;link.crossOrigin="";link.href=href;if(as)link.as=as;document.head.appendChild(link)};` +
+          `for(const href of ${hrefs(styles)})add("preload",href,"style");` +
+          `for(const href of [...${hrefs(start)},...(path==="/"||path.startsWith("/c/")?${hrefs(frame)}:[])])add("modulepreload",href)}}catch{}`;
         return [{ tag: "script", children: script, injectTo: "head" as const }];
       },
     },
@@ -203,6 +207,10 @@ function drawSignInPage(define: Record<string, string>): Plugin {
 const PLANNING = "VORN_PLANNING_BUILD";
 const planning = process.env[PLANNING] === "1";
 let plan = new Map<string, string>();
+const PAGE_ROOT = fileURLToPath(new URL(".", import.meta.url));
+// The modules whose classes the document's stylesheet holds (scripts/sign-in-styles.ts); the development
+// server, which plans nothing, gives it every module of the page.
+let signInSources: string[] = [PAGE_ROOT];
 
 /** Before the build: a first build, written nowhere, whose chunks tell which of them to merge. */
 function planSignedInChunk(): Plugin {
@@ -221,9 +229,41 @@ function planSignedInChunk(): Plugin {
           FIRST_SCREEN_PARTS.map((part) => fileURLToPath(new URL(`./${part}`, import.meta.url))),
           fileURLToPath(new URL(`./${FIRST_SCREEN}`, import.meta.url)),
         );
+        signInSources = signedOutModules(chunks, SIGNED_IN_APP, PAGE_ROOT);
       } finally {
         delete process.env[PLANNING];
       }
+    },
+  };
+}
+
+const SIGN_IN_STYLESHEET = fileURLToPath(new URL("./core/theme/sign-in.css", import.meta.url));
+
+/** The document's stylesheet with its modules named, before the style generator reads it. */
+function signInStylesheet(): Plugin {
+  return {
+    name: "vorn:sign-in-stylesheet",
+    enforce: "pre",
+    transform(code, id) {
+      if (id === SIGN_IN_STYLESHEET) return withSources(code, signInSources);
+    },
+  };
+}
+
+/**
+ * After the build: every page module the document can run before the signed-in
+ * application loads has its classes in the document's stylesheet. The final
+ * chunks are merged from the planning build's, so this holds unless the merge
+ * brought a module of the application into the frame's reach.
+ */
+function checkSignInStylesheet(): Plugin {
+  return {
+    name: "vorn:check-sign-in-stylesheet",
+    apply: "build",
+    generateBundle(_options, bundle) {
+      const covered = new Set(signInSources);
+      const missing = signedOutModules(chunksOf(bundle), SIGNED_IN_APP, PAGE_ROOT).filter((id) => !covered.has(id));
+      if (missing.length > 0) this.error(`the document's stylesheet lacks the classes of ${missing.join(", ")}`);
     },
   };
 }
@@ -235,7 +275,14 @@ const define = { __SUPPORT_WIDGET_FAKE_INTEGRITY__: JSON.stringify(`sha384-${cre
 
 export default defineConfig({
   define,
-  plugins: [react(), tailwindcss(), preloadFirstScreen(), preloadSignedInStart(), ...(planning ? [] : [planSignedInChunk(), drawSignInPage(define), pwa])],
+  plugins: [
+    signInStylesheet(),
+    react(),
+    tailwindcss(),
+    preloadFirstScreen(),
+    preloadSignedInStart(),
+    ...(planning ? [] : [planSignedInChunk(), checkSignInStylesheet(), drawSignInPage(define), pwa]),
+  ],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {
     outDir: "dist",

@@ -1,6 +1,8 @@
 // The signed-in application, loaded behind the session: created once, in this
 // order, when it first loads: push connection, query cache with its card
 // index, local database with the cache persister; then every feature's slots.
+// The full stylesheet loads with this module, before any of its screens draws.
+import "../core/theme/theme.css";
 import "../core/push/push-client";
 import "../core/query/query-client";
 import "../core/query/persistence";

@@ -332,7 +332,7 @@ function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string,
   return (
     <DragOverlay dropAnimation={DROP_ANIMATION}>
       {overlay?.kind === "card" && (
-        <div ref={holdOverlayLayer} className="w-[284px] cursor-grabbing [&_svg]:overflow-visible">
+        <div ref={holdOverlayLayer} data-slot="drag-copy" className="w-[284px] cursor-grabbing [&_svg]:overflow-visible">
           <CardTile entry={overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
         </div>
       )}

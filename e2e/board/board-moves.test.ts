@@ -77,6 +77,29 @@ test("under the custom sort a card dragged from index 1 to the gap before index 
   await expect.poll(async () => (await titlesIn(column(page, full.name))).slice(0, 4)).toEqual([a, c, b, d]);
 });
 
+test("the copy under the pointer follows every move of a drag", async ({ page }) => {
+  const { full } = await columns(1);
+  await board(page);
+  const from = (await tiles(column(page, full.name)).first().boundingBox())!;
+  const copy = page.locator('[data-slot="drag-copy"]');
+  await page.mouse.move(from.x + from.width / 2, from.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(from.x + from.width / 2 + 6, from.y + 26, { steps: 3 });
+  await expect(copy).toBeVisible();
+  const at = async () => {
+    const b = (await copy.boundingBox())!;
+    return { x: Math.round(b.x), y: Math.round(b.y) };
+  };
+  const first = await at();
+  for (const [dx, dy] of [[120, 40], [260, 90], [40, 200]] as const) {
+    await page.mouse.move(from.x + from.width / 2 + 6 + dx, from.y + 26 + dy, { steps: 4 });
+    await expect.poll(at).toEqual({ x: first.x + dx, y: first.y + dy });
+  }
+  await page.keyboard.press("Escape");
+  await page.mouse.up();
+  await expect(copy).toHaveCount(0);
+});
+
 test("a card dragged to another column shows there in a second tab", async ({ page, context }) => {
   const { full, other } = await columns();
   await board(page);

@@ -37,6 +37,7 @@ import { afterNextPaint } from "./after-paint";
 import { canAutoScroll } from "./drag-parts";
 import { DragViewStoreContext, useDragView } from "./drag-view-store";
 import { KanbanColumn } from "./KanbanColumn";
+import { holdOverlayLayer } from "./overlay-layer";
 import { useMoveCardMutation, type MoveScope } from "./move-card";
 import { columnDragId } from "./move-rules";
 import { useReorderColumnMutation } from "./reorder-column";
@@ -331,12 +332,12 @@ function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string,
   return (
     <DragOverlay dropAnimation={DROP_ANIMATION}>
       {overlay?.kind === "card" && (
-        <div className="w-[284px] cursor-grabbing [&_svg]:overflow-visible">
+        <div ref={holdOverlayLayer} data-slot="drag-copy" className="w-[284px] cursor-grabbing [&_svg]:overflow-visible">
           <CardTile entry={overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />
         </div>
       )}
       {overlay?.kind === "column" && (
-        <div className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: overlay.collapsed ? 35 : 300 }} />
+        <div ref={holdOverlayLayer} className="h-[70vh] rounded-xl bg-gray-400/40" style={{ width: overlay.collapsed ? 35 : 300 }} />
       )}
     </DragOverlay>
   );

@@ -58,6 +58,15 @@ describe("the merged chunks", () => {
       groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"], ["icons"]],
     },
     {
+      case: "the parts' own chunks that the same parts load stay apart when a screen of the application loads one of them",
+      chunks: build({
+        menu: { imports: ["dropdown", "fields", "icons"] },
+        signup: { imports: ["dropdown", "fields", "icons"] },
+        board: { imports: ["query", "cards", "icons"] },
+      }),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"], ["icons"]],
+    },
+    {
       case: "what a part loads on demand counts as a part",
       chunks: build({ menu: { imports: ["dropdown"], dynamicImports: ["board"] } }),
       groups: [["app", "grid", "table"], ["cards"], ["dropdown", "query"], ["fields"]],

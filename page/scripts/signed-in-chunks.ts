@@ -23,7 +23,10 @@
 //   at once (the dialog) then loads none of what only another part (the
 //   language menu) needs;
 // - the other chunks the frame's parts load make one chunk per set of parts
-//   that load them, so each part loads exactly the modules it needs;
+//   and of the application's screens that load them, so each part and each
+//   screen loads exactly the modules it needs (counting the parts alone, a
+//   board merged the icon it shares with the phone field into the phone
+//   field's 450 kB of country data);
 // - except the first screen's (the sign-in page, named by the caller): it and
 //   the chunks it loads that the application does not make one chunk, as the
 //   document preloads them before its first paint and each file there costs a
@@ -75,6 +78,10 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
     pending.push(...[...loaded].flatMap((name) => byName.get(name)!.dynamicImports));
   }
 
+  // Every part or screen loaded on demand that needs the chunk.
+  const onDemand = chunks.filter((chunk) => chunk.isDynamicEntry).map((chunk) => ({ name: chunk.fileName, loaded: statically(chunk.fileName) }));
+  const loadersOf = (name: string) => onDemand.filter(({ loaded }) => loaded.has(name)).map((entry) => entry.name);
+
   const holderOf = (module: string) => {
     const holder = chunks.find((chunk) => chunk.moduleIds.includes(module));
     if (!holder) throw new Error(`no chunk holds ${module}`);
@@ -99,7 +106,7 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
     const shownWith = application.has(chunk.fileName) ? firstScreenUsers(chunk.fileName) : [];
     if (shownWith.length > 0) name = chunk.isDynamicEntry ? null : `first-screen-shared-${digest(shownWith)}`;
     else if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : null;
-    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${digest(users)}`;
+    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${digest(loadersOf(chunk.fileName))}`;
     if (name) for (const id of chunk.moduleIds) plan.set(id, name);
   }
   return plan;

@@ -227,6 +227,7 @@ function planSignedInChunk(): Plugin {
           SIGNED_IN_APP,
           FIRST_SCREEN_PARTS.map((part) => fileURLToPath(new URL(`./${part}`, import.meta.url))),
           fileURLToPath(new URL(`./${FIRST_SCREEN}`, import.meta.url)),
+          fileURLToPath(new URL(`./${COMPANY_FRAME}`, import.meta.url)),
         );
       } finally {
         delete process.env[PLANNING];

@@ -105,6 +105,18 @@ describe("the merged chunks", () => {
     expect(plan.has("react")).toBe(false);
   });
 
+  it("puts what the company frame loads beside the application, and no part loads, into one chunk", () => {
+    // the application loads the frame on demand, which draws an avatar the board also draws and a tree of its own
+    const chunks = build({ app: { dynamicImports: ["board", "frame"] }, board: { imports: ["query", "cards", "avatar"] } });
+    chunks.push(chunk("frame", { ...lazily, imports: ["react", "avatar", "tree", "fields"] }), chunk("avatar"), chunk("tree"));
+    const plan = planChunks(chunks, APP, [], undefined, "frame");
+    expect(["avatar", "tree"].map((id) => plan.get(id))).toEqual(["company-frame-shared", "company-frame-shared"]);
+    // the frame itself stays the chunk the routes load; what a part needs stays with the parts; the board's own stays apart
+    expect(plan.has("frame")).toBe(false);
+    expect(plan.get("fields")).toMatch(/^shared-[0-9a-f]{8}$/);
+    expect(plan.has("cards")).toBe(false);
+  });
+
   it("refuses a first screen part that no chunk holds", () => {
     expect(() => planChunks(build(), APP, ["missing"])).toThrow("no chunk holds missing");
   });

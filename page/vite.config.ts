@@ -63,6 +63,13 @@ function packageOf(id: string): string | null {
   return match ? match[1]!.replace("\\", "/") : null;
 }
 
+// The icons that only lazily loaded screens and parts draw make one chunk: left
+// to the bundler, each is a file of its own (a few hundred bytes, one for each
+// set of screens that draws it), and a board's first tiles waited for some
+// seventy of them, each a request the page starts on its main thread.
+const ICON = /[\\/]node_modules[\\/]lucide-react[\\/]dist[\\/]esm[\\/]icons[\\/]/;
+const iconChunk = (id: string): string | null => (ICON.test(id) ? "icons" : null);
+
 function packageChunk(id: string): string | null {
   const name = packageOf(id);
   if (!name) return null;
@@ -228,6 +235,7 @@ function planSignedInChunk(): Plugin {
           SIGNED_IN_APP,
           FIRST_SCREEN_PARTS.map((part) => fileURLToPath(new URL(`./${part}`, import.meta.url))),
           fileURLToPath(new URL(`./${FIRST_SCREEN}`, import.meta.url)),
+          fileURLToPath(new URL(`./${COMPANY_FRAME}`, import.meta.url)),
         );
         signInSources = signedOutModules(chunks, SIGNED_IN_APP, PAGE_ROOT);
       } finally {
@@ -298,6 +306,7 @@ export default defineConfig({
             // Only the planned modules: a chunk of the first build went whole
             // into one merged chunk, and what it imports is planned by itself.
             { name: (id) => plan.get(id) ?? null, includeDependenciesRecursively: false },
+            ...(planning ? [] : [{ name: iconChunk }]),
           ],
         },
       },

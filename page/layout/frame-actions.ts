@@ -3,17 +3,42 @@ export type FrameAction = "toggle-search" | "create-task" | "create-environment"
 
 const openers = new Map<FrameAction, () => void>();
 
+// While the frame's dialog hosts wait to mount, a command asked for (a shortcut
+// pressed as the page starts) mounts them and runs once its opener registers.
+let mountHosts: (() => void) | null = null;
+let asked: FrameAction | null = null;
+
 export function registerFrameAction(action: FrameAction, run: () => void): () => void {
   openers.set(action, run);
+  if (asked === action) {
+    asked = null;
+    run();
+  }
   return () => {
     if (openers.get(action) === run) openers.delete(action);
   };
 }
 
+/** The frame's dialog hosts wait to mount until `mount` is called; the returned function ends the wait. */
+export function deferFrameHosts(mount: () => void): () => void {
+  mountHosts = mount;
+  asked = null;
+  return () => {
+    if (mountHosts === mount) mountHosts = null;
+  };
+}
+
 export function runFrameAction(action: FrameAction): boolean {
   const run = openers.get(action);
-  if (!run) return false;
-  run();
+  if (run) {
+    run();
+    return true;
+  }
+  if (!mountHosts) return false;
+  asked = action;
+  const mount = mountHosts;
+  mountHosts = null;
+  mount();
   return true;
 }
 

@@ -1,4 +1,6 @@
-import { Suspense, type ComponentType } from "react";
+import { Suspense, useEffect, useState, type ComponentType } from "react";
+import { useFirstIdle } from "../core/hooks";
+import { deferFrameHosts } from "./frame-actions";
 
 // Dialogs that any company screen can open (creating an environment, moving a
 // card): the application registers their features' hosts here and the frame
@@ -9,8 +11,18 @@ export function registerFrameDialog(name: string, dialog: ComponentType): void {
   dialogs.set(name, dialog);
 }
 
-/** Every registered dialog host, inside the company frame. */
+/**
+ * Every registered dialog host, inside the company frame. Each draws nothing
+ * until it is opened, so they mount once the page is first idle, their modules
+ * no longer loading beside the first screen's; a frame command asked for
+ * before then mounts them at once.
+ */
 export function FrameDialogs() {
+  const idle = useFirstIdle();
+  const [asked, setAsked] = useState(false);
+  const mounted = idle || asked;
+  useEffect(() => (mounted ? undefined : deferFrameHosts(() => setAsked(true))), [mounted]);
+  if (!mounted) return null;
   return (
     <>
       {[...dialogs].map(([name, Dialog]) => (

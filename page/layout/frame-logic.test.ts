@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { frameShortcutOf, registerFrameAction, runFrameAction } from "./frame-actions";
+import { deferFrameHosts, frameShortcutOf, registerFrameAction, runFrameAction } from "./frame-actions";
 import { setLastAccess, setLastChatId, setStoredSearch } from "./nav-positions";
 import { sectionTarget, sidebarSectionOf, topBarSectionOf } from "./sections";
 import { SIDEBAR_WIDTH_KEY, readSidebarWidth, startResizeGesture } from "./sidebar-width";
@@ -127,5 +127,25 @@ describe("keyboard commands", () => {
     leave();
     expect(runFrameAction("toggle-search")).toBe(false);
     expect(open).toHaveBeenCalledTimes(1);
+  });
+
+  it("mounts the waiting hosts for a command asked before its opener, and runs it once the opener registers", () => {
+    const mount = vi.fn();
+    const endWait = deferFrameHosts(mount);
+    expect(runFrameAction("toggle-search")).toBe(true);
+    expect(mount).toHaveBeenCalledTimes(1);
+    endWait();
+    // a second press before the opener has loaded is the browser's again, as once the hosts are up
+    expect(runFrameAction("create-task")).toBe(false);
+    const other = vi.fn();
+    const search = vi.fn();
+    const leaveOther = registerFrameAction("create-environment", other);
+    const leaveSearch = registerFrameAction("toggle-search", search);
+    expect(other).not.toHaveBeenCalled();
+    expect(search).toHaveBeenCalledTimes(1);
+    leaveSearch();
+    registerFrameAction("toggle-search", search)();
+    expect(search).toHaveBeenCalledTimes(1);
+    leaveOther();
   });
 });

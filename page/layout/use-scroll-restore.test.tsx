@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { useRef } from "react";
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { getScrollPosition, setScrollPosition } from "./nav-positions";
-import { useScrollRestore } from "./use-scroll-restore";
+import { useScrollEdges, useScrollRestore } from "./use-scroll-restore";
 
 function List({ storageKey }: { storageKey: string | null }) {
   const ref = useRef<HTMLDivElement>(null);
@@ -10,10 +10,17 @@ function List({ storageKey }: { storageKey: string | null }) {
   return <div ref={ref} data-testid="list" />;
 }
 
+function Edges() {
+  const ref = useRef<HTMLDivElement>(null);
+  const { above, below } = useScrollEdges(ref);
+  return <div ref={ref} data-testid="edges" data-above={above} data-below={below} />;
+}
+
 afterEach(() => {
   cleanup();
   localStorage.clear();
   vi.useRealTimers();
+  vi.unstubAllGlobals();
 });
 
 describe("scroll memory", () => {
@@ -59,5 +66,41 @@ describe("scroll memory", () => {
     fireEvent.wheel(getByTestId("list"));
     unmount();
     expect(localStorage.length).toBe(0);
+  });
+});
+
+describe("scroll edges", () => {
+  it("reads the container's sizes once in the next frame after its content changes, not at each change", async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (run: FrameRequestCallback) => frames.push(run));
+    vi.stubGlobal("cancelAnimationFrame", () => undefined);
+    // as in a browser, a resize observer first calls back after the next frame's layout
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        constructor(private readonly seen: () => void) {}
+        observe() {
+          frames.push(() => this.seen());
+        }
+        disconnect() {}
+      },
+    );
+    const { getByTestId } = render(<Edges />);
+    const box = getByTestId("edges");
+    const reads = vi.fn(() => 500);
+    Object.defineProperty(box, "scrollHeight", { get: reads, configurable: true });
+    Object.defineProperty(box, "clientHeight", { value: 200, configurable: true });
+    act(() => frames.splice(0).forEach((run) => run(0)));
+    expect(box.dataset.below).toBe("true");
+    reads.mockClear();
+    await act(async () => {
+      box.appendChild(document.createElement("p"));
+      box.appendChild(document.createElement("p"));
+    });
+    expect(reads).not.toHaveBeenCalled();
+    box.scrollTop = 300;
+    act(() => frames.splice(0).forEach((run) => run(0)));
+    expect(reads).toHaveBeenCalledTimes(1);
+    expect([box.dataset.above, box.dataset.below]).toEqual(["true", "false"]);
   });
 });

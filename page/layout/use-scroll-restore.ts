@@ -79,13 +79,25 @@ export function useScrollEdges(ref: RefObject<HTMLElement | null>): { above: boo
       const below = element.scrollTop + element.clientHeight < element.scrollHeight - 1;
       setEdges((previous) => (previous.above === above && previous.below === below ? previous : { above, below }));
     };
-    measure();
+    // Reading the sizes lays the page out. Read where the frame lays it out anyway: the resize
+    // observer's first call (after the layout) and, for a change of content, the next frame, once,
+    // instead of in the middle of the render that mounts or fills the container.
+    let frame = 0;
+    const measureInFrame = () => {
+      if (frame === 0)
+        frame = requestAnimationFrame(() => {
+          frame = 0;
+          measure();
+        });
+    };
     element.addEventListener("scroll", measure, { passive: true });
     const resized = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
-    resized?.observe(element);
-    const changes = new MutationObserver(measure);
+    if (resized) resized.observe(element);
+    else measureInFrame();
+    const changes = new MutationObserver(measureInFrame);
     changes.observe(element, { childList: true, subtree: true });
     return () => {
+      cancelAnimationFrame(frame);
       element.removeEventListener("scroll", measure);
       resized?.disconnect();
       changes.disconnect();

@@ -58,6 +58,15 @@ describe("the merged chunks", () => {
       groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"], ["icons"]],
     },
     {
+      case: "the parts' own chunks that the same parts load stay apart when a screen of the application loads one of them",
+      chunks: build({
+        menu: { imports: ["dropdown", "fields", "icons"] },
+        signup: { imports: ["dropdown", "fields", "icons"] },
+        board: { imports: ["query", "cards", "icons"] },
+      }),
+      groups: [["app", "grid", "query", "table"], ["dropdown"], ["fields"], ["icons"]],
+    },
+    {
       case: "what a part loads on demand counts as a part",
       chunks: build({ menu: { imports: ["dropdown"], dynamicImports: ["board"] } }),
       groups: [["app", "grid", "table"], ["cards"], ["dropdown", "query"], ["fields"]],
@@ -94,6 +103,18 @@ describe("the merged chunks", () => {
     expect(["login", "fields", "footer"].map((id) => plan.get(id))).toEqual(["sign-in", "sign-in", "sign-in"]);
     expect(plan.get("dropdown")).toBe("signed-in-shared");
     expect(plan.has("react")).toBe(false);
+  });
+
+  it("puts what the company frame loads beside the application, and no part loads, into one chunk", () => {
+    // the application loads the frame on demand, which draws an avatar the board also draws and a tree of its own
+    const chunks = build({ app: { dynamicImports: ["board", "frame"] }, board: { imports: ["query", "cards", "avatar"] } });
+    chunks.push(chunk("frame", { ...lazily, imports: ["react", "avatar", "tree", "fields"] }), chunk("avatar"), chunk("tree"));
+    const plan = planChunks(chunks, APP, [], undefined, "frame");
+    expect(["avatar", "tree"].map((id) => plan.get(id))).toEqual(["company-frame-shared", "company-frame-shared"]);
+    // the frame itself stays the chunk the routes load; what a part needs stays with the parts; the board's own stays apart
+    expect(plan.has("frame")).toBe(false);
+    expect(plan.get("fields")).toMatch(/^shared-[0-9a-f]{8}$/);
+    expect(plan.has("cards")).toBe(false);
   });
 
   it("refuses a first screen part that no chunk holds", () => {

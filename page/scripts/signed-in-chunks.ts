@@ -22,8 +22,17 @@
 //   dialog would bring the local database and the query cache); a part shown
 //   at once (the dialog) then loads none of what only another part (the
 //   language menu) needs;
+// - the chunks the company frame (the signed-in screens' sidebar layout, named
+//   by the caller) loads that no part of the frame loads make one chunk: every
+//   company screen shows inside that frame, which the document fetches beside
+//   the application's start where each file is a request; a screen outside it
+//   that needs one of those modules loads the whole chunk, the frame's
+//   sidebar, top bar and their queries;
 // - the other chunks the frame's parts load make one chunk per set of parts
-//   that load them, so each part loads exactly the modules it needs;
+//   and of the application's screens that load them, so each part and each
+//   screen loads exactly the modules it needs (counting the parts alone, a
+//   board merged the icon it shares with the phone field into the phone
+//   field's 450 kB of country data);
 // - except the first screen's (the sign-in page, named by the caller): it and
 //   the chunks it loads that the application does not make one chunk, as the
 //   document preloads them before its first paint and each file there costs a
@@ -46,7 +55,13 @@ export interface BuiltChunk {
 const digest = (names: string[]) => createHash("sha256").update([...names].sort().join("\n")).digest("hex").slice(0, 8);
 
 /** The chunk name of each module that the final build merges, keyed by module id. */
-export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScreenParts: readonly string[] = [], signInPage?: string): Map<string, string> {
+export function planChunks(
+  chunks: readonly BuiltChunk[],
+  app: string,
+  firstScreenParts: readonly string[] = [],
+  signInPage?: string,
+  companyFrame?: string,
+): Map<string, string> {
   const byName = new Map(chunks.map((chunk) => [chunk.fileName, chunk]));
   const start = chunks.find((chunk) => chunk.facadeModuleId === app && chunk.isDynamicEntry);
   if (!start) throw new Error(`no chunk loads ${app} on demand`);
@@ -75,6 +90,10 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
     pending.push(...[...loaded].flatMap((name) => byName.get(name)!.dynamicImports));
   }
 
+  // Every part or screen loaded on demand that needs the chunk.
+  const onDemand = chunks.filter((chunk) => chunk.isDynamicEntry).map((chunk) => ({ name: chunk.fileName, loaded: statically(chunk.fileName) }));
+  const loadersOf = (name: string) => onDemand.filter(({ loaded }) => loaded.has(name)).map((entry) => entry.name);
+
   const holderOf = (module: string) => {
     const holder = chunks.find((chunk) => chunk.moduleIds.includes(module));
     if (!holder) throw new Error(`no chunk holds ${module}`);
@@ -87,6 +106,8 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
 
   const signInChunks = signInPage === undefined ? new Set<string>() : statically(holderOf(signInPage).fileName);
 
+  const frameChunks = companyFrame === undefined ? new Set<string>() : statically(holderOf(companyFrame).fileName);
+
   const plan = new Map<string, string>();
   for (const chunk of chunks) {
     if (initial.has(chunk.fileName)) continue;
@@ -98,8 +119,8 @@ export function planChunks(chunks: readonly BuiltChunk[], app: string, firstScre
     let name: string | null = null;
     const shownWith = application.has(chunk.fileName) ? firstScreenUsers(chunk.fileName) : [];
     if (shownWith.length > 0) name = chunk.isDynamicEntry ? null : `first-screen-shared-${digest(shownWith)}`;
-    else if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : null;
-    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${digest(users)}`;
+    else if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : frameChunks.has(chunk.fileName) && !chunk.isDynamicEntry ? "company-frame-shared" : null;
+    else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${digest(loadersOf(chunk.fileName))}`;
     if (name) for (const id of chunk.moduleIds) plan.set(id, name);
   }
   return plan;

@@ -7,3 +7,4 @@ export { normalizeUrl, isValidUrl } from "./urls";
 export { QUERY_GROUPS, invalidateQueryGroups, cancelQueryGroups, snapshotQueryGroups } from "./query-groups";
 export { useIsOnline } from "./online";
 export { useNearView } from "./near-view";
+export { useFirstIdle } from "./first-idle";

@@ -13,6 +13,7 @@ import {
   type Enterprise,
 } from "../../companies";
 import { UserAvatar } from "../../core/components";
+import { useFirstIdle } from "../../core/hooks";
 import { useSidebar } from "../../core/sidebar";
 import { changeTheme, isThemeChoice, useTheme, withViewTransition, type ThemeChoice } from "../../core/theme";
 import { changeLanguage, currentLanguage } from "../../core/translations";
@@ -72,6 +73,8 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
   const [inviting, setInviting] = useState(false);
   const dnd = useDndToggle();
   const [confirmDndOff, setConfirmDndOff] = useState(false);
+  // the confirmation draws nothing until asked for: it loads once the page is first idle
+  const idle = useFirstIdle();
   const timers = useRef<ReturnType<typeof setTimeout>[]>([]);
   useEffect(() => () => timers.current.forEach(clearTimeout), []);
 
@@ -277,14 +280,16 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
         </DropdownMenuContent>
       </DropdownMenu>
       {inviting && <InviteMembers open={inviting} onOpenChange={setInviting} />}
-      <DndScheduledConfirmDialog
-        open={confirmDndOff}
-        onOpenChange={setConfirmDndOff}
-        onConfirm={() => {
-          setConfirmDndOff(false);
-          void dnd.toggle(false);
-        }}
-      />
+      {(idle || confirmDndOff) && (
+        <DndScheduledConfirmDialog
+          open={confirmDndOff}
+          onOpenChange={setConfirmDndOff}
+          onConfirm={() => {
+            setConfirmDndOff(false);
+            void dnd.toggle(false);
+          }}
+        />
+      )}
     </>
   );
 }

@@ -2,7 +2,6 @@
 // text filter, column order, pinning, sizing, visibility), with the store of
 // focus, selection and editing, the actions on them, and the virtual rows.
 import {
-  getSortedRowModel,
   useReactTable,
   type ColumnDef,
   type ColumnOrderState,
@@ -19,6 +18,7 @@ import { createGridActions, type GridActions, type GridHostCallbacks, type RowAd
 import { createGridStore, useGridSelector, type GridStore } from "./model/grid-store";
 import { isNavigableColumn, ROW_HEIGHTS, SELECT_COLUMN_ID, type CellPosition, type CellUpdate, type ColumnSummaryType, type GridColumnMeta, type GridState, type RowHeight } from "./model/grid-types";
 import { reusingCoreRowModel } from "./model/row-model";
+import { sortedRowModel } from "./model/sorted-rows";
 import { makeSearchFilter, prepareSearchTexts, searchColumnsOf, searchingRowModel, type SearchColumns } from "./model/search-rows";
 import { useGridVirtualizer, type GridVirtualizer } from "./grid-virtualizer";
 import { watchRowsOffset } from "./rows-offset";
@@ -222,7 +222,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     columns,
     getRowId: options.getRowId,
     getCoreRowModel: coreRowModel,
-    getSortedRowModel: getSortedRowModel(),
+    getSortedRowModel: sortedRowModel(),
     getFilteredRowModel: filteredRowModel,
     globalFilterFn: searchFilter as FilterFn<T>,
     getColumnCanGlobalFilter: (column) => column.id === searchableIds()[0],

@@ -2,10 +2,12 @@
 // change hands the grid a new list holding the same objects for the rows it
 // did not touch, so a paste or an edit over 100,000 rows keeps 99,999 of the
 // table's row objects instead of building them all anew.
-import { createRow, type Row, type RowModel, type Table } from "@tanstack/react-table";
+import type { Row, RowModel, Table } from "@tanstack/react-table";
+import { sharedRowMaker } from "./shared-rows";
 
 export function reusingCoreRowModel<T>(): (table: Table<T>) => () => RowModel<T> {
   return (table) => {
+    const makeRow = sharedRowMaker(table);
     let lastData: readonly T[] | null = null;
     let model: RowModel<T> = { rows: [], flatRows: [], rowsById: {} };
     let byOriginal = new WeakMap<object, Row<T>>();
@@ -20,7 +22,7 @@ export function reusingCoreRowModel<T>(): (table: Table<T>) => () => RowModel<T>
         const original = data[i]!;
         const id = table._getRowId(original, i);
         const kept = typeof original === "object" && original !== null ? byOriginal.get(original) : undefined;
-        const row = kept && kept.index === i && kept.id === id ? kept : createRow(table, id, original, i, 0);
+        const row = kept && kept.index === i && kept.id === id ? kept : makeRow(id, original, i);
         if (typeof original === "object" && original !== null) next.set(original, row);
         rows[i] = row;
         rowsById[id] = row;

@@ -83,12 +83,12 @@ describe("the rows with shared methods", () => {
     expect(ours.getRowModel().rows.every((row) => ours.getCoreRowModel().rowsById[row.id] === row)).toBe(true);
   });
 
-  it("answer the library's row members: values, cells of the row itself, selection, and state set before", () => {
+  it("answer the library's row members: values, cells of the same record, selection, and state set before", () => {
     const table = tableWith(reusingCoreRowModel<S>(), sortedRowModel<S>());
     const [a, , c] = table.getCoreRowModel().rows;
     expect([a!.getValue("name"), a!.renderValue("n"), table.getCoreRowModel().rows[1]!.renderValue("n")]).toEqual(["beta", 2, null]);
     a!.columnFilters = { name: true };
-    expect(a!.getVisibleCells().map((cell) => [cell.column.id, cell.getValue(), cell.row === a])).toEqual([
+    expect(a!.getVisibleCells().map((cell) => [cell.column.id, cell.getValue(), cell.row.id === a!.id && cell.row.original === a!.original])).toEqual([
       ["name", "beta", true],
       ["n", 2, true],
       ["last", 2, true],

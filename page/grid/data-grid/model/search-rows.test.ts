@@ -145,3 +145,30 @@ describe("the text filter", () => {
     expect(withTable.every((id) => Number(id) * 7 >= 200)).toBe(true);
   });
 });
+
+describe("the texts made ahead", () => {
+  it.each([
+    ["at rest, without waiting for idle time", true, 0],
+    ["while it scrolls, only in idle time", false, 1],
+  ])("after a grid's first draw, are made %s", (_case, atRest, idleCalls) => {
+    vi.useFakeTimers();
+    // each block of rows takes 10 ms: the first slice makes four, the next ones one or two
+    let now = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => (now += 5));
+    const waiting: IdleRequestCallback[] = [];
+    vi.stubGlobal("requestIdleCallback", (work: IdleRequestCallback) => waiting.push(work));
+    vi.stubGlobal("cancelIdleCallback", () => {});
+    const reads = vi.fn((row: R) => row.name);
+    const rows = Array.from({ length: 64 * 12 }, (_, i) => ({ original: { ...data[i % data.length]!, id: String(i) }, index: i }));
+    try {
+      prepareSearchTexts(rows as never, searchColumnsOf([{ id: "name", accessorFn: reads as never }]), { first: true, atRest: () => atRest });
+      vi.runAllTimers();
+      expect(reads.mock.calls.length === rows.length).toBe(atRest);
+      expect(waiting).toHaveLength(idleCalls);
+    } finally {
+      vi.useRealTimers();
+      vi.restoreAllMocks();
+      vi.unstubAllGlobals();
+    }
+  });
+});

@@ -148,9 +148,9 @@ describe("the text filter", () => {
 
 describe("the texts made ahead", () => {
   it.each([
-    ["at rest, without waiting for idle time", true, 0],
-    ["while it scrolls, only in idle time", false, 1],
-  ])("after a grid's first draw, are made %s", (_case, atRest, idleCalls) => {
+    ["made without waiting for idle time while the grid rests", true, 64 * 12, 0],
+    ["left alone, even in idle time, while it scrolls", false, 0, 2],
+  ])("after a grid's first draw, are %s", (_case, atRest, read, idleCalls) => {
     vi.useFakeTimers();
     // each block of rows takes 10 ms: the first slice makes four, the next ones one or two
     let now = 0;
@@ -163,7 +163,8 @@ describe("the texts made ahead", () => {
     try {
       prepareSearchTexts(rows as never, searchColumnsOf([{ id: "name", accessorFn: reads as never }]), { first: true, atRest: () => atRest });
       vi.runAllTimers();
-      expect(reads.mock.calls.length === rows.length).toBe(atRest);
+      waiting[0]?.({ didTimeout: false, timeRemaining: () => 50 });
+      expect(reads).toHaveBeenCalledTimes(read);
       expect(waiting).toHaveLength(idleCalls);
     } finally {
       vi.useRealTimers();

@@ -53,12 +53,14 @@ export function rowSearchText(row: Row<unknown>, columns: SearchColumns, texts =
 
 /** The row's cells' texts joined, in their own case. */
 function casedTextOf(row: Row<unknown>, columns: SearchColumns): string {
-  const parts = new Array<string>(columns.read.length);
+  // added up piece by piece: the pieces are joined once, when the text is first read
+  let text = "";
   for (let i = 0; i < columns.read.length; i++) {
     const read = columns.read[i];
-    parts[i] = searchTextOf(read ? read(row.original as never, row.index) : undefined);
+    if (i > 0) text += SEPARATOR;
+    text += searchTextOf(read ? read(row.original as never, row.index) : undefined);
   }
-  return parts.join(SEPARATOR);
+  return text;
 }
 
 const textOf = (row: Row<unknown>, columns: SearchColumns) => casedTextOf(row, columns).toLowerCase();
@@ -90,31 +92,32 @@ function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: 
   const texts = textsOf(columns.key);
   const from = index * BLOCK_ROWS;
   const count = Math.min(rows.length - from, BLOCK_ROWS);
-  const parts = new Array<string>(count);
   const ends = new Int32Array(count);
   let cased = false;
-  for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
+  let joined = "";
+  for (let i = 0; i < count; i++) {
     const row = rows[from + i]!;
     let part = texts.get(row.original as object);
     if (part === undefined) {
       part = casedTextOf(row, columns);
       cased = true;
     }
-    parts[i] = part;
-    at += part.length;
-    ends[i] = at;
+    if (i > 0) joined += SEPARATOR;
+    joined += part;
+    ends[i] = joined.length;
   }
   // one change of case for the whole block costs far less than one per row; it keeps every
   // character's place unless a letter grows (as "İ" does), and then each row is changed alone
-  let text = parts.join(SEPARATOR);
-  if (cased) text = text.toLowerCase();
+  let text = cased ? joined.toLowerCase() : joined;
   if (text.length !== ends[count - 1]!) {
-    for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
-      parts[i] = parts[i]!.toLowerCase();
-      at += parts[i]!.length;
-      ends[i] = at;
+    text = "";
+    for (let i = 0, start = 0; i < count; i++) {
+      const end = ends[i]!;
+      if (i > 0) text += SEPARATOR;
+      text += joined.slice(start, end).toLowerCase();
+      ends[i] = text.length;
+      start = end + SEPARATOR.length;
     }
-    text = parts.join(SEPARATOR);
   }
   // each record's text becomes a view into its block, so no text is held twice
   for (let i = 0, start = 0; i < count; start = ends[i]! + SEPARATOR.length, i++) texts.set(rows[from + i]!.original as object, text.slice(start, ends[i]));
@@ -242,7 +245,7 @@ export interface PrepareOptions {
 /**
  * Makes the rows' texts in slices, a block of rows at a time, so the first keystroke finds them
  * made. Slices wait for idle time, and end with the browser's idle period, so a frame due meanwhile
- * (a scroll) is not held up. With `first`, for rows a grid has just drawn for the first time, they
+ * is not held up; while the grid scrolls they do nothing. With `first`, for rows a grid has just drawn for the first time, they
  * do not wait for idle time while the grid is at rest: a grid is read before it is searched, and a
  * page kept busy (a select-all, a copy) may have no idle time before the first keystroke. The first
  * slice is as long as an idle one, the next ones short, so a key press waits little for them.
@@ -253,7 +256,8 @@ export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: Searc
   let next = 0;
   let cancel = () => {};
   const slice = (budget: Budget) => {
-    const until = performance.now() + budget();
+    // a scrolling grid draws a frame after each short pause; the texts wait until it rests
+    const until = atRest() ? performance.now() + budget() : 0;
     while (next < corpus.blocks.length && performance.now() < until) blockOf(rows, columns, corpus, next++);
     if (next < corpus.blocks.length) cancel = (first && atRest() ? soon(TASK_SLICE_MS) : idle)(slice);
   };

@@ -2,7 +2,6 @@
 // text filter, column order, pinning, sizing, visibility), with the store of
 // focus, selection and editing, the actions on them, and the virtual rows.
 import {
-  getSortedRowModel,
   useReactTable,
   type ColumnDef,
   type ColumnOrderState,
@@ -19,9 +18,11 @@ import { createGridActions, type GridActions, type GridHostCallbacks, type RowAd
 import { createGridStore, useGridSelector, type GridStore } from "./model/grid-store";
 import { isNavigableColumn, ROW_HEIGHTS, SELECT_COLUMN_ID, type CellPosition, type CellUpdate, type ColumnSummaryType, type GridColumnMeta, type GridState, type RowHeight } from "./model/grid-types";
 import { reusingCoreRowModel } from "./model/row-model";
+import { sortedRowModel } from "./model/sorted-rows";
 import { makeSearchFilter, prepareSearchTexts, searchColumnsOf, searchingRowModel, type SearchColumns } from "./model/search-rows";
 import { useGridVirtualizer, type GridVirtualizer } from "./grid-virtualizer";
 import { watchRowsOffset } from "./rows-offset";
+import { followScroll } from "./area-scroll";
 
 export { SELECT_COLUMN_ID };
 export type { GridColumnMeta };
@@ -144,6 +145,8 @@ function originalsOf<T>(rows: readonly Row<T>[]): T[] {
 }
 
 const nextFrame = (work: () => void) => requestAnimationFrame(() => work());
+/** The grid counts as at rest this long after its last scroll event. */
+const SCROLL_REST_MS = 200;
 
 /**
  * Whether the grid is within one screen of the view of the outer area that
@@ -222,7 +225,7 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
     columns,
     getRowId: options.getRowId,
     getCoreRowModel: coreRowModel,
-    getSortedRowModel: getSortedRowModel(),
+    getSortedRowModel: sortedRowModel(),
     getFilteredRowModel: filteredRowModel,
     globalFilterFn: searchFilter as FilterFn<T>,
     getColumnCanGlobalFilter: (column) => column.id === searchableIds()[0],
@@ -267,11 +270,12 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const coreRows = table.getCoreRowModel().rows as Row<unknown>[];
   const searchKey = options.enableSearch ? searchable().key : null;
   const searchPrepared = useRef(false);
+  const scrolledAt = useRef(-Infinity);
   useEffect(() => {
     if (searchKey === null) return;
     const first = !searchPrepared.current;
     searchPrepared.current = true;
-    return prepareSearchTexts(coreRows, searchColumns.current, first);
+    return prepareSearchTexts(coreRows, searchColumns.current, { first, atRest: () => performance.now() - scrolledAt.current > SCROLL_REST_MS });
   }, [coreRows, searchKey]);
   const liveRows = useRef(rows);
   const liveColumns = useRef<string[]>([]);
@@ -283,6 +287,10 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   // virtual rows, against the grid or the host's outer scroll element
   const [scrollMargin, setScrollMargin] = useState(0);
   const outer = options.customScrollElement ?? null;
+  useEffect(() => {
+    const scroller = outer ?? gridRef.current;
+    if (scroller) return followScroll(scroller, () => void (scrolledAt.current = performance.now()));
+  }, [outer]);
   useLayoutEffect(() => {
     if (!outer) return;
     return watchRowsOffset(outer, () => gridRef.current?.querySelector<HTMLElement>('[data-slot="grid-body"]') ?? null, setScrollMargin);

@@ -1,7 +1,8 @@
 import { columnWindowOf, windowedLayout } from "../view/column-window";
-import { createTable, type TableOptionsResolved } from "@tanstack/react-table";
+import { createTable, getCoreRowModel, getSortedRowModel, type ColumnDef, type SortingState, type TableOptionsResolved } from "@tanstack/react-table";
 import { describe, expect, it } from "vitest";
 import { reusingCoreRowModel } from "./row-model";
+import { sortedRowModel } from "./sorted-rows";
 
 type R = { id: string; v: number };
 
@@ -40,6 +41,61 @@ describe("the reusing row model", () => {
     expect(moved.rows.map((r) => [r.id, r.index])).toEqual([["2", 0], ["3", 1]]);
     expect(Object.keys(moved.rowsById)).toEqual(["2", "3"]);
     expect(table.getCoreRowModel()).toBe(moved);
+  });
+});
+
+describe("the rows with shared methods", () => {
+  type S = { id: string; name?: string; n?: number };
+  const data: S[] = [
+    { id: "a", name: "beta", n: 2 },
+    { id: "b", name: "alpha" },
+    { id: "c", name: "beta", n: 1 },
+    { id: "d", name: "alpha", n: 3 },
+  ];
+  const columns: ColumnDef<S, unknown>[] = [
+    { id: "name", accessorFn: (r) => r.name },
+    { id: "n", accessorKey: "n" },
+    { id: "last", accessorKey: "n", sortUndefined: "last", invertSorting: true },
+  ];
+  const tableWith = (coreRows: TableOptionsResolved<S>["getCoreRowModel"], sortedRows: TableOptionsResolved<S>["getSortedRowModel"], sorting: SortingState = []) =>
+    createTable<S>({
+      data,
+      columns,
+      getRowId: (r) => r.id,
+      getCoreRowModel: coreRows,
+      getSortedRowModel: sortedRows,
+      enableMultiSort: true,
+      state: { sorting, rowSelection: { c: true }, columnPinning: {}, columnVisibility: {} },
+      onStateChange: () => {},
+      renderFallbackValue: null,
+    });
+
+  it.each<[string, SortingState]>([
+    ["one column", [{ id: "n", desc: false }]],
+    ["one column down", [{ id: "n", desc: true }]],
+    ["two columns", [{ id: "name", desc: false }, { id: "n", desc: true }]],
+    ["missing values last, inverted", [{ id: "last", desc: false }]],
+  ])("sort as the library's rows do, by %s", (_case, sorting) => {
+    const ours = tableWith(reusingCoreRowModel<S>(), sortedRowModel<S>(), sorting);
+    const library = tableWith(getCoreRowModel<S>(), getSortedRowModel<S>(), sorting);
+    expect(ours.getRowModel().rows.map((r) => r.id)).toEqual(library.getRowModel().rows.map((r) => r.id));
+    // the sorted rows are the base rows themselves
+    expect(ours.getRowModel().rows.every((row) => ours.getCoreRowModel().rowsById[row.id] === row)).toBe(true);
+  });
+
+  it("answer the library's row members: values, cells of the same record, selection, and state set before", () => {
+    const table = tableWith(reusingCoreRowModel<S>(), sortedRowModel<S>());
+    const [a, , c] = table.getCoreRowModel().rows;
+    expect([a!.getValue("name"), a!.renderValue("n"), table.getCoreRowModel().rows[1]!.renderValue("n")]).toEqual(["beta", 2, null]);
+    a!.columnFilters = { name: true };
+    expect(a!.getVisibleCells().map((cell) => [cell.column.id, cell.getValue(), cell.row.id === a!.id && cell.row.original === a!.original])).toEqual([
+      ["name", "beta", true],
+      ["n", 2, true],
+      ["last", 2, true],
+    ]);
+    expect(a!.columnFilters).toEqual({ name: true });
+    expect([a!.getIsSelected(), c!.getIsSelected(), a!.getCanSelect(), a!.subRows, a!.getParentRow()]).toEqual([false, true, true, [], undefined]);
+    expect(a!.getUniqueValues("name")).toEqual(["beta"]);
   });
 });
 

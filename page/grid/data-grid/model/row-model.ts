@@ -2,31 +2,48 @@
 // change hands the grid a new list holding the same objects for the rows it
 // did not touch, so a paste or an edit over 100,000 rows keeps 99,999 of the
 // table's row objects instead of building them all anew.
-import { createRow, type Row, type RowModel, type Table } from "@tanstack/react-table";
+import type { Row, RowModel, Table } from "@tanstack/react-table";
+import { sharedRowMaker } from "./shared-rows";
+
+/**
+ * A row model whose rows by id are made when first asked for: most new lists (a paste, a keystroke
+ * of the filter) are never looked up by id, and an object keyed by 100,000 ids costs as much to make
+ * as the list and stays for the collector to walk.
+ */
+export function rowModelOf<T>(rows: Row<T>[]): RowModel<T> {
+  let byId: Record<string, Row<T>> | null = null;
+  return {
+    rows,
+    flatRows: rows,
+    get rowsById() {
+      if (byId === null) {
+        byId = {};
+        for (const row of rows) byId[row.id] = row;
+      }
+      return byId;
+    },
+  };
+}
 
 export function reusingCoreRowModel<T>(): (table: Table<T>) => () => RowModel<T> {
   return (table) => {
+    const makeRow = sharedRowMaker(table);
     let lastData: readonly T[] | null = null;
-    let model: RowModel<T> = { rows: [], flatRows: [], rowsById: {} };
-    let byOriginal = new WeakMap<object, Row<T>>();
+    let model: RowModel<T> = rowModelOf([]);
     return () => {
       const data = table.options.data;
       if (data === lastData) return model;
       lastData = data;
-      const next = new WeakMap<object, Row<T>>();
+      // a row is kept where the same record stays at the same place under the same id
+      const last = model.rows;
       const rows: Row<T>[] = new Array(data.length);
-      const rowsById: Record<string, Row<T>> = {};
       for (let i = 0; i < data.length; i++) {
         const original = data[i]!;
         const id = table._getRowId(original, i);
-        const kept = typeof original === "object" && original !== null ? byOriginal.get(original) : undefined;
-        const row = kept && kept.index === i && kept.id === id ? kept : createRow(table, id, original, i, 0);
-        if (typeof original === "object" && original !== null) next.set(original, row);
-        rows[i] = row;
-        rowsById[id] = row;
+        const kept = last[i];
+        rows[i] = kept !== undefined && kept.original === original && kept.id === id ? kept : makeRow(id, original, i);
       }
-      byOriginal = next;
-      model = { rows, flatRows: rows, rowsById };
+      model = rowModelOf(rows);
       return model;
     };
   };

@@ -145,3 +145,31 @@ describe("the text filter", () => {
     expect(withTable.every((id) => Number(id) * 7 >= 200)).toBe(true);
   });
 });
+
+describe("the texts made ahead", () => {
+  it.each([
+    ["made without waiting for idle time while the grid rests", true, 64 * 12, 0],
+    ["left alone, even in idle time, while it scrolls", false, 0, 2],
+  ])("after a grid's first draw, are %s", (_case, atRest, read, idleCalls) => {
+    vi.useFakeTimers();
+    // each block of rows takes 10 ms: the first slice makes four, the next ones one or two
+    let now = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => (now += 5));
+    const waiting: IdleRequestCallback[] = [];
+    vi.stubGlobal("requestIdleCallback", (work: IdleRequestCallback) => waiting.push(work));
+    vi.stubGlobal("cancelIdleCallback", () => {});
+    const reads = vi.fn((row: R) => row.name);
+    const rows = Array.from({ length: 64 * 12 }, (_, i) => ({ original: { ...data[i % data.length]!, id: String(i) }, index: i }));
+    try {
+      prepareSearchTexts(rows as never, searchColumnsOf([{ id: "name", accessorFn: reads as never }]), { first: true, atRest: () => atRest });
+      vi.runAllTimers();
+      waiting[0]?.({ didTimeout: false, timeRemaining: () => 50 });
+      expect(reads).toHaveBeenCalledTimes(read);
+      expect(waiting).toHaveLength(idleCalls);
+    } finally {
+      vi.useRealTimers();
+      vi.restoreAllMocks();
+      vi.unstubAllGlobals();
+    }
+  });
+});

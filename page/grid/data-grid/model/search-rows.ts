@@ -5,6 +5,7 @@
 // through many rows makes one search per block; a query that extends the
 // last one and kept few rows looks only through those, one search per row.
 import { getFilteredRowModel, type FilterFn, type Row, type RowModel, type Table } from "@tanstack/react-table";
+import { rowModelOf } from "./row-model";
 import { searchTextOf } from "./search-text";
 
 type Accessor = (original: never, index: number) => unknown;
@@ -52,12 +53,14 @@ export function rowSearchText(row: Row<unknown>, columns: SearchColumns, texts =
 
 /** The row's cells' texts joined, in their own case. */
 function casedTextOf(row: Row<unknown>, columns: SearchColumns): string {
-  const parts = new Array<string>(columns.read.length);
+  // added up piece by piece: the pieces are joined once, when the text is first read
+  let text = "";
   for (let i = 0; i < columns.read.length; i++) {
     const read = columns.read[i];
-    parts[i] = searchTextOf(read ? read(row.original as never, row.index) : undefined);
+    if (i > 0) text += SEPARATOR;
+    text += searchTextOf(read ? read(row.original as never, row.index) : undefined);
   }
-  return parts.join(SEPARATOR);
+  return text;
 }
 
 const textOf = (row: Row<unknown>, columns: SearchColumns) => casedTextOf(row, columns).toLowerCase();
@@ -89,31 +92,32 @@ function blockOf(rows: readonly Row<unknown>[], columns: SearchColumns, corpus: 
   const texts = textsOf(columns.key);
   const from = index * BLOCK_ROWS;
   const count = Math.min(rows.length - from, BLOCK_ROWS);
-  const parts = new Array<string>(count);
   const ends = new Int32Array(count);
   let cased = false;
-  for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
+  let joined = "";
+  for (let i = 0; i < count; i++) {
     const row = rows[from + i]!;
     let part = texts.get(row.original as object);
     if (part === undefined) {
       part = casedTextOf(row, columns);
       cased = true;
     }
-    parts[i] = part;
-    at += part.length;
-    ends[i] = at;
+    if (i > 0) joined += SEPARATOR;
+    joined += part;
+    ends[i] = joined.length;
   }
   // one change of case for the whole block costs far less than one per row; it keeps every
   // character's place unless a letter grows (as "İ" does), and then each row is changed alone
-  let text = parts.join(SEPARATOR);
-  if (cased) text = text.toLowerCase();
+  let text = cased ? joined.toLowerCase() : joined;
   if (text.length !== ends[count - 1]!) {
-    for (let i = 0, at = 0; i < count; i++, at += SEPARATOR.length) {
-      parts[i] = parts[i]!.toLowerCase();
-      at += parts[i]!.length;
-      ends[i] = at;
+    text = "";
+    for (let i = 0, start = 0; i < count; i++) {
+      const end = ends[i]!;
+      if (i > 0) text += SEPARATOR;
+      text += joined.slice(start, end).toLowerCase();
+      ends[i] = text.length;
+      start = end + SEPARATOR.length;
     }
-    text = parts.join(SEPARATOR);
   }
   // each record's text becomes a view into its block, so no text is held twice
   for (let i = 0, start = 0; i < count; start = ends[i]! + SEPARATOR.length, i++) texts.set(rows[from + i]!.original as object, text.slice(start, ends[i]));
@@ -146,25 +150,6 @@ function rowsHolding(rows: readonly Row<unknown>[], columns: SearchColumns, quer
     }
   }
   return found;
-}
-
-/**
- * A filtered row model whose rows by id are made when first asked for: a keystroke over many rows
- * needs only the list, and filling an object keyed by every kept row's id costs as much as the search.
- */
-function modelOf<T>(rows: Row<T>[]): RowModel<T> {
-  let byId: Record<string, Row<T>> | null = null;
-  return {
-    rows,
-    flatRows: rows,
-    get rowsById() {
-      if (byId === null) {
-        byId = {};
-        for (const row of rows) byId[row.id] = row;
-      }
-      return byId;
-    },
-  };
 }
 
 interface SearchValue {
@@ -210,7 +195,7 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
         const texts = textsOf(columns.key);
         for (const row of candidates) if (rowSearchText(row as Row<unknown>, columns, texts).includes(query)) rows.push(row);
       }
-      const model = modelOf(rows);
+      const model = rowModelOf(rows);
       last = { base, key: columns.key, query, model };
       return model;
     };
@@ -228,44 +213,54 @@ type Budget = () => number;
 const IDLE_SLICE_MS = 40;
 const BETWEEN_FRAMES_SLICE_MS = 8;
 const TIMER_SLICE_MS = 8;
+const TASK_SLICE_MS = 16;
 const FRAME_MS = 1000 / 60;
 
-const idle: (work: (budget: Budget) => void) => () => void =
-  typeof requestIdleCallback === "function"
-    ? (work) => {
-        const id = requestIdleCallback((deadline) => {
-          const left = deadline.timeRemaining();
-          work(() => Math.min(left > FRAME_MS ? IDLE_SLICE_MS : BETWEEN_FRAMES_SLICE_MS, deadline.timeRemaining()));
-        });
-        return () => cancelIdleCallback(id);
-      }
-    : (work) => {
-        const id = setTimeout(() => work(() => TIMER_SLICE_MS), 0);
-        return () => clearTimeout(id);
-      };
+// read at each call, so a page (or a test) that brings its own idle callbacks has them used
+function idle(work: (budget: Budget) => void): () => void {
+  if (typeof requestIdleCallback === "function") {
+    const id = requestIdleCallback((deadline) => {
+      const left = deadline.timeRemaining();
+      work(() => Math.min(left > FRAME_MS ? IDLE_SLICE_MS : BETWEEN_FRAMES_SLICE_MS, deadline.timeRemaining()));
+    });
+    return () => cancelIdleCallback(id);
+  }
+  const id = setTimeout(() => work(() => TIMER_SLICE_MS), 0);
+  return () => clearTimeout(id);
+}
 
-/** A task of its own as soon as the page is free, for one slice of the longest an idle one takes. */
-const soon = (work: (budget: Budget) => void) => {
-  const id = setTimeout(() => work(() => IDLE_SLICE_MS), 0);
+/** A task of its own as soon as the page is free, for one slice of `ms`. */
+const soon = (ms: number) => (work: (budget: Budget) => void) => {
+  const id = setTimeout(() => work(() => ms), 0);
   return () => clearTimeout(id);
 };
 
+export interface PrepareOptions {
+  /** Rows a grid has just drawn for the first time. */
+  first?: boolean;
+  /** Whether the grid is at rest (not scrolling). */
+  atRest?: () => boolean;
+}
+
 /**
- * Makes the rows' texts in idle slices, a block of rows at a time, so the first keystroke finds them
- * made; a slice ends with the browser's idle period, so a frame due meanwhile (a scroll) is not held
- * up. With `first`, for rows a grid has just drawn for the first time, the first slice does not wait
- * for idle time: a grid is read before it is searched, and the page may not be idle before the first
- * keystroke. Answers the stop.
+ * Makes the rows' texts in slices, a block of rows at a time, so the first keystroke finds them
+ * made. Slices wait for idle time, and end with the browser's idle period, so a frame due meanwhile
+ * is not held up; while the grid scrolls they do nothing. With `first`, for rows a grid has just drawn for the first time, they
+ * do not wait for idle time while the grid is at rest: a grid is read before it is searched, and a
+ * page kept busy (a select-all, a copy) may have no idle time before the first keystroke. The first
+ * slice is as long as an idle one, the next ones short, so a key press waits little for them.
+ * Answers the stop.
  */
-export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns, first = false): () => void {
+export function prepareSearchTexts(rows: readonly Row<unknown>[], columns: SearchColumns, { first = false, atRest = () => true }: PrepareOptions = {}): () => void {
   const corpus = corpusOf(rows, columns);
   let next = 0;
   let cancel = () => {};
   const slice = (budget: Budget) => {
-    const until = performance.now() + budget();
+    // a scrolling grid draws a frame after each short pause; the texts wait until it rests
+    const until = atRest() ? performance.now() + budget() : 0;
     while (next < corpus.blocks.length && performance.now() < until) blockOf(rows, columns, corpus, next++);
-    if (next < corpus.blocks.length) cancel = idle(slice);
+    if (next < corpus.blocks.length) cancel = (first && atRest() ? soon(TASK_SLICE_MS) : idle)(slice);
   };
-  cancel = (first ? soon : idle)(slice);
+  cancel = (first ? soon(IDLE_SLICE_MS) : idle)(slice);
   return () => cancel();
 }

@@ -28,13 +28,18 @@ function nameOf(item: unknown): string {
 
 /** A cell value's searchable text. */
 export function searchTextOf(value: unknown): string {
+  // most cells hold texts: they are asked about first
+  if (typeof value === "string") return plainText(value);
   if (value === null || value === undefined) return "";
   // a number's or a flag's text is never a date's
   if (typeof value === "number" || typeof value === "boolean") return String(value);
   if (value instanceof Date) return Number.isNaN(value.getTime()) ? "" : dayMonthYear(value);
   if (Array.isArray(value)) return value.map(nameOf).filter((s) => s !== "").join(" ");
   if (typeof value === "object") return nameOf(value) || JSON.stringify(value);
-  const text = String(value);
+  return plainText(String(value));
+}
+
+function plainText(text: string): string {
   // only a text that starts with a digit can be a date
   const first = text.charCodeAt(0);
   if (!(first >= 48 && first <= 57)) return text;

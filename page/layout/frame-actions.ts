@@ -3,9 +3,12 @@ export type FrameAction = "toggle-search" | "create-task" | "create-environment"
 
 const openers = new Map<FrameAction, () => void>();
 
-// While the frame's dialog hosts wait to mount, a command asked for (a shortcut
-// pressed as the page starts) mounts them and runs once its opener registers.
+// A command asked for before its opener has registered (a shortcut pressed as
+// the page starts, a click while the hosts' modules still load) runs once the
+// opener registers. While the frame's dialog hosts wait to mount, asking also
+// mounts them.
 let mountHosts: (() => void) | null = null;
+let hostsMounted = false;
 let asked: FrameAction | null = null;
 
 export function registerFrameAction(action: FrameAction, run: () => void): () => void {
@@ -28,17 +31,26 @@ export function deferFrameHosts(mount: () => void): () => void {
   };
 }
 
+/** The frame's dialog hosts are mounted, their openers registering as their modules load; the returned function says they are gone. */
+export function frameHostsMounted(): () => void {
+  hostsMounted = true;
+  return () => {
+    hostsMounted = false;
+    asked = null;
+  };
+}
+
 export function runFrameAction(action: FrameAction): boolean {
   const run = openers.get(action);
   if (run) {
     run();
     return true;
   }
-  if (!mountHosts) return false;
-  asked = action;
   const mount = mountHosts;
+  if (!mount && !hostsMounted) return false;
+  asked = action;
   mountHosts = null;
-  mount();
+  mount?.();
   return true;
 }
 

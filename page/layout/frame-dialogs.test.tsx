@@ -20,11 +20,17 @@ afterEach(() => {
 
 async function frameWithHost() {
   const { FrameDialogs, registerFrameDialog } = await import("./frame-dialogs");
-  const { runFrameAction } = await import("./frame-actions");
+  const { registerFrameAction, runFrameAction } = await import("./frame-actions");
   registerFrameDialog("probe", () => <p>host</p>);
-  render(<FrameDialogs />);
-  return { runFrameAction };
+  const frame = render(<FrameDialogs />);
+  return { registerFrameAction, runFrameAction, frame };
 }
+
+const firstIdle = () => {
+  act(() => frames.shift()!(0));
+  act(() => vi.runAllTimers());
+  act(() => idles.shift()!({ didTimeout: false, timeRemaining: () => 10 }));
+};
 
 describe("the frame's dialog hosts", () => {
   it("mount at the first idle moment after the frame has painted", async () => {
@@ -43,5 +49,22 @@ describe("the frame's dialog hosts", () => {
       expect(runFrameAction("toggle-search")).toBe(true);
     });
     expect(screen.getByText("host")).toBeTruthy();
+  });
+
+  it("run a command asked while its host's module still loads once the host registers it, and not after the frame is gone", async () => {
+    const { registerFrameAction, runFrameAction, frame } = await frameWithHost();
+    firstIdle();
+    expect(screen.getByText("host")).toBeTruthy();
+    const open = vi.fn();
+    expect(runFrameAction("create-environment")).toBe(true);
+    expect(open).not.toHaveBeenCalled();
+    registerFrameAction("create-environment", open)();
+    expect(open).toHaveBeenCalledTimes(1);
+    // asked again, then the frame leaves before the host has loaded
+    expect(runFrameAction("create-environment")).toBe(true);
+    frame.unmount();
+    registerFrameAction("create-environment", open);
+    expect(open).toHaveBeenCalledTimes(1);
+    expect(runFrameAction("toggle-search")).toBe(false);
   });
 });

@@ -1,6 +1,6 @@
 import { Suspense, useEffect, useState, type ComponentType } from "react";
 import { useFirstIdle } from "../core/hooks";
-import { deferFrameHosts } from "./frame-actions";
+import { deferFrameHosts, frameHostsMounted } from "./frame-actions";
 
 // Dialogs that any company screen can open (creating an environment, moving a
 // card): the application registers their features' hosts here and the frame
@@ -15,13 +15,14 @@ export function registerFrameDialog(name: string, dialog: ComponentType): void {
  * Every registered dialog host, inside the company frame. Each draws nothing
  * until it is opened, so they mount once the page is first idle, their modules
  * no longer loading beside the first screen's; a frame command asked for
- * before then mounts them at once.
+ * before then mounts them at once, and one asked while a host's module still
+ * loads runs once that host has registered it.
  */
 export function FrameDialogs() {
   const idle = useFirstIdle();
   const [asked, setAsked] = useState(false);
   const mounted = idle || asked;
-  useEffect(() => (mounted ? undefined : deferFrameHosts(() => setAsked(true))), [mounted]);
+  useEffect(() => (mounted ? frameHostsMounted() : deferFrameHosts(() => setAsked(true))), [mounted]);
   if (!mounted) return null;
   return (
     <>

@@ -1,5 +1,10 @@
-import { expect, test } from "@playwright/test";
+import { expect as baseExpect, test } from "@playwright/test";
 import { latestMail } from "./mailbox";
+
+// A sign-in click can land on the page the document draws before the
+// application has taken it over; the answer then waits for the application's
+// start, which a busy machine stretches. No assertion is about speed.
+const expect = baseExpect.configure({ timeout: 20_000 });
 
 test.beforeEach(async ({ request }) => {
   await request.post("/api/__test/reset");

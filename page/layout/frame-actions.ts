@@ -5,10 +5,9 @@ const openers = new Map<FrameAction, () => void>();
 
 // A command asked for before its opener has registered (a shortcut pressed as
 // the page starts, a click while the hosts' modules still load) runs once the
-// opener registers. While the frame's dialog hosts wait to mount, asking also
-// mounts them.
-let mountHosts: (() => void) | null = null;
-let hostsMounted = false;
+// opener registers, as long as the frame holds its dialog hosts. While the
+// hosts still wait to mount, asking also mounts them.
+let held: { mount: (() => void) | null } | null = null;
 let asked: FrameAction | null = null;
 
 export function registerFrameAction(action: FrameAction, run: () => void): () => void {
@@ -22,21 +21,20 @@ export function registerFrameAction(action: FrameAction, run: () => void): () =>
   };
 }
 
-/** The frame's dialog hosts wait to mount until `mount` is called; the returned function ends the wait. */
-export function deferFrameHosts(mount: () => void): () => void {
-  mountHosts = mount;
-  asked = null;
+/**
+ * The frame holds its dialog hosts: with `mount`, they wait to mount until it
+ * is called; without, they are mounted and their openers register as their
+ * modules load. The returned function ends the hold; a command still kept
+ * when the mounted hosts go is dropped.
+ */
+export function holdFrameHosts(mount?: () => void): () => void {
+  const hold = { mount: mount ?? null };
+  if (mount) asked = null;
+  held = hold;
   return () => {
-    if (mountHosts === mount) mountHosts = null;
-  };
-}
-
-/** The frame's dialog hosts are mounted, their openers registering as their modules load; the returned function says they are gone. */
-export function frameHostsMounted(): () => void {
-  hostsMounted = true;
-  return () => {
-    hostsMounted = false;
-    asked = null;
+    if (held !== hold) return;
+    held = null;
+    if (!mount) asked = null;
   };
 }
 
@@ -46,10 +44,10 @@ export function runFrameAction(action: FrameAction): boolean {
     run();
     return true;
   }
-  const mount = mountHosts;
-  if (!mount && !hostsMounted) return false;
+  if (!held) return false;
   asked = action;
-  mountHosts = null;
+  const mount = held.mount;
+  held.mount = null;
   mount?.();
   return true;
 }

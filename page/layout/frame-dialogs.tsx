@@ -1,6 +1,6 @@
 import { Suspense, useEffect, useState, type ComponentType } from "react";
 import { useFirstIdle } from "../core/hooks";
-import { deferFrameHosts, frameHostsMounted } from "./frame-actions";
+import { holdFrameHosts } from "./frame-actions";
 
 // Dialogs that any company screen can open (creating an environment, moving a
 // card): the application registers their features' hosts here and the frame
@@ -22,7 +22,7 @@ export function FrameDialogs() {
   const idle = useFirstIdle();
   const [asked, setAsked] = useState(false);
   const mounted = idle || asked;
-  useEffect(() => (mounted ? frameHostsMounted() : deferFrameHosts(() => setAsked(true))), [mounted]);
+  useEffect(() => holdFrameHosts(mounted ? undefined : () => setAsked(true)), [mounted]);
   if (!mounted) return null;
   return (
     <>

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { deferFrameHosts, frameShortcutOf, registerFrameAction, runFrameAction } from "./frame-actions";
+import { frameShortcutOf, holdFrameHosts, registerFrameAction, runFrameAction } from "./frame-actions";
 import { setLastAccess, setLastChatId, setStoredSearch } from "./nav-positions";
 import { sectionTarget, sidebarSectionOf, topBarSectionOf } from "./sections";
 import { SIDEBAR_WIDTH_KEY, readSidebarWidth, startResizeGesture } from "./sidebar-width";
@@ -131,7 +131,7 @@ describe("keyboard commands", () => {
 
   it("mounts the waiting hosts for a command asked before its opener, and runs it once the opener registers", () => {
     const mount = vi.fn();
-    const endWait = deferFrameHosts(mount);
+    const endWait = holdFrameHosts(mount);
     expect(runFrameAction("toggle-search")).toBe(true);
     expect(mount).toHaveBeenCalledTimes(1);
     endWait();

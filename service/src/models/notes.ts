@@ -244,6 +244,3 @@ export const notesOfCard = (db: Db, cardId: number) =>
 /** The note folders of a card. */
 export const foldersOfCard = (db: Db, cardId: number) =>
   db.prepare("SELECT * FROM note_folders WHERE card_id = ? ORDER BY name, id").all(cardId) as NoteFolderRow[];
-
-export const noteCountOfCard = (db: Db, cardId: number) =>
-  (db.prepare("SELECT COUNT(*) AS n FROM notes WHERE card_id = ? AND status = 'Ativa'").get(cardId) as { n: number }).n;

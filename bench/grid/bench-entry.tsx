@@ -80,6 +80,9 @@ const frame = () => new Promise<number>((resolve) => requestAnimationFrame((t) =
 export async function scroll(frames: number, step: number): Promise<{ frames: number[]; longTasks: number[] }> {
   const longTasks: number[] = [];
   const observer = new PerformanceObserver((list) => list.getEntries().forEach((e) => longTasks.push(e.duration)));
+  // the frame that draws the grid just mounted is the first render's, not the scroll's
+  await frame();
+  await frame();
   observer.observe({ type: "longtask", buffered: false });
   const times: number[] = [];
   let last = await frame();

@@ -30,6 +30,7 @@ async function main() {
     const scrolled = await page.evaluate(() => (window as any).VornBench.scroll(300, 120));
     const long = scrolled.longTasks.filter((d: number) => d > 50);
     console.log(`  scroll frame p95:          ${ms(percentile(scrolled.frames, 95))} (target ≤ ${FRAME_MS.toFixed(1)} ms)`);
+    console.log(`  scroll frames over one:    ${scrolled.frames.filter((f: number) => f > FRAME_MS + 1).length} of ${scrolled.frames.length}`);
     console.log(`  scroll long tasks > 50 ms: ${long.length}${long.length ? ` (worst ${ms(Math.max(...long))})` : ""} (target 0)`);
 
     await page.evaluate(() => (window as any).VornBench.focusFirst());

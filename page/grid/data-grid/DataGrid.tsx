@@ -16,6 +16,7 @@ import { GridRow, type ColumnLayout } from "./view/GridRow";
 import { useRowsBeyondViewLater } from "./view/rows-beyond-view";
 import { drawsOwnCellsOnly, inSlotOrder, rowSlotKey } from "./view/row-slots";
 import { DataGridKeyboardShortcuts } from "./view/KeyboardShortcuts";
+import { useScrollBackdrop } from "./view/scroll-backdrop";
 
 export interface DataGridProps<T> {
   grid: DataGridApi<T>;
@@ -169,6 +170,8 @@ export function DataGrid<T>({ grid, height, headerStickyTopOffset = 0, stretchCo
     }
   };
 
+  useScrollBackdrop(grid.gridRef, !grid.hasCustomScroll);
+
   // more rows are asked for near the end of the scroll, and while the rows do not fill the area
   const scroller = useRef<HTMLElement | null>(null);
   useEffect(() => {
@@ -275,7 +278,9 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
   const later = useRowsBeyondViewLater(grid.rows, order, virtualizer.range, [focusedCell?.rowIndex, editingCell?.rowIndex]);
   const slots = useRef(0);
   const inSlots = drawsOwnCellsOnly(table.getVisibleLeafColumns() as never);
-  if (inSlots) slots.current = Math.max(slots.current, items.length);
+  // as many slots as the view can ever show at once, from the start: a new count moves every row to another slot
+  const inView = Math.ceil((virtualizer.scrollRect?.height ?? 0) / rowHeight.px) + 1 + 2 * virtualizer.options.overscan;
+  if (inSlots) slots.current = Math.max(slots.current, items.length, inView);
   return (
     // a grid far from the view has no virtual rows, yet keeps its height
     <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
@@ -300,6 +305,7 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
             rowSelected={grid.rowSelection[row.id] === true}
             active={activeUuid != null && activeUuid !== "" && uuid === activeUuid}
             plainUntilLive={meta.plainUntilLive === true}
+            ownCellsOnly={inSlots}
             attributes={meta.rowAttributes?.(row.original)}
           />
         );

@@ -17,6 +17,7 @@ export function useGridVirtualizer(options: Options): GridVirtualizer {
   const [virtualizer] = useState(() => {
     const listeners = new Set<() => void>();
     let changes = 0;
+    let shown: unknown[] = [];
     const made = new Virtualizer<HTMLElement, Element>({ ...withDefaults(options), onChange: () => {} });
     return Object.assign(made, {
       subscribe: (listener: () => void) => {
@@ -25,6 +26,10 @@ export function useGridVirtualizer(options: Options): GridVirtualizer {
       },
       changes: () => changes,
       tell: () => {
+        // a scroll starting or ending moves no row: the body is told only of other rows, places or sizes
+        const now = [made.getVirtualItems(), made.getTotalSize(), made.range?.startIndex, made.range?.endIndex, made.scrollRect?.height];
+        if (now.every((value, i) => Object.is(value, shown[i]))) return;
+        shown = now;
         changes++;
         for (const listener of [...listeners]) listener();
       },

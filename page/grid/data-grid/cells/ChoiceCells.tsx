@@ -9,11 +9,8 @@ import { chipWidth, fitChips } from "./fit-chips";
 import { GridCheckbox } from "./GridCheckbox";
 
 export function CheckboxCell(p: VariantCellProps) {
-  return (
-    <span className="flex w-full justify-center">
-      <GridCheckbox aria-label={p.columnId} checked={p.value === true} disabled={p.readOnly} onToggle={(checked) => writeCell(p, checked)} />
-    </span>
-  );
+  // centered by its margins, in the cell or in an editor's wrapper alike
+  return <GridCheckbox aria-label={p.columnId} className="mx-auto" checked={p.value === true} disabled={p.readOnly} onToggle={(checked) => writeCell(p, checked)} />;
 }
 
 const labelOf = (p: VariantCellProps, value: string) => p.config.options?.find((o) => o.value === value)?.label ?? value;
@@ -54,7 +51,7 @@ function OptionList({ p, chosen, onPick, multiple }: { p: VariantCellProps; chos
 
 export function SelectCell(p: VariantCellProps) {
   const value = textOf(p.value);
-  const shown = <span className="block truncate">{value === "" ? "" : labelOf(p, value)}</span>;
+  const shown = <span className="block w-full min-w-0 truncate">{value === "" ? "" : labelOf(p, value)}</span>;
   if (!p.editing) return shown;
   return (
     <Popover open onOpenChange={(open) => !open && p.actions.stopEditing()}>
@@ -80,7 +77,7 @@ const listOf = (value: unknown): string[] => (Array.isArray(value) ? value.map(S
 export function Chips({ labels, width, lines }: { labels: readonly string[]; width: number; lines: number }) {
   const { shown, hidden } = fitChips(labels.map(chipWidth), width, lines);
   return (
-    <span className="flex w-full flex-wrap gap-1 overflow-hidden">
+    <span className="flex w-full min-w-0 flex-wrap gap-1 overflow-hidden">
       {/* by place: a row drawn in the same elements changes its chips' texts instead of making new ones */}
       {labels.slice(0, shown).map((label, i) => (
         <span key={i} className="max-w-full truncate rounded bg-gray-100 px-1.5 py-0.5 text-xs dark:bg-(--d3)">

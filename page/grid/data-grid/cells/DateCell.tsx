@@ -13,7 +13,7 @@ const shortDay = () => (formatter ??= new Intl.DateTimeFormat());
 
 export function DateCell(p: VariantCellProps) {
   const date = readGridDate(p.value);
-  const shown = <span className="block truncate">{date ? shortDay().format(date) : ""}</span>;
+  const shown = <span className="block w-full min-w-0 truncate">{date ? shortDay().format(date) : ""}</span>;
   if (!p.editing) return shown;
   return (
     <Popover open onOpenChange={(open) => !open && p.actions.stopEditing()}>

@@ -8,10 +8,15 @@ interface GridCheckboxProps {
   checked: boolean;
   disabled?: boolean;
   "aria-label": string;
+  /** Placed in the cell by itself (a margin) instead of by a wrapper. */
+  className?: string;
   onToggle: (checked: boolean, event: MouseEvent<HTMLButtonElement>) => void;
 }
 
-export function GridCheckbox({ checked, disabled, onToggle, ...rest }: GridCheckboxProps) {
+const BOX =
+  "peer flex size-4 shrink-0 items-center justify-center rounded-[4px] border border-input shadow-xs transition-shadow outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50 data-[state=checked]:border-vorn data-[state=checked]:bg-vorn data-[state=checked]:text-primary-foreground dark:data-[state=checked]:border-primary dark:data-[state=checked]:bg-primary";
+
+export function GridCheckbox({ checked, disabled, className, onToggle, ...rest }: GridCheckboxProps) {
   return (
     <button
       type="button"
@@ -25,7 +30,7 @@ export function GridCheckbox({ checked, disabled, onToggle, ...rest }: GridCheck
         event.stopPropagation();
         onToggle(!checked, event);
       }}
-      className="peer flex size-4 shrink-0 items-center justify-center rounded-[4px] border border-input shadow-xs transition-shadow outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50 data-[state=checked]:border-vorn data-[state=checked]:bg-vorn data-[state=checked]:text-primary-foreground dark:data-[state=checked]:border-primary dark:data-[state=checked]:bg-primary"
+      className={className ? `${BOX} ${className}` : BOX}
     >
       {checked && (
         <svg viewBox="0 0 24 24" className="size-3.5" fill="none" stroke="currentColor" strokeWidth={2} strokeLinecap="round" strokeLinejoin="round" aria-hidden>

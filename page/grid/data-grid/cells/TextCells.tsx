@@ -59,15 +59,15 @@ function InlineEditor({ p, initial, type = "text", commit }: { p: VariantCellPro
 // One line with nothing beside it, left to right: a truncated line looks the same as the clamped box
 // and lays out for far less. Right-to-left text, or any text in a right-to-left grid, is cut at another
 // place by the clamp, which it keeps.
-const ONE_LINE = "block truncate break-all rtl:line-clamp-1 rtl:whitespace-normal";
+const ONE_LINE = "block w-full min-w-0 truncate break-all rtl:line-clamp-1 rtl:whitespace-normal";
 const RIGHT_TO_LEFT = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/;
 
 export function ShortTextCell(p: VariantCellProps) {
   const shown = textOf(p.value);
   if (p.editing) return <InlineEditor p={p} initial={shown} commit={(text) => text !== shown && writeCell(p, text)} />;
-  if (!p.config.renderTrailingContent && p.lines === 1) return <span className={RIGHT_TO_LEFT.test(shown) ? "line-clamp-1 break-all" : ONE_LINE}>{shown}</span>;
+  if (!p.config.renderTrailingContent && p.lines === 1) return <span className={RIGHT_TO_LEFT.test(shown) ? "line-clamp-1 w-full min-w-0 break-all" : ONE_LINE}>{shown}</span>;
   return (
-    <span className="flex min-w-0 items-center gap-1">
+    <span className="flex w-full min-w-0 items-center gap-1">
       <span style={clamp(p.lines)} className="min-w-0 flex-1 break-all">
         {shown}
       </span>
@@ -92,7 +92,7 @@ export function NumberCell(p: VariantCellProps) {
         }}
       />
     );
-  return <span className="block w-full truncate text-right tabular-nums">{shown}</span>;
+  return <span className="block w-full min-w-0 truncate text-right tabular-nums">{shown}</span>;
 }
 
 export function UrlCell(p: VariantCellProps) {
@@ -142,7 +142,7 @@ const AUTOSAVE_MS = 300;
 
 export function LongTextCell(p: VariantCellProps) {
   const shown = textOf(p.value);
-  const text = <span style={clamp(p.lines)} className="block w-full break-words whitespace-pre-wrap">{shown}</span>;
+  const text = <span style={clamp(p.lines)} className="block w-full min-w-0 break-words whitespace-pre-wrap">{shown}</span>;
   if (!p.editing) return text;
   return (
     <Popover open>

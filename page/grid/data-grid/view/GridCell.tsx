@@ -73,6 +73,9 @@ function content(p: GridCellProps): ReactNode {
   }
 }
 
+// variants whose shown value is a single element filling the cell's width (not a link, whose target is its text only)
+const BARE: ReadonlySet<string> = new Set(["short-text", "long-text", "number", "checkbox", "select", "multi-select", "date"]);
+
 // the wrapper's classes per combination of its states, merged once each rather than per cell and render
 const cellClasses = new Map<string, string>();
 function cellClass(custom: boolean, p: Pick<GridCellProps, "pinned" | "edge" | "selected" | "cut" | "focused">): string {
@@ -98,7 +101,8 @@ function cellClass(custom: boolean, p: Pick<GridCellProps, "pinned" | "edge" | "
 export const GridCell = memo(
   function GridCell(p: GridCellProps) {
     const { actions, rowIndex, columnId } = p;
-    const custom = ((p.cell.column.columnDef.meta as GridColumnMeta | undefined)?.cell?.variant ?? "custom") === "custom";
+    const meta = p.cell.column.columnDef.meta as GridColumnMeta | undefined;
+    const custom = (meta?.cell?.variant ?? "custom") === "custom";
     return (
       <div
         role="gridcell"
@@ -131,11 +135,16 @@ export const GridCell = memo(
         }}
         className={cellClass(custom, p)}
       >
-        {/* a custom cell's content fills the cell's height, for the host's controls that stretch over it */}
-        {/* the grid's own editor belongs to its record: a row drawn in the same elements starts its own */}
-        <div key={p.editing && !custom ? p.cell.row.id : undefined} data-slot="grid-cell-content" className={custom ? "flex h-full w-full min-w-0 items-center" : "w-full min-w-0"}>
-          {content(p)}
-        </div>
+        {/* the plain look of most variants is one element filling the cell by itself: one less per cell drawn */}
+        {!p.editing && !custom && BARE.has(variantOf(meta?.cell?.variant ?? "custom")) ? (
+          content(p)
+        ) : (
+          // a custom cell's content fills the cell's height, for the host's controls that stretch over it;
+          // the grid's own editor belongs to its record: a row drawn in the same elements starts its own
+          <div key={p.editing && !custom ? p.cell.row.id : undefined} data-slot="grid-cell-content" className={custom ? "flex h-full w-full min-w-0 items-center" : "w-full min-w-0"}>
+            {content(p)}
+          </div>
+        )}
       </div>
     );
   },

@@ -72,6 +72,8 @@ export interface GridRowProps {
   rowSelected: boolean;
   active: boolean;
   plainUntilLive: boolean;
+  /** Every cell is the grid's own, drawn inside the row's box (no host control reaching out of it). */
+  ownCellsOnly: boolean;
   attributes?: Record<string, string | undefined>;
 }
 
@@ -111,9 +113,11 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
       onPointerEnter={goLive}
       onPointerOver={goLive}
       onFocus={goLive}
-      style={{ transform: `translateY(${p.top}px)`, height: p.height, minWidth: "var(--grid-total-size)", contain: "layout style" }}
+      // a row of the grid's own cells is a boundary for layout and paint, placed without a transform of its own:
+      // every transform and clip splits what the rows paint into more pieces, sorted into layers again each frame
+      style={p.ownCellsOnly ? { top: p.top, height: p.height, minWidth: "var(--grid-total-size)", contain: "strict" } : { top: 0, transform: `translateY(${p.top}px)`, height: p.height, minWidth: "var(--grid-total-size)", contain: "layout style" }}
       className={cn(
-        "group group/row absolute top-0 left-0 flex w-full border-b border-gray-100 bg-white hover:bg-gray-50 dark:border-(--d3) dark:bg-(--d2) dark:hover:bg-(--d3)",
+        "group group/row absolute left-0 flex w-full border-b border-gray-100 bg-white hover:bg-gray-50 dark:border-(--d3) dark:bg-(--d2) dark:hover:bg-(--d3)",
         p.rowSelected && "bg-vorn/5",
         p.active && "bg-violet-100 ring-2 ring-violet-400 ring-inset dark:bg-violet-950",
       )}

@@ -66,9 +66,15 @@ function packageOf(id: string): string | null {
 // The icons that only lazily loaded screens and parts draw make one chunk: left
 // to the bundler, each is a file of its own (a few hundred bytes, one for each
 // set of screens that draws it), and a board's first tiles waited for some
-// seventy of them, each a request the page starts on its main thread.
+// seventy of them, each a request the page starts on its main thread. An icon
+// the bundler already keeps inside one part's chunk stays there: the sign-in
+// page's showcase would otherwise load all of them for its one spinner.
 const ICON = /[\\/]node_modules[\\/]lucide-react[\\/]dist[\\/]esm[\\/]icons[\\/]/;
-const iconChunk = (id: string): string | null => (ICON.test(id) ? "icons" : null);
+let separateIcons = new Set<string>();
+const iconChunk = (id: string): string | null => (separateIcons.has(id) ? "icons" : null);
+/** The icons that the planning build put in chunks holding nothing but icons. */
+const iconsOnTheirOwn = (chunks: readonly { moduleIds: readonly string[] }[]) =>
+  new Set(chunks.filter((chunk) => chunk.moduleIds.every((id) => ICON.test(id))).flatMap((chunk) => chunk.moduleIds));
 
 function packageChunk(id: string): string | null {
   const name = packageOf(id);
@@ -238,6 +244,7 @@ function planSignedInChunk(): Plugin {
           fileURLToPath(new URL(`./${COMPANY_FRAME}`, import.meta.url)),
         );
         signInSources = signedOutModules(chunks, SIGNED_IN_APP, PAGE_ROOT);
+        separateIcons = iconsOnTheirOwn(chunks);
       } finally {
         delete process.env[PLANNING];
       }

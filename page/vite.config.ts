@@ -87,13 +87,14 @@ function packageChunk(id: string): string | null {
 // after the first render asks for them.
 const FIRST_SCREEN = "auth/login/LoginPage.tsx";
 // The parts the sign-in page loads on its own beside its form: as it shows (in
-// the shell, the update dialog too), and the language menu once the visitor
-// reaches for its pill.
+// the shell, the update check too), the language menu once the visitor reaches
+// for its pill, and the update's dialog once there is one to offer.
 const FIRST_SCREEN_PARTS = [
   "auth/login/ShowcasePanel.tsx",
   "core/translations/LanguageSwitcher.tsx",
   "core/translations/LanguageMenu.tsx",
   "desktop-bridge/update/DesktopUpdateDialog.tsx",
+  "desktop-bridge/update/UpdateOffer.tsx",
 ];
 
 type Bundle = Rolldown.OutputBundle;

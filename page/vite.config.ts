@@ -66,9 +66,15 @@ function packageOf(id: string): string | null {
 // The icons that only lazily loaded screens and parts draw make one chunk: left
 // to the bundler, each is a file of its own (a few hundred bytes, one for each
 // set of screens that draws it), and a board's first tiles waited for some
-// seventy of them, each a request the page starts on its main thread.
+// seventy of them, each a request the page starts on its main thread. An icon
+// the bundler already keeps inside one part's chunk stays there: the sign-in
+// page's showcase would otherwise load all of them for its one spinner.
 const ICON = /[\\/]node_modules[\\/]lucide-react[\\/]dist[\\/]esm[\\/]icons[\\/]/;
-const iconChunk = (id: string): string | null => (ICON.test(id) ? "icons" : null);
+let separateIcons = new Set<string>();
+const iconChunk = (id: string): string | null => (separateIcons.has(id) ? "icons" : null);
+/** The icons that the planning build put in chunks holding nothing but icons. */
+const iconsOnTheirOwn = (chunks: readonly { moduleIds: readonly string[] }[]) =>
+  new Set(chunks.filter((chunk) => chunk.moduleIds.every((id) => ICON.test(id))).flatMap((chunk) => chunk.moduleIds));
 
 function packageChunk(id: string): string | null {
   const name = packageOf(id);
@@ -81,13 +87,14 @@ function packageChunk(id: string): string | null {
 // after the first render asks for them.
 const FIRST_SCREEN = "auth/login/LoginPage.tsx";
 // The parts the sign-in page loads on its own beside its form: as it shows (in
-// the shell, the update dialog too), and the language menu once the visitor
-// reaches for its pill.
+// the shell, the update check too), the language menu once the visitor reaches
+// for its pill, and the update's dialog once there is one to offer.
 const FIRST_SCREEN_PARTS = [
   "auth/login/ShowcasePanel.tsx",
   "core/translations/LanguageSwitcher.tsx",
   "core/translations/LanguageMenu.tsx",
   "desktop-bridge/update/DesktopUpdateDialog.tsx",
+  "desktop-bridge/update/UpdateOffer.tsx",
 ];
 
 type Bundle = Rolldown.OutputBundle;
@@ -238,6 +245,7 @@ function planSignedInChunk(): Plugin {
           fileURLToPath(new URL(`./${COMPANY_FRAME}`, import.meta.url)),
         );
         signInSources = signedOutModules(chunks, SIGNED_IN_APP, PAGE_ROOT);
+        separateIcons = iconsOnTheirOwn(chunks);
       } finally {
         delete process.env[PLANNING];
       }

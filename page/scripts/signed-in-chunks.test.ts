@@ -75,6 +75,16 @@ describe("the merged chunks", () => {
     expect(merged(chunks)).toEqual(groups);
   });
 
+  it("keeps a chunk that one part loads on demand and another imports apart from the importer's own", () => {
+    // the sign-in page loads its language pill on demand; the sign-up page's frame imports the pill beside an animation library
+    const chunks = build({ index: { isEntry: true, imports: ["react"], dynamicImports: ["app", "signup", "grid", "login"] }, signup: { imports: ["dropdown", "frame"] } });
+    chunks.push(chunk("login", { ...lazily, imports: ["react"], dynamicImports: ["pill"] }), chunk("frame", { imports: ["pill", "motion"] }), chunk("pill"), chunk("motion"));
+    const plan = planChunks(chunks, APP);
+    expect(plan.get("frame")).toBe(plan.get("motion"));
+    expect(plan.get("pill")).toMatch(/^shared-[0-9a-f]{8}$/);
+    expect(plan.get("pill")).not.toBe(plan.get("frame"));
+  });
+
   it("keeps what the parts drawn with the first screen share with the start out of the start's shared chunk", () => {
     const plan = planChunks(build({ signup: { imports: ["query", "fields"] } }), APP, ["menu"]);
     expect(plan.get("dropdown")).toMatch(/^first-screen-shared-[0-9a-f]{8}$/);

@@ -90,8 +90,15 @@ export function planChunks(
     pending.push(...[...loaded].flatMap((name) => byName.get(name)!.dynamicImports));
   }
 
-  // Every part or screen loaded on demand that needs the chunk.
-  const onDemand = chunks.filter((chunk) => chunk.isDynamicEntry).map((chunk) => ({ name: chunk.fileName, loaded: statically(chunk.fileName) }));
+  // Every part or screen loaded on demand that needs the chunk. A module that
+  // one chunk imports on demand and another statically is no entry to the
+  // bundler, yet it is loaded on its own: counted as a loader, it keeps the
+  // sign-in page's language pill apart from the account pages' frame, which
+  // imports it beside the animation library.
+  const loadedOnDemand = new Set(chunks.flatMap((chunk) => chunk.dynamicImports));
+  const onDemand = chunks
+    .filter((chunk) => chunk.isDynamicEntry || loadedOnDemand.has(chunk.fileName))
+    .map((chunk) => ({ name: chunk.fileName, loaded: statically(chunk.fileName) }));
   const loadersOf = (name: string) => onDemand.filter(({ loaded }) => loaded.has(name)).map((entry) => entry.name);
 
   const holderOf = (module: string) => {

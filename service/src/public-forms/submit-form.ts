@@ -9,7 +9,7 @@ import { pivotById } from "../models/cards.js";
 import { pipelineById } from "../models/boards.js";
 import { recordSubmission, type FormRow } from "../models/forms.js";
 import { chosenPeopleInOrder, roundRobinPool, setCardContact, takeTurn } from "../models/form-submissions.js";
-import { announceCreatedCardSoon, logCard, logPivot, nowStamp } from "../routes/card-support.js";
+import { announceCard, logCard, logPivot, nowStamp } from "../routes/card-support.js";
 import type { PublicField } from "./public-fields.js";
 
 export class SubmissionError extends Error {}
@@ -93,6 +93,6 @@ export function createSubmissionCard(app: FastifyInstance, form: FormRow, fields
     recordSubmission(db, form.id, id);
     return id;
   })();
-  announceCreatedCardSoon(app, form.enterprise_id, cardId);
+  announceCard(app, undefined, "card.created", form.enterprise_id, cardId);
   return cardId;
 }

@@ -3,7 +3,7 @@ import { pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
-import { cardAnswer, cardAnswers, type CardAnswer } from "../models/card-answers.js";
+import { cardAnswer } from "../models/card-answers.js";
 import { deletePivot, destroyCard, environmentsOfCardTree, pivotEntry, pivotOfCardInEnvironment, subtreeIds, trashCards } from "../models/card-writes.js";
 import { pivotById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { socketIdOf } from "../services.js";
@@ -49,20 +49,8 @@ export function announceCard(
   extra: Record<string, unknown> = {},
   environments?: number[],
 ): void {
-  announceAnswer(app, request, event, enterpriseId, cardId, cardAnswer(app.services.db, cardId), extra, environments);
-}
-
-function announceAnswer(
-  app: FastifyInstance,
-  request: FastifyRequest | undefined,
-  event: CardEvent,
-  enterpriseId: number,
-  cardId: number,
-  card: CardAnswer | undefined,
-  extra: Record<string, unknown>,
-  environments?: number[],
-): void {
   const { db, channels } = app.services;
+  const card = cardAnswer(db, cardId);
   for (const envId of environments ?? environmentsOfCardTree(db, cardId)) {
     const pivot = pivotOfCardInEnvironment(db, cardId, envId);
     const data =
@@ -79,30 +67,6 @@ function announceAnswer(
           };
     app.services.trigger(channels.environment(enterpriseId, envId), event, data, request ? socketIdOf(request) : undefined);
   }
-}
-
-const waitingCreations = new WeakMap<FastifyInstance, { enterpriseId: number; cardId: number }[]>();
-
-/**
- * Announces a card the service created of its own (a form's submission)
- * once the requests that came in together are handled: a busy form's cards
- * are then read in one pass rather than one by one.
- */
-export function announceCreatedCardSoon(app: FastifyInstance, enterpriseId: number, cardId: number): void {
-  const held = waitingCreations.get(app);
-  if (held) {
-    held.push({ enterpriseId, cardId });
-    return;
-  }
-  const waiting = [{ enterpriseId, cardId }];
-  waitingCreations.set(app, waiting);
-  setImmediate(() => {
-    waitingCreations.delete(app);
-    // a service closing meanwhile has nobody left to tell
-    if (!app.services.db.open) return;
-    const answers = cardAnswers(app.services.db, waiting.map((w) => w.cardId));
-    for (const w of waiting) announceAnswer(app, undefined, "card.created", w.enterpriseId, w.cardId, answers.get(w.cardId), {});
-  });
 }
 
 /**

@@ -15,11 +15,11 @@ import { OfflineState } from "../../core/components";
 import { useNavigate } from "react-router";
 import { NewColumnButton } from "../column";
 import { pipelineStore } from "../columns/page-pipelines";
-import { BOARD_PAGE_SIZE, type BoardView } from "../data/board-types";
+import { BOARD_PAGE_SIZE, type BoardView, type EnvironmentBoard } from "../data/board-types";
 import { useColumnVisibility } from "../data/column-visibility";
 import { flattenPagedCards, mapPagedCards, type PagedCards } from "../data/paged-cards";
 import { columnQueryKey, findBoardQueryKeys, findColumnQueryKeys } from "../data/query-keys";
-import { sentView, useEnvironmentBoard } from "../data/use-environment-board";
+import { sentView, useEnvironmentBoard, useSharedEnvironmentBoard } from "../data/use-environment-board";
 import { startEarlyBoardRead } from "../data/early-board-read";
 import { toBoardViewFilters } from "../data/view-filters";
 import { EnvironmentChatLayout, EnvironmentViewTabs, renderEnvironmentChat, useEnvironmentHeader, useEnvironmentMembers } from "../header";
@@ -59,6 +59,10 @@ const DROP_ANIMATION = { duration: 180, easing: "cubic-bezier(0.2, 0, 0, 1)" };
 // here, while the board's code and checks are still coming, for its seed to take.
 if (typeof window !== "undefined") startEarlyBoardRead(routeScope(window.location.pathname).environmentUuid);
 
+const sortedColumns = (board: EnvironmentBoard | undefined) => [...(board?.pipelines ?? [])].sort((a, b) => Number(a.sort ?? 0) - Number(b.sort ?? 0)) as Obj[];
+const isShown = (column: Obj) => Number(column.hide ?? 0) !== 1;
+const visibleColumnCount = (board: EnvironmentBoard) => (board.pipelines ?? []).filter(isShown).length;
+
 const SORT_LABELS: Record<string, [string, string]> = {
   custom: ["sort_custom", "Personalizado"],
   desc_created: ["created_at_date", "Data de criação"],
@@ -97,12 +101,11 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
     panel: envFilter.panel,
     saveAsEnvDefault: envFilter.saveAsEnvDefault,
   });
-  const board = useEnvironmentBoard(environmentId, boardView);
+  // only whether the board has visible columns: a pushed card rewrites the answer, and redraws the columns alone
+  const board = useEnvironmentBoard(environmentId, boardView, { select: visibleColumnCount });
   const { map: fieldVisibility } = useColumnVisibility("kanban", environment!.uuid);
   const { collapsed, toggle: toggleCollapsed } = useCollapsedColumns(enterprise?.id, environmentId);
 
-  const allColumns = useMemo(() => [...(board.data?.pipelines ?? [])].sort((a, b) => Number(a.sort ?? 0) - Number(b.sort ?? 0)) as Obj[], [board.data]);
-  const visibleColumns = useMemo(() => allColumns.filter((c) => Number(c.hide ?? 0) !== 1), [allColumns]);
   useBoardLiveChannel(environmentId);
   useLeaveWhenRefused(board.error, enterprise?.uuid, environment!.uuid);
   const boardRow = useRef<HTMLDivElement>(null);
@@ -115,7 +118,7 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
   // the dirty mark of the environment ends once the board shows what it fetched
   useEffect(() => {
     if (isDirty && !board.isFetching) clearDirty();
-  }, [isDirty, board.isFetching, clearDirty, visibleColumns]);
+  }, [isDirty, board.isFetching, clearDirty, board.data]);
 
   const sortLabelOf = (key: BoardSortKey) => {
     const [k, fallback] = SORT_LABELS[key]!;
@@ -141,11 +144,11 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
     </EnvironmentChatLayout>
   );
 
-  const loading = (board.isPending && !board.data) || (isDirty && board.isFetching);
+  const loading = (board.isPending && board.data === undefined) || (isDirty && board.isFetching);
   // offline with nothing stored for this board: no answer is coming to end the skeleton
-  if (!board.data && board.fetchStatus === "paused") return frame(<OfflineState />);
+  if (board.data === undefined && board.fetchStatus === "paused") return frame(<OfflineState />);
   if (loading) return frame(<KanbanSkeleton seedKey={String(environmentId)} />);
-  if (visibleColumns.length === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
+  if (board.data === 0) return frame(<EmptyBoard canCreate={hasMinPermission("edit")} onColumnCreated={onColumnCreated} />);
 
   return frame(
     <KanbanBoardBody
@@ -153,9 +156,6 @@ function KanbanBoard({ isDirty, clearDirty }: { isDirty: boolean; clearDirty: ()
       enterpriseId={enterprise?.id}
       boardView={boardView}
       view={view}
-      allColumns={allColumns}
-      visibleColumns={visibleColumns}
-      boardFetching={board.isFetching}
       fieldVisibility={fieldVisibility}
       collapsed={collapsed}
       onToggleCollapsed={toggleCollapsed}
@@ -172,10 +172,6 @@ interface KanbanBoardBodyProps {
   enterpriseId: number | undefined;
   boardView: BoardView;
   view: ReturnType<typeof useBoardView>["view"];
-  /** Every column of the board answer in `sort` order, hidden ones included. */
-  allColumns: Obj[];
-  visibleColumns: Obj[];
-  boardFetching: boolean;
   fieldVisibility: Record<string, boolean>;
   collapsed: Set<string>;
   onToggleCollapsed: (key: string) => void;
@@ -195,9 +191,6 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
   enterpriseId,
   boardView,
   view,
-  allColumns,
-  visibleColumns,
-  boardFetching,
   fieldVisibility,
   collapsed,
   onToggleCollapsed,
@@ -207,6 +200,11 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
   onColumnCreated,
 }: KanbanBoardBodyProps) {
   const client = useQueryClient();
+  const board = useSharedEnvironmentBoard(environmentId, boardView);
+  const boardFetching = board.isFetching;
+  // every column of the answer in `sort` order, hidden ones included
+  const allColumns = useMemo(() => sortedColumns(board.data), [board.data]);
+  const visibleColumns = useMemo(() => allColumns.filter(isShown), [allColumns]);
   const [visibleOrder, setVisibleOrder] = useState<string[] | null>(null);
   const shownColumns = useMemo(() => {
     if (!visibleOrder) return visibleColumns;

@@ -16,6 +16,9 @@ export function openDatabase(file: string): Db {
   if (file !== ":memory:") fs.mkdirSync(path.dirname(file), { recursive: true });
   const db = new Database(file);
   db.pragma("journal_mode = WAL");
+  // a commit waits for no disk flush (the log is flushed at each checkpoint): in WAL mode the file stays
+  // whole after a crash, and a flush per commit was most of a small write's time (0.7 ms of each form submission)
+  db.pragma("synchronous = NORMAL");
   db.pragma("foreign_keys = ON");
   db.pragma("busy_timeout = 5000");
   // bulk writes (imports) dirty the same scattered index pages commit after commit: copying them

@@ -6,6 +6,7 @@
 // (the same routines the controls run) and answered in the page's own dialogs.
 import { expect, test, type Page } from "@playwright/test";
 import { companyCall, standInBase as baseUrl, storeSession } from "../support/demo-session";
+import { companyPageShown } from "../support/page-shown";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 // the first task of the product board: three subtasks and three checklist items, one of each done
@@ -23,7 +24,10 @@ async function open(page: Page, session: Session) {
   await storeSession(page, session, { everyLoad: true, debug: true });
   await page.goto(`${baseUrl()}/c/${COMPANY}`);
   await page.waitForFunction(() => (window as any).vornDb?.requestCardStatus !== undefined);
-  await page.waitForLoadState("networkidle");
+  // The handle comes with the outbox, before the screen below it has mounted the
+  // hosts that ask the page's questions: a due date asked earlier goes out
+  // without its question. The screen drawn means they are in place.
+  await companyPageShown(page);
 }
 
 const children = async (token: string, cardId: number, kind: "subtask" | "checklist") =>

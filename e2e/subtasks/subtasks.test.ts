@@ -104,6 +104,9 @@ test("another tab sees the description, and sees it cleared; the stand-in stores
   const task = await newTask(session.token, "Duas abas");
   await openAs(page, session);
   await page.goto(taskAddress(task.uuid));
+  // the second tab starts once the first is up, as a person would open it: two
+  // page starts at once on a loaded machine each take the other's time
+  await expect(editorOf(page)).toBeVisible();
   const { other, close } = await secondTab(browser, session, task.uuid);
 
   await editorOf(page).click();

@@ -26,9 +26,14 @@ async function frameWithHost() {
   return { registerFrameAction, runFrameAction, frame };
 }
 
-const firstIdle = () => {
+// the frame, then the quiet of the first screen's downloads
+const frameAndQuiet = async () => {
   act(() => frames.shift()!(0));
-  act(() => vi.runAllTimers());
+  await act(() => vi.runAllTimersAsync());
+};
+
+const firstIdle = async () => {
+  await frameAndQuiet();
   act(() => idles.shift()!({ didTimeout: false, timeRemaining: () => 10 }));
 };
 
@@ -36,8 +41,7 @@ describe("the frame's dialog hosts", () => {
   it("mount at the first idle moment after the frame has painted", async () => {
     await frameWithHost();
     expect(screen.queryByText("host")).toBeNull();
-    act(() => frames.shift()!(0));
-    act(() => vi.runAllTimers());
+    await frameAndQuiet();
     expect(screen.queryByText("host")).toBeNull();
     act(() => idles.shift()!({ didTimeout: false, timeRemaining: () => 10 }));
     expect(screen.getByText("host")).toBeTruthy();
@@ -53,7 +57,7 @@ describe("the frame's dialog hosts", () => {
 
   it("run a command asked while its host's module still loads once the host registers it, and not after the frame is gone", async () => {
     const { registerFrameAction, runFrameAction, frame } = await frameWithHost();
-    firstIdle();
+    await firstIdle();
     expect(screen.getByText("host")).toBeTruthy();
     const open = vi.fn();
     expect(runFrameAction("create-environment")).toBe(true);

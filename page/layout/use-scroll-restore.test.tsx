@@ -36,6 +36,17 @@ describe("scroll memory", () => {
     expect(list.scrollTop).toBe(320);
   });
 
+  it("leaves a container with no kept position alone as its content grows", async () => {
+    // each write of the position lays the page out
+    const writes = vi.spyOn(Element.prototype, "scrollTop", "set");
+    render(<List storageKey="sidebar:home:c2" />);
+    await act(async () => {
+      document.querySelector('[data-testid="list"]')!.appendChild(document.createElement("p"));
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    });
+    expect(writes).not.toHaveBeenCalled();
+  });
+
   it("saves only what the person scrolled to, after a pause and on leaving", () => {
     vi.useFakeTimers();
     const { getByTestId, unmount } = render(<List storageKey="sidebar:chat:c1" />);

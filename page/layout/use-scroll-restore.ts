@@ -17,31 +17,20 @@ export function useScrollRestore(key: string | null | undefined, ref: RefObject<
   useEffect(() => {
     const element = ref.current;
     if (!key || !element) return;
-    const target = getScrollPosition(key) ?? 0;
+    const stored = getScrollPosition(key);
     let touched = false;
     let saveTimer: ReturnType<typeof setTimeout> | undefined;
-    const restore = () => {
-      if (!touched) element.scrollTop = target;
-    };
+    // Each write of the position lays the page out: a container with no position kept stays at its
+    // top however its content grows, and is left alone.
+    const settling = stored === null ? undefined : putBackWhileSettling(element, stored, () => touched);
     // the position as last scrolled, not as read at leave time: by then the container is out of
     // the page (it says 0) or already shows the next page's content
-    let position = target;
+    let position = stored ?? 0;
     const save = () => setScrollPosition(key, position);
-
-    restore();
-    let frames = 0;
-    let frame = requestAnimationFrame(function again() {
-      restore();
-      frames += 1;
-      if (frames < SETTLE_FRAMES) frame = requestAnimationFrame(again);
-    });
-    const changes = new MutationObserver(restore);
-    changes.observe(element, { childList: true, subtree: true });
-    const settled = setTimeout(() => changes.disconnect(), SETTLE_MS);
 
     const onTouch = () => {
       touched = true;
-      changes.disconnect();
+      settling?.();
     };
     const onScroll = () => {
       if (!touched) return;
@@ -56,16 +45,36 @@ export function useScrollRestore(key: string | null | undefined, ref: RefObject<
     element.addEventListener("scroll", onScroll, { passive: true });
     window.addEventListener("pagehide", onLeave);
     return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(settled);
+      settling?.();
       clearTimeout(saveTimer);
-      changes.disconnect();
       for (const name of INTERACTIONS) element.removeEventListener(name, onTouch);
       element.removeEventListener("scroll", onScroll);
       window.removeEventListener("pagehide", onLeave);
       onLeave();
     };
   }, [key, ref]);
+}
+
+/** Puts the container back at `top` now, for a few frames and at each change of its content while it settles; answers the stop. */
+function putBackWhileSettling(element: HTMLElement, top: number, touched: () => boolean): () => void {
+  const restore = () => {
+    if (!touched()) element.scrollTop = top;
+  };
+  restore();
+  let frames = 0;
+  let frame = requestAnimationFrame(function again() {
+    restore();
+    frames += 1;
+    if (frames < SETTLE_FRAMES) frame = requestAnimationFrame(again);
+  });
+  const changes = new MutationObserver(restore);
+  changes.observe(element, { childList: true, subtree: true });
+  const settled = setTimeout(() => changes.disconnect(), SETTLE_MS);
+  return () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(settled);
+    changes.disconnect();
+  };
 }
 
 /** Whether more of a scroll container lies above and below what shows, for its edge shadows. */

@@ -9,6 +9,7 @@ import {
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuTrigger,
+  repeatedIcon,
   toast,
   Tooltip,
   TooltipContent,
@@ -102,6 +103,11 @@ export interface BoardColumnProps {
 export const VIRTUAL_ABOVE = 12;
 /** Tiles drawn beyond each end of a long column's visible part: enough for a steady scroll, few to mount when cards pour in. */
 const OVERSCAN_TILES = 3;
+
+// drawn on every column's header
+const CollapseIcon = repeatedIcon(ChevronsLeft, "size-4");
+const OptionsIcon = repeatedIcon(MoreHorizontal, "size-4");
+const AddIcon = repeatedIcon(Plus, "size-4");
 export const TILE_ESTIMATE_PX = 118;
 export const TILE_GAP_PX = 6;
 const NAME_LIMIT = 17;
@@ -308,7 +314,7 @@ function ExpandedColumn(props: BoardColumnProps) {
             onClick={() => openQuickAdd("bottom")}
             className="mt-1.5 flex items-center justify-center gap-1 rounded-lg border border-dashed border-gray-300 py-2 text-sm text-gray-500 hover:bg-white"
           >
-            <Plus className="size-4" aria-hidden="true" />
+            <AddIcon />
             {t("new_task", "Novo")}
           </button>
         )}
@@ -392,7 +398,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
   const { armed } = arming;
   const optionsButton = (
     <button type="button" aria-label="Opções" className="flex size-6 items-center justify-center rounded text-gray-500 hover:bg-white" {...(armed ? {} : CLOSED_MENU)}>
-      <MoreHorizontal className="size-4" aria-hidden="true" />
+      <OptionsIcon />
     </button>
   );
 
@@ -434,7 +440,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
         {cardCount(column, cards.length)}
       </span>
       <HeaderButton label="Recolher coluna" onClick={onToggleCollapsed} armed={armed}>
-        <ChevronsLeft className="size-4" aria-hidden="true" />
+        <CollapseIcon />
       </HeaderButton>
       {canManage && !armed && optionsButton}
       {canManage && armed && (
@@ -455,7 +461,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
       )}
       {canAdd && (
         <HeaderButton label="Adicionar novo" onClick={onAddTop} armed={armed}>
-          <Plus className="size-4" aria-hidden="true" />
+          <AddIcon />
         </HeaderButton>
       )}
       {confirmOpen && (

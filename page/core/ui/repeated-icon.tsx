@@ -14,6 +14,8 @@ const propName = (name: string) =>
 
 /** The icon as it draws with this class, hidden from assistive technology, as one element per copy. */
 export function repeatedIcon(icon: LucideIcon, className: string): ComponentType {
+  // where there is no document (a worker, a test of the data alone) each copy is the icon itself
+  if (typeof document === "undefined") return () => createElement(icon, { className, "aria-hidden": "true" });
   const host = document.createElement("div");
   const root = createRoot(host);
   flushSync(() => root.render(createElement(icon, { className, "aria-hidden": "true" })));

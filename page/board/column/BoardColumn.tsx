@@ -103,16 +103,16 @@ export interface BoardColumnProps {
 export const VIRTUAL_ABOVE = 12;
 /** Tiles drawn beyond each end of a long column's visible part: enough for a steady scroll, few to mount when cards pour in. */
 const OVERSCAN_TILES = 3;
-
-// drawn on every column's header
-const CollapseIcon = repeatedIcon(ChevronsLeft, "size-4");
-const OptionsIcon = repeatedIcon(MoreHorizontal, "size-4");
-const AddIcon = repeatedIcon(Plus, "size-4");
 export const TILE_ESTIMATE_PX = 118;
 export const TILE_GAP_PX = 6;
 const NAME_LIMIT = 17;
 const RENAME_DELAY_MS = 200;
 const NO_COLOR = "#9ca3af";
+
+// drawn on every column's header
+const CollapseIcon = repeatedIcon(ChevronsLeft, "size-4");
+const OptionsIcon = repeatedIcon(MoreHorizontal, "size-4");
+const AddIcon = repeatedIcon(Plus, "size-4");
 
 /** A column name cut to 17 characters. */
 export function shortColumnName(name: string): string {

@@ -9,7 +9,6 @@ import {
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuTrigger,
-  repeatedIcon,
   toast,
   Tooltip,
   TooltipContent,
@@ -108,11 +107,6 @@ export const TILE_GAP_PX = 6;
 const NAME_LIMIT = 17;
 const RENAME_DELAY_MS = 200;
 const NO_COLOR = "#9ca3af";
-
-// drawn on every column's header
-const CollapseIcon = repeatedIcon(ChevronsLeft, "size-4");
-const OptionsIcon = repeatedIcon(MoreHorizontal, "size-4");
-const AddIcon = repeatedIcon(Plus, "size-4");
 
 /** A column name cut to 17 characters. */
 export function shortColumnName(name: string): string {
@@ -314,7 +308,7 @@ function ExpandedColumn(props: BoardColumnProps) {
             onClick={() => openQuickAdd("bottom")}
             className="mt-1.5 flex items-center justify-center gap-1 rounded-lg border border-dashed border-gray-300 py-2 text-sm text-gray-500 hover:bg-white"
           >
-            <AddIcon />
+            <Plus className="size-4" aria-hidden="true" />
             {t("new_task", "Novo")}
           </button>
         )}
@@ -398,7 +392,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
   const { armed } = arming;
   const optionsButton = (
     <button type="button" aria-label="Opções" className="flex size-6 items-center justify-center rounded text-gray-500 hover:bg-white" {...(armed ? {} : CLOSED_MENU)}>
-      <OptionsIcon />
+      <MoreHorizontal className="size-4" aria-hidden="true" />
     </button>
   );
 
@@ -440,7 +434,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
         {cardCount(column, cards.length)}
       </span>
       <HeaderButton label="Recolher coluna" onClick={onToggleCollapsed} armed={armed}>
-        <CollapseIcon />
+        <ChevronsLeft className="size-4" aria-hidden="true" />
       </HeaderButton>
       {canManage && !armed && optionsButton}
       {canManage && armed && (
@@ -461,7 +455,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
       )}
       {canAdd && (
         <HeaderButton label="Adicionar novo" onClick={onAddTop} armed={armed}>
-          <AddIcon />
+          <Plus className="size-4" aria-hidden="true" />
         </HeaderButton>
       )}
       {confirmOpen && (

@@ -9,8 +9,9 @@ import {
   Repeat2,
   StickyNote,
   ListTree,
+  type LucideIcon,
 } from "lucide-react";
-import { memo, useState, type ComponentType, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent, type ReactNode } from "react";
+import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import {
@@ -43,7 +44,6 @@ import {
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuTrigger,
-  repeatedIcon,
   Tooltip,
   TooltipContent,
   toast,
@@ -93,17 +93,14 @@ export interface CardTileProps {
 
 const NO_COLUMN_COLOR = "#9ca3af";
 
-const COUNTER_ICONS: Record<TileCounter["kind"], ComponentType> = {
-  description: repeatedIcon(AlignLeft, "size-3.5"),
-  checklists: repeatedIcon(CheckSquare, "size-3.5"),
-  comments: repeatedIcon(MessageSquare, "size-3.5"),
-  notes: repeatedIcon(StickyNote, "size-3.5"),
-  subtasks: repeatedIcon(ListTree, "size-3.5"),
-  attachments: repeatedIcon(Paperclip, "size-3.5"),
+const COUNTER_ICONS: Record<TileCounter["kind"], LucideIcon> = {
+  description: AlignLeft,
+  checklists: CheckSquare,
+  comments: MessageSquare,
+  notes: StickyNote,
+  subtasks: ListTree,
+  attachments: Paperclip,
 };
-const RecurrentIcon = repeatedIcon(Repeat, "size-3.5");
-const RecurrentChildIcon = repeatedIcon(Repeat2, "size-3.5");
-const OptionsIcon = repeatedIcon(MoreHorizontal, "size-4");
 
 /** The sortable id of a tile. A card can stand twice on one board, so its placement names it. */
 export function tileDragId(entry: BoardCardEntry): string {
@@ -484,7 +481,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTil
                   }}
                   className="inline-flex items-center gap-0.5 rounded px-1 text-[11px] hover:bg-gray-100"
                 >
-                  <Icon />
+                  <Icon className="size-3.5" aria-hidden="true" />
                   {counter.count > 0 && counter.count}
                 </button>
               );
@@ -498,11 +495,11 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTil
             })}
             {card.recurrent ? (
               <span data-slot="tile-recurrence" aria-label={tr("recurrent_card_configured", "Tarefa recorrente configurada")} title={tr("recurrent_card_configured", "Tarefa recorrente configurada")}>
-                <RecurrentIcon />
+                <Repeat className="size-3.5" aria-hidden="true" />
               </span>
             ) : card.recurrent_parent_id ? (
               <span data-slot="tile-recurrence" aria-label={tr("recurrent_card_created_by", "Criado por tarefa recorrente")} title={tr("recurrent_card_created_by", "Criado por tarefa recorrente")}>
-                <RecurrentChildIcon />
+                <Repeat2 className="size-3.5" aria-hidden="true" />
               </span>
             ) : null}
           </div>
@@ -547,7 +544,7 @@ function OptionsButton({ label, shown, closed, ...trigger }: { label: string; sh
         shown && "opacity-100",
       )}
     >
-      <OptionsIcon />
+      <MoreHorizontal className="size-4" aria-hidden="true" />
     </button>
   );
 }

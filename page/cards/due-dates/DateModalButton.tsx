@@ -3,7 +3,7 @@ import { CalendarDays } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import type { TFunction } from "i18next";
-import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger, cn, repeatedIcon, toast } from "../../core/ui";
+import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger, cn, toast } from "../../core/ui";
 import { useMinuteTick } from "../status/minute-tick";
 import { pushToMultiMap } from "../status/pending-queue";
 import { isTemporaryCardId } from "../status/status-transitions";
@@ -29,9 +29,6 @@ export interface DateModalButtonProps {
 }
 
 const stop = (event: MouseEvent) => event.stopPropagation();
-
-// drawn on every tile of a board with no due date
-const DueDateIcon = repeatedIcon(CalendarDays, "size-3.5");
 
 export function DateModalButton({ cardId, date, isOverlay = false, onSave, parentCardId, disabled = false, maxDate, overdueFromBackend = false }: DateModalButtonProps) {
   const { t } = useTranslation();
@@ -115,7 +112,7 @@ function dueDateTrigger(value: Date | null, t: TFunction, overdueFromBackend: bo
       className="inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-muted disabled:cursor-not-allowed disabled:opacity-80"
       {...closed}
     >
-      <DueDateIcon />
+      <CalendarDays className="size-3.5" />
     </button>
   );
 }

@@ -3,7 +3,7 @@ import { useState, type MouseEvent } from "react";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { useTranslation } from "../../core/translations";
 import type { TFunction } from "i18next";
-import { cn, Popover, PopoverContent, PopoverTrigger, repeatedIcon, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
+import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../current-environment";
 import { usePickerMembers } from "./members";
@@ -13,9 +13,6 @@ import { ResponsableAvatarStack } from "./ResponsableAvatarStack";
 import { entryFor, hasPerson, patchResponsables, responsablesOf, withoutPerson, withPerson, type Responsable } from "./responsible-entries";
 import { responsibleIdOf } from "./rights";
 import { lazyPart } from "../../core/boot/lazy-named";
-
-// drawn on every tile of a board whose cards have no one responsible
-const AddPersonIcon = repeatedIcon(UserPlus, "size-3.5");
 
 // The picker loads when first opened.
 const MemberPickerList = lazyPart(() => import("./MemberPickerList"), "MemberPickerList");
@@ -148,7 +145,7 @@ function peopleTrigger({ list, label, disabled, isPageKanban, onClick, tooltip }
         disabled && "cursor-not-allowed opacity-80",
       )}
     >
-      <AddPersonIcon />
+      <UserPlus className="size-3.5" aria-hidden="true" />
     </button>
   );
   if (!tooltip) return button;

@@ -1,7 +1,6 @@
 // The kit's light parts; the calendar, the one-time-code input and the command
 // list are imported from their own modules so they load with their screens.
 export { cn } from "./cn";
-export { repeatedIcon } from "./repeated-icon";
 export { Button } from "./button";
 export type { ButtonProps } from "./button";
 export { buttonVariants } from "./button-variants";

@@ -5,7 +5,8 @@ import { CompanyLoadingSkeleton, useEnterpriseContext } from "../companies";
 import { useTitleBarBridge } from "../desktop-bridge";
 import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
-import { DesktopAppBanner, InboxPanel, InboxPanelProvider } from "../notifications";
+import { useFirstIdle } from "../core/hooks";
+import { DesktopAppBanner, InboxPanel, InboxPanelProvider, useInboxPanel } from "../notifications";
 import { AppTopBar } from "./AppTopBar";
 import { frameShortcutOf, runFrameAction } from "./frame-actions";
 import { FrameDialogs } from "./frame-dialogs";
@@ -39,6 +40,13 @@ function FrameBehaviour() {
   return null;
 }
 
+/** The inbox draws nothing until opened: its module loads once the first screen is in, or at the first opening. */
+function InboxPanelHost() {
+  const idle = useFirstIdle();
+  const { isOpen } = useInboxPanel();
+  return idle || isOpen ? <InboxPanel /> : null;
+}
+
 /** Every company screen's frame: the top bar, the resizable sidebar and the page in the inset. */
 export default function SidebarLayout() {
   const [width, setWidth] = useState(readSidebarWidth);
@@ -54,7 +62,7 @@ export default function SidebarLayout() {
         <FrameBehaviour />
         <FrameDialogs />
         <AppTopBar />
-        <InboxPanel />
+        <InboxPanelHost />
         <div className="flex min-h-0 flex-1">
           <AppSidebar onHoverChange={setHovering} />
           <SidebarInset className="min-w-0 overflow-hidden md:rounded-t-xl">

@@ -1,7 +1,8 @@
 // Whether a column stands within half a screen's width of the board's visible
 // part. Columns further away draw no tiles: a wide board then mounts and lays
 // out only the few columns one can see (and the next one or two a sideways
-// scroll brings), and a drag walks a small tree.
+// scroll brings), and a drag walks a small tree. The first paint holds only the
+// columns in view; the ones beside it follow right after.
 import { useCallback, useState } from "react";
 
 /** The board row that scrolls the columns sideways. */
@@ -10,11 +11,10 @@ const SCROLLER = '[data-slot="kanban-board"]';
 /** How far beyond each side of the board's view a column still draws its tiles, as a share of the view's width. */
 const NEAR_SHARE = 0.5;
 
-const within = (element: Element, root: Element) => {
+const inView = (element: Element, root: Element) => {
   const box = element.getBoundingClientRect();
   const view = root.getBoundingClientRect();
-  const margin = view.width * NEAR_SHARE;
-  return box.right >= view.left - margin && box.left <= view.right + margin;
+  return box.right >= view.left && box.left <= view.right;
 };
 
 /**
@@ -30,7 +30,8 @@ export function useNearView(hold: boolean): [(element: HTMLElement) => () => voi
   if (hold && near && !held) setHeld(true);
   if (!hold && held) setHeld(false);
 
-  // read when the element is attached, before the first paint, so the columns in view draw their tiles at once
+  // read when the element is attached, before the first paint, so the columns in view draw their tiles at once;
+  // the observer's first answer, after that paint, adds the columns within the margin
   const attach = useCallback(
     (element: HTMLElement) => {
       const root = supported ? element.closest(SCROLLER) : null;
@@ -38,7 +39,7 @@ export function useNearView(hold: boolean): [(element: HTMLElement) => () => voi
         setNear(true);
         return () => undefined;
       }
-      setNear(within(element, root));
+      setNear(inView(element, root));
       const observer = new IntersectionObserver((entries) => setNear(entries[entries.length - 1]!.isIntersecting), {
         root,
         rootMargin: `0px ${NEAR_SHARE * 100}% 0px ${NEAR_SHARE * 100}%`,

@@ -1,0 +1,58 @@
+import { act, render, screen } from "@testing-library/react";
+import "@testing-library/jest-dom/vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useNearView } from "./near-view";
+
+// An observer that answers only when the test says so, as the browser does after the frame.
+let answer: ((near: boolean) => void) | null = null;
+class FakeObserver {
+  constructor(private readonly callback: IntersectionObserverCallback) {}
+  observe(element: Element) {
+    answer = (near) => this.callback([{ isIntersecting: near, target: element } as IntersectionObserverEntry], this as unknown as IntersectionObserver);
+  }
+  disconnect() {
+    answer = null;
+  }
+}
+
+// the board's view spans 0–1000 px; each column is 300 px wide
+const rect = (left: number, right: number) => ({ left, right, top: 0, bottom: 500, width: right - left, height: 500, x: left, y: 0, toJSON: () => ({}) }) as DOMRect;
+
+function Column({ left }: { left: number }) {
+  const [attach, near] = useNearView(false);
+  return (
+    <section data-left={left} ref={attach}>
+      {near && <p>tiles</p>}
+    </section>
+  );
+}
+
+describe("a board column's tiles", () => {
+  beforeEach(() => {
+    vi.stubGlobal("IntersectionObserver", FakeObserver);
+    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+      const left = Number(this.dataset.left ?? 0);
+      return this.dataset.left === undefined ? rect(0, 1000) : rect(left, left + 300);
+    });
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+    answer = null;
+  });
+
+  it.each([
+    { name: "a column in the view draws them in the first paint", left: 800, drawnAtOnce: true, observer: true, drawnAfter: true },
+    { name: "a column beside the view draws them once the observer finds it within the margin", left: 1200, drawnAtOnce: false, observer: true, drawnAfter: true },
+    { name: "a column far from the view draws none", left: 3000, drawnAtOnce: false, observer: false, drawnAfter: false },
+  ])("$name", ({ left, drawnAtOnce, observer, drawnAfter }) => {
+    render(
+      <div data-slot="kanban-board">
+        <Column left={left} />
+      </div>,
+    );
+    expect(screen.queryByText("tiles") !== null).toBe(drawnAtOnce);
+    act(() => answer!(observer));
+    expect(screen.queryByText("tiles") !== null).toBe(drawnAfter);
+  });
+});

@@ -29,6 +29,7 @@ afterEach(() => {
   frames.length = 0;
   idles.length = 0;
   observers.clear();
+  vi.restoreAllMocks();
   vi.unstubAllGlobals();
   vi.useRealTimers();
 });
@@ -64,6 +65,18 @@ describe("the page's first idle moment", () => {
       await act(() => vi.advanceTimersByTimeAsync(400));
       downloadFinishes();
     }
+    expect(idles).toHaveLength(1);
+  });
+
+  it("waits offline for the network to be back", async () => {
+    vi.spyOn(navigator, "onLine", "get").mockReturnValue(false);
+    await renderProbe();
+    await act(() => vi.advanceTimersByTimeAsync(1_100));
+    expect(idles).toHaveLength(0);
+    vi.spyOn(navigator, "onLine", "get").mockReturnValue(true);
+    await act(async () => {
+      window.dispatchEvent(new Event("online"));
+    });
     expect(idles).toHaveLength(1);
   });
 });

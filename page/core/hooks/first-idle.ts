@@ -10,6 +10,14 @@ const IDLE_WAIT_MS = 2000;
 const DOWNLOADS_QUIET_MS = 1_000;
 const DOWNLOADS_LONGEST_MS = 10_000;
 
+// Offline, a page its worker does not serve yet cannot fetch the parts'
+// modules, and a module that fails to load stands for the whole screen: the
+// parts wait for the network to be back.
+function online(): Promise<void> {
+  if (typeof navigator === "undefined" || navigator.onLine !== false) return Promise.resolve();
+  return new Promise((resolve) => window.addEventListener("online", () => resolve(), { once: true }));
+}
+
 let reached = false;
 const waiting = new Set<() => void>();
 let scheduled = false;
@@ -20,25 +28,27 @@ function reach() {
   waiting.clear();
 }
 
-// After the frame that shows the first screen, once its downloads have gone quiet, at the page's next idle moment.
+// After the frame that shows the first screen, once its downloads have gone quiet and the page is online, at its next idle moment.
 function schedule() {
   if (scheduled) return;
   scheduled = true;
   requestAnimationFrame(() =>
     setTimeout(() => {
-      void downloadsSettled(DOWNLOADS_QUIET_MS, DOWNLOADS_LONGEST_MS).then(() => {
-        if (typeof requestIdleCallback === "function") requestIdleCallback(reach, { timeout: IDLE_WAIT_MS });
-        else reach();
-      });
+      void downloadsSettled(DOWNLOADS_QUIET_MS, DOWNLOADS_LONGEST_MS)
+        .then(online)
+        .then(() => {
+          if (typeof requestIdleCallback === "function") requestIdleCallback(reach, { timeout: IDLE_WAIT_MS });
+          else reach();
+        });
     }, 0),
   );
 }
 
 /**
  * False until the page's first screen has painted, its downloads have gone
- * quiet and the page has been idle once, then true for good: parts that draw
- * nothing until opened (dialog hosts, closed dialogs) mount then, so their
- * modules do not load beside the first screen's.
+ * quiet, the page is online and it has been idle once, then true for good:
+ * parts that draw nothing until opened (dialog hosts, closed dialogs) mount
+ * then, so their modules do not load beside the first screen's.
  */
 export function useFirstIdle(): boolean {
   const [idle, setIdle] = useState(reached);

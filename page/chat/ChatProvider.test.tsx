@@ -11,7 +11,7 @@ import { useChatContext, type ChatContextValue } from "./chat-context";
 import { CHATS_KEY, CURRENT_CHAT_KEY } from "./chat-storage";
 
 type Handlers = Record<string, (payload: unknown) => void>;
-const bound = vi.hoisted(() => ({ company: {} as Handlers, companyUser: {} as Handlers }));
+const bound = vi.hoisted(() => ({ company: {} as Handlers, companyUser: {} as Handlers, subscribed: undefined as (() => void) | undefined }));
 const toasts = vi.hoisted(() => ({ info: vi.fn(), error: vi.fn() }));
 
 vi.mock("../core/push", async (original) => ({
@@ -19,8 +19,9 @@ vi.mock("../core/push", async (original) => ({
   useCompanyChannel: (_id: unknown, handlers: Handlers) => {
     bound.company = handlers;
   },
-  useCompanyUserChannel: (_company: unknown, _user: unknown, handlers: Handlers) => {
+  useCompanyUserChannel: (_company: unknown, _user: unknown, handlers: Handlers, options?: { onSubscribed?: () => void }) => {
     bound.companyUser = handlers;
+    bound.subscribed = options?.onSubscribed;
   },
 }));
 vi.mock("../core/ui/toast", () => ({ toast: toasts }));
@@ -110,6 +111,15 @@ describe("the chats map", () => {
     // a late answer for another company changes nothing
     act(() => seen.populateFromList(list({ channel: [summary("9")] }), COMPANY_B.id));
     expect(seen.chats["9"]).toBeUndefined();
+  });
+
+  it("reads the list again once a channel's subscription is confirmed: what came before it was told to no one", () => {
+    const invalidate = vi.spyOn(QueryClient.prototype, "invalidateQueries");
+    render(tree(COMPANY_A));
+    invalidate.mockClear();
+    act(() => bound.subscribed!());
+    expect(invalidate).toHaveBeenCalledWith({ queryKey: ["chats"] });
+    invalidate.mockRestore();
   });
 
   it("never takes in a chat of another company", () => {

@@ -301,7 +301,10 @@ export function ChatProvider({ children }: { children: ReactNode }) {
     () => ({ "chat.message.received": onMessageReceived, "chat.user.readed": onChatRead, "chat.unread.updated": onUnreadUpdated }) as unknown as PushHandlerMap,
     [onMessageReceived, onChatRead, onUnreadUpdated],
   );
-  useUserChannel(userId, userHandlers);
+  // a chat made or written to before a channel's subscription is confirmed is told on it to no one: the list is read again then
+  const readListAgain = useCallback(() => void queryClient.invalidateQueries({ queryKey: ["chats"] }), [queryClient]);
+  const catchUp = useMemo(() => ({ onSubscribed: readListAgain }), [readListAgain]);
+  useUserChannel(userId, userHandlers, catchUp);
 
   const companyUserHandlers = useMemo(
     () =>
@@ -356,12 +359,11 @@ export function ChatProvider({ children }: { children: ReactNode }) {
     [applyPresence],
   );
   useCompanyChannel(companyId, companyHandlers);
-  useCompanyUserChannel(companyId, userId, companyUserHandlers);
+  useCompanyUserChannel(companyId, userId, companyUserHandlers, catchUp);
 
   useEffect(() => {
-    const refetchList = () => void queryClient.invalidateQueries({ queryKey: ["chats"] });
     const onPermission = (detail: { role_environment?: unknown } | undefined) => {
-      if (detail?.role_environment === null) refetchList();
+      if (detail?.role_environment === null) readListAgain();
     };
     const onSnapshot = (detail: { members?: unknown[] } | undefined) => {
       const members = detail?.members as SnapshotMember[] | undefined;
@@ -372,14 +374,14 @@ export function ChatProvider({ children }: { children: ReactNode }) {
       });
     };
     const stops = [
-      onWindowEvent("vorn:ws-reconnected", refetchList),
+      onWindowEvent("vorn:ws-reconnected", readListAgain),
       onWindowEvent("vorn:environment-permission-updated", onPermission),
       onWindowEvent("vorn:presence-snapshot", onSnapshot),
     ];
     return () => {
       for (const stop of stops) stop();
     };
-  }, [commit, queryClient]);
+  }, [commit, readListAgain]);
 
   const own = state.companyId === companyId && companyId !== null;
   const chats = own ? state.chats : EMPTY_CHATS;

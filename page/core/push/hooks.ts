@@ -35,15 +35,12 @@ function useGlobalChannel(name: string | null, handlers: PushHandlerMap, options
   }, [name, latest, subscribed, catchErrors, logPrefix]);
 }
 
-export function useUserChannel(userId: ChannelId, handlers: PushHandlerMap): void {
-  useGlobalChannel(hasId(userId) ? channelNames.user(userId) : null, handlers);
+export function useUserChannel(userId: ChannelId, handlers: PushHandlerMap, options?: ChannelHookOptions): void {
+  useGlobalChannel(hasId(userId) ? channelNames.user(userId) : null, handlers, options);
 }
 
-export function useCompanyUserChannel(companyId: ChannelId, userId: ChannelId, handlers: PushHandlerMap): void {
-  useGlobalChannel(
-    hasId(companyId) && hasId(userId) ? channelNames.companyUser(companyId, userId) : null,
-    handlers,
-  );
+export function useCompanyUserChannel(companyId: ChannelId, userId: ChannelId, handlers: PushHandlerMap, options?: ChannelHookOptions): void {
+  useGlobalChannel(hasId(companyId) && hasId(userId) ? channelNames.companyUser(companyId, userId) : null, handlers, options);
 }
 
 export function useSessionChannel(userId: ChannelId, sessionId: ChannelId, handlers: PushHandlerMap): void {

@@ -1,10 +1,9 @@
 // Beside the routes: the floating frames of the details, mounted once the
-// first card of this page load is opened, with their code read ahead once the
-// first screen is in and the page is idle.
+// first card of this page load is opened, with their code read ahead while
+// the page is idle.
 import { lazy, Suspense, useEffect } from "react";
 import { useLocation } from "react-router";
 import { useAuth } from "../../auth";
-import { useFirstIdle } from "../../core/hooks";
 import { useEnvironmentContext } from "../../environments";
 import { useEnterprisePreferences } from "./enterprise-preferences";
 import { useTaskDetails } from "../task-context/task-details-context";
@@ -27,10 +26,16 @@ function mayReadAhead(): boolean {
 }
 
 function useReadFramesAhead(signedIn: boolean) {
-  const idle = useFirstIdle();
   useEffect(() => {
-    if (signedIn && idle && mayReadAhead()) void loadFrames().catch(() => undefined);
-  }, [signedIn, idle]);
+    if (!signedIn || !mayReadAhead()) return;
+    const read = () => void loadFrames().catch(() => undefined);
+    if (typeof window.requestIdleCallback === "function") {
+      const handle = window.requestIdleCallback(read, { timeout: 10_000 });
+      return () => window.cancelIdleCallback(handle);
+    }
+    const timer = setTimeout(read, 3_000);
+    return () => clearTimeout(timer);
+  }, [signedIn]);
 }
 
 export function TaskDetailsHost() {

@@ -1,14 +1,7 @@
 import { useEffect, useState } from "react";
-import { downloadsSettled } from "../boot/downloads-settled";
 
 // The longest the wait lasts on a page that stays busy.
 const IDLE_WAIT_MS = 2000;
-// The first screen's downloads come in waves (its calls, then its modules, then
-// their calls); the main thread idles while each is on the way. Mounting then,
-// the parts' dozens of modules would take the browser's few connections
-// ahead of the screen's next wave.
-const DOWNLOADS_QUIET_MS = 1_000;
-const DOWNLOADS_LONGEST_MS = 10_000;
 
 // Offline, a page its worker does not serve yet cannot fetch the parts'
 // modules, and a module that fails to load stands for the whole screen: the
@@ -28,27 +21,25 @@ function reach() {
   waiting.clear();
 }
 
-// After the frame that shows the first screen, once its downloads have gone quiet and the page is online, at its next idle moment.
+// After the frame that shows the first screen, once the page is online, at its next idle moment.
 function schedule() {
   if (scheduled) return;
   scheduled = true;
   requestAnimationFrame(() =>
     setTimeout(() => {
-      void downloadsSettled(DOWNLOADS_QUIET_MS, DOWNLOADS_LONGEST_MS)
-        .then(online)
-        .then(() => {
-          if (typeof requestIdleCallback === "function") requestIdleCallback(reach, { timeout: IDLE_WAIT_MS });
-          else reach();
-        });
+      void online().then(() => {
+        if (typeof requestIdleCallback === "function") requestIdleCallback(reach, { timeout: IDLE_WAIT_MS });
+        else reach();
+      });
     }, 0),
   );
 }
 
 /**
- * False until the page's first screen has painted, its downloads have gone
- * quiet, the page is online and it has been idle once, then true for good:
- * parts that draw nothing until opened (dialog hosts, closed dialogs) mount
- * then, so their modules do not load beside the first screen's.
+ * False until the page's first screen has painted, the page is online and it
+ * has been idle once, then true for good: parts that draw nothing until opened
+ * (dialog hosts, closed dialogs) mount then, so their modules do not load
+ * beside the first screen's.
  */
 export function useFirstIdle(): boolean {
   const [idle, setIdle] = useState(reached);

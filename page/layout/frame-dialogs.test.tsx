@@ -1,22 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { framesAndIdlesByHand } from "../core/testing/frames-by-hand";
 import { act, render, screen } from "@testing-library/react";
 
-// The page's frames and idle moments, run by hand.
-const frames: FrameRequestCallback[] = [];
-const idles: IdleRequestCallback[] = [];
-
-beforeEach(() => {
-  vi.resetModules();
-  vi.useFakeTimers();
-  vi.stubGlobal("requestAnimationFrame", (run: FrameRequestCallback) => frames.push(run));
-  vi.stubGlobal("requestIdleCallback", (run: IdleRequestCallback) => idles.push(run));
-});
-afterEach(() => {
-  frames.length = 0;
-  idles.length = 0;
-  vi.unstubAllGlobals();
-  vi.useRealTimers();
-});
+const { frames, idles } = framesAndIdlesByHand();
 
 async function frameWithHost() {
   const { FrameDialogs, registerFrameDialog } = await import("./frame-dialogs");

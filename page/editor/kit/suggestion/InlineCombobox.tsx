@@ -157,9 +157,10 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
                   role="option"
                   aria-selected={index === active}
                   data-value={item.value}
-                  onMouseEnter={() => {
-                    setActive(index);
-                    setHovered(item.value);
+                  // the pointer's own moves, not a row filtered or scrolled under a resting pointer: typing keeps its row
+                  onMouseMove={() => {
+                    if (index !== active) setActive(index);
+                    if (hovered !== item.value) setHovered(item.value);
                   }}
                   onMouseLeave={() => setHovered(undefined)}
                   onClick={() => run(item)}

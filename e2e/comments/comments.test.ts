@@ -31,6 +31,9 @@ async function openCard(page: Page, columnName: string, title: string) {
   await tiles(column(page, columnName)).filter({ hasText: title }).first().locator('[data-slot="tile-title"]').click();
   await expect(details(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
   await expect(activity(page)).toBeVisible();
+  // The description's editor loads on its own and grows the page above the
+  // composer: a picker opened before then would be carried below the window.
+  await expect(details(page).getByRole("textbox", { name: "Descrição" })).toBeVisible();
 }
 
 const commentsOf = async (session: Session, cardId: number) => (await call("GET", `/api/cards/${cardId}/comments`, session.token)).data as { uuid: string; comment: string }[];

@@ -2,7 +2,7 @@
 // changes the tabs make to them before the service answers. Pure functions
 // over TanStack's infinite-query data.
 import type { InfiniteData } from "@tanstack/react-query";
-import type { Card } from "./card-record";
+import { serverIdOf, type Card } from "./card-record";
 
 /** A child row; one made on this page keeps its `__clientId` after it gets the service's id. */
 export type ChildRow = Card & { __clientId?: string };
@@ -31,6 +31,14 @@ export const isTemporaryRow = (row: { id?: unknown; uuid?: unknown }) =>
 // field is not drawn anew under the person typing into it.
 const clientIds = new Map<string, string>();
 
+// The other way round: a create's answer lands before its row is drawn again
+// with the service's id, and a field left in between finds the id here.
+const serviceIds = new Map<string, number>();
+
+/** The row's service id, also once its create is answered but before the row is drawn with it. */
+export const serviceIdOfRow = (row: ChildRow): number | undefined =>
+  serverIdOf(row.id) ?? (row.__clientId === undefined ? undefined : serviceIds.get(row.__clientId));
+
 /** The row's identity on screen: its client id while it has one (or had one on this page), else its id. */
 export const rowKeyOf = (row: ChildRow): string => row.__clientId ?? clientIds.get(String(row.id ?? "")) ?? String(row.id ?? "");
 
@@ -57,6 +65,7 @@ export function insertRow(data: ChildPages | undefined, row: ChildRow, where: "t
 /** The service's ids for a row made here; a copy of the same card fetched meanwhile goes (and `total` with it). */
 export function adoptServiceIds(data: ChildPages | undefined, clientId: string, id: number, uuid: string | undefined): ChildPages | undefined {
   clientIds.set(String(id), clientId);
+  serviceIds.set(clientId, id);
   if (!data) return data;
   let seen = false;
   let dropped = 0;

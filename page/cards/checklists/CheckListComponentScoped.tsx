@@ -171,7 +171,8 @@ function ChecklistRow({ row, canEdit, isPrivate, onToggle, onRename, onDelete }:
               typedTitles.set([row.__clientId, row.id as string | number], event.target.value);
             }}
             onBlur={() => {
-              if (!temporary) onRename(typedTitles.get(key) ?? text);
+              // a row whose create is not answered yet sends nothing here: the answer sends what was typed
+              onRename(typedTitles.get(key) ?? text);
             }}
             onKeyDown={(event) => {
               if (event.key === "Enter") event.currentTarget.blur();

@@ -10,7 +10,7 @@ import { serverIdOf } from "../card-record";
 import { toServerDateTime } from "../card-times";
 import { ChildListCache } from "../subtasks/child-list-cache";
 import { removeChildRow } from "../subtasks/child-row-writes";
-import { adoptServiceIds, insertRow, patchRow, removeRow, rowKeyOf, temporaryRowId, type ChildRow } from "../child-rows";
+import { adoptServiceIds, insertRow, patchRow, removeRow, rowKeyOf, serviceIdOfRow, temporaryRowId, type ChildRow } from "../child-rows";
 import { useChildTitleMutation } from "../subtasks/title-mutation";
 import { focusTitleField, isTitleFieldFocused, typedTitles } from "../subtasks/typed-titles";
 import { checklistKey } from "./checklist-queries";
@@ -49,7 +49,7 @@ export function useChecklistOperations({ parentId, listKey, environmentId, userI
 
   const rename = useCallback(
     async (row: ChildRow, text: string): Promise<void> => {
-      const id = serverIdOf(row.id);
+      const id = serviceIdOfRow(row);
       const title = text.trim();
       if (id === undefined || title === "" || title === (row.title ?? "").trim()) return;
       try {

@@ -14,7 +14,7 @@ import { ResponsableModalButton } from "../people/ResponsableModalButton";
 import type { Responsable } from "../people/responsible-entries";
 import { TaskStatusControl, type StatusMutation } from "../status/TaskStatusControl";
 import { toServerDateTime } from "../card-times";
-import { isTemporaryRow, rowKeyOf, type ChildRow, type ChildScreen } from "../child-rows";
+import { isTemporaryRow, rowKeyOf, serviceIdOfRow, type ChildRow, type ChildScreen } from "../child-rows";
 import { PriorityCell } from "./PriorityCell";
 import { SubtaskFieldCells } from "./subtask-field-slots";
 import { useChildTitleMutation } from "./title-mutation";
@@ -66,6 +66,8 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
   const save = async () => {
     if (timer.current) clearTimeout(timer.current);
     timer.current = null;
+    // read now: the row drawn with its temporary id may already have been answered
+    const id = serviceIdOfRow(row);
     if (id === undefined) return;
     const title = (typedTitles.get(key) ?? text).trim();
     if (title === "" || title === (row.title ?? "").trim()) return;
@@ -137,7 +139,8 @@ export function SubtaskItem({ row, card_id, parentDueDate, slug, onMutateStatus,
                 typedTitles.set([row.__clientId, row.id as string | number], event.target.value);
               }}
               onBlur={() => {
-                if (temporary || locked) return;
+                // a row whose create is not answered yet: the answer sends what was typed
+                if (locked || serviceIdOfRow(row) === undefined) return;
                 if (text.trim() === (row.title ?? "").trim()) return;
                 if (timer.current) clearTimeout(timer.current);
                 timer.current = setTimeout(() => void save(), SAVE_DELAY_MS);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { adoptServiceIds, insertRow, keepRowsBeingCreated, moveRow, removeRow, rowKeyOf, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "../child-rows";
+import { adoptServiceIds, insertRow, keepRowsBeingCreated, moveRow, removeRow, rowKeyOf, serviceIdOfRow, shownRows, temporaryRowId, type ChildPages, type ChildRow } from "../child-rows";
 import { decideDrop, mayHover } from "./drop-rules";
 import { normalisePriority } from "./priority";
 import { DEFAULT_SORT } from "./subtask-queries";
@@ -96,6 +96,15 @@ describe("a row made on this page", () => {
     adoptServiceIds(data, "temp-77", 77, "u-77");
     expect(rowKeyOf(row(77))).toBe("temp-77");
     expect(ids(removeRow(pages([row(77)]), "temp-77"))).toEqual([[]]);
+  });
+
+  it("has its service id as soon as the create is answered, also as the copy drawn before the answer", () => {
+    const drawn: ChildRow = { ...row("temp-78"), __clientId: "temp-78" };
+    expect(serviceIdOfRow(drawn)).toBeUndefined();
+    adoptServiceIds(pages([drawn]), "temp-78", 78, "u-78");
+    // the field that still shows the temporary copy sends its title under this id
+    expect(serviceIdOfRow(drawn)).toBe(78);
+    expect(serviceIdOfRow(row(5))).toBe(5);
   });
 
   it.each([

@@ -82,11 +82,16 @@ export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClien
   const transport = axios.create({
     baseURL,
     withCredentials: true,
+    // The service knows the caller by the bearer token, not by a cross-site request cookie. Left on, axios
+    // reads that cookie before every same-origin send, asynchronously where the browser has a cookie store,
+    // so each request waited for the main thread's next free turn before it went out.
+    withXSRFToken: false,
     timeout: REQUEST_TIMEOUT_MS,
     headers: { "Content-Type": "application/json" },
   });
 
-  transport.interceptors.request.use(prepareRequest);
+  // run in the caller's turn: the request goes out at once rather than after the turn's other work
+  transport.interceptors.request.use(prepareRequest, undefined, { synchronous: true });
   transport.interceptors.response.use(undefined, (failure: unknown) => {
     if (
       isAxiosError(failure) &&

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AuthContext, type AuthContextValue } from "../auth";
 import { EnterpriseContext, type EnterpriseContextValue } from "../companies";
 import type { ChatList, ChatSummary } from "./api/chat-records";
-import { ChatProvider, TYPING_TTL_MS } from "./ChatProvider";
+import { CATCH_UP_GATHER_MS, ChatProvider, TYPING_TTL_MS } from "./ChatProvider";
 import { useChatContext, type ChatContextValue } from "./chat-context";
 import { CHATS_KEY, CURRENT_CHAT_KEY } from "./chat-storage";
 
@@ -113,13 +113,22 @@ describe("the chats map", () => {
     expect(seen.chats["9"]).toBeUndefined();
   });
 
-  it("reads the list again once a channel's subscription is confirmed: what came before it was told to no one", () => {
+  it("reads the list again once after the channels' confirmations: what came before them was told to no one", () => {
+    vi.useFakeTimers();
     const invalidate = vi.spyOn(QueryClient.prototype, "invalidateQueries");
     render(tree(COMPANY_A));
     invalidate.mockClear();
+    const reads = () => invalidate.mock.calls.filter(([filters]) => JSON.stringify(filters) === JSON.stringify({ queryKey: ["chats"] })).length;
+    // the user's channel and the company user's channel, a moment apart
     act(() => bound.subscribed!());
-    expect(invalidate).toHaveBeenCalledWith({ queryKey: ["chats"] });
+    act(() => vi.advanceTimersByTime(CATCH_UP_GATHER_MS / 2));
+    act(() => bound.subscribed!());
+    act(() => vi.advanceTimersByTime(CATCH_UP_GATHER_MS - 1));
+    expect(reads()).toBe(0);
+    act(() => vi.advanceTimersByTime(1));
+    expect(reads()).toBe(1);
     invalidate.mockRestore();
+    vi.useRealTimers();
   });
 
   it("never takes in a chat of another company", () => {

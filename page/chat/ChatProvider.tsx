@@ -28,6 +28,8 @@ import { forgetStoredChats, readStoredChats, readStoredCurrentChat, storeChats, 
 
 /** Someone stops counting as typing this long after their last signal. */
 export const TYPING_TTL_MS = 7_000;
+/** How long after a channel's confirmation the list's re-read waits for the other channel's. */
+export const CATCH_UP_GATHER_MS = 100;
 
 type CompanyId = number | string | null;
 
@@ -301,9 +303,20 @@ export function ChatProvider({ children }: { children: ReactNode }) {
     () => ({ "chat.message.received": onMessageReceived, "chat.user.readed": onChatRead, "chat.unread.updated": onUnreadUpdated }) as unknown as PushHandlerMap,
     [onMessageReceived, onChatRead, onUnreadUpdated],
   );
-  // a chat made or written to before a channel's subscription is confirmed is told on it to no one: the list is read again then
+  // a chat made or written to before a channel's subscription is confirmed is told on it to no one: the list is read again then,
+  // once for both channels, which confirm within moments of each other (the read still goes after the later confirmation)
   const readListAgain = useCallback(() => void queryClient.invalidateQueries({ queryKey: ["chats"] }), [queryClient]);
-  const catchUp = useMemo(() => ({ onSubscribed: readListAgain }), [readListAgain]);
+  const catchUpTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const catchUp = useMemo(
+    () => ({
+      onSubscribed: () => {
+        clearTimeout(catchUpTimer.current);
+        catchUpTimer.current = setTimeout(readListAgain, CATCH_UP_GATHER_MS);
+      },
+    }),
+    [readListAgain],
+  );
+  useEffect(() => () => clearTimeout(catchUpTimer.current), []);
   useUserChannel(userId, userHandlers, catchUp);
 
   const companyUserHandlers = useMemo(

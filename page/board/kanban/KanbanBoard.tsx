@@ -34,8 +34,9 @@ import { useBoardFilterSection } from "./board-filter-section";
 import { sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
 import { afterNextPaint } from "./after-paint";
-import { canAutoScroll } from "./drag-parts";
+import { canAutoScroll, MeasureWithGaps } from "./drag-parts";
 import { DragViewStoreContext, useDragView } from "./drag-view-store";
+import { DropGapsContext } from "./drop-gaps";
 import { KanbanColumn } from "./KanbanColumn";
 import { holdOverlayLayer } from "./overlay-layer";
 import { useMoveCardMutation, type MoveScope } from "./move-card";
@@ -278,6 +279,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
 
   return (
     <DragViewStoreContext.Provider value={drag.view}>
+      <DropGapsContext.Provider value={drag.gaps}>
       <TileDetailsScope>
       <DndContext
         sensors={drag.sensors}
@@ -318,8 +320,10 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
           </div>
         </div>
         <BoardDragOverlay fieldVisibility={fieldVisibility} />
+        <MeasureWithGaps gaps={drag.gaps} />
       </DndContext>
       </TileDetailsScope>
+      </DropGapsContext.Provider>
     </DragViewStoreContext.Provider>
   );
 });

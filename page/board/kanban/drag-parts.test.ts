@@ -2,6 +2,7 @@ import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
 import type { MouseEvent as ReactMouseEvent } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createBoardCollision, pressWithoutSelection, releaseFocusFromPressed } from "./drag-parts";
+import { createDropGaps, type GapData } from "./drop-gaps";
 
 type Box = { top: number; left: number; width: number; height: number };
 
@@ -26,15 +27,20 @@ function libraryRect(box: Box, shift: { x: number; y: number }, reads: { count: 
 const container = (id: string, data: Record<string, unknown>) =>
   ({ id, key: id, data: { current: data }, disabled: false, node: { current: null }, rect: { current: null } }) as unknown as DroppableContainer;
 
+/** An element of the page that answers the box it was drawn in. */
+const drawnAt = (box: Box) => ({ getBoundingClientRect: () => ({ ...box, bottom: box.top + box.height, right: box.left + box.width }) }) as unknown as Element;
+
 /**
  * Two columns side by side, the board row scrolled 20 px sideways and the
- * second column's body scrolled 50 px down; in each, two tiles and the gaps
- * before, between and after them.
+ * second column's body scrolled 50 px down, both since they were measured; in
+ * each, two tiles (the library's targets) and the gaps before, between and
+ * after them (the board's).
  */
 function board() {
   const reads = { count: 0 };
   const containers: DroppableContainer[] = [];
   const rects = new Map<DroppableContainer["id"], ClientRect>();
+  const gaps = createDropGaps();
   const add = (c: DroppableContainer, box: Box, shift: { x: number; y: number }) => {
     containers.push(c);
     rects.set(c.id, libraryRect(box, shift, reads));
@@ -47,12 +53,25 @@ function board() {
       add(container(`card-${columnKey}${i}`, { type: "card", columnKey }), { top: 100 + i * 120, left: left + 8, width: 284, height: 110 }, bodyShift);
     }
     for (const i of [0, 1, 2]) {
-      const data = { type: "card-drop", columnKey, placement: "gap", insertIndex: i };
-      add(container(`gap-${columnKey}${i}`, data), { top: 91 + i * 120, left: left + 8, width: 284, height: 12 }, bodyShift);
+      const data: GapData = { type: "card-drop", columnKey, placement: "gap", insertIndex: i };
+      gaps.add(`gap-${columnKey}${i}`, drawnAt({ top: 91 + i * 120, left: left + 8, width: 284, height: 12 }), data);
     }
   }
-  return { reads, containers, rects };
+  return { reads, containers, rects, gaps };
 }
+
+const overlayAt = (pointer: { x: number; y: number }) => ({ top: pointer.y - 20, left: pointer.x - 142, width: 284, height: 40, bottom: pointer.y + 20, right: pointer.x + 142 });
+
+const cardDrag = (pointer: { x: number; y: number }, containers: DroppableContainer[], rects: Map<DroppableContainer["id"], ClientRect>) =>
+  ({
+    active: { id: "card-x", data: { current: { type: "card" } }, rect: { current: { initial: null, translated: null } } },
+    collisionRect: overlayAt(pointer),
+    droppableRects: rects,
+    droppableContainers: containers,
+    pointerCoordinates: pointer,
+  }) as unknown as Parameters<ReturnType<typeof createBoardCollision>["detect"]>[0];
+
+const targetData = (answer: { data?: Record<string, unknown> }[]) => (answer[0]?.data?.droppableContainer as DroppableContainer | undefined)?.data.current;
 
 describe("the board's collision rule", () => {
   it.each([
@@ -61,20 +80,29 @@ describe("the board's collision rule", () => {
     ["the space between the second column's tiles", { x: 450, y: 165 }, "gap-b1"],
     ["the first column's second tile", { x: 130, y: 260 }, "card-a1"],
   ])("under %s picks %s, reading each group's scroll once", (_where, pointer, expected) => {
-    const { reads, containers, rects } = board();
-    const collision = createBoardCollision();
+    const { reads, containers, rects, gaps } = board();
+    const collision = createBoardCollision(gaps);
     collision.start(false);
-    const overlay = { top: pointer.y - 20, left: pointer.x - 142, width: 284, height: 40, bottom: pointer.y + 20, right: pointer.x + 142 };
-    const answer = collision.detect({
-      active: { id: "card-x", data: { current: { type: "card" } }, rect: { current: { initial: null, translated: null } } },
-      collisionRect: overlay,
-      droppableRects: rects,
-      droppableContainers: containers,
-      pointerCoordinates: pointer,
-    } as unknown as Parameters<typeof collision.detect>[0]);
+    const answer = collision.detect(cardDrag(pointer, containers, rects));
     expect(answer.map((c) => c.id)).toEqual([expected]);
     // the columns, then the cards of the one or two columns under the dragged card: two reads a group
     expect(reads.count).toBeLessThanOrEqual(6);
+  });
+
+  it("answers a gap with its drop, and weighs gaps drawn or taken away since the last move", () => {
+    const { containers, rects, gaps } = board();
+    const collision = createBoardCollision(gaps);
+    collision.start(false);
+    const between = { x: 450, y: 165 };
+    expect(targetData(collision.detect(cardDrag(between, containers, rects)))).toEqual({ type: "card-drop", columnKey: "b", placement: "gap", insertIndex: 1 });
+    // the line drawn above it moved the gap down by 8 px: measured again once it is drawn anew
+    const told = vi.fn();
+    gaps.onChange(told);
+    const remove = gaps.add("gap-b1-moved", drawnAt({ top: 219, left: 348, width: 284, height: 12 }), { type: "card-drop", columnKey: "b", placement: "gap", insertIndex: 1 });
+    expect(told).toHaveBeenCalledTimes(1);
+    expect(collision.detect(cardDrag({ x: 450, y: 175 }, containers, rects)).map((c) => c.id)).toEqual(["gap-b1-moved"]);
+    remove();
+    expect(collision.detect(cardDrag({ x: 450, y: 175 }, containers, rects)).map((c) => c.id)).toEqual(["card-b1"]);
   });
 });
 

@@ -4,6 +4,7 @@
 import {
   pointerWithin,
   rectIntersection,
+  useDndContext,
   useDraggable,
   useDroppable,
   type ClientRect,
@@ -12,11 +13,12 @@ import {
   type DroppableContainer,
 } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent as ReactMouseEvent } from "react";
+import { memo, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent as ReactMouseEvent } from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
+import { DropGapsContext, type DropGaps, type GapData } from "./drop-gaps";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
-export type CardDropData = { type: "card-drop"; columnKey: string; placement: "gap"; insertIndex: number } | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
+export type CardDropData = GapData | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
 
@@ -87,11 +89,23 @@ export function pressWithoutSelection(event: ReactMouseEvent<HTMLElement>) {
 
 /** The gap before the tile at `index` (and after the last one), only while a card is dragged; the column draws the line. */
 export const DropGap = memo(function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
-  const data: CardDropData = useMemo(() => ({ type: "card-drop", columnKey, placement: "gap", insertIndex: index }), [columnKey, index]);
-  const { setNodeRef } = useDroppable({ id: gapDropId(index, columnKey), data });
+  const gaps = useContext(DropGapsContext);
+  const element = useRef<HTMLDivElement>(null);
+  // told after the commit that draws it, as the library's own targets are
+  useEffect(() => {
+    if (!gaps || !element.current) return;
+    return gaps.add(gapDropId(index, columnKey), element.current, { type: "card-drop", columnKey, placement: "gap", insertIndex: index });
+  }, [gaps, columnKey, index]);
   // out of the flow, so the tiles around it do not shift: 12 px centred on the space between two tiles
-  return <div ref={setNodeRef} data-drop-gap={index} aria-hidden="true" className="absolute z-10 -mt-[9px] h-3 w-full" />;
+  return <div ref={element} data-drop-gap={index} aria-hidden="true" className="absolute z-10 -mt-[9px] h-3 w-full" />;
 });
+
+/** Has the library measure its targets again once gaps come or go, as it does when one of its own does. */
+export function MeasureWithGaps({ gaps }: { gaps: DropGaps }) {
+  const { measureDroppableContainers } = useDndContext();
+  useEffect(() => gaps.onChange(() => measureDroppableContainers([])), [gaps, measureDroppableContainers]);
+  return null;
+}
 
 /** The body of a column without cards, or a collapsed column, as a drop area. */
 export function useColumnDropArea(columnKey: string, placement: "empty" | "collapsed") {
@@ -177,8 +191,8 @@ function plainRects(
   containers: DroppableContainer[],
   rects: Map<DroppableContainer["id"], ClientRect>,
   groupOf: (container: DroppableContainer) => string,
+  shifts = new Map<string, { x: number; y: number }>(),
 ): Map<DroppableContainer["id"], ClientRect> {
-  const shifts = new Map<string, { x: number; y: number }>();
   const plain = new Map<DroppableContainer["id"], ClientRect>();
   for (const c of containers) {
     const rect = rects.get(c.id);
@@ -209,11 +223,13 @@ export interface BoardCollision {
 }
 
 /**
- * One target per pointer move. Cards: tiles and drop zones only, under the
- * pointer first, else intersecting, else the last one found. Columns: column
- * targets only; a collapsed column picks the nearest centre.
+ * One target per pointer move. Cards: tiles, gaps and drop zones only, under
+ * the pointer first, else intersecting, else the last one found. Columns:
+ * column targets only; a collapsed column picks the nearest centre. Each
+ * answer carries its target as the library's collisions do; a gap is none of
+ * the library's targets, so its drop is read from the answer.
  */
-export function createBoardCollision(): BoardCollision {
+export function createBoardCollision(gaps?: DropGaps): BoardCollision {
   let lastTarget: string | null = null;
   let lastAnswer: Collision[] | null = null;
   let collapsedDrag = false;
@@ -257,8 +273,19 @@ export function createBoardCollision(): BoardCollision {
       if (kind !== "gap" && kind !== "tile" && kind !== "drop") return false;
       return near.size === 0 || near.has(columnKey);
     });
+    // the gaps move with their column's tiles: the scroll since their measure is that of the tiles' group
+    const shifts = new Map<string, { x: number; y: number }>();
+    const rects = plainRects(targets, args.droppableRects, groupOf, shifts);
+    for (const gap of gaps?.measured(args.droppableRects) ?? []) {
+      if (near.size > 0 && !near.has(gap.data.columnKey)) continue;
+      const shift = shifts.get(`cards:${gap.data.columnKey}`) ?? { x: 0, y: 0 };
+      const top = gap.rect.top + shift.y;
+      const left = gap.rect.left + shift.x;
+      rects.set(gap.container.id, { top, left, width: gap.rect.width, height: gap.rect.height, bottom: top + gap.rect.height, right: left + gap.rect.width });
+      targets.push(gap.container);
+    }
     const byId = new Map(targets.map((c) => [String(c.id), c]));
-    const within = { ...args, droppableContainers: targets, droppableRects: plainRects(targets, args.droppableRects, groupOf) };
+    const within = { ...args, droppableContainers: targets, droppableRects: rects };
     const asCandidates = (list: { id: DroppableContainer["id"]; data?: { value?: unknown } }[]) =>
       list.map((c) => ({ id: String(c.id), kind: kindOf(byId.get(String(c.id))!), value: Number(c.data?.value ?? 0) }));
     const under = asCandidates(pointerWithin(within));
@@ -266,7 +293,7 @@ export function createBoardCollision(): BoardCollision {
     const chosen = chooseCardTarget(under, crossing, lastTarget);
     if (chosen === null) return NO_COLLISION;
     // the same target answers the same list: the library then keeps its context as it was, and nothing under it redraws
-    if (chosen !== lastTarget || lastAnswer === null) lastAnswer = [{ id: chosen }];
+    if (chosen !== lastTarget || lastAnswer === null) lastAnswer = [{ id: chosen, data: { droppableContainer: byId.get(chosen) } }];
     lastTarget = chosen;
     return lastAnswer;
   };

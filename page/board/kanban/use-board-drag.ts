@@ -1,7 +1,7 @@
 // One drag on the board, from the first 3 px of movement to the drop: the
 // target under the pointer, the drop line, and on drop the card move (or the
 // column reorder) with everything put back when it is cancelled or refused.
-import { PointerSensor, useSensor, useSensors, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
+import { PointerSensor, useSensor, useSensors, type Collision, type DragEndEvent, type DragOverEvent, type DragStartEvent, type DroppableContainer } from "@dnd-kit/core";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui";
@@ -11,6 +11,7 @@ import { bumpTotal } from "./board-state";
 import { afterNextPaint } from "./after-paint";
 import { createBoardCollision, holdTextSelection, releaseFocusFromPressed } from "./drag-parts";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
+import { createDropGaps } from "./drop-gaps";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
@@ -51,7 +52,11 @@ export interface BoardDragOptions {
   resumeLive: () => void;
 }
 
-function targetOf(data: Obj | undefined, id: string, session: DragSession): DropTarget | null {
+/** The target the collision rule answered first: the library's `over` knows none of the board's gaps. */
+function targetOf(collision: Collision | undefined, session: DragSession): DropTarget | null {
+  if (!collision) return null;
+  const id = String(collision.id);
+  const data = (collision.data?.droppableContainer as DroppableContainer | undefined)?.data.current as Obj | undefined;
   if (!data) return null;
   if (data.type === "card-drop") {
     const columnKey = String(data.columnKey);
@@ -69,7 +74,8 @@ export function useBoardDrag(o: BoardDragOptions) {
   const { t } = useTranslation();
   const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const session = useRef<DragSession | null>(null);
-  const [collision] = useState(createBoardCollision);
+  const [gaps] = useState(createDropGaps);
+  const [collision] = useState(() => createBoardCollision(gaps));
   // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part
   const [view] = useState(createDragViewStore);
   const options = useRef(o);
@@ -153,9 +159,9 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const onDragOver = useCallback((event: DragOverEvent) => {
     const s = session.current;
-    if (!s || !event.over) return;
+    if (!s) return;
     const current = options.current;
-    const target = targetOf(event.over.data.current as Obj | undefined, String(event.over.id), s);
+    const target = targetOf(event.collisions?.[0], s);
     if (!target) return;
     const resolved = resolveDropTarget(current.state, s.snapshot, s, target);
     view.setState((v) => {
@@ -207,7 +213,7 @@ export function useBoardDrag(o: BoardDragOptions) {
       const s = session.current;
       const current = options.current;
       if (!s) return;
-      const target = event.over ? targetOf(event.over.data.current as Obj | undefined, String(event.over.id), s) : null;
+      const target = targetOf(event.collisions?.[0], s);
       const resolved = target ? resolveDropTarget(current.state, s.snapshot, s, target) : null;
       if (!resolved) return cancel();
       const placed = placeCard(current.state, s.placement, resolved);
@@ -279,5 +285,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     }
   }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, gaps, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

@@ -3,6 +3,7 @@
 // the visitor to the form's success page.
 import type { FastifyPluginAsync, FastifyReply } from "fastify";
 import { formatDate } from "../dates.js";
+import { turnWriter } from "../db/turn-writes.js";
 import { LIMITS } from "../limiter.js";
 import { recordView, type FormRow } from "../models/forms.js";
 import { HttpError } from "../errors.js";
@@ -36,6 +37,7 @@ export function frameAncestors(embedUrls: string): string {
 
 export const publicFormRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, captcha, limiter } = app.services;
+  const write = turnWriter(db);
 
   /** A published form; drafts and unknown uuids are not found. */
   const publishedForm = (uuid: string): FormRow | undefined => {
@@ -91,7 +93,7 @@ export const publicFormRoutes: FastifyPluginAsync = async (app) => {
     }
     const fields = publicFields(db, form);
     try {
-      createSubmissionCard(app, form, fields, readSubmission(fields, body));
+      await createSubmissionCard(app, write, form, fields, readSubmission(fields, body));
     } catch (error) {
       if (error instanceof SubmissionError) return send(reply, form, 422, page(form, error.message));
       throw error;

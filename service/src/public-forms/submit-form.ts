@@ -10,6 +10,7 @@ import { pipelineById } from "../models/boards.js";
 import { recordSubmission, type FormRow } from "../models/forms.js";
 import { chosenPeopleInOrder, roundRobinPool, setCardContact, takeTurn } from "../models/form-submissions.js";
 import { announceCard, logCard, logPivot, nowStamp } from "../routes/card-support.js";
+import type { TurnWriter } from "../db/turn-writes.js";
 import type { PublicField } from "./public-fields.js";
 
 export class SubmissionError extends Error {}
@@ -50,13 +51,19 @@ function responsiblesFor(app: FastifyInstance, form: FormRow): number[] {
   }
 }
 
-/** Writes the card of a submission and answers its id. */
-export function createSubmissionCard(app: FastifyInstance, form: FormRow, fields: readonly PublicField[], values: Map<string, string>): number {
+/** Writes the card of a submission with the other writes of its turn, announces it and answers its id. */
+export async function createSubmissionCard(
+  app: FastifyInstance,
+  write: TurnWriter,
+  form: FormRow,
+  fields: readonly PublicField[],
+  values: Map<string, string>,
+): Promise<number> {
   const { db } = app.services;
   const column = form.pipeline_id ? pipelineById(db, form.pipeline_id) : undefined;
   if (!column || column.environment_id !== form.environment_id) throw new SubmissionError("Este formulário não está recebendo respostas.");
   const stamp = nowStamp(app);
-  const cardId = db.transaction(() => {
+  const cardId = await write(() => {
     const id = insertCard(db, {
       uuid: randomUUID(),
       enterpriseId: form.enterprise_id,
@@ -92,7 +99,7 @@ export function createSubmissionCard(app: FastifyInstance, form: FormRow, fields
     logPivot(app, pivotById(db, pivotId)!, form.enterprise_id, "create");
     recordSubmission(db, form.id, id);
     return id;
-  })();
+  });
   announceCard(app, undefined, "card.created", form.enterprise_id, cardId);
   return cardId;
 }

@@ -4,32 +4,35 @@
 // pages a commit copies to the log.
 import type { Db } from "./database.js";
 
-interface Waiting {
-  write: () => unknown;
-  resolve: (value: unknown) => void;
+interface Waiting<T> {
+  write: () => T;
+  resolve: (value: T) => void;
   reject: (error: unknown) => void;
 }
 
 /** Runs a synchronous write with the others of its turn, in one transaction; resolves once it is committed. */
-export type TurnWriter = <T>(write: () => T) => Promise<T>;
+export type TurnWriter<T> = (write: () => T) => Promise<T>;
 
 /**
  * Each write runs in a savepoint of its own, so one that throws is undone
  * alone and rejects only its own caller; a failed commit rejects every write
  * of the turn. The transaction opens and commits in one task, so no other
- * request ever reads inside it.
+ * request ever reads inside it. `committed` sees what a turn's kept writes
+ * answered, after the commit and before their callers go on.
  */
-export function turnWriter(db: Db): TurnWriter {
-  let waiting: Waiting[] = [];
+export function turnWriter<T>(db: Db, committed?: (values: T[]) => void): TurnWriter<T> {
+  let waiting: Waiting<T>[] = [];
   const commitTurn = () => {
     const turn = waiting;
     waiting = [];
+    const kept: T[] = [];
     const outcomes: (() => void)[] = [];
     try {
       db.transaction(() => {
         for (const { write, resolve, reject } of turn) {
           try {
             const value = db.transaction(write)();
+            kept.push(value);
             outcomes.push(() => resolve(value));
           } catch (error) {
             outcomes.push(() => reject(error));
@@ -40,11 +43,12 @@ export function turnWriter(db: Db): TurnWriter {
       for (const { reject } of turn) reject(error);
       return;
     }
+    if (kept.length > 0) committed?.(kept);
     for (const settle of outcomes) settle();
   };
-  return <T>(write: () => T) =>
+  return (write) =>
     new Promise<T>((resolve, reject) => {
       if (waiting.length === 0) setImmediate(commitTurn);
-      waiting.push({ write, resolve: resolve as (value: unknown) => void, reject });
+      waiting.push({ write, resolve, reject });
     });
 }

@@ -3,14 +3,13 @@
 // the visitor to the form's success page.
 import type { FastifyPluginAsync, FastifyReply } from "fastify";
 import { formatDate } from "../dates.js";
-import { turnWriter } from "../db/turn-writes.js";
 import { LIMITS } from "../limiter.js";
 import { recordView, type FormRow } from "../models/forms.js";
 import { HttpError } from "../errors.js";
 import { isUuid, normalizeUuid } from "../wire.js";
 import { publicFields } from "./public-fields.js";
 import { renderFormPage, renderMessagePage } from "./render.js";
-import { createSubmissionCard, readSubmission, SubmissionError } from "./submit-form.js";
+import { createSubmissionCard, readSubmission, SubmissionError, submissionWriter } from "./submit-form.js";
 
 type Uuid = { Params: { uuid: string } };
 
@@ -37,7 +36,7 @@ export function frameAncestors(embedUrls: string): string {
 
 export const publicFormRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, captcha, limiter } = app.services;
-  const write = turnWriter(db);
+  const write = submissionWriter(app);
 
   /** A published form; drafts and unknown uuids are not found. */
   const publishedForm = (uuid: string): FormRow | undefined => {

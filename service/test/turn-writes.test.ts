@@ -31,6 +31,16 @@ describe("turnWriter", () => {
     expect(log.slice(3)).toEqual(["committed 3", "answered 3"]);
   });
 
+  it("hands a failure after the commit to the callers of the kept writes, their rows staying", async () => {
+    const db = table();
+    const write = turnWriter<unknown>(db, () => {
+      throw new Error("no one to tell");
+    });
+    const outcomes = await Promise.allSettled([write(() => db.exec("INSERT INTO t (v) VALUES ('a')")), write(() => db.exec("INSERT INTO t (v) VALUES ('a')"))]);
+    expect(outcomes.map((o) => (o.status === "rejected" ? (o.reason as Error).message : o.status))).toEqual(["no one to tell", expect.stringContaining("UNIQUE")]);
+    expect(values(db)).toEqual(["a"]);
+  });
+
   it("rejects every write of a turn whose commit fails, keeping none", async () => {
     const db = table();
     db.exec("CREATE TABLE parent (id INTEGER PRIMARY KEY); CREATE TABLE child (p INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");

@@ -18,7 +18,8 @@ export type TurnWriter<T> = (write: () => T) => Promise<T>;
  * alone and rejects only its own caller; a failed commit rejects every write
  * of the turn. The transaction opens and commits in one task, so no other
  * request ever reads inside it. `committed` sees what a turn's kept writes
- * answered, after the commit and before their callers go on.
+ * answered, after the commit and before their callers go on; when it throws,
+ * those callers get its error (their writes stay).
  */
 export function turnWriter<T>(db: Db, committed?: (values: T[]) => void): TurnWriter<T> {
   let waiting: Waiting<T>[] = [];
@@ -26,14 +27,14 @@ export function turnWriter<T>(db: Db, committed?: (values: T[]) => void): TurnWr
     const turn = waiting;
     waiting = [];
     const kept: T[] = [];
-    const outcomes: (() => void)[] = [];
+    const outcomes: ((afterwards?: { error: unknown }) => void)[] = [];
     try {
       db.transaction(() => {
         for (const { write, resolve, reject } of turn) {
           try {
             const value = db.transaction(write)();
             kept.push(value);
-            outcomes.push(() => resolve(value));
+            outcomes.push((afterwards) => (afterwards ? reject(afterwards.error) : resolve(value)));
           } catch (error) {
             outcomes.push(() => reject(error));
           }
@@ -43,8 +44,14 @@ export function turnWriter<T>(db: Db, committed?: (values: T[]) => void): TurnWr
       for (const { reject } of turn) reject(error);
       return;
     }
-    if (kept.length > 0) committed?.(kept);
-    for (const settle of outcomes) settle();
+    // a failure after the commit reaches the callers of the writes it followed, as it would have in their own turn
+    let afterwards: { error: unknown } | undefined;
+    try {
+      if (kept.length > 0) committed?.(kept);
+    } catch (error) {
+      afterwards = { error };
+    }
+    for (const settle of outcomes) settle(afterwards);
   };
   return (write) =>
     new Promise<T>((resolve, reject) => {

@@ -12,14 +12,27 @@ import { labelEventMap } from "./labels/label-events";
 import { cardModelEventMap } from "./task-templates/card-model-events";
 
 const LOCAL_WRITE_GATHER_MS = 200;
+/** The longest a pushed card waits for a free moment of the page before it is written anyway. */
+const LOCAL_WRITE_WAIT_MS = 10_000;
+
+/**
+ * When a gathered burst goes into the local database: at the page's next free
+ * moment, where the browser tells it, so a busy form's stream of cards writes
+ * its offline copy after the tiles rather than between them; else after a
+ * moment's gathering.
+ */
+const localWriteSchedule = (flush: () => void) => {
+  if (typeof requestIdleCallback === "function") requestIdleCallback(flush, { timeout: LOCAL_WRITE_WAIT_MS });
+  else setTimeout(flush, LOCAL_WRITE_GATHER_MS);
+};
 
 /** Hands the card handlers of the environment and company channels to their owners; the app runs it once. */
 export function bindCardPushEvents(): void {
-  // the cards pushed within a moment go into the local database in one write: the offline copy may trail
+  // the cards pushed before the write runs go into the local database together: the offline copy may trail
   // the screen that long, and each write is a transaction with a read of the stored rows
   const localWrites = pushBatch<{ answer: unknown; context: { pipelineId: number; environmentId: number } }>(
     (items) => void cardStore.rows.storeServerCards(items),
-    (flush) => setTimeout(flush, LOCAL_WRITE_GATHER_MS),
+    localWriteSchedule,
   );
   provideEnvironmentCardEvents((context) => ({
     ...environmentCardEventMap(

@@ -1,4 +1,5 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { cardAnswer } from "../src/models/card-answers.js";
 import { FORMS_DEMO } from "../src/db/seed-forms.js";
 import { companyHeaders, useTestServer } from "./support.js";
 
@@ -64,6 +65,24 @@ describe("the public form", () => {
     const pivot = db().prepare("SELECT pipeline_id, environment_id FROM card_pivots WHERE card_id = ?").get(card.id);
     expect(pivot).toEqual({ pipeline_id: form.pipeline_id, environment_id: form.environment_id });
     expect(db().prepare("SELECT content FROM content_inputs WHERE card_id = ?").pluck().all(card.id)).toEqual(["ACME"]);
+  });
+
+  it("announces each card of submissions sent together once, on the form's board, as the card's own answer, before answering", async () => {
+    const form = formRow(CONTACT);
+    const trigger = vi.spyOn(t.server.services, "trigger");
+    try {
+      const names = ["Visitante A", "Visitante B", "Visitante C"];
+      const sent = await Promise.all(names.map((name) => submit(CONTACT, { name })));
+      expect(sent.map((s) => s.status)).toEqual([303, 303, 303]);
+      const announced = trigger.mock.calls.filter(([, event]) => event === "card.created").map(([, , data]) => data as { card_id: number; pipeline_id: number; card: { card: { title: string } } });
+      expect(announced.map((a) => a.card.card.title).sort()).toEqual(names);
+      for (const a of announced) {
+        expect(a.pipeline_id).toBe(form.pipeline_id);
+        expect(a.card.card).toEqual(JSON.parse(JSON.stringify(cardAnswer(db(), a.card_id))));
+      }
+    } finally {
+      trigger.mockRestore();
+    }
   });
 
   it("refuses drafts, unknown forms, a missing name and values over their length, creating nothing", async () => {

@@ -9,7 +9,7 @@ import { HttpError } from "../errors.js";
 import { isUuid, normalizeUuid } from "../wire.js";
 import { publicFields } from "./public-fields.js";
 import { renderFormPage, renderMessagePage } from "./render.js";
-import { createSubmissionCard, readSubmission, SubmissionError } from "./submit-form.js";
+import { createSubmissionCard, readSubmission, SubmissionError, submissionWriter } from "./submit-form.js";
 
 type Uuid = { Params: { uuid: string } };
 
@@ -36,6 +36,7 @@ export function frameAncestors(embedUrls: string): string {
 
 export const publicFormRoutes: FastifyPluginAsync = async (app) => {
   const { db, clock, captcha, limiter } = app.services;
+  const write = submissionWriter(app);
 
   /** A published form; drafts and unknown uuids are not found. */
   const publishedForm = (uuid: string): FormRow | undefined => {
@@ -91,7 +92,7 @@ export const publicFormRoutes: FastifyPluginAsync = async (app) => {
     }
     const fields = publicFields(db, form);
     try {
-      createSubmissionCard(app, form, fields, readSubmission(fields, body));
+      await createSubmissionCard(app, write, form, fields, readSubmission(fields, body));
     } catch (error) {
       if (error instanceof SubmissionError) return send(reply, form, 422, page(form, error.message));
       throw error;

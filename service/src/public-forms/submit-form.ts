@@ -9,7 +9,8 @@ import { pivotById } from "../models/cards.js";
 import { pipelineById } from "../models/boards.js";
 import { recordSubmission, type FormRow } from "../models/forms.js";
 import { chosenPeopleInOrder, roundRobinPool, setCardContact, takeTurn } from "../models/form-submissions.js";
-import { announceCard, logCard, logPivot, nowStamp } from "../routes/card-support.js";
+import { announceCreatedCards, logCard, logPivot, nowStamp } from "../routes/card-support.js";
+import { turnWriter, type TurnWriter } from "../db/turn-writes.js";
 import type { PublicField } from "./public-fields.js";
 
 export class SubmissionError extends Error {}
@@ -50,13 +51,26 @@ function responsiblesFor(app: FastifyInstance, form: FormRow): number[] {
   }
 }
 
-/** Writes the card of a submission and answers its id. */
-export function createSubmissionCard(app: FastifyInstance, form: FormRow, fields: readonly PublicField[], values: Map<string, string>): number {
+type Created = { enterpriseId: number; cardId: number };
+
+/** The submissions' writer: the cards of one turn stored in one transaction and announced together once it commits. */
+export function submissionWriter(app: FastifyInstance): TurnWriter<Created> {
+  return turnWriter<Created>(app.services.db, (created) => announceCreatedCards(app, created));
+}
+
+/** Writes and announces the card of a submission with the others of its turn and answers its id. */
+export async function createSubmissionCard(
+  app: FastifyInstance,
+  write: TurnWriter<Created>,
+  form: FormRow,
+  fields: readonly PublicField[],
+  values: Map<string, string>,
+): Promise<number> {
   const { db } = app.services;
   const column = form.pipeline_id ? pipelineById(db, form.pipeline_id) : undefined;
   if (!column || column.environment_id !== form.environment_id) throw new SubmissionError("Este formulário não está recebendo respostas.");
   const stamp = nowStamp(app);
-  const cardId = db.transaction(() => {
+  const { cardId } = await write(() => {
     const id = insertCard(db, {
       uuid: randomUUID(),
       enterpriseId: form.enterprise_id,
@@ -91,8 +105,7 @@ export function createSubmissionCard(app: FastifyInstance, form: FormRow, fields
     const pivotId = insertPivot(db, { cardId: id, pipelineId: column.id, environmentId: column.environment_id, sort: nextSortInColumn(db, column.id), home: true });
     logPivot(app, pivotById(db, pivotId)!, form.enterprise_id, "create");
     recordSubmission(db, form.id, id);
-    return id;
-  })();
-  announceCard(app, undefined, "card.created", form.enterprise_id, cardId);
+    return { enterpriseId: form.enterprise_id, cardId: id };
+  });
   return cardId;
 }

@@ -3,7 +3,7 @@ import { pathId, type EnvironmentLocator } from "../auth/access.js";
 import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
-import { cardAnswer } from "../models/card-answers.js";
+import { cardAnswer, cardAnswers, type CardAnswer } from "../models/card-answers.js";
 import { deletePivot, destroyCard, environmentsOfCardTree, pivotEntry, pivotOfCardInEnvironment, subtreeIds, trashCards } from "../models/card-writes.js";
 import { pivotById, pivotsOfCard, type CardRow } from "../models/cards.js";
 import { socketIdOf } from "../services.js";
@@ -49,8 +49,29 @@ export function announceCard(
   extra: Record<string, unknown> = {},
   environments?: number[],
 ): void {
+  announceAnswer(app, request, event, enterpriseId, cardId, cardAnswer(app.services.db, cardId), extra, environments);
+}
+
+/** Announces cards the service created of its own (a busy form's submissions), their answers read in one pass. */
+export function announceCreatedCards(app: FastifyInstance, created: readonly { enterpriseId: number; cardId: number }[]): void {
+  const answers = cardAnswers(
+    app.services.db,
+    created.map((c) => c.cardId),
+  );
+  for (const { enterpriseId, cardId } of created) announceAnswer(app, undefined, "card.created", enterpriseId, cardId, answers.get(cardId), {});
+}
+
+function announceAnswer(
+  app: FastifyInstance,
+  request: FastifyRequest | undefined,
+  event: CardEvent,
+  enterpriseId: number,
+  cardId: number,
+  card: CardAnswer | undefined,
+  extra: Record<string, unknown>,
+  environments?: number[],
+): void {
   const { db, channels } = app.services;
-  const card = cardAnswer(db, cardId);
   for (const envId of environments ?? environmentsOfCardTree(db, cardId)) {
     const pivot = pivotOfCardInEnvironment(db, cardId, envId);
     const data =

@@ -306,6 +306,7 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
             active={activeUuid != null && activeUuid !== "" && uuid === activeUuid}
             plainUntilLive={meta.plainUntilLive === true}
             ownCellsOnly={inSlots}
+            rtl={grid.dir === "rtl"}
             attributes={meta.rowAttributes?.(row.original)}
           />
         );

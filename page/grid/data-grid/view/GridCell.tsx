@@ -75,8 +75,8 @@ function content(p: GridCellProps): ReactNode {
   }
 }
 
-// variants whose shown value is a single element filling the cell's width (not a link, whose target is its text only)
-const BARE: ReadonlySet<string> = new Set(["short-text", "long-text", "number", "checkbox", "select", "multi-select", "date"]);
+// variants whose shown value is a single element of the cell, filling its width or (a link, whose target is its text only) as wide as its text
+const BARE: ReadonlySet<string> = new Set(["short-text", "long-text", "number", "url", "checkbox", "select", "multi-select", "date"]);
 
 interface PlainLine {
   text: string;

@@ -40,12 +40,18 @@ export class RowSlots {
         taken.add(slot);
       }
     }
-    let free = 0;
+    // first the slots whose rows just left, whose elements are still there; then new ones
+    const left = [...this.byIndex.values()].filter((slot) => !taken.has(slot));
+    let fresh = 0;
     for (const { index } of items) {
       if (next.has(index)) continue;
-      while (taken.has(free)) free++;
-      next.set(index, free);
-      taken.add(free);
+      let slot = left.shift();
+      if (slot === undefined) {
+        while (taken.has(fresh)) fresh++;
+        slot = fresh;
+      }
+      next.set(index, slot);
+      taken.add(slot);
     }
     this.byIndex = next;
     return items.map((item) => ({ item, slot: next.get(item.index)! })).sort((a, b) => a.slot - b.slot).map(({ item, slot }) => ({ item, key: `slot:${slot}` }));

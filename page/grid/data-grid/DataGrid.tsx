@@ -2,7 +2,7 @@
 // The grid drawn from its model: sticky header with column menus, resizing
 // and reordering, virtual rows, the status row, the add-row footer and the
 // summary footer, the context menu, the paste dialog and the keyboard map.
-import { useCallback, useEffect, useMemo, useRef, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
 import { cn } from "../../core/ui";
 import { gridKeyAction } from "./model/keyboard-map";
 import { ROW_HEIGHTS, SELECT_COLUMN_ID, type GridColumnMeta } from "./model/grid-types";
@@ -14,7 +14,7 @@ import { GridHeader } from "./view/GridHeader";
 import { GridContextMenu, PasteDialog } from "./view/GridOverlays";
 import { GridRow, type ColumnLayout } from "./view/GridRow";
 import { useRowsBeyondViewLater } from "./view/rows-beyond-view";
-import { drawsOwnCellsOnly, inSlotOrder, rowSlotKey } from "./view/row-slots";
+import { drawsOwnCellsOnly, RowSlots } from "./view/row-slots";
 import { DataGridKeyboardShortcuts } from "./view/KeyboardShortcuts";
 import { useScrollBackdrop } from "./view/scroll-backdrop";
 
@@ -276,22 +276,19 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
   const order = useMemo(() => [globalFilter, sorting, columnFilters], [globalFilter, sorting, columnFilters]);
   const { focusedCell, editingCell } = grid.store.get();
   const later = useRowsBeyondViewLater(grid.rows, order, virtualizer.range, [focusedCell?.rowIndex, editingCell?.rowIndex]);
-  const slots = useRef(0);
+  const [slots] = useState(() => new RowSlots());
   const inSlots = drawsOwnCellsOnly(table.getVisibleLeafColumns() as never);
-  // as many slots as the view can ever show at once, from the start: a new count moves every row to another slot
-  const inView = Math.ceil((virtualizer.scrollRect?.height ?? 0) / rowHeight.px) + 1 + 2 * virtualizer.options.overscan;
-  if (inSlots) slots.current = Math.max(slots.current, items.length, inView);
   return (
     // a grid far from the view has no virtual rows, yet keeps its height
     <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
-      {(inSlots ? inSlotOrder(items, slots.current) : items).map((item) => {
+      {(inSlots ? slots.place(items) : items.map((item) => ({ item, key: item.key }))).map(({ item, key }) => {
         const row = grid.rows[item.index];
         if (!row || later(item.index, row)) return null;
         const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };
         const uuid = original.uuid ?? original.card?.uuid;
         return (
           <GridRow
-            key={inSlots ? rowSlotKey(item.index, slots.current) : item.key}
+            key={key}
             row={row as never}
             rowIndex={item.index}
             top={item.start - grid.scrollMargin}
@@ -306,6 +303,7 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
             active={activeUuid != null && activeUuid !== "" && uuid === activeUuid}
             plainUntilLive={meta.plainUntilLive === true}
             ownCellsOnly={inSlots}
+            rtl={grid.dir === "rtl"}
             attributes={meta.rowAttributes?.(row.original)}
           />
         );

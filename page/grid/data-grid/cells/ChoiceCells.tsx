@@ -13,7 +13,13 @@ export function CheckboxCell(p: VariantCellProps) {
   return <GridCheckbox aria-label={p.columnId} className="mx-auto" checked={p.value === true} disabled={p.readOnly} onToggle={(checked) => writeCell(p, checked)} />;
 }
 
-const labelOf = (p: VariantCellProps, value: string) => p.config.options?.find((o) => o.value === value)?.label ?? value;
+const labelOf = (p: Pick<VariantCellProps, "config">, value: string) => p.config.options?.find((o) => o.value === value)?.label ?? value;
+
+/** What a select cell shows: its option's label. */
+export function selectText(p: Pick<VariantCellProps, "value" | "config">): string {
+  const value = textOf(p.value);
+  return value === "" ? "" : labelOf(p, value);
+}
 
 function OptionList({ p, chosen, onPick, multiple }: { p: VariantCellProps; chosen: readonly string[]; onPick: (value: string) => void; multiple: boolean }) {
   const { t } = useTranslation();
@@ -51,7 +57,7 @@ function OptionList({ p, chosen, onPick, multiple }: { p: VariantCellProps; chos
 
 export function SelectCell(p: VariantCellProps) {
   const value = textOf(p.value);
-  const shown = <span className="block w-full min-w-0 truncate">{value === "" ? "" : labelOf(p, value)}</span>;
+  const shown = <span className="block w-full min-w-0 truncate">{selectText(p)}</span>;
   if (!p.editing) return shown;
   return (
     <Popover open onOpenChange={(open) => !open && p.actions.stopEditing()}>

@@ -11,9 +11,15 @@ const Calendar = lazy(() => import("../../../core/ui/calendar").then((m) => ({ d
 let formatter: Intl.DateTimeFormat | null = null;
 const shortDay = () => (formatter ??= new Intl.DateTimeFormat());
 
+/** What a date cell shows: the day in the platform's short form. */
+export function dayText(value: unknown): string {
+  const date = readGridDate(value);
+  return date ? shortDay().format(date) : "";
+}
+
 export function DateCell(p: VariantCellProps) {
   const date = readGridDate(p.value);
-  const shown = <span className="block w-full min-w-0 truncate">{date ? shortDay().format(date) : ""}</span>;
+  const shown = <span className="block w-full min-w-0 truncate">{dayText(p.value)}</span>;
   if (!p.editing) return shown;
   return (
     <Popover open onOpenChange={(open) => !open && p.actions.stopEditing()}>

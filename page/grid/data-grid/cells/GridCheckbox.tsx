@@ -32,11 +32,10 @@ export function GridCheckbox({ checked, disabled, className, onToggle, ...rest }
       }}
       className={className ? `${BOX} ${className}` : BOX}
     >
-      {checked && (
-        <svg viewBox="0 0 24 24" className="size-3.5" fill="none" stroke="currentColor" strokeWidth={2} strokeLinecap="round" strokeLinejoin="round" aria-hidden>
-          <path d="M20 6 9 17l-5-5" />
-        </svg>
-      )}
+      {/* hidden rather than left out: a box drawn in a row that scrolled in changes its state, not its elements */}
+      <svg viewBox="0 0 24 24" className={checked ? "size-3.5" : "invisible size-3.5"} fill="none" stroke="currentColor" strokeWidth={2} strokeLinecap="round" strokeLinejoin="round" aria-hidden>
+        <path d="M20 6 9 17l-5-5" />
+      </svg>
     </button>
   );
 }

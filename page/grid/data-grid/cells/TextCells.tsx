@@ -62,6 +62,12 @@ function InlineEditor({ p, initial, type = "text", commit }: { p: VariantCellPro
 const ONE_LINE = "block w-full min-w-0 truncate break-all rtl:line-clamp-1 rtl:whitespace-normal";
 const RIGHT_TO_LEFT = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/;
 
+/** The short text shown as one truncated left-to-right line, in a left-to-right grid; null when it is drawn otherwise. */
+export function shortTextLine(p: Pick<VariantCellProps, "value" | "config" | "lines">, rtlGrid: boolean): string | null {
+  const shown = textOf(p.value);
+  return !rtlGrid && !p.config.renderTrailingContent && p.lines === 1 && !RIGHT_TO_LEFT.test(shown) ? shown : null;
+}
+
 export function ShortTextCell(p: VariantCellProps) {
   const shown = textOf(p.value);
   if (p.editing) return <InlineEditor p={p} initial={shown} commit={(text) => text !== shown && writeCell(p, text)} />;

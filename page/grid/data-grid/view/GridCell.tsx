@@ -4,10 +4,11 @@ import { flexRender, type Cell } from "@tanstack/react-table";
 import { memo, type CSSProperties, type ReactNode } from "react";
 import { cn } from "../../../core/ui";
 import type { VariantCellProps } from "../cells/cell-props";
-import { CheckboxCell, MultiSelectCell, SelectCell } from "../cells/ChoiceCells";
-import { DateCell } from "../cells/DateCell";
+import { CheckboxCell, MultiSelectCell, SelectCell, selectText } from "../cells/ChoiceCells";
+import { textOf } from "../cells/cell-props";
+import { DateCell, dayText } from "../cells/DateCell";
 import { FileCell } from "../cells/FileCell";
-import { LongTextCell, NumberCell, ShortTextCell, UrlCell } from "../cells/TextCells";
+import { LongTextCell, NumberCell, ShortTextCell, shortTextLine, UrlCell } from "../cells/TextCells";
 import type { GridActions } from "../model/grid-actions";
 import { variantOf, type GridColumnMeta } from "../model/grid-types";
 
@@ -28,6 +29,7 @@ export interface GridCellProps {
   style: CSSProperties;
   pinned: false | "left" | "right";
   edge: boolean;
+  rtl: boolean;
 }
 
 function content(p: GridCellProps): ReactNode {
@@ -73,17 +75,48 @@ function content(p: GridCellProps): ReactNode {
   }
 }
 
-// variants whose shown value is a single element filling the cell's width (not a link, whose target is its text only)
-const BARE: ReadonlySet<string> = new Set(["short-text", "long-text", "number", "checkbox", "select", "multi-select", "date"]);
+// variants whose shown value is a single element of the cell, filling its width or (a link, whose target is its text only) as wide as its text
+const BARE: ReadonlySet<string> = new Set(["short-text", "long-text", "number", "url", "checkbox", "select", "multi-select", "date"]);
+
+interface PlainLine {
+  text: string;
+  /** The line's own classes, beside the cell's. */
+  look: string;
+}
+
+/**
+ * The shown value of a variant whose plain look is one line cut with an ellipsis. The cell itself is
+ * then that line, centred by its block's alignment as the line's own element was by the cell's: each
+ * element that clips its content adds to what every scroll frame paints and sorts into layers.
+ */
+function plainLine(p: GridCellProps, variant: string, meta: GridColumnMeta | undefined): PlainLine | null {
+  const config = meta?.cell;
+  if (p.editing || !config) return null;
+  switch (variant) {
+    case "short-text": {
+      const text = shortTextLine({ value: p.value, config, lines: p.lines }, p.rtl);
+      return text === null ? null : { text, look: "break-all" };
+    }
+    case "number":
+      return { text: textOf(p.value), look: "text-right tabular-nums" };
+    case "select":
+      return { text: selectText({ value: p.value, config }), look: "" };
+    case "date":
+      return { text: dayText(p.value), look: "" };
+    default:
+      return null;
+  }
+}
 
 // the wrapper's classes per combination of its states, merged once each rather than per cell and render
 const cellClasses = new Map<string, string>();
-function cellClass(custom: boolean, p: Pick<GridCellProps, "pinned" | "edge" | "selected" | "cut" | "focused">): string {
-  const key = `${custom}|${p.pinned}|${p.edge}|${p.selected}|${p.cut}|${p.focused}`;
+function cellClass(custom: boolean, line: string | null, p: Pick<GridCellProps, "pinned" | "edge" | "selected" | "cut" | "focused">): string {
+  const key = `${custom}|${line}|${p.pinned}|${p.edge}|${p.selected}|${p.cut}|${p.focused}`;
   let classes = cellClasses.get(key);
   if (classes === undefined) {
     classes = cn(
-      "flex h-full min-w-0 items-center border-r border-gray-100 px-2 text-sm outline-none dark:border-(--d3)",
+      line === null ? "flex items-center" : `block content-center truncate ${line}`,
+      "h-full min-w-0 border-r border-gray-100 px-2 text-sm outline-none dark:border-(--d3)",
       // a host's cells may place their controls over the cell; the grid's own need no layer per cell, which costs at each paint
       custom && !p.pinned && "relative",
       p.pinned && "sticky z-[1] bg-white dark:bg-(--d2)",
@@ -103,6 +136,8 @@ export const GridCell = memo(
     const { actions, rowIndex, columnId } = p;
     const meta = p.cell.column.columnDef.meta as GridColumnMeta | undefined;
     const custom = (meta?.cell?.variant ?? "custom") === "custom";
+    const variant = variantOf(meta?.cell?.variant ?? "custom");
+    const line = custom ? null : plainLine(p, variant, meta);
     return (
       <div
         role="gridcell"
@@ -133,10 +168,12 @@ export const GridCell = memo(
           e.preventDefault();
           actions.onCellContextMenu(rowIndex, columnId, { x: e.clientX, y: e.clientY });
         }}
-        className={cellClass(custom, p)}
+        className={cellClass(custom, line?.look ?? null, p)}
       >
         {/* the plain look of most variants is one element filling the cell by itself: one less per cell drawn */}
-        {!p.editing && !custom && BARE.has(variantOf(meta?.cell?.variant ?? "custom")) ? (
+        {line ? (
+          line.text
+        ) : !p.editing && !custom && BARE.has(variant) ? (
           content(p)
         ) : (
           // a custom cell's content fills the cell's height, for the host's controls that stretch over it;
@@ -163,5 +200,6 @@ export const GridCell = memo(
     a.live === b.live &&
     a.pinned === b.pinned &&
     a.edge === b.edge &&
+    a.rtl === b.rtl &&
     a.style === b.style,
 );

@@ -74,6 +74,8 @@ export interface GridRowProps {
   plainUntilLive: boolean;
   /** Every cell is the grid's own, drawn inside the row's box (no host control reaching out of it). */
   ownCellsOnly: boolean;
+  /** The grid's direction is right to left. */
+  rtl: boolean;
   attributes?: Record<string, string | undefined>;
 }
 
@@ -159,6 +161,7 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
             style={column.style}
             pinned={column.pinned}
             edge={column.edge}
+            rtl={p.rtl}
           />
         );
       })}

@@ -1,12 +1,14 @@
 // Rows of the grid's own cells reuse the elements of the rows that left
 // their place; an open editor stays with its record all the same; rows of a
-// host's cells keep their elements with their records.
+// host's cells keep their elements with their records; a scroll draws the
+// rows coming into view in the elements of those that left.
 import { act, fireEvent, render } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
 import { useLayoutEffect } from "react";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { DataGrid } from "../DataGrid";
 import { useDataGrid, type DataGridApi } from "../use-data-grid";
+import { RowSlots } from "./row-slots";
 
 interface Person {
   id: string;
@@ -59,5 +61,22 @@ describe("the rows' elements under a new filter result", () => {
     act(() => shown.api!.search!.onSearch("bia"));
     expect(rowAt(container, 0)!.dataset.rowId).toBe("p1");
     expect(editor().value).toBe("Bia");
+  });
+});
+
+describe("the slots of the rows a scroll shows", () => {
+  const slots = new RowSlots();
+  const keysOf = (from: number, to: number) => slots.place(Array.from({ length: to - from + 1 }, (_, i) => ({ index: from + i }))).map(({ key }) => key);
+
+  it("draws the rows coming into view in the elements of those that left, as the count shown goes up and down", () => {
+    let shown = new Set(keysOf(0, 4));
+    for (const [from, to] of [[1, 4], [2, 6], [3, 6], [5, 9], [6, 9], [20, 24]]) {
+      const keys = keysOf(from!, to!);
+      const built = keys.filter((key) => !shown.has(key));
+      // an element is built only for a row beyond the count shown before
+      expect(built.length).toBe(Math.max(0, keys.length - shown.size));
+      expect(new Set(keys).size).toBe(keys.length);
+      shown = new Set(keys);
+    }
   });
 });

@@ -27,7 +27,7 @@ import { ViewToolbarActions } from "../toolbar";
 import { useViewEnvironmentFilter } from "../data/view-env-filter";
 import { FilterSectionBar } from "../../grid";
 import { KanbanSkeleton } from "../KanbanSkeleton";
-import { CardTile, TileDetailsScope, type BoardCardEntry } from "../tile";
+import { CardTile, TileDetailsScope, TileMenuScope, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { columnKeyOf } from "./board-state";
 import { useBoardFilterSection } from "./board-filter-section";
@@ -279,6 +279,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
   return (
     <DragViewStoreContext.Provider value={drag.view}>
       <TileDetailsScope>
+      <TileMenuScope>
       <DndContext
         sensors={drag.sensors}
         collisionDetection={drag.collision}
@@ -319,6 +320,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
         </div>
         <BoardDragOverlay fieldVisibility={fieldVisibility} />
       </DndContext>
+      </TileMenuScope>
       </TileDetailsScope>
     </DragViewStoreContext.Provider>
   );

@@ -418,4 +418,17 @@ describe("on a touch screen", () => {
     });
     expect(armedTile()).toBe(true);
   });
+
+  it("opens the board's one menu on the tile a touch holds", async () => {
+    renderInBoard(
+      <TileMenuScope>
+        <CardTile entry={entry()} />
+        <CardTile entry={entry({ id: 42, uuid: "a1b2c3d4-0000-4000-8000-00000000bbbb", title: "Enviar proposta" }, { id: 502, card_id: 42, card_pivot_id: 502 })} />
+      </TileMenuScope>,
+    );
+    const held = screen.getByText("Enviar proposta").closest('[data-slot="card-tile"]')!;
+    fireEvent.pointerDown(held, { pointerType: "touch", clientX: 20, clientY: 20 });
+    expect(await screen.findByRole("menu", {}, { timeout: 2000 })).toBeInTheDocument();
+    expect(held).toHaveAttribute("data-state", "open");
+  });
 });

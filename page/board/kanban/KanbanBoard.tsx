@@ -27,7 +27,7 @@ import { ViewToolbarActions } from "../toolbar";
 import { useViewEnvironmentFilter } from "../data/view-env-filter";
 import { FilterSectionBar } from "../../grid";
 import { KanbanSkeleton } from "../KanbanSkeleton";
-import { CardTile, TileDetailsScope, type BoardCardEntry } from "../tile";
+import { CardTile, TileDetailsScope, TileMenuScope, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { columnKeyOf } from "./board-state";
 import { useBoardFilterSection } from "./board-filter-section";
@@ -281,6 +281,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
     <DragViewStoreContext.Provider value={drag.view}>
       <DropGapsContext.Provider value={drag.gaps}>
       <TileDetailsScope>
+      <TileMenuScope>
       <DndContext
         sensors={drag.sensors}
         collisionDetection={drag.collision}
@@ -322,6 +323,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
         <BoardDragOverlay fieldVisibility={fieldVisibility} />
         <MeasureWithGaps gaps={drag.gaps} />
       </DndContext>
+      </TileMenuScope>
       </TileDetailsScope>
       </DropGapsContext.Provider>
     </DragViewStoreContext.Provider>

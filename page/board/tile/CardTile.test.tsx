@@ -10,6 +10,7 @@ import { safeImageSrc, safeLinkHref } from "../../core/links";
 import { tileFieldValues } from "./tile-field-values";
 import { formatTileDate, type BoardCardEntry } from "./tile-fields";
 import { sameTileEntry } from "./tile-memo";
+import { TileMenuScope } from "./tile-menu";
 import { TileSharedScope } from "./tile-shared";
 import { renderInBoard, testEnvironment } from "./test-kit";
 
@@ -321,6 +322,61 @@ describe("menus and tooltips", () => {
   });
 });
 
+describe("the board's one context menu", () => {
+  const SECOND_UUID = "a1b2c3d4-0000-4000-8000-00000000bbbb";
+  const second = () => entry({ id: 42, uuid: SECOND_UUID, title: "Enviar proposta" }, { id: 502, card_id: 42, card_pivot_id: 502 });
+  const tileOf = (title: string) => screen.getByText(title).closest<HTMLElement>('[data-slot="card-tile"]')!;
+
+  it("opens on the tile it is asked from, acts on that tile's card and marks that tile open", async () => {
+    const { kit } = renderInBoard(
+      <TileMenuScope>
+        {/* focusable, as the board's draggable tiles are */}
+        <CardTile entry={entry()} drag={{ attributes: { tabIndex: 0 } }} />
+        <CardTile entry={second()} />
+      </TileMenuScope>,
+    );
+    fireEvent.contextMenu(tileOf("Ligar para o cliente"));
+    expect(await screen.findAllByRole("menuitem")).toHaveLength(3);
+    expect(tileOf("Ligar para o cliente")).toHaveAttribute("data-state", "open");
+    expect(tileOf("Enviar proposta")).toHaveAttribute("data-state", "closed");
+    // opening the menu arms the tile: its counters and buttons are the full ones
+    expect(within(tileOf("Ligar para o cliente")).getByLabelText("Opções")).toHaveAttribute("data-slot", "dropdown-menu-trigger");
+
+    // asked from the other tile while open: the same menu moves there
+    fireEvent.contextMenu(tileOf("Enviar proposta"));
+    await waitFor(() => expect(tileOf("Enviar proposta")).toHaveAttribute("data-state", "open"));
+    expect(tileOf("Ligar para o cliente")).toHaveAttribute("data-state", "closed");
+    expect(screen.getAllByRole("menu")).toHaveLength(1);
+    await userEvent.click(screen.getByRole("menuitem", { name: "Detalhes da tarefas" }));
+    expect(kit.taskDetails.openTask).toHaveBeenCalledWith(SECOND_UUID, "Enviar proposta", undefined, false, {});
+    await waitFor(() => expect(screen.queryByRole("menu")).toBeNull());
+    expect(tileOf("Enviar proposta")).toHaveAttribute("data-state", "closed");
+
+    // the keyboard's context menu key on a focused tile
+    act(() => tileOf("Ligar para o cliente").focus());
+    fireEvent.contextMenu(document.activeElement!);
+    await userEvent.click(await screen.findByRole("menuitem", { name: "Excluir" }));
+    expect(await screen.findByRole("alertdialog")).toHaveTextContent("Ligar para o cliente");
+  });
+
+  it("closes when the tile it is shown for leaves the board", async () => {
+    const { rerenderInBoard } = renderInBoard(
+      <TileMenuScope>
+        <CardTile entry={entry()} />
+        <CardTile entry={second()} />
+      </TileMenuScope>,
+    );
+    fireEvent.contextMenu(tileOf("Enviar proposta"));
+    expect(await screen.findByRole("menu")).toBeInTheDocument();
+    rerenderInBoard(
+      <TileMenuScope>
+        <CardTile entry={entry()} />
+      </TileMenuScope>,
+    );
+    await waitFor(() => expect(screen.queryByRole("menu")).toBeNull());
+  });
+});
+
 describe("deleting", () => {
   it("drops a card still being created at once and queues its delete to the trash for when it has ids", async () => {
     const deleted = vi.fn();
@@ -361,5 +417,18 @@ describe("on a touch screen", () => {
       window.dispatchEvent(Object.assign(new Event("pointerdown"), { pointerType: "touch" }));
     });
     expect(armedTile()).toBe(true);
+  });
+
+  it("opens the board's one menu on the tile a touch holds", async () => {
+    renderInBoard(
+      <TileMenuScope>
+        <CardTile entry={entry()} />
+        <CardTile entry={entry({ id: 42, uuid: "a1b2c3d4-0000-4000-8000-00000000bbbb", title: "Enviar proposta" }, { id: 502, card_id: 42, card_pivot_id: 502 })} />
+      </TileMenuScope>,
+    );
+    const held = screen.getByText("Enviar proposta").closest('[data-slot="card-tile"]')!;
+    fireEvent.pointerDown(held, { pointerType: "touch", clientX: 20, clientY: 20 });
+    expect(await screen.findByRole("menu", {}, { timeout: 2000 })).toBeInTheDocument();
+    expect(held).toHaveAttribute("data-state", "open");
   });
 });

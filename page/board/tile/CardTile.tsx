@@ -11,7 +11,7 @@ import {
   ListTree,
   type LucideIcon,
 } from "lucide-react";
-import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent, type ReactNode } from "react";
+import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import {
@@ -36,10 +36,6 @@ import { useOptionalEnterpriseContext } from "../../companies";
 import { Corfirm, TagBadge, getLetterColor } from "../../core/components";
 import {
   cn,
-  ContextMenu,
-  ContextMenuContent,
-  ContextMenuItem,
-  ContextMenuTrigger,
   DropdownMenu,
   DropdownMenuContent,
   DropdownMenuItem,
@@ -71,6 +67,7 @@ import {
 import { useTileArming } from "./tile-arming";
 import { useTileDetails } from "./tile-details";
 import { OwnTileShared, useScopedTileShared, type TileShared } from "./tile-shared";
+import { OwnTileMenu, useScopedTileMenu, useTileMenuTarget, type TileMenu } from "./tile-menu";
 import { sameTileEntry } from "./tile-memo";
 
 /** What the drag library hands a sortable tile (element, style, listeners, attributes, state). */
@@ -157,11 +154,13 @@ function stop(event: MouseEvent | PointerEvent) {
 
 function CardTileView(props: CardTileProps) {
   const shared = useScopedTileShared();
-  if (shared) return <TileBody {...props} shared={shared} />;
-  return <OwnTileShared>{(own) => <TileBody {...props} shared={own} />}</OwnTileShared>;
+  const menu = useScopedTileMenu();
+  const withMenu = (own: TileShared) => (menu || props.drag?.isOverlay ? <TileBody {...props} shared={own} menu={menu} /> : <OwnTileMenu>{(lone) => <TileBody {...props} shared={own} menu={lone} />}</OwnTileMenu>);
+  if (shared) return withMenu(shared);
+  return <OwnTileShared>{withMenu}</OwnTileShared>;
 }
 
-function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTileProps & { shared: TileShared }) {
+function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: CardTileProps & { shared: TileShared; menu: TileMenu | null }) {
   const { t, hideEmpty } = shared;
   const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
     key ? t(key, { defaultValue: fallback, ...values }) : fallback;
@@ -236,24 +235,33 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTil
     openMoveCard({ task: card as Record<string, unknown> });
   };
 
-  const menuItems = (Item: typeof DropdownMenuItem | typeof ContextMenuItem, inContextMenu: boolean): ReactNode => (
-    <>
-      {inContextMenu && <Item onSelect={() => open()}>{tr("task_details", "Detalhes da tarefas")}</Item>}
-      <Item onSelect={move}>{inContextMenu ? tr("move_task", "Mover tarefa") : tr("move_text", "Mover")}</Item>
-      <Item variant="destructive" onSelect={() => setConfirmOpen(true)}>
-        {tr("exclude_item", "Excluir")}
-      </Item>
-    </>
-  );
+  const remove = () => setConfirmOpen(true);
+  // the board's one context menu, opened on this tile
+  const contextMenu = canEdit && !isOverlay ? menu : null;
+  const { shown: contextOpen, target: menuTarget } = useTileMenuTarget(contextMenu, { openDetails: () => open(), move, remove }, arming.arm);
+  const contextHandlers = contextMenu && {
+    onContextMenu: (event: MouseEvent<HTMLElement>) => contextMenu.onContextMenu(event, menuTarget),
+    onPointerDown: (event: PointerEvent<HTMLElement>) => {
+      listeners?.onPointerDown?.(event);
+      contextMenu.onPointerDown(event, menuTarget);
+    },
+    onPointerMove: (event: PointerEvent<HTMLElement>) => {
+      arming.onPointerMove?.(event);
+      contextMenu.onPointerMove(event);
+    },
+    onPointerCancel: contextMenu.onPointerCancel,
+    onPointerUp: contextMenu.onPointerUp,
+  };
 
   const body = (
     <div
       ref={drag?.setNodeRef}
-      style={drag?.style}
+      style={contextMenu ? { WebkitTouchCallout: "none", ...drag?.style } : drag?.style}
       {...attributes}
       {...listeners}
       onPointerMove={arming.onPointerMove}
       onFocus={arming.onFocus}
+      {...contextHandlers}
       data-slot="card-tile"
       data-card-uuid={card.uuid}
       data-pivot-id={entry.card_pivot_id ?? undefined}
@@ -265,6 +273,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTil
         drag?.isDragging && !isOverlay && "opacity-40",
         isOverlay && "pointer-events-none cursor-grabbing opacity-100 shadow-lg",
       )}
+      data-state={contextMenu ? (contextOpen ? "open" : "closed") : undefined}
     >
       {cover && (
         <img
@@ -343,7 +352,10 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTil
                 <OptionsButton label={tr("options_text", "Opções")} shown={menuOpen} />
               </DropdownMenuTrigger>
               <DropdownMenuContent align="end" onClick={stop}>
-                {menuItems(DropdownMenuItem, false)}
+                <DropdownMenuItem onSelect={move}>{tr("move_text", "Mover")}</DropdownMenuItem>
+                <DropdownMenuItem variant="destructive" onSelect={remove}>
+                  {tr("exclude_item", "Excluir")}
+                </DropdownMenuItem>
               </DropdownMenuContent>
             </DropdownMenu>
           )}
@@ -510,14 +522,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared }: CardTil
 
   return (
     <>
-      {canEdit && !isOverlay ? (
-        <ContextMenu onOpenChange={(opened) => opened && arming.arm()}>
-          <ContextMenuTrigger asChild>{body}</ContextMenuTrigger>
-          {armed && <ContextMenuContent onClick={stop}>{menuItems(ContextMenuItem, true)}</ContextMenuContent>}
-        </ContextMenu>
-      ) : (
-        body
-      )}
+      {body}
       {confirmOpen && <TileDeleteConfirm entry={entry} title={title} onClose={() => setConfirmOpen(false)} />}
     </>
   );

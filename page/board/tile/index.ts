@@ -4,6 +4,7 @@ export type { BoardCardEntry, FieldVisibilityMap } from "./tile-fields";
 export { environmentViewOption, STANDARD_KEY } from "./tile-fields";
 export { safeImageSrc, safeLinkHref } from "../../core/links";
 export { TileDetailsScope } from "./tile-details";
+export { TileMenuScope } from "./tile-menu";
 export { TileSharedScope } from "./tile-shared";
 export { useTileArming } from "./tile-arming";
 export { tileSignature } from "./tile-memo";

@@ -165,7 +165,7 @@ export default function LoginPage() {
             <span className="h-px flex-1 bg-gray-200" />
           </div>
           <div className="grid grid-cols-2 gap-3">
-            <GoogleSignInButton className="w-full" />
+            <GoogleSignInButton />
             <button
               type="button"
               disabled

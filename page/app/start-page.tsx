@@ -6,9 +6,7 @@ import { setShellCheck } from "../core/links";
 import { installModuleReloadGuard } from "../core/boot/module-reload-guard";
 import { hasStoredSession } from "../auth";
 import { Root } from "./Root";
-import { loadDefaultLanguageFile } from "../core/translations";
 import { preloadSignedInApp } from "./SessionFrame";
-import { firstScreenPainted } from "../core/boot/first-screen";
 import { carryOverSignIn, readDrawnSignIn } from "../core/boot/drawn-sign-in";
 
 /**
@@ -44,9 +42,5 @@ export function startPage(container: HTMLElement | null = document.getElementByI
       flushSync(() => root.render(tree));
       carryOverSignIn(container, drawn);
     } else root.render(tree);
-    // The sign-in frame draws from its texts' own wording; the file follows its first paint.
-    void firstScreenPainted()
-      .then(loadDefaultLanguageFile)
-      .catch(() => undefined);
   });
 }

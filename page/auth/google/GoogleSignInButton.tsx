@@ -1,6 +1,5 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { cn } from "../../core/ui/cn";
 import { i18n } from "../../core/translations/translations";
 import { toast } from "../../core/ui/toast";
 import { isDesktop, shellOpen } from "../../desktop-bridge";
@@ -16,7 +15,7 @@ async function openInSystemBrowser(address: string): Promise<void> {
 }
 
 /** Starts a Google sign-in: the system browser inside the shell, this tab elsewhere. */
-export function GoogleSignInButton({ className }: { className?: string }) {
+export function GoogleSignInButton() {
   const { t } = useTranslation();
   const [busy, setBusy] = useState(false);
 
@@ -43,10 +42,7 @@ export function GoogleSignInButton({ className }: { className?: string }) {
       data-slot="google-sign-in-button"
       disabled={busy}
       onClick={() => void start()}
-      className={cn(
-        "inline-flex h-11 items-center justify-center gap-2 rounded-xl border border-border bg-white px-4 text-sm font-medium text-gray-800 shadow-xs transition hover:bg-gray-50 disabled:pointer-events-none disabled:opacity-60",
-        className,
-      )}
+      className="inline-flex h-11 w-full items-center justify-center gap-2 rounded-xl border border-border bg-white px-4 text-sm font-medium text-gray-800 shadow-xs transition hover:bg-gray-50 disabled:pointer-events-none disabled:opacity-60"
     >
       <GoogleMark className="size-5" />
       Google

@@ -3,6 +3,7 @@ import { Link, useNavigate, useParams, useSearchParams } from "react-router";
 import { useTranslation } from "react-i18next";
 import { getLocalItem, removeLocalItem } from "../../core/api";
 import { sanitizeInternalPath } from "../../core/links";
+import { loadDefaultLanguageFile } from "../../core/translations";
 import { lazyPart } from "../../core/boot/lazy-named";
 import { VornLogoAnimated } from "../../core/ui/brand";
 import { DesktopUpdateDialog, isDesktop } from "../../desktop-bridge";
@@ -87,6 +88,9 @@ export default function LoginPage() {
 
   const submit = async ({ email, password }: LoginFields) => {
     setNotice(null);
+    // The application's first screen reads the whole language file, which the sign-in page itself never needs:
+    // it loads while the service checks the password, not for as long as the page stays open.
+    void loadDefaultLanguageFile().catch(() => undefined);
     try {
       const signedIn = await loginUser(email, password, invite ?? undefined);
       if (!signedIn) {
@@ -161,7 +165,7 @@ export default function LoginPage() {
             <span className="h-px flex-1 bg-gray-200" />
           </div>
           <div className="grid grid-cols-2 gap-3">
-            <GoogleSignInButton className="w-full" />
+            <GoogleSignInButton />
             <button
               type="button"
               disabled

@@ -145,7 +145,7 @@ export default function SignUpPage() {
         {t("or_text", "ou")}
         <span className="h-px flex-1 bg-gray-200" />
       </div>
-      <GoogleSignInButton className="w-full" />
+      <GoogleSignInButton />
     </AuthPageFrame>
   );
 }

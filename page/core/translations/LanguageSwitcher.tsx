@@ -1,7 +1,7 @@
 import { GlobeIcon } from "lucide-react";
 import { useRef, useState, type ComponentType, type KeyboardEvent, type PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { cn } from "../ui/cn";
+import { withClasses } from "../ui/cn";
 import { languageLabel, languageShort } from "./languages";
 import type { LanguageMenuProps, LanguagePill } from "./LanguageMenu";
 
@@ -30,9 +30,10 @@ export function LanguageSwitcher({ variant = "light", className, compact = false
   const button = useRef<HTMLButtonElement>(null);
   const current = i18n.language;
   const pill: LanguagePill = {
-    className: cn(
-      "inline-flex items-center gap-2 rounded-full px-3 py-1.5 text-sm font-medium outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50",
-      variant === "light" ? "border border-gray-300 text-gray-800" : "text-white/90",
+    className: withClasses(
+      `inline-flex items-center gap-2 rounded-full px-3 py-1.5 text-sm font-medium outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50 ${
+        variant === "light" ? "border border-gray-300 text-gray-800" : "text-white/90"
+      }`,
       className,
     ),
     content: (

@@ -22,10 +22,10 @@ export const startLanguage = readStartLanguage();
  * The default language's file stays out of the entry, which holds the sign-in
  * frame: every text carries its pt-BR wording at the call, so a pt-BR start
  * renders at once and fetches nothing before its first paint. The whole file
- * comes as a script of its own (`loadDefaultLanguageFile`): beside the sign-in
- * frame after it has drawn, and before any screen of the signed-in
- * application, whose plural forms and grouped texts live only there. It also
- * stays on the origin for the worker's precache.
+ * comes as a script of its own (`loadDefaultLanguageFile`): once the sign-in
+ * form is sent, and before any screen of the signed-in application, whose
+ * plural forms and grouped texts live only there. It also stays on the origin
+ * for the worker's precache.
  */
 const started = createTranslations({ bundled: { "pt-BR": {} } });
 export const i18n = started.instance;

@@ -3,7 +3,7 @@ import appIcon from "./assets/app-icon.svg";
 import brandBackground from "./assets/brand-background.svg";
 import fullLogo from "./assets/full-logo.svg";
 import { autoBlinkPause, blinkScale, BLINK_STEP_MS, BLINK_STEPS } from "./brand-blink";
-import { cn } from "./cn";
+import { cn, withClasses } from "./cn";
 
 export const appIconUrl: string = appIcon;
 export const fullLogoUrl: string = fullLogo;
@@ -72,7 +72,7 @@ export function VornLogoAnimated({ className, autoBlink = false }: { className?:
   }, [autoBlink, blink, later]);
 
   return (
-    <svg viewBox="0 0 64 64" role="img" aria-label="Vorn" className={cn("size-8", className)} onPointerEnter={blink}>
+    <svg viewBox="0 0 64 64" role="img" aria-label="Vorn" className={withClasses("size-8", className)} onPointerEnter={blink}>
       <defs>
         <clipPath id="vorn-logo-clip">
           <rect width="64" height="64" rx="16" />

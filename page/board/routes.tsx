@@ -10,6 +10,7 @@ import { listOpenActions } from "../outbox";
 import { KanbanSkeleton } from "./KanbanSkeleton";
 import { prepareEarlyBoardSeed } from "./data/board-seeding";
 import { startEarlyBoardRead } from "./data/early-board-read";
+import { startEarlyBoardFetch } from "./data/early-board-fetch";
 
 // A view's module fetched ahead (below) is drawn by the route's first render, without its placeholder
 // and without the renderer's hold on content revealed after a placeholder.
@@ -37,6 +38,8 @@ const VIEW_OF_ADDRESS: [RegExp, () => Promise<unknown>][] = [
  */
 export function preloadViewOf(pathname: string, signedIn: boolean): boolean {
   const load = signedIn ? VIEW_OF_ADDRESS.find(([address]) => address.test(pathname))?.[1] : undefined;
+  // the board's answer is asked for before the view's many files take the browser's connections
+  if (load === loadKanban) void startEarlyBoardFetch(pathname);
   // a failure shows where the route itself renders
   const loading = load ? Promise.resolve(load()) : undefined;
   loading?.catch(() => undefined);

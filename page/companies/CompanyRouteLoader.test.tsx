@@ -6,6 +6,7 @@ import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import { Toaster } from "../core/ui/toaster";
 import { CompanyRouteLoader } from "./CompanyRouteLoader";
+import { startEarlyCompanySwitch } from "./early-company";
 import { EnterpriseContext, type EnterpriseContextValue } from "./enterprise-context";
 import type { Enterprise } from "./types";
 
@@ -13,12 +14,12 @@ const UNKNOWN = "0b1c2d3e-4f50-4a61-8b72-c3d4e5f60718";
 const DEMO: Enterprise = { id: 1, uuid: "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b", name: "Demo" } as Enterprise;
 const NOTICE = "O link da empresa é inválido e não está disponível.";
 
-const api = vi.hoisted(() => ({ switches: [] as Array<() => void> }));
+const api = vi.hoisted(() => ({ switches: [] as Array<() => void>, lookups: 0 }));
 vi.mock("../auth", () => ({ useAuth: () => ({ isAuthenticated: true }), failureStatus: () => undefined }));
 vi.mock("./CompanyLoadingSkeleton", () => ({ CompanyLoadingSkeleton: () => <p>carregando</p> }));
 vi.mock("./pick-reachable-company", () => ({ pickReachableCompany: async () => DEMO }));
 vi.mock("./companies-api", () => ({
-  getEnterpriseByUuid: async (uuid: string) => (uuid === DEMO.uuid ? DEMO : null),
+  getEnterpriseByUuid: async (uuid: string) => (api.lookups++, uuid === DEMO.uuid ? DEMO : null),
   switchEnterprise: () => new Promise<void>((resolve) => api.switches.push(resolve)),
 }));
 
@@ -57,23 +58,29 @@ beforeAll(async () => {
 afterEach(() => {
   cleanup();
   api.switches.length = 0;
+  api.lookups = 0;
+  localStorage.clear();
 });
+
+function openCompany(uuid: string) {
+  render(
+    <MemoryRouter initialEntries={[`/c/${uuid}`]}>
+      <Context>
+        <Routes>
+          <Route path="/c/:enterprise_id" element={<CompanyRouteLoader />}>
+            <Route index element={<p>empresa</p>} />
+          </Route>
+        </Routes>
+        <Where />
+      </Context>
+      <Toaster />
+    </MemoryRouter>,
+  );
+}
 
 describe("CompanyRouteLoader", () => {
   it("shows the unknown address's notice once when its run is redone before the move", async () => {
-    render(
-      <MemoryRouter initialEntries={[`/c/${UNKNOWN}`]}>
-        <Context>
-          <Routes>
-            <Route path="/c/:enterprise_id" element={<CompanyRouteLoader />}>
-              <Route index element={<p>empresa</p>} />
-            </Route>
-          </Routes>
-          <Where />
-        </Context>
-        <Toaster />
-      </MemoryRouter>,
-    );
+    openCompany(UNKNOWN);
     await screen.findByText(NOTICE);
     await waitFor(() => expect(api.switches).toHaveLength(1));
     // the context changes while the switch to the fallback is in flight: the run is dropped and redone
@@ -84,5 +91,16 @@ describe("CompanyRouteLoader", () => {
 
     await waitFor(() => expect(screen.getByTestId("where").textContent).toBe(`/c/${DEMO.uuid}`));
     expect(screen.getAllByText(NOTICE)).toHaveLength(1);
+  });
+
+  it("takes the lookup and switch begun as the application loaded instead of asking again", async () => {
+    localStorage.setItem("token", "t-1");
+    startEarlyCompanySwitch(`/c/${DEMO.uuid}/e/x/k`);
+    await waitFor(() => expect(api.switches).toHaveLength(1));
+    openCompany(DEMO.uuid);
+    expect(screen.getByText("carregando")).toBeTruthy();
+    await act(async () => api.switches.shift()!());
+    await screen.findByText("empresa");
+    expect([api.lookups, api.switches.length]).toEqual([1, 0]);
   });
 });

@@ -5,6 +5,7 @@ import { failureStatus, useAuth } from "../auth";
 import { toast } from "../core/ui/toast";
 import { CompanyLoadingSkeleton } from "./CompanyLoadingSkeleton";
 import { getEnterpriseByUuid, switchEnterprise } from "./companies-api";
+import { startEarlyCompanySwitch, takeEarlyCompanySwitch } from "./early-company";
 import { useEnterpriseContext } from "./enterprise-context";
 import { pickReachableCompany } from "./pick-reachable-company";
 import type { Enterprise } from "./types";
@@ -18,6 +19,8 @@ class CompanyNotFound extends Error {
 function statusOf(failure: unknown): number | undefined {
   return failure instanceof CompanyNotFound ? failure.status : failureStatus(failure);
 }
+
+if (typeof window !== "undefined") startEarlyCompanySwitch(window.location.pathname);
 
 /** Makes the company named by the address current, or moves to one the user can reach. */
 export function CompanyRouteLoader() {
@@ -40,9 +43,9 @@ export function CompanyRouteLoader() {
     let dropped = false;
     setEnterpriseLoading(true);
 
-    const makeCurrent = async (company: Enterprise) => {
+    const makeCurrent = async (company: Enterprise, switched = false) => {
       const previous = currentRef.current;
-      if (previous?.id !== company.id) await switchEnterprise(company.id);
+      if (!switched && previous?.id !== company.id) await switchEnterprise(company.id);
       if (dropped) return;
       applyEnterpriseState(company);
       if (previous && previous.uuid !== company.uuid) triggerEnterpriseSwitchSplash(previous, company);
@@ -57,10 +60,12 @@ export function CompanyRouteLoader() {
 
     void (async () => {
       try {
-        const company = await getEnterpriseByUuid(routeUuid, { params: { _t: Date.now() } });
+        // looked up and made current at the service as the application loaded, when the tab held no such company
+        const early = takeEarlyCompanySwitch(routeUuid);
+        const company = await (early ?? getEnterpriseByUuid(routeUuid, { params: { _t: Date.now() } }));
         if (!company) throw new CompanyNotFound();
         if (dropped) return;
-        await makeCurrent(company);
+        await makeCurrent(company, early !== undefined);
       } catch (failure) {
         if (dropped) return;
         const status = statusOf(failure);

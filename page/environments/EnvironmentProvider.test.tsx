@@ -12,6 +12,7 @@ import { localDb, toLocalRow } from "../core/db";
 import { queryClient } from "../core/query";
 import { toast } from "../core/ui/toast";
 import { EnvironmentProvider } from "./EnvironmentProvider";
+import { routeEnvironmentEarly } from "./early-lookup";
 import { readLocalEnvironment } from "./environment-lookup";
 import { useEnvironmentContext, type EnvironmentContextValue } from "./environment-context";
 import { useEnvironmentPermission } from "./permission";
@@ -106,6 +107,16 @@ describe("the environment of the address", () => {
     expect(probe.env.environment).toMatchObject({ id: 2, card_painel_size: "sidebar", breadcrumb: [{ name: "Pasta" }] });
     expect(JSON.parse(sessionStorage.getItem("selectedEnvironment") ?? "{}").uuid).toBe(B);
     expect(probe.env.isRouteEnvironmentResolving).toBe(false);
+  });
+
+  it("takes the lookup begun as the application loaded instead of asking again", async () => {
+    localStorage.setItem("token", "t-1");
+    let lookups = 0;
+    answers.set(B, () => (lookups++, HttpResponse.json({ environment: wire(B, 2) })));
+    await routeEnvironmentEarly(`/c/${C}/e/${B}/k`);
+    start(`/c/${C}/e/${B}/k`);
+    await waitFor(() => expect(probe.env.environment?.uuid).toBe(B));
+    expect(lookups).toBe(1);
   });
 
   it("shows a cached copy at once and then the service's copy", async () => {

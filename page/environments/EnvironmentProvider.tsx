@@ -1,7 +1,7 @@
 import { onWindowEvent } from "../core/events";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type SetStateAction } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { getLocalItem, getSessionJson, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
+import { getLocalItem, setLocalItem } from "../core/api";
 import { seedLocalEnvironments } from "../core/db";
 import { queryClient } from "../core/query";
 import { useEnvironmentChannel } from "../core/push";
@@ -18,21 +18,15 @@ import { getEnvironmentByUuid, putFieldVisibility } from "./environments-api";
 import { createFieldVisibilityWriter, levelViewOption, storedViewOption, withViewOption, type FieldVisibilityChange } from "./field-visibility";
 import { hasMinRole, ENVIRONMENT_ROLES } from "./roles";
 import { routeScope } from "./route-scope";
+import { initialEnvironment, storeEnvironment } from "./selected-environment";
+import { routeEnvironmentEarly, takeEarlyEnvironmentLookup } from "./early-lookup";
 
-const SELECTED_ENVIRONMENT_KEY = "selectedEnvironment";
+// the address's environment is looked up as the application loads, not once this provider has mounted
+if (typeof window !== "undefined") void routeEnvironmentEarly(window.location.pathname);
+
 const DIRTY_KEY = "isEnviromentDirty";
 
 type LeaveReason = "forbidden" | "invalid" | "unknown";
-
-function storedEnvironment(): Environment | null {
-  return normalizeEnvironment(getSessionJson(SELECTED_ENVIRONMENT_KEY));
-}
-
-function initialEnvironment(pathname: string): Environment | null {
-  const stored = storedEnvironment();
-  const named = routeScope(pathname).environmentUuid;
-  return named && named !== stored?.uuid ? null : stored;
-}
 
 function initialDirty(): boolean {
   try {
@@ -40,11 +34,6 @@ function initialDirty(): boolean {
   } catch {
     return false;
   }
-}
-
-function storeEnvironment(environment: Environment | null): void {
-  if (environment) setSessionItem(SELECTED_ENVIRONMENT_KEY, JSON.stringify(environment));
-  else removeSessionItem(SELECTED_ENVIRONMENT_KEY);
 }
 
 interface PermissionPayload {
@@ -154,7 +143,7 @@ export function EnvironmentProvider({ children }: { children: ReactNode }) {
     const stillHere = () => routeRef.current.environmentUuid === uuid;
     void (async () => {
       try {
-        const answer = await getEnvironmentByUuid(uuid);
+        const answer = await (takeEarlyEnvironmentLookup(uuid) ?? getEnvironmentByUuid(uuid));
         // Kept for opening it again without the service.
         if (answer) seedLocalEnvironments([answer]);
         if (!stillHere()) return;

@@ -18,6 +18,7 @@ export type { EnvironmentRole } from "./roles";
 export { normalizeEnvironment, unwrapEnvironmentAnswer, isOnlyMember } from "./environment";
 export type { Environment, FieldVisibility, LevelFields, ViewOption, TaskOpenMode, BreadcrumbEntry } from "./environment";
 export { getEnvironmentByUuid } from "./environments-api";
+export { routeEnvironmentEarly } from "./early-lookup";
 export { findEnvironmentByUuid, findEnvironmentById, readLocalEnvironment } from "./environment-lookup";
 export { provideEnvironmentCardEvents, provideEnvironmentEvents } from "./environment-events";
 export type { EnvironmentEventContext, EnvironmentViewer } from "./environment-events";

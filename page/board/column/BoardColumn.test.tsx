@@ -81,6 +81,43 @@ describe("column body", () => {
     expect(onLoadMore).not.toHaveBeenCalled();
   });
 
+  it.each<[string, Partial<BoardColumnProps>, Partial<BoardColumnProps>]>([
+    ["its next page not yet known", { hasNextPage: false }, { hasNextPage: true }],
+    ["a page loading", { hasNextPage: true, isFetchingNextPage: true }, { hasNextPage: true, cards: cards(16) }],
+    ["a drag running", { hasNextPage: true, isCardDragActive: true }, { hasNextPage: true }],
+  ])("asks once %s no longer holds back a scroll that reached the end", async (_, held, free) => {
+    const onLoadMore = vi.fn();
+    const { container, rerenderInBoard } = renderInBoard(<BoardColumn {...props({ cards: cards(8), onLoadMore, ...held })} />);
+    scrollTo(container.querySelector<HTMLElement>('[data-slot="column-body"]')!, 2500);
+    await nextFrame();
+    rerenderInBoard(<BoardColumn {...props({ cards: cards(8), onLoadMore, ...free })} />);
+    await nextFrame();
+    expect(onLoadMore).toHaveBeenCalledTimes(1);
+  });
+
+  it("asks again for a page that did not come in, the body still at its end, and not for one that did", async () => {
+    const onLoadMore = vi.fn().mockResolvedValueOnce(false).mockResolvedValue(true);
+    const { container } = renderInBoard(<BoardColumn {...props({ cards: cards(8), hasNextPage: true, onLoadMore })} />);
+    scrollTo(container.querySelector<HTMLElement>('[data-slot="column-body"]')!, 2500);
+    await waitFor(() => expect(onLoadMore).toHaveBeenCalledTimes(2));
+    await nextFrame();
+    await nextFrame();
+    expect(onLoadMore).toHaveBeenCalledTimes(2);
+  });
+
+  it("asks nothing of a column never scrolled when its next page becomes known", async () => {
+    const onLoadMore = vi.fn();
+    const { container, rerenderInBoard } = renderInBoard(<BoardColumn {...props({ cards: cards(8), onLoadMore })} />);
+    const body = container.querySelector<HTMLElement>('[data-slot="column-body"]')!;
+    // its end within reach of the view, as a column of one page stands
+    Object.defineProperty(body, "scrollHeight", { configurable: true, value: 1000 });
+    Object.defineProperty(body, "clientHeight", { configurable: true, value: 700 });
+    rerenderInBoard(<BoardColumn {...props({ cards: cards(8), onLoadMore, hasNextPage: true })} />);
+    await nextFrame();
+    await nextFrame();
+    expect(onLoadMore).not.toHaveBeenCalled();
+  });
+
   it("shows one placeholder while a page loads and the drop area of an empty target", () => {
     const { container, rerenderInBoard } = renderInBoard(<BoardColumn {...props({ hasNextPage: true, isFetchingNextPage: true })} />);
     expect(container.querySelectorAll('[data-slot="column-loading"]')).toHaveLength(1);

@@ -20,7 +20,7 @@ import { CardTile, TileSharedScope, tileKey, useTileArming, type BoardCardEntry,
 import { useColumnWrites } from "./column-writes";
 import { EndWatch } from "./end-watch";
 import { TileSizes } from "./tile-sizes";
-import { useInfiniteColumn } from "./infinite-loading";
+import { useInfiniteColumn, type LoadMore } from "./infinite-loading";
 import { useNearView } from "./near-view";
 import { QuickAdd } from "./QuickAdd";
 
@@ -86,7 +86,7 @@ export interface BoardColumnProps {
   sortedDropLabel?: string | null;
   hasNextPage?: boolean;
   isFetchingNextPage?: boolean;
-  onLoadMore?: () => void;
+  onLoadMore?: LoadMore;
   onCreateCard?: (request: QuickAddRequest) => unknown;
   writes?: ColumnWrites;
   fieldVisibility?: FieldVisibilityMap;

@@ -15,10 +15,16 @@ describe("EndWatch", () => {
       drawn: span(8, 14),
     },
     {
-      name: "a first scroll, with no end seen before it: the visible tiles only",
+      name: "a first scroll short of the end: the visible tiles only",
+      scrolls: [[1400, 2000]] as [number, number][],
+      range: range(14, 16, 30),
+      drawn: span(12, 18),
+    },
+    {
+      name: "first noted at the end (a list mounted in a body scrolled there), then cards came in below: the new end's screenful too",
       scrolls: [[1700, 2000]] as [number, number][],
       range: range(17, 19, 30),
-      drawn: span(15, 21),
+      drawn: [...span(15, 21), ...span(25, 29)],
     },
     {
       name: "scrolled to the end, then cards came in below: the new end's screenful too",

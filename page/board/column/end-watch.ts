@@ -11,17 +11,18 @@ import { defaultRangeExtractor, type Range } from "@tanstack/react-virtual";
  */
 export class EndWatch {
   private atEnd = false;
-  /** The list's height when the body was last scrolled: where its end stood then (none before a first scroll). */
-  private endBefore = Number.POSITIVE_INFINITY;
+  /** The list's height when the body was last scrolled: where its end stood then. */
+  private endBefore: number | undefined;
 
   /**
    * A scroll of the body to `offset`, its visible height `viewport`, the list
    * now `total` high. It counts as at the end when it reaches where the end
    * stood at the scroll before, less `slack`: cards that came in since grew
-   * the list below it.
+   * the list below it. The first one, which may be the list's mount in a body
+   * already scrolled to its end, is measured against the list as it is.
    */
   scrolled(offset: number, viewport: number, total: number, slack: number): void {
-    this.atEnd = viewport > 0 && total > viewport && offset + viewport >= this.endBefore - slack;
+    this.atEnd = viewport > 0 && total > viewport && offset + viewport >= (this.endBefore ?? total) - slack;
     this.endBefore = total;
   }
 

@@ -1,12 +1,10 @@
 // The board answer of an environment: every column with its first card page.
-import { useQuery, type QueryKey } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import type { BoardView, EnvironmentBoard } from "./board-types";
-import { fetchEnvironmentBoard } from "./board-api";
 import { boardQueryKey, keyOrder, keySort } from "./query-keys";
 import { useBoardLocalSeed } from "./use-board-seed";
-import { listOpenActions } from "../../outbox";
-import { overlayBoard } from "./open-actions";
-import { canSeedLocally } from "./seed-rule";
+import { placeEarlyBoard, takeHandedBoard } from "./early-board-fetch";
+import { fetchShownBoard } from "./shown-board";
 
 export const BOARD_STALE_MS = 2 * 60 * 1000;
 
@@ -25,10 +23,10 @@ export interface EnvironmentBoardOptions<T = EnvironmentBoard> {
 export const sentView = (view: BoardView): BoardView => ({ ...view, order: keyOrder(view), sortBy: keySort(view) });
 
 function boardQuery<T>(environmentId: number | string | null | undefined, sent: BoardView, options: EnvironmentBoardOptions<T>) {
+  const queryKey = boardQueryKey(environmentId ?? "", sent, options.page ?? 1) as QueryKey;
   return {
-    queryKey: boardQueryKey(environmentId ?? "", sent, options.page ?? 1) as QueryKey,
-    // changes still waiting in the outbox stay on show over an answer computed before they arrive
-    queryFn: async () => overlayBoard(await fetchEnvironmentBoard(environmentId!, sent, options.page), { actions: await listOpenActions(), plainView: canSeedLocally(sent) }),
+    queryKey,
+    queryFn: async () => (await takeHandedBoard(queryKey)) ?? fetchShownBoard(environmentId!, sent, options.page),
     staleTime: options.staleTime ?? BOARD_STALE_MS,
     refetchOnWindowFocus: options.refetchOnWindowFocus ?? false,
     ...(options.refetchOnMount !== undefined ? { refetchOnMount: options.refetchOnMount } : {}),
@@ -47,6 +45,8 @@ export function useEnvironmentBoard<T = EnvironmentBoard>(
 ) {
   const sent = sentView(view);
   const query = boardQuery(environmentId, sent, options);
+  // the answer asked for as the page loaded (once, in the first board's first render) comes before the local database's copy
+  placeEarlyBoard(useQueryClient(), query.queryKey, environmentId, sent, options.page);
   useBoardLocalSeed(query.queryKey, environmentId, sent);
   return useQuery<EnvironmentBoard, Error, T>(query);
 }

@@ -110,7 +110,12 @@ const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps
   const { onToggleCollapsed, onCreateCard, column } = p;
   const toggle = useCallback(() => onToggleCollapsed(columnKey), [onToggleCollapsed, columnKey]);
   const { fetchNextPage } = query;
-  const loadMore = useCallback(() => void fetchNextPage(), [fetchNextPage]);
+  const pages = (query.data as PagedCards<BoardEntry> | undefined)?.pages.length ?? 0;
+  // a refetch of the column (a catch-up after a reconnect) cancels a next page still on its way
+  const loadMore = useCallback(async () => {
+    const result = await fetchNextPage();
+    return result.isFetchNextPageError || ((result.data as PagedCards<BoardEntry> | undefined)?.pages.length ?? 0) > pages;
+  }, [fetchNextPage, pages]);
   const create = useCallback((request: QuickAddRequest) => onCreateCard(column, request), [onCreateCard, column]);
 
   return (

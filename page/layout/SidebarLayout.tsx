@@ -3,6 +3,7 @@ import { Outlet, useLocation } from "react-router";
 import { useAuth } from "../auth";
 import { CompanyLoadingSkeleton, useEnterpriseContext } from "../companies";
 import { useTitleBarBridge } from "../desktop-bridge";
+import { DeferredPart } from "../core/boot/DeferredPart";
 import { SidebarInset, SidebarProvider, useSidebar } from "../core/sidebar";
 import { AppSidebar } from "./AppSidebar";
 import { useFirstIdle } from "../core/hooks";
@@ -44,7 +45,12 @@ function FrameBehaviour() {
 function InboxPanelHost() {
   const idle = useFirstIdle();
   const { isOpen } = useInboxPanel();
-  return idle || isOpen ? <InboxPanel /> : null;
+  if (!idle && !isOpen) return null;
+  return (
+    <DeferredPart>
+      <InboxPanel />
+    </DeferredPart>
+  );
 }
 
 /** Every company screen's frame: the top bar, the resizable sidebar and the page in the inset. */

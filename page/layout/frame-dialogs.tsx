@@ -1,4 +1,5 @@
-import { Suspense, useEffect, useState, type ComponentType } from "react";
+import { useEffect, useState, type ComponentType } from "react";
+import { DeferredPart } from "../core/boot/DeferredPart";
 import { useFirstIdle } from "../core/hooks";
 import { holdFrameHosts } from "./frame-actions";
 
@@ -27,9 +28,9 @@ export function FrameDialogs() {
   return (
     <>
       {[...dialogs].map(([name, Dialog]) => (
-        <Suspense key={name} fallback={null}>
+        <DeferredPart key={name}>
           <Dialog />
-        </Suspense>
+        </DeferredPart>
       ))}
     </>
   );

@@ -1,6 +1,8 @@
-import { lazy, Suspense, useEffect } from "react";
+import { useEffect } from "react";
 import { Outlet, useLocation, useNavigate } from "react-router";
 import { getSessionItem } from "../core/api";
+import { DeferredPart } from "../core/boot/DeferredPart";
+import { lazyNamed } from "../core/boot/lazy-named";
 import { useFirstIdle } from "../core/hooks";
 import { useEnterpriseContext } from "../companies";
 import { useAuth } from "../auth";
@@ -8,7 +10,7 @@ import { useOnboardingStatus } from "./onboarding-status";
 
 // The celebration and its confetti load once a signed-in user reaches a gated route: at once when it is
 // due, else once the first screen is in (it reads whether it is due as it mounts).
-const CompletionDialog = lazy(() => import("./CompletionDialog").then((m) => ({ default: m.CompletionDialog })));
+const CompletionDialog = lazyNamed(() => import("./CompletionDialog"), "CompletionDialog");
 
 /** Shows its route at once, sends a company whose onboarding is unfinished to the wizard, and hosts the celebration. */
 export function OnboardingGate() {
@@ -31,9 +33,9 @@ export function OnboardingGate() {
     <>
       <Outlet />
       {isAuthenticated && (idle || celebrationDue) && (
-        <Suspense fallback={null}>
+        <DeferredPart>
           <CompletionDialog />
-        </Suspense>
+        </DeferredPart>
       )}
     </>
   );

@@ -1,5 +1,6 @@
-import { Suspense, useEffect } from "react";
+import { useEffect } from "react";
 import { useAuth } from "../../auth";
+import { DeferredPart } from "../../core/boot/DeferredPart";
 import { lazyNamed } from "../../core/boot/lazy-named";
 import { useFirstIdle } from "../../core/hooks";
 import { registerFrameAction } from "../../layout";
@@ -19,8 +20,8 @@ export function CreateTaskDialogHost() {
   useEffect(() => (isAuthenticated ? registerFrameAction("create-task", () => openCreateTaskDialog()) : undefined), [isAuthenticated]);
   if (!isAuthenticated || (!idle && request === null)) return null;
   return (
-    <Suspense fallback={null}>
+    <DeferredPart>
       <CreateTaskModal {...(request ?? {})} isOpen={request !== null} onClose={closeCreateTaskDialog} />
-    </Suspense>
+    </DeferredPart>
   );
 }

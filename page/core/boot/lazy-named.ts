@@ -1,18 +1,46 @@
-import { createElement, lazy, Suspense, type ComponentType, type LazyExoticComponent } from "react";
+import { createElement, lazy, Suspense, type ComponentType } from "react";
 
 type PropsOf<C> = C extends ComponentType<infer P> ? P : never;
 
 /** The module's exports that are components. */
 type ComponentKey<M> = { [K in keyof M]: M[K] extends ComponentType<never> ? K : never }[keyof M] & string;
 
+// A lazy component keeps a failed load for good; these swap in a fresh one.
+const failedLoads = new Set<() => void>();
+
+/**
+ * The components whose module failed to load try it again at their next
+ * render: browsers fetch a failed module again when it is imported again.
+ */
+export function retryFailedLoads(): void {
+  for (const renew of [...failedLoads]) renew();
+  failedLoads.clear();
+}
+
 /**
  * A component whose module loads on its first render, taken by its export
  * name: a feature's index hands out its screens' parts this way so that they
  * load with the screen that shows them, not with the entry. Render it inside a
- * Suspense boundary.
+ * Suspense boundary. A failed load stays failed until `retryFailedLoads`.
  */
-export function lazyNamed<M, K extends ComponentKey<M>>(load: () => Promise<M>, name: K): LazyExoticComponent<ComponentType<PropsOf<M[K]>>> {
-  return lazy(() => load().then((module) => ({ default: module[name] as ComponentType<PropsOf<M[K]>> })));
+export function lazyNamed<M, K extends ComponentKey<M>>(load: () => Promise<M>, name: K): ComponentType<PropsOf<M[K]>> {
+  type Props = PropsOf<M[K]>;
+  const attempt = () =>
+    lazy(() =>
+      load().then(
+        (module) => ({ default: module[name] as ComponentType<Props> }),
+        (failure: unknown) => {
+          failedLoads.add(() => (current = attempt()));
+          throw failure;
+        },
+      ),
+    );
+  let current = attempt();
+  function LazyNamed(props: Props) {
+    return createElement(current as ComponentType<object>, props as object);
+  }
+  LazyNamed.displayName = `Lazy(${name})`;
+  return LazyNamed as ComponentType<Props>;
 }
 
 /**

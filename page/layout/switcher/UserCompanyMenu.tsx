@@ -12,6 +12,7 @@ import {
   useUserEnterprises,
   type Enterprise,
 } from "../../companies";
+import { DeferredPart } from "../../core/boot/DeferredPart";
 import { UserAvatar } from "../../core/components";
 import { useFirstIdle } from "../../core/hooks";
 import { useSidebar } from "../../core/sidebar";
@@ -281,14 +282,16 @@ export function UserCompanyMenu({ compact = false }: { compact?: boolean }) {
       </DropdownMenu>
       {inviting && <InviteMembers open={inviting} onOpenChange={setInviting} />}
       {(idle || confirmDndOff) && (
-        <DndScheduledConfirmDialog
-          open={confirmDndOff}
-          onOpenChange={setConfirmDndOff}
-          onConfirm={() => {
-            setConfirmDndOff(false);
-            void dnd.toggle(false);
-          }}
-        />
+        <DeferredPart>
+          <DndScheduledConfirmDialog
+            open={confirmDndOff}
+            onOpenChange={setConfirmDndOff}
+            onConfirm={() => {
+              setConfirmDndOff(false);
+              void dnd.toggle(false);
+            }}
+          />
+        </DeferredPart>
       )}
     </>
   );

@@ -54,6 +54,9 @@ test("three unread messages blink in the title beside the board's own, stop at 0
   await page.locator('[data-slot="app-top-bar"]').getByRole("button", { name: "Conversas" }).click();
   await page.locator('[data-slot="sidebar"]').getByText("Mariana Membro", { exact: true }).first().click();
   await expect(page).toHaveURL(new RegExp(`/chat/${last.chat.id}/`));
+  // the blink goes on until the read reaches the page's unread count, which the
+  // top bar's dot shows: between two blinks the title alone says nothing
+  await expect(page.locator('[data-slot="app-top-bar"] [data-slot="unread-dot"]')).toHaveCount(0);
   await page.waitForFunction(() => !document.title.includes("Notificaç"));
   const chatTitle = await page.title();
   await page.clock.runFor(5000);

@@ -1,5 +1,5 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
-import type { ComponentType } from "react";
+import type { ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { DeferredPart } from "./DeferredPart";
 import { lazyNamed } from "./lazy-named";
@@ -11,7 +11,7 @@ describe("a part mounted in the background", () => {
   it("draws nothing when its module fails to load, keeps the screen, and loads it again at its next mount", async () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     const load = vi
-      .fn<() => Promise<{ Dialog: ComponentType }>>()
+      .fn<() => Promise<{ Dialog: () => ReactNode }>>()
       .mockRejectedValueOnce(new TypeError("Failed to fetch dynamically imported module: http://x/assets/Dialog.js"))
       .mockResolvedValue({ Dialog: () => <p>dialog</p> });
     const Dialog = lazyNamed(load, "Dialog");

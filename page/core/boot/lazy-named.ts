@@ -37,7 +37,7 @@ export function lazyNamed<M, K extends ComponentKey<M>>(load: () => Promise<M>, 
     );
   let current = attempt();
   function LazyNamed(props: Props) {
-    return createElement(current as ComponentType<object>, props as object);
+    return createElement(current as unknown as ComponentType<object>, props as object);
   }
   LazyNamed.displayName = `Lazy(${name})`;
   return LazyNamed as ComponentType<Props>;

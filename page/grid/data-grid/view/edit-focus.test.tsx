@@ -3,7 +3,8 @@
 // editor the second press opened.
 import { fireEvent, render } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
-import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
+import { laidOutElements } from "../../../core/testing/laid-out-elements";
 import { DataGrid } from "../DataGrid";
 import { useDataGrid } from "../use-data-grid";
 
@@ -22,11 +23,7 @@ function Host() {
 const frame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 
 describe("a double click on a cell", () => {
-  beforeAll(() => {
-    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
-    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
-  });
-  afterAll(() => vi.restoreAllMocks());
+  laidOutElements(400, 800);
 
   it("leaves the focus in the editor it opened", async () => {
     const { container } = render(<Host />);

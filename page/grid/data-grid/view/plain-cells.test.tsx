@@ -3,7 +3,8 @@
 // a right-to-left grid) keeps its own element.
 import { render } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
-import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
+import { laidOutElements } from "../../../core/testing/laid-out-elements";
 import { DataGrid } from "../DataGrid";
 import type { GridCellConfig } from "../model/grid-types";
 import { useDataGrid } from "../use-data-grid";
@@ -22,11 +23,7 @@ function Host({ config, value, dir }: { config: GridCellConfig; value: unknown; 
 const options = [{ value: "dev", label: "Developer" }];
 
 describe("a cell's plain line", () => {
-  beforeAll(() => {
-    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
-    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
-  });
-  afterAll(() => vi.restoreAllMocks());
+  laidOutElements(400, 800);
 
   it.each([
     ["short text", { variant: "short-text" }, "Ana Lima", "ltr", "Ana Lima", null],

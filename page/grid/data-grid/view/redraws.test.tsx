@@ -4,6 +4,7 @@ import { act, render, screen } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
 import { useLayoutEffect } from "react";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { laidOutElements } from "../../../core/testing/laid-out-elements";
 import { DataGrid } from "../DataGrid";
 import { useDataGrid, type DataGridApi } from "../use-data-grid";
 import type { ColumnSummaryType } from "../model/grid-types";
@@ -49,11 +50,7 @@ function Host({ data, columns, summaries }: { data: Person[]; columns: ColumnDef
 
 describe("a new page of rows", () => {
   // the page has no layout here: the grid's scroll area gets a height, so its rows are drawn
-  beforeAll(() => {
-    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
-    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
-  });
-  afterAll(() => vi.restoreAllMocks());
+  laidOutElements(400, 800);
 
   it.each([
     ["no summary shown", {}],

@@ -5,7 +5,8 @@
 import { act, fireEvent, render } from "@testing-library/react";
 import type { ColumnDef } from "@tanstack/react-table";
 import { useLayoutEffect } from "react";
-import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
+import { laidOutElements } from "../../../core/testing/laid-out-elements";
 import { DataGrid } from "../DataGrid";
 import { useDataGrid, type DataGridApi } from "../use-data-grid";
 import { RowSlots } from "./row-slots";
@@ -32,11 +33,7 @@ const rowAt = (container: HTMLElement, index: number) => container.querySelector
 const frame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 
 describe("the rows' elements under a new filter result", () => {
-  beforeAll(() => {
-    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
-    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
-  });
-  afterAll(() => vi.restoreAllMocks());
+  laidOutElements(400, 800);
 
   it.each([
     ["the grid's own cells", "the place's element", own],

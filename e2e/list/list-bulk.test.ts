@@ -4,7 +4,7 @@
 // before the job answers and goes back when refused; "Selecionar todos os"
 // takes the whole column.
 import { expect, test, type Page } from "@playwright/test";
-import { call, environmentOf, PRODUCT, serviceColumns, signInTab, type Session } from "../board/board-kit";
+import { call, serviceColumns, signInTab, type Session } from "../board/board-kit";
 import { cellOf, freshSession, openList, rowTitled, section } from "./list-kit";
 
 let session: Session;
@@ -21,20 +21,18 @@ test.afterEach(async () => {
 
 const cardOf = async (cardId: number) => (await call("GET", `/api/card/get-with-relatition/${cardId}`, session.token)).card;
 
-/** Three cards of the first column that can be completed (no open subtasks or checklist items). */
+/**
+ * Three of the four cards of a board of their own, selected in its list: a
+ * list of one short column is drawn and answers its jobs at once, where the
+ * demo product's long columns took most of a test's time on a loaded machine.
+ */
 async function selectThree(page: Page) {
-  const environment = await environmentOf(session.token, PRODUCT);
-  const [backlog] = await serviceColumns(session.token, environment.id);
-  const free = [];
-  for (const link of backlog!.links.slice(0, 8)) {
-    const card = await cardOf(link.card_id);
-    if (!card.subtasks_count && !card.checklist_subtasks_count) free.push(link);
-  }
-  const chosen = free.slice(0, 3);
-  expect(chosen).toHaveLength(3);
+  const made = await call("POST", "/api/__test/large-board", undefined, { columns: 1, cards: 4 });
+  const [only] = await serviceColumns(session.token, made.environment.id);
+  const chosen = only!.links.slice(0, 3);
   await signInTab(page, session);
-  await openList(page, environment.uuid);
-  const table = section(page, backlog!.name);
+  await openList(page, made.environment.uuid);
+  const table = section(page, only!.name);
   for (const link of chosen) {
     const row = rowTitled(table, link.title);
     await cellOf(row, "select").hover();

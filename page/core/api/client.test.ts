@@ -1,3 +1,4 @@
+import { isCancel } from "axios";
 import { http, HttpResponse } from "msw";
 import { setupServer } from "msw/node";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -23,6 +24,7 @@ const server = setupServer(
     // A sign-in that completes while this request is still on its way.
     const signedInMeanwhile = url.searchParams.get("signin");
     if (signedInMeanwhile) localStorage.setItem("token", signedInMeanwhile);
+    if (url.searchParams.has("signout")) localStorage.removeItem("token");
     if (status !== 200) return HttpResponse.json({ message: "refused" }, { status });
     return HttpResponse.json({ ok: true });
   }),
@@ -132,7 +134,6 @@ describe("the 401 rule", () => {
     { name: "POST /auth never ends it", path: "/auth", token: true, logout: false },
     { name: "without a stored token nothing happens", path: "/enterprises", token: false, logout: false },
     { name: "a call sent signed out leaves a session begun meanwhile alone", path: "/sync?signin=new", token: false, logout: false },
-    { name: "a call of an ended session leaves its successor alone", path: "/sync?signin=new", token: true, logout: false },
   ];
 
   it.each(cases)("$name", async ({ path, token, logout }) => {
@@ -153,5 +154,32 @@ describe("the 401 rule", () => {
     client.setLogoutHandler(handler);
     await expect(client.get("/cards?status=404")).rejects.toMatchObject({ response: { status: 404 } });
     expect(handler).not.toHaveBeenCalled();
+  });
+});
+
+describe("answers of an ended session", () => {
+  const cases = [
+    { name: "signed out meanwhile: the answer is dropped", path: "/cards?signout=1", token: true, own: false, dropped: true },
+    { name: "another account signed in meanwhile: dropped", path: "/cards?signin=other", token: true, own: false, dropped: true },
+    { name: "a failure after the sign-out: dropped, no notice", path: "/cards?signout=1&status=500", token: true, own: false, dropped: true },
+    { name: "a 401 of an ended session: dropped, its successor left signed in", path: "/sync?signin=new&status=401", token: true, own: false, dropped: true },
+    { name: "the same session: the answer arrives", path: "/cards", token: true, own: false, dropped: false },
+    { name: "a caller's own token: its answer arrives", path: "/cards?signin=other", token: true, own: true, dropped: false },
+    { name: "sent signed out, a session begun meanwhile (the sign-in itself): arrives", path: "/auth?signin=new", token: false, own: false, dropped: false },
+  ];
+
+  it.each(cases)("$name", async ({ path, token, own, dropped }) => {
+    if (token) localStorage.setItem("token", "tok");
+    const client = createApiClient(BASE);
+    const handler = vi.fn();
+    client.setLogoutHandler(handler);
+    const settled = await client.get(path, own ? { headers: { Authorization: "Bearer mine" } } : undefined).then(
+      (response) => ({ data: response.data as unknown }),
+      (failure: unknown) => ({ failure }),
+    );
+    if (dropped) expect(isCancel((settled as { failure?: unknown }).failure)).toBe(true);
+    else expect(settled).toEqual({ data: { ok: true } });
+    expect(handler).not.toHaveBeenCalled();
+    expect(toastError).not.toHaveBeenCalled();
   });
 });

@@ -1,5 +1,6 @@
 import axios, {
   AxiosHeaders,
+  CanceledError,
   isAxiosError,
   type AxiosProgressEvent,
   type AxiosResponse,
@@ -36,10 +37,16 @@ export interface ApiClient {
   setLogoutHandler(handler: () => void): void;
 }
 
+/** The stored token each request went out with, for the requests it was added to. */
+const sentTokens = new WeakMap<InternalAxiosRequestConfig, string>();
+
 function prepareRequest(config: InternalAxiosRequestConfig): InternalAxiosRequestConfig {
   const headers = AxiosHeaders.from(config.headers);
   const token = getStoredToken();
-  if (token && !headers.has("Authorization")) headers.set("Authorization", `Bearer ${token}`);
+  if (token && !headers.has("Authorization")) {
+    headers.set("Authorization", `Bearer ${token}`);
+    sentTokens.set(config, token);
+  }
 
   const socketId = currentSocketId();
   if (socketId && !headers.has("X-Socket-ID")) headers.set("X-Socket-ID", socketId);
@@ -77,6 +84,24 @@ function sentWithCurrentToken(config: InternalAxiosRequestConfig | undefined): b
   return AxiosHeaders.from(config.headers).get("Authorization") === `Bearer ${token}`;
 }
 
+/**
+ * Whether the request went out with the stored token of a session that has
+ * ended since (signed out, here or in another tab, or another account signed
+ * in). Requests sent signed out, or with their caller's own token, are not.
+ */
+function sentInEndedSession(config: InternalAxiosRequestConfig | undefined): boolean {
+  const token = config ? sentTokens.get(config) : undefined;
+  return token !== undefined && getStoredToken() !== token;
+}
+
+/**
+ * What the caller gets in place of an answer, success or failure, to a
+ * request of an ended session: a cancellation, which callers already pass
+ * over in silence, so nothing of it lands in the caches or on the screen of
+ * the session that replaced it.
+ */
+const endedSessionAnswer = (config: InternalAxiosRequestConfig) => new CanceledError("answer of an ended session", undefined, config);
+
 export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClient {
   let logoutHandler: () => void = () => {};
   const transport = axios.create({
@@ -92,19 +117,23 @@ export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClien
 
   // run in the caller's turn: the request goes out at once rather than after the turn's other work
   transport.interceptors.request.use(prepareRequest, undefined, { synchronous: true });
-  transport.interceptors.response.use(undefined, (failure: unknown) => {
-    if (
-      isAxiosError(failure) &&
-      failure.response?.status === 401 &&
-      !(failure.config?.url ?? "").includes("/auth") &&
-      sentWithCurrentToken(failure.config)
-    ) {
-      // One notice however many calls fail together with the same expired token.
-      toast.error(SESSION_EXPIRED_MESSAGE, { id: "session-expired" });
-      logoutHandler();
-    }
-    return Promise.reject(failure);
-  });
+  transport.interceptors.response.use(
+    (response) => (sentInEndedSession(response.config) ? Promise.reject(endedSessionAnswer(response.config)) : response),
+    (failure: unknown) => {
+      if (isAxiosError(failure) && failure.config && sentInEndedSession(failure.config)) return Promise.reject(endedSessionAnswer(failure.config));
+      if (
+        isAxiosError(failure) &&
+        failure.response?.status === 401 &&
+        !(failure.config?.url ?? "").includes("/auth") &&
+        sentWithCurrentToken(failure.config)
+      ) {
+        // One notice however many calls fail together with the same expired token.
+        toast.error(SESSION_EXPIRED_MESSAGE, { id: "session-expired" });
+        logoutHandler();
+      }
+      return Promise.reject(failure);
+    },
+  );
 
   return {
     get: (path, options) => transport.get(path, options),

@@ -300,7 +300,8 @@ int main(int argc, char** argv) {
     }
     cpp << "\n}  // namespace\n\n"
         << "AssetTable " << name << "() {\n"
-        << "  return AssetTable(AssetMap{kKey, kDisplacements, kEntries}, kScripts, {});\n"
+        << "  return AssetTable(AssetMap{kKey, kDisplacements, kEntries}, kScripts, {},\n"
+        << "                    StreamStorage::ProgramImage);\n"
         << "}\n\n}  // namespace vorn\n";
     write_if_changed(out_dir / (name + "_table.cpp"), cpp.str());
     std::cout << "embedded " << paths.size() << " files as " << digests.size() << " streams, "

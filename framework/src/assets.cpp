@@ -1,6 +1,11 @@
 #include "vorn/assets.hpp"
 
 #include <brotli/decode.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace vorn {
 
@@ -40,12 +45,41 @@ std::optional<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t
   return out;
 }
 
+// The pages lying wholly within the streams' extent: rounding inwards keeps
+// clear of whatever else shares the first and last page.
+std::span<const std::uint8_t> whole_pages(std::span<const AssetEntry> entries) {
+  if (entries.empty()) return {};
+  std::uintptr_t begin = UINTPTR_MAX, end = 0;
+  for (const AssetEntry& e : entries) {
+    const auto at = reinterpret_cast<std::uintptr_t>(e.stored.data());
+    begin = std::min(begin, at);
+    end = std::max(end, at + e.stored.size());
+  }
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  begin = (begin + page - 1) & ~(page - 1);
+  end &= ~(page - 1);
+  if (end <= begin) return {};
+  return {reinterpret_cast<const std::uint8_t*>(begin), end - begin};
+}
+
 }  // namespace
+
+AssetTable::AssetTable(AssetMap files, std::span<const ScriptHash> script_hashes,
+                       std::span<const InlineScriptHashes> inline_hashes, StreamStorage storage)
+    : files_(files), script_hashes_(script_hashes), inline_hashes_(inline_hashes) {
+  if (storage == StreamStorage::ProgramImage) image_pages_ = whole_pages(files_.entries);
+}
 
 std::optional<std::vector<std::uint8_t>> AssetTable::get(std::string_view path) const {
   const AssetEntry* entry = files_.find(path);
   if (entry == nullptr) return std::nullopt;
-  return decompress(entry->stored);
+  auto bytes = decompress(entry->stored);
+  // Clean pages of the program file: dropping them unmaps them and nothing
+  // more. The whole extent, as each read also maps its neighbours' pages.
+  if (!image_pages_.empty()) {
+    madvise(const_cast<std::uint8_t*>(image_pages_.data()), image_pages_.size(), MADV_DONTNEED);
+  }
+  return bytes;
 }
 
 std::vector<std::string_view> AssetTable::script_hashes_for(std::string_view page) const {

@@ -41,15 +41,22 @@ struct InlineScriptHashes {
   std::span<const std::string_view> hashes;
 };
 
+// Where a table's streams are: in memory the caller keeps, or in the program
+// file's read-only image (the generated tables), whose pages can be dropped
+// after a read and mapped again from the file by the next one.
+enum class StreamStorage { Memory, ProgramImage };
+
 class AssetTable {
  public:
   AssetTable() = default;
   AssetTable(AssetMap files, std::span<const ScriptHash> script_hashes,
-             std::span<const InlineScriptHashes> inline_hashes)
-      : files_(files), script_hashes_(script_hashes), inline_hashes_(inline_hashes) {}
+             std::span<const InlineScriptHashes> inline_hashes,
+             StreamStorage storage = StreamStorage::Memory);
 
   // The file's bytes, decompressed afresh into a new buffer; nothing when the
-  // path is no key or its stream does not decode.
+  // path is no key or its stream does not decode. A table in the program image
+  // then unmaps the pages of its streams: the web view keeps what it was
+  // served, so they would only stay resident until the program ends.
   std::optional<std::vector<std::uint8_t>> get(std::string_view path) const;
   // Every (path, stored bytes) pair in entry order, without decompressing.
   std::span<const AssetEntry> iterate() const { return files_.entries; }
@@ -60,6 +67,8 @@ class AssetTable {
   AssetMap files_;
   std::span<const ScriptHash> script_hashes_;
   std::span<const InlineScriptHashes> inline_hashes_;
+  // The whole pages that only the streams cover; empty for a table in memory.
+  std::span<const std::uint8_t> image_pages_;
 };
 
 // SipHash-1-3 with a 128-bit result, keyed (0, key); shared by the generator.

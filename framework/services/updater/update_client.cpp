@@ -1,6 +1,7 @@
 #include "update_client.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 
 namespace vorn::services::updater {
@@ -29,56 +29,103 @@ void check_headers(const Headers& headers) {
   }
 }
 
-// The transfer library, and the TLS library under it, start with the first
-// transfer: most runs never check for an update, and starting them costs the
-// process a few megabytes.
-CURL* start_transfer() {
-  static std::once_flag started;
-  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return curl_easy_init();
+// The transfer library, and the TLS and protocol libraries under it, are
+// loaded with the first transfer: most runs never check for an update, and
+// linking them in costs every run a few megabytes of mapped and relocated
+// pages. Its soname has been stable for as long as its current API has been.
+constexpr const char* kTransferLibrary = "libcurl.so.4";
+
+struct CurlApi {
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  void (*easy_cleanup)(CURL*);
+  const char* (*easy_strerror)(CURLcode);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+};
+
+template <typename F>
+void bind(void* library, F& slot, const char* name) {
+  slot = reinterpret_cast<F>(dlsym(library, name));
+  if (slot == nullptr) throw std::runtime_error(std::string("update transfers: no ") + name);
+}
+
+const CurlApi& curl_api() {
+  static const CurlApi api = [] {
+    void* library = dlopen(kTransferLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();
+      throw std::runtime_error(std::string("update transfers unavailable: ") +
+                               (why != nullptr ? why : kTransferLibrary));
+    }
+    CurlApi a{};
+    bind(library, a.global_init, "curl_global_init");
+    bind(library, a.easy_init, "curl_easy_init");
+    bind(library, a.easy_setopt, "curl_easy_setopt");
+    bind(library, a.easy_perform, "curl_easy_perform");
+    bind(library, a.easy_getinfo, "curl_easy_getinfo");
+    bind(library, a.easy_cleanup, "curl_easy_cleanup");
+    bind(library, a.easy_strerror, "curl_easy_strerror");
+    bind(library, a.slist_append, "curl_slist_append");
+    bind(library, a.slist_free_all, "curl_slist_free_all");
+    a.global_init(CURL_GLOBAL_DEFAULT);
+    return a;
+  }();
+  return api;
 }
 
 class Curl {
  public:
   Curl(const std::string& url, const Headers& headers, const std::string& ca_file)
-      : handle_(start_transfer()) {
+      : api_(curl_api()), handle_(api_.easy_init()) {
     if (!handle_) throw std::runtime_error("could not start a transfer");
     check_headers(headers);
     for (const auto& [name, value] : headers) {
-      list_ = curl_slist_append(list_, (name + ": " + value).c_str());
+      list_ = api_.slist_append(list_, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, list_);
-    curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca_file.empty()) curl_easy_setopt(handle_, CURLOPT_CAINFO, ca_file.c_str());
-    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle_, CURLOPT_USERAGENT, "vorn-updater");
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_HTTPHEADER, list_);
+    set(CURLOPT_PROTOCOLS_STR, "https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 5L);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca_file.empty()) set(CURLOPT_CAINFO, ca_file.c_str());
+    set(CURLOPT_CONNECTTIMEOUT, 30L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_USERAGENT, "vorn-updater");
   }
   ~Curl() {
-    curl_slist_free_all(list_);
-    curl_easy_cleanup(handle_);
+    api_.slist_free_all(list_);
+    api_.easy_cleanup(handle_);
   }
   Curl(const Curl&) = delete;
   Curl& operator=(const Curl&) = delete;
 
-  CURL* get() const { return handle_; }
+  template <typename T>
+  void set(CURLoption option, T value) {
+    api_.easy_setopt(handle_, option, value);
+  }
+  template <typename T>
+  void info(CURLINFO what, T* out) {
+    api_.easy_getinfo(handle_, what, out);
+  }
 
   long perform() {
-    const CURLcode rc = curl_easy_perform(handle_);
+    const CURLcode rc = api_.easy_perform(handle_);
     if (rc != CURLE_OK)
-      throw std::runtime_error(std::string("update request failed: ") + curl_easy_strerror(rc));
+      throw std::runtime_error(std::string("update request failed: ") + api_.easy_strerror(rc));
     long status = 0;
-    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
+    info(CURLINFO_RESPONSE_CODE, &status);
     return status;
   }
 
  private:
+  const CurlApi& api_;
   CURL* handle_;
   curl_slist* list_ = nullptr;
 };
@@ -86,7 +133,7 @@ class Curl {
 struct Sink {
   std::string body;
   const DownloadProgress* progress = nullptr;
-  CURL* handle = nullptr;
+  Curl* transfer = nullptr;
   bool started = false;
   bool too_large = false;
 };
@@ -102,7 +149,7 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
     if (!sink->started) {
       sink->started = true;
       curl_off_t length = -1;
-      curl_easy_getinfo(sink->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      sink->transfer->info(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
       if (sink->progress->started) {
         sink->progress->started(length >= 0 ? std::optional<std::uint64_t>(length) : std::nullopt);
       }
@@ -121,9 +168,9 @@ class CurlTransport : public Transport {
     if (!is_https(url)) throw std::runtime_error("update addresses must use HTTPS");
     Curl curl(url, headers, ca_file_);
     Sink sink;
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, write_body);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 60L);
+    curl.set(CURLOPT_WRITEFUNCTION, write_body);
+    curl.set(CURLOPT_WRITEDATA, &sink);
+    curl.set(CURLOPT_TIMEOUT, 60L);
     const long status = curl.perform();
     return {status, std::move(sink.body)};
   }
@@ -134,10 +181,10 @@ class CurlTransport : public Transport {
     Curl curl(url, headers, ca_file_);
     Sink sink;
     sink.progress = &progress;
-    sink.handle = curl.get();
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, write_body);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+    sink.transfer = &curl;
+    curl.set(CURLOPT_WRITEFUNCTION, write_body);
+    curl.set(CURLOPT_WRITEDATA, &sink);
+    curl.set(CURLOPT_FAILONERROR, 1L);
     long status = 0;
     try {
       status = curl.perform();

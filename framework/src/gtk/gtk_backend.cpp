@@ -287,6 +287,11 @@ class GtkBackendImpl final : public Backend {
  public:
   explicit GtkBackendImpl(WebViewFolders folders) : folders_(std::move(folders)) {
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open a display");
+    // This process's JavaScript engine only carries the bridge's messages (a
+    // string each way), never runs the page: its compilers would only cost
+    // memory. Set before the first message starts the engine; the web
+    // processes keep their own settings.
+    jsc_options_set_boolean(JSC_OPTIONS_USE_JIT, FALSE);
   }
   ~GtkBackendImpl() override {
     if (trim_source_ != 0) g_source_remove(trim_source_);

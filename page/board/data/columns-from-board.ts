@@ -1,4 +1,4 @@
-// Each column's first page taken from the board answer, which carries it: the
+// Each column's first page taken from the early board answer, which carries it: the
 // columns then draw their tiles with the board, without asking the service
 // again for the page it has just sent.
 import type { QueryClient } from "@tanstack/react-query";

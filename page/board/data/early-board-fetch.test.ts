@@ -124,8 +124,8 @@ describe("the board's answer asked for as the page loads", () => {
 
 describe("each column's first page, from the board's answer", () => {
   const entry = { card_pivot_id: 1, card_id: 11, pipeline_id: 30, sort_card: 0, card: { id: 11, uuid: "c-11", title: "Primeira" } };
-  const columnKey = (view: BoardView = OPENING) => columnQueryKey(3, 30, view);
-  const cachedPage = (view?: BoardView) => client.getQueryData<ColumnPages>(columnKey(view))?.pages[0];
+  const columnKey = () => columnQueryKey(3, 30, OPENING);
+  const cachedPage = () => client.getQueryData<ColumnPages>(columnKey())?.pages[0];
   const columnRequests = () => service.sent.filter((r) => r.path.startsWith("/pipeline/cards/"));
   beforeEach(() =>
     service.use(
@@ -136,9 +136,15 @@ describe("each column's first page, from the board's answer", () => {
   );
 
   it.each([
-    { name: "asked as the page loaded", prepare: () => startEarlyBoardFetch(ADDRESS) },
-    { name: "fetched by the board itself", prepare: async () => undefined },
-  ])("fills the column's empty cache when the board's answer was $name: the column asks for nothing", async ({ prepare }) => {
+    { name: "in before the board's first render", prepare: () => startEarlyBoardFetch(ADDRESS) },
+    {
+      name: "still on its way at the board's first render",
+      prepare: async () => {
+        void startEarlyBoardFetch(ADDRESS);
+        await until(() => boardRequests().length === 1, "asked ahead");
+      },
+    },
+  ])("fills the column's empty cache when the early answer was $name: the column asks for nothing", async ({ prepare }) => {
     await prepare();
     const { result } = openBoard(3);
     await waitFor(() => expect(result.current.data).toBeDefined());
@@ -150,14 +156,12 @@ describe("each column's first page, from the board's answer", () => {
     expect(columnRequests()).toHaveLength(0);
   });
 
-  it("leaves a column already cached, and any view but the plain one", async () => {
+  it("leaves a column already cached as it is", async () => {
     const held: ColumnPages = { pages: [{ cards: [], currentPage: 1, lastPage: 1, total: 0, nextCursor: null, hasMore: false }], pageParams: [1] };
     client.setQueryData(columnKey(), held);
-    const searched = { ...OPENING, search: "x" };
-    const plain = openBoard(3);
-    const other = openBoard(3, searched);
-    await waitFor(() => expect(plain.result.current.data && other.result.current.data).toBeDefined());
+    await startEarlyBoardFetch(ADDRESS);
+    const { result } = openBoard(3);
+    await waitFor(() => expect(result.current.data).toBeDefined());
     expect(client.getQueryData(columnKey())).toBe(held);
-    expect(cachedPage(searched)).toBeUndefined();
   });
 });

@@ -28,9 +28,9 @@ function boardQuery<T>(client: QueryClient, environmentId: number | string | nul
   return {
     queryKey,
     queryFn: async () => {
-      const board = (await takeHandedBoard(queryKey)) ?? (await fetchShownBoard(environmentId!, sent, options.page));
-      if (board && (options.page ?? 1) === 1) placeColumnPagesOfBoard(client, environmentId!, sent, board, Date.now());
-      return board;
+      const early = await takeHandedBoard(queryKey);
+      if (early) placeColumnPagesOfBoard(client, environmentId!, sent, early, Date.now());
+      return early ?? fetchShownBoard(environmentId!, sent, options.page);
     },
     staleTime: options.staleTime ?? BOARD_STALE_MS,
     refetchOnWindowFocus: options.refetchOnWindowFocus ?? false,

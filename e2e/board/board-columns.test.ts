@@ -40,6 +40,9 @@ test("scrolling a long column loads its next page once", async ({ page }) => {
   await openBoard(page, made.environment.uuid);
   const col = column(page, "Etapa 1");
   await expect(tiles(col)).toHaveCount(8);
+  // a fresh profile's first sync refetches the board and its columns, every loaded page again: it is in
+  // before the scroll, so that the page asked twice here could only be the scroll's
+  await page.waitForLoadState("networkidle");
 
   const pageRequests = async (n: number) =>
     (await requests(`/api/pipeline/cards/${firstColumn}`)).filter((r) => new URL(r.path, baseUrl()).searchParams.get("nextPage") === String(n));

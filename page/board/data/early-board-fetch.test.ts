@@ -5,8 +5,10 @@ import { createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { localDb } from "../../core/db";
 import { API, http, HttpResponse, serviceForSuite, until } from "../testkit/column-world";
-import type { BoardView } from "./board-types";
+import type { BoardView, ColumnPages } from "./board-types";
 import { startEarlyBoardFetch } from "./early-board-fetch";
+import { columnQueryKey } from "./query-keys";
+import { useColumnCards } from "./use-column-cards";
 import { useEnvironmentBoard } from "./use-environment-board";
 
 const UUID = "5b0e7c1a-2d3f-4a5b-8c6d-7e8f9a0b1c2d";
@@ -117,5 +119,49 @@ describe("the board's answer asked for as the page loads", () => {
     prepare();
     await startEarlyBoardFetch(ADDRESS);
     expect(service.sent).toHaveLength(0);
+  });
+});
+
+describe("each column's first page, from the board's answer", () => {
+  const entry = { card_pivot_id: 1, card_id: 11, pipeline_id: 30, sort_card: 0, card: { id: 11, uuid: "c-11", title: "Primeira" } };
+  const columnKey = () => columnQueryKey(3, 30, OPENING);
+  const cachedPage = () => client.getQueryData<ColumnPages>(columnKey())?.pages[0];
+  const columnRequests = () => service.sent.filter((r) => r.path.startsWith("/pipeline/cards/"));
+  beforeEach(() =>
+    service.use(
+      http.get(`${API}/environment/:id/board`, () =>
+        HttpResponse.json({ pipelines: [{ id: 30, name: "Etapa", sort: 0, cards: { data: [entry], total: 10, per_page: 8, current_page: 1, last_page: 2 } }] }),
+      ),
+    ),
+  );
+
+  it.each([
+    { name: "in before the board's first render", prepare: () => startEarlyBoardFetch(ADDRESS) },
+    {
+      name: "still on its way at the board's first render",
+      prepare: async () => {
+        void startEarlyBoardFetch(ADDRESS);
+        await until(() => boardRequests().length === 1, "asked ahead");
+      },
+    },
+  ])("fills the column's empty cache when the early answer was $name: the column asks for nothing", async ({ prepare }) => {
+    await prepare();
+    const { result } = openBoard(3);
+    await waitFor(() => expect(result.current.data).toBeDefined());
+    expect(cachedPage()).toMatchObject({ cards: [entry], currentPage: 1, lastPage: 2, total: 10, hasMore: true });
+    const column = renderHook(() => useColumnCards({ environmentId: 3, pipelineId: 30, view: OPENING }), { wrapper });
+    expect(column.result.current.data?.pages[0]?.cards).toEqual([entry]);
+    expect(column.result.current.hasNextPage).toBe(true);
+    expect(column.result.current.isFetching).toBe(false);
+    expect(columnRequests()).toHaveLength(0);
+  });
+
+  it("leaves a column already cached as it is", async () => {
+    const held: ColumnPages = { pages: [{ cards: [], currentPage: 1, lastPage: 1, total: 0, nextCursor: null, hasMore: false }], pageParams: [1] };
+    client.setQueryData(columnKey(), held);
+    await startEarlyBoardFetch(ADDRESS);
+    const { result } = openBoard(3);
+    await waitFor(() => expect(result.current.data).toBeDefined());
+    expect(client.getQueryData(columnKey())).toBe(held);
   });
 });

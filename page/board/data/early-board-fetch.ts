@@ -7,50 +7,52 @@
 // nothing filters it is asked ahead, and the answer is handed over once, to the
 // first board that asks, in the session it was asked in.
 import { hashKey, type QueryClient, type QueryKey } from "@tanstack/react-query";
-import { getStoredToken } from "../../core/api";
-import { routeEnvironmentEarly } from "../../environments";
+import { earlyAnswer } from "../../core/boot/early-answer";
+import { routeEnvironmentEarly, routeScope } from "../../environments";
 import type { BoardView, EnvironmentBoard } from "./board-types";
+import { placeColumnPagesOfBoard } from "./columns-from-board";
 import { canSeedLocally } from "./seed-rule";
 import { fetchShownBoard } from "./shown-board";
 
 /** The view a board opens with when its address names no search, filter or order. */
 const OPENING_VIEW: BoardView = { order: "asc", sortBy: "sort" };
 
-interface EarlyFetch {
-  token: string;
-  /** The environment's service id, once its lookup has answered. */
-  environmentId?: string;
-  /** null when the address names no environment the user may open. */
-  answer: Promise<EnvironmentBoard | null>;
-  ready?: { board: EnvironmentBoard | null; at: number };
+interface EarlyBoard {
+  /** The service id of the environment the address named. */
+  environmentId: string;
+  board: EnvironmentBoard;
+  at: number;
 }
 
-let early: EarlyFetch | undefined;
-// an answer still on its way when the board first rendered, for that board's first fetch
-let handed: { keyHash: string; answer: Promise<EnvironmentBoard | null> } | undefined;
+// null when the address names no environment the user may open
+const early = earlyAnswer<EarlyBoard | null>();
+// the environment (by its address's uuid) of the run the first board takes or drops
+let opening: string | undefined;
+// a run still on its way when the board first rendered, for that board's first fetch
+let handed: { keyHash: string; environmentId: string; answer: Promise<EarlyBoard | null> } | undefined;
 
 /**
  * Asks for the board of the environment `pathname` names in its opening view; nothing when signed out or
  * offline. Resolves once the answer is in or has failed.
  */
 export function startEarlyBoardFetch(pathname: string): Promise<void> {
-  const token = getStoredToken();
-  const offline = typeof navigator !== "undefined" && navigator.onLine === false;
-  early = undefined;
   handed = undefined;
-  const environment = token === null || offline ? undefined : routeEnvironmentEarly(pathname);
-  if (token === null || !environment) return Promise.resolve();
-  const entry: EarlyFetch = { token, answer: Promise.resolve(null) };
-  entry.answer = environment.then((found) => {
-    if (!found) return null;
-    entry.environmentId = String(found.id);
-    return fetchShownBoard(found.id, OPENING_VIEW);
-  });
-  early = entry;
-  return entry.answer.then(
-    (board) => void (entry.ready = { board, at: Date.now() }),
-    () => undefined,
-  );
+  opening = routeScope(pathname).environmentUuid ?? undefined;
+  // an address without an environment drops the run begun for an earlier one
+  const run = opening ? early.start(opening, () => askOpeningBoard(pathname)) : early.take("");
+  return run
+    ? run.then(
+        () => undefined,
+        () => undefined,
+      )
+    : Promise.resolve();
+}
+
+async function askOpeningBoard(pathname: string): Promise<EarlyBoard | null> {
+  const found = await routeEnvironmentEarly(pathname);
+  if (!found) return null;
+  const board = await fetchShownBoard(found.id, OPENING_VIEW);
+  return { environmentId: String(found.id), board, at: Date.now() };
 }
 
 /**
@@ -59,24 +61,24 @@ export function startEarlyBoardFetch(pathname: string): Promise<void> {
  * for another environment, view, page or session is dropped.
  */
 export function placeEarlyBoard(client: QueryClient, key: QueryKey, environmentId: number | string | null | undefined, view: BoardView, page?: number): void {
-  const entry = early;
-  if (!entry) return;
-  early = undefined;
-  const fits =
-    entry.environmentId !== undefined &&
-    entry.environmentId === String(environmentId ?? "") &&
-    (page ?? 1) === 1 &&
-    canSeedLocally(view) &&
-    getStoredToken() === entry.token &&
-    client.getQueryData(key) === undefined;
-  if (!fits) return;
-  if (!entry.ready) handed = { keyHash: hashKey(key), answer: entry.answer };
-  else if (entry.ready.board) client.setQueryData(key, entry.ready.board, { updatedAt: entry.ready.at });
+  if (opening === undefined) return;
+  const uuid = opening;
+  opening = undefined;
+  const settled = early.peek(uuid);
+  const run = early.take(uuid);
+  const id = String(environmentId ?? "");
+  if (!run || id === "" || (page ?? 1) !== 1 || !canSeedLocally(view) || client.getQueryData(key) !== undefined) return;
+  if (!settled) handed = { keyHash: hashKey(key), environmentId: id, answer: run };
+  else if (settled.value?.environmentId === id) {
+    placeColumnPagesOfBoard(client, environmentId as number | string, view, settled.value.board, settled.value.at);
+    client.setQueryData(key, settled.value.board, { updatedAt: settled.value.at });
+  }
 }
 
-/** The early answer kept for the first fetch of `key`, once; undefined for any other fetch. */
+/** The early answer kept for the first fetch of `key`, once; undefined for any other fetch, null for another environment's. */
 export function takeHandedBoard(key: QueryKey): Promise<EnvironmentBoard | null> | undefined {
   const kept = handed;
   handed = undefined;
-  return kept && kept.keyHash === hashKey(key) ? kept.answer : undefined;
+  if (!kept || kept.keyHash !== hashKey(key)) return undefined;
+  return kept.answer.then((answer) => (answer?.environmentId === kept.environmentId ? answer.board : null));
 }

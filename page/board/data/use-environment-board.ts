@@ -1,8 +1,9 @@
 // The board answer of an environment: every column with its first card page.
-import { useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import type { BoardView, EnvironmentBoard } from "./board-types";
 import { boardQueryKey, keyOrder, keySort } from "./query-keys";
 import { useBoardLocalSeed } from "./use-board-seed";
+import { placeColumnPagesOfBoard } from "./columns-from-board";
 import { placeEarlyBoard, takeHandedBoard } from "./early-board-fetch";
 import { fetchShownBoard } from "./shown-board";
 
@@ -22,11 +23,15 @@ export interface EnvironmentBoardOptions<T = EnvironmentBoard> {
 /** The view as the service receives it: order and sort field filled in as the key holds them. */
 export const sentView = (view: BoardView): BoardView => ({ ...view, order: keyOrder(view), sortBy: keySort(view) });
 
-function boardQuery<T>(environmentId: number | string | null | undefined, sent: BoardView, options: EnvironmentBoardOptions<T>) {
+function boardQuery<T>(client: QueryClient, environmentId: number | string | null | undefined, sent: BoardView, options: EnvironmentBoardOptions<T>) {
   const queryKey = boardQueryKey(environmentId ?? "", sent, options.page ?? 1) as QueryKey;
   return {
     queryKey,
-    queryFn: async () => (await takeHandedBoard(queryKey)) ?? fetchShownBoard(environmentId!, sent, options.page),
+    queryFn: async () => {
+      const early = await takeHandedBoard(queryKey);
+      if (early) placeColumnPagesOfBoard(client, environmentId!, sent, early, Date.now());
+      return early ?? fetchShownBoard(environmentId!, sent, options.page);
+    },
     staleTime: options.staleTime ?? BOARD_STALE_MS,
     refetchOnWindowFocus: options.refetchOnWindowFocus ?? false,
     ...(options.refetchOnMount !== undefined ? { refetchOnMount: options.refetchOnMount } : {}),
@@ -43,10 +48,11 @@ export function useEnvironmentBoard<T = EnvironmentBoard>(
   view: BoardView = {},
   options: EnvironmentBoardOptions<T> = {},
 ) {
+  const client = useQueryClient();
   const sent = sentView(view);
-  const query = boardQuery(environmentId, sent, options);
+  const query = boardQuery(client, environmentId, sent, options);
   // the answer asked for as the page loaded (once, in the first board's first render) comes before the local database's copy
-  placeEarlyBoard(useQueryClient(), query.queryKey, environmentId, sent, options.page);
+  placeEarlyBoard(client, query.queryKey, environmentId, sent, options.page);
   useBoardLocalSeed(query.queryKey, environmentId, sent);
   return useQuery<EnvironmentBoard, Error, T>(query);
 }
@@ -56,5 +62,5 @@ export function useEnvironmentBoard<T = EnvironmentBoard>(
  * same board and view below it; fetching is left to that one.
  */
 export function useSharedEnvironmentBoard(environmentId: number | string | null | undefined, view: BoardView = {}) {
-  return useQuery<EnvironmentBoard>(boardQuery(environmentId, sentView(view), { refetchOnMount: false }));
+  return useQuery<EnvironmentBoard>(boardQuery(useQueryClient(), environmentId, sentView(view), { refetchOnMount: false }));
 }

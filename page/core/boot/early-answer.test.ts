@@ -14,20 +14,29 @@ describe("an answer asked for as the page loads", () => {
     const started = early.start("a", ask);
     expect(early.start("a", ask)).toBe(started);
     expect(ask).toHaveBeenCalledTimes(1);
+    expect(early.peek("a")).toBeUndefined();
+    await started;
+    // in, it can be read at once without being taken
+    expect(early.peek("a")).toEqual({ value: "resposta" });
+    expect(early.peek("b")).toBeUndefined();
     await expect(early.take("a")!).resolves.toBe("resposta");
     expect(early.take("a")).toBeUndefined();
+    expect(early.peek("a")).toBeUndefined();
 
-    early.start("b", () => Promise.reject(new Error("recusado")));
+    const refused = early.start("b", () => Promise.reject(new Error("recusado")));
+    await refused!.catch(() => undefined);
+    expect(early.peek("b")).toBeUndefined();
     await expect(early.take("b")!).rejects.toThrow("recusado");
   });
 
   it.each([
     { name: "another key", prepare: () => undefined, key: "b" },
     { name: "another session", prepare: () => localStorage.setItem("token", "t-2"), key: "a" },
-  ])("is not handed for $name, and is spent by the asking", ({ prepare, key }) => {
+  ])("is not handed for $name, and is spent by the asking", async ({ prepare, key }) => {
     const early = earlyAnswer<string>();
-    early.start("a", async () => "resposta");
+    await early.start("a", async () => "resposta");
     prepare();
+    expect(early.peek(key)).toBeUndefined();
     expect(early.take(key)).toBeUndefined();
     localStorage.setItem("token", "t-1");
     expect(early.take("a")).toBeUndefined();

@@ -13,10 +13,22 @@ export interface EarlyAnswer<T> {
   start(key: string, ask: () => Promise<T>): Promise<T> | undefined;
   /** The run for `key`, once; undefined when none is kept for it in this session. */
   take(key: string): Promise<T> | undefined;
+  /**
+   * The answer of the kept run for `key` when it is already in, without taking it: a render that must draw
+   * it at once reads it here. Undefined while it is on its way, after a failure, or when none is kept.
+   */
+  peek(key: string): { value: T } | undefined;
 }
 
 export function earlyAnswer<T>(): EarlyAnswer<T> {
-  let kept: { key: string; token: string; answer: Promise<T> } | undefined;
+  interface Run {
+    key: string;
+    token: string;
+    answer: Promise<T>;
+    settled?: { value: T };
+  }
+  let kept: Run | undefined;
+  const fits = (run: Run | undefined, key: string): run is Run => run !== undefined && run.key === key && run.token === getStoredToken();
   return {
     start(key, ask) {
       const token = getStoredToken();
@@ -24,15 +36,22 @@ export function earlyAnswer<T>(): EarlyAnswer<T> {
       kept = undefined;
       if (token === null || (typeof navigator !== "undefined" && navigator.onLine === false)) return undefined;
       const answer = ask();
+      const run: Run = { key, token, answer };
       // one who takes it sees the failure; nobody may
-      answer.catch(() => undefined);
-      kept = { key, token, answer };
+      answer.then(
+        (value) => void (run.settled = { value }),
+        () => undefined,
+      );
+      kept = run;
       return answer;
     },
     take(key) {
       const run = kept;
       kept = undefined;
-      return run && run.key === key && run.token === getStoredToken() ? run.answer : undefined;
+      return fits(run, key) ? run.answer : undefined;
+    },
+    peek(key) {
+      return fits(kept, key) ? kept.settled : undefined;
     },
   };
 }

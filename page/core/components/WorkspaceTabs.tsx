@@ -28,7 +28,6 @@ interface Place {
 
 // Where each strip's indicator last stood, for the whole page, so a strip that mounts again starts there.
 const lastPlaces = new Map<string, Place>();
-const FRAMES_AFTER_CHANGE = 31;
 
 function hasBadge(badge: ReactNode): boolean {
   return badge !== undefined && badge !== null && badge !== "" && badge !== false;
@@ -53,22 +52,16 @@ function PillTabs({ items, activeKey, onSelect, onHover, ariaLabel, className }:
   useLayoutEffect(() => {
     setAnimate(previousActive.current !== activeKey);
     previousActive.current = activeKey;
-    let frames = 0;
-    let handle = 0;
-    const tick = () => {
-      measure();
-      if (++frames < FRAMES_AFTER_CHANGE) handle = requestAnimationFrame(tick);
-    };
-    tick();
+    measure();
+    // A tab moves only when the strip or a tab changes size (a label translated, a badge, a font in): the
+    // observer reads the place after the browser's own layout. Read every frame instead, each read laid the
+    // whole page out again while it was still being built.
     const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
     if (track.current && observer) {
       observer.observe(track.current);
       track.current.querySelectorAll("[role=tab]").forEach((tab) => observer.observe(tab));
     }
-    return () => {
-      cancelAnimationFrame(handle);
-      observer?.disconnect();
-    };
+    return () => observer?.disconnect();
   }, [activeKey, memoryKey, measure]);
 
   return (

@@ -254,6 +254,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
   const reorderMutation = useReorderColumnMutation(environmentId, enterpriseId, ({ pipelineId, sort, enterpriseId: company, environmentId: env }) =>
     pipelineStore.pipelineQueue.queueReorderPipeline(pipelineId, sort, company as number, env as number),
   );
+  const names = useMemo(() => new Map(allColumns.map((c) => [columnKeyOf(c), String(c.name ?? "")])), [allColumns]);
   const pending = usePendingCreates({ state: kanban.state, commit: kanban.commit, columnIdOf: kanban.columnIdOf, move: moveMutation.mutateAsync });
 
   const drag = useBoardDrag({
@@ -265,6 +266,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
     move: moveMutation.mutateAsync,
     pendingMoveCards: pending.pendingMoveCards,
     canReorderColumns,
+    columnName: (key) => names.get(key) ?? "",
     allColumns: allColumns.map((c) => ({ key: columnKeyOf(c), hidden: Number(c.hide ?? 0) === 1 })),
     visibleOrder: shownColumns.map(columnKeyOf),
     setVisibleOrder,
@@ -285,6 +287,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
       <DndContext
         sensors={drag.sensors}
         collisionDetection={drag.collision}
+        accessibility={drag.accessibility}
         measuring={{ droppable: { strategy: MeasuringStrategy.WhileDragging } }}
         autoScroll={AUTO_SCROLL}
         onDragStart={drag.onDragStart}

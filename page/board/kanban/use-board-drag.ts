@@ -2,7 +2,7 @@
 // target under the pointer, the drop line, and on drop the card move (or the
 // column reorder) with everything put back when it is cancelled or refused.
 import { PointerSensor, useSensor, useSensors, type Collision, type DragEndEvent, type DragOverEvent, type DragStartEvent, type DroppableContainer } from "@dnd-kit/core";
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
@@ -10,6 +10,7 @@ import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type Board
 import { bumpTotal } from "./board-state";
 import { afterNextPaint } from "./after-paint";
 import { createBoardCollision, holdTextSelection, releaseFocusFromPressed } from "./drag-parts";
+import { boardAnnouncements, createSpokenDrags, type SpokenPlace } from "./drag-announcements";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { createDropGaps } from "./drop-gaps";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
@@ -43,6 +44,8 @@ export interface BoardDragOptions {
   /** Card drops before the creation answered: sent once the card has ids. */
   pendingMoveCards: Set<string>;
   canReorderColumns: boolean;
+  /** A column's name, as its header shows it. */
+  columnName: (key: string) => string;
   /** Every column of the board answer in `sort` order, hidden ones included. */
   allColumns: ColumnSlot[];
   visibleOrder: string[];
@@ -70,6 +73,19 @@ function targetOf(collision: Collision | undefined, session: DragSession): DropT
   return null;
 }
 
+/** A card's place as told: its column and its position among the column's cards (none where it would land on a sorted board: the sort places it). */
+function cardPlace(o: BoardDragOptions, state: BoardState, columnKey: string, index: number, landing: "from" | "joining" | "within"): SpokenPlace {
+  const column = state[columnKey];
+  const count = Math.max(column?.page.total ?? 0, column?.cards.length ?? 0) + (landing === "joining" ? 1 : 0);
+  return { column: o.columnName(columnKey), position: o.sorted && landing !== "from" ? null : index + 1, count };
+}
+
+const columnPlace = (o: BoardDragOptions, order: string[], columnKey: string): SpokenPlace => ({
+  column: o.columnName(columnKey),
+  position: order.indexOf(columnKey) + 1,
+  count: order.length,
+});
+
 export function useBoardDrag(o: BoardDragOptions) {
   const { t } = useTranslation();
   const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
@@ -82,6 +98,9 @@ export function useBoardDrag(o: BoardDragOptions) {
   useLayoutEffect(() => {
     options.current = o;
   });
+  // the drag as the screen reader's lines tell it, kept past the drop for the last of them
+  const [spoken] = useState(createSpokenDrags);
+  const accessibility = useMemo(() => ({ announcements: boardAnnouncements(spoken.told, t) }), [spoken, t]);
   // no text selection follows the pointer while anything is dragged: the browser would extend one on every move
   useEffect(() => {
     let release: (() => void) | null = null;
@@ -125,6 +144,9 @@ export function useBoardDrag(o: BoardDragOptions) {
     const data = event.active.data.current as Obj | undefined;
     const current = options.current;
     if (data?.type === "column") {
+      const key = String(data.columnKey);
+      const from = columnPlace(current, current.visibleOrder, key);
+      spoken.start({ kind: "column", name: current.columnName(key), from, target: from });
       const collapsed = (event.active.rect.current.initial?.width ?? 300) < 100;
       collision.start(collapsed);
       view.setState((v) => ({ ...v, columnDragging: true }));
@@ -144,6 +166,9 @@ export function useBoardDrag(o: BoardDragOptions) {
     if (!entry) return;
     const placement = placementId(entry);
     const sourceKey = columnOfPlacement(current.state, placement)!;
+    const from = cardPlace(current, current.state, sourceKey, current.state[sourceKey]!.cards.findIndex((e) => placementId(e) === placement), "from");
+    const title = String(entry.card?.title ?? "").trim() || t("untitled_task", "Tarefa sem título");
+    spoken.start({ kind: "card", name: title, from, target: from });
     session.current = {
       sourceKey,
       snapshot: current.state,
@@ -155,15 +180,23 @@ export function useBoardDrag(o: BoardDragOptions) {
     current.pauseLive();
     view.setState((v) => ({ ...v, cardDragging: true }));
     showOverlay(view, { kind: "card", entry, columnKey: sourceKey });
-  }, [collision, view]);
+  }, [collision, spoken, t, view]);
 
   const onDragOver = useCallback((event: DragOverEvent) => {
     const s = session.current;
-    if (!s) return;
     const current = options.current;
+    if (!s) {
+      const over = event.over?.data.current as Obj | undefined;
+      if (spoken.told()?.kind === "column") spoken.aim(over?.type === "column" ? columnPlace(current, current.visibleOrder, String(over.columnKey)) : null);
+      return;
+    }
     const target = targetOf(event.collisions?.[0], s);
-    if (!target) return;
+    if (!target) {
+      spoken.aim(null);
+      return;
+    }
     const resolved = resolveDropTarget(current.state, s.snapshot, s, target);
+    spoken.aim(resolved ? cardPlace(current, s.snapshot, resolved.columnKey, resolved.index, resolved.columnKey !== s.sourceKey ? "joining" : "within") : null);
     view.setState((v) => {
       if (current.sorted) {
         const sortedTarget = resolved && resolved.columnKey !== s.sourceKey ? resolved.columnKey : null;
@@ -179,13 +212,14 @@ export function useBoardDrag(o: BoardDragOptions) {
       const same = v.dropLine?.columnKey === resolved.columnKey && v.dropLine.index === lineIndex;
       return same ? v : { ...v, dropLine: { columnKey: resolved.columnKey, index: lineIndex } };
     });
-  }, [view]);
+  }, [spoken, view]);
 
   const dropColumn = useCallback(
     (event: DragEndEvent) => {
       showOverlay(view, null);
       view.setState((v) => ({ ...v, columnDragging: false }));
       const current = options.current;
+      spoken.aim(null);
       if (!current.canReorderColumns || !event.over) return;
       const dragged = String((event.active.data.current as Obj).columnKey);
       const overData = event.over.data.current as Obj | undefined;
@@ -193,6 +227,7 @@ export function useBoardDrag(o: BoardDragOptions) {
       const target = String(overData.columnKey);
       const drop = columnDropIndex(current.allColumns, current.visibleOrder, dragged, target);
       if (!drop) return;
+      spoken.aim(columnPlace(current, drop.visible, dragged));
       current.setVisibleOrder(drop.visible);
       const fromId = current.columnIdOf(dragged);
       if (fromId === undefined) return;
@@ -201,7 +236,7 @@ export function useBoardDrag(o: BoardDragOptions) {
         () => current.setVisibleOrder(null),
       );
     },
-    [view],
+    [spoken, view],
   );
 
   const onDragEnd = useCallback(
@@ -213,6 +248,8 @@ export function useBoardDrag(o: BoardDragOptions) {
       const s = session.current;
       const current = options.current;
       if (!s) return;
+      // where the card ends, once that is known; every way out before it puts the card back
+      spoken.aim(null);
       const target = targetOf(event.collisions?.[0], s);
       const resolved = target ? resolveDropTarget(current.state, s.snapshot, s, target) : null;
       if (!resolved) return cancel();
@@ -239,6 +276,7 @@ export function useBoardDrag(o: BoardDragOptions) {
       }
       const moved = placed.toKey !== s.sourceKey;
       if (moved) next = bumpTotal(bumpTotal(next, s.sourceKey, -1), placed.toKey, 1);
+      spoken.aim(cardPlace(current, next, placed.toKey, next[placed.toKey]!.cards.indexOf(landed), "within"));
       const snapshot = s.snapshot;
       if (moved) releaseFocusFromPressed(event.activatorEvent?.target);
       // the frame that shows the drop comes first; the column caches, like the move itself, follow it
@@ -274,7 +312,7 @@ export function useBoardDrag(o: BoardDragOptions) {
           });
       });
     },
-    [cancel, closeOverlay, dropColumn, endSession, t],
+    [cancel, closeOverlay, dropColumn, endSession, spoken, t],
   );
 
   const onDragCancel = useCallback(() => {
@@ -285,5 +323,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     }
   }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, gaps, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, accessibility, gaps, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

@@ -19,19 +19,19 @@ function PreviewTable({ rows }: { rows: RichTextNode[] }) {
     <div className="overflow-x-auto py-2">
       <table>
         <tbody>
-        {rows.map((row, r) => (
-          <tr key={r}>
-            {childrenOf(row).map((cell, c) => {
-              const Cell = cell.type === "th" ? "th" : "td";
-              return (
-                <Cell key={c}>
-                  <p>{textOf(cell) || "\u200b"}</p>
-                </Cell>
-              );
-            })}
-          </tr>
-        ))}
-      </tbody>
+          {rows.map((row, r) => (
+            <tr key={r}>
+              {childrenOf(row).map((cell, c) => {
+                const Cell = cell.type === "th" ? "th" : "td";
+                return (
+                  <Cell key={c}>
+                    <p>{textOf(cell) || "\u200b"}</p>
+                  </Cell>
+                );
+              })}
+            </tr>
+          ))}
+        </tbody>
       </table>
     </div>
   );

@@ -1,6 +1,6 @@
 import { Plate, usePlateEditor, type PlateEditor } from "platejs/react";
 import type { TElement } from "platejs";
-import { memo, useEffect, useLayoutEffect, useRef, useState, type ClipboardEvent, type RefObject } from "react";
+import { memo, useEffect, useRef, useState, type ClipboardEvent, type RefObject } from "react";
 import { sayTextLimit } from "../core/limits";
 import { EditorContainer } from "./EditorContainer";
 import { EditorContent, type EditorVariant } from "./EditorContent";
@@ -25,7 +25,7 @@ export interface RichTextEditorProps {
   readOnly?: boolean;
   /** The record the document belongs to, when the host has one. */
   context?: EditorContextValue;
-  /** Tells the host the editor once it exists (focus, inserts from outside), before it is first painted. */
+  /** Tells the host the editor once it exists (focus, inserts from outside). */
   onEditor?: (editor: PlateEditor) => void;
   className?: string;
   "aria-label"?: string;
@@ -84,8 +84,7 @@ function RichTextEditorBody({ value, changes, variant = "default", placeholder, 
   });
   const [initial] = useState(() => editor.children as TElement[]);
   const { detectAndInsertPreviews } = useLinkPreviewAutoInsert(editor, initial);
-  // before the editor's first frame is painted: a host takes away what stood in for it in that same frame
-  useLayoutEffect(() => {
+  useEffect(() => {
     onEditor?.(editor);
   }, [editor, onEditor]);
 

@@ -9,36 +9,28 @@ import { CardDescriptionEditor } from "./CardDescriptionEditor";
 
 // The editor itself is tested with the editor; here a text area stands in
 // for it, so the host's timing and its choice of text are what is tested.
-// While `loading` holds, the stand-in draws nothing, as the editor does while
-// its code loads; `loaded()` ends that.
 let builds = 0;
-let loading = false;
-let loaded = () => {};
 vi.mock("../../editor", async (original) => {
   const actual = await original<typeof import("../../editor")>();
-  const { useLayoutEffect, useState } = await import("react");
-  function Editor({ value, onChange, onEditor, readOnly }: { value: string; onChange: (t: string) => void; onEditor: (e: unknown) => void; readOnly: boolean }) {
-    const [doc] = useState(() => {
-      builds += 1;
-      return actual.parseRichText(value);
-    });
-    // one editor per mount, told to the host once before it is painted, like the real one
-    useLayoutEffect(() => onEditor({ children: doc, tf: { toggleMark: vi.fn(), focus: vi.fn() } }), []); // eslint-disable-line react-hooks/exhaustive-deps -- once per mount
-    return (
-      <textarea
-        aria-label="Descrição"
-        readOnly={readOnly}
-        defaultValue={doc.map((b) => (b.children[0] as { text: string }).text).join("\n")}
-        onChange={(e) => onChange(JSON.stringify(e.target.value === "" ? [{ type: "p", children: [{ text: "" }] }] : [{ type: "p", children: [{ text: e.target.value }] }]))}
-      />
-    );
-  }
+  const { useState } = await import("react");
   return {
     ...actual,
-    RichTextEditor: (props: Parameters<typeof Editor>[0]) => {
-      const [ready, setReady] = useState(!loading);
-      loaded = () => setReady(true);
-      return ready ? <Editor {...props} /> : null;
+    RichTextEditor: ({ value, onChange, onEditor, readOnly }: { value: string; onChange: (t: string) => void; onEditor: (e: unknown) => void; readOnly: boolean }) => {
+      const [doc] = useState(() => {
+        // one editor per mount, told to the host once, like the real one
+        builds += 1;
+        const parsed = actual.parseRichText(value);
+        onEditor({ children: parsed, tf: { toggleMark: vi.fn(), focus: vi.fn() } });
+        return parsed;
+      });
+      return (
+        <textarea
+          aria-label="Descrição"
+          readOnly={readOnly}
+          defaultValue={doc.map((b) => (b.children[0] as { text: string }).text).join("\n")}
+          onChange={(e) => onChange(JSON.stringify(e.target.value === "" ? [{ type: "p", children: [{ text: "" }] }] : [{ type: "p", children: [{ text: e.target.value }] }]))}
+        />
+      );
     },
   };
 });
@@ -51,7 +43,6 @@ let answer: () => Promise<unknown>;
 beforeEach(() => {
   vi.useFakeTimers();
   builds = 0;
-  loading = false;
   sent = [];
   answer = () => Promise.resolve({ seq: 1 });
   vi.spyOn(cardStore.writes, "write").mockImplementation(async (input) => {
@@ -142,17 +133,6 @@ describe("the card description editor", () => {
     expect(builds).toBe(built);
     view.rerender("");
     expect(view.field()).toHaveValue("");
-  });
-
-  it("the stored text takes the editor's place while the editor loads, and leaves once it is drawn", () => {
-    loading = true;
-    const view = mount(JSON.stringify([{ type: "h2", children: [{ text: "Objetivo" }] }, { type: "p", children: [{ text: "Levar o fluxo" }] }]));
-    const preview = () => view.container.querySelector('[data-slot="rich-text-preview"]');
-    expect(preview()?.textContent).toBe("ObjetivoLevar o fluxo");
-    expect(screen.queryByRole("textbox", { name: "Descrição" })).toBeNull();
-    act(() => loaded());
-    expect(preview()).toBeNull();
-    expect(view.field()).toHaveValue("Objetivo\nLevar o fluxo");
   });
 
   it("a refused save shows the error and keeps the typed text", async () => {

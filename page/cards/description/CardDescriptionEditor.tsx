@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { PlateEditor } from "platejs/react";
 import { useTranslation } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { RichTextEditor, RichTextPreview, serializeRichText, useBoldShortcut, type EditorContextValue } from "../../editor";
+import { RichTextEditor, serializeRichText, useBoldShortcut, type EditorContextValue } from "../../editor";
 import { cardStore } from "../page-cards";
 import { DescriptionSync } from "./description-sync";
 import { useCardContentMutation } from "./use-card-content-mutation";
@@ -29,8 +29,6 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
   const [shown, setShown] = useState({ text: content ?? "", version: 0 });
   const [busy, setBusy] = useState(false);
   const [uploading, setUploading] = useState(false);
-  // the editor's code loads on its own: until it is drawn the text stands in, taking its room
-  const [editorDrawn, setEditorDrawn] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const running = useRef(0);
   const latest = useRef<string | null>(null);
@@ -64,7 +62,6 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
   const onEditor = useCallback(
     (editor: PlateEditor) => {
       editorRef.current = editor;
-      setEditorDrawn(true);
       sync.adopt(serializeRichText(editor.children));
     },
     [sync],
@@ -117,7 +114,6 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
         if (timer.current) void save();
       }}
     >
-      {!editorDrawn && <RichTextPreview value={shown.text} className="min-h-36" />}
       <RichTextEditor
         key={shown.version}
         value={shown.text}

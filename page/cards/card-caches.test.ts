@@ -101,43 +101,6 @@ describe("column operations", () => {
     expect((searched.state.data as ReturnType<typeof board>).pipelines[0]!.cards.data).toHaveLength(3);
   });
 
-  it("counts a card pushed to the end of a column with pages not cached past them, once, and places one at the top", () => {
-    const { client, caches } = setup();
-    const data = three();
-    Object.assign(data.pipelines[0]!.cards, { total: 10, last_page: 2, has_more: true });
-    client.setQueryData(boardKey(), data);
-    client.setQueryData(columnKey, { pages: [{ cards: [entry({ id: 1 }, 1)], total: 10, hasMore: true }], pageParams: [1] });
-    caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
-    caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
-    caches.insertCardIntoColumn(1, 5, entry({ id: 8 }, 8), 0);
-    expect(ids(client)).toEqual([8, 1, 2, 3]);
-    expect(client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines[0]!.cards.total).toBe(12);
-    expect(client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]).toMatchObject({ cards: [{ card_id: 8 }, { card_id: 1 }], total: 12 });
-  });
-
-  it("puts a card pushed while the column's fetch is on its way onto the answer, and fetches again one it could only count", async () => {
-    const { client, caches } = setup();
-    const answers: Array<(data: unknown) => void> = [];
-    const fetchOf = (key: unknown[]) => client.fetchQuery({ queryKey: key, queryFn: () => new Promise((resolve) => answers.push(resolve)), staleTime: 0 });
-    client.setQueryData(columnKey, columnPages([entry({ id: 1 }, 1)]));
-    const listed = fetchOf(columnKey);
-    caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
-    // read before the push: it lacks the card
-    answers.shift()!(columnPages([entry({ id: 1 }, 1), entry({ id: 2 }, 2)]));
-    await listed;
-    expect(client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]).toMatchObject({ cards: [{ card_id: 1 }, { card_id: 2 }, { card_id: 9 }], total: 3 });
-
-    const partial = three();
-    Object.assign(partial.pipelines[0]!.cards, { total: 10, last_page: 2, has_more: true });
-    client.setQueryData(boardKey(), partial);
-    const read = fetchOf(boardKey());
-    caches.insertCardIntoColumn(1, 5, entry({ id: 7 }, 7), null);
-    answers.shift()!(partial);
-    await read;
-    expect(client.getQueryCache().find({ queryKey: boardKey(), exact: true })!.state.isInvalidated).toBe(true);
-    expect(client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines[0]!.cards.total).toBe(10);
-  });
-
   it("removes from a column without taking its total below 0", () => {
     const { client, caches } = setup();
     const data = board([{ id: 5, entries: [entry({ id: 1 }, 1)] }]);

@@ -7,7 +7,6 @@ import { dispatchWindowEvent } from "../core/events";
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { CardQueryIndex } from "../core/query";
 import { cancelRefetches } from "../core/query";
-import { afterAnswer } from "./after-answer";
 import { CARD_COUNTER_FIELDS, type Card } from "./card-record";
 import type { CardIdentities } from "./card-identity";
 import {
@@ -15,13 +14,10 @@ import {
   entryCardId,
   idText,
   listEntries,
-  mapBoardColumns,
   mapBoardEntries,
   mapList,
   mapListPages,
   redistribute,
-  withColumnEntries,
-  type BoardColumnPage,
   type BoardData,
   type CardEntry,
   type ColumnListData,
@@ -116,10 +112,6 @@ export function mergeCardUpdate(server: Obj): CardUpdater {
   };
 }
 
-/** Whether a board column's first page holds less than the whole column: pages past it exist. */
-const boardPageStopsShort = (page: BoardColumnPage) =>
-  page.has_more === true || (page.has_more === undefined && typeof page.current_page === "number" && typeof page.last_page === "number" && page.current_page < page.last_page);
-
 // ---- filtered views --------------------------------------------------------------------
 
 function isEmptyValue(v: unknown): boolean {
@@ -177,8 +169,6 @@ export class CardCaches {
   private readonly index: CardQueryIndex | null;
   private readonly identities: CardIdentities | undefined;
   private readonly events: EventTarget | null;
-  /** Cards pushed past the cached part of a column, by cache and card: a second delivery counts nothing. */
-  private readonly countedPast = new Set<string>();
 
   constructor(
     readonly client: QueryClient,
@@ -333,91 +323,35 @@ export class CardCaches {
   /**
    * Puts new cards into one column of every cached board and column list, in
    * the order given (each at its position, the end for null), in one rewrite
-   * of each cache; a card already there is left where it is. A card for the
-   * end of a column whose cached part stops short of its end (pages not
-   * loaded) belongs past that part: only the column's total takes it, once.
-   * A cache whose fetch is on its way gets the cards again on its answer,
-   * which may have been read before they were made; one that had only
-   * counted them is fetched again, the answer telling nothing of them.
+   * of each cache; a card already there is left where it is.
    */
   insertCardsIntoColumn(environmentId: unknown, pipelineId: unknown, inserts: readonly { card: CardEntry; position: number | null }[]): void {
     if (inserts.length === 0) return;
-    // `past`: the cards left past the cached part; `counted`: those of them not counted before in this cache
-    const place = (list: CardEntry[], key: QueryKey, endLoaded: boolean) => {
+    const place = (list: CardEntry[]) => {
       const present = new Set(list.map(entryCardId));
       let next = list;
-      let past = 0;
-      let counted = 0;
       for (const { card, position } of inserts) {
         const id = entryCardId(card);
         if (present.has(id)) continue;
         present.add(id);
-        const atEnd = position === null || !Number.isFinite(position) || position < 0 || position >= next.length;
-        if (atEnd && !endLoaded) {
-          const mark = `${JSON.stringify(key)} ${String(id)}`;
-          past++;
-          if (!this.countedPast.has(mark)) counted++;
-          this.countedPast.add(mark);
-          continue;
-        }
-        const at = atEnd ? next.length : position;
+        const at = position === null || !Number.isFinite(position) || position < 0 ? next.length : Math.min(position, next.length);
         next = at === next.length ? [...next, card] : [...next.slice(0, at), card, ...next.slice(at)];
       }
-      return { list: next, past, counted };
-    };
-    // on an answer the cards are placed again; those past its part are left to a fetch, not counted
-    const intoBoard = (key: QueryKey, onAnswer: boolean) => {
-      let past = 0;
-      this.rewrite<BoardData>([key], (d) =>
-        mapBoardColumns(d, (c) => {
-          if (String(c.id) !== String(pipelineId) || !c.cards?.data) return c;
-          const placed = place(c.cards.data, key, !boardPageStopsShort(c.cards));
-          past += placed.past;
-          const delta = placed.list.length - c.cards.data.length + (onAnswer ? 0 : placed.counted);
-          return placed.list === c.cards.data && delta === 0 ? c : withColumnEntries(c, placed.list, delta);
-        }),
-      );
-      return past;
-    };
-    const intoList = (key: QueryKey, onAnswer: boolean) => {
-      let past = 0;
-      this.rewrite<ColumnListData>([key], (d) => {
-        const endLoaded = d.pages?.[d.pages.length - 1]?.hasMore !== true;
-        let counted = 0;
-        const next = redistribute(d, (all) => {
-          const placed = place(all, key, endLoaded);
-          past = placed.past;
-          counted = onAnswer ? 0 : placed.counted;
-          return placed.list === all && counted === 0 ? undefined : placed.list;
-        });
-        return counted === 0 || !next?.pages ? next : { ...next, pages: next.pages.map((p) => ({ ...p, total: (p.total ?? 0) + counted })) };
-      });
-      return past;
+      return next === list ? undefined : next;
     };
     const boards = this.environmentKeys(BOARD_FAMILY, environmentId);
     const lists = this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId);
-    for (const [keys, write] of [
-      [boards, intoBoard],
-      [lists, intoList],
-    ] as const) {
-      for (const key of keys) {
-        if (isFilteredKey(key)) {
-          void this.client.invalidateQueries({ queryKey: key, exact: true });
-          continue;
-        }
-        write(key, false);
-        afterAnswer(this.client, key, () => {
-          this.forgetCounted(key);
-          if (write(key, true) > 0) void this.client.invalidateQueries({ queryKey: key, exact: true });
-        });
-      }
+    for (const key of [...boards, ...lists]) {
+      if (isFilteredKey(key)) void this.client.invalidateQueries({ queryKey: key, exact: true });
     }
-  }
-
-  /** The cards counted past the end of a cache's cached part: an answer that replaced the part counts its own. */
-  private forgetCounted(key: QueryKey): void {
-    const prefix = `${JSON.stringify(key)} `;
-    for (const mark of this.countedPast) if (mark.startsWith(prefix)) this.countedPast.delete(mark);
+    this.rewrite<BoardData>(
+      boards.filter((k) => !isFilteredKey(k)),
+      (d) => mapBoardEntries(d, (entries, c) => (String(c.id) === String(pipelineId) ? (place(entries) ?? entries) : entries)),
+    );
+    this.rewrite<ColumnListData>(
+      lists.filter((k) => !isFilteredKey(k)),
+      (d) => redistribute(d, place),
+    );
   }
 
   updateCardInColumn(environmentId: unknown, pipelineId: unknown, cardId: unknown, merge: (entry: CardEntry) => CardEntry): void {

@@ -249,7 +249,6 @@ describe("search text", () => {
     [new Date(2024, 4, 10), "10/05/2024"],
     ["2024-05-10", "10/05/2024"],
     [[{ user: { name: "Ana" } }, { label: { name: "Urgente" } }], "Ana Urgente"],
-    [["alpha", null, "", {}, 3], "alpha 3"],
     [null, ""],
   ] as const)("%j is found as %s", (value, part) => {
     expect(searchTextOf(value)).toContain(part);

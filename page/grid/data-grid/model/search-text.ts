@@ -26,16 +26,6 @@ function nameOf(item: unknown): string {
   return "";
 }
 
-/** A list's names, each one after a space; in one pass, as the list's own map, filter and join cost ten times as much. */
-function namesOf(items: readonly unknown[]): string {
-  let text = "";
-  for (let i = 0; i < items.length; i++) {
-    const name = nameOf(items[i]);
-    if (name !== "") text = text === "" ? name : `${text} ${name}`;
-  }
-  return text;
-}
-
 /** A cell value's searchable text. */
 export function searchTextOf(value: unknown): string {
   // most cells hold texts: they are asked about first
@@ -44,7 +34,7 @@ export function searchTextOf(value: unknown): string {
   // a number's or a flag's text is never a date's
   if (typeof value === "number" || typeof value === "boolean") return String(value);
   if (value instanceof Date) return Number.isNaN(value.getTime()) ? "" : dayMonthYear(value);
-  if (Array.isArray(value)) return namesOf(value);
+  if (Array.isArray(value)) return value.map(nameOf).filter((s) => s !== "").join(" ");
   if (typeof value === "object") return nameOf(value) || JSON.stringify(value);
   return plainText(String(value));
 }

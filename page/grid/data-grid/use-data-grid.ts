@@ -271,24 +271,11 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const searchKey = options.enableSearch ? searchable().key : null;
   const searchPrepared = useRef(false);
   const scrolledAt = useRef(-Infinity);
-  const placeSeen = useRef<{ top: number; left: number } | null>(null);
   useEffect(() => {
     if (searchKey === null) return;
     const first = !searchPrepared.current;
     searchPrepared.current = true;
-    const atRest = () => {
-      // a scroll set by a script moves the area at once; its scroll event comes only with the next frame
-      const scroller = latest.current.customScrollElement ?? gridRef.current;
-      if (scroller) {
-        const seen = placeSeen.current;
-        const top = scroller.scrollTop;
-        const left = scroller.scrollLeft;
-        if (seen && (seen.top !== top || seen.left !== left)) scrolledAt.current = performance.now();
-        placeSeen.current = { top, left };
-      }
-      return performance.now() - scrolledAt.current > SCROLL_REST_MS;
-    };
-    return prepareSearchTexts(coreRows, searchColumns.current, { first, atRest });
+    return prepareSearchTexts(coreRows, searchColumns.current, { first, atRest: () => performance.now() - scrolledAt.current > SCROLL_REST_MS });
   }, [coreRows, searchKey]);
   const liveRows = useRef(rows);
   const liveColumns = useRef<string[]>([]);

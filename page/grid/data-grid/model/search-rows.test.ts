@@ -133,18 +133,6 @@ describe("the text filter", () => {
     expect(set({ globalFilter: "carla n" })).toEqual(["1"]);
   });
 
-  it("answers the same rows while a query keeps every row it looks through", () => {
-    const { table, set } = tableOver(data);
-    // every date holds "20": the table's own rows stand
-    set({ globalFilter: "20" });
-    expect(table.getFilteredRowModel()).toBe(table.getCoreRowModel());
-    const carl = (set({ globalFilter: "carl" }), table.getFilteredRowModel());
-    expect(carl.rows.length).toBeLessThan(data.length);
-    expect(set({ globalFilter: "carla" })).toEqual(expected("carla"));
-    expect(table.getFilteredRowModel()).toBe(carl);
-    expect(set({ globalFilter: "carla 2" })).toEqual(expected("carla 2"));
-  });
-
   it("leaves the columns' own filters to the table, the text filter with them", () => {
     const { set } = tableOver(data);
     const withTable = (() => {

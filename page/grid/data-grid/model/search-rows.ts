@@ -195,9 +195,7 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
         const texts = textsOf(columns.key);
         for (const row of candidates) if (rowSearchText(row as Row<unknown>, columns, texts).includes(query)) rows.push(row);
       }
-      // a query that keeps every row it looked through (the first letters of a word every row holds)
-      // answers the same rows as before: the grid then has nothing to draw again
-      const model = rows.length < candidates.length ? rowModelOf(rows) : narrowing ? last!.model : base;
+      const model = rowModelOf(rows);
       last = { base, key: columns.key, query, model };
       return model;
     };

@@ -149,6 +149,8 @@ function preloadFirstScreen(): Plugin {
 // the sign-in page's first paint.
 const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta.url));
 const COMPANY_FRAME = "layout/SidebarLayout.tsx";
+// The view a board's address opens, whose chunks are merged into one (scripts/signed-in-chunks.ts).
+const OPENING_VIEW = "board/kanban/KanbanBoard.tsx";
 
 function preloadSignedInStart(): Plugin {
   return {
@@ -243,6 +245,7 @@ function planSignedInChunk(): Plugin {
           FIRST_SCREEN_PARTS.map((part) => fileURLToPath(new URL(`./${part}`, import.meta.url))),
           fileURLToPath(new URL(`./${FIRST_SCREEN}`, import.meta.url)),
           fileURLToPath(new URL(`./${COMPANY_FRAME}`, import.meta.url)),
+          fileURLToPath(new URL(`./${OPENING_VIEW}`, import.meta.url)),
         );
         signInSources = signedOutModules(chunks, SIGNED_IN_APP, PAGE_ROOT);
         separateIcons = iconsOnTheirOwn(chunks);
@@ -284,6 +287,25 @@ function checkSignInStylesheet(): Plugin {
   };
 }
 
+/**
+ * After the build: neither the document nor the application's start imports the opening view's chunk. The
+ * view's modules run after the application's, which they import; a start that imported the view would run
+ * the view's modules before the start's own and read them unset.
+ */
+function checkOpeningViewApart(): Plugin {
+  return {
+    name: "vorn:check-opening-view-apart",
+    apply: "build",
+    generateBundle(_options, bundle) {
+      const view = chunksOf(bundle).find((chunk) => chunk.name === "opening-view");
+      if (!view) return;
+      const start = staticallyReached(bundle, [chunkOf(bundle, SIGNED_IN_APP).fileName], initialChunks(bundle));
+      const importers = [...start, ...initialChunks(bundle)].filter((name) => (bundle[name] as Chunk | undefined)?.imports.includes(view.fileName));
+      if (importers.length > 0) this.error(`the application's start imports the opening view's chunk through ${importers.join(", ")}`);
+    },
+  };
+}
+
 /** The stand-in's fake support chat script, whose hash the default build pins. */
 const fakeSupportWidget = readFileSync(fileURLToPath(new URL("../service/fixtures/support-widget/embed.js", import.meta.url)));
 
@@ -297,7 +319,7 @@ export default defineConfig({
     tailwindcss(),
     preloadFirstScreen(),
     preloadSignedInStart(),
-    ...(planning ? [] : [planSignedInChunk(), checkSignInStylesheet(), drawSignInPage(define), pwa]),
+    ...(planning ? [] : [planSignedInChunk(), checkSignInStylesheet(), checkOpeningViewApart(), drawSignInPage(define), pwa]),
   ],
   server: { host: "127.0.0.1", port: 5174, strictPort: true },
   build: {
@@ -313,7 +335,9 @@ export default defineConfig({
             { name: "boot", tags: ["$initial"], priority: 1 },
             // Only the planned modules: a chunk of the first build went whole
             // into one merged chunk, and what it imports is planned by itself.
-            { name: (id) => plan.get(id) ?? null, includeDependenciesRecursively: false },
+            // The icons stay in their own chunk: the final build can hand one the planning build left to the
+            // opening view to a chunk the application's start imports, which would then import the view.
+            { name: (id) => (plan.get(id) === "opening-view" && separateIcons.has(id) ? null : (plan.get(id) ?? null)), includeDependenciesRecursively: false },
             ...(planning ? [] : [{ name: iconChunk }]),
           ],
         },

@@ -127,6 +127,17 @@ describe("the merged chunks", () => {
     expect(plan.has("cards")).toBe(false);
   });
 
+  it("puts the opening view and what it loads beside the application and the frame, and no part loads, into one chunk", () => {
+    // the board draws the frame's avatar, its cards and toolbar, and a field a part needs
+    const chunks = build({ app: { dynamicImports: ["board", "frame"] }, board: { imports: ["query", "cards", "avatar", "toolbar", "fields"] } });
+    chunks.push(chunk("frame", { ...lazily, imports: ["react", "avatar"] }), chunk("avatar"), chunk("toolbar"));
+    const plan = planChunks(chunks, APP, [], undefined, "frame", "board");
+    expect(["board", "cards", "toolbar"].map((id) => plan.get(id))).toEqual(["opening-view", "opening-view", "opening-view"]);
+    expect(plan.get("avatar")).toBe("company-frame-shared");
+    expect(plan.get("query")).toBe("signed-in");
+    expect(plan.get("fields")).toMatch(/^shared-[0-9a-f]{8}$/);
+  });
+
   it("refuses a first screen part that no chunk holds", () => {
     expect(() => planChunks(build(), APP, ["missing"])).toThrow("no chunk holds missing");
   });

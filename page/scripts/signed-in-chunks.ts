@@ -28,6 +28,13 @@
 //   the application's start where each file is a request; a screen outside it
 //   that needs one of those modules loads the whole chunk, the frame's
 //   sidebar, top bar and their queries;
+// - likewise the chunks the opening view (the board, named by the caller)
+//   loads, itself included, that neither the application's start, the company
+//   frame nor any part of the frame loads make one chunk: left to the bundler
+//   they were some sixty files of a few hundred bytes to a few kilobytes each,
+//   each a request the page starts on its main thread before the board can
+//   render; another screen sharing one of those modules (the list, the
+//   calendar) loads the whole chunk;
 // - the other chunks the frame's parts load make one chunk per set of parts
 //   and of the application's screens that load them, so each part and each
 //   screen loads exactly the modules it needs (counting the parts alone, a
@@ -61,6 +68,7 @@ export function planChunks(
   firstScreenParts: readonly string[] = [],
   signInPage?: string,
   companyFrame?: string,
+  openingView?: string,
 ): Map<string, string> {
   const byName = new Map(chunks.map((chunk) => [chunk.fileName, chunk]));
   const start = chunks.find((chunk) => chunk.facadeModuleId === app && chunk.isDynamicEntry);
@@ -114,6 +122,7 @@ export function planChunks(
   const signInChunks = signInPage === undefined ? new Set<string>() : statically(holderOf(signInPage).fileName);
 
   const frameChunks = companyFrame === undefined ? new Set<string>() : statically(holderOf(companyFrame).fileName);
+  const viewChunks = openingView === undefined ? new Set<string>() : statically(holderOf(openingView).fileName);
 
   const plan = new Map<string, string>();
   for (const chunk of chunks) {
@@ -126,7 +135,16 @@ export function planChunks(
     let name: string | null = null;
     const shownWith = application.has(chunk.fileName) ? firstScreenUsers(chunk.fileName) : [];
     if (shownWith.length > 0) name = chunk.isDynamicEntry ? null : `first-screen-shared-${digest(shownWith)}`;
-    else if (users.length === 0) name = application.has(chunk.fileName) ? "signed-in" : frameChunks.has(chunk.fileName) && !chunk.isDynamicEntry ? "company-frame-shared" : null;
+    else if (users.length === 0)
+      name = application.has(chunk.fileName)
+        ? "signed-in"
+        : frameChunks.has(chunk.fileName)
+          ? chunk.isDynamicEntry
+            ? null
+            : "company-frame-shared"
+          : viewChunks.has(chunk.fileName)
+            ? "opening-view"
+            : null;
     else if (!chunk.isDynamicEntry) name = application.has(chunk.fileName) ? "signed-in-shared" : `shared-${digest(loadersOf(chunk.fileName))}`;
     if (name) for (const id of chunk.moduleIds) plan.set(id, name);
   }

@@ -32,6 +32,20 @@ export function boardColumnEntries(column: BoardPipeline): BoardCardEntry[] {
   return Array.isArray(data) ? (data as BoardCardEntry[]) : [];
 }
 
+/** The counts a paged answer of a column's cards may carry. */
+interface PageCounts {
+  total?: number;
+  current_page?: number;
+  last_page?: number;
+}
+
+/** A column's page of `cards` from the counts its answer carried; `asked` is the page asked for. */
+export function columnCardPage(cards: BoardCardEntry[], counts: PageCounts | undefined, asked: number): ColumnCardPage {
+  const currentPage = counts?.current_page ?? asked;
+  const lastPage = counts?.last_page ?? 1;
+  return { cards, currentPage, lastPage, total: counts?.total ?? cards.length, nextCursor: null, hasMore: currentPage < lastPage };
+}
+
 /** A column without the card page and counts of the view it was read in. */
 function withoutCardPage(column: BoardPipeline): BoardPipeline {
   const copy = { ...column };
@@ -73,7 +87,5 @@ export async function fetchColumnCardsPage(
   const body = columnAnswerSchema.parse((await apiClient.get(`/pipeline/cards/${seg(pipelineId)}`, { params })).data ?? {});
   const cards = (body.card_pivot?.data ?? []) as BoardCardEntry[];
   writeLocalCards(pipelineId, environmentId, cards);
-  const currentPage = body.card_pivot?.current_page ?? page;
-  const lastPage = body.card_pivot?.last_page ?? 1;
-  return { cards, currentPage, lastPage, total: body.card_pivot?.total ?? cards.length, nextCursor: null, hasMore: currentPage < lastPage };
+  return columnCardPage(cards, body.card_pivot, page);
 }

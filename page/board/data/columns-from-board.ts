@@ -2,8 +2,8 @@
 // columns then draw their tiles with the board, without asking the service
 // again for the page it has just sent.
 import type { QueryClient } from "@tanstack/react-query";
-import { boardColumnEntries } from "./board-api";
-import { BOARD_PAGE_SIZE, type BoardView, type ColumnCardPage, type ColumnPages, type EnvironmentBoard } from "./board-types";
+import { boardColumnEntries, columnCardPage } from "./board-api";
+import { BOARD_PAGE_SIZE, type BoardView, type ColumnPages, type EnvironmentBoard } from "./board-types";
 import { columnQueryKey } from "./query-keys";
 import { canSeedLocally } from "./seed-rule";
 
@@ -17,11 +17,7 @@ export function placeColumnPagesOfBoard(client: QueryClient, environmentId: numb
     if (column.id === undefined || column.id === null) continue;
     const key = columnQueryKey(environmentId, column.id as number | string, view, BOARD_PAGE_SIZE);
     if (client.getQueryData(key) !== undefined) continue;
-    const cards = boardColumnEntries(column);
-    const paged = Array.isArray(column.cards) ? undefined : column.cards;
-    const currentPage = paged?.current_page ?? 1;
-    const lastPage = paged?.last_page ?? 1;
-    const page: ColumnCardPage = { cards, currentPage, lastPage, total: paged?.total ?? cards.length, nextCursor: null, hasMore: currentPage < lastPage };
+    const page = columnCardPage(boardColumnEntries(column), Array.isArray(column.cards) ? undefined : column.cards, 1);
     client.setQueryData<ColumnPages>(key, { pages: [page], pageParams: [1] }, { updatedAt });
   }
 }

@@ -1,6 +1,6 @@
 // The kanban board in Chromium against the stand-in on loopback, one run, on
 // an environment of 20 columns and 4,000 cards:
-//   (a) first render: time to the first tiles painted from the service (fresh
+//   (a) first render: time to the first tiles painted (their frame presented) from the service (fresh
 //       profile) and from the local database (a reload once the page's service worker
 //       is in control, the service's board answers held),
 //       with the board seed's start and read time from its log (debug handle on), each request the page
@@ -35,14 +35,25 @@ import { DEMO_COMPANY, percentile, row, runBench, scrollThroughScript, signedInC
 const COMPANY = DEMO_COMPANY;
 const FRAME_MS = 1000 / 60;
 
-// Notes in the page when the first tile is in the document and the frame that shows it has been presented.
-// (the board's own row, drawn once the environment is resolved, splits the page's start from the board's part)
+// Notes in the page when the first tile's frame was presented, from the browser's element timing of the tile's
+// text (marked as the tile enters the document, before its first paint), and when the first task after that
+// frame ran (a frame callback, then a timer): work queued before that timer, e.g. the page's effects, delays it
+// but not the paint. The board's own row, drawn once the environment is resolved, splits the page's start from
+// the board's part.
 const WATCH_TILES = `(() => {
   const seen = () => document.querySelector('[data-slot="card-tile"]');
-  const mark = () => requestAnimationFrame(() => setTimeout(() => { if (window.__tilesMs === undefined) window.__tilesMs = performance.now(); }, 0));
+  new PerformanceObserver((list) => {
+    const entry = list.getEntries().find((e) => e.identifier === "first-tile");
+    if (entry && window.__tilesMs === undefined) window.__tilesMs = entry.renderTime || entry.loadTime;
+  }).observe({ type: "element", buffered: true });
+  const mark = (tile) => {
+    for (const element of [tile, ...tile.querySelectorAll("*")]) element.setAttribute("elementtiming", "first-tile");
+    requestAnimationFrame(() => setTimeout(() => { if (window.__afterTilesMs === undefined) window.__afterTilesMs = performance.now(); }, 0));
+  };
   const observer = new MutationObserver(() => {
     if (window.__frameMs === undefined && document.querySelector('[data-slot="kanban-board"]')) window.__frameMs = performance.now();
-    if (seen()) { observer.disconnect(); mark(); }
+    const tile = seen();
+    if (tile) { observer.disconnect(); mark(tile); }
   });
   observer.observe(document, { childList: true, subtree: true });
 })();`;
@@ -58,6 +69,12 @@ async function newContext(session: { token: string; user: unknown }, options: { 
 
 async function tilesPaintedMs(page: Page): Promise<number> {
   const handle = await page.waitForFunction(() => (window as unknown as { __tilesMs?: number }).__tilesMs, null, { timeout: 60_000 });
+  return (await handle.jsonValue()) as number;
+}
+
+/** When the first task after the tiles' frame ran (see WATCH_TILES). */
+async function afterTilesMs(page: Page): Promise<number> {
+  const handle = await page.waitForFunction(() => (window as unknown as { __afterTilesMs?: number }).__afterTilesMs, null, { timeout: 60_000 });
   return (await handle.jsonValue()) as number;
 }
 
@@ -152,6 +169,7 @@ async function firstRender(context: BrowserContext, url: string) {
   const serviceProfiling = process.env.VORN_BENCH_PROFILE_SERVICE ? await startProfile(page) : null;
   await page.goto(url);
   const fromService = await tilesPaintedMs(page);
+  const afterFromService = await afterTilesMs(page);
   const busyFromService = await busy();
   if (serviceProfiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_SERVICE!, JSON.stringify(await serviceProfiling()));
   if (serviceTracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_SERVICE!, JSON.stringify(await serviceTracing()));
@@ -181,6 +199,7 @@ async function firstRender(context: BrowserContext, url: string) {
   const busyBeforeReload = await busy();
   await page.reload({ waitUntil: "commit" });
   const fromLocal = await tilesPaintedMs(page);
+  const afterFromLocal = await afterTilesMs(page);
   const busyFromLocal = minus(await busy(), busyBeforeReload);
   if (profiling) fs.writeFileSync(process.env.VORN_BENCH_PROFILE_LOAD!, JSON.stringify(await profiling()));
   if (tracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_LOAD!, JSON.stringify(await tracing()));
@@ -192,6 +211,8 @@ async function firstRender(context: BrowserContext, url: string) {
   return {
     fromService,
     fromLocal,
+    afterFromService,
+    afterFromLocal,
     frameFromService,
     frameFromLocal,
     seedFromLocal: seed.startedAt,
@@ -465,6 +486,8 @@ async function main() {
     const first = {
       fromService: NOT_RUN,
       fromLocal: NOT_RUN,
+      afterFromService: NOT_RUN,
+      afterFromLocal: NOT_RUN,
       frameFromService: NOT_RUN,
       frameFromLocal: NOT_RUN,
       seedFromLocal: NOT_RUN,
@@ -504,10 +527,15 @@ async function main() {
         first.frameFromService.toFixed(0),
         first.frameFromLocal.toFixed(0),
       );
+      console.log(
+        "  (a) the first task after the tiles' frame ran at: %s ms (service), %s ms (local database)",
+        first.afterFromService.toFixed(0),
+        first.afterFromLocal.toFixed(0),
+      );
       const busyLine = (t: MainThreadTime) =>
         `${t.tasks.toFixed(0)} ms (script ${t.script.toFixed(0)}, layout ${t.layout.toFixed(0)}, style ${t.style.toFixed(0)})`;
-      console.log("  (a) the main thread busy until the first tiles: %s from the service", busyLine(first.busyFromService));
-      console.log("                                                 %s from the local database", busyLine(first.busyFromLocal));
+      console.log("  (a) the main thread busy until that task: %s from the service", busyLine(first.busyFromService));
+      console.log("                                          %s from the local database", busyLine(first.busyFromLocal));
       console.log(
         "  (a) from the local database: the board's seed starts at %s ms, its read takes %s ms, the tiles follow the board's row by %s ms",
         first.seedFromLocal.toFixed(0),

@@ -94,6 +94,8 @@ export interface BoardColumnProps {
   renderCard?: (entry: BoardCardEntry, index: number) => ReactNode;
   /** The drop gap before the tile at an index (and after the last), drawn while a card is dragged. */
   renderGap?: (index: number) => ReactNode;
+  /** Where the column starts in the board row when the row is not scrolled (see `columnLefts`). */
+  left?: number;
   columnDrag?: ColumnDragBindings;
   /** The drop target of an empty body or of the collapsed column. */
   dropZoneRef?: (element: HTMLElement | null) => void;
@@ -187,7 +189,7 @@ function CollapsedColumn({ column, cards, onToggleCollapsed, isCardDragActive, i
 }
 
 function ExpandedColumn(props: BoardColumnProps) {
-  const { column, cards, columnDrag, isCardDragActive, hasNextPage = false, onCreateCard, dropZoneRef } = props;
+  const { column, cards, columnDrag, isCardDragActive, hasNextPage = false, onCreateCard, dropZoneRef, left = 0 } = props;
   const { t } = useTranslation();
   const { environment } = useEnvironmentContext();
   const { hasMinPermission } = useEnvironmentPermission();
@@ -196,7 +198,7 @@ function ExpandedColumn(props: BoardColumnProps) {
   const [quickAdd, setQuickAdd] = useState<"top" | "bottom" | null>(null);
   const [editingName, setEditingName] = useState(false);
   const body = useRef<HTMLDivElement>(null);
-  const [attachNear, near] = useNearView(isCardDragActive ?? false);
+  const [attachNear, near] = useNearView(isCardDragActive ?? false, left);
   const setDragNode = columnDrag?.setNodeRef;
   const sectionRef = useCallback(
     (element: HTMLElement) => {

@@ -3,4 +3,5 @@ export type { BoardColumnProps, BoardColumnRecord, ColumnDragBindings, ColumnWri
 export { nearEnd, useInfiniteColumn } from "./infinite-loading";
 export { useColumnWrites } from "./column-writes";
 export { NewColumnButton } from "./NewColumnButton";
+export { columnLefts } from "./near-view";
 export type { NewColumnButtonProps } from "./NewColumnButton";

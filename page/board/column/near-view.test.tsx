@@ -15,11 +15,12 @@ class FakeObserver {
   }
 }
 
-// the board's view spans 0–1000 px; each column is 300 px wide
+// the board's view spans 0–1000 px (the window 1024 px); each column is 300 px wide
 const rect = (left: number, right: number) => ({ left, right, top: 0, bottom: 500, width: right - left, height: 500, x: left, y: 0, toJSON: () => ({}) }) as DOMRect;
 
-function Column({ left }: { left: number }) {
-  const [attach, near] = useNearView(false);
+/** `left` where the column stands in the view, `rowLeft` where it starts in the row unscrolled. */
+function Column({ left, rowLeft }: { left: number; rowLeft: number }) {
+  const [attach, near] = useNearView(false, rowLeft);
   return (
     <section data-left={left} ref={attach}>
       {near && <p>tiles</p>}
@@ -42,13 +43,15 @@ describe("a board column's tiles", () => {
   });
 
   it.each([
-    { name: "a column in the view draws them in the first paint", left: 800, drawnAtOnce: true, observer: true, drawnAfter: true },
-    { name: "a column beside the view draws them once the observer finds it within the margin", left: 1200, drawnAtOnce: false, observer: true, drawnAfter: true },
-    { name: "a column far from the view draws none", left: 3000, drawnAtOnce: false, observer: false, drawnAfter: false },
-  ])("$name", ({ left, drawnAtOnce, observer, drawnAfter }) => {
+    { name: "a column in the view draws them in the first paint", rowLeft: 800, left: 800, drawnAtOnce: true, observer: true, drawnAfter: true },
+    { name: "a column beside the view draws them once the observer finds it within the margin", rowLeft: 1200, left: 1200, drawnAtOnce: false, observer: true, drawnAfter: true },
+    { name: "a column far from the view draws none", rowLeft: 3000, left: 3000, drawnAtOnce: false, observer: false, drawnAfter: false },
+    { name: "a column the row's scroll brings into view draws them in the first paint", rowLeft: 3000, left: 800, drawnAtOnce: true, observer: true, drawnAfter: true },
+    { name: "a column the row's scroll takes far away drops them at the observer's answer", rowLeft: 800, left: 3000, drawnAtOnce: true, observer: false, drawnAfter: false },
+  ])("$name", ({ left, rowLeft, drawnAtOnce, observer, drawnAfter }) => {
     render(
       <div data-slot="kanban-board">
-        <Column left={left} />
+        <Column left={left} rowLeft={rowLeft} />
       </div>,
     );
     expect(screen.queryByText("tiles") !== null).toBe(drawnAtOnce);

@@ -1,7 +1,7 @@
 // Whether a column stands within half a screen's width of the board's visible
 // part. Columns further away draw no tiles: a wide board then mounts and lays
 // out only the few columns one can see (and the next one or two a sideways
-// scroll brings), and a drag walks a small tree. The first paint holds only the
+// scroll brings), and a drag walks a small tree. The first paint holds the
 // columns in view; the ones beside it follow right after.
 import { useCallback, useState } from "react";
 
@@ -17,21 +17,43 @@ const inView = (element: Element, root: Element) => {
   return box.right >= view.left && box.left <= view.right;
 };
 
+// the widths and spacing the board row's classes draw: an expanded column (w-[300px]), a collapsed one
+// (w-[35px]), the row's gap and padding (gap-3, p-3)
+const EXPANDED_PX = 300;
+const COLLAPSED_PX = 35;
+const SPACING_PX = 12;
+
+/** Where each column of the row starts when the row is not scrolled, from whether each is collapsed. */
+export function columnLefts(collapsed: readonly boolean[]): number[] {
+  let left = SPACING_PX;
+  return collapsed.map((isCollapsed) => {
+    const at = left;
+    left += (isCollapsed ? COLLAPSED_PX : EXPANDED_PX) + SPACING_PX;
+    return at;
+  });
+}
+
 /**
  * A ref callback for the column's element (answering its cleanup) and whether
- * it is near the board's view. While `hold` is on (a drag runs) a column that
- * was near stays so, keeping the dragged tile mounted. Where the page has no
- * intersection observer (tests) every column is near.
+ * it is near the board's view. `left` is where the column starts in the row:
+ * one starting within the window's width is taken as near from its first
+ * render, so the columns in view draw their tiles in it (a state set as the
+ * column mounts would make React render again, and run every pending effect,
+ * before the paint); the observer's first answer, after that paint, corrects
+ * it. While `hold` is on (a drag runs) a column that was near stays so,
+ * keeping the dragged tile mounted. Where the page has no intersection
+ * observer (tests) every column is near.
  */
-export function useNearView(hold: boolean): [(element: HTMLElement) => () => void, boolean] {
+export function useNearView(hold: boolean, left: number): [(element: HTMLElement) => () => void, boolean] {
   const supported = typeof IntersectionObserver !== "undefined";
-  const [near, setNear] = useState(!supported);
+  const [near, setNear] = useState(() => !supported || left < window.innerWidth);
   const [held, setHeld] = useState(false);
   if (hold && near && !held) setHeld(true);
   if (!hold && held) setHeld(false);
 
-  // read when the element is attached, before the first paint, so the columns in view draw their tiles at once;
-  // the observer's first answer, after that paint, adds the columns within the margin
+  // read when the element is attached, before the first paint, for a column in view that the guess left out
+  // (the row scrolled as it mounts); the observer's first answer, after that paint, adds the columns within
+  // the margin and drops those guessed wrongly
   const attach = useCallback(
     (element: HTMLElement) => {
       const root = supported ? element.closest(SCROLLER) : null;
@@ -39,7 +61,7 @@ export function useNearView(hold: boolean): [(element: HTMLElement) => () => voi
         setNear(true);
         return () => undefined;
       }
-      setNear(inView(element, root));
+      if (inView(element, root)) setNear(true);
       const observer = new IntersectionObserver((entries) => setNear(entries[entries.length - 1]!.isIntersecting), {
         root,
         rootMargin: `0px ${NEAR_SHARE * 100}% 0px ${NEAR_SHARE * 100}%`,

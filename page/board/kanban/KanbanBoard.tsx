@@ -13,7 +13,7 @@ import { clearLastAccess, MainContentLayout } from "../../layout";
 import { toApiError } from "../../core/api";
 import { OfflineState } from "../../core/components";
 import { useNavigate } from "react-router";
-import { NewColumnButton } from "../column";
+import { columnLefts, NewColumnButton } from "../column";
 import { pipelineStore } from "../columns/page-pipelines";
 import { BOARD_PAGE_SIZE, type BoardView, type EnvironmentBoard } from "../data/board-types";
 import { useColumnVisibility } from "../data/column-visibility";
@@ -212,6 +212,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
     const byKey = new Map(visibleColumns.map((c) => [columnKeyOf(c), c]));
     return visibleOrder.flatMap((k) => (byKey.has(k) ? [byKey.get(k)!] : []));
   }, [visibleColumns, visibleOrder]);
+  const lefts = useMemo(() => columnLefts(shownColumns.map((c) => collapsed.has(columnKeyOf(c)))), [shownColumns, collapsed]);
 
   const envView = useMemo(() => ({ environmentId, ...boardView }), [environmentId, boardView]);
   const writeColumn = useCallback(
@@ -298,11 +299,12 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
         {/* icons drawn unclipped: each clipped one is a clip of its own that the browser's layer update walks on every frame of a drag */}
         <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3 [&_svg]:overflow-visible">
           <SortableContext items={shownColumns.map((c) => columnDragId(columnKeyOf(c)))} strategy={horizontalListSortingStrategy}>
-            {shownColumns.map((column) => {
+            {shownColumns.map((column, index) => {
               const key = columnKeyOf(column);
               return (
                 <KanbanColumn
                   key={key}
+                  left={lefts[index]!}
                   columnKey={key}
                   column={column}
                   state={kanban.state[key]}

@@ -60,6 +60,7 @@ function renderBoard() {
               column={column}
               state={states.get(column.id)}
               collapsed={false}
+              left={12}
               onToggleCollapsed={noop}
               boardView={{}}
               searchText=""

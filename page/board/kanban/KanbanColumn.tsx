@@ -29,6 +29,8 @@ export interface KanbanColumnProps {
   fieldVisibility: Record<string, boolean>;
   sortLabel: string | null;
   onCreateCard: (column: Obj, request: QuickAddRequest) => unknown;
+  /** Where the column starts in the row (see `columnLefts`). */
+  left: number;
 }
 
 const NO_CARDS: BoardCardEntry[] = [];
@@ -136,6 +138,7 @@ const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps
       fieldVisibility={p.fieldVisibility}
       renderCard={renderCard}
       renderGap={renderGap}
+      left={p.left}
       columnDrag={columnDrag}
       dropZoneRef={p.dropZoneRef}
     />

@@ -1,6 +1,6 @@
 import { Check, ChevronDown } from "lucide-react";
 import { motion } from "motion/react";
-import { useCallback, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { startTransition, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { cn, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "../ui";
 
 export interface WorkspaceTabItem {
@@ -39,13 +39,20 @@ function PillTabs({ items, activeKey, onSelect, onHover, ariaLabel, className }:
   const [place, setPlace] = useState<Place | null>(() => lastPlaces.get(memoryKey) ?? null);
   const [animate, setAnimate] = useState(false);
   const previousActive = useRef(activeKey);
+  const placed = useRef(place !== null);
 
   const measure = useCallback(() => {
     const box = track.current;
     const tab = box?.querySelector<HTMLElement>(`[data-tab-key="${CSS.escape(activeKey)}"]`);
     if (!box || !tab) return;
     const next = { left: tab.offsetLeft, width: tab.offsetWidth };
-    setPlace((current) => (current && Math.abs(current.left - next.left) <= 1 && Math.abs(current.width - next.width) <= 1 ? current : next));
+    const settle = () =>
+      setPlace((current) => (current && Math.abs(current.left - next.left) <= 1 && Math.abs(current.width - next.width) <= 1 ? current : next));
+    // the first place is not urgent: the active tab draws the same pill itself until it is in (a state set
+    // as the strip mounts would make React render again, and run every pending effect, before the paint)
+    if (placed.current) settle();
+    else startTransition(settle);
+    placed.current = true;
     lastPlaces.set(memoryKey, next);
   }, [activeKey, memoryKey]);
 
@@ -95,6 +102,7 @@ function PillTabs({ items, activeKey, onSelect, onHover, ariaLabel, className }:
           className={cn(
             "relative z-10 flex shrink-0 items-center gap-1.5 rounded-full px-3 py-1.5 text-sm font-medium whitespace-nowrap text-gray-600 disabled:opacity-50",
             item.key === activeKey && "text-gray-900 dark:text-foreground",
+            item.key === activeKey && !place && "bg-white shadow-sm dark:bg-(--d4)",
           )}
         >
           {item.icon}

@@ -1,10 +1,26 @@
 import { AlertDialog as AlertDialogPrimitive } from "radix-ui";
-import type { ComponentProps, ReactNode } from "react";
+import { createContext, useContext, type ComponentProps, type ReactNode } from "react";
 import { buttonVariants, type ButtonVariantProps } from "./button-variants";
 import { cn } from "./cn";
+import { useOpenedOnce } from "./after-first-screen";
 
-export function AlertDialog(props: ComponentProps<typeof AlertDialogPrimitive.Root>) {
-  return <AlertDialogPrimitive.Root data-slot="alert-dialog" {...props} />;
+const Opened = createContext(true);
+
+/** Its content mounts when it first opens. */
+export function AlertDialog({ onOpenChange, ...props }: ComponentProps<typeof AlertDialogPrimitive.Root>) {
+  const { opened, noteOpen } = useOpenedOnce(props.open === true || props.defaultOpen === true);
+  return (
+    <Opened value={opened}>
+      <AlertDialogPrimitive.Root
+        data-slot="alert-dialog"
+        {...props}
+        onOpenChange={(open) => {
+          noteOpen(open);
+          onOpenChange?.(open);
+        }}
+      />
+    </Opened>
+  );
 }
 
 export function AlertDialogTrigger(props: ComponentProps<typeof AlertDialogPrimitive.Trigger>) {
@@ -12,6 +28,7 @@ export function AlertDialogTrigger(props: ComponentProps<typeof AlertDialogPrimi
 }
 
 export function AlertDialogContent({ className, ...props }: ComponentProps<typeof AlertDialogPrimitive.Content>) {
+  if (!useContext(Opened)) return null;
   return (
     <AlertDialogPrimitive.Portal data-slot="alert-dialog-portal">
       <AlertDialogPrimitive.Overlay

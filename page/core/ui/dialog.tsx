@@ -1,11 +1,27 @@
 import { XIcon } from "lucide-react";
 import { Dialog as DialogPrimitive } from "radix-ui";
-import type { ComponentProps, MouseEventHandler } from "react";
+import { createContext, useContext, type ComponentProps, type MouseEventHandler } from "react";
 import { useTranslation } from "react-i18next";
 import { cn } from "./cn";
+import { useOpenedOnce } from "./after-first-screen";
 
-export function Dialog(props: ComponentProps<typeof DialogPrimitive.Root>) {
-  return <DialogPrimitive.Root data-slot="dialog" {...props} />;
+const Opened = createContext(true);
+
+/** Its content mounts when it first opens. */
+export function Dialog({ onOpenChange, ...props }: ComponentProps<typeof DialogPrimitive.Root>) {
+  const { opened, noteOpen } = useOpenedOnce(props.open === true || props.defaultOpen === true);
+  return (
+    <Opened value={opened}>
+      <DialogPrimitive.Root
+        data-slot="dialog"
+        {...props}
+        onOpenChange={(open) => {
+          noteOpen(open);
+          onOpenChange?.(open);
+        }}
+      />
+    </Opened>
+  );
 }
 
 export function DialogClose(props: ComponentProps<typeof DialogPrimitive.Close>) {
@@ -32,6 +48,7 @@ export function DialogContent({
   ...props
 }: DialogContentProps) {
   const { t } = useTranslation();
+  if (!useContext(Opened)) return null;
   return (
     <DialogPrimitive.Portal data-slot="dialog-portal">
       {visualOverlay ? (

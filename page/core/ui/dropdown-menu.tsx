@@ -2,6 +2,10 @@ import { CheckIcon, ChevronRightIcon } from "lucide-react";
 import { DropdownMenu as MenuPrimitive } from "radix-ui";
 import type { ComponentProps, ReactNode } from "react";
 import { cn } from "./cn";
+import { AfterFirstScreen, firstScreenScope, useWaitingTrigger, useWaiting } from "./after-first-screen";
+
+const scope = firstScreenScope();
+const CLOSED = { "aria-haspopup": "menu", "aria-expanded": false, "data-state": "closed" };
 
 const itemLook =
   "relative flex cursor-pointer items-center gap-2 rounded-sm px-2 py-1.5 text-sm outline-none select-none focus:bg-accent focus:text-accent-foreground data-[disabled]:pointer-events-none data-[disabled]:opacity-50 data-[inset]:pl-8 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4 [&_svg:not([class*='text-'])]:text-muted-foreground";
@@ -10,12 +14,27 @@ const destructiveLook =
 const contentLook =
   "z-50 min-w-[8rem] overflow-x-hidden overflow-y-auto rounded-md border bg-popover p-1 text-popover-foreground shadow-md data-[state=open]:animate-fade-in";
 
-export function DropdownMenu(props: ComponentProps<typeof MenuPrimitive.Root>) {
-  return <MenuPrimitive.Root data-slot="dropdown-menu" {...props} />;
+/** Drawn plainly while the first screen draws (see `after-first-screen`). */
+export function DropdownMenu({ children, ...props }: ComponentProps<typeof MenuPrimitive.Root>) {
+  return (
+    <AfterFirstScreen
+      scope={scope}
+      open={props.open === true || props.defaultOpen === true}
+      renderFull={(full) => (
+        <MenuPrimitive.Root data-slot="dropdown-menu" {...props}>
+          {full}
+        </MenuPrimitive.Root>
+      )}
+    >
+      {children}
+    </AfterFirstScreen>
+  );
 }
 
 export function DropdownMenuTrigger(props: ComponentProps<typeof MenuPrimitive.Trigger>) {
-  return <MenuPrimitive.Trigger data-slot="dropdown-menu-trigger" {...props} />;
+  return useWaitingTrigger(scope, { "data-slot": "dropdown-menu-trigger", ...props } as ComponentProps<"button">, CLOSED, () => (
+    <MenuPrimitive.Trigger data-slot="dropdown-menu-trigger" {...props} />
+  ));
 }
 
 export function DropdownMenuContent({
@@ -24,6 +43,7 @@ export function DropdownMenuContent({
   container,
   ...props
 }: ComponentProps<typeof MenuPrimitive.Content> & { container?: HTMLElement | null }) {
+  if (useWaiting(scope)) return null;
   return (
     <MenuPrimitive.Portal container={container}>
       <MenuPrimitive.Content

@@ -1,16 +1,40 @@
 import { Popover as PopoverPrimitive } from "radix-ui";
 import type { ComponentProps } from "react";
 import { cn } from "./cn";
+import { AfterFirstScreen, firstScreenScope, useWaitingTrigger, useWaiting, useWakeAtMount } from "./after-first-screen";
 
-export function Popover(props: ComponentProps<typeof PopoverPrimitive.Root>) {
-  return <PopoverPrimitive.Root data-slot="popover" {...props} />;
+const scope = firstScreenScope();
+const CLOSED = { "aria-haspopup": "dialog", "aria-expanded": false, "data-state": "closed" };
+
+/** Drawn plainly while the first screen draws (see `after-first-screen`). */
+export function Popover({ children, ...props }: ComponentProps<typeof PopoverPrimitive.Root>) {
+  return (
+    <AfterFirstScreen
+      scope={scope}
+      open={props.open === true || props.defaultOpen === true}
+      renderFull={(full) => (
+        <PopoverPrimitive.Root data-slot="popover" {...props}>
+          {full}
+        </PopoverPrimitive.Root>
+      )}
+    >
+      {children}
+    </AfterFirstScreen>
+  );
 }
 
 export function PopoverTrigger(props: ComponentProps<typeof PopoverPrimitive.Trigger>) {
-  return <PopoverPrimitive.Trigger data-slot="popover-trigger" {...props} />;
+  return useWaitingTrigger(scope, { "data-slot": "popover-trigger", ...props } as ComponentProps<"button">, CLOSED, () => (
+    <PopoverPrimitive.Trigger data-slot="popover-trigger" {...props} />
+  ));
 }
 
+/**
+ * An anchor is often a field the user types in, which must not be drawn again as the popover opens: a popover
+ * with one wakes as it mounts.
+ */
 export function PopoverAnchor(props: ComponentProps<typeof PopoverPrimitive.Anchor>) {
+  if (useWakeAtMount(scope)) return null;
   return <PopoverPrimitive.Anchor data-slot="popover-anchor" {...props} />;
 }
 
@@ -20,6 +44,7 @@ export function PopoverContent({
   sideOffset = 4,
   ...props
 }: ComponentProps<typeof PopoverPrimitive.Content>) {
+  if (useWaiting(scope)) return null;
   return (
     <PopoverPrimitive.Portal>
       <PopoverPrimitive.Content

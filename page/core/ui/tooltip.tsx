@@ -1,22 +1,38 @@
 import { Tooltip as TooltipPrimitive } from "radix-ui";
 import type { ComponentProps } from "react";
 import { cn } from "./cn";
+import { AfterFirstScreen, firstScreenScope, useWaitingTrigger, useWaiting } from "./after-first-screen";
+
+const scope = firstScreenScope();
+const CLOSED = { "data-state": "closed" };
 
 export function TooltipProvider({ delayDuration = 0, ...props }: ComponentProps<typeof TooltipPrimitive.Provider>) {
   return <TooltipPrimitive.Provider data-slot="tooltip-provider" delayDuration={delayDuration} {...props} />;
 }
 
-/** Brings its own provider so that every tooltip opens at once, whatever an outer provider says. */
-export function Tooltip(props: ComponentProps<typeof TooltipPrimitive.Root>) {
+/** Brings its own provider so that every tooltip opens at once, whatever an outer provider says. Drawn plainly while the first screen draws (see `after-first-screen`). */
+export function Tooltip({ children, ...props }: ComponentProps<typeof TooltipPrimitive.Root>) {
   return (
-    <TooltipProvider>
-      <TooltipPrimitive.Root data-slot="tooltip" {...props} />
-    </TooltipProvider>
+    <AfterFirstScreen
+      scope={scope}
+      open={props.open === true || props.defaultOpen === true}
+      renderFull={(full) => (
+        <TooltipProvider>
+          <TooltipPrimitive.Root data-slot="tooltip" {...props}>
+            {full}
+          </TooltipPrimitive.Root>
+        </TooltipProvider>
+      )}
+    >
+      {children}
+    </AfterFirstScreen>
   );
 }
 
 export function TooltipTrigger(props: ComponentProps<typeof TooltipPrimitive.Trigger>) {
-  return <TooltipPrimitive.Trigger data-slot="tooltip-trigger" {...props} />;
+  return useWaitingTrigger(scope, { "data-slot": "tooltip-trigger", ...props } as ComponentProps<"button">, CLOSED, () => (
+    <TooltipPrimitive.Trigger data-slot="tooltip-trigger" {...props} />
+  ));
 }
 
 export interface TooltipContentProps extends ComponentProps<typeof TooltipPrimitive.Content> {
@@ -32,6 +48,7 @@ export function TooltipContent({
   children,
   ...props
 }: TooltipContentProps) {
+  if (useWaiting(scope)) return null;
   return (
     <TooltipPrimitive.Portal container={container}>
       <TooltipPrimitive.Content

@@ -1,0 +1,77 @@
+// Radix's tooltips, menus and popovers set state as they mount (the trigger's and the anchor's refs, the
+// content's presence), and such updates make React flush every pending effect and render again before the
+// browser paints. Those drawn with the page's first screen therefore wait for it: until the first render's
+// effects have run, a trigger is drawn plainly, with the same element, look and closed state, and nothing
+// stands behind it; the full part follows in a render of its own, not urgent, so that an answer the first
+// screen waits for (the board's data) renders before it. Later ones mount as they come.
+import { Slot } from "radix-ui";
+import { createContext, startTransition, useCallback, useContext, useEffect, useLayoutEffect, useState, type ComponentProps, type ReactNode } from "react";
+
+let firstScreenDone = false;
+
+interface FirstScreenScope {
+  /** Holds the part's wake while it waits: its content renders nothing meanwhile. */
+  Waiting: React.Context<(() => void) | null>;
+}
+
+/** One scope per kind of part, so a tooltip nested in a menu's trigger follows only its own root. */
+export function firstScreenScope(): FirstScreenScope {
+  return { Waiting: createContext<(() => void) | null>(null) };
+}
+
+/** The part's root: renders `children` plainly while the first screen draws, then through `renderFull`. */
+export function AfterFirstScreen({
+  scope,
+  open,
+  children,
+  renderFull,
+}: {
+  scope: FirstScreenScope;
+  open: boolean;
+  children: ReactNode;
+  renderFull: (children: ReactNode) => ReactNode;
+}) {
+  const [full, setFull] = useState(firstScreenDone);
+  const wake = useCallback(() => setFull(true), []);
+  useEffect(() => {
+    firstScreenDone = true;
+    // not urgent: the board's data answering meanwhile renders first
+    startTransition(() => setFull(true));
+  }, []);
+  const { Waiting } = scope;
+  if (!full && !open) return <Waiting value={wake}>{children}</Waiting>;
+  return <Waiting value={null}>{renderFull(children)}</Waiting>;
+}
+
+/** The part's trigger: while it waits, the plain element with `closed` as the attributes the full one shows closed. */
+export function useWaitingTrigger(scope: FirstScreenScope, props: ComponentProps<"button"> & { asChild?: boolean }, closed: Record<string, string | boolean>, renderFull: () => ReactNode) {
+  if (!useContext(scope.Waiting)) return renderFull();
+  const { asChild, ...rest } = props;
+  const Element = asChild ? Slot.Root : "button";
+  return <Element {...(asChild ? {} : { type: "button" as const })} {...closed} {...rest} />;
+}
+
+/** A part's content: nothing while the part waits. */
+export function useWaiting(scope: FirstScreenScope): boolean {
+  return useContext(scope.Waiting) !== null;
+}
+
+/** A part of the popover that cannot be drawn plainly (an anchor the user may be typing in): the full part follows before the paint. */
+export function useWakeAtMount(scope: FirstScreenScope): boolean {
+  const wake = useContext(scope.Waiting);
+  useLayoutEffect(() => wake?.(), [wake]);
+  return wake !== null;
+}
+
+/**
+ * A dialog's portal sets state as it mounts too, closed: its content mounts when the dialog first opens, and
+ * stays for its closing animation and later openings. `noteOpen` is for the dialog's own trigger.
+ */
+export function useOpenedOnce(open: boolean): { opened: boolean; noteOpen: (open: boolean) => void } {
+  const [opened, setOpened] = useState(open);
+  if (open && !opened) setOpened(true);
+  const noteOpen = useCallback((next: boolean) => {
+    if (next) setOpened(true);
+  }, []);
+  return { opened: opened || open, noteOpen };
+}

@@ -7,11 +7,18 @@ import { provideEnvironmentCardEvents } from "../environments";
 import { resolveBulkActionFromPush } from "./bulk-api";
 import { environmentCardEventMap } from "./environment-card-events";
 import { cardStore } from "./page-cards";
-import { afterWaitingMessages, pushBatch } from "./push-batch";
+import { oncePerFrame, pushBatch } from "./push-batch";
 import { labelEventMap } from "./labels/label-events";
 import { cardModelEventMap } from "./task-templates/card-model-events";
 
 const LOCAL_WRITE_GATHER_MS = 200;
+/**
+ * The most pushed cards one write takes: a busy form's stream, gathered while
+ * the page had no free moment, is written a slice per free moment rather than
+ * in one task that holds the tiles still coming in (each card costs the
+ * write's copy into the database a fraction of a millisecond).
+ */
+const LOCAL_WRITE_SLICE = 50;
 /** The longest a pushed card waits for a free moment of the page before it is written anyway. */
 const LOCAL_WRITE_WAIT_MS = 10_000;
 
@@ -33,13 +40,14 @@ export function bindCardPushEvents(): void {
   const localWrites = pushBatch<{ answer: unknown; context: { pipelineId: number; environmentId: number } }>(
     (items) => void cardStore.rows.storeServerCards(items),
     localWriteSchedule,
+    LOCAL_WRITE_SLICE,
   );
   provideEnvironmentCardEvents((context) => ({
     ...environmentCardEventMap(
       {
         caches: cardStore.caches,
         storeLocal: async (entry, where) => localWrites.push({ answer: entry, context: where }),
-        burstSchedule: afterWaitingMessages,
+        burstSchedule: oncePerFrame(),
       },
       context,
     ),

@@ -18,21 +18,72 @@ export const afterWaitingMessages: BatchSchedule = (flush) => {
   setTimeout(flush, 0);
 };
 
+/** The longest a burst waits for the next frame (a hidden page draws none). */
+const FRAME_WAIT_MS = 100;
+
+/**
+ * As `afterWaitingMessages`, but once between two frames: a burst that comes
+ * after one was applied since the last frame waits for the task after the
+ * next frame, so each frame lays out one burst's tiles, not several, and the
+ * tiles already in are not held behind the next burst's work.
+ */
+export function oncePerFrame(): BatchSchedule {
+  let appliedSinceFrame = false;
+  const noteApplied = () => {
+    if (appliedSinceFrame) return;
+    appliedSinceFrame = true;
+    requestAnimationFrame(() => {
+      appliedSinceFrame = false;
+    });
+  };
+  return (flush) => {
+    const run = () => {
+      noteApplied();
+      flush();
+    };
+    if (!appliedSinceFrame) {
+      setTimeout(run, 0);
+      return;
+    }
+    let ran = false;
+    const once = () => {
+      if (ran) return;
+      ran = true;
+      clearTimeout(timer);
+      run();
+    };
+    const timer = setTimeout(once, FRAME_WAIT_MS);
+    requestAnimationFrame(() => setTimeout(once, 0));
+  };
+}
+
 export interface PushBatch<T> {
   push(item: T): void;
   /** Applies what waits now (before an event that must see it). */
   flush(): void;
 }
 
-/** Items pushed until the schedule runs, handed to `apply` together in their order. */
-export function pushBatch<T>(apply: (items: T[]) => void, schedule: BatchSchedule): PushBatch<T> {
+/**
+ * Items pushed until the schedule runs, handed to `apply` together in their
+ * order: at most `most` of them per run, the rest in the runs scheduled after
+ * it, so no run grows with the length of a burst.
+ */
+export function pushBatch<T>(apply: (items: T[]) => void, schedule: BatchSchedule, most = Infinity): PushBatch<T> {
   let waiting: T[] = [];
   let scheduled = false;
-  const flush = () => {
+  const take = (count: number) => {
+    const items = count >= waiting.length ? waiting : waiting.slice(0, count);
+    waiting = count >= waiting.length ? [] : waiting.slice(count);
+    return items;
+  };
+  const run = () => {
     scheduled = false;
     if (waiting.length === 0) return;
-    const items = waiting;
-    waiting = [];
+    const items = take(most);
+    if (waiting.length > 0) {
+      scheduled = true;
+      schedule(run);
+    }
     apply(items);
   };
   return {
@@ -40,8 +91,10 @@ export function pushBatch<T>(apply: (items: T[]) => void, schedule: BatchSchedul
       waiting.push(item);
       if (scheduled) return;
       scheduled = true;
-      schedule(flush);
+      schedule(run);
     },
-    flush,
+    flush() {
+      if (waiting.length > 0) apply(take(Infinity));
+    },
   };
 }

@@ -123,6 +123,7 @@ interface PeopleTriggerInput {
   disabled: boolean;
   isPageKanban: boolean;
   onClick: (event: MouseEvent) => void;
+  /** The live tooltips (the empty button's, the names'); without them the names' are drawn as they stand closed. */
   tooltip: boolean;
 }
 
@@ -131,7 +132,7 @@ function peopleTrigger({ list, label, disabled, isPageKanban, onClick, tooltip }
   if (list.length > 0)
     return (
       <span data-task-tab-trigger="true" onClickCapture={onClick} className={cn("inline-flex", disabled && "pointer-events-none cursor-not-allowed opacity-80")}>
-        <ResponsableAvatarStack users={list} asButtons disabled={disabled} ringClass={ring} />
+        <ResponsableAvatarStack users={list} asButtons disabled={disabled} ringClass={ring} closedTooltips={!tooltip} />
       </span>
     );
   const button = (

@@ -26,6 +26,13 @@ export interface UserAvatarProps {
   variant?: "solid" | "soft";
   icon?: ReactNode;
   disableTooltip?: boolean;
+  /**
+   * Drawn as its tooltip's trigger stands closed, without the tooltip: for
+   * views that draw many avatars (a board's tiles) and mount the live one once
+   * the avatar's card is pointed at. A tooltip costs each avatar some fifteen
+   * components and a second render as it mounts.
+   */
+  closedTooltip?: boolean;
   skipIdentityLookup?: boolean;
   className?: string;
   children?: ReactNode;
@@ -57,6 +64,7 @@ export function UserAvatar({
   variant = "solid",
   icon,
   disableTooltip = false,
+  closedTooltip = false,
   skipIdentityLookup = false,
   className,
   children,
@@ -68,9 +76,11 @@ export function UserAvatar({
   const [brokenPhoto, setBrokenPhoto] = useState<string | null>(null);
   const photo = identity.photo && identity.photo !== brokenPhoto ? identity.photo : null;
 
+  const withTooltip = !disableTooltip && Boolean(identity.name);
   const circle = (
     <span
       data-slot="user-avatar"
+      {...(withTooltip && closedTooltip ? CLOSED_TOOLTIP : {})}
       style={paintOf(color, variant, identity.color, letter)}
       className={cn(
         "relative inline-flex shrink-0 items-center justify-center overflow-hidden rounded-full font-bold select-none",
@@ -91,7 +101,7 @@ export function UserAvatar({
       {children}
     </span>
   );
-  if (disableTooltip || !identity.name) return circle;
+  if (!withTooltip || closedTooltip) return circle;
   return (
     <Tooltip>
       <TooltipTrigger asChild>{circle}</TooltipTrigger>
@@ -99,6 +109,8 @@ export function UserAvatar({
     </Tooltip>
   );
 }
+
+const CLOSED_TOOLTIP = { "data-state": "closed" } as const;
 
 export function UserAvatarPlain(props: UserAvatarProps) {
   return <UserAvatar {...props} skipIdentityLookup />;
@@ -136,6 +148,8 @@ export interface UserAvatarStackProps {
   ringClass?: string;
   asButtons?: boolean;
   disabled?: boolean;
+  /** Every tooltip drawn as its trigger stands closed, without the tooltip (see `UserAvatar`). */
+  closedTooltips?: boolean;
   className?: string;
 }
 
@@ -147,11 +161,13 @@ export function UserAvatarStack({
   ringClass = "ring-2 ring-white dark:ring-(--d2)",
   asButtons = false,
   disabled = false,
+  closedTooltips = false,
   className,
 }: UserAvatarStackProps) {
   if (users.length === 0) return null;
   const shown = users.slice(0, max);
   const rest = users.slice(max);
+  const restLook = cn("inline-flex items-center justify-center rounded-full bg-gray-200 font-semibold text-gray-700", SIZE_LOOK[size], ringClass);
   const wrap = (key: string, node: ReactNode) =>
     asButtons ? (
       <button
@@ -170,27 +186,17 @@ export function UserAvatarStack({
     );
   return (
     <div data-slot="user-avatar-stack" className={cn("flex items-center", className)}>
-      {shown.map((user, index) => wrap(String(index), <UserAvatar user={user} size={size} className={ringClass} />))}
-      {rest.length > 0 &&
-        wrap(
-          "rest",
-          <Tooltip>
-            <TooltipTrigger asChild>
-              <span
-                className={cn(
-                  "inline-flex items-center justify-center rounded-full bg-gray-200 font-semibold text-gray-700",
-                  SIZE_LOOK[size],
-                  ringClass,
-                )}
-              >
-                +{rest.length}
-              </span>
-            </TooltipTrigger>
-            <TooltipContent className="whitespace-pre-line">
-              {rest.map((user) => resolveIdentity(user).name).join("\n")}
-            </TooltipContent>
-          </Tooltip>,
-        )}
+      {shown.map((user, index) => wrap(String(index), <UserAvatar user={user} size={size} className={ringClass} closedTooltip={closedTooltips} />))}
+      {rest.length > 0 && wrap("rest", closedTooltips ? <span data-slot="tooltip-trigger" {...CLOSED_TOOLTIP} className={restLook}>+{rest.length}</span> : (
+        <Tooltip>
+          <TooltipTrigger asChild>
+            <span className={restLook}>+{rest.length}</span>
+          </TooltipTrigger>
+          <TooltipContent className="whitespace-pre-line">
+            {rest.map((user) => resolveIdentity(user).name).join("\n")}
+          </TooltipContent>
+        </Tooltip>
+      ))}
     </div>
   );
 }

@@ -42,4 +42,15 @@ describe("UserAvatarStack", () => {
     expect(document.querySelectorAll("[data-slot=user-avatar]")).toHaveLength(3);
     expect(screen.getByText("+2")).toBeTruthy();
   });
+
+  it("with its tooltips drawn closed, is the same markup as the live stack before a tooltip opens", () => {
+    const users = ["Ana", "Bia", "Caio", "Davi"].map((name, id) => ({ id, name }));
+    // each element as its tag and its attributes in name order
+    const shape = (root: Element) =>
+      [root, ...root.querySelectorAll("*")].map((element) => [element.tagName, ...[...element.attributes].map((a) => `${a.name}=${a.value}`).sort()].join(" "));
+    const live = render(<UserAvatarStack users={users} max={3} asButtons />).container.firstElementChild!;
+    const closed = render(<UserAvatarStack users={users} max={3} asButtons closedTooltips />).container.firstElementChild!;
+    expect(shape(closed)).toEqual(shape(live));
+    expect(shape(live).filter((line) => line.includes("data-state=closed"))).toHaveLength(4);
+  });
 });

@@ -12,6 +12,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const ROWS = 100_000;
 const COLUMNS = 20;
 const FRAME_MS = 1000 / 60;
+const IDLE_FRAMES = 120;
 
 const percentile = (values: number[], p: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -27,10 +28,14 @@ async function main() {
     console.log(`data grid, ${ROWS.toLocaleString("en")} rows × ${COLUMNS} columns of mixed variants`);
     console.log(`  first render:              ${ms(first)} (target under 1,000 ms)`);
 
+    // the display's frame interval, read off the page at rest: a scroll that keeps up has frames that long
+    const idle: number[] = await page.evaluate((n) => (window as any).VornBench.idleFrames(n), IDLE_FRAMES);
+    const interval = percentile(idle, 50);
+    console.log(`  display frame interval:    ${ms(interval)} (median of ${IDLE_FRAMES} frames at rest; their p95 ${ms(percentile(idle, 95))})`);
     const scrolled = await page.evaluate(() => (window as any).VornBench.scroll(300, 120));
     const long = scrolled.longTasks.filter((d: number) => d > 50);
-    console.log(`  scroll frame p95:          ${ms(percentile(scrolled.frames, 95))} (target ≤ ${FRAME_MS.toFixed(1)} ms)`);
-    console.log(`  scroll frames over one:    ${scrolled.frames.filter((f: number) => f > FRAME_MS + 1).length} of ${scrolled.frames.length}`);
+    console.log(`  scroll frame p95:          ${ms(percentile(scrolled.frames, 95))} (target ≤ the display's frame interval, ${ms(interval)})`);
+    console.log(`  scroll frames over one:    ${scrolled.frames.filter((f: number) => f > interval + 1).length} of ${scrolled.frames.length}`);
     console.log(`  scroll long tasks > 50 ms: ${long.length}${long.length ? ` (worst ${ms(Math.max(...long))})` : ""} (target 0)`);
 
     await page.evaluate(() => (window as any).VornBench.focusFirst());

@@ -24,14 +24,14 @@ async function main() {
   const bundle = await bundleForChromium(here, path.join(here, "bench-entry.tsx"), [react(), tailwindcss()]);
   await withBenchPage(bundle, { width: 1400, height: 900 }, async (page) => {
     await page.waitForFunction(() => "VornBench" in window);
+    // the display's frame interval, read off the page before the grid is there: a scroll that keeps up has frames that long
+    const idle: number[] = await page.evaluate((n) => (window as any).VornBench.idleFrames(n), IDLE_FRAMES);
+    const interval = percentile(idle, 50);
     const first = await page.evaluate(([r, c]) => (window as any).VornBench.mount(r, c), [ROWS, COLUMNS]);
     console.log(`data grid, ${ROWS.toLocaleString("en")} rows × ${COLUMNS} columns of mixed variants`);
     console.log(`  first render:              ${ms(first)} (target under 1,000 ms)`);
+    console.log(`  display frame interval:    ${ms(interval)} (median of ${IDLE_FRAMES} frames of the page at rest; their p95 ${ms(percentile(idle, 95))})`);
 
-    // the display's frame interval, read off the page at rest: a scroll that keeps up has frames that long
-    const idle: number[] = await page.evaluate((n) => (window as any).VornBench.idleFrames(n), IDLE_FRAMES);
-    const interval = percentile(idle, 50);
-    console.log(`  display frame interval:    ${ms(interval)} (median of ${IDLE_FRAMES} frames at rest; their p95 ${ms(percentile(idle, 95))})`);
     const scrolled = await page.evaluate(() => (window as any).VornBench.scroll(300, 120));
     const long = scrolled.longTasks.filter((d: number) => d > 50);
     console.log(`  scroll frame p95:          ${ms(percentile(scrolled.frames, 95))} (target ≤ the display's frame interval, ${ms(interval)})`);

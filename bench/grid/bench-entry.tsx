@@ -76,6 +76,19 @@ const grid = () => state.grid!;
 const body = () => document.querySelector<HTMLElement>('[data-slot="grid"]')!;
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame((t) => resolve(t)));
 
+/** The time between `count` frames of the page at rest: what the display gives a page that keeps up. */
+export async function idleFrames(count: number): Promise<number[]> {
+  await frame();
+  const times: number[] = [];
+  let last = await frame();
+  for (let i = 0; i < count; i++) {
+    const now = await frame();
+    times.push(now - last);
+    last = now;
+  }
+  return times;
+}
+
 /** Scrolls the grid by `step` pixels a frame for `frames` frames; answers the frame times and long tasks. */
 export async function scroll(frames: number, step: number): Promise<{ frames: number[]; longTasks: number[] }> {
   const longTasks: number[] = [];

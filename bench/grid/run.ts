@@ -12,6 +12,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const ROWS = 100_000;
 const COLUMNS = 20;
 const FRAME_MS = 1000 / 60;
+const IDLE_FRAMES = 120;
 
 const percentile = (values: number[], p: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -23,14 +24,18 @@ async function main() {
   const bundle = await bundleForChromium(here, path.join(here, "bench-entry.tsx"), [react(), tailwindcss()]);
   await withBenchPage(bundle, { width: 1400, height: 900 }, async (page) => {
     await page.waitForFunction(() => "VornBench" in window);
+    // the display's frame interval, read off the page before the grid is there: a scroll that keeps up has frames that long
+    const idle: number[] = await page.evaluate((n) => (window as any).VornBench.idleFrames(n), IDLE_FRAMES);
+    const interval = percentile(idle, 50);
     const first = await page.evaluate(([r, c]) => (window as any).VornBench.mount(r, c), [ROWS, COLUMNS]);
     console.log(`data grid, ${ROWS.toLocaleString("en")} rows × ${COLUMNS} columns of mixed variants`);
     console.log(`  first render:              ${ms(first)} (target under 1,000 ms)`);
+    console.log(`  display frame interval:    ${ms(interval)} (median of ${IDLE_FRAMES} frames of the page at rest; their p95 ${ms(percentile(idle, 95))})`);
 
     const scrolled = await page.evaluate(() => (window as any).VornBench.scroll(300, 120));
     const long = scrolled.longTasks.filter((d: number) => d > 50);
-    console.log(`  scroll frame p95:          ${ms(percentile(scrolled.frames, 95))} (target ≤ ${FRAME_MS.toFixed(1)} ms)`);
-    console.log(`  scroll frames over one:    ${scrolled.frames.filter((f: number) => f > FRAME_MS + 1).length} of ${scrolled.frames.length}`);
+    console.log(`  scroll frame p95:          ${ms(percentile(scrolled.frames, 95))} (target ≤ the display's frame interval, ${ms(interval)})`);
+    console.log(`  scroll frames over one:    ${scrolled.frames.filter((f: number) => f > interval + 1).length} of ${scrolled.frames.length}`);
     console.log(`  scroll long tasks > 50 ms: ${long.length}${long.length ? ` (worst ${ms(Math.max(...long))})` : ""} (target 0)`);
 
     await page.evaluate(() => (window as any).VornBench.focusFirst());

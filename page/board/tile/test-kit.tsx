@@ -88,6 +88,7 @@ export function boardKit(options: KitOptions = {}): Kit {
     popTask: vi.fn(),
     registerTaskSiblings: vi.fn(),
     goToAdjacentTask: vi.fn(),
+    showTab: vi.fn(),
     replaceTaskUuid: vi.fn(),
     ...options.taskDetails,
   } satisfies TaskDetailsValue;

@@ -8,7 +8,6 @@ import { useIsMobile } from "../../core/sidebar";
 import { i18n } from "../../core/translations/translations";
 import { Button } from "../../core/ui";
 import type { Card, CardDetails } from "../card-record";
-import { rememberCardTab } from "./tab-memory";
 import { DEFAULT_TAB, useTaskDetails } from "../task-context/task-details-context";
 import { useTaskTabEntries, type TaskTabEntry } from "./task-tabs";
 import { TaskTitle } from "./task-title";
@@ -88,11 +87,11 @@ function Toolbar() {
 }
 
 function Body() {
-  const { cardUuid, isOpen, setTitles } = useTaskDetails();
+  const { cardUuid, isOpen, setTitles, showTab } = useTaskDetails();
   const { card, details, loading } = useOpenCard();
   const canEdit = useTitleCanEdit(card);
   const mobile = useIsMobile();
-  const [params, setParams] = useSearchParams();
+  const [params] = useSearchParams();
   const tab = params.get("tab") ?? DEFAULT_TAB;
 
   // The open card's title, and its ancestors', name them in the back button of a card opened over it.
@@ -111,28 +110,8 @@ function Body() {
   const activeShown = tabs.find((x) => x.entry.slug === tab)?.shown;
   useEffect(() => {
     if (activeShown !== false || loading) return;
-    setParams(
-      (now) => {
-        const next = new URLSearchParams(now);
-        next.delete("tab");
-        return next;
-      },
-      { replace: true },
-    );
-  }, [activeShown, loading, setParams]);
-
-  const chooseTab = (key: string) => {
-    if (cardUuid) rememberCardTab(cardUuid, key);
-    setParams(
-      (now) => {
-        const next = new URLSearchParams(now);
-        if (key === DEFAULT_TAB) next.delete("tab");
-        else next.set("tab", key);
-        return next;
-      },
-      { replace: true },
-    );
-  };
+    showTab(null);
+  }, [activeShown, loading, showTab]);
 
   return (
     <div data-slot="task-details-body-header" className="flex flex-col gap-3">
@@ -142,7 +121,7 @@ function Body() {
           items={tabs.filter((x) => x.shown).map(({ entry }) => ({ key: entry.slug, label: t(entry.label[0], entry.label[1]), badge: tabCount(entry, card) }))}
           onHover={(key) => tabs.find((x) => x.entry.slug === key)?.onHover?.()}
           activeKey={tab}
-          onSelect={chooseTab}
+          onSelect={showTab}
           ariaLabel={t("task_tabs", "Abas da tarefa")}
           className="min-w-0 flex-1"
         />

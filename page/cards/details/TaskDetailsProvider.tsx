@@ -19,7 +19,7 @@ import { pageOutbox } from "../../outbox";
 import { cardsBeingCreated } from "../create/use-create-card";
 import { useEnterprisePreferences } from "./enterprise-preferences";
 import { readCardTab, rememberCardTab } from "./tab-memory";
-import { TaskDetailsContext, type OpenTaskOptions, type TabIntent, type TaskDetailsValue } from "../task-context/task-details-context";
+import { DEFAULT_TAB, TaskDetailsContext, type OpenTaskOptions, type TabIntent, type TaskDetailsValue } from "../task-context/task-details-context";
 import { boardPathWithoutTask, fullPagePath, isEnvironmentPath, isFullPagePath, isTypingTarget, returnPathOf } from "./task-paths";
 
 const FRESH_MS = 5 * 60 * 1000;
@@ -259,6 +259,17 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
     void resolveCard(top);
   }, [closeTask, setStack, writeParams, tabFor, resolveCard]);
 
+  // A tab picked just before a sibling opens (a click, then an arrow key) must reach the address through the same
+  // writes, or the sibling would be written onto the address the router has not rendered yet and lose the tab.
+  const showTab = useCallback(
+    (tab: string | null) => {
+      const open = stackRef.current[stackRef.current.length - 1];
+      if (open && tab) rememberCardTab(open, tab);
+      writeParams({ tab: tab === null || tab === DEFAULT_TAB ? null : tab });
+    },
+    [writeParams],
+  );
+
   const registerTaskSiblings = useCallback((uuids: readonly string[]) => {
     setSiblings((now) => (now.length === uuids.length && now.every((u, i) => u === uuids[i]) ? now : [...uuids]));
   }, []);
@@ -392,6 +403,7 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
       registerTaskSiblings,
       goToAdjacentTask,
       replaceTaskUuid,
+      showTab,
     }),
     [
       isOpen,
@@ -412,6 +424,7 @@ export function TaskDetailsProvider({ children, deps = pageDeps, narrowWidth = 7
       registerTaskSiblings,
       goToAdjacentTask,
       replaceTaskUuid,
+      showTab,
     ],
   );
 

@@ -5,7 +5,7 @@ import { MemoryRouter, useLocation } from "react-router";
 import { EnvironmentContext, type Environment, type EnvironmentContextValue } from "../../environments";
 import { toast } from "../../core/ui/toast";
 import { EnterprisePreferencesProvider, parsePreferences } from "./enterprise-preferences";
-import { createTabMemory, rememberCardTab } from "./tab-memory";
+import { createTabMemory, readCardTab, rememberCardTab } from "./tab-memory";
 import { TaskDetailsProvider, type TaskDetailsDeps } from "./TaskDetailsProvider";
 import { useTaskDetails, type TaskDetailsValue } from "../task-context/task-details-context";
 import { boardPathWithoutTask, layoutStyleKeyForPath, returnPathOf } from "./task-paths";
@@ -288,6 +288,20 @@ describe("tabs and stepping", () => {
     expect(h.details().stack).toEqual([A]);
     // B was read a moment ago and is not read again
     expect(h.loads).toEqual([B, C, A]);
+  });
+
+  it("a tab shown and a step to the next card in the same turn keep the tab", async () => {
+    const h = renderDetails({ at: `${board}?task_id=${B}` });
+    await waitFor(() => expect(h.details().cardUuid).toBe(B));
+    act(() => h.details().registerTaskSiblings([A, B, C]));
+    act(() => {
+      h.details().showTab("subtasks");
+      h.details().goToAdjacentTask(1);
+    });
+    expect([h.location().search.get("task_id"), h.location().search.get("tab")]).toEqual([C, "subtasks"]);
+    expect(readCardTab(B)).toBe("subtasks");
+    act(() => h.details().showTab(null));
+    expect(h.location().search.get("tab")).toBeNull();
   });
 
   it("the open card taking another uuid keeps it open under the new one with its title", async () => {

@@ -32,6 +32,8 @@ export interface TaskDetailsValue {
   registerTaskSiblings: (uuids: readonly string[]) => void;
   goToAdjacentTask: (delta: number) => void;
   replaceTaskUuid: (oldUuid: string, newUuid: string) => void;
+  /** Shows a tab of the open card in the address (null: the default tab), on top of this turn's other writes. */
+  showTab: (tab: string | null) => void;
 }
 
 export const TaskDetailsContext = createContext<TaskDetailsValue | null>(null);

@@ -63,6 +63,9 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
 
 const OWN_CONTROLS = "button, a[href], input, textarea, select, [contenteditable]";
 
+// the element of the last press that started no selection, if the last press was one
+let pressedWithoutSelection: Element | null = null;
+
 /**
  * A plain single press on a tile's own surface starts no text selection. The browser notes at the press
  * whether a selection may start, and if so, on every pointer move of the drag that follows it hit-tests
@@ -73,10 +76,12 @@ const OWN_CONTROLS = "button, a[href], input, textarea, select, [contenteditable
 export function pressWithoutSelection(event: ReactMouseEvent<HTMLElement>) {
   const tile = event.currentTarget;
   const target = event.target as Element;
+  pressedWithoutSelection = null;
   if (event.button !== 0 || event.detail > 1 || event.shiftKey || event.ctrlKey || event.metaKey || event.altKey) return;
   if (!tile.contains(target)) return;
   const control = target.closest(OWN_CONTROLS);
   if (control && control !== tile && tile.contains(control)) return;
+  pressedWithoutSelection = tile;
   const before = tile.style.userSelect;
   tile.style.userSelect = "none";
   const selection = document.getSelection();
@@ -130,6 +135,16 @@ export function releaseFocusFromPressed(pressed: EventTarget | null | undefined)
   const tile = pressed instanceof Element ? pressed.closest('[data-slot="card-tile"]') : null;
   const focused = document.activeElement;
   if (tile && focused instanceof HTMLElement && tile.contains(focused)) focused.blur();
+}
+
+/**
+ * Whether a drag from this press could extend a text selection as the pointer moves: not once the press
+ * started none. Holding selection off in the whole page costs a style pass over every element of it, at
+ * the drag's start and again as the drop's animation runs.
+ */
+export function pressMaySelect(press: Event | null | undefined): boolean {
+  const target = press?.target;
+  return !(target instanceof Node && pressedWithoutSelection?.contains(target));
 }
 
 /** Stops text selection in the whole page until the answered release is called. */

@@ -21,6 +21,9 @@ import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId
 export type CardDropData = GapData | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
+// A tile keeps its size through a drag (live changes wait for the drop): no resize observer of its own,
+// which the library would make for every tile as a drag starts and take down again in the drop's task.
+const TILE_RESIZE = { disabled: true };
 
 /** A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself. */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
@@ -28,7 +31,7 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
   const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
   const dropData = useMemo(() => ({ type: "card", columnKey }), [columnKey]);
   const { setNodeRef: setDragRef, listeners, attributes, isDragging } = useDraggable({ id, data });
-  const { setNodeRef: setDropRef } = useDroppable({ id, data: dropData });
+  const { setNodeRef: setDropRef } = useDroppable({ id, data: dropData, resizeObserverConfig: TILE_RESIZE });
   const setNodeRef = useCallback(
     (element: HTMLElement | null) => {
       setDragRef(element);

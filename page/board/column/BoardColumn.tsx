@@ -386,7 +386,6 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
     }
   };
 
-  const copy = getTrashDeleteConfirmCopy(t, "column", 1, column.name, false);
   // The header drags the column, except during a card drag or while the name is typed.
   const dragHandle = isCardDragActive || editingName ? {} : { ...columnDrag?.attributes, ...columnDrag?.listeners };
   // the buttons' tooltips and the menu mount once the header is pointed at or focused
@@ -460,19 +459,26 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
           <Plus className="size-4" aria-hidden="true" />
         </HeaderButton>
       )}
-      {confirmOpen && (
-        <Corfirm
-          isOpen={confirmOpen}
-          setIsOpen={setConfirmOpen}
-          onCancel={() => setConfirmOpen(false)}
-          onConfirm={remove}
-          title={copy.title}
-          description={copy.description}
-          itemName={column.name}
-          loadingButton={deleting}
-        />
-      )}
+      {confirmOpen && <DeleteColumnConfirm column={column} setOpen={setConfirmOpen} onConfirm={remove} deleting={deleting} />}
     </div>
+  );
+}
+
+/** Asks before the column goes to the trash; its words are looked up only while it is open, not on each redraw of the header. */
+function DeleteColumnConfirm({ column, setOpen, onConfirm, deleting }: { column: BoardColumnRecord; setOpen: (open: boolean) => void; onConfirm: () => unknown; deleting: boolean }) {
+  const { t } = useTranslation();
+  const copy = getTrashDeleteConfirmCopy(t, "column", 1, column.name, false);
+  return (
+    <Corfirm
+      isOpen
+      setIsOpen={setOpen}
+      onCancel={() => setOpen(false)}
+      onConfirm={onConfirm}
+      title={copy.title}
+      description={copy.description}
+      itemName={column.name}
+      loadingButton={deleting}
+    />
   );
 }
 

@@ -12,7 +12,7 @@ import { CardTile, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { mayLoadNextPage } from "./board-state";
 import { entriesMatchingSearch } from "./board-view";
-import { DropGap, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { DropGap, pressWithoutSelection, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
 import { useDragView } from "./drag-view-store";
 
 export interface KanbanColumnProps {
@@ -52,7 +52,8 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     () => ({
       setNodeRef: sortable.setNodeRef,
       style: columnDragActive ? sortable.style : undefined,
-      listeners: sortable.listeners as Record<string, ((event: never) => void) | undefined>,
+      // a plain press on the header starts no text selection, as one on a tile
+      listeners: { ...sortable.listeners, onMouseDown: pressWithoutSelection } as Record<string, ((event: never) => void) | undefined>,
       attributes: sortable.attributes,
       isDragging: sortable.isDragging,
     }),

@@ -1,7 +1,7 @@
 import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
 import type { MouseEvent as ReactMouseEvent } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createBoardCollision, pressWithoutSelection, releaseFocusFromPressed } from "./drag-parts";
+import { createBoardCollision, pressMaySelect, pressWithoutSelection, releaseFocusFromPressed } from "./drag-parts";
 import { createDropGaps, type GapData } from "./drop-gaps";
 
 type Box = { top: number; left: number; width: number; height: number };
@@ -133,6 +133,12 @@ describe("a press on a tile", () => {
     expect(document.getSelection()!.toString()).toBe("");
     vi.advanceTimersByTime(0);
     expect(tile.style.userSelect).toBe("");
+    // a drag from this press needs no hold on the page; from a press elsewhere, or the browser's own press next, it does
+    const pressedOn = (id: string) => ({ target: document.getElementById(id) }) as unknown as Event;
+    expect(pressMaySelect(pressedOn("title"))).toBe(false);
+    expect(pressMaySelect(pressedOn("outside"))).toBe(true);
+    press(tile, "title", { shiftKey: true });
+    expect(pressMaySelect(pressedOn("title"))).toBe(true);
   });
 
   it.each([
@@ -146,6 +152,7 @@ describe("a press on a tile", () => {
     press(tile, on, init);
     expect(tile.style.userSelect).toBe("");
     expect(document.getSelection()!.toString()).toBe("Selected words");
+    expect(pressMaySelect({ target: document.getElementById(on) } as unknown as Event)).toBe(true);
   });
 });
 

@@ -21,6 +21,9 @@ import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId
 export type CardDropData = GapData | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
+// A tile keeps its size through a drag (live changes wait for the drop): no resize observer of its own,
+// which the library would make for every tile as a drag starts and take down again in the drop's task.
+const TILE_RESIZE = { disabled: true };
 
 /** A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself. */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
@@ -28,7 +31,7 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
   const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
   const dropData = useMemo(() => ({ type: "card", columnKey }), [columnKey]);
   const { setNodeRef: setDragRef, listeners, attributes, isDragging } = useDraggable({ id, data });
-  const { setNodeRef: setDropRef } = useDroppable({ id, data: dropData });
+  const { setNodeRef: setDropRef } = useDroppable({ id, data: dropData, resizeObserverConfig: TILE_RESIZE });
   const setNodeRef = useCallback(
     (element: HTMLElement | null) => {
       setDragRef(element);
@@ -63,6 +66,9 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
 
 const OWN_CONTROLS = "button, a[href], input, textarea, select, [contenteditable]";
 
+// the element of the last press that started no selection, if the last press was one
+let pressedWithoutSelection: Element | null = null;
+
 /**
  * A plain single press on a tile's own surface starts no text selection. The browser notes at the press
  * whether a selection may start, and if so, on every pointer move of the drag that follows it hit-tests
@@ -73,10 +79,12 @@ const OWN_CONTROLS = "button, a[href], input, textarea, select, [contenteditable
 export function pressWithoutSelection(event: ReactMouseEvent<HTMLElement>) {
   const tile = event.currentTarget;
   const target = event.target as Element;
+  pressedWithoutSelection = null;
   if (event.button !== 0 || event.detail > 1 || event.shiftKey || event.ctrlKey || event.metaKey || event.altKey) return;
   if (!tile.contains(target)) return;
   const control = target.closest(OWN_CONTROLS);
   if (control && control !== tile && tile.contains(control)) return;
+  pressedWithoutSelection = tile;
   const before = tile.style.userSelect;
   tile.style.userSelect = "none";
   const selection = document.getSelection();
@@ -130,6 +138,16 @@ export function releaseFocusFromPressed(pressed: EventTarget | null | undefined)
   const tile = pressed instanceof Element ? pressed.closest('[data-slot="card-tile"]') : null;
   const focused = document.activeElement;
   if (tile && focused instanceof HTMLElement && tile.contains(focused)) focused.blur();
+}
+
+/**
+ * Whether a drag from this press could extend a text selection as the pointer moves: not once the press
+ * started none. Holding selection off in the whole page costs a style pass over every element of it, at
+ * the drag's start and again as the drop's animation runs.
+ */
+export function pressMaySelect(press: Event | null | undefined): boolean {
+  const target = press?.target;
+  return !(target instanceof Node && pressedWithoutSelection?.contains(target));
 }
 
 /** Stops text selection in the whole page until the answered release is called. */

@@ -1,7 +1,9 @@
 import type { DragEndEvent, DragOverEvent, DragStartEvent } from "@dnd-kit/core";
 import { act, renderHook } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import type { MouseEvent as ReactMouseEvent } from "react";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { BoardEntry, BoardState } from "./board-entry";
+import { pressWithoutSelection } from "./drag-parts";
 import { useBoardDrag, type BoardDragOptions } from "./use-board-drag";
 
 const entry = (id: number, column: number): BoardEntry => ({ card_pivot_id: id, card_id: id, pipeline_id: column, card: { id, title: `Card ${id}` } });
@@ -60,5 +62,30 @@ describe("the board drag's screen-reader lines", () => {
     const nowhere = { active, over: null, collisions: [] };
     act(() => drag.current.onDragEnd(nowhere as unknown as DragEndEvent));
     expect(drag.current.accessibility.announcements.onDragEnd(nowhere as never)).toBe('Card "Card 2" solto sem mudança; continua na coluna A fazer, posição 2 de 2.');
+  });
+});
+
+describe("text selection while a card is dragged", () => {
+  afterEach(() => {
+    vi.useRealTimers();
+    document.body.innerHTML = "";
+  });
+
+  it.each([
+    ["a plain press on the tile, which started none", {}, ""],
+    ["a press with Shift, left to the browser", { shiftKey: true }, "none"],
+  ])("after %s, the page holds selection off (%j) until the drop is shown", (_case, init, held) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "requestAnimationFrame"] });
+    document.body.innerHTML = '<div id="tile"><span id="title">Card 2</span></div>';
+    const tile = document.getElementById("tile")!;
+    const title = document.getElementById("title")!;
+    pressWithoutSelection({ currentTarget: tile, target: title, button: 0, detail: 1, shiftKey: false, ctrlKey: false, metaKey: false, altKey: false, ...init } as unknown as ReactMouseEvent<HTMLElement>);
+    vi.advanceTimersByTime(0);
+    const drag = render();
+    act(() => drag.current.onDragStart({ active, activatorEvent: { target: title } } as unknown as DragStartEvent));
+    expect(document.documentElement.style.userSelect).toBe(held);
+    act(() => drag.current.onDragCancel());
+    act(() => void vi.advanceTimersByTime(100));
+    expect(document.documentElement.style.userSelect).toBe("");
   });
 });

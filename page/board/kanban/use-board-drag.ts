@@ -9,7 +9,7 @@ import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
 import { afterNextPaint } from "./after-paint";
-import { createBoardCollision, holdTextSelection, releaseFocusFromPressed } from "./drag-parts";
+import { createBoardCollision, holdTextSelection, pressMaySelect, releaseFocusFromPressed } from "./drag-parts";
 import { boardAnnouncements, createSpokenDrags, type SpokenPlace } from "./drag-announcements";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { createDropGaps } from "./drop-gaps";
@@ -102,11 +102,13 @@ export function useBoardDrag(o: BoardDragOptions) {
   const [spoken] = useState(createSpokenDrags);
   const accessibility = useMemo(() => ({ announcements: boardAnnouncements(spoken.told, t) }), [spoken, t]);
   // no text selection follows the pointer while anything is dragged: the browser would extend one on every move
+  // (a drag from a press that started none needs no hold)
+  const pressSelects = useRef(true);
   useEffect(() => {
     let release: (() => void) | null = null;
     const follow = ({ cardDragging, columnDragging }: BoardDragView) => {
       const held = cardDragging || columnDragging;
-      if (held && !release) release = holdTextSelection();
+      if (held && !release && pressSelects.current) release = holdTextSelection();
       if (!held && release) {
         release();
         release = null;
@@ -143,6 +145,7 @@ export function useBoardDrag(o: BoardDragOptions) {
   const onDragStart = useCallback((event: DragStartEvent) => {
     const data = event.active.data.current as Obj | undefined;
     const current = options.current;
+    pressSelects.current = pressMaySelect(event.activatorEvent);
     if (data?.type === "column") {
       const key = String(data.columnKey);
       const from = columnPlace(current, current.visibleOrder, key);

@@ -1,7 +1,7 @@
 import { cva, type VariantProps } from "class-variance-authority";
 import { PanelLeftClose, PanelLeftOpen } from "lucide-react";
 import { Slot } from "radix-ui";
-import { useEffect, useState, type ComponentProps, type CSSProperties, type MouseEvent } from "react";
+import { useEffect, useLayoutEffect, useState, type ComponentProps, type CSSProperties, type MouseEvent } from "react";
 import { Button, cn, Sheet, SheetContent, SheetDescription, SheetHeader, SheetTitle, Tooltip, TooltipContent, TooltipTrigger } from "../ui";
 import { useSidebar } from "./sidebar-context";
 import { SIDEBAR_WIDTH_MOBILE } from "./sidebar-state";
@@ -14,7 +14,9 @@ export interface SidebarProps extends ComponentProps<"div"> {
 
 /** A fixed column on wide windows (sliding away or shrinking to icons); a full-width sheet on narrow ones. */
 export function Sidebar({ side = "left", variant = "sidebar", collapsible = "offcanvas", className, children, ...props }: SidebarProps) {
-  const { isMobile, state, openMobile, setOpenMobile } = useSidebar();
+  const { isMobile, state, openMobile, setOpenMobile, showInset } = useSidebar();
+  const insetBeside = variant === "inset" && collapsible !== "none" && !isMobile;
+  useLayoutEffect(() => (insetBeside ? showInset() : undefined), [insetBeside, showInset]);
 
   if (collapsible === "none") {
     return (

@@ -16,6 +16,13 @@ export function SidebarProvider({ defaultOpen = true, open: openProp, onOpenChan
   const [openMobile, setOpenMobile] = useState(false);
   const [held, setHeld] = useState(() => initialSidebarOpen(defaultOpen));
   const open = openProp ?? held;
+  // told by the sidebar rather than found by a `:has()` rule: that rule on the frame is checked again on
+  // every change anywhere in the page below it
+  const [insets, setInsets] = useState(0);
+  const showInset = useCallback(() => {
+    setInsets((n) => n + 1);
+    return () => setInsets((n) => n - 1);
+  }, []);
 
   const setOpen = useCallback(
     (value: boolean | ((current: boolean) => boolean)) => {
@@ -43,8 +50,8 @@ export function SidebarProvider({ defaultOpen = true, open: openProp, onOpenChan
   }, [toggleSidebar]);
 
   const value = useMemo<SidebarContextValue>(
-    () => ({ state: open ? "expanded" : "collapsed", open, setOpen, isMobile, openMobile, setOpenMobile, toggleSidebar }),
-    [open, setOpen, isMobile, openMobile, toggleSidebar],
+    () => ({ state: open ? "expanded" : "collapsed", open, setOpen, isMobile, openMobile, setOpenMobile, toggleSidebar, showInset }),
+    [open, setOpen, isMobile, openMobile, toggleSidebar, showInset],
   );
 
   return (
@@ -53,7 +60,7 @@ export function SidebarProvider({ defaultOpen = true, open: openProp, onOpenChan
         <div
           data-slot="sidebar-wrapper"
           style={{ "--sidebar-width": SIDEBAR_WIDTH, "--sidebar-width-icon": SIDEBAR_WIDTH_ICON, ...style } as CSSProperties}
-          className={cn("group/sidebar-wrapper flex min-h-svh w-full bg-(--bar-color) has-data-[variant=inset]:bg-sidebar", className)}
+          className={cn("group/sidebar-wrapper flex min-h-svh w-full", insets > 0 ? "bg-sidebar" : "bg-(--bar-color)", className)}
           {...props}
         >
           {children}

@@ -8,6 +8,8 @@ export interface SidebarContextValue {
   openMobile: boolean;
   setOpenMobile: (open: boolean) => void;
   toggleSidebar: () => void;
+  /** An inset sidebar is drawn beside the page (the frame takes its colour) until the answered release. */
+  showInset: () => () => void;
 }
 
 export const SidebarContext = createContext<SidebarContextValue | null>(null);

@@ -1,5 +1,6 @@
 import { act, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { Sidebar } from "./Sidebar";
 import { SidebarProvider } from "./SidebarProvider";
 import { useSidebar } from "./sidebar-context";
 import { initialSidebarOpen } from "./sidebar-state";
@@ -92,5 +93,36 @@ describe("keyboard shortcut", () => {
     press(document.body, { key: "b", ctrlKey: true });
     expect(screen.getByTestId("state").textContent).toBe("expanded mobile sheet-open");
     expect(localStorage.getItem("sidebar_state")).toBeNull();
+  });
+});
+
+describe("the frame's colour", () => {
+  const wrapper = () => document.querySelector('[data-slot="sidebar-wrapper"]')!;
+
+  it.each([
+    ["an inset sidebar beside the page", 1024, "inset", "icon", true],
+    ["an inset sidebar as a sheet on a narrow window", 767, "inset", "icon", false],
+    ["a plain sidebar", 1024, "sidebar", "icon", false],
+    ["an inset sidebar that cannot collapse", 1024, "inset", "none", false],
+  ] as const)("%s → sidebar colour %s", (_, width, variant, collapsible, sidebarColour) => {
+    setWidth(width);
+    render(
+      <SidebarProvider>
+        <Sidebar variant={variant} collapsible={collapsible} />
+      </SidebarProvider>,
+    );
+    expect(wrapper().classList.contains("bg-sidebar")).toBe(sidebarColour);
+    expect(wrapper().classList.contains("bg-(--bar-color)")).toBe(!sidebarColour);
+  });
+
+  it("goes back to the bar's colour once the inset sidebar is gone", () => {
+    const { rerender } = render(
+      <SidebarProvider>
+        <Sidebar variant="inset" />
+      </SidebarProvider>,
+    );
+    expect(wrapper().classList.contains("bg-sidebar")).toBe(true);
+    rerender(<SidebarProvider>{null}</SidebarProvider>);
+    expect(wrapper().classList.contains("bg-(--bar-color)")).toBe(true);
   });
 });

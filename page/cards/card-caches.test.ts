@@ -159,6 +159,16 @@ describe("column operations", () => {
       expect(shown(client)).toEqual({ cards: [[8, 1, 2], [3, 4], [9]], total: 6 });
     });
 
+    it("leaves a card pushed to the end where the page then placed it", async () => {
+      const { client, caches } = setup();
+      client.setQueryData(columnKey, pages(page([1, 2], 4, true)));
+      caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
+      // a drag to the top
+      client.setQueryData<Pages>(columnKey, (d) => ({ ...d!, pages: [{ ...d!.pages[0]!, cards: [d!.pages[0]!.cards[2]!, ...d!.pages[0]!.cards.slice(0, 2)] }] }));
+      await fetching(client, columnKey).answer((started) => ({ pages: [...(started as Pages).pages, page([3, 4], 4, false)], pageParams: [1, 2] }));
+      expect(shown(client)).toEqual({ cards: [[9, 1, 2], [3, 4]], total: 4 });
+    });
+
     it("puts a card pushed during the board's fetch onto the column's first page, counted once", async () => {
       const { client, caches } = setup();
       const short = () => {

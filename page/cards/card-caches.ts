@@ -343,7 +343,6 @@ export class CardCaches {
 
   removeCardFromColumn(environmentId: unknown, pipelineId: unknown, cardId: unknown): void {
     const id = idText(cardId);
-    if (id !== undefined) this.pushed.forget(id);
     const keep = (e: CardEntry) => entryCardId(e) !== id;
     this.mapColumn(environmentId, pipelineId, (entries) => (entries.every(keep) ? entries : entries.filter(keep)));
   }

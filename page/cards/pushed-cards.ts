@@ -72,14 +72,6 @@ export class PushedCards {
     if (watched) watched.before = query.state.data;
   }
 
-  /** A card gone from a column (deleted, moved out) is no longer put back there. */
-  forget(cardId: string): void {
-    for (const [query, watched] of this.watched) {
-      watched.held.delete(cardId);
-      if (watched.held.size === 0) this.unwatch(query);
-    }
-  }
-
   private watch(query: Query, shape: ColumnShape<unknown>): Watched {
     const watched: Watched = { shape, held: new Map(), before: query.state.data, stop: () => undefined };
     watched.stop = this.client.getQueryCache().subscribe((event) => {
@@ -113,6 +105,12 @@ export class PushedCards {
     const before = shape.parts(watched.before)?.flat() ?? [];
     const latest = new Map(before.map((e) => [entryCardId(e), e]));
     const own = (e: CardEntry) => e[PUSHED_TO_END] === true && held.get(entryCardId(e) ?? "")?.tail === true;
+    // a tail card stays one while it ends the list with the others: one the page took out or placed elsewhere
+    // (a drag) is left to the page
+    let from = before.length;
+    while (from > 0 && own(before[from - 1]!)) from--;
+    const trailing = new Set(before.slice(from).map(entryCardId));
+    for (const [id, h] of [...held]) if (h.tail ? !trailing.has(id) : !latest.has(id)) held.delete(id);
     const next = parts.map((p) => (p.some(own) ? p.filter((e) => !own(e)) : [...p]));
     const listed = new Set(next.flat().map(entryCardId));
     const endLoaded = shape.endLoaded(answer);

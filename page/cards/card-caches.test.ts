@@ -101,6 +101,90 @@ describe("column operations", () => {
     expect((searched.state.data as ReturnType<typeof board>).pipelines[0]!.cards.data).toHaveLength(3);
   });
 
+  describe("fetches answering after a push", () => {
+    type Pages = { pages: Array<{ cards: Array<{ card_id: number }>; total: number; hasMore?: boolean }>; pageParams: number[] };
+    const page = (cardIds: number[], total: number, hasMore: boolean) => ({ cards: cardIds.map((id) => entry({ id }, id)), total, hasMore });
+    const pages = (...list: ReturnType<typeof page>[]) => ({ pages: list, pageParams: list.map((_, i) => i + 1) });
+    const shown = (client: QueryClient) => {
+      const data = client.getQueryData<Pages>(columnKey)!;
+      return { cards: data.pages.map((p) => p.cards.map((e) => e.card_id)), total: data.pages[data.pages.length - 1]!.total };
+    };
+    /** A fetch of `key` on its way; its answer is made from the data held when it started. */
+    const fetching = (client: QueryClient, key: unknown[]) => {
+      const started = client.getQueryData(key);
+      let answer!: (make: (started: unknown) => unknown) => Promise<unknown>;
+      const done = new Promise<unknown>((resolve) => {
+        const fetched = client.fetchQuery({ queryKey: key, queryFn: () => new Promise((r) => (answer = (make) => (r(make(started)), fetched))), staleTime: 0 });
+        resolve(fetched);
+      });
+      return { answer: async (make: (started: unknown) => unknown) => (await Promise.resolve(), answer(make), await done) };
+    };
+
+    it.each([
+      // the first page read again, before the push: the card is put back and counted
+      ["a refetch that read the whole column before the push", pages(page([1, 2], 2, false)), () => pages(page([1, 2], 2, false)), { cards: [[1, 2, 9]], total: 3 }],
+      // read after it: the answer lists it and stands
+      ["a refetch that read the column after the push", pages(page([1, 2], 2, false)), () => pages(page([1, 2, 9], 3, false)), { cards: [[1, 2, 9]], total: 3 }],
+      // a next page is added to the pages held when it started, which lack the card: it goes after the new page
+      [
+        "a next page asked before the push",
+        pages(page([1, 2], 4, true)),
+        (started: unknown) => ({ pages: [...(started as Pages).pages, page([3, 4], 4, false)], pageParams: [1, 2] }),
+        { cards: [[1, 2], [3, 4, 9]], total: 5 },
+      ],
+      // a first page that stops short, read after the push: the card rides after it, its total already counts it
+      ["a refetch of a first page that stops short", pages(page([1, 2], 2, false)), () => pages(page([1, 2], 3, true)), { cards: [[1, 2, 9]], total: 3 }],
+    ])("keeps a card pushed to a column's end through %s", async (_, held, make, expected) => {
+      const { client, caches } = setup();
+      client.setQueryData(columnKey, held);
+      const fetch = fetching(client, columnKey);
+      caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
+      await fetch.answer(make);
+      expect(shown(client)).toEqual(expected);
+    });
+
+    it("keeps a card pushed past a first page that stops short after the next pages until one lists it, and puts a top card back", async () => {
+      const { client, caches } = setup();
+      client.setQueryData(columnKey, pages(page([1, 2], 4, true)));
+      caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
+      // a refetch started after the push stops short of it, then a next page stops short again
+      await fetching(client, columnKey).answer(() => pages(page([1, 2], 5, true)));
+      expect(shown(client)).toEqual({ cards: [[1, 2, 9]], total: 5 });
+      await fetching(client, columnKey).answer((started) => ({ pages: [...(started as Pages).pages, page([3, 4], 5, true)], pageParams: [1, 2] }));
+      expect(shown(client)).toEqual({ cards: [[1, 2], [3, 4, 9]], total: 5 });
+      // the service's copy, in the page that lists it, takes its place
+      const next = fetching(client, columnKey);
+      caches.insertCardIntoColumn(1, 5, entry({ id: 8 }, 8), 0);
+      await next.answer((started) => ({ pages: [...(started as Pages).pages, page([9], 5, false)], pageParams: [1, 2, 3] }));
+      expect(shown(client)).toEqual({ cards: [[8, 1, 2], [3, 4], [9]], total: 6 });
+    });
+
+    it("leaves a card pushed to the end where the page then placed it", async () => {
+      const { client, caches } = setup();
+      client.setQueryData(columnKey, pages(page([1, 2], 4, true)));
+      caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
+      // a drag to the top
+      client.setQueryData<Pages>(columnKey, (d) => ({ ...d!, pages: [{ ...d!.pages[0]!, cards: [d!.pages[0]!.cards[2]!, ...d!.pages[0]!.cards.slice(0, 2)] }] }));
+      await fetching(client, columnKey).answer((started) => ({ pages: [...(started as Pages).pages, page([3, 4], 4, false)], pageParams: [1, 2] }));
+      expect(shown(client)).toEqual({ cards: [[9, 1, 2], [3, 4]], total: 4 });
+    });
+
+    it("puts a card pushed during the board's fetch onto the column's first page, counted once", async () => {
+      const { client, caches } = setup();
+      const short = () => {
+        const data = three();
+        Object.assign(data.pipelines[0]!.cards, { total: 10, last_page: 2, has_more: true });
+        return data;
+      };
+      client.setQueryData(boardKey(), short());
+      const fetch = fetching(client, boardKey());
+      caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), null);
+      await fetch.answer(short);
+      expect(ids(client)).toEqual([1, 2, 3, 9]);
+      expect(client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines[0]!.cards.total).toBe(11);
+    });
+  });
+
   it("removes from a column without taking its total below 0", () => {
     const { client, caches } = setup();
     const data = board([{ id: 5, entries: [entry({ id: 1 }, 1)] }]);

@@ -8,16 +8,19 @@ import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { CardQueryIndex } from "../core/query";
 import { cancelRefetches } from "../core/query";
 import { CARD_COUNTER_FIELDS, type Card } from "./card-record";
+import { atEnd, PUSHED_TO_END, PushedCards, type ColumnShape, type PushedCard } from "./pushed-cards";
 import type { CardIdentities } from "./card-identity";
 import {
   boardEntries,
   entryCardId,
   idText,
   listEntries,
+  mapBoardColumns,
   mapBoardEntries,
   mapList,
   mapListPages,
   redistribute,
+  type BoardColumnPage,
   type BoardData,
   type CardEntry,
   type ColumnListData,
@@ -112,6 +115,32 @@ export function mergeCardUpdate(server: Obj): CardUpdater {
   };
 }
 
+/** Whether a board column's first page holds less than the whole column: pages past it exist. */
+const boardPageStopsShort = (page: BoardColumnPage) =>
+  page.has_more === true || (page.has_more === undefined && typeof page.current_page === "number" && typeof page.last_page === "number" && page.current_page < page.last_page);
+
+/** One column of a board answer: its first page. */
+function boardColumnShape(pipelineId: unknown): ColumnShape<BoardData> {
+  const find = (d: BoardData | undefined) => d?.pipelines?.find((c) => String(c.id) === String(pipelineId))?.cards;
+  return {
+    parts: (d) => {
+      const page = find(d);
+      return page?.data ? [page.data] : undefined;
+    },
+    endLoaded: (d) => !boardPageStopsShort(find(d) ?? { data: [] }),
+    total: (d) => find(d)?.total,
+    write: (d, [data], total) =>
+      mapBoardColumns(d, (c) => (String(c.id) === String(pipelineId) && c.cards ? { ...c, cards: { ...c.cards, data: data!, ...(total === undefined ? {} : { total }) } } : c))!,
+  };
+}
+
+const COLUMN_LIST_SHAPE: ColumnShape<ColumnListData> = {
+  parts: (d) => d?.pages?.map((p) => p.cards),
+  endLoaded: (d) => d.pages[d.pages.length - 1]?.hasMore !== true,
+  total: (d) => d?.pages?.[d.pages.length - 1]?.total,
+  write: (d, parts, total) => ({ ...d, pages: d.pages.map((p, i) => ({ ...p, cards: parts[i]!, ...(total === undefined ? {} : { total }) })) }),
+};
+
 // ---- filtered views --------------------------------------------------------------------
 
 function isEmptyValue(v: unknown): boolean {
@@ -169,6 +198,7 @@ export class CardCaches {
   private readonly index: CardQueryIndex | null;
   private readonly identities: CardIdentities | undefined;
   private readonly events: EventTarget | null;
+  private readonly pushed: PushedCards;
 
   constructor(
     readonly client: QueryClient,
@@ -177,6 +207,7 @@ export class CardCaches {
     this.index = options.index;
     this.identities = options.identities;
     this.events = options.events === undefined ? (typeof window === "undefined" ? null : window) : options.events;
+    this.pushed = new PushedCards(client);
   }
 
   private idOf(target: CardTarget): string | undefined {
@@ -323,19 +354,25 @@ export class CardCaches {
   /**
    * Puts new cards into one column of every cached board and column list, in
    * the order given (each at its position, the end for null), in one rewrite
-   * of each cache; a card already there is left where it is.
+   * of each cache; a card already there is left where it is. The fetches that
+   * answer after the push keep the cards (`PushedCards`).
    */
   insertCardsIntoColumn(environmentId: unknown, pipelineId: unknown, inserts: readonly { card: CardEntry; position: number | null }[]): void {
     if (inserts.length === 0) return;
-    const place = (list: CardEntry[]) => {
+    let placed: PushedCard[] = [];
+    // a column list's copy of a card put at its end is marked: the answers after the push tell it from the service's
+    const place = (list: CardEntry[], mark = false) => {
       const present = new Set(list.map(entryCardId));
       let next = list;
+      placed = [];
       for (const { card, position } of inserts) {
         const id = entryCardId(card);
         if (present.has(id)) continue;
         present.add(id);
-        const at = position === null || !Number.isFinite(position) || position < 0 ? next.length : Math.min(position, next.length);
-        next = at === next.length ? [...next, card] : [...next.slice(0, at), card, ...next.slice(at)];
+        const end = atEnd(position, next.length);
+        const copy = end && mark ? { ...card, [PUSHED_TO_END]: true } : card;
+        placed.push({ card: copy, position: end ? null : position });
+        next = end ? [...next, copy] : [...next.slice(0, position!), copy, ...next.slice(position!)];
       }
       return next === list ? undefined : next;
     };
@@ -344,14 +381,17 @@ export class CardCaches {
     for (const key of [...boards, ...lists]) {
       if (isFilteredKey(key)) void this.client.invalidateQueries({ queryKey: key, exact: true });
     }
-    this.rewrite<BoardData>(
-      boards.filter((k) => !isFilteredKey(k)),
-      (d) => mapBoardEntries(d, (entries, c) => (String(c.id) === String(pipelineId) ? (place(entries) ?? entries) : entries)),
-    );
-    this.rewrite<ColumnListData>(
-      lists.filter((k) => !isFilteredKey(k)),
-      (d) => redistribute(d, place),
-    );
+    const boardShape = boardColumnShape(pipelineId);
+    for (const key of boards.filter((k) => !isFilteredKey(k))) {
+      placed = [];
+      this.rewrite<BoardData>([key], (d) => mapBoardEntries(d, (entries, c) => (String(c.id) === String(pipelineId) ? (place(entries) ?? entries) : entries)));
+      this.pushed.note(key, boardShape, placed, false);
+    }
+    for (const key of lists.filter((k) => !isFilteredKey(k))) {
+      placed = [];
+      this.rewrite<ColumnListData>([key], (d) => redistribute(d, (list) => place(list, true)));
+      this.pushed.note(key, COLUMN_LIST_SHAPE, placed, true);
+    }
   }
 
   updateCardInColumn(environmentId: unknown, pipelineId: unknown, cardId: unknown, merge: (entry: CardEntry) => CardEntry): void {

@@ -20,6 +20,7 @@ export type { DiscussionCalls, DiscussionHostValue, DiscussionUser, Thread, Thre
 export const RichTextEditor = lazyPart(() => import("./RichTextEditor"), "RichTextEditor");
 export type { RichTextEditorProps } from "./RichTextEditor";
 export const RichTextView = lazyPart(() => import("./RichTextView"), "RichTextView");
+export { RichTextPreview } from "./RichTextPreview";
 export { useBoldShortcut } from "./use-bold-shortcut";
 export { useMentionableUsers, getMentionableUsers, mentionableUsersKey } from "./mentionable-users";
 export type { MentionableUser } from "./mentionable-users";

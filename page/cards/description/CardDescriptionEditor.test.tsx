@@ -1,6 +1,7 @@
 import { QueryClientProvider } from "@tanstack/react-query";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import "@testing-library/jest-dom/vitest";
+import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { queryClient } from "../../core/query";
 import type { PendingAction } from "../../outbox";
@@ -9,30 +10,40 @@ import { CardDescriptionEditor } from "./CardDescriptionEditor";
 
 // The editor itself is tested with the editor; here a text area stands in
 // for it, so the host's timing and its choice of text are what is tested.
+// While `loading` holds, the stand-in draws the host's fallback, as the
+// editor's boundary does while its code loads; `loaded()` ends that.
 let builds = 0;
+let loading = false;
+let loaded = () => {};
 vi.mock("../../editor", async (original) => {
   const actual = await original<typeof import("../../editor")>();
   const { useState } = await import("react");
+  type Props = { value: string; onChange: (t: string) => void; onEditor: (e: unknown) => void; readOnly: boolean };
   return {
     ...actual,
-    RichTextEditor: ({ value, onChange, onEditor, readOnly }: { value: string; onChange: (t: string) => void; onEditor: (e: unknown) => void; readOnly: boolean }) => {
-      const [doc] = useState(() => {
-        // one editor per mount, told to the host once, like the real one
-        builds += 1;
-        const parsed = actual.parseRichText(value);
-        onEditor({ children: parsed, tf: { toggleMark: vi.fn(), focus: vi.fn() } });
-        return parsed;
-      });
-      return (
-        <textarea
-          aria-label="Descrição"
-          readOnly={readOnly}
-          defaultValue={doc.map((b) => (b.children[0] as { text: string }).text).join("\n")}
-          onChange={(e) => onChange(JSON.stringify(e.target.value === "" ? [{ type: "p", children: [{ text: "" }] }] : [{ type: "p", children: [{ text: e.target.value }] }]))}
-        />
-      );
+    RichTextEditor: ({ fallback, ...props }: Props & { fallback?: ReactNode }) => {
+      const [ready, setReady] = useState(!loading);
+      loaded = () => setReady(true);
+      return ready ? <Editor {...props} /> : fallback;
     },
   };
+  function Editor({ value, onChange, onEditor, readOnly }: Props) {
+    const [doc] = useState(() => {
+      // one editor per mount, told to the host once, like the real one
+      builds += 1;
+      const parsed = actual.parseRichText(value);
+      onEditor({ children: parsed, tf: { toggleMark: vi.fn(), focus: vi.fn() } });
+      return parsed;
+    });
+    return (
+      <textarea
+        aria-label="Descrição"
+        readOnly={readOnly}
+        defaultValue={doc.map((b) => (b.children[0] as { text: string }).text).join("\n")}
+        onChange={(e) => onChange(JSON.stringify(e.target.value === "" ? [{ type: "p", children: [{ text: "" }] }] : [{ type: "p", children: [{ text: e.target.value }] }]))}
+      />
+    );
+  }
 });
 
 const doc = (text: string) => JSON.stringify([{ type: "p", children: [{ text }] }]);
@@ -43,6 +54,7 @@ let answer: () => Promise<unknown>;
 beforeEach(() => {
   vi.useFakeTimers();
   builds = 0;
+  loading = false;
   sent = [];
   answer = () => Promise.resolve({ seq: 1 });
   vi.spyOn(cardStore.writes, "write").mockImplementation(async (input) => {
@@ -133,6 +145,17 @@ describe("the card description editor", () => {
     expect(builds).toBe(built);
     view.rerender("");
     expect(view.field()).toHaveValue("");
+  });
+
+  it("the stored text stands in for the editor while it loads, and gives way to it", () => {
+    loading = true;
+    const view = mount(JSON.stringify([{ type: "h2", children: [{ text: "Objetivo" }] }, { type: "p", children: [{ text: "Levar o fluxo" }] }]));
+    const preview = () => view.container.querySelector('[data-slot="rich-text-preview"]');
+    expect(preview()?.textContent).toBe("ObjetivoLevar o fluxo");
+    expect(screen.queryByRole("textbox", { name: "Descrição" })).toBeNull();
+    act(() => loaded());
+    expect(preview()).toBeNull();
+    expect(view.field()).toHaveValue("Objetivo\nLevar o fluxo");
   });
 
   it("a refused save shows the error and keeps the typed text", async () => {

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { PlateEditor } from "platejs/react";
 import { useTranslation } from "../../core/translations";
 import { toast } from "../../core/ui";
-import { RichTextEditor, serializeRichText, useBoldShortcut, type EditorContextValue } from "../../editor";
+import { RichTextEditor, RichTextPreview, serializeRichText, useBoldShortcut, type EditorContextValue } from "../../editor";
 import { cardStore } from "../page-cards";
 import { DescriptionSync } from "./description-sync";
 import { useCardContentMutation } from "./use-card-content-mutation";
@@ -116,6 +116,8 @@ export function CardDescriptionEditor({ card_id, card_uuid, content, disabled, p
     >
       <RichTextEditor
         key={shown.version}
+        // while the editor's code loads its text stands in at its height: the comment composer below stays put
+        fallback={<RichTextPreview value={shown.text} className="min-h-36" />}
         value={shown.text}
         onChange={onChange}
         onEditor={onEditor}

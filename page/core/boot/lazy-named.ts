@@ -1,4 +1,4 @@
-import { createElement, lazy, Suspense, type ComponentType } from "react";
+import { createElement, lazy, Suspense, type ComponentType, type ReactNode } from "react";
 
 type PropsOf<C> = C extends ComponentType<infer P> ? P : never;
 
@@ -43,15 +43,22 @@ export function lazyNamed<M, K extends ComponentKey<M>>(load: () => Promise<M>, 
   return LazyNamed as ComponentType<Props>;
 }
 
+/** What a part draws in its place while its module loads; nothing unless named. */
+export interface PartFallback {
+  fallback?: ReactNode;
+}
+
 /**
  * Like `lazyNamed`, with its own boundary that draws nothing while the module
  * loads: for parts a screen of another feature renders (a dialog, a picker),
- * so that their first load never hides the screen around them.
+ * so that their first load never hides the screen around them. A host whose
+ * layout would move as the part comes in names a `fallback` of its size: it
+ * gives way in the commit that draws the part.
  */
-export function lazyPart<M, K extends ComponentKey<M>>(load: () => Promise<M>, name: K): ComponentType<PropsOf<M[K]> & object> {
+export function lazyPart<M, K extends ComponentKey<M>>(load: () => Promise<M>, name: K): ComponentType<PropsOf<M[K]> & PartFallback> {
   const Part = lazyNamed(load, name) as ComponentType<PropsOf<M[K]> & object>;
-  function LazyPart(props: PropsOf<M[K]> & object) {
-    return createElement(Suspense, { fallback: null }, createElement(Part, props));
+  function LazyPart({ fallback = null, ...props }: PropsOf<M[K]> & PartFallback) {
+    return createElement(Suspense, { fallback }, createElement(Part, props as PropsOf<M[K]> & object));
   }
   LazyPart.displayName = `Lazy(${name})`;
   return LazyPart;

@@ -80,6 +80,50 @@ describe("parts drawn with the first screen", () => {
     expect(await shown()).toBeTruthy();
   });
 
+  it.each([
+    {
+      name: "a menu",
+      part: async () => {
+        const { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } = await import("./dropdown-menu");
+        return (
+          <DropdownMenu>
+            <DropdownMenuTrigger data-testid="trigger">Mais</DropdownMenuTrigger>
+            <DropdownMenuContent>
+              <DropdownMenuItem>Renomear</DropdownMenuItem>
+            </DropdownMenuContent>
+          </DropdownMenu>
+        );
+      },
+      shown: () => screen.findByRole("menuitem", { name: "Renomear" }),
+    },
+    {
+      name: "a popover its host holds open",
+      part: async () => {
+        const { Popover, PopoverContent, PopoverTrigger } = await import("./popover");
+        function Filters() {
+          const [open, setOpen] = useState(false);
+          return (
+            <Popover open={open} onOpenChange={setOpen}>
+              <PopoverTrigger data-testid="trigger">Filtros</PopoverTrigger>
+              <PopoverContent>Campos</PopoverContent>
+            </Popover>
+          );
+        }
+        return <Filters />;
+      },
+      shown: () => screen.findByText("Campos"),
+    },
+  ])("$name clicked before its part is in opens all the same", async ({ part, shown }) => {
+    const element = await part();
+    // the click lands in the first commit, while the trigger is still the plain one
+    function ClickAtOnce({ children }: { children: ReactNode }) {
+      useLayoutEffect(() => screen.getByTestId("trigger").click(), []);
+      return children;
+    }
+    render(<ClickAtOnce>{element}</ClickAtOnce>);
+    expect(await shown()).toBeTruthy();
+  });
+
   it("a closed dialog mounts its content only when it first opens, and opens again after closing", async () => {
     const { Dialog, DialogContent, DialogTitle } = await import("./dialog");
     function NewColumn() {

@@ -3,20 +3,21 @@
 // browser paints. Those drawn with the page's first screen therefore wait for it: until the first render's
 // effects have run, a trigger is drawn plainly, with the same element, look and closed state, and nothing
 // stands behind it; the full part follows in a render of its own, not urgent, so that an answer the first
-// screen waits for (the board's data) renders before it. Later ones mount as they come.
+// screen waits for (the board's data) renders before it. A click on a plain trigger brings the full part at
+// once, open. Later ones mount as they come.
 import { Slot } from "radix-ui";
-import { createContext, startTransition, useCallback, useContext, useEffect, useLayoutEffect, useState, type ComponentProps, type ReactNode } from "react";
+import { createContext, startTransition, useCallback, useContext, useEffect, useLayoutEffect, useState, type ComponentProps, type MouseEventHandler, type ReactNode } from "react";
 
 let firstScreenDone = false;
 
 interface FirstScreenScope {
-  /** Holds the part's wake while it waits: its content renders nothing meanwhile. */
-  Waiting: React.Context<(() => void) | null>;
+  /** Holds the part's wake while it waits (`open`: the user asked for it): its content renders nothing meanwhile. */
+  Waiting: React.Context<((open?: boolean) => void) | null>;
 }
 
 /** One scope per kind of part, so a tooltip nested in a menu's trigger follows only its own root. */
 export function firstScreenScope(): FirstScreenScope {
-  return { Waiting: createContext<(() => void) | null>(null) };
+  return { Waiting: createContext<((open?: boolean) => void) | null>(null) };
 }
 
 /** The part's root: renders `children` plainly while the first screen draws, then through `renderFull`. */
@@ -25,14 +26,28 @@ export function AfterFirstScreen({
   open,
   children,
   renderFull,
+  onAskOpen,
 }: {
   scope: FirstScreenScope;
   open: boolean;
   children: ReactNode;
-  renderFull: (children: ReactNode) => ReactNode;
+  /** `askedOpen`: a click on the plain trigger woke it, so it mounts open. */
+  renderFull: (children: ReactNode, askedOpen: boolean) => ReactNode;
+  /** Told when a click on the plain trigger asks for the part open (a controlled part opens through it). */
+  onAskOpen?: () => void;
 }) {
   const [full, setFull] = useState(firstScreenDone);
-  const wake = useCallback(() => setFull(true), []);
+  const [askedOpen, setAskedOpen] = useState(false);
+  const wake = useCallback(
+    (open?: boolean) => {
+      if (open) {
+        setAskedOpen(true);
+        onAskOpen?.();
+      }
+      setFull(true);
+    },
+    [onAskOpen],
+  );
   useEffect(() => {
     firstScreenDone = true;
     // not urgent: the board's data answering meanwhile renders first
@@ -40,15 +55,29 @@ export function AfterFirstScreen({
   }, []);
   const { Waiting } = scope;
   if (!full && !open) return <Waiting value={wake}>{children}</Waiting>;
-  return <Waiting value={null}>{renderFull(children)}</Waiting>;
+  return <Waiting value={null}>{renderFull(children, askedOpen)}</Waiting>;
 }
 
-/** The part's trigger: while it waits, the plain element with `closed` as the attributes the full one shows closed. */
-export function useWaitingTrigger(scope: FirstScreenScope, props: ComponentProps<"button"> & { asChild?: boolean }, closed: Record<string, string | boolean>, renderFull: () => ReactNode) {
-  if (!useContext(scope.Waiting)) return renderFull();
-  const { asChild, ...rest } = props;
+/**
+ * The part's trigger: while it waits, the plain element with `closed` as the attributes the full one shows closed;
+ * with `opensOnClick`, a click on it wakes the part open.
+ */
+export function useWaitingTrigger(
+  scope: FirstScreenScope,
+  props: ComponentProps<"button"> & { asChild?: boolean },
+  closed: Record<string, string | boolean>,
+  renderFull: () => ReactNode,
+  opensOnClick = false,
+) {
+  const wake = useContext(scope.Waiting);
+  if (!wake) return renderFull();
+  const { asChild, onClick, ...rest } = props;
   const Element = asChild ? Slot.Root : "button";
-  return <Element {...(asChild ? {} : { type: "button" as const })} {...closed} {...rest} />;
+  const click: MouseEventHandler<HTMLButtonElement> = (event) => {
+    onClick?.(event);
+    if (opensOnClick && !event.defaultPrevented) wake(true);
+  };
+  return <Element {...(asChild ? {} : { type: "button" as const })} {...closed} {...rest} onClick={click} />;
 }
 
 /** A part's content: nothing while the part waits. */

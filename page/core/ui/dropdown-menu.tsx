@@ -20,8 +20,9 @@ export function DropdownMenu({ children, ...props }: ComponentProps<typeof MenuP
     <AfterFirstScreen
       scope={scope}
       open={props.open === true || props.defaultOpen === true}
-      renderFull={(full) => (
-        <MenuPrimitive.Root data-slot="dropdown-menu" {...props}>
+      onAskOpen={props.onOpenChange && (() => props.onOpenChange?.(true))}
+      renderFull={(full, askedOpen) => (
+        <MenuPrimitive.Root data-slot="dropdown-menu" {...props} defaultOpen={props.defaultOpen === true || askedOpen}>
           {full}
         </MenuPrimitive.Root>
       )}
@@ -34,7 +35,7 @@ export function DropdownMenu({ children, ...props }: ComponentProps<typeof MenuP
 export function DropdownMenuTrigger(props: ComponentProps<typeof MenuPrimitive.Trigger>) {
   return useWaitingTrigger(scope, { "data-slot": "dropdown-menu-trigger", ...props } as ComponentProps<"button">, CLOSED, () => (
     <MenuPrimitive.Trigger data-slot="dropdown-menu-trigger" {...props} />
-  ));
+  ), true);
 }
 
 export function DropdownMenuContent({

@@ -12,8 +12,9 @@ export function Popover({ children, ...props }: ComponentProps<typeof PopoverPri
     <AfterFirstScreen
       scope={scope}
       open={props.open === true || props.defaultOpen === true}
-      renderFull={(full) => (
-        <PopoverPrimitive.Root data-slot="popover" {...props}>
+      onAskOpen={props.onOpenChange && (() => props.onOpenChange?.(true))}
+      renderFull={(full, askedOpen) => (
+        <PopoverPrimitive.Root data-slot="popover" {...props} defaultOpen={props.defaultOpen === true || askedOpen}>
           {full}
         </PopoverPrimitive.Root>
       )}
@@ -26,7 +27,7 @@ export function Popover({ children, ...props }: ComponentProps<typeof PopoverPri
 export function PopoverTrigger(props: ComponentProps<typeof PopoverPrimitive.Trigger>) {
   return useWaitingTrigger(scope, { "data-slot": "popover-trigger", ...props } as ComponentProps<"button">, CLOSED, () => (
     <PopoverPrimitive.Trigger data-slot="popover-trigger" {...props} />
-  ));
+  ), true);
 }
 
 /**

@@ -49,6 +49,9 @@ test("columns: the third moves to first with hidden ones counted, one is hidden 
   await handle.focus();
   await page.keyboard.press("Space");
   await over(third.id);
+  // the keyboard sensor listens for moves only from the page's next timer turn after the pick-up, which a
+  // loaded page can reach after the pick-up's announcement: the test waits that turn out first
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
   await page.keyboard.press("ArrowUp");
   await over(before[1]!.id);
   await page.keyboard.press("ArrowUp");

@@ -149,11 +149,37 @@ export class WebDriverSession {
   }
 
   /**
-   * The window's content as a PNG. A web process that stopped answering never
-   * draws one, so a test that takes it as evidence of a failure gives a limit.
+   * The window's content as a PNG. WebKit's driver answers after the view's
+   * next drawn frame, and a page with nothing left to change draws none: while
+   * the request waits, the root is given a transparent outline for a moment,
+   * which draws the same pixels but makes a frame. A web process that stopped
+   * answering never draws one, so a test that takes it as evidence of a
+   * failure gives a limit.
    */
   async screenshot(limitMs?: number): Promise<Buffer> {
-    return Buffer.from(await wire<string>(this.path("/screenshot"), "GET", undefined, limitMs), "base64");
+    let answered = false;
+    const shot = wire<string>(this.path("/screenshot"), "GET", undefined, limitMs).finally(() => {
+      answered = true;
+    });
+    const nudges = (async () => {
+      for (;;) {
+        await pause(250);
+        if (answered) return;
+        await this.execute(
+          `const style = document.documentElement.style;
+           const before = style.outline;
+           style.outline = "1px solid transparent";
+           setTimeout(() => { style.outline = before; }, 100);`,
+          [],
+          5_000,
+        ).catch(() => undefined);
+      }
+    })();
+    try {
+      return Buffer.from(await shot, "base64");
+    } finally {
+      await nudges;
+    }
   }
 
   /** Polls until the check passes or the limit runs out. */

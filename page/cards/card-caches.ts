@@ -360,8 +360,16 @@ export class CardCaches {
   insertCardsIntoColumn(environmentId: unknown, pipelineId: unknown, inserts: readonly { card: CardEntry; position: number | null }[]): void {
     if (inserts.length === 0) return;
     let placed: PushedCard[] = [];
-    // a column list's copy of a card put at its end is marked: the answers after the push tell it from the service's
-    const place = (list: CardEntry[], mark = false) => {
+    // the page's copy of a card put at a column's end is marked: the answers after the push tell it from the
+    // service's. The boards and the column lists hold the one copy, so the board's lists, fed from both, are the
+    // same entries and are compared without reading each card
+    const marked = new Map<CardEntry, CardEntry>();
+    const endCopy = (card: CardEntry) => {
+      let copy = marked.get(card);
+      if (!copy) marked.set(card, (copy = { ...card, [PUSHED_TO_END]: true }));
+      return copy;
+    };
+    const place = (list: CardEntry[]) => {
       const present = new Set(list.map(entryCardId));
       let next = list;
       placed = [];
@@ -370,7 +378,7 @@ export class CardCaches {
         if (present.has(id)) continue;
         present.add(id);
         const end = atEnd(position, next.length);
-        const copy = end && mark ? { ...card, [PUSHED_TO_END]: true } : card;
+        const copy = end ? endCopy(card) : card;
         placed.push({ card: copy, position: end ? null : position });
         next = end ? [...next, copy] : [...next.slice(0, position!), copy, ...next.slice(position!)];
       }
@@ -389,7 +397,7 @@ export class CardCaches {
     }
     for (const key of lists.filter((k) => !isFilteredKey(k))) {
       placed = [];
-      this.rewrite<ColumnListData>([key], (d) => redistribute(d, (list) => place(list, true)));
+      this.rewrite<ColumnListData>([key], (d) => redistribute(d, place));
       this.pushed.note(key, COLUMN_LIST_SHAPE, placed, true);
     }
   }

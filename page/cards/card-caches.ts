@@ -372,16 +372,24 @@ export class CardCaches {
     const place = (list: CardEntry[]) => {
       const present = new Set(list.map(entryCardId));
       let next = list;
+      // cards for the end are gathered and added at once: a burst of them copies a long list once, not once each
+      let tail: CardEntry[] = [];
       placed = [];
       for (const { card, position } of inserts) {
         const id = entryCardId(card);
         if (present.has(id)) continue;
         present.add(id);
-        const end = atEnd(position, next.length);
+        const end = atEnd(position, next.length + tail.length);
         const copy = end ? endCopy(card) : card;
         placed.push({ card: copy, position: end ? null : position });
-        next = end ? [...next, copy] : [...next.slice(0, position!), copy, ...next.slice(position!)];
+        if (end) {
+          tail.push(copy);
+          continue;
+        }
+        if (tail.length > 0) [next, tail] = [[...next, ...tail], []];
+        next = [...next.slice(0, position!), copy, ...next.slice(position!)];
       }
+      if (tail.length > 0) next = [...next, ...tail];
       return next === list ? undefined : next;
     };
     const boards = this.environmentKeys(BOARD_FAMILY, environmentId);

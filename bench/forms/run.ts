@@ -8,6 +8,9 @@
 // page for offline use): the board as a returning user has it.
 // Run: npx tsx bench/forms/run.ts (the page built in page/dist, or the build in
 // VORN_BENCH_PAGE_DIST; under scripts/sandboxed.sh so port 8787 is free).
+// VORN_BENCH_LISTEN=1 subscribes a listener in this process to the board's channel beside the page, to time
+// the stand-in's part alone, from the POST to its push reaching a socket that waits on nothing else (a
+// second subscriber: the stand-in sends each push twice, so it is off unless asked).
 // VORN_BENCH_PROFILE=FILE saves a CPU profile of the page during the submissions;
 // VORN_BENCH_TRACE=FILE a trace of the browser's processes (the page's frames,
 // its IndexedDB work) for the same span.
@@ -15,6 +18,8 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import WebSocket from "ws";
+import { DEV_PUSH_KEY } from "../../service/src/config.ts";
 import { startStandIn } from "../../e2e/support/service.ts";
 import { STAND_IN_PORT } from "../../e2e/support/stand-in-url.ts";
 import { DEMO_COMPANY, percentile, row, runBench, signedInChromium, standInCall } from "../stand-in-bench.ts";
@@ -32,6 +37,7 @@ const WATCH_TILES = `(() => {
   window.__added = {};
   window.__frames = [];
   window.__mounts = 0;
+  window.__channels = [];
   const pending = [];
   const Socket = window.WebSocket;
   window.WebSocket = class extends Socket {
@@ -42,6 +48,11 @@ const WATCH_TILES = `(() => {
         const match = typeof event.data === "string" ? /${TITLE} (\\d+)/.exec(event.data) : null;
         if (match && window.__pushed[match[1]] === undefined) window.__pushed[match[1]] = performance.timeOrigin + performance.now();
       });
+    }
+    send(data) {
+      const subscribe = typeof data === "string" ? /"pusher:subscribe".*"channel":"([^"]+)"/.exec(data) : null;
+      if (subscribe) window.__channels.push(subscribe[1]);
+      super.send(data);
     }
   };
   const look = (node) => {
@@ -97,6 +108,33 @@ function submit(formsUrl: string, uuid: string, n: number): Promise<number> {
   });
 }
 
+/**
+ * A socket of this process subscribed to `channel` as the signed-in owner: notes, in epoch milliseconds,
+ * when each submission's push reaches it. Resolves once subscribed.
+ */
+async function listenBeside(base: string, token: string, channel: string, heard: Map<number, number>): Promise<WebSocket> {
+  const socket = new WebSocket(`${base.replace(/^http/, "ws")}/app/${DEV_PUSH_KEY}?protocol=7&client=bench&version=1`);
+  await new Promise<void>((resolve, reject) => {
+    socket.on("error", reject);
+    socket.on("message", (raw) => {
+      const text = raw.toString();
+      const match = new RegExp(`${TITLE} (\\d+)`).exec(text);
+      if (match) {
+        if (!heard.has(Number(match[1]))) heard.set(Number(match[1]), Date.now());
+        return;
+      }
+      const message = JSON.parse(text) as { event?: string; data?: string };
+      if (message.event === "pusher_internal:subscription_succeeded") resolve();
+      if (message.event !== "pusher:connection_established") return;
+      const socketId = (JSON.parse(message.data ?? "{}") as { socket_id: string }).socket_id;
+      standInCall(base, "POST", "/api/broadcasting/auth", token, { socket_id: socketId, channel_name: channel })
+        .then(({ auth }) => socket.send(JSON.stringify({ event: "pusher:subscribe", data: { channel, auth } })))
+        .catch(reject);
+    });
+  });
+  return socket;
+}
+
 async function main() {
   const dist = process.env.VORN_BENCH_PAGE_DIST ?? path.join(process.cwd(), "page", "dist");
   if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`${dist} is missing: build the page first`);
@@ -126,6 +164,13 @@ async function main() {
     await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => true), undefined, { timeout: 60_000 });
     await page.waitForLoadState("networkidle");
 
+    const heard = new Map<number, number>();
+    let listener: WebSocket | undefined;
+    if (process.env.VORN_BENCH_LISTEN === "1") {
+      const channels = (await page.evaluate(() => (window as unknown as { __channels: string[] }).__channels)).filter((name) => name.includes(`environment.${environmentId}`));
+      if (channels.length !== 1) throw new Error(`the board's channel is not known: ${channels.join(", ")}`);
+      listener = await listenBeside(base, session.token, channels[0]!, heard);
+    }
     const profiling = process.env.VORN_BENCH_PROFILE ? await context.newCDPSession(page) : null;
     if (profiling) {
       await profiling.send("Profiler.enable");
@@ -201,6 +246,11 @@ async function main() {
     console.log("  %d refused, %d tiles seen painted (the column follows its end), median %s ms; the column counts %s cards", refused, latencies.length, percentile(latencies, 50).toFixed(1), shown);
     const sent = (n: string) => sentAt.get(Number(n));
     leg("POST to its answer", sent, (n) => answeredAt.get(Number(n)));
+    if (listener) {
+      const all = [...heard].map(([n, at]) => at - sentAt.get(n)!);
+      console.log("  %s median %s ms, p95 %s ms (all %d submissions)", "POST to its push beside the page".padEnd(36), percentile(all, 50).toFixed(1).padStart(7), percentile(all, 95).toFixed(1).padStart(7), all.length);
+      listener.close();
+    }
     leg("POST to its push at the page", sent, (n) => notes.pushed[n]);
     leg("push to tile in the document", (n) => notes.pushed[n], (n) => notes.added[n]);
     leg("tile in the document to painted", (n) => notes.added[n], (n) => notes.painted[n]);

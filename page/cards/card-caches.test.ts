@@ -101,6 +101,28 @@ describe("column operations", () => {
     expect((searched.state.data as ReturnType<typeof board>).pipelines[0]!.cards.data).toHaveLength(3);
   });
 
+  it.each([
+    ["end, top, end", [[9, null], [8, 0], [10, null]], [8, 1, 2, 3, 9, 10]],
+    ["end, then the new length", [[9, null], [11, 4], [12, 2]], [1, 2, 12, 3, 9, 11]],
+    ["a card twice", [[9, null], [9, 0], [2, null]], [1, 2, 3, 9]],
+  ] as const)("inserts a burst in its order: %s", (_, inserts, expected) => {
+    const { client, caches } = setup();
+    client.setQueryData(boardKey(), three());
+    caches.insertCardsIntoColumn(1, 5, inserts.map(([id, position]) => ({ card: entry({ id }, id), position })));
+    expect(ids(client)).toEqual(expected);
+  });
+
+  it("gives the board and the column list one entry for a card pushed to the column's end", () => {
+    const { client, caches } = setup();
+    client.setQueryData(boardKey(), three());
+    client.setQueryData(columnKey, columnPages([entry({ id: 1 }, 1)]));
+    caches.insertCardsIntoColumn(1, 5, [9, 10].map((id) => ({ card: entry({ id }, id), position: null })));
+    const inBoard = client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines[0]!.cards.data.slice(3);
+    const inList = client.getQueryData<ReturnType<typeof columnPages>>(columnKey)!.pages[0]!.cards.slice(1);
+    expect(inBoard).toHaveLength(2);
+    inBoard.forEach((e, i) => expect(e).toBe(inList[i]));
+  });
+
   describe("fetches answering after a push", () => {
     type Pages = { pages: Array<{ cards: Array<{ card_id: number }>; total: number; hasMore?: boolean }>; pageParams: number[] };
     const page = (cardIds: number[], total: number, hasMore: boolean) => ({ cards: cardIds.map((id) => entry({ id }, id)), total, hasMore });

@@ -360,20 +360,36 @@ export class CardCaches {
   insertCardsIntoColumn(environmentId: unknown, pipelineId: unknown, inserts: readonly { card: CardEntry; position: number | null }[]): void {
     if (inserts.length === 0) return;
     let placed: PushedCard[] = [];
-    // a column list's copy of a card put at its end is marked: the answers after the push tell it from the service's
-    const place = (list: CardEntry[], mark = false) => {
+    // the page's copy of a card put at a column's end is marked: the answers after the push tell it from the
+    // service's. The boards and the column lists hold the one copy, so the board's lists, fed from both, are the
+    // same entries and are compared without reading each card
+    const marked = new Map<CardEntry, CardEntry>();
+    const endCopy = (card: CardEntry) => {
+      let copy = marked.get(card);
+      if (!copy) marked.set(card, (copy = { ...card, [PUSHED_TO_END]: true }));
+      return copy;
+    };
+    const place = (list: CardEntry[]) => {
       const present = new Set(list.map(entryCardId));
       let next = list;
+      // cards for the end are gathered and added at once: a burst of them copies a long list once, not once each
+      let tail: CardEntry[] = [];
       placed = [];
       for (const { card, position } of inserts) {
         const id = entryCardId(card);
         if (present.has(id)) continue;
         present.add(id);
-        const end = atEnd(position, next.length);
-        const copy = end && mark ? { ...card, [PUSHED_TO_END]: true } : card;
+        const end = atEnd(position, next.length + tail.length);
+        const copy = end ? endCopy(card) : card;
         placed.push({ card: copy, position: end ? null : position });
-        next = end ? [...next, copy] : [...next.slice(0, position!), copy, ...next.slice(position!)];
+        if (end) {
+          tail.push(copy);
+          continue;
+        }
+        if (tail.length > 0) [next, tail] = [[...next, ...tail], []];
+        next = [...next.slice(0, position!), copy, ...next.slice(position!)];
       }
+      if (tail.length > 0) next = [...next, ...tail];
       return next === list ? undefined : next;
     };
     const boards = this.environmentKeys(BOARD_FAMILY, environmentId);
@@ -389,7 +405,7 @@ export class CardCaches {
     }
     for (const key of lists.filter((k) => !isFilteredKey(k))) {
       placed = [];
-      this.rewrite<ColumnListData>([key], (d) => redistribute(d, (list) => place(list, true)));
+      this.rewrite<ColumnListData>([key], (d) => redistribute(d, place));
       this.pushed.note(key, COLUMN_LIST_SHAPE, placed, true);
     }
   }

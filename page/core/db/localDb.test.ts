@@ -84,8 +84,8 @@ describe("schema", () => {
     expect(pivots.indexes.every((i) => !i.unique)).toBe(true);
   });
 
-  it("upgrades an older database (1 to 4, 3 to 4) keeping every row and adding the new tables empty", async () => {
-    for (const from of [1, 3]) {
+  it("upgrades a database stored at any older version keeping every row and adding the new tables empty", async () => {
+    for (const from of [1, 2, 3]) {
       const name = `upgrade-${from}-${generateUuid()}`;
       const old = freshDb(from, name);
       await old.cards.put(toLocalRow({ id: 7, title: "kept" }));

@@ -48,7 +48,10 @@ export class LocalDatabase extends Dexie {
 
   constructor(name: string = LOCAL_DB_NAME, upTo: number = LOCAL_SCHEMA_VERSION) {
     super(name);
-    for (let v = 1; v <= upTo; v++) this.version(v).stores(schemaForVersion(localTables, v));
+    // Only the newest version is declared: no version carries an upgrade function, and Dexie upgrades a
+    // database stored at any older version by comparing its stored tables and indexes with this one.
+    // Declaring each older version cost the signed-in start a full table setup per version.
+    this.version(upTo).stores(schemaForVersion(localTables, upTo));
   }
 
   domainTable(name: DomainTableName): Table<LocalRow, string> {

@@ -1,13 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { afterWaitingMessages, oncePerFrame, pushBatch } from "./push-batch";
+import { oncePerFrame, pushBatch, type BatchSchedule } from "./push-batch";
 
-describe("a burst of pushed events after the waiting messages", () => {
+const nextTask: BatchSchedule = (flush) => void setTimeout(flush, 0);
+
+describe("a burst of pushed events, one per scheduled run", () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
   it("hands what came before its task over together, in order, and starts a new burst after it", () => {
     const bursts: number[][] = [];
-    const batch = pushBatch<number>((items) => bursts.push(items), afterWaitingMessages);
+    const batch = pushBatch<number>((items) => bursts.push(items), nextTask);
     batch.push(1);
     batch.push(2);
     expect(bursts).toEqual([]);
@@ -19,7 +21,7 @@ describe("a burst of pushed events after the waiting messages", () => {
 
   it("a flush asked for first leaves nothing for its task", () => {
     const bursts: number[][] = [];
-    const batch = pushBatch<number>((items) => bursts.push(items), afterWaitingMessages);
+    const batch = pushBatch<number>((items) => bursts.push(items), nextTask);
     batch.push(1);
     batch.flush();
     vi.advanceTimersByTime(0);
@@ -28,7 +30,7 @@ describe("a burst of pushed events after the waiting messages", () => {
 
   it("hands at most the given number per run, the rest in the runs after it, in order", () => {
     const bursts: number[][] = [];
-    const batch = pushBatch<number>((items) => bursts.push(items), afterWaitingMessages, 2);
+    const batch = pushBatch<number>((items) => bursts.push(items), nextTask, 2);
     for (const item of [1, 2, 3, 4, 5]) batch.push(item);
     vi.runOnlyPendingTimers();
     expect(bursts).toEqual([[1, 2]]);

@@ -8,24 +8,18 @@ export type BatchSchedule = (flush: () => void) => void;
 /** Right away: every push is its own batch. */
 export const immediately: BatchSchedule = (flush) => flush();
 
+/** The longest a burst waits for the next frame (a hidden page draws none). */
+const FRAME_WAIT_MS = 100;
+
 /**
  * In a task of its own, after the socket messages already waiting: they make
  * one burst, and it reaches the board before the next frame is drawn. Held
  * until that frame instead, a column kept at its end showed the cards one
  * frame later, because its scroll to the new end came a frame after them.
- */
-export const afterWaitingMessages: BatchSchedule = (flush) => {
-  setTimeout(flush, 0);
-};
-
-/** The longest a burst waits for the next frame (a hidden page draws none). */
-const FRAME_WAIT_MS = 100;
-
-/**
- * As `afterWaitingMessages`, but once between two frames: a burst that comes
- * after one was applied since the last frame waits for the task after the
- * next frame, so each frame lays out one burst's tiles, not several, and the
- * tiles already in are not held behind the next burst's work.
+ * Once between two frames, though: a burst that comes after one was applied
+ * since the last frame waits for the task after the next frame, so each frame
+ * lays out one burst's tiles, not several, and the tiles already in are not
+ * held behind the next burst's work.
  */
 export function oncePerFrame(): BatchSchedule {
   let appliedSinceFrame = false;

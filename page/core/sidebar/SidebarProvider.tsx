@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState, type ComponentProps, type CSSProperties } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ComponentProps, type CSSProperties } from "react";
 import { cn, TooltipProvider } from "../ui";
 import { SidebarContext, type SidebarContextValue } from "./sidebar-context";
 import { initialSidebarOpen, isSidebarShortcut, rememberSidebarOpen, SIDEBAR_WIDTH, SIDEBAR_WIDTH_ICON } from "./sidebar-state";
@@ -10,18 +10,32 @@ export interface SidebarProviderProps extends ComponentProps<"div"> {
   onOpenChange?: (open: boolean) => void;
 }
 
+const INSET_MARK = "data-inset-sidebar";
+
 /** Holds the sidebar's open state, remembers it across loads and toggles it with Ctrl/Cmd+B. */
 export function SidebarProvider({ defaultOpen = true, open: openProp, onOpenChange, className, style, children, ...props }: SidebarProviderProps) {
   const isMobile = useIsMobile();
   const [openMobile, setOpenMobile] = useState(false);
   const [held, setHeld] = useState(() => initialSidebarOpen(defaultOpen));
   const open = openProp ?? held;
-  // told by the sidebar rather than found by a `:has()` rule: that rule on the frame is checked again on
-  // every change anywhere in the page below it
-  const [insets, setInsets] = useState(0);
+  // The frame takes the sidebar's colour while an inset sidebar is drawn beside the page: the sidebar marks the
+  // frame's element itself. A `:has()` rule on the frame is checked again on every change in the page below it,
+  // and state set from the sidebar's layout effect would render again in the first screen's commit, which makes
+  // React run the pending effects before the browser draws. The sidebar's layout effect runs before the frame's
+  // element is held, so the mark is put on by whichever comes second.
+  const frame = useRef<HTMLDivElement | null>(null);
+  const insets = useRef(0);
+  const holdFrame = useCallback((element: HTMLDivElement | null) => {
+    frame.current = element;
+    element?.toggleAttribute(INSET_MARK, insets.current > 0);
+  }, []);
   const showInset = useCallback(() => {
-    setInsets((n) => n + 1);
-    return () => setInsets((n) => n - 1);
+    const mark = (by: number) => {
+      insets.current += by;
+      frame.current?.toggleAttribute(INSET_MARK, insets.current > 0);
+    };
+    mark(1);
+    return () => mark(-1);
   }, []);
 
   const setOpen = useCallback(
@@ -58,9 +72,10 @@ export function SidebarProvider({ defaultOpen = true, open: openProp, onOpenChan
     <SidebarContext.Provider value={value}>
       <TooltipProvider delayDuration={0}>
         <div
+          ref={holdFrame}
           data-slot="sidebar-wrapper"
           style={{ "--sidebar-width": SIDEBAR_WIDTH, "--sidebar-width-icon": SIDEBAR_WIDTH_ICON, ...style } as CSSProperties}
-          className={cn("group/sidebar-wrapper flex min-h-svh w-full", insets > 0 ? "bg-sidebar" : "bg-(--bar-color)", className)}
+          className={cn("group/sidebar-wrapper flex min-h-svh w-full bg-(--bar-color) data-inset-sidebar:bg-sidebar", className)}
           {...props}
         >
           {children}

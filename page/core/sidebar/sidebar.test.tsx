@@ -1,4 +1,5 @@
 import { act, render, screen } from "@testing-library/react";
+import { Profiler } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Sidebar } from "./Sidebar";
 import { SidebarProvider } from "./SidebarProvider";
@@ -98,21 +99,35 @@ describe("keyboard shortcut", () => {
 
 describe("the frame's colour", () => {
   const wrapper = () => document.querySelector('[data-slot="sidebar-wrapper"]')!;
+  const sidebarColour = () => wrapper().hasAttribute("data-inset-sidebar");
 
   it.each([
     ["an inset sidebar beside the page", 1024, "inset", "icon", true],
     ["an inset sidebar as a sheet on a narrow window", 767, "inset", "icon", false],
     ["a plain sidebar", 1024, "sidebar", "icon", false],
     ["an inset sidebar that cannot collapse", 1024, "inset", "none", false],
-  ] as const)("%s → sidebar colour %s", (_, width, variant, collapsible, sidebarColour) => {
+  ] as const)("%s → sidebar colour: %s", (_, width, variant, collapsible, colour) => {
     setWidth(width);
     render(
       <SidebarProvider>
         <Sidebar variant={variant} collapsible={collapsible} />
       </SidebarProvider>,
     );
-    expect(wrapper().classList.contains("bg-sidebar")).toBe(sidebarColour);
-    expect(wrapper().classList.contains("bg-(--bar-color)")).toBe(!sidebarColour);
+    expect(sidebarColour()).toBe(colour);
+  });
+
+  it("is in place in the inset sidebar's first commit, which sets off no update of its own", () => {
+    // an update from a commit's layout effects makes React run every pending passive effect before the browser draws
+    const commits: string[] = [];
+    render(
+      <Profiler id="frame" onRender={(_, phase) => commits.push(phase)}>
+        <SidebarProvider>
+          <Sidebar variant="inset" />
+        </SidebarProvider>
+      </Profiler>,
+    );
+    expect(sidebarColour()).toBe(true);
+    expect(commits).not.toContain("nested-update");
   });
 
   it("goes back to the bar's colour once the inset sidebar is gone", () => {
@@ -121,8 +136,8 @@ describe("the frame's colour", () => {
         <Sidebar variant="inset" />
       </SidebarProvider>,
     );
-    expect(wrapper().classList.contains("bg-sidebar")).toBe(true);
+    expect(sidebarColour()).toBe(true);
     rerender(<SidebarProvider>{null}</SidebarProvider>);
-    expect(wrapper().classList.contains("bg-(--bar-color)")).toBe(true);
+    expect(sidebarColour()).toBe(false);
   });
 });

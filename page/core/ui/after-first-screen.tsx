@@ -6,7 +6,7 @@
 // screen waits for (the board's data) renders before it. A click on a plain trigger brings the full part at
 // once, open. Later ones mount as they come.
 import { Slot } from "radix-ui";
-import { createContext, startTransition, useCallback, useContext, useEffect, useLayoutEffect, useState, type ComponentProps, type MouseEventHandler, type ReactNode } from "react";
+import { createContext, startTransition, useCallback, useContext, useEffect, useLayoutEffect, useState, type ComponentProps, type ComponentType, type MouseEventHandler, type ReactNode } from "react";
 
 let firstScreenDone = false;
 
@@ -56,6 +56,41 @@ export function AfterFirstScreen({
   const { Waiting } = scope;
   if (!full && !open) return <Waiting value={wake}>{children}</Waiting>;
   return <Waiting value={null}>{renderFull(children, askedOpen)}</Waiting>;
+}
+
+interface OpenableRootProps {
+  open?: boolean;
+  defaultOpen?: boolean;
+  onOpenChange?: (open: boolean) => void;
+  children?: ReactNode;
+}
+
+/** A menu's or a popover's root, as `AfterFirstScreen`: a click on its plain trigger meanwhile mounts it open. */
+export function OpenableAfterFirstScreen<P extends OpenableRootProps>({
+  scope,
+  root: Root,
+  slot,
+  props,
+}: {
+  scope: FirstScreenScope;
+  root: ComponentType<P>;
+  slot: string;
+  props: P;
+}) {
+  return (
+    <AfterFirstScreen
+      scope={scope}
+      open={props.open === true || props.defaultOpen === true}
+      onAskOpen={props.onOpenChange && (() => props.onOpenChange?.(true))}
+      renderFull={(full, askedOpen) => (
+        <Root data-slot={slot} {...props} defaultOpen={props.defaultOpen === true || askedOpen}>
+          {full}
+        </Root>
+      )}
+    >
+      {props.children}
+    </AfterFirstScreen>
+  );
 }
 
 /**

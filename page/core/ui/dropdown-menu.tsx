@@ -2,7 +2,7 @@ import { CheckIcon, ChevronRightIcon } from "lucide-react";
 import { DropdownMenu as MenuPrimitive } from "radix-ui";
 import type { ComponentProps, ReactNode } from "react";
 import { cn } from "./cn";
-import { AfterFirstScreen, firstScreenScope, useWaitingTrigger, useWaiting } from "./after-first-screen";
+import { OpenableAfterFirstScreen, firstScreenScope, useWaitingTrigger, useWaiting } from "./after-first-screen";
 
 const scope = firstScreenScope();
 const CLOSED = { "aria-haspopup": "menu", "aria-expanded": false, "data-state": "closed" };
@@ -15,21 +15,8 @@ const contentLook =
   "z-50 min-w-[8rem] overflow-x-hidden overflow-y-auto rounded-md border bg-popover p-1 text-popover-foreground shadow-md data-[state=open]:animate-fade-in";
 
 /** Drawn plainly while the first screen draws (see `after-first-screen`). */
-export function DropdownMenu({ children, ...props }: ComponentProps<typeof MenuPrimitive.Root>) {
-  return (
-    <AfterFirstScreen
-      scope={scope}
-      open={props.open === true || props.defaultOpen === true}
-      onAskOpen={props.onOpenChange && (() => props.onOpenChange?.(true))}
-      renderFull={(full, askedOpen) => (
-        <MenuPrimitive.Root data-slot="dropdown-menu" {...props} defaultOpen={props.defaultOpen === true || askedOpen}>
-          {full}
-        </MenuPrimitive.Root>
-      )}
-    >
-      {children}
-    </AfterFirstScreen>
-  );
+export function DropdownMenu(props: ComponentProps<typeof MenuPrimitive.Root>) {
+  return <OpenableAfterFirstScreen scope={scope} root={MenuPrimitive.Root} slot="dropdown-menu" props={props} />;
 }
 
 export function DropdownMenuTrigger(props: ComponentProps<typeof MenuPrimitive.Trigger>) {

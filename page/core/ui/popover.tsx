@@ -1,27 +1,14 @@
 import { Popover as PopoverPrimitive } from "radix-ui";
 import type { ComponentProps } from "react";
 import { cn } from "./cn";
-import { AfterFirstScreen, firstScreenScope, useWaitingTrigger, useWaiting, useWakeAtMount } from "./after-first-screen";
+import { OpenableAfterFirstScreen, firstScreenScope, useWaitingTrigger, useWaiting, useWakeAtMount } from "./after-first-screen";
 
 const scope = firstScreenScope();
 const CLOSED = { "aria-haspopup": "dialog", "aria-expanded": false, "data-state": "closed" };
 
 /** Drawn plainly while the first screen draws (see `after-first-screen`). */
-export function Popover({ children, ...props }: ComponentProps<typeof PopoverPrimitive.Root>) {
-  return (
-    <AfterFirstScreen
-      scope={scope}
-      open={props.open === true || props.defaultOpen === true}
-      onAskOpen={props.onOpenChange && (() => props.onOpenChange?.(true))}
-      renderFull={(full, askedOpen) => (
-        <PopoverPrimitive.Root data-slot="popover" {...props} defaultOpen={props.defaultOpen === true || askedOpen}>
-          {full}
-        </PopoverPrimitive.Root>
-      )}
-    >
-      {children}
-    </AfterFirstScreen>
-  );
+export function Popover(props: ComponentProps<typeof PopoverPrimitive.Root>) {
+  return <OpenableAfterFirstScreen scope={scope} root={PopoverPrimitive.Root} slot="popover" props={props} />;
 }
 
 export function PopoverTrigger(props: ComponentProps<typeof PopoverPrimitive.Trigger>) {

@@ -1,4 +1,5 @@
-// The tiles and the drop gaps between them as drop targets, kept by the board
+// The tiles, the drop gaps between them and the drop areas of empty and
+// collapsed columns as drop targets, kept by the board
 // rather than registered with the drag library: each target the library holds
 // is a consumer of its context, and the drop (or any change of target) redraws
 // every one of them. The collision rule weighs these targets beside the
@@ -18,7 +19,14 @@ export interface TileData {
   columnKey: string;
 }
 
-export type BoardTargetData = GapData | TileData;
+/** The body of a column without cards, or a collapsed column. */
+export interface AreaData {
+  type: "card-drop";
+  columnKey: string;
+  placement: "empty" | "collapsed";
+}
+
+export type BoardTargetData = GapData | TileData | AreaData;
 
 /** A target as the collision rule weighs it: of the library's shape, where it was measured. */
 export interface MeasuredTarget {

@@ -1,8 +1,10 @@
 import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
-import type { MouseEvent as ReactMouseEvent } from "react";
+import { act, renderHook } from "@testing-library/react";
+import { createElement, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createBoardCollision, pressMaySelect, pressWithoutSelection, releaseFocusFromPressed } from "./drag-parts";
-import { createBoardTargets, type GapData } from "./board-targets";
+import { createBoardCollision, pressMaySelect, pressWithoutSelection, releaseFocusFromPressed, useColumnDropArea } from "./drag-parts";
+import { BoardTargetsContext, createBoardTargets, type GapData } from "./board-targets";
+import { emptyDropId } from "./move-rules";
 
 type Box = { top: number; left: number; width: number; height: number };
 
@@ -131,6 +133,27 @@ describe("the board's collision rule", () => {
     expect(collision.detect(cardDrag({ x: 450, y: 175 }, containers, rects)).map((c) => c.id)).toEqual(["gap-b1-moved"]);
     remove();
     expect(collision.detect(cardDrag({ x: 450, y: 175 }, containers, rects)).map((c) => c.id)).toEqual(["card-b1"]);
+  });
+});
+
+describe("a column's drop area", () => {
+  it("is a board target from its element's ref until the ref lets it go, told once however often the ref is handed it again", () => {
+    const targets = createBoardTargets(() => []);
+    const told = vi.fn();
+    targets.onChange(told);
+    const wrapper = ({ children }: { children: ReactNode }) => createElement(BoardTargetsContext.Provider, { value: targets }, children);
+    const { result } = renderHook(() => useColumnDropArea("b", "empty"), { wrapper });
+    const element = drawnAt({ top: 100, left: 340, width: 284, height: 96 }) as HTMLElement;
+    const measuredIds = () => targets.measured(new Map()).map((t) => t.container.id);
+    act(() => result.current(element));
+    expect(measuredIds()).toEqual([emptyDropId("b")]);
+    told.mockClear();
+    // the same element again, as a column's redraw hands it
+    act(() => result.current(element));
+    expect(told).not.toHaveBeenCalled();
+    act(() => result.current(null));
+    expect(told).toHaveBeenCalledTimes(1);
+    expect(measuredIds()).toEqual([]);
   });
 });
 

@@ -6,7 +6,6 @@ import {
   rectIntersection,
   useDndContext,
   useDraggable,
-  useDroppable,
   type ClientRect,
   type Collision,
   type CollisionDetection,
@@ -15,10 +14,8 @@ import {
 import { useSortable } from "@dnd-kit/sortable";
 import { memo, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent as ReactMouseEvent } from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
-import { BoardTargetsContext, type BoardTargets, type GapData } from "./board-targets";
+import { BoardTargetsContext, type BoardTargets } from "./board-targets";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
-
-export type CardDropData = GapData | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
 
@@ -120,10 +117,21 @@ export function MeasureWithBoardTargets({ targets }: { targets: BoardTargets }) 
   return null;
 }
 
-/** The body of a column without cards, or a collapsed column, as a drop area. */
+/** The body of a column without cards, or a collapsed column, as a drop area: the element's ref. */
 export function useColumnDropArea(columnKey: string, placement: "empty" | "collapsed") {
-  const data: CardDropData = { type: "card-drop", columnKey, placement };
-  return useDroppable({ id: placement === "empty" ? emptyDropId(columnKey) : collapsedDropId(columnKey), data });
+  const targets = useContext(BoardTargetsContext);
+  const held = useRef<{ element: Element; remove: () => void } | null>(null);
+  return useCallback(
+    (element: HTMLElement | null) => {
+      if (held.current?.element === element) return;
+      held.current?.remove();
+      held.current = null;
+      if (!targets || !element) return;
+      const id = placement === "empty" ? emptyDropId(columnKey) : collapsedDropId(columnKey);
+      held.current = { element, remove: targets.add(id, element, { type: "card-drop", columnKey, placement }) };
+    },
+    [targets, columnKey, placement],
+  );
 }
 
 /** A column's own drag (by its header), off while a card is dragged. */

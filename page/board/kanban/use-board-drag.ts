@@ -127,7 +127,7 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback((resumeLive = true) => {
     session.current = null;
-    view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null }));
+    view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null, dropArea: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     afterNextPaint(() => {
       if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
@@ -194,13 +194,17 @@ export function useBoardDrag(o: BoardDragOptions) {
       return;
     }
     const target = targetOf(event.collisions?.[0], s);
+    const dropArea = target?.kind === "empty" || target?.kind === "collapsed" ? target.columnKey : null;
+    const withArea = (v: BoardDragView) => (v.dropArea === dropArea ? v : { ...v, dropArea });
     if (!target) {
       spoken.aim(null);
+      view.setState(withArea);
       return;
     }
     const resolved = resolveDropTarget(current.state, s.snapshot, s, target);
     spoken.aim(resolved ? cardPlace(current, s.snapshot, resolved.columnKey, resolved.index, resolved.columnKey !== s.sourceKey ? "joining" : "within") : null);
-    view.setState((v) => {
+    view.setState((before) => {
+      const v = withArea(before);
       if (current.sorted) {
         const sortedTarget = resolved && resolved.columnKey !== s.sourceKey ? resolved.columnKey : null;
         return v.sortedTarget === sortedTarget && v.dropLine === null ? v : { ...v, sortedTarget, dropLine: null };

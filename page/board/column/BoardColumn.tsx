@@ -157,12 +157,18 @@ function CollapsedColumn({ column, cards, onToggleCollapsed, isCardDragActive, i
       expand();
     }
   };
+  // one ref across redraws: a new one would take the drop area away and register it again each time
+  const setDragNode = columnDrag?.setNodeRef;
+  const ref = useCallback(
+    (element: HTMLDivElement | null) => {
+      setDragNode?.(element);
+      dropZoneRef?.(element);
+    },
+    [setDragNode, dropZoneRef],
+  );
   return (
     <div
-      ref={(element) => {
-        columnDrag?.setNodeRef?.(element);
-        dropZoneRef?.(element);
-      }}
+      ref={ref}
       style={columnDrag?.style}
       {...columnDrag?.attributes}
       {...columnDrag?.listeners}

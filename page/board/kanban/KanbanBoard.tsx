@@ -34,9 +34,9 @@ import { useBoardFilterSection } from "./board-filter-section";
 import { sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
 import { afterNextPaint } from "./after-paint";
-import { canAutoScroll, MeasureWithGaps } from "./drag-parts";
+import { canAutoScroll, MeasureWithBoardTargets } from "./drag-parts";
 import { DragViewStoreContext, useDragView } from "./drag-view-store";
-import { DropGapsContext } from "./drop-gaps";
+import { BoardTargetsContext } from "./board-targets";
 import { KanbanColumn } from "./KanbanColumn";
 import { holdOverlayLayer } from "./overlay-layer";
 import { useMoveCardMutation, type MoveScope } from "./move-card";
@@ -282,7 +282,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
 
   return (
     <DragViewStoreContext.Provider value={drag.view}>
-      <DropGapsContext.Provider value={drag.gaps}>
+      <BoardTargetsContext.Provider value={drag.targets}>
       <TileDetailsScope>
       <TileMenuScope>
       <DndContext
@@ -326,11 +326,11 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
           </div>
         </div>
         <BoardDragOverlay fieldVisibility={fieldVisibility} />
-        <MeasureWithGaps gaps={drag.gaps} />
+        <MeasureWithBoardTargets targets={drag.targets} />
       </DndContext>
       </TileMenuScope>
       </TileDetailsScope>
-      </DropGapsContext.Provider>
+      </BoardTargetsContext.Provider>
     </DragViewStoreContext.Provider>
   );
 });

@@ -47,7 +47,6 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const cardDragging = useDragView((v) => v.cardDragging);
   const columnDragActive = useDragView((v) => v.columnDragging);
   const sortable = useColumnSortable(columnKey, cardDragging);
-  const dropArea = useColumnDropArea(columnKey, p.collapsed ? "collapsed" : "empty");
   const columnDrag = useMemo(
     () => ({
       setNodeRef: sortable.setNodeRef,
@@ -59,14 +58,12 @@ export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
     }),
     [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
   );
-  return <KanbanColumnView {...p} cardDragging={cardDragging} columnDrag={columnDrag} dropZoneRef={dropArea.setNodeRef} dropAreaOver={dropArea.isOver} />;
+  return <KanbanColumnView {...p} cardDragging={cardDragging} columnDrag={columnDrag} />;
 });
 
 interface KanbanColumnViewProps extends KanbanColumnProps {
   cardDragging: boolean;
   columnDrag: ColumnDragBindings;
-  dropZoneRef: (element: HTMLElement | null) => void;
-  dropAreaOver: boolean;
 }
 
 const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps) {
@@ -74,6 +71,8 @@ const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps
   const { columnKey, cardDragging, columnDrag } = p;
   const lineAt = useDragView((v) => (v.dropLine?.columnKey === columnKey ? v.dropLine.index : null));
   const isSortedTarget = useDragView((v) => v.sortedTarget === columnKey);
+  const dropAreaOver = useDragView((v) => v.dropArea === columnKey);
+  const dropZoneRef = useColumnDropArea(columnKey, p.collapsed ? "collapsed" : "empty");
   const query = useColumnCards({ environmentId: environment?.id, pipelineId: p.column.id as number, view: p.boardView, enabled: !p.collapsed });
   const loaded = useMemo(() => flattenPagedCards(query.data as PagedCards<BoardEntry> | undefined), [query.data]);
   const { feedColumn } = p;
@@ -89,7 +88,7 @@ const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps
     () => ({ ...(p.column as BoardColumnRecord), column_key: p.columnKey, total_cards: p.state?.page.total ?? cards.length }),
     [p.column, p.columnKey, p.state, cards.length],
   );
-  const isTarget = cardDragging && (lineAt !== null || isSortedTarget || p.dropAreaOver);
+  const isTarget = cardDragging && (lineAt !== null || isSortedTarget || dropAreaOver);
   const color = (p.column.color as string | null) ?? null;
   const renderCard = useCallback(
     (entry: BoardCardEntry) => <DraggableTile entry={entry} columnKey={p.columnKey} color={color} fieldVisibility={p.fieldVisibility} />,
@@ -141,7 +140,7 @@ const KanbanColumnView = memo(function KanbanColumnView(p: KanbanColumnViewProps
       renderGap={renderGap}
       left={p.left}
       columnDrag={columnDrag}
-      dropZoneRef={p.dropZoneRef}
+      dropZoneRef={dropZoneRef}
     />
   );
 });

@@ -1,8 +1,10 @@
 import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
-import type { MouseEvent as ReactMouseEvent } from "react";
+import { act, renderHook } from "@testing-library/react";
+import { createElement, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createBoardCollision, pressMaySelect, pressWithoutSelection, releaseFocusFromPressed } from "./drag-parts";
-import { createDropGaps, type GapData } from "./drop-gaps";
+import { createBoardCollision, pressMaySelect, pressWithoutSelection, releaseFocusFromPressed, useColumnDropArea } from "./drag-parts";
+import { BoardTargetsContext, createBoardTargets, type GapData } from "./board-targets";
+import { emptyDropId } from "./move-rules";
 
 type Box = { top: number; left: number; width: number; height: number };
 
@@ -30,34 +32,61 @@ const container = (id: string, data: Record<string, unknown>) =>
 /** An element of the page that answers the box it was drawn in. */
 const drawnAt = (box: Box) => ({ getBoundingClientRect: () => ({ ...box, bottom: box.top + box.height, right: box.left + box.width }) }) as unknown as Element;
 
+/** A scrolling element of the page, counting the reads of its offsets. */
+function scroller(reads: { count: number }) {
+  const offsets = { top: 0, left: 0 };
+  const element = {
+    get scrollTop() {
+      reads.count++;
+      return offsets.top;
+    },
+    get scrollLeft() {
+      reads.count++;
+      return offsets.left;
+    },
+  } as unknown as Element;
+  return { element, offsets };
+}
+
 /**
  * Two columns side by side, the board row scrolled 20 px sideways and the
  * second column's body scrolled 50 px down, both since they were measured; in
- * each, two tiles (the library's targets) and the gaps before, between and
- * after them (the board's).
+ * each, two tiles and the gaps before, between and after them (the board's
+ * targets), and the column itself (the library's).
  */
 function board() {
   const reads = { count: 0 };
+  const scrollReads = { count: 0 };
   const containers: DroppableContainer[] = [];
   const rects = new Map<DroppableContainer["id"], ClientRect>();
-  const gaps = createDropGaps();
-  const add = (c: DroppableContainer, box: Box, shift: { x: number; y: number }) => {
-    containers.push(c);
-    rects.set(c.id, libraryRect(box, shift, reads));
+  const row = scroller(scrollReads);
+  const bodies = { a: scroller(scrollReads), b: scroller(scrollReads) };
+  const scrollersOf = new Map<Element, Element[]>();
+  const targets = createBoardTargets((element) => scrollersOf.get(element) ?? []);
+  // drawn where `box` is with nothing scrolled: the page answers it moved by its scrollers' offsets
+  const drawn = (columnKey: "a" | "b", box: Box) => {
+    const body = bodies[columnKey].offsets;
+    const element = { getBoundingClientRect: () => drawnAt({ ...box, top: box.top - body.top, left: box.left - row.offsets.left }).getBoundingClientRect() } as Element;
+    scrollersOf.set(element, [bodies[columnKey].element, row.element]);
+    return element;
   };
-  for (const [n, columnKey] of ["a", "b"].entries()) {
+  for (const [n, columnKey] of (["a", "b"] as const).entries()) {
     const left = 20 + n * 320;
-    const bodyShift = { x: -20, y: columnKey === "b" ? -50 : 0 };
-    add(container(`column-${columnKey}`, { type: "column", columnKey }), { top: 0, left, width: 300, height: 800 }, { x: -20, y: 0 });
-    for (const i of [0, 1]) {
-      add(container(`card-${columnKey}${i}`, { type: "card", columnKey }), { top: 100 + i * 120, left: left + 8, width: 284, height: 110 }, bodyShift);
-    }
+    const id = `column-${columnKey}`;
+    containers.push(container(id, { type: "column", columnKey }));
+    rects.set(id, libraryRect({ top: 0, left, width: 300, height: 800 }, { x: -20, y: 0 }, reads));
+    for (const i of [0, 1]) targets.add(`card-${columnKey}${i}`, drawn(columnKey, { top: 100 + i * 120, left: left + 8, width: 284, height: 110 }), { type: "card", columnKey });
     for (const i of [0, 1, 2]) {
       const data: GapData = { type: "card-drop", columnKey, placement: "gap", insertIndex: i };
-      gaps.add(`gap-${columnKey}${i}`, drawnAt({ top: 91 + i * 120, left: left + 8, width: 284, height: 12 }), data);
+      targets.add(`gap-${columnKey}${i}`, drawn(columnKey, { top: 91 + i * 120, left: left + 8, width: 284, height: 12 }), data);
     }
   }
-  return { reads, containers, rects, gaps };
+  // measured with the library's targets, then scrolled
+  targets.measured(rects);
+  row.offsets.left = 20;
+  bodies.b.offsets.top = 50;
+  scrollReads.count = 0;
+  return { reads, scrollReads, containers, rects, targets, drawn };
 }
 
 const overlayAt = (pointer: { x: number; y: number }) => ({ top: pointer.y - 20, left: pointer.x - 142, width: 284, height: 40, bottom: pointer.y + 20, right: pointer.x + 142 });
@@ -80,29 +109,51 @@ describe("the board's collision rule", () => {
     ["the space between the second column's tiles", { x: 450, y: 165 }, "gap-b1"],
     ["the first column's second tile", { x: 130, y: 260 }, "card-a1"],
   ])("under %s picks %s, reading each group's scroll once", (_where, pointer, expected) => {
-    const { reads, containers, rects, gaps } = board();
-    const collision = createBoardCollision(gaps);
+    const { reads, scrollReads, containers, rects, targets } = board();
+    const collision = createBoardCollision(targets);
     collision.start(false);
     const answer = collision.detect(cardDrag(pointer, containers, rects));
     expect(answer.map((c) => c.id)).toEqual([expected]);
-    // the columns, then the cards of the one or two columns under the dragged card: two reads a group
-    expect(reads.count).toBeLessThanOrEqual(6);
+    // the columns' library rects: two reads; then the one or two columns under the dragged card: two scrollers each
+    expect(reads.count).toBeLessThanOrEqual(2);
+    expect(scrollReads.count).toBeLessThanOrEqual(8);
   });
 
   it("answers a gap with its drop, and weighs gaps drawn or taken away since the last move", () => {
-    const { containers, rects, gaps } = board();
-    const collision = createBoardCollision(gaps);
+    const { containers, rects, targets, drawn } = board();
+    const collision = createBoardCollision(targets);
     collision.start(false);
     const between = { x: 450, y: 165 };
     expect(targetData(collision.detect(cardDrag(between, containers, rects)))).toEqual({ type: "card-drop", columnKey: "b", placement: "gap", insertIndex: 1 });
     // the line drawn above it moved the gap down by 8 px: measured again once it is drawn anew
     const told = vi.fn();
-    gaps.onChange(told);
-    const remove = gaps.add("gap-b1-moved", drawnAt({ top: 219, left: 348, width: 284, height: 12 }), { type: "card-drop", columnKey: "b", placement: "gap", insertIndex: 1 });
+    targets.onChange(told);
+    const remove = targets.add("gap-b1-moved", drawn("b", { top: 219, left: 348, width: 284, height: 12 }), { type: "card-drop", columnKey: "b", placement: "gap", insertIndex: 1 });
     expect(told).toHaveBeenCalledTimes(1);
     expect(collision.detect(cardDrag({ x: 450, y: 175 }, containers, rects)).map((c) => c.id)).toEqual(["gap-b1-moved"]);
     remove();
     expect(collision.detect(cardDrag({ x: 450, y: 175 }, containers, rects)).map((c) => c.id)).toEqual(["card-b1"]);
+  });
+});
+
+describe("a column's drop area", () => {
+  it("is a board target from its element's ref until the ref lets it go, told once however often the ref is handed it again", () => {
+    const targets = createBoardTargets(() => []);
+    const told = vi.fn();
+    targets.onChange(told);
+    const wrapper = ({ children }: { children: ReactNode }) => createElement(BoardTargetsContext.Provider, { value: targets }, children);
+    const { result } = renderHook(() => useColumnDropArea("b", "empty"), { wrapper });
+    const element = drawnAt({ top: 100, left: 340, width: 284, height: 96 }) as HTMLElement;
+    const measuredIds = () => targets.measured(new Map()).map((t) => t.container.id);
+    act(() => result.current(element));
+    expect(measuredIds()).toEqual([emptyDropId("b")]);
+    told.mockClear();
+    // the same element again, as a column's redraw hands it
+    act(() => result.current(element));
+    expect(told).not.toHaveBeenCalled();
+    act(() => result.current(null));
+    expect(told).toHaveBeenCalledTimes(1);
+    expect(measuredIds()).toEqual([]);
   });
 });
 

@@ -6,7 +6,6 @@ import {
   rectIntersection,
   useDndContext,
   useDraggable,
-  useDroppable,
   type ClientRect,
   type Collision,
   type CollisionDetection,
@@ -15,30 +14,33 @@ import {
 import { useSortable } from "@dnd-kit/sortable";
 import { memo, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent as ReactMouseEvent } from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
-import { DropGapsContext, type DropGaps, type GapData } from "./drop-gaps";
+import { BoardTargetsContext, type BoardTargets } from "./board-targets";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
-export type CardDropData = GapData | { type: "card-drop"; columnKey: string; placement: "empty" | "collapsed" };
-
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
-// A tile keeps its size through a drag (live changes wait for the drop): no resize observer of its own,
-// which the library would make for every tile as a drag starts and take down again in the drop's task.
-const TILE_RESIZE = { disabled: true };
 
-/** A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself. */
+/**
+ * A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself, one the board
+ * keeps (a tile that held one of the library's would redraw at every drop and change of target).
+ */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
   const id = tileDragId(entry);
   const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
-  const dropData = useMemo(() => ({ type: "card", columnKey }), [columnKey]);
   const { setNodeRef: setDragRef, listeners, attributes, isDragging } = useDraggable({ id, data });
-  const { setNodeRef: setDropRef } = useDroppable({ id, data: dropData, resizeObserverConfig: TILE_RESIZE });
+  const targets = useContext(BoardTargetsContext);
+  const element = useRef<HTMLElement | null>(null);
   const setNodeRef = useCallback(
-    (element: HTMLElement | null) => {
-      setDragRef(element);
-      setDropRef(element);
+    (node: HTMLElement | null) => {
+      element.current = node;
+      setDragRef(node);
     },
-    [setDragRef, setDropRef],
+    [setDragRef],
   );
+  // told after the commit that draws it, as the library's own targets are
+  useEffect(() => {
+    if (!targets || !element.current) return;
+    return targets.add(id, element.current, { type: "card", columnKey });
+  }, [targets, id, columnKey]);
   // the library hands new listeners whenever its activators change; the tile keeps one stable set that calls the latest
   const latestListeners = useRef(listeners);
   useLayoutEffect(() => {
@@ -97,28 +99,39 @@ export function pressWithoutSelection(event: ReactMouseEvent<HTMLElement>) {
 
 /** The gap before the tile at `index` (and after the last one), only while a card is dragged; the column draws the line. */
 export const DropGap = memo(function DropGap({ columnKey, index }: { columnKey: string; index: number }) {
-  const gaps = useContext(DropGapsContext);
+  const targets = useContext(BoardTargetsContext);
   const element = useRef<HTMLDivElement>(null);
   // told after the commit that draws it, as the library's own targets are
   useEffect(() => {
-    if (!gaps || !element.current) return;
-    return gaps.add(gapDropId(index, columnKey), element.current, { type: "card-drop", columnKey, placement: "gap", insertIndex: index });
-  }, [gaps, columnKey, index]);
+    if (!targets || !element.current) return;
+    return targets.add(gapDropId(index, columnKey), element.current, { type: "card-drop", columnKey, placement: "gap", insertIndex: index });
+  }, [targets, columnKey, index]);
   // out of the flow, so the tiles around it do not shift: 12 px centred on the space between two tiles
   return <div ref={element} data-drop-gap={index} aria-hidden="true" className="absolute z-10 -mt-[9px] h-3 w-full" />;
 });
 
-/** Has the library measure its targets again once gaps come or go, as it does when one of its own does. */
-export function MeasureWithGaps({ gaps }: { gaps: DropGaps }) {
+/** Has the library measure its targets again once the board's come or go, as it does when one of its own does. */
+export function MeasureWithBoardTargets({ targets }: { targets: BoardTargets }) {
   const { measureDroppableContainers } = useDndContext();
-  useEffect(() => gaps.onChange(() => measureDroppableContainers([])), [gaps, measureDroppableContainers]);
+  useEffect(() => targets.onChange(() => measureDroppableContainers([])), [targets, measureDroppableContainers]);
   return null;
 }
 
-/** The body of a column without cards, or a collapsed column, as a drop area. */
+/** The body of a column without cards, or a collapsed column, as a drop area: the element's ref. */
 export function useColumnDropArea(columnKey: string, placement: "empty" | "collapsed") {
-  const data: CardDropData = { type: "card-drop", columnKey, placement };
-  return useDroppable({ id: placement === "empty" ? emptyDropId(columnKey) : collapsedDropId(columnKey), data });
+  const targets = useContext(BoardTargetsContext);
+  const held = useRef<{ element: Element; remove: () => void } | null>(null);
+  return useCallback(
+    (element: HTMLElement | null) => {
+      if (held.current?.element === element) return;
+      held.current?.remove();
+      held.current = null;
+      if (!targets || !element) return;
+      const id = placement === "empty" ? emptyDropId(columnKey) : collapsedDropId(columnKey);
+      held.current = { element, remove: targets.add(id, element, { type: "card-drop", columnKey, placement }) };
+    },
+    [targets, columnKey, placement],
+  );
 }
 
 /** A column's own drag (by its header), off while a card is dragged. */
@@ -244,10 +257,10 @@ export interface BoardCollision {
  * One target per pointer move. Cards: tiles, gaps and drop zones only, under
  * the pointer first, else intersecting, else the last one found. Columns:
  * column targets only; a collapsed column picks the nearest centre. Each
- * answer carries its target as the library's collisions do; a gap is none of
- * the library's targets, so its drop is read from the answer.
+ * answer carries its target as the library's collisions do; tiles and gaps are
+ * none of the library's targets, so their drop is read from the answer.
  */
-export function createBoardCollision(gaps?: DropGaps): BoardCollision {
+export function createBoardCollision(boardTargets?: BoardTargets): BoardCollision {
   let lastTarget: string | null = null;
   let lastAnswer: Collision[] | null = null;
   let collapsedDrag = false;
@@ -291,16 +304,21 @@ export function createBoardCollision(gaps?: DropGaps): BoardCollision {
       if (kind !== "gap" && kind !== "tile" && kind !== "drop") return false;
       return near.size === 0 || near.has(columnKey);
     });
-    // the gaps move with their column's tiles: the scroll since their measure is that of the tiles' group
+    // the board's own targets move with their column's scrolling since they were measured
     const shifts = new Map<string, { x: number; y: number }>();
     const rects = plainRects(targets, args.droppableRects, groupOf, shifts);
-    for (const gap of gaps?.measured(args.droppableRects) ?? []) {
-      if (near.size > 0 && !near.has(gap.data.columnKey)) continue;
-      const shift = shifts.get(`cards:${gap.data.columnKey}`) ?? { x: 0, y: 0 };
-      const top = gap.rect.top + shift.y;
-      const left = gap.rect.left + shift.x;
-      rects.set(gap.container.id, { top, left, width: gap.rect.width, height: gap.rect.height, bottom: top + gap.rect.height, right: left + gap.rect.width });
-      targets.push(gap.container);
+    for (const target of boardTargets?.measured(args.droppableRects) ?? []) {
+      const { columnKey } = target.data;
+      if (near.size > 0 && !near.has(columnKey)) continue;
+      let shift = shifts.get(`cards:${columnKey}`);
+      if (!shift) {
+        shift = boardTargets!.scrolled(columnKey);
+        shifts.set(`cards:${columnKey}`, shift);
+      }
+      const top = target.rect.top + shift.y;
+      const left = target.rect.left + shift.x;
+      rects.set(target.container.id, { top, left, width: target.rect.width, height: target.rect.height, bottom: top + target.rect.height, right: left + target.rect.width });
+      targets.push(target.container);
     }
     const byId = new Map(targets.map((c) => [String(c.id), c]));
     const within = { ...args, droppableContainers: targets, droppableRects: rects };

@@ -14,13 +14,15 @@ export interface BoardDragView {
   dropLine: { columnKey: string; index: number } | null;
   /** Sorted board: the column the card would move to. */
   sortedTarget: string | null;
+  /** The column whose drop area (its empty body, or the collapsed column) is under the card. */
+  dropArea: string | null;
   /** A column is being dragged. */
   columnDragging: boolean;
   /** The copy that follows the pointer. */
   overlay: DragOverlayView | null;
 }
 
-export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, columnDragging: false, dropLine: null, sortedTarget: null, overlay: null };
+export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, columnDragging: false, dropLine: null, sortedTarget: null, dropArea: null, overlay: null };
 
 /** `setState` with the next view from the current one; answering the same object tells no one. */
 export type DragViewStore = StoreApi<BoardDragView>;

@@ -65,6 +65,30 @@ describe("the board drag's screen-reader lines", () => {
   });
 });
 
+// an empty column's body or a collapsed column: as the gaps, none of the library's targets
+const overArea = (columnKey: string, placement: "empty" | "collapsed") => ({
+  active,
+  over: null,
+  collisions: [{ id: `${placement}-${columnKey}`, data: { droppableContainer: { data: { current: { type: "card-drop", columnKey, placement } } } } }],
+});
+
+describe("the drop area under the dragged card", () => {
+  it("is the view's while the card is over it, and is let go when the card leaves it and at the drop", () => {
+    const drag = render();
+    const area = () => drag.current.view.getState().dropArea;
+    const over = (event: object) => act(() => drag.current.onDragOver(event as unknown as DragOverEvent));
+    act(() => drag.current.onDragStart({ active } as unknown as DragStartEvent));
+    over(overArea("b", "collapsed"));
+    expect(area()).toBe("b");
+    over(overGap("a", 0));
+    expect(area()).toBeNull();
+    over(overArea("b", "empty"));
+    expect(area()).toBe("b");
+    act(() => drag.current.onDragEnd(overArea("b", "empty") as unknown as DragEndEvent));
+    expect(area()).toBeNull();
+  });
+});
+
 describe("text selection while a card is dragged", () => {
   afterEach(() => {
     vi.useRealTimers();

@@ -12,7 +12,7 @@ import { afterNextPaint } from "./after-paint";
 import { createBoardCollision, holdTextSelection, pressMaySelect, releaseFocusFromPressed } from "./drag-parts";
 import { boardAnnouncements, createSpokenDrags, type SpokenPlace } from "./drag-announcements";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
-import { createDropGaps } from "./drop-gaps";
+import { createBoardTargets } from "./board-targets";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
@@ -55,7 +55,7 @@ export interface BoardDragOptions {
   resumeLive: () => void;
 }
 
-/** The target the collision rule answered first: the library's `over` knows none of the board's gaps. */
+/** The target the collision rule answered first: the library's `over` knows none of the board's tiles and gaps. */
 function targetOf(collision: Collision | undefined, session: DragSession): DropTarget | null {
   if (!collision) return null;
   const id = String(collision.id);
@@ -90,8 +90,8 @@ export function useBoardDrag(o: BoardDragOptions) {
   const { t } = useTranslation();
   const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const session = useRef<DragSession | null>(null);
-  const [gaps] = useState(createDropGaps);
-  const [collision] = useState(() => createBoardCollision(gaps));
+  const [targets] = useState(() => createBoardTargets());
+  const [collision] = useState(() => createBoardCollision(targets));
   // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part
   const [view] = useState(createDragViewStore);
   const options = useRef(o);
@@ -127,7 +127,7 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback((resumeLive = true) => {
     session.current = null;
-    view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null }));
+    view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null, dropArea: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     afterNextPaint(() => {
       if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
@@ -194,13 +194,17 @@ export function useBoardDrag(o: BoardDragOptions) {
       return;
     }
     const target = targetOf(event.collisions?.[0], s);
+    const dropArea = target?.kind === "empty" || target?.kind === "collapsed" ? target.columnKey : null;
+    const withArea = (v: BoardDragView) => (v.dropArea === dropArea ? v : { ...v, dropArea });
     if (!target) {
       spoken.aim(null);
+      view.setState(withArea);
       return;
     }
     const resolved = resolveDropTarget(current.state, s.snapshot, s, target);
     spoken.aim(resolved ? cardPlace(current, s.snapshot, resolved.columnKey, resolved.index, resolved.columnKey !== s.sourceKey ? "joining" : "within") : null);
-    view.setState((v) => {
+    view.setState((before) => {
+      const v = withArea(before);
       if (current.sorted) {
         const sortedTarget = resolved && resolved.columnKey !== s.sourceKey ? resolved.columnKey : null;
         return v.sortedTarget === sortedTarget && v.dropLine === null ? v : { ...v, sortedTarget, dropLine: null };
@@ -326,5 +330,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     }
   }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, accessibility, gaps, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, accessibility, targets, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

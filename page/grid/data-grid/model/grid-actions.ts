@@ -77,7 +77,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     const columns = navigable();
     const c1 = columns.indexOf(a.columnId);
     const c2 = columns.indexOf(b.columnId);
-    if (c1 < 0 || c2 < 0) return CellSelection.block(rowRun(0, -1), []);
+    if (c1 < 0 || c2 < 0) return CellSelection.of([]);
     return CellSelection.block(rowRun(Math.min(a.rowIndex, b.rowIndex), Math.max(a.rowIndex, b.rowIndex)), columns.slice(Math.min(c1, c2), Math.max(c1, c2) + 1));
   };
 

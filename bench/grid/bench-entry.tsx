@@ -154,6 +154,17 @@ export async function selectAllAndCopy(): Promise<{ selectMs: number; copyMs: nu
   return { selectMs, copyMs, cells };
 }
 
+/**
+ * Resolves once the page has been idle for two long idle periods in a row: the work the grid leaves
+ * for idle moments (the rows' search texts, the rows drawn beyond the view) is done by then.
+ */
+export async function settle(): Promise<void> {
+  for (let quiet = 0; quiet < 2; ) {
+    const left = await new Promise<number>((resolve) => requestIdleCallback((deadline) => resolve(deadline.timeRemaining())));
+    quiet = left >= 45 ? quiet + 1 : 0;
+  }
+}
+
 /** The task that runs once the current frame's rendering (style, layout, paint) is done. */
 const afterRendering = () =>
   new Promise<number>((resolve) => {

@@ -65,6 +65,16 @@ async function main() {
     console.log(`  filter per keystroke, to the next frame (a frame's wait included), median: ${ms(percentile(keys.toFrame, 50))}, worst ${ms(Math.max(...keys.toFrame))}`);
     console.log(`    keystroke by keystroke: ${each(keys.toFrame)}`);
     if (process.env.BENCH_SCREENSHOT) await page.screenshot({ path: process.env.BENCH_SCREENSHOT });
+
+    // the same again on a grid that has had its idle moments after the select-all and copy, as a
+    // user's pause before typing gives it: the keystrokes above also pay for the search texts the
+    // page had no idle time to make (the code the filter runs is warm here, from the run above)
+    await page.evaluate(() => (window as any).VornBench.mount(10_000, 20));
+    await page.evaluate(() => (window as any).VornBench.selectAllAndCopy());
+    await page.evaluate(() => (window as any).VornBench.settle());
+    const rested: { toFrame: number[]; work: number[] } = await page.evaluate((w) => (window as any).VornBench.filterKeystrokes(w), word);
+    console.log(`  filter per keystroke after the page's idle moments, main-thread work, median: ${ms(percentile(rested.work, 50))}, worst ${ms(Math.max(...rested.work))} (target under 16 ms)`);
+    console.log(`    keystroke by keystroke: ${each(rested.work)}`);
   });
 }
 

@@ -1,8 +1,8 @@
 // The grid's clipboard texts: a block of cells as tab-separated lines, and a
 // pasted text turned back into the value each target column's variant holds.
 import { toLocalDay } from "./grid-dates";
+import { CellSelection } from "./cell-selection";
 import type { CellKey, GridCellConfig, GridCellVariant, GridColumnMeta, GridFileRecord } from "./grid-types";
-import { parseCellKey } from "./grid-types";
 
 export interface CopySource {
   /** The value shown at a cell of the shown order, and the row it belongs to. */
@@ -26,26 +26,14 @@ export function copyTextOf(value: unknown, row: unknown, meta: GridColumnMeta | 
  * cells, rows ascending; a position of the block not among the cells is empty.
  */
 export function cellsToTsv(cells: Iterable<CellKey>, source: CopySource, withClipboardValue: boolean): { text: string; count: number } {
-  const columns: string[] = [];
-  const columnAt = new Map<string, number>();
-  const byRow = new Map<number, Set<string>>();
-  let count = 0;
-  for (const key of cells) {
-    const { rowIndex, columnId } = parseCellKey(key);
-    if (columnId === "") continue;
-    if (!columnAt.has(columnId)) {
-      columnAt.set(columnId, columns.length);
-      columns.push(columnId);
-    }
-    let row = byRow.get(rowIndex);
-    if (!row) byRow.set(rowIndex, (row = new Set()));
-    if (!row.has(columnId)) count++;
-    row.add(columnId);
-  }
+  const selection = CellSelection.of(cells);
+  const columns = selection.columnOrder();
   const metas = columns.map((id) => source.metaOf(id));
   const lines: string[] = [];
-  for (const rowIndex of [...byRow.keys()].sort((a, b) => a - b)) {
-    const present = byRow.get(rowIndex)!;
+  let count = 0;
+  for (const rowIndex of selection.rowsWithCells()) {
+    const present = selection.columnsOf(rowIndex);
+    count += present.size;
     const parts = columns.map((columnId, i) => {
       if (!present.has(columnId)) return "";
       const cell = source.valueAt(rowIndex, columnId);

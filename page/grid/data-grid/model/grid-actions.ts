@@ -3,10 +3,11 @@
 // rows, and handing changes to the host. Built over getters of the live
 // table, so it holds no React and runs the same under a test.
 import type { TFunction } from "i18next";
+import { CellSelection, rowList, rowRun } from "./cell-selection";
 import { cellsToTsv, convertPasted, emptyValueOf, parseClipboard } from "./clipboard";
 import { fileRecordsOf, localRecord } from "./file-records";
 import type { GridStore } from "./grid-store";
-import { cellKey, EMPTY_SELECTION, isNavigableColumn, parseCellKey, type CellKey, type CellPosition, type CellUpdate, type GridColumnMeta, type GridFileRecord } from "./grid-types";
+import { cellKey, EMPTY_SELECTION, isNavigableColumn, type CellKey, type CellKeys, type CellPosition, type CellUpdate, type GridColumnMeta, type GridFileRecord } from "./grid-types";
 import type { MoveTarget } from "./keyboard-map";
 
 export interface RowAddAnswer {
@@ -72,16 +73,12 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
   const navigable = () => ctx.columnIds().filter(isNavigableColumn);
   const set = store.set;
 
-  const rectangle = (a: CellPosition, b: CellPosition): Set<CellKey> => {
+  const rectangle = (a: CellPosition, b: CellPosition): CellSelection => {
     const columns = navigable();
     const c1 = columns.indexOf(a.columnId);
     const c2 = columns.indexOf(b.columnId);
-    const out = new Set<CellKey>();
-    if (c1 < 0 || c2 < 0) return out;
-    const [r0, r1] = [Math.min(a.rowIndex, b.rowIndex), Math.max(a.rowIndex, b.rowIndex)];
-    const [k0, k1] = [Math.min(c1, c2), Math.max(c1, c2)];
-    for (let r = r0; r <= r1; r++) for (let c = k0; c <= k1; c++) out.add(cellKey(r, columns[c]!));
-    return out;
+    if (c1 < 0 || c2 < 0) return CellSelection.of([]);
+    return CellSelection.block(rowRun(Math.min(a.rowIndex, b.rowIndex), Math.max(a.rowIndex, b.rowIndex)), columns.slice(Math.min(c1, c2), Math.max(c1, c2) + 1));
   };
 
   const setRowSelection = (next: Record<string, boolean>) => {
@@ -203,8 +200,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
   function selectAll() {
     const columns = navigable();
     const count = ctx.rows().length;
-    const cells = new Set<CellKey>();
-    for (let r = 0; r < count; r++) for (const c of columns) cells.add(cellKey(r, c));
+    const cells = CellSelection.block(rowRun(0, count - 1), columns);
     const start = { rowIndex: 0, columnId: columns[0] ?? "" };
     const end = { rowIndex: Math.max(0, count - 1), columnId: columns.at(-1) ?? "" };
     set("selectionState", { selectedCells: cells, selectionRange: { start, end }, isSelecting: false });
@@ -216,8 +212,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
       return;
     }
     const count = ctx.rows().length;
-    const cells = new Set<CellKey>();
-    for (let r = 0; r < count; r++) cells.add(cellKey(r, columnId));
+    const cells = CellSelection.block(rowRun(0, count - 1), [columnId]);
     set("selectionState", { selectedCells: cells, selectionRange: { start: { rowIndex: 0, columnId }, end: { rowIndex: Math.max(0, count - 1), columnId } }, isSelecting: false });
   }
 
@@ -225,10 +220,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
   function applyRowSelection(next: Record<string, boolean>) {
     const rows = ctx.rows();
     const columns = navigable();
-    const cells = new Set<CellKey>();
-    rows.forEach((row, i) => {
-      if (next[ctx.rowIdOf(row, i)]) for (const c of columns) cells.add(cellKey(i, c));
-    });
+    const cells = CellSelection.block(rowList(rows.flatMap((row, i) => (next[ctx.rowIdOf(row, i)] ? [i] : []))), columns);
     store.batch(() => {
       setRowSelection(next);
       set("selectionState", cells.size > 0 ? { selectedCells: cells, selectionRange: null, isSelecting: false } : EMPTY_SELECTION);
@@ -266,11 +258,10 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     const state = store.get();
     const key = cellKey(rowIndex, columnId);
     if (press.ctrlKey || press.metaKey) {
-      const cells = new Set(state.selectionState.selectedCells);
+      let cells = CellSelection.of(state.selectionState.selectedCells);
       // the focused cell joins a selection begun with Ctrl, so the first Ctrl-click adds to it
-      if (cells.size === 0 && state.focusedCell && !sameCell(state.focusedCell, cell)) cells.add(cellKey(state.focusedCell.rowIndex, state.focusedCell.columnId));
-      if (cells.has(key)) cells.delete(key);
-      else cells.add(key);
+      if (cells.size === 0 && state.focusedCell && !sameCell(state.focusedCell, cell)) cells = cells.toggled(cellKey(state.focusedCell.rowIndex, state.focusedCell.columnId));
+      cells = cells.toggled(key);
       set("selectionState", { selectedCells: cells, selectionRange: null, isSelecting: false });
       focusCell(rowIndex, columnId);
       return;
@@ -334,11 +325,11 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
   }
 
   /** The cells a copy, cut or clear acts on: the selection, else the focused cell. */
-  function actedCells(): CellKey[] {
+  function actedCells(): CellSelection {
     const state = store.get();
-    if (state.selectionState.selectedCells.size > 0) return [...state.selectionState.selectedCells].filter((k) => isNavigableColumn(parseCellKey(k).columnId));
+    if (state.selectionState.selectedCells.size > 0) return CellSelection.of(state.selectionState.selectedCells).only(isNavigableColumn);
     const focused = state.focusedCell;
-    return focused && isNavigableColumn(focused.columnId) ? [cellKey(focused.rowIndex, focused.columnId)] : [];
+    return CellSelection.of(focused && isNavigableColumn(focused.columnId) ? [cellKey(focused.rowIndex, focused.columnId)] : []);
   }
 
   const copySource = {
@@ -351,7 +342,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
 
   async function copy() {
     const cells = actedCells();
-    if (cells.length === 0) return;
+    if (cells.size === 0) return;
     const { text, count } = cellsToTsv(cells, copySource, true);
     try {
       await ctx.writeClipboard(text);
@@ -365,11 +356,11 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
   async function cut() {
     if (ctx.host().readOnly) return;
     const cells = actedCells();
-    if (cells.length === 0) return;
+    if (cells.size === 0) return;
     const { text, count } = cellsToTsv(cells, copySource, false);
     try {
       await ctx.writeClipboard(text);
-      set("cutCells", new Set(cells));
+      set("cutCells", cells);
       ctx.notify.success(`${count} ${cellWord(ctx.t, count)} ${ctx.t("grid_cut", "cut")}`);
     } catch {
       ctx.notify.error(ctx.t("grid_cut_failed", "Failed to cut to clipboard"));
@@ -410,17 +401,19 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     host.metaOnDataUpdate?.(list);
   }
 
-  /** The empty value of every acted cell (or the given ones). */
-  const clearingOf = (cells: Iterable<CellKey>): CellUpdate[] =>
-    [...cells].map((key) => {
-      const { rowIndex, columnId } = parseCellKey(key);
-      return { rowIndex, columnId, value: emptyValueOf(ctx.metaOf(columnId)?.cell?.variant) };
+  /** The empty value of each of the cells, but those in `except`. */
+  function clearingOf(cells: CellKeys, except?: CellKeys): CellUpdate[] {
+    const out: CellUpdate[] = [];
+    CellSelection.of(cells).forEachCell((rowIndex, columnId) => {
+      if (!except?.has(cellKey(rowIndex, columnId))) out.push({ rowIndex, columnId, value: emptyValueOf(ctx.metaOf(columnId)?.cell?.variant) });
     });
+    return out;
+  }
 
   function clear() {
     if (ctx.host().readOnly) return;
     const cells = actedCells();
-    if (cells.length === 0) return;
+    if (cells.size === 0) return;
     applyUpdates(clearingOf(cells));
     store.batch(() => {
       clearSelection();
@@ -493,8 +486,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     }
     ctx.host().onPaste?.(changes);
     // cut cells are emptied, except those the paste has just written
-    const cut = [...store.get().cutCells].filter((key) => !written.has(key));
-    applyUpdates([...changes, ...clearingOf(cut)]);
+    applyUpdates([...changes, ...clearingOf(store.get().cutCells, written)]);
     const end = { rowIndex: Math.min(rowCount - 1, from.rowIndex + lines.length - 1), columnId: changes.reduce((last, c) => (columns.indexOf(c.columnId) > columns.indexOf(last) ? c.columnId : last), from.columnId) };
     store.batch(() => {
       set("cutCells", new Set());
@@ -509,10 +501,9 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     const rows = ctx.rows();
     const bySelection = Object.keys(selection).length > 0 ? rows.flatMap((row, i) => (selection[ctx.rowIdOf(row, i)] ? [i] : [])) : [];
     if (bySelection.length > 0) return bySelection;
-    const fromCells = new Set<number>();
-    for (const key of store.get().selectionState.selectedCells) fromCells.add(parseCellKey(key).rowIndex);
-    if (fromCells.size === 0 && store.get().focusedCell) fromCells.add(store.get().focusedCell!.rowIndex);
-    return [...fromCells].sort((a, b) => a - b);
+    const fromCells = CellSelection.of(store.get().selectionState.selectedCells).rowsWithCells();
+    const focused = store.get().focusedCell;
+    return fromCells.length === 0 && focused ? [focused.rowIndex] : fromCells;
   }
 
   async function deleteRows(indices = actedRowIndices()) {

@@ -77,6 +77,27 @@ describe("copy", () => {
     expect(written).toEqual(["b1\t\n\ta2"]);
   });
 
+  it("Ctrl+A then Ctrl-clicks copy, clear and delete rows by what is left, columns in the order they now first occur", async () => {
+    const written: string[] = [];
+    const onDataChange = vi.fn();
+    const onRowsDelete = vi.fn();
+    const grid = harness(rows.map((r, id) => ({ id, ...r })), ["a", "b"], { writeClipboard: async (text) => void written.push(text), onDataChange, onRowsDelete });
+    grid.actions.selectAll();
+    // a1 and a2 out, a2 back in: it now follows b2
+    for (const [r, c] of [[0, "a"], [1, "a"], [1, "a"]] as const) grid.actions.onCellClick(r, c, { ctrlKey: true });
+    expect(grid.store.get().selectionState.selectedCells.size).toBe(3);
+    await grid.actions.copy();
+    expect(written).toEqual(["b1\t\nb2\ta2"]);
+    grid.actions.onCellClick(0, "b", { ctrlKey: true });
+    expect(grid.actions.actedRowIndices()).toEqual([1]);
+    await grid.actions.deleteRows();
+    expect(onRowsDelete.mock.calls[0]![1]).toEqual([1]);
+    grid.actions.selectAll();
+    grid.actions.onCellClick(1, "b", { ctrlKey: true });
+    grid.actions.clear();
+    expect(onDataChange.mock.calls.at(-1)![0]).toEqual([{ id: 0, a: "", b: "" }, { id: 1, a: "", b: "b2" }]);
+  });
+
   it("uses the column's clipboard value when copying but not when cutting, and writes lists as JSON", () => {
     const metas: Record<string, GridColumnMeta> = { a: { clipboardValue: (v) => `<${String(v)}>` }, b: { cell: { variant: "multi-select" } } };
     const data = [{ a: "x", b: ["p", "q"] }];
@@ -153,7 +174,7 @@ describe("keyboard map", () => {
   });
 });
 
-function harness<T extends Record<string, unknown>>(data: T[], columns: string[], extra: { shown?: (rows: T[]) => T[]; writeClipboard?: (text: string) => Promise<void>; readClipboard?: () => Promise<string>; onDataChange?: (rows: T[]) => void; onRowsAdd?: (count: number) => void; files?: Pick<GridHostCallbacks<T>, "onFilesUpload" | "onFilesDelete">; onError?: (text: string) => void } = {}) {
+function harness<T extends Record<string, unknown>>(data: T[], columns: string[], extra: { shown?: (rows: T[]) => T[]; writeClipboard?: (text: string) => Promise<void>; readClipboard?: () => Promise<string>; onDataChange?: (rows: T[]) => void; onRowsAdd?: (count: number) => void; onRowsDelete?: (rows: T[], indices: number[]) => void; files?: Pick<GridHostCallbacks<T>, "onFilesUpload" | "onFilesDelete">; onError?: (text: string) => void } = {}) {
   const store = createGridStore();
   let current = data;
   const actions = createGridActions<T>({
@@ -164,7 +185,7 @@ function harness<T extends Record<string, unknown>>(data: T[], columns: string[]
     columnIds: () => columns,
     metaOf: () => undefined,
     valueOf: (row, id) => row[id],
-    host: () => ({ onDataChange: (next) => ((current = next), extra.onDataChange?.(next)), enablePaste: true, ...(extra.onRowsAdd ? { onRowsAdd: extra.onRowsAdd } : {}), ...extra.files }),
+    host: () => ({ onDataChange: (next) => ((current = next), extra.onDataChange?.(next)), enablePaste: true, ...(extra.onRowsAdd ? { onRowsAdd: extra.onRowsAdd } : {}), ...(extra.onRowsDelete ? { onRowsDelete: extra.onRowsDelete } : {}), ...extra.files }),
     rowSelection: () => store.get().rowSelection,
     focusElement: () => {},
     scrollIntoView: () => {},

@@ -57,6 +57,12 @@ export interface CellPosition {
 /** Row index (in the shown order) and column id, joined by ":". */
 export type CellKey = string;
 
+/** A set of cell keys: a plain set, or a selection that makes its keys only when iterated. */
+export interface CellKeys extends Iterable<CellKey> {
+  readonly size: number;
+  has: (key: CellKey) => boolean;
+}
+
 export const cellKey = (rowIndex: number, columnId: string): CellKey => `${rowIndex}:${columnId}`;
 
 /** A key back to its cell; a malformed key reads as row 0 and no column. */
@@ -86,7 +92,7 @@ export const MIN_COLUMN_SIZE = 60;
 export const MAX_COLUMN_SIZE = 2000;
 
 export interface SelectionState {
-  selectedCells: ReadonlySet<CellKey>;
+  selectedCells: CellKeys;
   selectionRange: { start: CellPosition; end: CellPosition } | null;
   isSelecting: boolean;
 }
@@ -99,7 +105,7 @@ export interface GridState {
   selectionState: SelectionState;
   focusedCell: CellPosition | null;
   editingCell: CellPosition | null;
-  cutCells: ReadonlySet<CellKey>;
+  cutCells: CellKeys;
   contextMenu: { open: boolean; x: number; y: number };
   searchQuery: string;
   searchOpen: boolean;

@@ -8,7 +8,8 @@ import { cn } from "../../../core/ui";
 import { GridCheckbox } from "../cells/GridCheckbox";
 import type { GridActions } from "../model/grid-actions";
 import { useGridSelector, type GridStore } from "../model/grid-store";
-import { parseCellKey, SELECT_COLUMN_ID, type CellKey, type GridState } from "../model/grid-types";
+import { CellSelection } from "../model/cell-selection";
+import { SELECT_COLUMN_ID, type GridState } from "../model/grid-types";
 import { GridCell } from "./GridCell";
 
 export interface ColumnLayout {
@@ -18,23 +19,6 @@ export interface ColumnLayout {
   edge: boolean;
   /** Stands for columns the row does not draw (out of view sideways). */
   spacer?: boolean;
-}
-
-const byRowCache = new WeakMap<ReadonlySet<CellKey>, Map<number, Set<string>>>();
-
-/** The selected (or cut) columns of each row, worked out once per set. */
-function columnsByRow(cells: ReadonlySet<CellKey>): Map<number, Set<string>> {
-  let map = byRowCache.get(cells);
-  if (map) return map;
-  map = new Map();
-  for (const key of cells) {
-    const { rowIndex, columnId } = parseCellKey(key);
-    let set = map.get(rowIndex);
-    if (!set) map.set(rowIndex, (set = new Set()));
-    set.add(columnId);
-  }
-  byRowCache.set(cells, map);
-  return map;
 }
 
 const NONE: ReadonlySet<string> = new Set();
@@ -53,8 +37,8 @@ function sliceOf(state: GridState, rowIndex: number): RowSlice {
   return {
     focused: state.focusedCell?.rowIndex === rowIndex ? state.focusedCell.columnId : null,
     editing: state.editingCell?.rowIndex === rowIndex ? state.editingCell.columnId : null,
-    selected: state.selectionState.selectedCells.size === 0 ? NONE : (columnsByRow(state.selectionState.selectedCells).get(rowIndex) ?? NONE),
-    cut: state.cutCells.size === 0 ? NONE : (columnsByRow(state.cutCells).get(rowIndex) ?? NONE),
+    selected: state.selectionState.selectedCells.size === 0 ? NONE : CellSelection.of(state.selectionState.selectedCells).columnsOf(rowIndex),
+    cut: state.cutCells.size === 0 ? NONE : CellSelection.of(state.cutCells).columnsOf(rowIndex),
   };
 }
 

@@ -46,8 +46,6 @@ describe("a board column's tiles", () => {
     { name: "a column in the view draws them in the first paint", rowLeft: 800, left: 800, drawnAtOnce: true, observer: true, drawnAfter: true },
     { name: "a column beside the view draws them once the observer finds it within the margin", rowLeft: 1200, left: 1200, drawnAtOnce: false, observer: true, drawnAfter: true },
     { name: "a column far from the view draws none", rowLeft: 3000, left: 3000, drawnAtOnce: false, observer: false, drawnAfter: false },
-    { name: "a column the row's scroll brings into view draws them in the first paint", rowLeft: 3000, left: 800, drawnAtOnce: true, observer: true, drawnAfter: true },
-    { name: "a column the row's scroll takes far away drops them at the observer's answer", rowLeft: 800, left: 3000, drawnAtOnce: true, observer: false, drawnAfter: false },
   ])("$name", ({ left, rowLeft, drawnAtOnce, observer, drawnAfter }) => {
     render(
       <div data-slot="kanban-board">
@@ -57,5 +55,28 @@ describe("a board column's tiles", () => {
     expect(screen.queryByText("tiles") !== null).toBe(drawnAtOnce);
     act(() => answer!(observer));
     expect(screen.queryByText("tiles") !== null).toBe(drawnAfter);
+    // where the row has not scrolled, the first guess stands: no column's place is read as the board mounts
+    expect(HTMLElement.prototype.getBoundingClientRect).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    { name: "a column mounting where the row's scroll brought the view draws them in the first paint", rowLeft: 3000, left: 800, drawnAtOnce: true, drawnAfter: true, observer: true },
+    { name: "a column mounting where the row's scroll took the view away drops them at the observer's answer", rowLeft: 800, left: 3000, drawnAtOnce: true, drawnAfter: false, observer: false },
+  ])("$name", ({ left, rowLeft, drawnAtOnce, observer, drawnAfter }) => {
+    const { rerender } = render(
+      <div data-slot="kanban-board">
+        <Column left={0} rowLeft={0} />
+      </div>,
+    );
+    act(() => void screen.getByText("tiles").closest('[data-slot="kanban-board"]')!.dispatchEvent(new Event("scroll")));
+    rerender(
+      <div data-slot="kanban-board">
+        <Column left={0} rowLeft={0} />
+        <Column left={left} rowLeft={rowLeft} />
+      </div>,
+    );
+    expect(screen.queryAllByText("tiles")).toHaveLength(drawnAtOnce ? 2 : 1);
+    act(() => answer!(observer));
+    expect(screen.queryAllByText("tiles")).toHaveLength(drawnAfter ? 2 : 1);
   });
 });

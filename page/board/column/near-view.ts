@@ -11,6 +11,17 @@ const SCROLLER = '[data-slot="kanban-board"]';
 /** How far beyond each side of the board's view a column still draws its tiles, as a share of the view's width. */
 const NEAR_SHARE = 0.5;
 
+// Rows the user or the page has scrolled sideways since their first column attached. Until then every column
+// stands where `left` says, and reading its place as it attaches would lay the whole page out in the middle of
+// the board's first commit, before the paint lays it out again.
+const watchedRows = new WeakSet<Element>();
+const scrolledRows = new WeakSet<Element>();
+function watchScroll(root: Element) {
+  if (watchedRows.has(root)) return;
+  watchedRows.add(root);
+  root.addEventListener("scroll", () => scrolledRows.add(root), { once: true, passive: true });
+}
+
 const inView = (element: Element, root: Element) => {
   const box = element.getBoundingClientRect();
   const view = root.getBoundingClientRect();
@@ -52,8 +63,8 @@ export function useNearView(hold: boolean, left: number): [(element: HTMLElement
   if (!hold && held) setHeld(false);
 
   // read when the element is attached, before the first paint, for a column in view that the guess left out
-  // (the row scrolled as it mounts); the observer's first answer, after that paint, adds the columns within
-  // the margin and drops those guessed wrongly
+  // (one mounting into a row already scrolled); the observer's first answer, after that paint, adds the
+  // columns within the margin and drops those guessed wrongly
   const attach = useCallback(
     (element: HTMLElement) => {
       const root = supported ? element.closest(SCROLLER) : null;
@@ -61,7 +72,8 @@ export function useNearView(hold: boolean, left: number): [(element: HTMLElement
         setNear(true);
         return () => undefined;
       }
-      if (inView(element, root)) setNear(true);
+      watchScroll(root);
+      if (scrolledRows.has(root) && inView(element, root)) setNear(true);
       const observer = new IntersectionObserver((entries) => setNear(entries[entries.length - 1]!.isIntersecting), {
         root,
         rootMargin: `0px ${NEAR_SHARE * 100}% 0px ${NEAR_SHARE * 100}%`,

@@ -7,7 +7,7 @@ import { localDb } from "../../core/db";
 import { API, http, HttpResponse, serviceForSuite, until } from "../testkit/column-world";
 import type { BoardView, ColumnPages } from "./board-types";
 import { startEarlyBoardFetch } from "./early-board-fetch";
-import { columnQueryKey } from "./query-keys";
+import { boardQueryKey, columnQueryKey } from "./query-keys";
 import { useColumnCards } from "./use-column-cards";
 import { useEnvironmentBoard } from "./use-environment-board";
 
@@ -153,6 +153,29 @@ describe("each column's first page, from the board's answer", () => {
     expect(column.result.current.data?.pages[0]?.cards).toEqual([entry]);
     expect(column.result.current.hasNextPage).toBe(true);
     expect(column.result.current.isFetching).toBe(false);
+    expect(columnRequests()).toHaveLength(0);
+  });
+
+  it.each([
+    { name: "in before the board's first render", prepare: () => startEarlyBoardFetch(ADDRESS) },
+    {
+      name: "still on its way at the board's first render",
+      prepare: async () => {
+        void startEarlyBoardFetch(ADDRESS);
+        await until(() => boardRequests().length === 1, "asked ahead");
+      },
+    },
+  ])("replaces the local copies of the board and its column when the early answer was $name: neither asks again", async ({ prepare }) => {
+    const local = { cards: [{ ...entry, card: { ...entry.card, title: "Do disco" } }], currentPage: 1, lastPage: 1, total: 1, nextCursor: null, hasMore: false };
+    client.setQueryData(boardQueryKey(3, OPENING), { pipelines: [{ id: 30, name: "Do disco", sort: 0, cards: [] }] }, { updatedAt: 0 });
+    client.setQueryData<ColumnPages>(columnKey(), { pages: [local], pageParams: [1] }, { updatedAt: 0 });
+    await prepare();
+    const { result } = openBoard(3);
+    const column = renderHook(() => useColumnCards({ environmentId: 3, pipelineId: 30, view: OPENING }), { wrapper });
+    await waitFor(() => expect(result.current.data?.pipelines[0]?.name).toBe("Etapa"));
+    await waitFor(() => expect(column.result.current.data?.pages[0]).toMatchObject({ cards: [entry], total: 10, hasMore: true }));
+    expect(column.result.current.isStale).toBe(false);
+    expect(boardRequests()).toHaveLength(1);
     expect(columnRequests()).toHaveLength(0);
   });
 

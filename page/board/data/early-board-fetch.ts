@@ -10,7 +10,7 @@ import { hashKey, type QueryClient, type QueryKey } from "@tanstack/react-query"
 import { earlyAnswer } from "../../core/boot/early-answer";
 import { routeEnvironmentEarly, routeScope } from "../../environments";
 import type { BoardView, EnvironmentBoard } from "./board-types";
-import { placeColumnPagesOfBoard } from "./columns-from-board";
+import { noteBoardOnItsWay, placeColumnPagesOfBoard } from "./columns-from-board";
 import { canSeedLocally } from "./seed-rule";
 import { fetchShownBoard } from "./shown-board";
 
@@ -56,9 +56,9 @@ async function askOpeningBoard(pathname: string): Promise<EarlyBoard | null> {
 }
 
 /**
- * In the first render of a board's query, once a page: puts the early answer into the empty cache entry of
- * `key` when it is in, or keeps it for that query's first fetch when it is still on its way. An answer made
- * for another environment, view, page or session is dropped.
+ * In the first render of a board's query, once a page: puts the early answer into the cache entry of `key`,
+ * empty or holding the local copy, when it is in, or keeps it for that query's first fetch when it is still
+ * on its way. An answer made for another environment, view, page or session is dropped.
  */
 export function placeEarlyBoard(client: QueryClient, key: QueryKey, environmentId: number | string | null | undefined, view: BoardView, page?: number): void {
   if (opening === undefined) return;
@@ -67,9 +67,13 @@ export function placeEarlyBoard(client: QueryClient, key: QueryKey, environmentI
   const settled = early.peek(uuid);
   const run = early.take(uuid);
   const id = String(environmentId ?? "");
-  if (!run || id === "" || (page ?? 1) !== 1 || !canSeedLocally(view) || client.getQueryData(key) !== undefined) return;
-  if (!settled) handed = { keyHash: hashKey(key), environmentId: id, answer: run };
-  else if (settled.value?.environmentId === id) {
+  // the local database's copy (stamped at 0) gives way to the answer; the service's own data does not
+  if (!run || id === "" || (page ?? 1) !== 1 || !canSeedLocally(view) || (client.getQueryState(key)?.dataUpdatedAt ?? 0) !== 0) return;
+  if (!settled) {
+    handed = { keyHash: hashKey(key), environmentId: id, answer: run };
+    // the columns, fetching before the board's query does, wait for it rather than ask for their first pages
+    noteBoardOnItsWay(id, run.then((answer) => (answer?.environmentId === id ? answer.board : null)));
+  } else if (settled.value?.environmentId === id) {
     placeColumnPagesOfBoard(client, environmentId as number | string, view, settled.value.board, settled.value.at);
     client.setQueryData(key, settled.value.board, { updatedAt: settled.value.at });
   }

@@ -6,6 +6,7 @@ import { BOARD_PAGE_SIZE, type BoardCardEntry, type BoardView, type ColumnCardPa
 import { fetchColumnCardsPage } from "./board-api";
 import { columnQueryKey } from "./query-keys";
 import { withFirstPage } from "./first-page-update";
+import { columnPageOfBoardOnItsWay } from "./columns-from-board";
 import { useColumnLocalSeed } from "./use-board-seed";
 import { listOpenActions } from "../../outbox";
 import { overlayColumnPage } from "./open-actions";
@@ -78,11 +79,18 @@ export function useColumnCards(options: ColumnCardsOptions) {
   const column = options.pipelineId !== null && options.pipelineId !== undefined && options.pipelineId !== "";
   return useInfiniteQuery({
     queryKey: key,
-    queryFn: async ({ pageParam }) =>
-      overlayColumnPage(options.pipelineId, await fetchColumnCardsPage(options.environmentId, options.pipelineId!, view, pageParam, perPage), {
+    queryFn: async ({ pageParam }) => {
+      // the board answer on its way carries the plain view's first page, open actions laid over it
+      const fromBoard =
+        pageParam === 1 && perPage === BOARD_PAGE_SIZE && canSeedLocally(view)
+          ? await columnPageOfBoardOnItsWay(client, key, options.environmentId!, options.pipelineId!)
+          : undefined;
+      if (fromBoard) return fromBoard;
+      return overlayColumnPage(options.pipelineId, await fetchColumnCardsPage(options.environmentId, options.pipelineId!, view, pageParam, perPage), {
         actions: await listOpenActions(),
         plainView: canSeedLocally(view),
-      }),
+      });
+    },
     initialPageParam: 1,
     getNextPageParam: (last: ColumnCardPage) => (last.hasMore ? last.currentPage + 1 : undefined),
     staleTime: BOARD_STALE_MS,

@@ -3,7 +3,8 @@ import { useQuery, useQueryClient, type QueryClient, type QueryKey } from "@tans
 import type { BoardView, EnvironmentBoard } from "./board-types";
 import { boardQueryKey, keyOrder, keySort } from "./query-keys";
 import { useBoardLocalSeed } from "./use-board-seed";
-import { placeColumnPagesOfBoard } from "./columns-from-board";
+import { noteBoardOnItsWay, placeColumnPagesOfBoard } from "./columns-from-board";
+import { canSeedLocally } from "./seed-rule";
 import { placeEarlyBoard, takeHandedBoard } from "./early-board-fetch";
 import { fetchShownBoard } from "./shown-board";
 
@@ -28,9 +29,14 @@ function boardQuery<T>(client: QueryClient, environmentId: number | string | nul
   return {
     queryKey,
     queryFn: async () => {
-      const early = await takeHandedBoard(queryKey);
-      if (early) placeColumnPagesOfBoard(client, environmentId!, sent, early, Date.now());
-      return early ?? fetchShownBoard(environmentId!, sent, options.page);
+      const handed = takeHandedBoard(queryKey);
+      const answer = (async () => (await handed) ?? fetchShownBoard(environmentId!, sent, options.page))();
+      // the plain view's first page carries each column's first page
+      const columnPages = (options.page ?? 1) === 1 && canSeedLocally(sent);
+      if (columnPages) noteBoardOnItsWay(environmentId!, answer);
+      const board = await answer;
+      if (columnPages) placeColumnPagesOfBoard(client, environmentId!, sent, board, Date.now());
+      return board;
     },
     staleTime: options.staleTime ?? BOARD_STALE_MS,
     refetchOnWindowFocus: options.refetchOnWindowFocus ?? false,

@@ -44,6 +44,13 @@ describe("the board state's first render", () => {
     expect(ids(first)).toEqual({ "5": [9, 1, 2, 7, 8], "6": column6 });
     expect(ids(hook.result.current.state)).toEqual({ "5": [9, 1, 2, 7, 8], "6": column6 });
   });
+
+  it("holds a column cache's own list where it shows what the answer does, so the column's feed from it compares nothing", () => {
+    const cached = [entry(3, 6)];
+    const { hook, first } = render({ boardFetching: false, cached: { 6: cached } });
+    expect(first["6"]!.cards).toBe(cached);
+    expect(hook.result.current.state["6"]!.cards).toBe(cached);
+  });
 });
 
 describe("a change of the board", () => {

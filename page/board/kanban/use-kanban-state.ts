@@ -28,15 +28,20 @@ export interface KanbanStateOptions {
  * The state the board's reconcile and then each column's feed would leave, one
  * effect round after the other, taken at once: the board's first render draws
  * its tiles. Empty while a move is under way, as those effects would leave it.
+ * A cached column holds the cache's own entries, with no comparison against
+ * the answer's: nothing is shown yet to keep, and the column's feeds from that
+ * cache then find the very same list.
  */
 function firstState(o: KanbanStateOptions, movesPending: boolean): BoardState {
   if (movesPending) return {};
-  let state = o.boardFetching ? shapeBoard({}, o.columns) : reconcileBoard({}, o.columns, { appendOnly: new Set(), keepLoadedPast: false });
+  const state = o.boardFetching ? shapeBoard({}, o.columns) : reconcileBoard({}, o.columns, { appendOnly: new Set(), keepLoadedPast: false });
+  const first: BoardState = { ...state };
   for (const column of o.columns) {
+    const key = columnKeyOf(column);
     const cards = o.cachedCards?.(column.id);
-    if (cards) state = withColumnCards(state, columnKeyOf(column), cards);
+    if (cards && first[key]) first[key] = { ...first[key], cards };
   }
-  return state;
+  return first;
 }
 
 export function useKanbanState(o: KanbanStateOptions) {

@@ -59,11 +59,13 @@ function PillTabs({ items, activeKey, onSelect, onHover, ariaLabel, className }:
   useLayoutEffect(() => {
     setAnimate(previousActive.current !== activeKey);
     previousActive.current = activeKey;
-    measure();
     // A tab moves only when the strip or a tab changes size (a label translated, a badge, a font in): the
     // observer reads the place after the browser's own layout. Read every frame instead, each read laid the
-    // whole page out again while it was still being built.
+    // whole page out again while it was still being built. A strip with no place yet waits for the
+    // observer's first report too: read here, it would lay the page out before the first paint, and once
+    // more after the effects that follow.
     const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    if (placed.current || !observer) measure();
     if (track.current && observer) {
       observer.observe(track.current);
       track.current.querySelectorAll("[role=tab]").forEach((tab) => observer.observe(tab));

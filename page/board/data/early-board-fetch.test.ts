@@ -127,15 +127,8 @@ describe("each column's first page, from the board's answer", () => {
   const columnKey = () => columnQueryKey(3, 30, OPENING);
   const cachedPage = () => client.getQueryData<ColumnPages>(columnKey())?.pages[0];
   const columnRequests = () => service.sent.filter((r) => r.path.startsWith("/pipeline/cards/"));
-  beforeEach(() =>
-    service.use(
-      http.get(`${API}/environment/:id/board`, () =>
-        HttpResponse.json({ pipelines: [{ id: 30, name: "Etapa", sort: 0, cards: { data: [entry], total: 10, per_page: 8, current_page: 1, last_page: 2 } }] }),
-      ),
-    ),
-  );
-
-  it.each([
+  // the early answer either in before the board's first render or still on its way then
+  const EARLY_ANSWER_TIMES = [
     { name: "in before the board's first render", prepare: () => startEarlyBoardFetch(ADDRESS) },
     {
       name: "still on its way at the board's first render",
@@ -144,7 +137,16 @@ describe("each column's first page, from the board's answer", () => {
         await until(() => boardRequests().length === 1, "asked ahead");
       },
     },
-  ])("fills the column's empty cache when the early answer was $name: the column asks for nothing", async ({ prepare }) => {
+  ];
+  beforeEach(() =>
+    service.use(
+      http.get(`${API}/environment/:id/board`, () =>
+        HttpResponse.json({ pipelines: [{ id: 30, name: "Etapa", sort: 0, cards: { data: [entry], total: 10, per_page: 8, current_page: 1, last_page: 2 } }] }),
+      ),
+    ),
+  );
+
+  it.each(EARLY_ANSWER_TIMES)("fills the column's empty cache when the early answer was $name: the column asks for nothing", async ({ prepare }) => {
     await prepare();
     const { result } = openBoard(3);
     await waitFor(() => expect(result.current.data).toBeDefined());
@@ -156,16 +158,7 @@ describe("each column's first page, from the board's answer", () => {
     expect(columnRequests()).toHaveLength(0);
   });
 
-  it.each([
-    { name: "in before the board's first render", prepare: () => startEarlyBoardFetch(ADDRESS) },
-    {
-      name: "still on its way at the board's first render",
-      prepare: async () => {
-        void startEarlyBoardFetch(ADDRESS);
-        await until(() => boardRequests().length === 1, "asked ahead");
-      },
-    },
-  ])("replaces the local copies of the board and its column when the early answer was $name: neither asks again", async ({ prepare }) => {
+  it.each(EARLY_ANSWER_TIMES)("replaces the local copies of the board and its column when the early answer was $name: neither asks again", async ({ prepare }) => {
     const local = { cards: [{ ...entry, card: { ...entry.card, title: "Do disco" } }], currentPage: 1, lastPage: 1, total: 1, nextCursor: null, hasMore: false };
     client.setQueryData(boardQueryKey(3, OPENING), { pipelines: [{ id: 30, name: "Do disco", sort: 0, cards: [] }] }, { updatedAt: 0 });
     client.setQueryData<ColumnPages>(columnKey(), { pages: [local], pageParams: [1] }, { updatedAt: 0 });

@@ -12,8 +12,8 @@ import { canSeedLocally } from "./seed-rule";
 const pageOfColumn = (column: BoardPipeline): ColumnCardPage =>
   columnCardPage(boardColumnEntries(column), Array.isArray(column.cards) ? undefined : column.cards, 1);
 
-// the local database's copy is stamped at 0 (see board-seeding); an empty entry has no stamp either
-const holdsNoServiceData = (client: QueryClient, key: QueryKey) => (client.getQueryState(key)?.dataUpdatedAt ?? 0) === 0;
+/** Whether `key` holds nothing or only the local database's copy (stamped at 0, see board-seeding). */
+export const holdsNoServiceData = (client: QueryClient, key: QueryKey) => (client.getQueryState(key)?.dataUpdatedAt ?? 0) === 0;
 
 /**
  * Puts the first page of every column of `board` (the plain view's first board page, as the service answered

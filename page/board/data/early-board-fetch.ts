@@ -10,7 +10,7 @@ import { hashKey, type QueryClient, type QueryKey } from "@tanstack/react-query"
 import { earlyAnswer } from "../../core/boot/early-answer";
 import { routeEnvironmentEarly, routeScope } from "../../environments";
 import type { BoardView, EnvironmentBoard } from "./board-types";
-import { noteBoardOnItsWay, placeColumnPagesOfBoard } from "./columns-from-board";
+import { holdsNoServiceData, noteBoardOnItsWay, placeColumnPagesOfBoard } from "./columns-from-board";
 import { canSeedLocally } from "./seed-rule";
 import { fetchShownBoard } from "./shown-board";
 
@@ -68,7 +68,7 @@ export function placeEarlyBoard(client: QueryClient, key: QueryKey, environmentI
   const run = early.take(uuid);
   const id = String(environmentId ?? "");
   // the local database's copy (stamped at 0) gives way to the answer; the service's own data does not
-  if (!run || id === "" || (page ?? 1) !== 1 || !canSeedLocally(view) || (client.getQueryState(key)?.dataUpdatedAt ?? 0) !== 0) return;
+  if (!run || id === "" || (page ?? 1) !== 1 || !canSeedLocally(view) || !holdsNoServiceData(client, key)) return;
   if (!settled) {
     handed = { keyHash: hashKey(key), environmentId: id, answer: run };
     // the columns, fetching before the board's query does, wait for it rather than ask for their first pages

@@ -66,6 +66,7 @@ export { detailsKey } from "./card-details";
 export type { DeleteCardCall } from "./delete-card";
 export { createCardStore, cardStore, type CardStoreParts } from "./page-cards";
 export { CARD_TILE_FIELDS, environmentCardEventMap, isStaleCopy } from "./environment-card-events";
+export { PUSHED_TO_END } from "./pushed-cards";
 export { registerCardEventHandler } from "./card-event-slots";
 export { FieldSwitch, registerCardFieldMenu, registerCardFieldRows, type CardFieldMenuProps, type CardFieldRowsProps } from "./properties/custom-field-slots";
 export { registerSubtaskFields, type SubtaskFieldCellsProps, type SubtaskFieldsProps } from "./subtasks/subtask-field-slots";

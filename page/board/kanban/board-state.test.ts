@@ -45,6 +45,16 @@ describe("the board state from the board answer", () => {
     expect(ids(reconcileBoard(held, firstPage(answer, 13)), "1")).toEqual([99, 12, 1, 2, 3, 4, 5, 6, 7, 8]);
   });
 
+  // a refetch leaves a first page that stops short; cards pushed to the column's end are then put after it
+  it("keeps the cards a column loaded past a first page the answer's pushed cards follow", () => {
+    const pushed = (n: number) => ({ ...entry(n), pushed_to_end: true });
+    const loaded = [...[1, 2, 3, 4, 5, 6, 7, 8, 9, 10].map((n) => entry(n)), pushed(11)];
+    const held = reconcileBoard({}, [column(1, loaded, 11)]);
+    const answer = [...loaded.slice(0, 8), held["1"]!.cards[10]!, pushed(12)];
+    const next = reconcileBoard(held, [{ id: 1, sort: 1, cards: { data: answer, total: 12, current_page: 1, last_page: 2, has_more: true } }], { keepLoadedPast: true });
+    expect(ids(next, "1")).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
+  });
+
   // a pushed card goes into the board answer and the column list as one entry, which the state then holds too
   it("takes an answer listing the very entries held: same state, or a new total over the same list", () => {
     const held = reconcileBoard({}, [column(1, [entry(1), entry(2)]), column(2, [entry(3)])]);

@@ -2,6 +2,7 @@
 // information and the list of entries as shown. An answer replaces a column's
 // list only when what the tiles show differs, so an equal refetch keeps every
 // tile as it is.
+import { PUSHED_TO_END } from "../../cards";
 import { tileSignature, type BoardCardEntry } from "../tile";
 import { asObj, DEFAULT_PAGE, idText, placementId, type BoardEntry, type BoardState, type ColumnState, type Obj, type PageInfo } from "./board-entry";
 
@@ -112,6 +113,21 @@ function loadedPastAnswer(held: BoardEntry[], page: BoardEntry[]): BoardEntry[] 
   return [];
 }
 
+/**
+ * A first page that stops short, with the cards the column loaded past it. Cards pushed to the column's end
+ * ride after that page in the answer (the page put them there): the loaded cards come before them, and each
+ * stands where the column holds it, the ones it does not hold yet at the end.
+ */
+function withLoadedPast(held: BoardEntry[], page: BoardEntry[]): BoardEntry[] {
+  let end = page.length;
+  while (end > 0 && page[end - 1]![PUSHED_TO_END] === true) end--;
+  const head = end === page.length ? page : page.slice(0, end);
+  const past = loadedPastAnswer(held, head);
+  if (end === page.length) return [...head, ...past];
+  const placed = new Set(past.map(placementId));
+  return [...head, ...past, ...page.slice(end).filter((e) => !placed.has(placementId(e)))];
+}
+
 export interface ReconcileOptions {
   /** Columns that took a card from another environment: later answers only add what they lack. */
   appendOnly?: ReadonlySet<string>;
@@ -162,7 +178,7 @@ export function reconcileBoard(state: BoardState, columns: Obj[], options: Recon
     }
     let cards = fromAnswer;
     if (held && options.appendOnly?.has(key)) cards = [...held.cards, ...fromAnswer.filter((e) => !heldById.has(placementId(e)))];
-    else if (held && options.keepLoadedPast && page.has_more) cards = [...fromAnswer, ...loadedPastAnswer(held.cards, fromAnswer)];
+    else if (held && options.keepLoadedPast && page.has_more) cards = withLoadedPast(held.cards, fromAnswer);
     const keepCards = held !== undefined && sameShownList(held.cards, cards);
     const keepPage = held !== undefined && samePage(held.page, page);
     if (keepCards && keepPage) next[key] = held;

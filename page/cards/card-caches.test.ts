@@ -191,6 +191,24 @@ describe("column operations", () => {
       expect(shown(client)).toEqual({ cards: [[9, 1, 2], [3, 4]], total: 4 });
     });
 
+    // a sync's refetch of the whole board, read before pushes to two columns and a delete that land meanwhile
+    it("keeps the cards pushed into any column during a refetch of the board and its list, and leaves out one deleted meanwhile", async () => {
+      const { client, caches } = setup();
+      client.setQueryData(boardKey(), board([{ id: 5, entries: [1, 2, 3].map((id) => entry({ id }, id)) }, { id: 6, entries: [entry({ id: 4 }, 4)] }]));
+      client.setQueryData(columnKey, pages(page([1, 2, 3], 3, false)));
+      const fetches = [fetching(client, boardKey()), fetching(client, columnKey)];
+      caches.insertCardIntoColumn(1, 5, entry({ id: 9 }, 9), 0);
+      caches.insertCardIntoColumn(1, 6, entry({ id: 10 }, 10), 0);
+      caches.removeCardFromColumn(1, 5, 2);
+      for (const fetch of fetches) await fetch.answer((started) => started);
+      const columns = client.getQueryData<ReturnType<typeof board>>(boardKey())!.pipelines.map((c) => ({ ids: c.cards.data.map((e) => (e as { card_id: number }).card_id), total: c.cards.total }));
+      expect(columns).toEqual([
+        { ids: [9, 1, 3], total: 3 },
+        { ids: [10, 4], total: 2 },
+      ]);
+      expect(shown(client)).toEqual({ cards: [[9, 1, 3]], total: 3 });
+    });
+
     it("puts a card pushed during the board's fetch onto the column's first page, counted once", async () => {
       const { client, caches } = setup();
       const short = () => {

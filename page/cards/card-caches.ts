@@ -123,6 +123,7 @@ const boardPageStopsShort = (page: BoardColumnPage) =>
 function boardColumnShape(pipelineId: unknown): ColumnShape<BoardData> {
   const find = (d: BoardData | undefined) => d?.pipelines?.find((c) => String(c.id) === String(pipelineId))?.cards;
   return {
+    column: String(pipelineId),
     parts: (d) => {
       const page = find(d);
       return page?.data ? [page.data] : undefined;
@@ -135,6 +136,7 @@ function boardColumnShape(pipelineId: unknown): ColumnShape<BoardData> {
 }
 
 const COLUMN_LIST_SHAPE: ColumnShape<ColumnListData> = {
+  column: "",
   parts: (d) => d?.pages?.map((p) => p.cards),
   endLoaded: (d) => d.pages[d.pages.length - 1]?.hasMore !== true,
   total: (d) => d?.pages?.[d.pages.length - 1]?.total,
@@ -341,10 +343,15 @@ export class CardCaches {
     this.rewrite<ColumnListData>(this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId), (d) => mapListPages(d, fn));
   }
 
+  /** Takes a card out of one column; a fetch on its way that still lists it has it taken out of its answer (`PushedCards`). */
   removeCardFromColumn(environmentId: unknown, pipelineId: unknown, cardId: unknown): void {
     const id = idText(cardId);
     const keep = (e: CardEntry) => entryCardId(e) !== id;
     this.mapColumn(environmentId, pipelineId, (entries) => (entries.every(keep) ? entries : entries.filter(keep)));
+    if (id === undefined) return;
+    const boardShape = boardColumnShape(pipelineId);
+    for (const key of this.environmentKeys(BOARD_FAMILY, environmentId)) this.pushed.noteRemoved(key, boardShape, [id]);
+    for (const key of this.environmentKeys("pipeline-cards-by-column", environmentId, pipelineId)) this.pushed.noteRemoved(key, COLUMN_LIST_SHAPE, [id]);
   }
 
   insertCardIntoColumn(environmentId: unknown, pipelineId: unknown, card: CardEntry, position: number | null): void {

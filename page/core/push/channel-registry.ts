@@ -1,12 +1,12 @@
-import type { Channel } from "pusher-js";
+import type { PushChannel } from "./deferred-push";
 
 export interface SubscribingClient {
-  subscribe(name: string): Channel;
+  subscribe(name: string): PushChannel;
   unsubscribe(name: string): void;
 }
 
 export interface ChannelRegistry {
-  retainChannel(name: string): Channel;
+  retainChannel(name: string): PushChannel;
   releaseChannel(name: string): void;
   holders(name: string): number;
 }

@@ -152,14 +152,11 @@ export class PushedCards {
     while (from > 0 && own(before[from - 1]!)) from--;
     const trailing = new Set(before.slice(from).map(entryCardId));
     for (const [id, h] of [...held]) if (h.tail ? !trailing.has(id) : !latest.has(id)) held.delete(id);
-    // the next fetch starts after the removals: they are this answer's alone
-    let dropped = 0;
-    const gone = (e: CardEntry) => {
-      if (!removed.has(entryCardId(e) ?? "")) return own(e);
-      dropped++;
-      return true;
-    };
-    const next = parts.map((p) => (p.some((e) => own(e) || removed.has(entryCardId(e) ?? "")) ? p.filter((e) => !gone(e)) : [...p]));
+    // cards taken out while the fetch was on its way leave it too; the next fetch starts after those removals
+    const taken = (e: CardEntry) => removed.has(entryCardId(e) ?? "");
+    const dropped = removed.size === 0 ? 0 : parts.flat().filter(taken).length;
+    const out = (e: CardEntry) => own(e) || taken(e);
+    const next = parts.map((p) => (p.some(out) ? p.filter((e) => !out(e)) : [...p]));
     removed.clear();
     const listed = new Set(next.flat().map(entryCardId));
     const endLoaded = shape.endLoaded(answer);

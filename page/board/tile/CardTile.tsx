@@ -33,7 +33,7 @@ import {
   useSelectedCard,
 } from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
-import { Corfirm, IconSpace, TagBadge, getLetterColor } from "../../core/components";
+import { Corfirm, iconSpace, TagBadge, getLetterColor } from "../../core/components";
 import {
   cn,
   DropdownMenu,
@@ -553,7 +553,7 @@ function OptionsButton({ label, shown, closed, bareIcon, ...trigger }: { label: 
         shown && "opacity-100",
       )}
     >
-      {bareIcon ? <IconSpace className="size-4" /> : <MoreHorizontal className="size-4" aria-hidden="true" />}
+      {bareIcon ? iconSpace("size-4") : <MoreHorizontal className="size-4" aria-hidden="true" />}
     </button>
   );
 }

@@ -3,7 +3,7 @@ import { CalendarDays } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import type { TFunction } from "i18next";
-import { IconSpace } from "../../core/components";
+import { iconSpace } from "../../core/components";
 import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger, cn, toast } from "../../core/ui";
 import { useMinuteTick } from "../status/minute-tick";
 import { pushToMultiMap } from "../status/pending-queue";
@@ -113,7 +113,7 @@ function dueDateTrigger(value: Date | null, t: TFunction, overdueFromBackend: bo
       className="inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-muted disabled:cursor-not-allowed disabled:opacity-80"
       {...closed}
     >
-      {bareIcon ? <IconSpace className="size-3.5" /> : <CalendarDays className="size-3.5" />}
+      {bareIcon ? iconSpace("size-3.5") : <CalendarDays className="size-3.5" />}
     </button>
   );
 }

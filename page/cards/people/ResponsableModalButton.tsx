@@ -3,7 +3,7 @@ import { useState, type MouseEvent } from "react";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { useTranslation } from "../../core/translations";
 import type { TFunction } from "i18next";
-import { IconSpace } from "../../core/components";
+import { iconSpace } from "../../core/components";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../current-environment";
@@ -149,7 +149,7 @@ function peopleTrigger({ list, label, disabled, isPageKanban, onClick, tooltip, 
         disabled && "cursor-not-allowed opacity-80",
       )}
     >
-      {bareIcon ? <IconSpace className="size-3.5" /> : <UserPlus className="size-3.5" aria-hidden="true" />}
+      {bareIcon ? iconSpace("size-3.5") : <UserPlus className="size-3.5" aria-hidden="true" />}
     </button>
   );
   if (!tooltip) return button;

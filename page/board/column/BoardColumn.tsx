@@ -115,10 +115,11 @@ export function shortColumnName(name: string): string {
   return name.length > NAME_LIMIT ? `${name.slice(0, NAME_LIMIT)}...` : name;
 }
 
-function ColumnMark({ column, size = "size-3" }: { column: BoardColumnRecord; size?: string }) {
+// Plain elements, not components: every column's header draws them as the board mounts.
+function columnMark(column: BoardColumnRecord) {
   const emoji = (column.photo ?? "").trim();
   if (emoji) return <span aria-hidden="true" className="text-sm leading-none">{emoji}</span>;
-  return <span aria-hidden="true" className={cn("inline-block shrink-0 rounded-full", size)} style={{ backgroundColor: column.color || NO_COLOR }} />;
+  return <span aria-hidden="true" className="inline-block size-3 shrink-0 rounded-full" style={{ backgroundColor: column.color || NO_COLOR }} />;
 }
 
 function DropLine() {
@@ -185,7 +186,7 @@ function CollapsedColumn({ column, cards, onToggleCollapsed, isCardDragActive, i
         columnDrag?.isDragging && "opacity-40",
       )}
     >
-      <ColumnMark column={column} />
+      {columnMark(column)}
       <span data-slot="column-count" className="text-xs font-semibold text-gray-600">
         {cardCount(column, cards.length)}
       </span>
@@ -411,7 +412,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
       data-slot="column-header"
       className="flex items-center gap-1.5 px-3 pt-3 pb-2"
     >
-      <ColumnMark column={column} />
+      {columnMark(column)}
       <div ref={titleBox} className="min-w-0 flex-1">
         {editingName ? (
           <input
@@ -440,9 +441,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
       <span data-slot="column-count" className="rounded-full bg-white px-2 text-xs font-medium text-gray-600 dark:bg-(--d4)">
         {cardCount(column, cards.length)}
       </span>
-      <HeaderButton label="Recolher coluna" onClick={onToggleCollapsed} armed={armed}>
-        <ChevronsLeft className="size-4" aria-hidden="true" />
-      </HeaderButton>
+      {headerButton("Recolher coluna", onToggleCollapsed, armed, <ChevronsLeft className="size-4" aria-hidden="true" />)}
       {canManage && !armed && optionsButton}
       {canManage && armed && (
         <DropdownMenu>
@@ -460,11 +459,7 @@ function ColumnHeader({ column, cards, onToggleCollapsed, columnDrag, isCardDrag
           </DropdownMenuContent>
         </DropdownMenu>
       )}
-      {canAdd && (
-        <HeaderButton label="Adicionar novo" onClick={onAddTop} armed={armed}>
-          <Plus className="size-4" aria-hidden="true" />
-        </HeaderButton>
-      )}
+      {canAdd && headerButton("Adicionar novo", onAddTop, armed, <Plus className="size-4" aria-hidden="true" />)}
       {confirmOpen && <DeleteColumnConfirm column={column} setOpen={setConfirmOpen} onConfirm={remove} deleting={deleting} />}
     </div>
   );
@@ -490,7 +485,8 @@ function DeleteColumnConfirm({ column, setOpen, onConfirm, deleting }: { column:
 
 const CLOSED_MENU = { "aria-haspopup": "menu", "aria-expanded": false, "data-state": "closed" } as const;
 
-function HeaderButton({ label, onClick, armed, children }: { label: string; onClick: () => void; armed: boolean; children: ReactNode }) {
+// a plain element (see columnMark)
+function headerButton(label: string, onClick: () => void, armed: boolean, children: ReactNode) {
   const button = (
     <button
       type="button"

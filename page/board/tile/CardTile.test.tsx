@@ -320,6 +320,27 @@ describe("menus and tooltips", () => {
     await user.pointer([{ keys: "[/MouseLeft]" }, { target: tile, coords: { x: 4, y: 4 } }]);
     expect(screen.getByLabelText("2 Comentários")).toHaveAttribute("data-state", "closed");
   });
+
+  const reachedBy: [string, string][] = [
+    ["the pointer", "[MouseLeft]"],
+    ["a drag's pointer with the button held", "[MouseLeft>]"],
+  ];
+
+  it.each(reachedBy)("draws the icons shown only on hover once %s reaches the tile", async (_how, press) => {
+    const { container } = renderInBoard(
+      <>
+        <p>fora</p>
+        <CardTile entry={entry()} />
+      </>,
+    );
+    const tile = container.querySelector<HTMLElement>('[data-slot="card-tile"]')!;
+    // the options button and the empty person's and due date's placeholders
+    const shapes = () => ["Opções", "Responsável", "Prazo de entrega"].map((name) => screen.getByLabelText(name).querySelector("svg")!.childElementCount > 0);
+    expect(shapes()).toEqual([false, false, false]);
+    const user = userEvent.setup();
+    await user.pointer([{ keys: press, target: screen.getByText("fora") }, { target: tile }]);
+    expect(shapes()).toEqual([true, true, true]);
+  });
 });
 
 describe("the board's one context menu", () => {

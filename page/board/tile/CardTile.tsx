@@ -33,7 +33,7 @@ import {
   useSelectedCard,
 } from "../../cards";
 import { useOptionalEnterpriseContext } from "../../companies";
-import { Corfirm, TagBadge, getLetterColor } from "../../core/components";
+import { Corfirm, iconSpace, TagBadge, getLetterColor } from "../../core/components";
 import {
   cn,
   DropdownMenu,
@@ -180,7 +180,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
   const details = useTileDetails(card.uuid);
   const isOverlay = drag?.isOverlay === true;
   const arming = useTileArming(isOverlay);
-  const { armed } = arming;
+  const { armed, seen } = arming;
   const title = (card.title ?? "").trim() === "" ? tr("untitled_task", "Tarefa sem título") : (card.title as string);
   const visible = (part: keyof typeof TILE_FIELDS) => isTileFieldVisible(environment, fieldVisibility, TILE_FIELDS[part][0], TILE_FIELDS[part][1]);
   const coverSrc = safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
@@ -260,6 +260,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
       {...attributes}
       {...listeners}
       onPointerMove={arming.onPointerMove}
+      onPointerOver={arming.onPointerOver}
       onFocus={arming.onFocus}
       {...contextHandlers}
       data-slot="card-tile"
@@ -345,7 +346,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
           <p data-slot="tile-title" className="line-clamp-2 min-w-0 flex-1 text-sm font-medium break-words text-gray-900 dark:text-foreground">
             {title}
           </p>
-          {canEdit && !armed && <OptionsButton label={tr("options_text", "Opções")} shown={isOverlay} closed />}
+          {canEdit && !armed && <OptionsButton label={tr("options_text", "Opções")} shown={isOverlay} closed bareIcon={!seen} />}
           {canEdit && armed && (
             <DropdownMenu open={menuOpen} onOpenChange={setMenuOpen}>
               <DropdownMenuTrigger asChild>
@@ -455,7 +456,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
                     disabled={!canEdit}
                   />
                 ) : (
-                  <ResponsableFace t={t} listResponsable={people} isPageKanban disabled={!canEdit} />
+                  <ResponsableFace t={t} listResponsable={people} isPageKanban disabled={!canEdit} bareIcon={!seen} />
                 )}
               </span>
             )}
@@ -470,7 +471,7 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
                     disabled={!canEdit}
                   />
                 ) : (
-                  <DueDateFace t={t} date={card.due_date ?? null} overdueFromBackend={overdue} isOverlay={isOverlay} disabled={!canEdit} />
+                  <DueDateFace t={t} date={card.due_date ?? null} overdueFromBackend={overdue} isOverlay={isOverlay} disabled={!canEdit} bareIcon={!seen} />
                 )}
               </span>
             )}
@@ -528,8 +529,11 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
   );
 }
 
-/** The tile's options button; closed, it stands for the menu until the tile is armed. */
-function OptionsButton({ label, shown, closed, ...trigger }: { label: string; shown: boolean; closed?: boolean } & HTMLAttributes<HTMLButtonElement>) {
+/**
+ * The tile's options button; closed, it stands for the menu until the tile is armed. Until the tile is
+ * first pointed at, it is transparent and its icon only the icon's space (`bareIcon`).
+ */
+function OptionsButton({ label, shown, closed, bareIcon, ...trigger }: { label: string; shown: boolean; closed?: boolean; bareIcon?: boolean } & HTMLAttributes<HTMLButtonElement>) {
   return (
     <button
       type="button"
@@ -549,7 +553,7 @@ function OptionsButton({ label, shown, closed, ...trigger }: { label: string; sh
         shown && "opacity-100",
       )}
     >
-      <MoreHorizontal className="size-4" aria-hidden="true" />
+      {bareIcon ? iconSpace("size-4") : <MoreHorizontal className="size-4" aria-hidden="true" />}
     </button>
   );
 }

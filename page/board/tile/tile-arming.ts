@@ -9,8 +9,11 @@ import { flushSync } from "react-dom";
 
 export interface TileArming {
   armed: boolean;
+  /** The tile has been pointed at (by a drag crossing it too) or armed: its hover-only icons are drawn. */
+  seen: boolean;
   arm: () => void;
   onPointerMove: ((event: PointerEvent<HTMLElement>) => void) | undefined;
+  onPointerOver: ((event: PointerEvent<HTMLElement>) => void) | undefined;
   onFocus: ((event: FocusEvent<HTMLElement>) => void) | undefined;
 }
 
@@ -50,9 +53,12 @@ function touchFirst(): boolean {
   return hoverQuery.list.matches;
 }
 
+const dragging = (event: PointerEvent<HTMLElement>) => event.pointerType === "mouse" && event.buttons !== 0;
+
 export function useTileArming(disabled: boolean): TileArming {
   const touch = useSyncExternalStore(watchTouch, touchFirst);
   const [pointed, setArmed] = useState(false);
+  const [crossed, setCrossed] = useState(false);
   const armed = pointed || touch;
   const arm = useCallback(() => setArmed(true), []);
   // the place, among the tile's focusable elements, of the one focused as the tile armed
@@ -75,8 +81,19 @@ export function useTileArming(disabled: boolean): TileArming {
   // drawn at once, within the move: a press that follows at once lands on the full buttons, not on plain
   // ones taken away under it (a click whose press and release hit two elements reaches neither)
   const onPointerMove = useCallback((event: PointerEvent<HTMLElement>) => {
-    if (event.pointerType !== "mouse" || event.buttons === 0) flushSync(() => setArmed(true));
+    if (!dragging(event)) flushSync(() => setArmed(true));
+  }, []);
+  // the hover look (placeholders, the options button) shows in the frame the pointer enters, a drag's pointer included
+  const onPointerOver = useCallback((event: PointerEvent<HTMLElement>) => {
+    flushSync(() => (dragging(event) ? setCrossed(true) : setArmed(true)));
   }, []);
   const idle = disabled || armed;
-  return { armed: armed && !disabled, arm, onPointerMove: idle ? undefined : onPointerMove, onFocus: idle ? undefined : onFocus };
+  return {
+    armed: armed && !disabled,
+    seen: disabled || armed || crossed,
+    arm,
+    onPointerMove: idle ? undefined : onPointerMove,
+    onPointerOver: idle || crossed ? undefined : onPointerOver,
+    onFocus: idle ? undefined : onFocus,
+  };
 }

@@ -3,6 +3,7 @@ import { CalendarDays } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import type { TFunction } from "i18next";
+import { iconSpace } from "../../core/components";
 import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger, cn, toast } from "../../core/ui";
 import { useMinuteTick } from "../status/minute-tick";
 import { pushToMultiMap } from "../status/pending-queue";
@@ -92,7 +93,7 @@ export function DateModalButton({ cardId, date, isOverlay = false, onSave, paren
   );
 }
 
-function dueDateTrigger(value: Date | null, t: TFunction, overdueFromBackend: boolean, inert: boolean, closed?: Record<string, unknown>) {
+function dueDateTrigger(value: Date | null, t: TFunction, overdueFromBackend: boolean, inert: boolean, closed?: Record<string, unknown>, bareIcon = false) {
   const label = value ? formatDueDate(value, t, overdueFromBackend) : null;
   return label ? (
     <button
@@ -112,7 +113,7 @@ function dueDateTrigger(value: Date | null, t: TFunction, overdueFromBackend: bo
       className="inline-flex size-6 items-center justify-center rounded-full border border-dashed border-gray-400 text-gray-500 hover:bg-muted disabled:cursor-not-allowed disabled:opacity-80"
       {...closed}
     >
-      <CalendarDays className="size-3.5" />
+      {bareIcon ? iconSpace("size-3.5") : <CalendarDays className="size-3.5" />}
     </button>
   );
 }
@@ -122,17 +123,19 @@ const CLOSED_PICKER = { "aria-haspopup": "dialog", "aria-expanded": false, "data
 export type DueDateFaceProps = Pick<DateModalButtonProps, "date" | "isOverlay" | "disabled" | "overdueFromBackend"> & {
   /** The drawing view's translator: a translation hook per face costs each of hundreds of tiles as it mounts. */
   t: TFunction;
+  /** The empty date's icon as its space only, for a button not shown yet. */
+  bareIcon?: boolean;
 };
 
 /**
  * The button as it stands closed, without its picker: for views that draw
  * many cards and mount the picker once one is pointed at.
  */
-export function DueDateFace({ date, isOverlay = false, disabled = false, overdueFromBackend = false, t }: DueDateFaceProps) {
+export function DueDateFace({ date, isOverlay = false, disabled = false, overdueFromBackend = false, t, bareIcon = false }: DueDateFaceProps) {
   useMinuteTick();
   return (
     <span onClick={stop} onPointerDown={stop} className="inline-flex">
-      {dueDateTrigger(parseFlexibleDate(date), t, overdueFromBackend, disabled || isOverlay, CLOSED_PICKER)}
+      {dueDateTrigger(parseFlexibleDate(date), t, overdueFromBackend, disabled || isOverlay, CLOSED_PICKER, bareIcon)}
     </span>
   );
 }

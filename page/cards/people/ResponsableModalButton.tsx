@@ -3,6 +3,7 @@ import { useState, type MouseEvent } from "react";
 import { useOptionalEnterpriseContext } from "../../companies";
 import { useTranslation } from "../../core/translations";
 import type { TFunction } from "i18next";
+import { iconSpace } from "../../core/components";
 import { cn, Popover, PopoverContent, PopoverTrigger, toast, Tooltip, TooltipContent, TooltipTrigger } from "../../core/ui";
 import { cardStore } from "../page-cards";
 import { useCurrentEnvironment } from "../current-environment";
@@ -125,9 +126,11 @@ interface PeopleTriggerInput {
   onClick: (event: MouseEvent) => void;
   /** The live tooltips (the empty button's, the names'); without them the names' are drawn as they stand closed. */
   tooltip: boolean;
+  /** The empty button's icon as its space only, for a button not shown yet. */
+  bareIcon?: boolean;
 }
 
-function peopleTrigger({ list, label, disabled, isPageKanban, onClick, tooltip }: PeopleTriggerInput) {
+function peopleTrigger({ list, label, disabled, isPageKanban, onClick, tooltip, bareIcon = false }: PeopleTriggerInput) {
   const ring = isPageKanban ? "ring-2 ring-white dark:ring-(--d2)" : "ring-2 ring-white";
   if (list.length > 0)
     return (
@@ -146,7 +149,7 @@ function peopleTrigger({ list, label, disabled, isPageKanban, onClick, tooltip }
         disabled && "cursor-not-allowed opacity-80",
       )}
     >
-      <UserPlus className="size-3.5" aria-hidden="true" />
+      {bareIcon ? iconSpace("size-3.5") : <UserPlus className="size-3.5" aria-hidden="true" />}
     </button>
   );
   if (!tooltip) return button;
@@ -166,6 +169,8 @@ const keepFromCard = (event: MouseEvent) => {
 export type ResponsableFaceProps = Pick<ResponsableModalButtonProps, "listResponsable" | "isPageKanban" | "disabled"> & {
   /** The drawing view's translator: a translation hook per face costs each of hundreds of tiles as it mounts. */
   t: TFunction;
+  /** The empty button's icon as its space only, for a button not shown yet. */
+  bareIcon?: boolean;
 };
 
 /**
@@ -173,7 +178,7 @@ export type ResponsableFaceProps = Pick<ResponsableModalButtonProps, "listRespon
  * picker's hooks: for views that draw many cards and mount the picker once
  * one is pointed at.
  */
-export function ResponsableFace({ listResponsable, isPageKanban = false, disabled = false, t }: ResponsableFaceProps) {
+export function ResponsableFace({ listResponsable, isPageKanban = false, disabled = false, t, bareIcon = false }: ResponsableFaceProps) {
   const list = responsablesOf(listResponsable);
-  return peopleTrigger({ list, label: t("responsable_text", "Responsável"), disabled, isPageKanban, onClick: keepFromCard, tooltip: false });
+  return peopleTrigger({ list, label: t("responsable_text", "Responsável"), disabled, isPageKanban, onClick: keepFromCard, tooltip: false, bareIcon });
 }

@@ -15,6 +15,7 @@ export type { MemberLookup } from "./member-lookup";
 export { AvatarCircle, UserAvatar, UserAvatarPlain, UserAvatarStack } from "./UserAvatar";
 export type { AvatarSize, UserAvatarProps } from "./UserAvatar";
 export { TagBadge } from "./TagBadge";
+export { iconSpace } from "./icon-space";
 export { AnimatedEmpty } from "./AnimatedEmpty";
 // The phone input carries every country flag: import it from "./PhoneInput" where it is shown, so other screens stay light.
 export { E164, isE164, phoneValueOf } from "./phone-rules";

@@ -168,6 +168,16 @@ function useNearOuterArea(gridRef: RefObject<HTMLDivElement | null>, outer: HTML
   return near;
 }
 
+/** `rows`, or the last list handed in while the new one holds the same ids in the same order. */
+function useSameIds<T>(rows: Row<T>[]): Row<T>[] {
+  const kept = useRef(rows);
+  /* eslint-disable react-hooks/refs -- a cache of equal content: every render leaves it holding its own rows' ids */
+  const last = kept.current;
+  if (last !== rows && (last.length !== rows.length || last.some((row, i) => row.id !== rows[i]!.id))) kept.current = rows;
+  return kept.current;
+  /* eslint-enable react-hooks/refs */
+}
+
 export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
   const { t } = useTranslation();
   const [store] = useState(() => createGridStore(options.initialState));
@@ -298,8 +308,10 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
 
   const near = useNearOuterArea(gridRef, outer);
   const rowHeightPx = ROW_HEIGHTS[rowHeight].px;
-  // stable between scrolls: a new key function makes the virtualiser measure every row again
-  const getItemKey = useCallback((index: number) => rows[index]?.id ?? index, [rows]);
+  // stable between scrolls and while the rows keep their ids in order (a filter keystroke every row
+  // still matches, an edit): a new key function makes the virtualiser place every row again
+  const keyed = useSameIds(rows);
+  const getItemKey = useCallback((index: number) => keyed[index]?.id ?? index, [keyed]);
   const estimateSize = useCallback(() => rowHeightPx, [rowHeightPx]);
   const virtualizer = useGridVirtualizer({
     count: rows.length,

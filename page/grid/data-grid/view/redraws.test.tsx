@@ -79,6 +79,29 @@ describe("a new page of rows", () => {
     rerender(<Host data={[...first, ...people(5, 8)]} columns={columns} summaries={{ name: "count-all" }} />);
     expect(cell().textContent).toContain("8");
   });
+
+  it("keeps the rows' places over an edit, and a row's element follows it when the rows move", () => {
+    const { columns } = counting();
+    let grid: DataGridApi<Person> | null = null;
+    function Keyed({ data }: { data: Person[] }) {
+      const made = useDataGrid<Person>({ data, columns, getRowId: (row) => row.id, meta: { rowAttributes: (row) => ({ "data-person": row.id }) } });
+      useLayoutEffect(() => void (grid = made));
+      return <DataGrid grid={made} height={400} shortcuts={false} />;
+    }
+    const first = people(0, 5);
+    const { rerender } = render(<Keyed data={first} />);
+    const keyOf = grid!.virtualizer.options.getItemKey;
+    const element = (id: string) => document.querySelector(`[data-person="${id}"]`);
+    const moved = element("p3");
+    // an edit: a new list with the same ids in the same order places no row again
+    rerender(<Keyed data={first.map((p) => (p.id === "p1" ? { ...p, name: "Renamed" } : p))} />);
+    expect(grid!.virtualizer.options.getItemKey).toBe(keyOf);
+    // the same rows in another order: each row keeps its element
+    rerender(<Keyed data={[...first].reverse()} />);
+    expect(grid!.virtualizer.options.getItemKey).not.toBe(keyOf);
+    expect(element("p3")).toBe(moved);
+    expect(element("p3")?.textContent).toContain("Person 3");
+  });
 });
 
 // rows of 40 px in a scroll area of 400 px

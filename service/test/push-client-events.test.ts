@@ -28,7 +28,7 @@ beforeAll(async () => {
   });
   httpServer = http.createServer();
   const wss = new WebSocketServer({ server: httpServer });
-  wss.on("connection", (ws) => push.accept(ws, KEY));
+  wss.on("connection", (ws, request) => push.accept(ws, KEY, request.socket));
   await new Promise<void>((resolve) => httpServer.listen(0, "127.0.0.1", resolve));
   url = `http://127.0.0.1:${(httpServer.address() as AddressInfo).port}`;
 });

@@ -71,3 +71,17 @@ describe("client events", () => {
     });
   });
 });
+
+describe("triggers", () => {
+  it("reach every subscriber whole and in order: a burst sent in one stretch, and the event after it", async () => {
+    const channel = "private-burst";
+    const subscribers = [await joined(channel), await joined(channel)];
+    for (let n = 0; n < 50; n++) push.trigger(channel, "card.created", { n });
+    await new Promise((resolve) => setImmediate(resolve));
+    push.trigger(channel, "card.created", { n: 50 });
+    for (const s of subscribers) {
+      await s.next((m) => m.event === "card.created" && m.data.n === 50);
+      expect(s.received("card.created", channel).map((m) => m.data.n)).toEqual([...Array(51).keys()]);
+    }
+  });
+});

@@ -145,7 +145,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
 
   // The socket itself is open to all; each private channel is signed by /broadcasting/auth.
   app.get<{ Params: { key: string } }>("/app/:key", { websocket: true, config: { access: "public" } }, (socket, request) => {
-    push.accept(socket, request.params.key);
+    push.accept(socket, request.params.key, request.raw.socket);
   });
   await app.register(apiRoutes, { prefix: "/api" });
   await app.register(identityProviderRoutes);

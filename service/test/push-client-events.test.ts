@@ -28,7 +28,7 @@ beforeAll(async () => {
   });
   httpServer = http.createServer();
   const wss = new WebSocketServer({ server: httpServer });
-  wss.on("connection", (ws) => push.accept(ws, KEY));
+  wss.on("connection", (ws, request) => push.accept(ws, KEY, request.socket));
   await new Promise<void>((resolve) => httpServer.listen(0, "127.0.0.1", resolve));
   url = `http://127.0.0.1:${(httpServer.address() as AddressInfo).port}`;
 });
@@ -69,5 +69,19 @@ describe("client events", () => {
     await expect(a.next((m) => m.event === "pusher:error")).resolves.toMatchObject({
       data: { message: expect.stringContaining("not enabled") },
     });
+  });
+});
+
+describe("triggers", () => {
+  it("reach every subscriber whole and in order: a burst sent in one stretch, and the event after it", async () => {
+    const channel = "private-burst";
+    const subscribers = [await joined(channel), await joined(channel)];
+    for (let n = 0; n < 50; n++) push.trigger(channel, "card.created", { n });
+    await new Promise((resolve) => setImmediate(resolve));
+    push.trigger(channel, "card.created", { n: 50 });
+    for (const s of subscribers) {
+      await s.next((m) => m.event === "card.created" && m.data.n === 50);
+      expect(s.received("card.created", channel).map((m) => m.data.n)).toEqual([...Array(51).keys()]);
+    }
   });
 });

@@ -21,9 +21,19 @@ export const CLIENT_EVENTS_PER_SECOND = 10;
 /** The largest frame a client may send (Pusher's message size limit); larger ones close the socket. */
 export const MAX_FRAME_BYTES = 10 * 1024;
 
+/** The byte stream under a socket, whose writes can be held back and sent as one. */
+export interface Corkable {
+  cork(): void;
+  uncork(): void;
+}
+
 interface Connection {
   socketId: string;
   ws: WebSocket;
+  /** The socket's byte stream (see `accept`). */
+  stream?: Corkable;
+  /** Whether its writes are held until the current stretch of work ends. */
+  corked: boolean;
   channels: Set<string>;
   /** Presence channel -> the member this socket joined as. */
   presence: Map<string, Member>;
@@ -78,15 +88,19 @@ export class PushServer {
     this.heartbeat.unref();
   }
 
-  /** Takes over a socket opened at /app/{appKey}. */
-  accept(ws: WebSocket, appKey: string): void {
+  /**
+   * Takes over a socket opened at /app/{appKey}. Given the byte stream the
+   * socket writes to, the messages sent to it in one stretch of work (a burst
+   * of cards announced together) leave in one write instead of one each.
+   */
+  accept(ws: WebSocket, appKey: string, stream?: Corkable): void {
     if (appKey !== this.options.key) {
       this.sendRaw(ws, { event: "pusher:error", data: { code: 4001, message: `App key ${appKey} not in this cluster` } });
       ws.close(4001, "unknown app key");
       return;
     }
     const socketId = `${randomInt(1, 2 ** 31)}.${randomInt(1, 2 ** 31)}`;
-    const conn: Connection = { socketId, ws, channels: new Set(), presence: new Map(), signedFor: new Map(), alive: true, clientEventTimes: [] };
+    const conn: Connection = { socketId, ws, stream, corked: false, channels: new Set(), presence: new Map(), signedFor: new Map(), alive: true, clientEventTimes: [] };
     this.sockets.set(socketId, conn);
     ws.on("pong", () => (conn.alive = true));
     ws.on("message", (raw) => {
@@ -118,9 +132,10 @@ export class PushServer {
     const list = Array.isArray(channels) ? channels : [channels];
     const payload = typeof data === "string" ? data : JSON.stringify(data ?? {});
     for (const channel of list) {
+      let text: string | undefined;
       for (const conn of this.channels.get(channel) ?? []) {
         if (conn.socketId === exceptSocketId) continue;
-        this.send(conn, { event, channel, data: payload });
+        this.sendText(conn, (text ??= JSON.stringify({ event, channel, data: payload })));
       }
     }
   }
@@ -131,10 +146,10 @@ export class PushServer {
    * not read. The requesting socket is included.
    */
   triggerFor(channel: string, event: string, data: unknown, allowed: (userId: number) => boolean): void {
-    const payload = JSON.stringify(data ?? {});
+    let text: string | undefined;
     for (const conn of this.channels.get(channel) ?? []) {
       const userId = conn.signedFor.get(channel);
-      if (userId !== undefined && allowed(userId)) this.send(conn, { event, channel, data: payload });
+      if (userId !== undefined && allowed(userId)) this.sendText(conn, (text ??= JSON.stringify({ event, channel, data: JSON.stringify(data ?? {}) })));
     }
   }
 
@@ -369,7 +384,21 @@ export class PushServer {
   }
 
   private send(conn: Connection, message: Record<string, unknown>): void {
-    this.sendRaw(conn.ws, message);
+    this.sendText(conn, JSON.stringify(message));
+  }
+
+  private sendText(conn: Connection, text: string): void {
+    if (conn.ws.readyState !== conn.ws.OPEN) return;
+    const stream = conn.stream;
+    if (stream && !conn.corked) {
+      conn.corked = true;
+      stream.cork();
+      process.nextTick(() => {
+        conn.corked = false;
+        stream.uncork();
+      });
+    }
+    conn.ws.send(text);
   }
 
   private sendRaw(ws: WebSocket, message: Record<string, unknown>): void {

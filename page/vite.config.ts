@@ -53,7 +53,6 @@ const START_PACKAGES = new RegExp(
       "axios",
       "@radix-ui/.*|radix-ui|@floating-ui/.*|sonner|next-themes|tailwind-merge|clsx|class-variance-authority|lucide-react|aria-hidden|react-remove-scroll.*|use-callback-ref|use-sidecar|tslib|get-nonce|detect-node-es",
       "i18next.*|react-i18next|html-parse-stringify|void-elements",
-      "motion|motion-dom|motion-utils|framer-motion",
     ].join("|") +
     ")$",
 );

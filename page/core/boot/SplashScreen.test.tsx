@@ -1,22 +1,21 @@
 import { describe, expect, it } from "vitest";
-import { cleanup, render, screen } from "@testing-library/react";
-import { ICON_PHASES, ICON_START, PulsingAppIcon } from "./SplashScreen";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
+const splashStyles = readFileSync(join(import.meta.dirname, "splash.css"), "utf8");
+
+/** The duration and delay, in seconds, of the icon's animation named `name`. */
+function iconAnimation(name: string): { duration: number; delay: number } {
+  const rule = /\.vorn-splash-icon\s*\{\s*animation:([^;]+);/.exec(splashStyles)?.[1] ?? "";
+  const entry = rule.split(",").find((part) => part.trim().startsWith(`${name} `)) ?? "";
+  const [duration = NaN, delay = 0] = [...entry.matchAll(/([\d.]+)s/g)].map((m) => Number(m[1]));
+  return { duration, delay };
+}
 
 describe("splash icon", () => {
-  it("grows from its start values to full size in 0.45 s before it pulses", () => {
-    expect(ICON_START).toEqual({ opacity: 0.25, scale: 0.92 });
-    expect(ICON_PHASES.entrance).toEqual({ opacity: 1, scale: 1, transition: { duration: 0.45, ease: "easeOut" } });
-    // The pulse begins where the entrance ends, so nothing jumps between the two.
-    expect(ICON_PHASES.pulse).toMatchObject({
-      opacity: [1, 0.82, 1],
-      scale: [1, 1.08, 1],
-      transition: { duration: 1.2, ease: "easeInOut", repeat: Infinity },
-    });
-  });
-
-  it("starts in the entrance phase", () => {
-    render(<PulsingAppIcon />);
-    expect(screen.getByAltText("Vorn logo").getAttribute("data-phase")).toBe("entrance");
-    cleanup();
+  it("starts pulsing once its entrance has ended, so nothing jumps between the two", () => {
+    const entrance = iconAnimation("vorn-splash-icon-in");
+    expect(entrance).toEqual({ duration: 0.45, delay: 0 });
+    expect(iconAnimation("vorn-splash-icon-pulse")).toEqual({ duration: 1.2, delay: entrance.duration });
   });
 });

@@ -34,7 +34,7 @@ import { useBoardFilterSection } from "./board-filter-section";
 import { sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
 import { afterNextPaint } from "./after-paint";
-import { canAutoScroll, MeasureWithBoardTargets } from "./drag-parts";
+import { canAutoScroll, MeasureWithBoardTargets, TilePressesContext, TilePressHub } from "./drag-parts";
 import { DragViewStoreContext, useDragView } from "./drag-view-store";
 import { BoardTargetsContext } from "./board-targets";
 import { KanbanColumn } from "./KanbanColumn";
@@ -283,9 +283,11 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
   return (
     <DragViewStoreContext.Provider value={drag.view}>
       <BoardTargetsContext.Provider value={drag.targets}>
+      <TilePressesContext.Provider value={drag.presses}>
       <TileDetailsScope>
       <TileMenuScope>
       <DndContext
+        id={drag.presses.describedBy}
         sensors={drag.sensors}
         collisionDetection={drag.collision}
         accessibility={drag.accessibility}
@@ -327,9 +329,11 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
         </div>
         <BoardDragOverlay fieldVisibility={fieldVisibility} />
         <MeasureWithBoardTargets targets={drag.targets} />
+        <TilePressHub presses={drag.presses} />
       </DndContext>
       </TileMenuScope>
       </TileDetailsScope>
+      </TilePressesContext.Provider>
       </BoardTargetsContext.Provider>
     </DragViewStoreContext.Provider>
   );

@@ -12,57 +12,142 @@ import {
   type DroppableContainer,
 } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
-import { memo, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent as ReactMouseEvent } from "react";
+import {
+  createContext,
+  memo,
+  useCallback,
+  useContext,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type MouseEvent as ReactMouseEvent,
+  type PointerEvent as ReactPointerEvent,
+} from "react";
+import { flushSync } from "react-dom";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
 import { BoardTargetsContext, type BoardTargets } from "./board-targets";
+import { useDragView } from "./drag-view-store";
 import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
 
+/** A press on a tile: what the drag library is handed to drag it. */
+export interface TilePress {
+  id: string;
+  data: Record<string, unknown>;
+  element: HTMLElement;
+}
+
+type PressHandler = (press: TilePress, event: ReactPointerEvent<HTMLElement>) => void;
+
+/** Tiles' presses, handed to the board's one draggable (see `TilePressHub`). */
+export interface TilePresses {
+  /** The id of the drag library's instructions for screen readers (the board's `DndContext` id). */
+  describedBy: string;
+  press: PressHandler;
+  /** The hub taking the presses; the answered call lets it go. */
+  connect(handler: PressHandler): () => void;
+}
+
+export function createTilePresses(describedBy: string): TilePresses {
+  let handler: PressHandler | null = null;
+  return {
+    describedBy,
+    press: (press, event) => handler?.(press, event),
+    connect(next) {
+      handler = next;
+      return () => {
+        if (handler === next) handler = null;
+      };
+    },
+  };
+}
+
+export const TilePressesContext = createContext<TilePresses | null>(null);
+
+const NO_TILE = "tile-press:none";
+
+/**
+ * The one draggable the drag library knows for all the tiles: a press first hands it the pressed tile (its
+ * id, data and element), then goes to the library's own press handler. Each consumer of the library's context
+ * is drawn again whenever it changes (a drag's start, its drop, each new target); this is the only one for
+ * the tiles, so those changes no longer redraw every tile's bindings.
+ */
+export function TilePressHub({ presses }: { presses: TilePresses }) {
+  const [pressed, setPressed] = useState<TilePress | null>(null);
+  const { setNodeRef, listeners } = useDraggable({ id: pressed?.id ?? NO_TILE, data: pressed?.data });
+  const latest = useRef(listeners);
+  useLayoutEffect(() => {
+    latest.current = listeners;
+    setNodeRef(pressed?.element ?? null);
+  });
+  useEffect(
+    () =>
+      presses.connect((press, event) => {
+        // registered with the library before its handler looks the pressed id up
+        flushSync(() => setPressed(press));
+        latest.current?.onPointerDown?.(event);
+      }),
+    [presses],
+  );
+  return null;
+}
+
 /**
  * A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself, one the board
- * keeps (a tile that held one of the library's would redraw at every drop and change of target).
+ * keeps (a tile that held one of the library's would redraw at every drop and change of target). It reads
+ * none of the library's context: a press goes through the board's `TilePressHub`, and whether it is the
+ * tile being dragged comes from the board's drag view, so a drop redraws the dragged tile alone.
  */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
   const id = tileDragId(entry);
   const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
-  const { setNodeRef: setDragRef, listeners, attributes, isDragging } = useDraggable({ id, data });
+  const presses = useContext(TilePressesContext);
+  const isDragging = useDragView((v) => v.draggedTile === id);
   const targets = useContext(BoardTargetsContext);
   const element = useRef<HTMLElement | null>(null);
-  const setNodeRef = useCallback(
-    (node: HTMLElement | null) => {
-      element.current = node;
-      setDragRef(node);
-    },
-    [setDragRef],
-  );
+  const setNodeRef = useCallback((node: HTMLElement | null) => {
+    element.current = node;
+  }, []);
   // told after the commit that draws it, as the library's own targets are
   useEffect(() => {
     if (!targets || !element.current) return;
     return targets.add(id, element.current, { type: "card", columnKey });
   }, [targets, id, columnKey]);
-  // the library hands new listeners whenever its activators change; the tile keeps one stable set that calls the latest
-  const latestListeners = useRef(listeners);
-  useLayoutEffect(() => {
-    latestListeners.current = listeners;
-  });
-  const stableListeners = useMemo(
+  const listeners = useMemo(
     () => ({
-      onPointerDown: (event: never) => (latestListeners.current?.onPointerDown as ((e: never) => void) | undefined)?.(event),
+      onPointerDown: ((event: ReactPointerEvent<HTMLElement>) => {
+        if (presses && element.current) presses.press({ id, data, element: element.current }, event);
+      }) as (event: never) => void,
       onMouseDown: pressWithoutSelection as (event: never) => void,
     }),
-    [],
+    [presses, id, data],
+  );
+  // the attributes the library gives a draggable
+  const attributes = useMemo(
+    () => ({
+      role: "button",
+      tabIndex: 0,
+      "aria-disabled": false,
+      "aria-pressed": isDragging ? true : undefined,
+      "aria-roledescription": "draggable",
+      "aria-describedby": presses?.describedBy,
+    }),
+    [isDragging, presses],
   );
   return useMemo(
     () => ({
       setNodeRef,
-      listeners: stableListeners,
+      listeners,
       attributes,
       isDragging,
       // tiles stay in place during a drag: only the overlay moves
       style: isDragging ? DRAGGED_STYLE : undefined,
     }),
-    [setNodeRef, stableListeners, attributes, isDragging],
+    [setNodeRef, listeners, attributes, isDragging],
   );
 }
 

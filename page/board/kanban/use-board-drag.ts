@@ -2,14 +2,14 @@
 // target under the pointer, the drop line, and on drop the card move (or the
 // column reorder) with everything put back when it is cancelled or refused.
 import { PointerSensor, useSensor, useSensors, type Collision, type DragEndEvent, type DragOverEvent, type DragStartEvent, type DroppableContainer } from "@dnd-kit/core";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
 import { afterNextPaint } from "./after-paint";
-import { createBoardCollision, holdTextSelection, pressMaySelect, releaseFocusFromPressed } from "./drag-parts";
+import { createBoardCollision, createTilePresses, holdTextSelection, pressMaySelect, releaseFocusFromPressed } from "./drag-parts";
 import { boardAnnouncements, createSpokenDrags, type SpokenPlace } from "./drag-announcements";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { createBoardTargets } from "./board-targets";
@@ -94,6 +94,9 @@ export function useBoardDrag(o: BoardDragOptions) {
   const [collision] = useState(() => createBoardCollision(targets));
   // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part
   const [view] = useState(createDragViewStore);
+  // the board's drag library instance is given this id, which its draggables' instructions carry
+  const describedBy = useId();
+  const [presses] = useState(() => createTilePresses(describedBy));
   const options = useRef(o);
   useLayoutEffect(() => {
     options.current = o;
@@ -127,7 +130,7 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback((resumeLive = true) => {
     session.current = null;
-    view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null, dropArea: null }));
+    view.setState((v) => ({ ...v, draggedTile: null, dropLine: null, sortedTarget: null, dropArea: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     afterNextPaint(() => {
       if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
@@ -181,7 +184,7 @@ export function useBoardDrag(o: BoardDragOptions) {
       byDragId,
     };
     current.pauseLive();
-    view.setState((v) => ({ ...v, cardDragging: true }));
+    view.setState((v) => ({ ...v, cardDragging: true, draggedTile: String(event.active.id) }));
     showOverlay(view, { kind: "card", entry, columnKey: sourceKey });
   }, [collision, spoken, t, view]);
 
@@ -330,5 +333,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     }
   }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, accessibility, targets, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, accessibility, targets, presses, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

@@ -5,107 +5,40 @@ import {
   pointerWithin,
   rectIntersection,
   useDndContext,
-  useDraggable,
   type ClientRect,
   type Collision,
   type CollisionDetection,
   type DroppableContainer,
 } from "@dnd-kit/core";
-import { useSortable } from "@dnd-kit/sortable";
 import {
-  createContext,
   memo,
   useCallback,
   useContext,
   useEffect,
-  useLayoutEffect,
   useMemo,
   useRef,
-  useState,
   type CSSProperties,
   type MouseEvent as ReactMouseEvent,
   type PointerEvent as ReactPointerEvent,
 } from "react";
-import { flushSync } from "react-dom";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
+import { BoardDraggablesContext } from "./board-draggables";
 import { BoardTargetsContext, type BoardTargets } from "./board-targets";
 import { useDragView } from "./drag-view-store";
-import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
+import { chooseCardTarget, collapsedDropId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
-
-/** A press on a tile: what the drag library is handed to drag it. */
-export interface TilePress {
-  id: string;
-  data: Record<string, unknown>;
-  element: HTMLElement;
-}
-
-type PressHandler = (press: TilePress, event: ReactPointerEvent<HTMLElement>) => void;
-
-/** Tiles' presses, handed to the board's one draggable (see `TilePressHub`). */
-export interface TilePresses {
-  /** The id of the drag library's instructions for screen readers (the board's `DndContext` id). */
-  describedBy: string;
-  press: PressHandler;
-  /** The hub taking the presses; the answered call lets it go. */
-  connect(handler: PressHandler): () => void;
-}
-
-export function createTilePresses(describedBy: string): TilePresses {
-  let handler: PressHandler | null = null;
-  return {
-    describedBy,
-    press: (press, event) => handler?.(press, event),
-    connect(next) {
-      handler = next;
-      return () => {
-        if (handler === next) handler = null;
-      };
-    },
-  };
-}
-
-export const TilePressesContext = createContext<TilePresses | null>(null);
-
-const NO_TILE = "tile-press:none";
-
-/**
- * The one draggable the drag library knows for all the tiles: a press first hands it the pressed tile (its
- * id, data and element), then goes to the library's own press handler. Each consumer of the library's context
- * is drawn again whenever it changes (a drag's start, its drop, each new target); this is the only one for
- * the tiles, so those changes no longer redraw every tile's bindings.
- */
-export function TilePressHub({ presses }: { presses: TilePresses }) {
-  const [pressed, setPressed] = useState<TilePress | null>(null);
-  const { setNodeRef, listeners } = useDraggable({ id: pressed?.id ?? NO_TILE, data: pressed?.data });
-  const latest = useRef(listeners);
-  useLayoutEffect(() => {
-    latest.current = listeners;
-    setNodeRef(pressed?.element ?? null);
-  });
-  useEffect(
-    () =>
-      presses.connect((press, event) => {
-        // registered with the library before its handler looks the pressed id up
-        flushSync(() => setPressed(press));
-        latest.current?.onPointerDown?.(event);
-      }),
-    [presses],
-  );
-  return null;
-}
 
 /**
  * A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself, one the board
  * keeps (a tile that held one of the library's would redraw at every drop and change of target). It reads
- * none of the library's context: a press goes through the board's `TilePressHub`, and whether it is the
+ * none of the library's context: a press goes through the board's `DraggablesHub`, and whether it is the
  * tile being dragged comes from the board's drag view, so a drop redraws the dragged tile alone.
  */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
   const id = tileDragId(entry);
   const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
-  const presses = useContext(TilePressesContext);
+  const draggables = useContext(BoardDraggablesContext);
   const isDragging = useDragView((v) => v.draggedTile === id);
   const targets = useContext(BoardTargetsContext);
   const element = useRef<HTMLElement | null>(null);
@@ -120,11 +53,11 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
   const listeners = useMemo(
     () => ({
       onPointerDown: ((event: ReactPointerEvent<HTMLElement>) => {
-        if (presses && element.current) presses.press({ id, data, element: element.current }, event);
+        if (element.current) draggables.press({ id, data, element: element.current }, event);
       }) as (event: never) => void,
       onMouseDown: pressWithoutSelection as (event: never) => void,
     }),
-    [presses, id, data],
+    [draggables, id, data],
   );
   // the attributes the library gives a draggable
   const attributes = useMemo(
@@ -134,9 +67,9 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
       "aria-disabled": false,
       "aria-pressed": isDragging ? true : undefined,
       "aria-roledescription": "draggable",
-      "aria-describedby": presses?.describedBy,
+      "aria-describedby": draggables.describedBy,
     }),
-    [isDragging, presses],
+    [isDragging, draggables],
   );
   return useMemo(
     () => ({
@@ -217,14 +150,6 @@ export function useColumnDropArea(columnKey: string, placement: "empty" | "colla
     },
     [targets, columnKey, placement],
   );
-}
-
-/** A column's own drag (by its header), off while a card is dragged. */
-export function useColumnSortable(columnKey: string, disabled: boolean) {
-  const sortable = useSortable({ id: columnDragId(columnKey), data: { type: "column", columnKey }, disabled });
-  const { transform, transition } = sortable;
-  const style: CSSProperties | undefined = transform ? { transform: `translate3d(${transform.x}px, 0, 0)`, transition: transition ?? undefined } : undefined;
-  return { ...sortable, style };
 }
 
 /**

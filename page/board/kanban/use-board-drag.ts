@@ -9,10 +9,11 @@ import { tileDragId } from "../tile";
 import { columnOfPlacement, isBeingCreated, pivotNumber, placementId, type BoardEntry, type BoardState, type Obj } from "./board-entry";
 import { bumpTotal } from "./board-state";
 import { afterNextPaint } from "./after-paint";
-import { createBoardCollision, createTilePresses, holdTextSelection, pressMaySelect, releaseFocusFromPressed } from "./drag-parts";
+import { createBoardCollision, holdTextSelection, pressMaySelect, releaseFocusFromPressed } from "./drag-parts";
 import { boardAnnouncements, createSpokenDrags, type SpokenPlace } from "./drag-announcements";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { createBoardTargets } from "./board-targets";
+import { createBoardDraggables } from "./board-draggables";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
@@ -96,7 +97,7 @@ export function useBoardDrag(o: BoardDragOptions) {
   const [view] = useState(createDragViewStore);
   // the board's drag library instance is given this id, which its draggables' instructions carry
   const describedBy = useId();
-  const [presses] = useState(() => createTilePresses(describedBy));
+  const [draggables] = useState(() => createBoardDraggables(describedBy));
   const options = useRef(o);
   useLayoutEffect(() => {
     options.current = o;
@@ -333,5 +334,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     }
   }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, accessibility, targets, presses, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, accessibility, targets, draggables, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

@@ -1,7 +1,7 @@
 import "@testing-library/jest-dom/vitest";
-import { DndContext, PointerSensor, useSensor, useSensors, type DragStartEvent } from "@dnd-kit/core";
+import { DndContext, PointerSensor, useDndContext, useSensor, useSensors, type DragStartEvent } from "@dnd-kit/core";
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 import type { BoardCardEntry } from "../tile";
 import { BoardDraggablesContext, createBoardDraggables, DraggablesHub, type BoardDraggables } from "./board-draggables";
@@ -18,8 +18,8 @@ const pointer = (type: string, clientX: number) => {
 const entry = (id: number): BoardCardEntry => ({ card_pivot_id: id, card_id: id, pipeline_id: 5, card: { id, title: `Card ${id}` } });
 
 function Tile({ id }: { id: number }) {
-  const drag = useTileDrag(entry(id), "a");
-  return <div ref={drag.setNodeRef} data-testid={`tile-${id}`} data-dragging={drag.isDragging} {...drag.attributes} {...drag.listeners} />;
+  const { setNodeRef, attributes, listeners } = useTileDrag(entry(id), "a");
+  return <div ref={setNodeRef} data-testid={`tile-${id}`} {...attributes} {...listeners} />;
 }
 
 function Header({ draggables, columnKey }: { draggables: BoardDraggables; columnKey: string }) {
@@ -34,18 +34,30 @@ function renderBoard() {
     const type = (event.active.data.current as { type?: string }).type;
     view.setState((v) => (type === "card" ? { ...v, cardDragging: true, draggedTile: String(event.active.id) } : { ...v, columnDragging: true }));
   });
+  const seen: { nodes?: ReturnType<typeof useDndContext>["draggableNodes"]; moveSecond?: (column: string) => void } = {};
+  function ReadNodes() {
+    const { draggableNodes } = useDndContext();
+    useEffect(() => void (seen.nodes = draggableNodes), [draggableNodes]);
+    return null;
+  }
   function Board() {
     const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 3 } }));
     const [keys] = useState(["a", "b"]);
+    const [second, setSecond] = useState("a");
+    useEffect(() => void (seen.moveSecond = setSecond), []);
     return (
       <DragViewStoreContext.Provider value={view}>
         <BoardDraggablesContext.Provider value={draggables}>
-          <Tile id={1} />
-          <Tile id={2} />
+          <section>
+            <Tile id={1} />
+            {second === "a" && <Tile id={2} />}
+          </section>
+          <section>{second === "b" && <Tile id={2} />}</section>
           <Header draggables={draggables} columnKey="a" />
           <Header draggables={draggables} columnKey="b" />
           <DndContext id="board-drag" sensors={sensors} onDragStart={started}>
             <DraggablesHub draggables={draggables} columnKeys={keys} />
+            <ReadNodes />
           </DndContext>
         </BoardDraggablesContext.Provider>
       </DragViewStoreContext.Provider>
@@ -56,7 +68,8 @@ function renderBoard() {
     fireEvent(element, pointer("pointerdown", 10));
     act(() => void fireEvent(element, pointer("pointermove", 30)));
   };
-  return { started, draggables, drag };
+  const nodeOf = (id: string) => seen.nodes?.get(id)?.node.current;
+  return { started, draggables, drag, nodeOf, moveSecond: (column: string) => act(() => seen.moveSecond!(column)) };
 }
 
 describe("the board's draggables", () => {
@@ -70,6 +83,17 @@ describe("the board's draggables", () => {
     expect(screen.getByTestId("tile-2")).toHaveAttribute("aria-pressed", "true");
     expect(screen.getByTestId("tile-1")).not.toHaveAttribute("aria-pressed");
     expect(screen.getByTestId("tile-1")).toHaveAttribute("aria-describedby", "board-drag");
+  });
+
+  it("follow the dragged tile to its element in another column, which the drop's animation measures", () => {
+    const { drag, nodeOf, moveSecond } = renderBoard();
+    drag(screen.getByTestId("tile-2"));
+    const before = screen.getByTestId("tile-2");
+    expect(nodeOf("card-2")).toBe(before);
+    moveSecond("b");
+    const after = screen.getByTestId("tile-2");
+    expect(after).not.toBe(before);
+    expect(nodeOf("card-2")).toBe(after);
   });
 
   it("drag a column by its header through the hub's sortable, which tells the column it is dragged", () => {

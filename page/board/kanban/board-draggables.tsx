@@ -16,7 +16,6 @@ import { columnDragId } from "./move-rules";
 export interface TilePress {
   id: string;
   data: Record<string, unknown>;
-  element: HTMLElement;
 }
 
 type PressHandler = (press: TilePress, event: ReactPointerEvent<HTMLElement>) => void;
@@ -40,6 +39,13 @@ export interface BoardDraggables {
   press: PressHandler;
   /** The hub taking the presses; the answered call lets it go. */
   connectPresses(handler: PressHandler): () => void;
+  /** A tile's element ref, told the element it held before (a tile moved to another column is drawn anew there). */
+  tileRef(id: string, element: HTMLElement | null, before: HTMLElement | null): void;
+  /**
+   * Hands `setNode` the element of the tile drawn with this id, now and whenever it changes, until the answered
+   * call: the library measures the dragged tile's element again at the drop, by then the one in its new column.
+   */
+  followTile(id: string, setNode: (element: HTMLElement | null) => void): () => void;
   /** A column's element ref, the same function for the column's whole life. */
   columnRef(columnKey: string): (element: HTMLElement | null) => void;
   /** A column header's press listeners, the same object for the column's whole life. */
@@ -51,6 +57,8 @@ export interface BoardDraggables {
 
 export function createBoardDraggables(describedBy: string): BoardDraggables {
   let presses: PressHandler | null = null;
+  const tiles = new Map<string, HTMLElement>();
+  let follower: { id: string; setNode: (element: HTMLElement | null) => void } | null = null;
   const elements = new Map<string, HTMLElement | null>();
   const bound = new Map<string, ColumnBinding>();
   const refs = new Map<string, (element: HTMLElement | null) => void>();
@@ -62,6 +70,19 @@ export function createBoardDraggables(describedBy: string): BoardDraggables {
       presses = handler;
       return () => {
         if (presses === handler) presses = null;
+      };
+    },
+    tileRef(id, element, before) {
+      if (element) tiles.set(id, element);
+      else if (tiles.get(id) === before) tiles.delete(id);
+      if (follower?.id === id) follower.setNode(tiles.get(id) ?? null);
+    },
+    followTile(id, setNode) {
+      const own = { id, setNode };
+      follower = own;
+      setNode(tiles.get(id) ?? null);
+      return () => {
+        if (follower === own) follower = null;
       };
     },
     columnRef(columnKey) {
@@ -105,8 +126,9 @@ function TilePressHub({ draggables }: { draggables: BoardDraggables }) {
   const latest = useRef(listeners);
   useLayoutEffect(() => {
     latest.current = listeners;
-    setNodeRef(pressed?.element ?? null);
   });
+  const pressedId = pressed?.id;
+  useLayoutEffect(() => (pressedId === undefined ? undefined : draggables.followTile(pressedId, setNodeRef)), [draggables, pressedId, setNodeRef]);
   useEffect(
     () =>
       draggables.connectPresses((press, event) => {

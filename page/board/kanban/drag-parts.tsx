@@ -42,9 +42,14 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
   const isDragging = useDragView((v) => v.draggedTile === id);
   const targets = useContext(BoardTargetsContext);
   const element = useRef<HTMLElement | null>(null);
-  const setNodeRef = useCallback((node: HTMLElement | null) => {
-    element.current = node;
-  }, []);
+  const setNodeRef = useCallback(
+    (node: HTMLElement | null) => {
+      const before = element.current;
+      element.current = node;
+      draggables.tileRef(id, node, before);
+    },
+    [draggables, id],
+  );
   // told after the commit that draws it, as the library's own targets are
   useEffect(() => {
     if (!targets || !element.current) return;
@@ -53,7 +58,7 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
   const listeners = useMemo(
     () => ({
       onPointerDown: ((event: ReactPointerEvent<HTMLElement>) => {
-        if (element.current) draggables.press({ id, data, element: element.current }, event);
+        draggables.press({ id, data }, event);
       }) as (event: never) => void,
       onMouseDown: pressWithoutSelection as (event: never) => void,
     }),

@@ -15,6 +15,7 @@ import {
   useCallback,
   useContext,
   useEffect,
+  useLayoutEffect,
   useMemo,
   useRef,
   type CSSProperties,
@@ -55,14 +56,17 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
     if (!targets || !element.current) return;
     return targets.add(id, element.current, { type: "card", columnKey });
   }, [targets, id, columnKey]);
+  // one stable set of listeners handing the latest press: a tile whose entry is only copied again keeps its draw
+  const press = useRef({ id, data });
+  useLayoutEffect(() => {
+    press.current = { id, data };
+  });
   const listeners = useMemo(
     () => ({
-      onPointerDown: ((event: ReactPointerEvent<HTMLElement>) => {
-        draggables.press({ id, data }, event);
-      }) as (event: never) => void,
+      onPointerDown: ((event: ReactPointerEvent<HTMLElement>) => draggables.press(press.current, event)) as (event: never) => void,
       onMouseDown: pressWithoutSelection as (event: never) => void,
     }),
-    [draggables, id, data],
+    [draggables],
   );
   // the attributes the library gives a draggable
   const attributes = useMemo(

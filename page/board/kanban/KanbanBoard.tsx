@@ -2,7 +2,6 @@
 // board answer, cards and columns movable by drag and drop, live changes of
 // other tabs applied in place, and the open card's details beside it.
 import { DndContext, DragOverlay, MeasuringStrategy } from "@dnd-kit/core";
-import { horizontalListSortingStrategy, SortableContext } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
 import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
@@ -35,12 +34,12 @@ import { sortKeyOf, useBoardView, type BoardSortKey } from "./board-view";
 import { useCollapsedColumns } from "./collapsed-columns";
 import { afterNextPaint } from "./after-paint";
 import { canAutoScroll, MeasureWithBoardTargets } from "./drag-parts";
+import { BoardDraggablesContext, DraggablesHub } from "./board-draggables";
 import { DragViewStoreContext, useDragView } from "./drag-view-store";
 import { BoardTargetsContext } from "./board-targets";
 import { KanbanColumn } from "./KanbanColumn";
 import { holdOverlayLayer } from "./overlay-layer";
 import { useMoveCardMutation, type MoveScope } from "./move-card";
-import { columnDragId } from "./move-rules";
 import { useReorderColumnMutation } from "./reorder-column";
 import { useBoardDrag } from "./use-board-drag";
 import { useKanbanState } from "./use-kanban-state";
@@ -212,6 +211,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
     const byKey = new Map(visibleColumns.map((c) => [columnKeyOf(c), c]));
     return visibleOrder.flatMap((k) => (byKey.has(k) ? [byKey.get(k)!] : []));
   }, [visibleColumns, visibleOrder]);
+  const shownKeys = useMemo(() => shownColumns.map(columnKeyOf), [shownColumns]);
   const lefts = useMemo(() => columnLefts(shownColumns.map((c) => collapsed.has(columnKeyOf(c)))), [shownColumns, collapsed]);
 
   const envView = useMemo(() => ({ environmentId, ...boardView }), [environmentId, boardView]);
@@ -269,7 +269,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
     canReorderColumns,
     columnName: (key) => names.get(key) ?? "",
     allColumns: allColumns.map((c) => ({ key: columnKeyOf(c), hidden: Number(c.hide ?? 0) === 1 })),
-    visibleOrder: shownColumns.map(columnKeyOf),
+    visibleOrder: shownKeys,
     setVisibleOrder,
     reorder: reorderMutation.mutateAsync,
     pauseLive: kanban.pauseLive,
@@ -283,53 +283,56 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
   return (
     <DragViewStoreContext.Provider value={drag.view}>
       <BoardTargetsContext.Provider value={drag.targets}>
+      <BoardDraggablesContext.Provider value={drag.draggables}>
       <TileDetailsScope>
       <TileMenuScope>
-      <DndContext
-        sensors={drag.sensors}
-        collisionDetection={drag.collision}
-        accessibility={drag.accessibility}
-        measuring={{ droppable: { strategy: MeasuringStrategy.WhileDragging } }}
-        autoScroll={AUTO_SCROLL}
-        onDragStart={drag.onDragStart}
-        onDragOver={drag.onDragOver}
-        onDragEnd={drag.onDragEnd}
-        onDragCancel={drag.onDragCancel}
-      >
         {/* icons drawn unclipped: each clipped one is a clip of its own that the browser's layer update walks on every frame of a drag */}
         <div ref={boardRow} data-slot="kanban-board" className="flex h-full min-h-0 gap-3 overflow-x-auto p-3 [&_svg]:overflow-visible">
-          <SortableContext items={shownColumns.map((c) => columnDragId(columnKeyOf(c)))} strategy={horizontalListSortingStrategy}>
-            {shownColumns.map((column, index) => {
-              const key = columnKeyOf(column);
-              return (
-                <KanbanColumn
-                  key={key}
-                  left={lefts[index]!}
-                  columnKey={key}
-                  column={column}
-                  state={kanban.state[key]}
-                  collapsed={collapsed.has(key)}
-                  onToggleCollapsed={onToggleCollapsed}
-                  boardView={boardView}
-                  searchText={view.searchText}
-                  feedColumn={kanban.feedColumn}
-                  feedRound={kanban.feedRound}
-                  fieldVisibility={fieldVisibility}
-                  sortLabel={view.sorted ? sortLabel : null}
-                  onCreateCard={pending.createFromColumn}
-                />
-              );
-            })}
-          </SortableContext>
+          {shownColumns.map((column, index) => {
+            const key = columnKeyOf(column);
+            return (
+              <KanbanColumn
+                key={key}
+                left={lefts[index]!}
+                columnKey={key}
+                column={column}
+                state={kanban.state[key]}
+                collapsed={collapsed.has(key)}
+                onToggleCollapsed={onToggleCollapsed}
+                boardView={boardView}
+                searchText={view.searchText}
+                feedColumn={kanban.feedColumn}
+                feedRound={kanban.feedRound}
+                fieldVisibility={fieldVisibility}
+                sortLabel={view.sorted ? sortLabel : null}
+                onCreateCard={pending.createFromColumn}
+              />
+            );
+          })}
           <div className="shrink-0">
             {newColumn}
           </div>
         </div>
-        <BoardDragOverlay fieldVisibility={fieldVisibility} />
-        <MeasureWithBoardTargets targets={drag.targets} />
-      </DndContext>
+        {/* the row is outside the drag library's context, which changes on every pointer move of a drag */}
+        <DndContext
+          id={drag.draggables.describedBy}
+          sensors={drag.sensors}
+          collisionDetection={drag.collision}
+          accessibility={drag.accessibility}
+          measuring={{ droppable: { strategy: MeasuringStrategy.WhileDragging } }}
+          autoScroll={AUTO_SCROLL}
+          onDragStart={drag.onDragStart}
+          onDragOver={drag.onDragOver}
+          onDragEnd={drag.onDragEnd}
+          onDragCancel={drag.onDragCancel}
+        >
+          <DraggablesHub draggables={drag.draggables} columnKeys={shownKeys} />
+          <BoardDragOverlay fieldVisibility={fieldVisibility} />
+          <MeasureWithBoardTargets targets={drag.targets} />
+        </DndContext>
       </TileMenuScope>
       </TileDetailsScope>
+      </BoardDraggablesContext.Provider>
       </BoardTargetsContext.Provider>
     </DragViewStoreContext.Provider>
   );

@@ -2,7 +2,8 @@
 // board state, the drop line and targets of a running drag (read by
 // selectors, so a move redraws only the columns it changes), and its tiles,
 // each drawn again only when its own entry changes.
-import { memo, useCallback, useEffect, useMemo } from "react";
+import { memo, useCallback, useContext, useEffect, useMemo } from "react";
+import { useStore } from "zustand";
 import { useEnvironmentContext } from "../../environments";
 import { BoardColumn, type BoardColumnRecord, type ColumnDragBindings, type QuickAddRequest } from "../column";
 import type { BoardView } from "../data/board-types";
@@ -12,7 +13,8 @@ import { CardTile, type BoardCardEntry } from "../tile";
 import type { BoardEntry, Obj } from "./board-entry";
 import { mayLoadNextPage } from "./board-state";
 import { entriesMatchingSearch } from "./board-view";
-import { DropGap, pressWithoutSelection, useColumnDropArea, useColumnSortable, useTileDrag } from "./drag-parts";
+import { BoardDraggablesContext } from "./board-draggables";
+import { DropGap, pressWithoutSelection, useColumnDropArea, useTileDrag } from "./drag-parts";
 import { useDragView } from "./drag-view-store";
 
 export interface KanbanColumnProps {
@@ -37,26 +39,35 @@ const NO_CARDS: BoardCardEntry[] = [];
 const NO_ENTRIES: BoardEntry[] = [];
 
 /**
- * The column's drag bindings, apart from what it draws: the drag library's
- * context changes as a drag starts, ends or moves over another target, and
- * redraws every column's bindings; the view below redraws only when they
- * hand it something new.
+ * The column's drag bindings, apart from what it draws: the view below
+ * redraws only when they hand it something new. The column reads none of the
+ * drag library's context: its sortable is the board's (`DraggablesHub`), which
+ * hands it its state only while a column is dragged.
  */
 export const KanbanColumn = memo(function KanbanColumn(p: KanbanColumnProps) {
   const { columnKey } = p;
   const cardDragging = useDragView((v) => v.cardDragging);
-  const columnDragActive = useDragView((v) => v.columnDragging);
-  const sortable = useColumnSortable(columnKey, cardDragging);
+  const draggables = useContext(BoardDraggablesContext);
+  const own = useStore(draggables.columnStates, (states) => states[columnKey]);
+  const isDragging = own?.isDragging ?? false;
   const columnDrag = useMemo(
     () => ({
-      setNodeRef: sortable.setNodeRef,
-      style: columnDragActive ? sortable.style : undefined,
+      setNodeRef: draggables.columnRef(columnKey),
+      style: own?.style,
       // a plain press on the header starts no text selection, as one on a tile
-      listeners: { ...sortable.listeners, onMouseDown: pressWithoutSelection } as Record<string, ((event: never) => void) | undefined>,
-      attributes: sortable.attributes,
-      isDragging: sortable.isDragging,
+      listeners: { ...(cardDragging ? {} : draggables.columnListeners(columnKey)), onMouseDown: pressWithoutSelection } as Record<string, ((event: never) => void) | undefined>,
+      // the attributes the library gives a sortable
+      attributes: {
+        role: "button",
+        tabIndex: 0,
+        "aria-disabled": cardDragging,
+        "aria-pressed": isDragging ? true : undefined,
+        "aria-roledescription": "sortable",
+        "aria-describedby": draggables.describedBy,
+      },
+      isDragging,
     }),
-    [sortable.setNodeRef, sortable.style, sortable.listeners, sortable.attributes, sortable.isDragging, columnDragActive],
+    [draggables, columnKey, own?.style, isDragging, cardDragging],
   );
   return <KanbanColumnView {...p} cardDragging={cardDragging} columnDrag={columnDrag} />;
 });

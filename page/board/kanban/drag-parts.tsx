@@ -5,64 +5,91 @@ import {
   pointerWithin,
   rectIntersection,
   useDndContext,
-  useDraggable,
   type ClientRect,
   type Collision,
   type CollisionDetection,
   type DroppableContainer,
 } from "@dnd-kit/core";
-import { useSortable } from "@dnd-kit/sortable";
-import { memo, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent as ReactMouseEvent } from "react";
+import {
+  memo,
+  useCallback,
+  useContext,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  type CSSProperties,
+  type MouseEvent as ReactMouseEvent,
+  type PointerEvent as ReactPointerEvent,
+} from "react";
 import { tileDragData, tileDragId, type BoardCardEntry, type TileDragBindings } from "../tile";
+import { BoardDraggablesContext } from "./board-draggables";
 import { BoardTargetsContext, type BoardTargets } from "./board-targets";
-import { chooseCardTarget, collapsedDropId, columnDragId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
+import { useDragView } from "./drag-view-store";
+import { chooseCardTarget, collapsedDropId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
 
 /**
  * A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself, one the board
- * keeps (a tile that held one of the library's would redraw at every drop and change of target).
+ * keeps (a tile that held one of the library's would redraw at every drop and change of target). It reads
+ * none of the library's context: a press goes through the board's `DraggablesHub`, and whether it is the
+ * tile being dragged comes from the board's drag view, so a drop redraws the dragged tile alone.
  */
 export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineColor?: string | null): TileDragBindings {
   const id = tileDragId(entry);
   const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
-  const { setNodeRef: setDragRef, listeners, attributes, isDragging } = useDraggable({ id, data });
+  const draggables = useContext(BoardDraggablesContext);
+  const isDragging = useDragView((v) => v.draggedTile === id);
   const targets = useContext(BoardTargetsContext);
   const element = useRef<HTMLElement | null>(null);
   const setNodeRef = useCallback(
     (node: HTMLElement | null) => {
+      const before = element.current;
       element.current = node;
-      setDragRef(node);
+      draggables.tileRef(id, node, before);
     },
-    [setDragRef],
+    [draggables, id],
   );
   // told after the commit that draws it, as the library's own targets are
   useEffect(() => {
     if (!targets || !element.current) return;
     return targets.add(id, element.current, { type: "card", columnKey });
   }, [targets, id, columnKey]);
-  // the library hands new listeners whenever its activators change; the tile keeps one stable set that calls the latest
-  const latestListeners = useRef(listeners);
+  // one stable set of listeners handing the latest press: a tile whose entry is only copied again keeps its draw
+  const press = useRef({ id, data });
   useLayoutEffect(() => {
-    latestListeners.current = listeners;
+    press.current = { id, data };
   });
-  const stableListeners = useMemo(
+  const listeners = useMemo(
     () => ({
-      onPointerDown: (event: never) => (latestListeners.current?.onPointerDown as ((e: never) => void) | undefined)?.(event),
+      onPointerDown: ((event: ReactPointerEvent<HTMLElement>) => draggables.press(press.current, event)) as (event: never) => void,
       onMouseDown: pressWithoutSelection as (event: never) => void,
     }),
-    [],
+    [draggables],
+  );
+  // the attributes the library gives a draggable
+  const attributes = useMemo(
+    () => ({
+      role: "button",
+      tabIndex: 0,
+      "aria-disabled": false,
+      "aria-pressed": isDragging ? true : undefined,
+      "aria-roledescription": "draggable",
+      "aria-describedby": draggables.describedBy,
+    }),
+    [isDragging, draggables],
   );
   return useMemo(
     () => ({
       setNodeRef,
-      listeners: stableListeners,
+      listeners,
       attributes,
       isDragging,
       // tiles stay in place during a drag: only the overlay moves
       style: isDragging ? DRAGGED_STYLE : undefined,
     }),
-    [setNodeRef, stableListeners, attributes, isDragging],
+    [setNodeRef, listeners, attributes, isDragging],
   );
 }
 
@@ -132,14 +159,6 @@ export function useColumnDropArea(columnKey: string, placement: "empty" | "colla
     },
     [targets, columnKey, placement],
   );
-}
-
-/** A column's own drag (by its header), off while a card is dragged. */
-export function useColumnSortable(columnKey: string, disabled: boolean) {
-  const sortable = useSortable({ id: columnDragId(columnKey), data: { type: "column", columnKey }, disabled });
-  const { transform, transition } = sortable;
-  const style: CSSProperties | undefined = transform ? { transform: `translate3d(${transform.x}px, 0, 0)`, transition: transition ?? undefined } : undefined;
-  return { ...sortable, style };
 }
 
 /**

@@ -10,6 +10,8 @@ export type DragOverlayView = { kind: "card"; entry: BoardEntry; columnKey: stri
 export interface BoardDragView {
   /** A card is being dragged (columns cannot be dragged meanwhile). */
   cardDragging: boolean;
+  /** The drag id of the tile being dragged, from the drag's start to its drop. */
+  draggedTile: string | null;
   /** Custom sort: the line marking where the card will land. */
   dropLine: { columnKey: string; index: number } | null;
   /** Sorted board: the column the card would move to. */
@@ -22,7 +24,7 @@ export interface BoardDragView {
   overlay: DragOverlayView | null;
 }
 
-export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, columnDragging: false, dropLine: null, sortedTarget: null, dropArea: null, overlay: null };
+export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, draggedTile: null, columnDragging: false, dropLine: null, sortedTarget: null, dropArea: null, overlay: null };
 
 /** `setState` with the next view from the current one; answering the same object tells no one. */
 export type DragViewStore = StoreApi<BoardDragView>;

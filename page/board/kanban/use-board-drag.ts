@@ -2,7 +2,7 @@
 // target under the pointer, the drop line, and on drop the card move (or the
 // column reorder) with everything put back when it is cancelled or refused.
 import { PointerSensor, useSensor, useSensors, type Collision, type DragEndEvent, type DragOverEvent, type DragStartEvent, type DroppableContainer } from "@dnd-kit/core";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "../../core/ui";
 import { tileDragId } from "../tile";
@@ -13,6 +13,7 @@ import { createBoardCollision, holdTextSelection, pressMaySelect, releaseFocusFr
 import { boardAnnouncements, createSpokenDrags, type SpokenPlace } from "./drag-announcements";
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { createBoardTargets } from "./board-targets";
+import { createBoardDraggables } from "./board-draggables";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
@@ -94,6 +95,9 @@ export function useBoardDrag(o: BoardDragOptions) {
   const [collision] = useState(() => createBoardCollision(targets));
   // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part
   const [view] = useState(createDragViewStore);
+  // the board's drag library instance is given this id, which its draggables' instructions carry
+  const describedBy = useId();
+  const [draggables] = useState(() => createBoardDraggables(describedBy));
   const options = useRef(o);
   useLayoutEffect(() => {
     options.current = o;
@@ -127,7 +131,7 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback((resumeLive = true) => {
     session.current = null;
-    view.setState((v) => ({ ...v, dropLine: null, sortedTarget: null, dropArea: null }));
+    view.setState((v) => ({ ...v, draggedTile: null, dropLine: null, sortedTarget: null, dropArea: null }));
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     afterNextPaint(() => {
       if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
@@ -181,7 +185,7 @@ export function useBoardDrag(o: BoardDragOptions) {
       byDragId,
     };
     current.pauseLive();
-    view.setState((v) => ({ ...v, cardDragging: true }));
+    view.setState((v) => ({ ...v, cardDragging: true, draggedTile: String(event.active.id) }));
     showOverlay(view, { kind: "card", entry, columnKey: sourceKey });
   }, [collision, spoken, t, view]);
 
@@ -330,5 +334,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     }
   }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, accessibility, targets, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, accessibility, targets, draggables, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

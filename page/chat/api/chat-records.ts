@@ -1,6 +1,6 @@
 import { z } from "zod";
+import { madeOnFirstUse } from "../../core/boot/made-on-first-use";
 
-// Built on first use: the chat's records load with the signed-in application, whose start parses none of them.
 function buildSchemas() {
   /** Chat and message ids travel as numbers or texts; the page compares them as text. */
   const textId = z.union([z.string(), z.number()]).transform((value) => String(value));
@@ -180,10 +180,9 @@ function buildSchemas() {
 }
 
 type Schemas = ReturnType<typeof buildSchemas>;
-let built: Schemas | undefined;
 
-/** The chat's record schemas, built the first time they are asked for. */
-export const chatSchemas = (): Schemas => (built ??= buildSchemas());
+/** The chat's record schemas, built the first time they are asked for: the signed-in application's start parses none. */
+export const chatSchemas = madeOnFirstUse(buildSchemas);
 
 export type ChatKind = z.infer<Schemas["chatKindSchema"]>;
 export type NotificationLevel = "all" | "mentions" | "none";

@@ -1,5 +1,6 @@
 import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import type { ChatDetail, ChatParticipant } from "../api/chat-records";
+import { madeOnFirstUse } from "../../core/boot/made-on-first-use";
 import { chatSchemas } from "../api/chat-records";
 import { chatService } from "../api/chat-service";
 import { chatQueryKey } from "../useChatWS";
@@ -12,7 +13,6 @@ export function patchCachedChat(client: QueryClient, chatId: string, change: (ch
   client.setQueryData<Cached>(chatQueryKey(chatId), (cached) => (cached ? { ...cached, data: change(cached.data) } : cached));
 }
 
-// Built on first use, as the chat's records are.
 function buildAnswers() {
   const { chatParticipantSchema, chatSummarySchema } = chatSchemas();
   return {
@@ -23,8 +23,7 @@ function buildAnswers() {
     detailsAnswer: z.looseObject({ data: chatSummarySchema.partial({ id: true }).nullish() }),
   };
 }
-let built: ReturnType<typeof buildAnswers> | undefined;
-const answers = () => (built ??= buildAnswers());
+const answers = madeOnFirstUse(buildAnswers);
 
 export type RemoveOutcome = z.infer<ReturnType<typeof buildAnswers>["removeAnswer"]>;
 

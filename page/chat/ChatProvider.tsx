@@ -9,7 +9,7 @@ import { invalidateNotificationsSoon, useAppBadge, useChatMessageAlerts, useUnre
 import { i18n } from "../core/translations";
 import { toast } from "../core/ui/toast";
 import { chatService } from "./api/chat-service";
-import { chatMessageSchema, chatSummarySchema, type ChatDetail, type ChatList, type ChatSummary } from "./api/chat-records";
+import { chatSchemas, type ChatDetail, type ChatList, type ChatSummary } from "./api/chat-records";
 import { appendChatMessage, chatMessagesKey, type MessageList } from "./messages/message-cache";
 import { ChatContext, type ChatContextValue, type ChatsMap, type MarkReadAnswer, type TypingMap } from "./chat-context";
 import {
@@ -244,7 +244,7 @@ export function ChatProvider({ children }: { children: ReactNode }) {
 
   const addFromEvent = useCallback(
     (payload: unknown) => {
-      const parsed = chatSummarySchema.safeParse(dataOf(payload));
+      const parsed = chatSchemas().chatSummarySchema.safeParse(dataOf(payload));
       if (!parsed.success || parsed.data.id === "") return null;
       const chat = parsed.data;
       commit((s) => (s.chats[chat.id] ? s : { ...s, chats: { ...s.chats, [chat.id]: { ...chat, is_favorite: false } } }));
@@ -257,7 +257,7 @@ export function ChatProvider({ children }: { children: ReactNode }) {
   const onMessageReceived = useChatMessageAlerts({
     chatOf: (chatId) => latest.current.state.chats[chatId],
     updateChat: (event, enterpriseUuid) => {
-      const last = chatMessageSchema.safeParse(event.lastMessage);
+      const last = chatSchemas().chatMessageSchema.safeParse(event.lastMessage);
       const level = event.level ?? latest.current.state.chats[event.chatId]?.notification_level;
       updateChat(
         {
@@ -270,7 +270,7 @@ export function ChatProvider({ children }: { children: ReactNode }) {
       );
     },
     appendOwnMessage: (event) => {
-      const last = chatMessageSchema.safeParse(event.lastMessage);
+      const last = chatSchemas().chatMessageSchema.safeParse(event.lastMessage);
       if (last.success) queryClient.setQueryData<MessageList>(chatMessagesKey(event.chatId), (list) => appendChatMessage(list, last.data));
     },
   });

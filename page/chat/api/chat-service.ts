@@ -1,8 +1,7 @@
 import type { AxiosProgressEvent } from "axios";
-import { z } from "zod";
 import { ApiError, apiErrorData, isCallFailure, toApiError } from "../../core/api";
 import { chatApi, type ChatApi } from "./chat-api";
-import { chatDetailSchema, chatFilesPageSchema, chatListSchema, chatMessageSchema, messagePageSchema, scheduledMessageSchema, wrapped } from "./chat-records";
+import { chatSchemas, wrapped } from "./chat-records";
 import { messageForm, scheduledEditForm, uploadTotal, type OutgoingMessage, type ScheduledEdit } from "./message-forms";
 
 export interface UploadProgress {
@@ -41,8 +40,6 @@ async function guarded<T>(method: string, run: () => Promise<T>): Promise<T> {
   }
 }
 
-const scheduledList = wrapped(z.array(scheduledMessageSchema));
-
 /**
  * Every chat call with failures as `ApiError`; the records the chat screens
  * read are parsed once here.
@@ -57,12 +54,12 @@ export function createChatService(api: ChatApi) {
   return {
     ...plain,
     getChat: (chatId: string | number, enterpriseUuid?: string) =>
-      guarded("getChat", async () => wrapped(chatDetailSchema).parse(await api.getChat(chatId, enterpriseUuid))),
-    listChats: () => guarded("listChats", async () => wrapped(chatListSchema).parse(await api.listChats())),
-    listDirectories: () => guarded("listDirectories", async () => wrapped(chatListSchema).parse(await api.listDirectories())),
+      guarded("getChat", async () => wrapped(chatSchemas().chatDetailSchema).parse(await api.getChat(chatId, enterpriseUuid))),
+    listChats: () => guarded("listChats", async () => wrapped(chatSchemas().chatListSchema).parse(await api.listChats())),
+    listDirectories: () => guarded("listDirectories", async () => wrapped(chatSchemas().chatListSchema).parse(await api.listDirectories())),
     listChatMessages: (call: Parameters<ChatApi["listChatMessages"]>[0]) =>
-      guarded("listChatMessages", async () => messagePageSchema.parse(await api.listChatMessages(call))),
-    listChatFiles: (call: Parameters<ChatApi["listChatFiles"]>[0]) => guarded("listChatFiles", async () => chatFilesPageSchema.parse(await api.listChatFiles(call))),
+      guarded("listChatMessages", async () => chatSchemas().messagePageSchema.parse(await api.listChatMessages(call))),
+    listChatFiles: (call: Parameters<ChatApi["listChatFiles"]>[0]) => guarded("listChatFiles", async () => chatSchemas().chatFilesPageSchema.parse(await api.listChatFiles(call))),
 
     /** Sends a message; progress is reported against the bytes of its files. */
     sendMessage: (message: OutgoingMessage, onProgress?: (progress: UploadProgress) => void) =>
@@ -71,15 +68,15 @@ export function createChatService(api: ChatApi) {
         const report = onProgress
           ? (event: AxiosProgressEvent) => onProgress({ loaded: (event.total ? event.loaded / event.total : 1) * total, total })
           : undefined;
-        return wrapped(chatMessageSchema).parse(await api.sendMessage(message.params.chat_id, messageForm(message), report));
+        return wrapped(chatSchemas().chatMessageSchema).parse(await api.sendMessage(message.params.chat_id, messageForm(message), report));
       }),
 
     scheduleMessage: (message: OutgoingMessage) =>
       guarded("scheduleMessage", () => api.scheduleMessage(message.params.chat_id, messageForm(message))),
 
     getScheduledMessages: (chatId: string | number) =>
-      guarded("getScheduledMessages", async () => scheduledList.parse(await api.getScheduledMessages(chatId)).data),
-    getAllScheduledMessages: () => guarded("getAllScheduledMessages", async () => scheduledList.parse(await api.getAllScheduledMessages()).data),
+      guarded("getScheduledMessages", async () => chatSchemas().scheduledListSchema.parse(await api.getScheduledMessages(chatId)).data),
+    getAllScheduledMessages: () => guarded("getAllScheduledMessages", async () => chatSchemas().scheduledListSchema.parse(await api.getAllScheduledMessages()).data),
 
     updateScheduledMessage: (id: string | number, edit: ScheduledEdit) =>
       guarded("updateScheduledMessage", () => api.updateScheduledMessage(id, scheduledEditForm(edit))),

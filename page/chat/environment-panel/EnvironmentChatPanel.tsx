@@ -3,7 +3,7 @@ import { Loader2, MessageSquare, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { safeImageSrc } from "../../core/links";
 import { Button } from "../../core/ui/button";
-import { chatSummarySchema, type ChatSummary } from "../api/chat-records";
+import { chatSchemas, type ChatSummary } from "../api/chat-records";
 import { chatService } from "../api/chat-service";
 import { ChatComposer } from "../composer";
 import { useMessageTasks } from "../sending/message-task-slot";
@@ -17,7 +17,7 @@ export function useEnvironmentChat(environmentId: number | null | undefined) {
     queryKey: environmentChatKey(environmentId),
     queryFn: async (): Promise<ChatSummary | null> => {
       const answer = (await chatService.getEnvironmentChat(environmentId!)) as { data?: unknown } | null;
-      const parsed = chatSummarySchema.safeParse(answer?.data);
+      const parsed = chatSchemas().chatSummarySchema.safeParse(answer?.data);
       return parsed.success ? parsed.data : null;
     },
     enabled: environmentId !== null && environmentId !== undefined,

@@ -1,5 +1,5 @@
 import type { QueryClient } from "@tanstack/react-query";
-import { chatMessageSchema, reactionsSchema, type ChatMessage } from "../api/chat-records";
+import { chatSchemas, type ChatMessage } from "../api/chat-records";
 import { appendChatMessage, chatMessagesKey, keepLocalUrls, patchChatMessage, type MessageList } from "./message-cache";
 import type { OutgoingStore } from "./outgoing";
 
@@ -39,7 +39,7 @@ export function applyMessageEvent(target: EventTarget, event: MessageEvent, data
   switch (event) {
     case "chat.message.sent":
     case "chat.system.event": {
-      const parsed = chatMessageSchema.safeParse(data);
+      const parsed = chatSchemas().chatMessageSchema.safeParse(data);
       if (!parsed.success) return null;
       const message = parsed.data;
       const chat = idOf(message.chat_id);
@@ -52,7 +52,7 @@ export function applyMessageEvent(target: EventTarget, event: MessageEvent, data
     }
     case "chat.message.reaction.updated": {
       const id = idOf(data.message_id);
-      const reactions = reactionsSchema.safeParse(data.reactions ?? {});
+      const reactions = chatSchemas().reactionsSchema.safeParse(data.reactions ?? {});
       if (id === null || !reactions.success) return null;
       update((list) => patchChatMessage(list, id, { reactions: reactions.data }));
       return { added: false };
@@ -66,7 +66,7 @@ export function applyMessageEvent(target: EventTarget, event: MessageEvent, data
     case "chat.message.updated": {
       const id = idOf(data.id);
       if (id === null) return null;
-      const partial = chatMessageSchema.partial().safeParse(data);
+      const partial = chatSchemas().chatMessageSchema.partial().safeParse(data);
       if (!partial.success) return null;
       // Only the fields the event carries; the schema's defaults must not blank the rest.
       const fields = Object.fromEntries(Object.entries(partial.data).filter(([name]) => name in data)) as Partial<ChatMessage>;

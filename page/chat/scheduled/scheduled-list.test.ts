@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { scheduledMessageSchema, type ScheduledMessage } from "../api/chat-records";
+import { chatSchemas, type ScheduledMessage } from "../api/chat-records";
 import { rowPreview, rowTime, sentMessages, waitingGroups } from "./scheduled-list";
 import { loadScheduled } from "./scheduled-queries";
 
-const message = (id: string, fields: Record<string, unknown>): ScheduledMessage => scheduledMessageSchema.parse({ id, ...fields });
+const message = (id: string, fields: Record<string, unknown>): ScheduledMessage => chatSchemas().scheduledMessageSchema.parse({ id, ...fields });
 const t = (_key: string, fallback: string, options?: Record<string, unknown>) => fallback.replace(/\{\{(\w+)\}\}/g, (_, name: string) => String(options?.[name]));
 // Monday 2 March 2026, 10:20 in the machine's zone.
 const now = new Date(2026, 2, 2, 10, 20);

@@ -3,7 +3,7 @@ import { useMemo } from "react";
 import { useAuth } from "../../auth";
 import { i18n } from "../../core/translations";
 import { toast } from "../../core/ui/toast";
-import { chatMessageSchema, wrapped, type ChatAuthor, type ChatMessage } from "../api/chat-records";
+import { chatSchemas, wrapped, type ChatAuthor, type ChatMessage } from "../api/chat-records";
 import { chatApi, type ChatApi } from "../api/chat-api";
 import { chatService } from "../api/chat-service";
 import type { OutgoingContent } from "../api/message-forms";
@@ -47,7 +47,7 @@ export function createTaskFromMessage(
       service
         .linkCard(message.id, cardId)
         .then((answer: unknown) => {
-          const linked = wrapped(chatMessageSchema).safeParse(answer);
+          const linked = wrapped(chatSchemas().chatMessageSchema).safeParse(answer);
           if (!linked.success) return;
           context.queryClient.setQueryData<MessageList>(chatMessagesKey(context.chatId), (list) => patchChatMessage(list, message.id, linked.data.data));
         })

@@ -1,6 +1,7 @@
 import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import type { ChatDetail, ChatParticipant } from "../api/chat-records";
-import { chatParticipantSchema, chatSummarySchema } from "../api/chat-records";
+import { madeOnFirstUse } from "../../core/boot/made-on-first-use";
+import { chatSchemas } from "../api/chat-records";
 import { chatService } from "../api/chat-service";
 import { chatQueryKey } from "../useChatWS";
 import { z } from "zod";
@@ -12,14 +13,19 @@ export function patchCachedChat(client: QueryClient, chatId: string, change: (ch
   client.setQueryData<Cached>(chatQueryKey(chatId), (cached) => (cached ? { ...cached, data: change(cached.data) } : cached));
 }
 
-const participants = z.array(chatParticipantSchema);
-const membersAnswer = z.looseObject({ data: z.looseObject({ participants }).nullish() });
-const removeAnswer = z.looseObject({ chat_deleted: z.boolean().optional(), promoted_owner_user_id: z.coerce.number().nullish() });
-const roleAnswer = z.looseObject({ data: z.looseObject({ participant: chatParticipantSchema.nullish() }).nullish(), promoted_owner_user_id: z.coerce.number().nullish() });
-const settingsAnswer = z.looseObject({ data: z.looseObject({ settings: z.looseObject({ visibility: z.enum(["public", "private"]).optional(), only_admins_can_post: z.boolean().optional() }).nullish() }).nullish() });
-const detailsAnswer = z.looseObject({ data: chatSummarySchema.partial({ id: true }).nullish() });
+function buildAnswers() {
+  const { chatParticipantSchema, chatSummarySchema } = chatSchemas();
+  return {
+    membersAnswer: z.looseObject({ data: z.looseObject({ participants: z.array(chatParticipantSchema) }).nullish() }),
+    removeAnswer: z.looseObject({ chat_deleted: z.boolean().optional(), promoted_owner_user_id: z.coerce.number().nullish() }),
+    roleAnswer: z.looseObject({ data: z.looseObject({ participant: chatParticipantSchema.nullish() }).nullish(), promoted_owner_user_id: z.coerce.number().nullish() }),
+    settingsAnswer: z.looseObject({ data: z.looseObject({ settings: z.looseObject({ visibility: z.enum(["public", "private"]).optional(), only_admins_can_post: z.boolean().optional() }).nullish() }).nullish() }),
+    detailsAnswer: z.looseObject({ data: chatSummarySchema.partial({ id: true }).nullish() }),
+  };
+}
+const answers = madeOnFirstUse(buildAnswers);
 
-export type RemoveOutcome = z.infer<typeof removeAnswer>;
+export type RemoveOutcome = z.infer<ReturnType<typeof buildAnswers>["removeAnswer"]>;
 
 /** The member promoted to owner when one left or was demoted, and their name. */
 export function promote(chat: ChatDetail, userId: number | null | undefined): { chat: ChatDetail; name: string | null } {
@@ -34,7 +40,7 @@ export function promote(chat: ChatDetail, userId: number | null | undefined): { 
 export function useAddChatMembers(chatId: string) {
   const client = useQueryClient();
   return useMutation({
-    mutationFn: async (userIds: number[]) => membersAnswer.parse(await chatService.addChatMembers({ params: { chat_id: chatId }, body: { user_ids: userIds } })),
+    mutationFn: async (userIds: number[]) => answers().membersAnswer.parse(await chatService.addChatMembers({ params: { chat_id: chatId }, body: { user_ids: userIds } })),
     onSuccess: (answer) => {
       const next = answer.data?.participants;
       if (next) patchCachedChat(client, chatId, (chat) => ({ ...chat, participants: next }));
@@ -45,7 +51,7 @@ export function useAddChatMembers(chatId: string) {
 export function useRemoveChatMember(chatId: string, onPromoted?: (name: string) => void) {
   const client = useQueryClient();
   return useMutation({
-    mutationFn: async (userId: number) => ({ userId, outcome: removeAnswer.parse((await chatService.removeChatMember({ params: { chat_id: chatId, user_id: userId } })) ?? {}) }),
+    mutationFn: async (userId: number) => ({ userId, outcome: answers().removeAnswer.parse((await chatService.removeChatMember({ params: { chat_id: chatId, user_id: userId } })) ?? {}) }),
     onSuccess: ({ userId, outcome }) => {
       let promotedName: string | null = null;
       patchCachedChat(client, chatId, (chat) => {
@@ -65,7 +71,7 @@ export function useUpdateChatMemberRole(chatId: string, onPromoted?: (name: stri
     mutationFn: async ({ userId, role }: { userId: number; role: "owner" | "member" }) => ({
       userId,
       role,
-      answer: roleAnswer.parse((await chatService.updateChatMemberRole({ params: { chat_id: chatId, user_id: userId }, body: { role } })) ?? {}),
+      answer: answers().roleAnswer.parse((await chatService.updateChatMemberRole({ params: { chat_id: chatId, user_id: userId }, body: { role } })) ?? {}),
     }),
     onSuccess: ({ userId, role, answer }) => {
       let promotedName: string | null = null;
@@ -86,7 +92,7 @@ export type SettingsChange = { visibility: "public" | "private" } | { only_admin
 export function useUpdateChatSettings(chatId: string) {
   const client = useQueryClient();
   return useMutation({
-    mutationFn: async (change: SettingsChange) => settingsAnswer.parse((await chatService.updateChatSettings({ params: { chat_id: chatId }, body: change })) ?? {}),
+    mutationFn: async (change: SettingsChange) => answers().settingsAnswer.parse((await chatService.updateChatSettings({ params: { chat_id: chatId }, body: change })) ?? {}),
     onSuccess: (answer) => {
       const settings = answer.data?.settings;
       if (settings) patchCachedChat(client, chatId, (chat) => ({ ...chat, settings: { ...chat.settings, ...settings } }));
@@ -97,7 +103,7 @@ export function useUpdateChatSettings(chatId: string) {
 export function useUpdateChatDetails(chatId: string) {
   const client = useQueryClient();
   return useMutation({
-    mutationFn: async (name: string) => detailsAnswer.parse((await chatService.updateChat({ params: { chat_id: chatId }, body: { name } })) ?? {}),
+    mutationFn: async (name: string) => answers().detailsAnswer.parse((await chatService.updateChat({ params: { chat_id: chatId }, body: { name } })) ?? {}),
     onSuccess: (answer) => {
       const data = answer.data;
       if (!data) return;

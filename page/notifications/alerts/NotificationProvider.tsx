@@ -10,7 +10,7 @@ import { toast } from "../../core/ui/toast";
 import { bringWindowForward, isDesktop, listenShell } from "../../desktop-bridge";
 import { invalidateNotificationsSoon } from "../inbox/notification-cache";
 import { useNotificationReadSync } from "../inbox/read-sync";
-import { notificationClass, notificationRecordSchema, type NotificationRecord } from "../inbox/records";
+import { notificationClass, notificationSchemas, type NotificationRecord } from "../inbox/records";
 import { notificationBody, notificationTitle, whatsappLeadTitle, whatsappRoute } from "../inbox/texts";
 import { applyManualDndOverride } from "../preferences/manual-dnd";
 import { cachedNotificationPreferences, useNotificationPreferences } from "../preferences/preferences-api";
@@ -129,7 +129,7 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
   }, [signedIn]);
 
   const onRecord = (payload: unknown) => {
-    const parsed = notificationRecordSchema.safeParse(record(payload)?.data ?? payload);
+    const parsed = notificationSchemas().notificationRecordSchema.safeParse(record(payload)?.data ?? payload);
     if (!parsed.success) return;
     handleRecord(parsed.data);
   };

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { isChatSide, notificationClass, notificationRecordSchema } from "../inbox/records";
+import { isChatSide, notificationClass, notificationSchemas } from "../inbox/records";
 import { alertKey, EventIdMemory, RecentAlerts } from "./alert-memory";
 import { chatAlertTexts, decideChatAlert, messagePreview, readChatMessageEvent, type ChatAlertState } from "./chat-alert";
 import { extractMentions, mentionsUser } from "./mentions";
 import { companyRoute } from "./notification-rules";
 
-const recordOf = (notification_type: string, type?: string) => notificationRecordSchema.parse({ id: 1, notification_type, context: type ? { type } : {} });
+const recordOf = (notification_type: string, type?: string) => notificationSchemas().notificationRecordSchema.parse({ id: 1, notification_type, context: type ? { type } : {} });
 
 describe("notification class and the inbox's hidden records", () => {
   it.each([

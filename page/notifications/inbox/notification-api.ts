@@ -1,5 +1,5 @@
 import { apiClient } from "../../core/api";
-import { notificationPageSchema, type InboxStatus, type NotificationPage } from "./records";
+import { notificationSchemas, type InboxStatus, type NotificationPage } from "./records";
 
 /** The inbox calls; each POST sends an empty object. */
 export const notificationService = {
@@ -8,7 +8,7 @@ export const notificationService = {
     if (status) params.status = status;
     if (enterpriseUuid) params.enterprise_uuid = enterpriseUuid;
     const answer = await apiClient.get<{ data?: unknown }>("notifications", { params });
-    return notificationPageSchema.parse(answer.data?.data);
+    return notificationSchemas().notificationPageSchema.parse(answer.data?.data);
   },
   verify: (id: number) => apiClient.post(`notifications/${id}/verify`, {}).then(() => undefined),
   verifyAll: () => apiClient.post("notifications/verify-all", {}).then(() => undefined),

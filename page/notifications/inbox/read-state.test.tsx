@@ -7,7 +7,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { notificationKeys } from "./notification-api";
 import { useVerifyAllNotifications, useVerifyNotification } from "./notification-queries";
 import { READ_SYNC_CHANNEL, useNotificationReadSync } from "./read-sync";
-import { notificationRecordSchema, type NotificationPage } from "./records";
+import { notificationSchemas, type NotificationPage } from "./records";
 
 let verifyStatus = 200;
 const verified: string[] = [];
@@ -26,7 +26,7 @@ afterEach(() => {
 });
 afterAll(() => server.close());
 
-const row = (id: number, read = false) => notificationRecordSchema.parse({ id, notification_type: "card", verified: read, context: { type: "card_comment" } });
+const row = (id: number, read = false) => notificationSchemas().notificationRecordSchema.parse({ id, notification_type: "card", verified: read, context: { type: "card_comment" } });
 const page = (ids: number[]): NotificationPage => ({ data: ids.map((id) => row(id)), current_page: 1, last_page: 2 });
 
 function cacheWithRecords() {

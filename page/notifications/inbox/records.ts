@@ -1,56 +1,66 @@
 import { z } from "zod";
 import type { PagedList } from "../../core/api";
+import { madeOnFirstUse } from "../../core/boot/made-on-first-use";
 
-const id = z.union([z.number(), z.string()]);
-const name = z.object({ name: z.string().nullish() }).partial().nullish();
+function buildSchemas() {
+  const id = z.union([z.number(), z.string()]);
+  const name = z.object({ name: z.string().nullish() }).partial().nullish();
 
-export const notificationContextSchema = z
-  .object({
-    type: z.string().nullish(),
-    title: z.string().nullish(),
-    name: z.string().nullish(),
-    message: z.string().nullish(),
-    actor: name,
-    local: name,
-    route: z.string().nullish(),
-    message_id: id.nullish(),
-    contact_id: id.nullish(),
-    message_type: z.string().nullish(),
-    enterprise_name: z.string().nullish(),
-  })
-  .partial();
+  const notificationContextSchema = z
+    .object({
+      type: z.string().nullish(),
+      title: z.string().nullish(),
+      name: z.string().nullish(),
+      message: z.string().nullish(),
+      actor: name,
+      local: name,
+      route: z.string().nullish(),
+      message_id: id.nullish(),
+      contact_id: id.nullish(),
+      message_type: z.string().nullish(),
+      enterprise_name: z.string().nullish(),
+    })
+    .partial();
 
-/** One entry of a person's inbox or archive, as the service sends it. */
-export const notificationRecordSchema = z.object({
-  id: z.number(),
-  notification_type: z.string().catch(""),
-  verified: z.boolean().catch(false),
-  archived: z.boolean().catch(false),
-  is_invite: z.boolean().catch(false),
-  card: z.object({ uuid: z.string().nullish(), id: id.nullish(), title: z.string().nullish() }).nullish(),
-  card_id: id.nullish(),
-  environment: z.object({ uuid: z.string().nullish() }).nullish(),
-  environment_id: id.nullish(),
-  enterprise_id: id.nullish(),
-  chat_id: id.nullish(),
-  created_at: z.string().nullish(),
-  updated_at: z.string().nullish(),
-  context: notificationContextSchema.nullish().catch(null),
-});
+  /** One entry of a person's inbox or archive, as the service sends it. */
+  const notificationRecordSchema = z.object({
+    id: z.number(),
+    notification_type: z.string().catch(""),
+    verified: z.boolean().catch(false),
+    archived: z.boolean().catch(false),
+    is_invite: z.boolean().catch(false),
+    card: z.object({ uuid: z.string().nullish(), id: id.nullish(), title: z.string().nullish() }).nullish(),
+    card_id: id.nullish(),
+    environment: z.object({ uuid: z.string().nullish() }).nullish(),
+    environment_id: id.nullish(),
+    enterprise_id: id.nullish(),
+    chat_id: id.nullish(),
+    created_at: z.string().nullish(),
+    updated_at: z.string().nullish(),
+    context: notificationContextSchema.nullish().catch(null),
+  });
 
-export type NotificationRecord = z.infer<typeof notificationRecordSchema>;
-export type NotificationContext = z.infer<typeof notificationContextSchema>;
+  const notificationPageSchema = z.object({
+    data: z.array(z.unknown()).transform((rows) => rows.flatMap((row) => {
+      const parsed = notificationRecordSchema.safeParse(row);
+      return parsed.success ? [parsed.data] : [];
+    })),
+    current_page: z.number(),
+    last_page: z.number(),
+  });
+
+  return { notificationContextSchema, notificationRecordSchema, notificationPageSchema };
+}
+
+type Schemas = ReturnType<typeof buildSchemas>;
+
+/** The inbox's record schemas, built the first time they are asked for: the signed-in application's start parses none. */
+export const notificationSchemas = madeOnFirstUse(buildSchemas);
+
+export type NotificationRecord = z.infer<Schemas["notificationRecordSchema"]>;
+export type NotificationContext = z.infer<Schemas["notificationContextSchema"]>;
 export type NotificationPage = PagedList<NotificationRecord>;
 export type InboxStatus = "inbox" | "archived";
-
-export const notificationPageSchema = z.object({
-  data: z.array(z.unknown()).transform((rows) => rows.flatMap((row) => {
-    const parsed = notificationRecordSchema.safeParse(row);
-    return parsed.success ? [parsed.data] : [];
-  })),
-  current_page: z.number(),
-  last_page: z.number(),
-});
 
 export type NotificationClass = "whatsapp_lead" | "mention" | "chat_only" | "system";
 

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { i18n } from "../../core/translations";
 import pt from "../../public/locales/pt-BR/translation.json";
-import { notificationRecordSchema } from "./records";
+import { notificationSchemas } from "./records";
 import { chatMessagePath, notificationBody, notificationTitle, whatsappLeadTitle, whatsappRoute } from "./texts";
 
 beforeAll(async () => {
@@ -9,7 +9,7 @@ beforeAll(async () => {
   i18n.addResourceBundle("pt-BR", "translation", pt, true, true);
 });
 
-const record = (fields: Record<string, unknown>) => notificationRecordSchema.parse({ id: 1, notification_type: "card", ...fields });
+const record = (fields: Record<string, unknown>) => notificationSchemas().notificationRecordSchema.parse({ id: 1, notification_type: "card", ...fields });
 
 describe("notification texts", () => {
   it.each([

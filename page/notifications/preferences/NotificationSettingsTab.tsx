@@ -9,7 +9,7 @@ import { NotificationDiagnostics } from "../permission/NotificationDiagnostics";
 import { ChannelLevelsSection } from "./ChannelLevelsSection";
 import { DndScheduledConfirmDialog } from "./DndScheduledConfirmDialog";
 import { DAY_KEYS, dndSummary } from "./dnd-summary";
-import { DEFAULT_TIMEZONE, type DndSchedule, type NotificationPreferences } from "./preference-records";
+import { defaultTimezone, type DndSchedule, type NotificationPreferences } from "./preference-records";
 import { useNotificationPreferences, useUpdateNotificationPreferences, type PreferencesPatch } from "./preferences-api";
 import { KeyedSaveQueue } from "./save-queue";
 import { useDndToggle } from "./useDndToggle";
@@ -100,7 +100,7 @@ export function NotificationSettingsTab() {
     const dnd = { ...form.dnd, ...patch };
     setForm({ ...form, dnd });
     const enabled = dnd.enabled && dnd.start !== "" && dnd.end !== "" && dnd.days.length > 0;
-    queued().push("dnd", { dnd: { enabled, start: dnd.start, end: dnd.end, days: dnd.days, timezone: dnd.timezone || DEFAULT_TIMEZONE } });
+    queued().push("dnd", { dnd: { enabled, start: dnd.start, end: dnd.end, days: dnd.days, timezone: dnd.timezone || defaultTimezone() } });
   };
   const onDndSwitch = (on: boolean) => {
     if (on) void toggle(true);

@@ -1,4 +1,5 @@
 import { z } from "zod";
+import { madeOnFirstUse } from "../../core/boot/made-on-first-use";
 
 export interface DndSchedule {
   enabled: boolean;
@@ -28,8 +29,8 @@ function browserZone(): string {
   }
 }
 
-/** Fixed when the module loads. */
-export const DEFAULT_TIMEZONE = browserZone();
+/** Read once, the first time it is asked for (reading it makes a date formatter). */
+export const defaultTimezone = madeOnFirstUse(browserZone);
 export const ALL_DAYS = [0, 1, 2, 3, 4, 5, 6];
 
 const bool = (value: unknown, fallback: boolean) => (typeof value === "boolean" ? value : fallback);
@@ -40,7 +41,7 @@ export function normaliseDnd(raw: unknown): DndSchedule {
   const days = Array.isArray(value.days) ? value.days.filter((d): d is number => typeof d === "number" && Number.isInteger(d) && d >= 0 && d <= 6) : ALL_DAYS;
   const start = time(value.start);
   const end = time(value.end);
-  const timezone = typeof value.timezone === "string" && value.timezone !== "" ? value.timezone : DEFAULT_TIMEZONE;
+  const timezone = typeof value.timezone === "string" && value.timezone !== "" ? value.timezone : defaultTimezone();
   return { enabled: value.enabled === true && days.length > 0 && start !== "" && end !== "", start, end, days, timezone };
 }
 
@@ -57,12 +58,15 @@ export function normalisePreferences(raw: unknown): NotificationPreferences {
   };
 }
 
-export const channelRowSchema = z.object({
-  id: z.union([z.number(), z.string()]).transform(String),
-  type: z.string().catch("channel"),
-  title: z.string().nullish().transform((v) => v ?? ""),
-  photo: z.string().nullish(),
-  color: z.string().nullish(),
-  notification_level: z.enum(["all", "mentions", "none"]).catch("all"),
-});
-export type ChannelRow = z.infer<typeof channelRowSchema>;
+/** Built the first time it is asked for: the signed-in application's start parses no channel rows. */
+export const channelRowSchema = madeOnFirstUse(() =>
+  z.object({
+    id: z.union([z.number(), z.string()]).transform(String),
+    type: z.string().catch("channel"),
+    title: z.string().nullish().transform((v) => v ?? ""),
+    photo: z.string().nullish(),
+    color: z.string().nullish(),
+    notification_level: z.enum(["all", "mentions", "none"]).catch("all"),
+  }),
+);
+export type ChannelRow = z.infer<ReturnType<typeof channelRowSchema>>;

@@ -29,7 +29,7 @@ export const preferenceCalls = {
     const channels = answer.data?.data?.channels;
     if (!channels) return { rows: [], current_page: 1, last_page: 1 };
     const rows = (channels.data ?? []).flatMap((row) => {
-      const parsed = channelRowSchema.safeParse(row);
+      const parsed = channelRowSchema().safeParse(row);
       return parsed.success ? [parsed.data] : [];
     });
     return { rows, current_page: channels.meta?.current_page ?? page, last_page: channels.meta?.last_page ?? page };

@@ -1,6 +1,7 @@
 // The trash's wire records, parsed once at the edge; rows that do not parse
 // are dropped rather than failing the list.
 import { z } from "zod";
+import { madeOnFirstUse } from "../../core/boot/made-on-first-use";
 
 export const TRASH_LIST_TYPES = ["cards", "pipelines", "environments", "notes"] as const;
 export type TrashListType = (typeof TRASH_LIST_TYPES)[number];
@@ -13,37 +14,60 @@ export const ITEM_TYPE_OF_LIST: Readonly<Record<TrashListType, TrashItemType>> =
   notes: "note",
 };
 
-const text = z.string().nullish().transform((value) => value ?? "");
-const count = z.coerce.number().int().nullish().transform((value) => value ?? 0);
+function buildSchemas() {
+  const text = z.string().nullish().transform((value) => value ?? "");
+  const count = z.coerce.number().int().nullish().transform((value) => value ?? 0);
 
-const Mark = z
-  .object({ name: text, uuid: z.string().nullish(), photo: z.string().nullish(), color: z.string().nullish() })
-  .loose();
+  const Mark = z
+    .object({ name: text, uuid: z.string().nullish(), photo: z.string().nullish(), color: z.string().nullish() })
+    .loose();
 
-const Pivot = z.object({ pipeline_id: z.coerce.number().nullish(), environment: Mark.nullish(), column: Mark.nullish() }).loose();
+  const Pivot = z.object({ pipeline_id: z.coerce.number().nullish(), environment: Mark.nullish(), column: Mark.nullish() }).loose();
 
-const Item = z
-  .object({
-    id: z.coerce.number().int(),
-    deleted_at: text,
-    uuid: z.string().nullish(),
-    title: text,
-    name: text,
-    info: text,
-    pipeline_id: z.coerce.number().nullish(),
-    card_pivots_filtered: z.array(Pivot).nullish().transform((list) => list ?? []),
-    environment: Mark.nullish(),
-    cards_count: count,
-    photo: z.string().nullish(),
-    color: z.string().nullish(),
-    visibility: z.string().nullish(),
-    card: z.object({ title: text }).loose().nullish(),
-  })
-  .loose();
+  const Item = z
+    .object({
+      id: z.coerce.number().int(),
+      deleted_at: text,
+      uuid: z.string().nullish(),
+      title: text,
+      name: text,
+      info: text,
+      pipeline_id: z.coerce.number().nullish(),
+      card_pivots_filtered: z.array(Pivot).nullish().transform((list) => list ?? []),
+      environment: Mark.nullish(),
+      cards_count: count,
+      photo: z.string().nullish(),
+      color: z.string().nullish(),
+      visibility: z.string().nullish(),
+      card: z.object({ title: text }).loose().nullish(),
+    })
+    .loose();
 
-export type TrashItem = z.infer<typeof Item>;
-export type TrashPivot = z.infer<typeof Pivot>;
-export type TrashMark = z.infer<typeof Mark>;
+  const optionalInt = z.preprocess((value) => (typeof value === "number" && Number.isFinite(value) ? value : undefined), z.number().optional());
+
+  const Page = z
+    .object({
+      data: z.array(z.unknown()).catch([]),
+      current_page: z.coerce.number().int().catch(1),
+      last_page: z.coerce.number().int().catch(1),
+      total: optionalInt,
+      counts: z
+        .object({ cards: optionalInt, pipelines: optionalInt, environments: optionalInt, notes: optionalInt })
+        .nullish()
+        .transform((counts) => counts ?? undefined),
+    })
+    .loose();
+
+  return { Mark, Pivot, Item, Page };
+}
+
+type Schemas = ReturnType<typeof buildSchemas>;
+// Built the first time a page is parsed: the module loads with the signed-in application, whose start shows no trash.
+const trashSchemas = madeOnFirstUse(buildSchemas);
+
+export type TrashItem = z.infer<Schemas["Item"]>;
+export type TrashPivot = z.infer<Schemas["Pivot"]>;
+export type TrashMark = z.infer<Schemas["Mark"]>;
 
 export type TrashCounts = Partial<Record<TrashListType, number>>;
 
@@ -55,22 +79,8 @@ export interface TrashPage {
   counts?: TrashCounts;
 }
 
-const optionalInt = z.preprocess((value) => (typeof value === "number" && Number.isFinite(value) ? value : undefined), z.number().optional());
-
-const Page = z
-  .object({
-    data: z.array(z.unknown()).catch([]),
-    current_page: z.coerce.number().int().catch(1),
-    last_page: z.coerce.number().int().catch(1),
-    total: optionalInt,
-    counts: z
-      .object({ cards: optionalInt, pipelines: optionalInt, environments: optionalInt, notes: optionalInt })
-      .nullish()
-      .transform((counts) => counts ?? undefined),
-  })
-  .loose();
-
 export function parseTrashPage(body: unknown): TrashPage {
+  const { Page, Item } = trashSchemas();
   const page = Page.parse(body ?? {});
   const data = page.data.flatMap((entry) => {
     const parsed = Item.safeParse(entry);

@@ -1,18 +1,10 @@
 import { describe, expect, it } from "vitest";
-import {
-  nextLeadsPage,
-  wpAutomationSchema,
-  wpLeadParams,
-  wpLeadsAnswerSchema,
-  wpReportSchema,
-  wpStandardMessageSchema,
-  type WpLeadsAnswer,
-} from "./wp-admin-records";
+import { wpAdminSchemas, nextLeadsPage, wpLeadParams, type WpLeadsAnswer } from "./wp-admin-records";
 import { whatsappKeys } from "./wp-keys";
 
 describe("number administration records", () => {
   it("reads a template with its attachments, an unknown attachment kind as a document", () => {
-    const template = wpStandardMessageSchema.parse({
+    const template = wpAdminSchemas().wpStandardMessageSchema.parse({
       id: 4,
       title: "Boas-vindas",
       content: null,
@@ -27,16 +19,16 @@ describe("number administration records", () => {
         { url: "https://cdn.example/b", type: "document" },
       ],
     });
-    expect(wpStandardMessageSchema.parse({ id: "x" }).attachments).toEqual([]);
+    expect(wpAdminSchemas().wpStandardMessageSchema.parse({ id: "x" }).attachments).toEqual([]);
   });
 
   it("reads an automation's flag as a boolean and a missing config as empty", () => {
-    expect(wpAutomationSchema.parse({ type: "welcome", enabled: 1, config: null })).toEqual({ type: "welcome", enabled: true, config: {} });
-    expect(wpAutomationSchema.parse({ type: "away", enabled: "talvez" }).enabled).toBe(false);
+    expect(wpAdminSchemas().wpAutomationSchema.parse({ type: "welcome", enabled: 1, config: null })).toEqual({ type: "welcome", enabled: true, config: {} });
+    expect(wpAdminSchemas().wpAutomationSchema.parse({ type: "away", enabled: "talvez" }).enabled).toBe(false);
   });
 
   it("fills a sparse report with empty lists and null times", () => {
-    expect(wpReportSchema.parse({ total_conversations: "12", volume_by_day: [{ date: "2026-12-01", total: 3 }] })).toEqual({
+    expect(wpAdminSchemas().wpReportSchema.parse({ total_conversations: "12", volume_by_day: [{ date: "2026-12-01", total: 3 }] })).toEqual({
       avg_first_response: null,
       avg_resolution_time: null,
       total_conversations: 12,
@@ -49,7 +41,7 @@ describe("number administration records", () => {
   });
 
   it("reads leads with their card, an unknown card status as pending", () => {
-    const answer = wpLeadsAnswerSchema.parse({
+    const answer = wpAdminSchemas().wpLeadsAnswerSchema.parse({
       data: {
         leads: [{ name: "Ana", phone: "5511", card: { id: 3, uuid: "u", status: "archived", responsable: [{ id: 9, name: "Bia" }] } }, { name: "Sem card" }],
         total: 2,

@@ -1,111 +1,132 @@
 import { z } from "zod";
+import { madeOnFirstUse } from "../../core/boot/made-on-first-use";
 
 /**
  * The records of the number administration screens (templates, schedules,
  * automations, reports and leads), parsed once from the wire. Fields the
  * service may leave out get their empty form so the screens never test for it.
  */
-const id = z.union([z.number(), z.string()]).transform(String);
-const text = z.string().nullish().transform((value) => value ?? "");
-const nullableText = z.string().nullish().transform((value) => value ?? null);
-const count = z.coerce.number().catch(0);
-const list = <T extends z.ZodType>(item: T) => z.array(item).nullish().transform((value) => value ?? []);
+function buildSchemas() {
+  const id = z.union([z.number(), z.string()]).transform(String);
+  const text = z.string().nullish().transform((value) => value ?? "");
+  const nullableText = z.string().nullish().transform((value) => value ?? null);
+  const count = z.coerce.number().catch(0);
+  const list = <T extends z.ZodType>(item: T) => z.array(item).nullish().transform((value) => value ?? []);
 
-export const wpAttachmentSchema = z.object({
-  url: z.string(),
-  type: z.enum(["image", "video", "document"]).catch("document"),
-  fileName: z.string().optional(),
-  mimetype: z.string().optional(),
-  caption: z.string().optional(),
-});
-export type WpAttachment = z.infer<typeof wpAttachmentSchema>;
+  const wpAttachmentSchema = z.object({
+    url: z.string(),
+    type: z.enum(["image", "video", "document"]).catch("document"),
+    fileName: z.string().optional(),
+    mimetype: z.string().optional(),
+    caption: z.string().optional(),
+  });
 
-export const wpStandardMessageSchema = z.object({
-  id,
-  title: text,
-  content: text,
-  attachments: list(wpAttachmentSchema),
-});
-export type WpStandardMessage = z.infer<typeof wpStandardMessageSchema>;
+  const wpStandardMessageSchema = z.object({
+    id,
+    title: text,
+    content: text,
+    attachments: list(wpAttachmentSchema),
+  });
 
-export const wpScheduledMessageSchema = z.object({
-  id,
-  type: text,
-  content: text,
-  scheduled_at: z.string(),
-  status: text,
-});
-export type WpScheduledMessage = z.infer<typeof wpScheduledMessageSchema>;
+  const wpScheduledMessageSchema = z.object({
+    id,
+    type: text,
+    content: text,
+    scheduled_at: z.string(),
+    status: text,
+  });
 
-export const wpAutomationSchema = z.object({
-  type: z.string(),
-  enabled: z.union([z.boolean(), z.number()]).transform(Boolean).catch(false),
-  config: z.record(z.string(), z.unknown()).nullish().transform((value) => value ?? {}),
-});
-export type WpAutomation = z.infer<typeof wpAutomationSchema>;
+  const wpAutomationSchema = z.object({
+    type: z.string(),
+    enabled: z.union([z.boolean(), z.number()]).transform(Boolean).catch(false),
+    config: z.record(z.string(), z.unknown()).nullish().transform((value) => value ?? {}),
+  });
 
-export const wpReportSchema = z.object({
-  avg_first_response: nullableText,
-  avg_resolution_time: nullableText,
-  total_conversations: count,
-  conversion_rate: z.coerce.number().nullish().transform((value) => value ?? null).catch(null),
-  volume_by_day: list(z.object({ date: z.string(), total: count })),
-  conversations_by_agent: list(z.object({ user_id: id, name: text, total: count })),
-  funnel_stages: list(z.object({ stage: text, count, pct: count })),
-  conversations_by_pipeline: list(z.object({ pipeline_id: id, name: text, total: count })),
-});
-export type WpReport = z.infer<typeof wpReportSchema>;
+  const wpReportSchema = z.object({
+    avg_first_response: nullableText,
+    avg_resolution_time: nullableText,
+    total_conversations: count,
+    conversion_rate: z.coerce.number().nullish().transform((value) => value ?? null).catch(null),
+    volume_by_day: list(z.object({ date: z.string(), total: count })),
+    conversations_by_agent: list(z.object({ user_id: id, name: text, total: count })),
+    funnel_stages: list(z.object({ stage: text, count, pct: count })),
+    conversations_by_pipeline: list(z.object({ pipeline_id: id, name: text, total: count })),
+  });
 
-const leadPersonSchema = z.object({
-  id,
-  name: text,
-  profile_photo_path: nullableText,
-  color: nullableText,
-  letter: nullableText,
-});
+  const leadPersonSchema = z.object({
+    id,
+    name: text,
+    profile_photo_path: nullableText,
+    color: nullableText,
+    letter: nullableText,
+  });
 
-export const wpLeadSchema = z.object({
-  name: text,
-  phone: text,
-  photo: nullableText,
-  created_at: nullableText,
-  last_message_at: nullableText,
-  card: z
-    .object({
-      id,
-      uuid: z.string(),
-      name: text,
-      status: z.enum(["pending", "in_progress", "done"]).catch("pending"),
-      created_at: nullableText,
-      deleted_at: nullableText,
-      pipeline: z.object({ name: text, color: nullableText }).nullish().transform((value) => value ?? null),
-      responsable: list(leadPersonSchema),
-    })
-    .nullish()
-    .transform((value) => value ?? null),
-});
-export type WpLead = z.infer<typeof wpLeadSchema>;
-
-export const wpLeadsAnswerSchema = z.object({
-  data: z.object({
-    leads: list(wpLeadSchema),
-    counts: z
-      .object({ all: count, active: count, deleted: count })
+  const wpLeadSchema = z.object({
+    name: text,
+    phone: text,
+    photo: nullableText,
+    created_at: nullableText,
+    last_message_at: nullableText,
+    card: z
+      .object({
+        id,
+        uuid: z.string(),
+        name: text,
+        status: z.enum(["pending", "in_progress", "done"]).catch("pending"),
+        created_at: nullableText,
+        deleted_at: nullableText,
+        pipeline: z.object({ name: text, color: nullableText }).nullish().transform((value) => value ?? null),
+        responsable: list(leadPersonSchema),
+      })
       .nullish()
-      .transform((value) => value ?? { all: 0, active: 0, deleted: 0 }),
-    total: count,
-  }),
-});
-export type WpLeadsAnswer = z.infer<typeof wpLeadsAnswerSchema>;
+      .transform((value) => value ?? null),
+  });
 
-export const wpQrCodeSchema = z.object({ qr_code: nullableText, status: text });
-export type WpQrCode = z.infer<typeof wpQrCodeSchema>;
+  const wpLeadsAnswerSchema = z.object({
+    data: z.object({
+      leads: list(wpLeadSchema),
+      counts: z
+        .object({ all: count, active: count, deleted: count })
+        .nullish()
+        .transform((value) => value ?? { all: 0, active: 0, deleted: 0 }),
+      total: count,
+    }),
+  });
 
-export const wpReconnectSchema = z.object({
-  message: text,
-  data: z.object({ status: text }).nullish().transform((value) => value ?? { status: "" }),
-});
-export type WpReconnectAnswer = z.infer<typeof wpReconnectSchema>;
+  const wpQrCodeSchema = z.object({ qr_code: nullableText, status: text });
+
+  const wpReconnectSchema = z.object({
+    message: text,
+    data: z.object({ status: text }).nullish().transform((value) => value ?? { status: "" }),
+  });
+
+  return {
+    wpAttachmentSchema,
+    wpStandardMessageSchema,
+    wpScheduledMessageSchema,
+    wpAutomationSchema,
+    wpReportSchema,
+    wpLeadSchema,
+    wpLeadsAnswerSchema,
+    wpQrCodeSchema,
+    wpReconnectSchema,
+  };
+}
+
+type Schemas = ReturnType<typeof buildSchemas>;
+
+/** The number administration screens' record schemas, built the first time they are asked for: the signed-in application's start parses none. */
+export const wpAdminSchemas = madeOnFirstUse(buildSchemas);
+
+export type WpAttachment = z.infer<Schemas["wpAttachmentSchema"]>;
+export type WpStandardMessage = z.infer<Schemas["wpStandardMessageSchema"]>;
+export type WpScheduledMessage = z.infer<Schemas["wpScheduledMessageSchema"]>;
+export type WpAutomation = z.infer<Schemas["wpAutomationSchema"]>;
+export type WpReport = z.infer<Schemas["wpReportSchema"]>;
+export type WpLead = z.infer<Schemas["wpLeadSchema"]>;
+export type WpLeadsAnswer = z.infer<Schemas["wpLeadsAnswerSchema"]>;
+export type WpQrCode = z.infer<Schemas["wpQrCodeSchema"]>;
+export type WpReconnectAnswer = z.infer<Schemas["wpReconnectSchema"]>;
 
 /** The filters of the leads report; empty ones are not sent. */
 export interface WpLeadFilters {

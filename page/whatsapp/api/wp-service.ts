@@ -1,17 +1,6 @@
 import { z } from "zod";
 import { apiClient, toApiError, type ApiClient } from "../../core/api";
-import {
-  wpAutomationSchema,
-  wpLeadParams,
-  wpLeadsAnswerSchema,
-  wpQrCodeSchema,
-  wpReconnectSchema,
-  wpReportSchema,
-  wpScheduledMessageSchema,
-  wpStandardMessageSchema,
-  type WpAttachment,
-  type WpLeadFilters,
-} from "./wp-admin-records";
+import { wpAdminSchemas, wpLeadParams, type WpAttachment, type WpLeadFilters } from "./wp-admin-records";
 import type { WpContactPage, WpNumber, WpThreadPage } from "./wp-records";
 
 type Id = string | number;
@@ -110,12 +99,12 @@ export function createWhatsappService(client: ApiClient) {
     deleteNumber: (numberId: Id) => call<unknown>(() => client.delete(`/wp/numbers/${segment(numberId)}`)),
 
     getQrCode: (numberId: Id) =>
-      call<{ data: unknown }>(() => client.get(`/wp/numbers/${segment(numberId)}/qr`)).then((answer) => ({ data: wpQrCodeSchema.parse(answer.data) })),
+      call<{ data: unknown }>(() => client.get(`/wp/numbers/${segment(numberId)}/qr`)).then((answer) => ({ data: wpAdminSchemas().wpQrCodeSchema.parse(answer.data) })),
 
     disconnectNumber: (numberId: Id) => call<unknown>(() => client.post(`/wp/numbers/${segment(numberId)}/disconnect`)),
 
     reconnectNumber: (numberId: Id) =>
-      parsed(wpReconnectSchema, () => client.post(`/wp/numbers/${segment(numberId)}/reconnect`, undefined, { timeout: 30_000 })),
+      parsed(wpAdminSchemas().wpReconnectSchema, () => client.post(`/wp/numbers/${segment(numberId)}/reconnect`, undefined, { timeout: 30_000 })),
 
     startConversation: async (numberId: Id, body: { card_id: Id; message: string; phone: string }) => {
       try {
@@ -139,7 +128,7 @@ export function createWhatsappService(client: ApiClient) {
     },
 
     getScheduledWpMessages: (numberId: Id, conversationId: Id) =>
-      parsed(listOf(wpScheduledMessageSchema), () => client.get(`${conversationPath(numberId, conversationId)}/scheduled-messages`)),
+      parsed(listOf(wpAdminSchemas().wpScheduledMessageSchema), () => client.get(`${conversationPath(numberId, conversationId)}/scheduled-messages`)),
 
     cancelScheduledWpMessage: (numberId: Id, conversationId: Id, scheduledId: Id) =>
       call<unknown>(() => client.delete(`${conversationPath(numberId, conversationId)}/scheduled-messages/${segment(scheduledId)}`)),
@@ -152,7 +141,7 @@ export function createWhatsappService(client: ApiClient) {
       const hasFiles = (fields.attachments ?? []).length > 0;
       return call<{ data: unknown }>(() =>
         hasFiles ? client.post(path, templateForm(fields), multipart) : client.post(path, { title: fields.title, content: fields.content }),
-      ).then((answer) => ({ data: wpStandardMessageSchema.parse(answer.data) }));
+      ).then((answer) => ({ data: wpAdminSchemas().wpStandardMessageSchema.parse(answer.data) }));
     },
 
     updateStandardMessage: (numberId: Id, templateId: Id, fields: TemplateFields) => {
@@ -165,23 +154,23 @@ export function createWhatsappService(client: ApiClient) {
       call<{ message?: string }>(() => client.delete(`/wp/numbers/${segment(numberId)}/standard-messages/${segment(templateId)}`)),
 
     getStandardMessages: (numberId: Id) =>
-      parsed(listOf(wpStandardMessageSchema), () => client.get(`/wp/numbers/${segment(numberId)}/standard-messages`)),
+      parsed(listOf(wpAdminSchemas().wpStandardMessageSchema), () => client.get(`/wp/numbers/${segment(numberId)}/standard-messages`)),
 
-    getListMessageDefault: () => parsed(listOf(wpStandardMessageSchema), () => client.get("/wp/standard-messages")),
+    getListMessageDefault: () => parsed(listOf(wpAdminSchemas().wpStandardMessageSchema), () => client.get("/wp/standard-messages")),
 
     getWhatsappLeads: (numberId: Id, filters: WpLeadFilters, page = 1, perPage = 30, environmentUuid?: string | null) =>
-      parsed(wpLeadsAnswerSchema, () =>
+      parsed(wpAdminSchemas().wpLeadsAnswerSchema, () =>
         client.get(`/wp/numbers/${segment(numberId)}/reports/leads`, { params: wpLeadParams(filters, page, perPage), ...environmentHeader(environmentUuid) }),
       ),
 
-    getAutomations: (numberId: Id) => parsed(listOf(wpAutomationSchema), () => client.get(`/wp/numbers/${segment(numberId)}/automations`)),
+    getAutomations: (numberId: Id) => parsed(listOf(wpAdminSchemas().wpAutomationSchema), () => client.get(`/wp/numbers/${segment(numberId)}/automations`)),
 
     updateAutomation: (numberId: Id, type: string, body: { enabled: boolean; config: Record<string, unknown> }) =>
       call<unknown>(() => client.put(`/wp/numbers/${segment(numberId)}/automations/${segment(type)}`, body)),
 
     getReports: (numberId: Id, days = 30, environmentUuid?: string | null) =>
       call<{ data: unknown }>(() => client.get(`/wp/numbers/${segment(numberId)}/reports`, { params: { days }, ...environmentHeader(environmentUuid) })).then(
-        (answer) => ({ data: wpReportSchema.parse(answer.data) }),
+        (answer) => ({ data: wpAdminSchemas().wpReportSchema.parse(answer.data) }),
       ),
 
     getCardWpMessages: (cardId: Id, cursor?: string) =>

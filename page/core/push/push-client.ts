@@ -48,12 +48,8 @@ export const pushClient: DeferredPush = createDeferredPush();
 
 setSocketIdSource(() => pushClient.connection.socket_id || undefined);
 
-/** Runs `work` at the first idle moment; where the browser has no idle callbacks (WebKit), in the next task. */
-function whenIdle(work: () => void): void {
-  if (typeof requestIdleCallback === "function") requestIdleCallback(work, { timeout: 1000 });
-  else setTimeout(work, 0);
-}
-
 if (typeof window !== "undefined") {
-  void firstScreenPainted().then(() => whenIdle(() => void openConnection().then((connection) => pushClient.attach(connection))));
+  void firstScreenPainted().then(() =>
+    requestIdleCallback(() => void openConnection().then((connection) => pushClient.attach(connection)), { timeout: 1000 }),
+  );
 }

@@ -1,4 +1,4 @@
-import type { PushChannel } from "./deferred-push";
+import type { Channel } from "pusher-js";
 
 /** A handler receives an event's parsed data; each binder knows its own payload type. */
 export type PushHandler = (data: never) => void;
@@ -23,7 +23,7 @@ export interface GlobalBindingOptions {
 
 /** Binds one global handler that dispatches by name to the map read at each event. */
 export function bindGlobalHandlers(
-  channel: Pick<PushChannel, "bind_global" | "unbind_global">,
+  channel: Pick<Channel, "bind_global" | "unbind_global">,
   readMap: () => PushHandlerMap,
   options: GlobalBindingOptions = {},
 ): () => void {
@@ -47,7 +47,7 @@ export function bindGlobalHandlers(
 }
 
 /** Binds each listed handler under its exact name (a map lists both forms of a name when it wants both). */
-export function bindNamedHandlers(channel: Pick<PushChannel, "bind" | "unbind">, map: PushHandlerMap): () => void {
+export function bindNamedHandlers(channel: Pick<Channel, "bind" | "unbind">, map: PushHandlerMap): () => void {
   const bound: Array<[string, (data: unknown) => void]> = [];
   for (const [name, handler] of Object.entries(map)) {
     if (!handler) continue;

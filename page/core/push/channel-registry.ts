@@ -1,12 +1,12 @@
-import type { PushChannel } from "./deferred-push";
+import type { Channel } from "pusher-js";
 
 export interface SubscribingClient {
-  subscribe(name: string): PushChannel;
+  subscribe(name: string): Channel;
   unsubscribe(name: string): void;
 }
 
 export interface ChannelRegistry {
-  retainChannel(name: string): PushChannel;
+  retainChannel(name: string): Channel;
   releaseChannel(name: string): void;
   holders(name: string): number;
 }

@@ -6,7 +6,7 @@ PKGS="build-essential cmake ninja-build pkg-config clang-format
 libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libbrotli-dev
 libsodium-dev nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libnotify-dev
 libxss-dev libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth xdotool x11-apps imagemagick dbus-x11 webkit2gtk-driver chromium
+xvfb xauth xdotool x11-apps imagemagick dbus-x11 at-spi2-core webkit2gtk-driver chromium
 curl ca-certificates fonts-dejavu-core fonts-noto-color-emoji iproute2 util-linux nodejs npm python3"
 missing=""
 for p in $PKGS; do

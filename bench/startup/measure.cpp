@@ -204,8 +204,7 @@ int main(int argc, char** argv) {
   waitpid(child, nullptr, 0);
   if (first_paint < 0) {
     // A window that showed neither its background nor a page's content (a plain fill all along)
-    // leaves no moment to time from: the run is missed, not failed (status 3), and the caller
-    // runs it again.
+    // leaves no moment to time from: status 3, told apart from a page that never painted.
     std::fprintf(stderr, background ? "the page never painted\n"
                                     : "the window never showed its background\n");
     return background ? 1 : 3;

@@ -97,7 +97,7 @@ describe("sync", () => {
     expect(result.tipo).toBe("erro");
   });
 
-  it("is deferred offline, while the outbox keeps open actions, and for a join of a running sync", async () => {
+  it("is deferred offline and while the outbox keeps open actions", async () => {
     let online = false;
     let release!: () => void;
     const { sync, engine } = setup(
@@ -115,12 +115,39 @@ describe("sync", () => {
 
     engine.registerOutboxResource({ name: "cards", handler: async () => ({}) });
     const first = sync.sync();
-    const joined = sync.sync();
     await until(() => release !== undefined);
     release();
     expect(await first).toEqual({ tipo: "sincronizado", seq: 1, mudou: false });
-    expect(await joined).toEqual({ tipo: "adiado", motivo: "ja-em-curso" });
     expect(events.map((e) => e.tipo)).toEqual(["inicio", "fim", "inicio", "fim", "inicio", "fim"]);
+  });
+
+  it("asked while one runs, runs once more after it for every such call, so a change after the running request is not missed", async () => {
+    const asked: number[] = [];
+    const answers: (() => void)[] = [];
+    let serviceSeq = 1;
+    const { sync, refetches } = setup(
+      (seq) =>
+        new Promise((resolve) => {
+          asked.push(seq);
+          // the answer is what the service held when the request arrived
+          const held = serviceSeq;
+          answers.push(() => resolve(answer({ seq: held, resources: held > 1 ? { cards: { upserted: [{ id: 5, title: "later" }] } } : {} })));
+        }),
+    );
+    const running = sync.sync();
+    await until(() => answers.length === 1);
+    serviceSeq = 2; // a change the running request cannot carry, then two calls for it
+    const asked1 = sync.sync();
+    const asked2 = sync.sync();
+    answers[0]!();
+    expect(await running).toEqual({ tipo: "sincronizado", seq: 1, mudou: false });
+    await until(() => answers.length === 2);
+    answers[1]!();
+    const again = { tipo: "sincronizado", seq: 2, mudou: true };
+    expect(await asked1).toEqual(again);
+    expect(await asked2).toEqual(again);
+    expect(asked).toEqual([0, 1]);
+    expect(refetches).toHaveLength(1);
   });
 });
 

@@ -14,7 +14,7 @@ import { DEFAULT_SYNC_TABLES, parseSyncAnswer, type SyncPlan } from "./syncPlan"
 export type SyncResult =
   | { tipo: "sincronizado"; seq: number; mudou: boolean }
   | { tipo: "recarga-completa"; seq: number }
-  | { tipo: "adiado"; motivo: "ja-em-curso" | "sem-rede" | "fila-pendente" }
+  | { tipo: "adiado"; motivo: "sem-rede" | "fila-pendente" }
   | { tipo: "erro"; erro: unknown };
 
 export type SyncEvent = { tipo: "inicio" } | { tipo: "fim"; resultado: SyncResult };
@@ -62,6 +62,7 @@ export class SyncEngine {
   private readonly company: () => string | undefined;
   private readonly owner: () => string | null | undefined;
   private running: Promise<SyncResult> | undefined;
+  private again: Promise<SyncResult> | undefined;
   private refetch: (() => Promise<void>) | undefined;
   private readonly listeners = new Set<(event: SyncEvent) => void>();
 
@@ -111,10 +112,18 @@ export class SyncEngine {
     }
   }
 
-  /** Runs one sync, or joins the running one (answered as deferred). Never rejects. */
+  /**
+   * Runs one sync. Asked while one runs, it runs once more after it: the
+   * running one's request may have left before the changes this call is for
+   * (a channel confirmed late, a reconnect); every such call shares that one
+   * further run. Never rejects.
+   */
   sync(): Promise<SyncResult> {
     if (this.running) {
-      return this.running.then(() => ({ tipo: "adiado", motivo: "ja-em-curso" }) as const);
+      return (this.again ??= this.running.then(() => {
+        this.again = undefined;
+        return this.sync();
+      }));
     }
     const run: Promise<SyncResult> = Promise.resolve().then(() =>
       this.runOnce(() => {

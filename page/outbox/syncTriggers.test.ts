@@ -23,7 +23,7 @@ function setup(transport: SyncTransport) {
 }
 
 describe("sync triggers", () => {
-  it("runs at once, on online, visible and ws-reconnected", async () => {
+  it("runs once the first screen is painted, then on online, visible and ws-reconnected", async () => {
     let calls = 0;
     const { sync, engine } = setup(async () => {
       calls++;
@@ -31,7 +31,11 @@ describe("sync triggers", () => {
     });
     let ended = 0;
     sync.onSyncEvent((e) => void (e.tipo === "fim" && ended++));
-    const remove = installSyncTriggers(sync, engine, async () => {});
+    let painted!: () => void;
+    const remove = installSyncTriggers(sync, engine, async () => {}, new Promise((resolve) => (painted = resolve)));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(calls).toBe(0);
+    painted();
     await until(() => ended === 1);
     for (const [n, fire] of [
       [2, () => window.dispatchEvent(new Event("online"))],
@@ -56,7 +60,7 @@ describe("sync triggers", () => {
       calls++;
       return answer({ seq: 100, resources: {} });
     });
-    const remove = installSyncTriggers(sync, engine, async () => {});
+    const remove = installSyncTriggers(sync, engine, async () => {}, Promise.resolve());
     await until(() => calls === 1, "the sync at install");
     await until(async () => engine.serverSeq.cursorLocal === 100);
     for (const seq of [101, 102, 103, 104, 105]) {
@@ -68,6 +72,20 @@ describe("sync triggers", () => {
     await vi.advanceTimersByTimeAsync(1);
     await until(() => calls === 2, "the sync after the burst");
     remove();
+  });
+
+  it("removed before the first screen is painted, asks nothing", async () => {
+    let calls = 0;
+    const { sync, engine } = setup(async () => {
+      calls++;
+      return answer({ seq: 1, resources: {} });
+    });
+    let painted!: () => void;
+    const remove = installSyncTriggers(sync, engine, async () => {}, new Promise((resolve) => (painted = resolve)));
+    remove();
+    painted();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(calls).toBe(0);
   });
 
   it("asks the service only while someone is signed in", async () => {
@@ -88,7 +106,7 @@ describe("sync triggers", () => {
     };
     let ended = 0;
     sync.onSyncEvent((e) => void (e.tipo === "fim" && ended++));
-    const remove = whileSignedIn(() => installSyncTriggers(sync, engine, async () => {}), session);
+    const remove = whileSignedIn(() => installSyncTriggers(sync, engine, async () => {}, Promise.resolve()), session);
     // the sign-in page: neither the start nor an online event asks
     window.dispatchEvent(new Event("online"));
     expect(ended).toBe(0);

@@ -1,5 +1,7 @@
-// When the sync runs: at once, on becoming visible, on `online`, when the push
-// connection is back, and 800 ms after the last answer that carried a newer seq.
+// When the sync runs: once the first screen is painted, on becoming visible, on
+// `online`, when the push connection is back, and 800 ms after the last answer
+// that carried a newer seq.
+import { firstScreenPainted } from "../core/boot/first-screen";
 import { onWindowEvent } from "../core/events";
 import { useEffect } from "react";
 import type { QueryClient } from "@tanstack/react-query";
@@ -16,10 +18,16 @@ export function boardRefetcher(queryClient: QueryClient): () => Promise<void> {
   };
 }
 
+/**
+ * The first sync waits for `firstRun`, by default the first screen's paint: started with the page, its
+ * requests, writes and "Sincronizando…" toast (whose height the toaster measures, laying out the half-built
+ * page) went in the middle of the first screen's work.
+ */
 export function installSyncTriggers(
   sync: SyncEngine,
   outbox: OutboxEngine,
   refetch: () => Promise<void>,
+  firstRun: Promise<void> = firstScreenPainted(),
 ): () => void {
   sync.setFullRefetchHandler(refetch);
   const run = () => void sync.sync();
@@ -34,8 +42,12 @@ export function installSyncTriggers(
   document.addEventListener("visibilitychange", onVisible);
   window.addEventListener("online", run);
   const stopOnReconnect = onWindowEvent("vorn:ws-reconnected", run);
-  run();
+  let removed = false;
+  void firstRun.then(() => {
+    if (!removed) run();
+  });
   return () => {
+    removed = true;
     clearTimeout(timer);
     unsubscribe();
     document.removeEventListener("visibilitychange", onVisible);

@@ -10,7 +10,7 @@ const NO_TRANSITIONS = "*,*::before,*::after{transition:none!important}";
 const themeClassOf = (root: Element): ThemeClass | null => THEME_CLASSES.find((name) => root.classList.contains(name)) ?? null;
 
 /** The class of the stored choice ("light" when none), "system" read from the browser: what the provider applies first. */
-export function storedThemeClass(): ThemeClass {
+function storedThemeClass(): ThemeClass {
   let choice: string | null = null;
   try {
     choice = localStorage.getItem(THEME_STORAGE_KEY);

@@ -4,11 +4,11 @@ import { toLocalDay } from "./grid-dates";
 import { CellSelection } from "./cell-selection";
 import type { CellKey, GridCellConfig, GridCellVariant, GridColumnMeta, GridFileRecord } from "./grid-types";
 
-export interface CopySource {
+export interface CopySource<R> {
   /** The record at a row of the shown order. */
-  rowAt: (rowIndex: number) => unknown;
+  rowAt: (rowIndex: number) => R | undefined;
   /** How a column's value is read off a record: asked once per column, then used for every row. */
-  readerOf: (columnId: string) => (row: unknown) => unknown;
+  readerOf: (columnId: string) => (row: R) => unknown;
   metaOf: (columnId: string) => GridColumnMeta | undefined;
 }
 
@@ -27,7 +27,7 @@ export function copyTextOf(value: unknown, row: unknown, meta: GridColumnMeta | 
  * The cells as a block: columns in the order they first occur among the
  * cells, rows ascending; a position of the block not among the cells is empty.
  */
-export function cellsToTsv(cells: Iterable<CellKey>, source: CopySource, withClipboardValue: boolean): { text: string; count: number } {
+export function cellsToTsv<R>(cells: Iterable<CellKey>, source: CopySource<R>, withClipboardValue: boolean): { text: string; count: number } {
   const selection = CellSelection.of(cells);
   const columns = selection.columnOrder();
   const metas = columns.map((id) => source.metaOf(id));

@@ -333,9 +333,9 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     return CellSelection.of(focused && isNavigableColumn(focused.columnId) ? [cellKey(focused.rowIndex, focused.columnId)] : []);
   }
 
-  const copySource: CopySource = {
+  const copySource: CopySource<T> = {
     rowAt: (rowIndex) => ctx.rows()[rowIndex],
-    readerOf: ctx.readerOf as CopySource["readerOf"],
+    readerOf: ctx.readerOf,
     metaOf: ctx.metaOf,
   };
 

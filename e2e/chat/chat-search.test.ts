@@ -52,7 +52,9 @@ test("the header box searches once after typing, names chats after @, and Enter 
   await expect(page.locator('[data-slot="search-scope"]')).toHaveCount(0);
 
   const answered = page.waitForResponse((response) => response.url().includes("/api/chats/search"));
-  await field.pressSequentially("ab", { delay: 50 });
+  // typed back to back: the search waits 400 ms after the last key, and a loaded machine can stretch a pause
+  // between keys past that
+  await field.pressSequentially("ab");
   await answered;
   await expect(page.locator('[data-slot="search-group"]')).toHaveCount(2);
   baseExpect(searches).toEqual(["ab"]);

@@ -1,6 +1,7 @@
 import { expect, test } from "@playwright/test";
 import { requireShell } from "../desktop-bridge/shell-harness.js";
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import {
   allWindows,
   clickTrayItem,
@@ -41,6 +42,7 @@ test("closing hides the window, the tray brings it back and Sair ends with 0", a
 
   await clickTrayItem(session, shell, "Sair");
   expect(await shell.exited).toBe(0);
+  expect(existsSync(join(session.env.XDG_RUNTIME_DIR!, `vorn-tray-${shell.process.pid}`))).toBe(false);
   const [stateFile] = findFiles(session.home, ".window-state.json");
   expect(stateFile, shell.output()).toBeTruthy();
   const state = JSON.parse(readFileSync(stateFile!, "utf8"));

@@ -44,7 +44,9 @@ export async function startStandIn(options: StandInOptions = {}): Promise<StandI
   ];
   if (options.testMode ?? true) args.push("--test-mode");
   args.push(...(options.args ?? []));
-  const child = spawn(path.join(root, "node_modules", ".bin", "tsx"), args, {
+  // node itself with tsx's loader, not the tsx command: that command runs the service in a child of its own, and
+  // the forced stop's SIGKILL ended the command only, leaving the service running (and busy) after its run
+  const child = spawn(process.execPath, ["--import", "tsx", ...args], {
     cwd: root,
     stdio: ["ignore", "pipe", "pipe"],
   });

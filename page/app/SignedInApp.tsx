@@ -14,6 +14,8 @@ import { SyncToast } from "../outbox";
 import { QueryProvider, restoreQueryCache } from "../core/query";
 import { holdFirstRenderFor } from "../core/routes/first-screen-modules";
 import { DialogProvider } from "../core/boot/DialogProvider";
+import { firstScreenPainted } from "../core/boot/first-screen";
+import { holdPartLoadsUntil } from "../core/boot/lazy-named";
 import { SplashScreen } from "../core/boot/SplashScreen";
 import { setDisplayZone } from "../core/time";
 import { AppShell } from "./AppShell";
@@ -42,6 +44,8 @@ installFeatures(features);
 
 // the persisted snapshot is read beside the first screen's modules, and the first render waits for it too
 holdFirstRenderFor(restoreQueryCache());
+// the parts the first screen draws load once it has painted
+holdPartLoadsUntil(firstScreenPainted());
 
 const featureProviders = features.filter((feature) => !frameFeatures.includes(feature)).flatMap((feature) => feature.providers ?? []);
 const tree = stackProviders([...appProviders, ...featureProviders], <AppShell />, SIGNED_IN_SLOTS);

@@ -7,10 +7,18 @@ import { provideEnvironmentCardEvents } from "../environments";
 import { resolveBulkActionFromPush } from "./bulk-api";
 import { environmentCardEventMap } from "./environment-card-events";
 import { cardStore } from "./page-cards";
-import { oncePerFrame, pushBatch } from "./push-batch";
+import { oncePerFrames, pushBatch } from "./push-batch";
 import { labelEventMap } from "./labels/label-events";
 import { cardModelEventMap } from "./task-templates/card-model-events";
 
+/**
+ * Pushed cards reach the columns at most once per this many frames. Each burst
+ * into a column kept at its end mounts the new end's screenful of tiles and
+ * takes the old one out, whatever the burst's size: a stream of cards (a busy
+ * public form) drawn every second frame does that work half as often. A card
+ * pushed after a quiet moment is drawn at once.
+ */
+const BURST_FRAMES = 2;
 const LOCAL_WRITE_GATHER_MS = 200;
 /**
  * The most pushed cards one write takes: a busy form's stream, gathered while
@@ -47,7 +55,7 @@ export function bindCardPushEvents(): void {
       {
         caches: cardStore.caches,
         storeLocal: async (entry, where) => localWrites.push({ answer: entry, context: where }),
-        burstSchedule: oncePerFrame(),
+        burstSchedule: oncePerFrames(BURST_FRAMES),
       },
       context,
     ),

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { oncePerFrame, pushBatch, type BatchSchedule } from "./push-batch";
+import { oncePerFrames, pushBatch, type BatchSchedule } from "./push-batch";
 
 const nextTask: BatchSchedule = (flush) => void setTimeout(flush, 0);
 
@@ -45,33 +45,44 @@ describe("a burst of pushed events, one per scheduled run", () => {
   });
 });
 
-describe("bursts once per frame", () => {
+describe("bursts once per so many frames", () => {
   afterEach(() => {
     vi.useRealTimers();
     vi.unstubAllGlobals();
   });
 
-  it("applies the first burst after the waiting messages, and what comes after it in the task after the next frame", () => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "performance", "Date"] });
-    const bursts: number[][] = [];
-    const batch = pushBatch<number>((items) => bursts.push(items), oncePerFrame());
-    batch.push(1);
-    vi.advanceTimersByTime(0);
-    expect(bursts).toEqual([[1]]);
-    batch.push(2);
-    vi.advanceTimersByTime(1);
-    batch.push(3);
-    vi.advanceTimersByTime(1);
-    expect(bursts).toEqual([[1]]);
-    vi.advanceTimersByTime(20);
-    expect(bursts).toEqual([[1], [2, 3]]);
-  });
+  // the fake clock draws a frame every 16 ms
+  it.each([
+    { frames: 1, held: 10, applied: 20 },
+    { frames: 2, held: 20, applied: 40 },
+  ])(
+    "over $frames frame(s): the first burst after the waiting messages, what comes after it once that many frames passed, a lone push after a quiet moment at once",
+    ({ frames, held, applied }) => {
+      vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "performance", "Date"] });
+      const bursts: number[][] = [];
+      const batch = pushBatch<number>((items) => bursts.push(items), oncePerFrames(frames));
+      batch.push(1);
+      vi.advanceTimersByTime(0);
+      expect(bursts).toEqual([[1]]);
+      batch.push(2);
+      vi.advanceTimersByTime(1);
+      batch.push(3);
+      vi.advanceTimersByTime(held);
+      expect(bursts).toEqual([[1]]);
+      vi.advanceTimersByTime(applied - held);
+      expect(bursts).toEqual([[1], [2, 3]]);
+      vi.advanceTimersByTime(100);
+      batch.push(4);
+      vi.advanceTimersByTime(0);
+      expect(bursts).toEqual([[1], [2, 3], [4]]);
+    },
+  );
 
   it("does not wait past its limit on a page that draws no frames", () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     vi.stubGlobal("requestAnimationFrame", () => 0);
     const bursts: number[][] = [];
-    const batch = pushBatch<number>((items) => bursts.push(items), oncePerFrame());
+    const batch = pushBatch<number>((items) => bursts.push(items), oncePerFrames(2));
     batch.push(1);
     vi.advanceTimersByTime(0);
     batch.push(2);

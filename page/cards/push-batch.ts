@@ -16,18 +16,19 @@ const FRAME_WAIT_MS = 100;
  * one burst, and it reaches the board before the next frame is drawn. Held
  * until that frame instead, a column kept at its end showed the cards one
  * frame later, because its scroll to the new end came a frame after them.
- * Once between two frames, though: a burst that comes after one was applied
- * since the last frame waits for the task after the next frame, so each frame
- * lays out one burst's tiles, not several, and the tiles already in are not
- * held behind the next burst's work.
+ * Once per `frames` frames, though: a burst that comes after one was applied
+ * within the last `frames` frames waits for the task after the `frames`-th
+ * frame from it, so the frames between lay out no burst's tiles and the tiles
+ * already in are not held behind the next burst's work.
  */
-export function oncePerFrame(): BatchSchedule {
-  let appliedSinceFrame = false;
+export function oncePerFrames(frames: number): BatchSchedule {
+  let appliedLately = false;
+  const afterFrames = (then: () => void, left = frames) => requestAnimationFrame(() => (left > 1 ? afterFrames(then, left - 1) : then()));
   const noteApplied = () => {
-    if (appliedSinceFrame) return;
-    appliedSinceFrame = true;
-    requestAnimationFrame(() => {
-      appliedSinceFrame = false;
+    if (appliedLately) return;
+    appliedLately = true;
+    afterFrames(() => {
+      appliedLately = false;
     });
   };
   return (flush) => {
@@ -35,7 +36,7 @@ export function oncePerFrame(): BatchSchedule {
       noteApplied();
       flush();
     };
-    if (!appliedSinceFrame) {
+    if (!appliedLately) {
       setTimeout(run, 0);
       return;
     }
@@ -47,7 +48,7 @@ export function oncePerFrame(): BatchSchedule {
       run();
     };
     const timer = setTimeout(once, FRAME_WAIT_MS);
-    requestAnimationFrame(() => setTimeout(once, 0));
+    afterFrames(() => setTimeout(once, 0));
   };
 }
 

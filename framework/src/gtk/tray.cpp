@@ -68,11 +68,27 @@ class GtkTray final : public TrayIcon {
     g_object_unref(indicator_);
     gtk_widget_destroy(menu_);
     g_object_unref(menu_);
+    flush_session_bus();
     std::error_code ec;
-    if (!icon_file_.empty()) std::filesystem::remove(icon_file_, ec);
+    if (!icon_file_.empty()) {
+      std::filesystem::remove(icon_file_, ec);
+      // The folder goes with the last of this process's icons; remove refuses
+      // a folder that still holds another tray's.
+      std::filesystem::remove(icon_file_.parent_path(), ec);
+    }
   }
 
  private:
+  // The menu answers a click on the bus from a worker thread after handing us
+  // the item, so a click that ends the application ("Sair") would otherwise
+  // leave its caller without a reply.
+  static void flush_session_bus() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return;
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+  }
+
   static void on_item(GtkMenuItem* item, gpointer self_ptr) {
     auto* self = static_cast<GtkTray*>(self_ptr);
     const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "vorn-id"));

@@ -1,7 +1,7 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { afterEach, describe, expect, it } from "vitest";
-import { lazyPart } from "./lazy-named";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { holdPartLoadsUntil, lazyPart } from "./lazy-named";
 
 afterEach(cleanup);
 
@@ -17,5 +17,25 @@ describe("a lazily loaded part", () => {
     await act(async () => loaded({ Part: () => <p>part</p> }));
     expect(await screen.findByText("part")).toBeTruthy();
     expect(container.textContent).toBe("part");
+  });
+
+  it("first rendered while parts are held, downloads once the hold ends; later ones at once", async () => {
+    let release!: () => void;
+    holdPartLoadsUntil(new Promise<void>((resolve) => (release = resolve)));
+    const module = { Part: () => <p>part</p> };
+    const load = vi.fn(() => Promise.resolve(module));
+    const Held = lazyPart(load, "Part");
+    const { container } = render(<Held />);
+    await act(async () => undefined);
+    expect(load).not.toHaveBeenCalled();
+    expect(container.textContent).toBe("");
+    await act(async () => release());
+    expect(await screen.findByText("part")).toBeTruthy();
+    expect(load).toHaveBeenCalledTimes(1);
+
+    const later = vi.fn(() => Promise.resolve(module));
+    const Later = lazyPart(later, "Part");
+    render(<Later />);
+    expect(later).toHaveBeenCalledTimes(1);
   });
 });

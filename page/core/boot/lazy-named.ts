@@ -8,6 +8,21 @@ type ComponentKey<M> = { [K in keyof M]: M[K] extends ComponentType<never> ? K :
 // A lazy component keeps a failed load for good; these swap in a fresh one.
 const failedLoads = new Set<() => void>();
 
+// Set while a first screen draws whose parts should wait for its paint.
+let held: Promise<void> | null = null;
+
+/**
+ * Parts first rendered before `until` settles start their download then: the parts a first screen draws
+ * (its dialogs' hosts, the side bar's folder tree) are not part of its first frame anyway, and each asked
+ * for during its render costs that render a request, and the frame's paint a download and a parse beside it.
+ */
+export function holdPartLoadsUntil(until: Promise<void>): void {
+  const hold: Promise<void> = until.then(() => {
+    if (held === hold) held = null;
+  });
+  held = hold;
+}
+
 /**
  * The components whose module failed to load try it again at their next
  * render: browsers fetch a failed module again when it is imported again.
@@ -27,7 +42,7 @@ export function lazyNamed<M, K extends ComponentKey<M>>(load: () => Promise<M>, 
   type Props = PropsOf<M[K]>;
   const attempt = () =>
     lazy(() =>
-      load().then(
+      (held ? held.then(load) : load()).then(
         (module) => ({ default: module[name] as ComponentType<Props> }),
         (failure: unknown) => {
           failedLoads.add(() => (current = attempt()));

@@ -339,12 +339,14 @@ export function useDataGrid<T>(options: DataGridOptions<T>): DataGridApi<T> {
       rowIdOf: (row) => latest.current.getRowId(row),
       columnIds: () => liveColumns.current,
       metaOf: (id) => table.getColumn(id)?.columnDef.meta as GridColumnMeta | undefined,
-      valueOf: (row, id) => {
+      readerOf: (id) => {
         const column = table.getColumn(id);
-        if (!column) return undefined;
+        if (!column) return () => undefined;
         const def = column.columnDef as { accessorFn?: (row: T, index: number) => unknown; accessorKey?: string };
-        if (def.accessorFn) return def.accessorFn(row, 0);
-        return (row as Record<string, unknown>)[def.accessorKey ?? id];
+        const read = def.accessorFn;
+        if (read) return (row) => read(row, 0);
+        const key = def.accessorKey ?? id;
+        return (row) => (row as Record<string, unknown>)[key];
       },
       host: () => ({
         ...latest.current,

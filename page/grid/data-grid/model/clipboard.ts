@@ -4,9 +4,11 @@ import { toLocalDay } from "./grid-dates";
 import { CellSelection } from "./cell-selection";
 import type { CellKey, GridCellConfig, GridCellVariant, GridColumnMeta, GridFileRecord } from "./grid-types";
 
-export interface CopySource {
-  /** The value shown at a cell of the shown order, and the row it belongs to. */
-  valueAt: (rowIndex: number, columnId: string) => { value: unknown; row: unknown } | undefined;
+export interface CopySource<R> {
+  /** The record at a row of the shown order. */
+  rowAt: (rowIndex: number) => R | undefined;
+  /** How a column's value is read off a record: asked once per column, then used for every row. */
+  readerOf: (columnId: string) => (row: R) => unknown;
   metaOf: (columnId: string) => GridColumnMeta | undefined;
 }
 
@@ -25,20 +27,18 @@ export function copyTextOf(value: unknown, row: unknown, meta: GridColumnMeta | 
  * The cells as a block: columns in the order they first occur among the
  * cells, rows ascending; a position of the block not among the cells is empty.
  */
-export function cellsToTsv(cells: Iterable<CellKey>, source: CopySource, withClipboardValue: boolean): { text: string; count: number } {
+export function cellsToTsv<R>(cells: Iterable<CellKey>, source: CopySource<R>, withClipboardValue: boolean): { text: string; count: number } {
   const selection = CellSelection.of(cells);
   const columns = selection.columnOrder();
   const metas = columns.map((id) => source.metaOf(id));
+  const readers = columns.map((id) => source.readerOf(id));
   const lines: string[] = [];
   let count = 0;
   for (const rowIndex of selection.rowsWithCells()) {
     const present = selection.columnsOf(rowIndex);
     count += present.size;
-    const parts = columns.map((columnId, i) => {
-      if (!present.has(columnId)) return "";
-      const cell = source.valueAt(rowIndex, columnId);
-      return cell ? copyTextOf(cell.value, cell.row, metas[i], withClipboardValue) : "";
-    });
+    const row = source.rowAt(rowIndex);
+    const parts = columns.map((columnId, i) => (row !== undefined && present.has(columnId) ? copyTextOf(readers[i]!(row), row, metas[i], withClipboardValue) : ""));
     lines.push(parts.join("\t"));
   }
   return { text: lines.join("\n"), count };

@@ -4,7 +4,7 @@
 // table, so it holds no React and runs the same under a test.
 import type { TFunction } from "i18next";
 import { CellSelection, rowList, rowRun } from "./cell-selection";
-import { cellsToTsv, convertPasted, emptyValueOf, parseClipboard } from "./clipboard";
+import { cellsToTsv, convertPasted, emptyValueOf, parseClipboard, type CopySource } from "./clipboard";
 import { fileRecordsOf, localRecord } from "./file-records";
 import type { GridStore } from "./grid-store";
 import { cellKey, EMPTY_SELECTION, isNavigableColumn, type CellKey, type CellKeys, type CellPosition, type CellUpdate, type GridColumnMeta, type GridFileRecord } from "./grid-types";
@@ -47,7 +47,8 @@ export interface GridActionContext<T> {
   /** Visible column ids in their shown order, "select" and "actions" included. */
   columnIds: () => readonly string[];
   metaOf: (columnId: string) => GridColumnMeta | undefined;
-  valueOf: (row: T, columnId: string) => unknown;
+  /** How a column's value is read off a record. */
+  readerOf: (columnId: string) => (row: T) => unknown;
   host: () => GridHostCallbacks<T>;
   rowSelection: () => Record<string, boolean>;
   /** Focuses the cell's element in the next frame (the grid when it is not drawn). */
@@ -332,11 +333,9 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     return CellSelection.of(focused && isNavigableColumn(focused.columnId) ? [cellKey(focused.rowIndex, focused.columnId)] : []);
   }
 
-  const copySource = {
-    valueAt: (rowIndex: number, columnId: string) => {
-      const row = ctx.rows()[rowIndex];
-      return row === undefined ? undefined : { value: ctx.valueOf(row, columnId), row };
-    },
+  const copySource: CopySource<T> = {
+    rowAt: (rowIndex) => ctx.rows()[rowIndex],
+    readerOf: ctx.readerOf,
     metaOf: ctx.metaOf,
   };
 
@@ -576,7 +575,7 @@ export function createGridActions<T>(ctx: GridActionContext<T>) {
     const rows = ctx.rows();
     const rowIndex = rows.findIndex((row, i) => ctx.rowIdOf(row, i) === rowId);
     if (rowIndex < 0) return;
-    applyUpdates({ rowIndex, columnId, value: change(fileRecordsOf(ctx.valueOf(rows[rowIndex]!, columnId))) });
+    applyUpdates({ rowIndex, columnId, value: change(fileRecordsOf(ctx.readerOf(columnId)(rows[rowIndex]!))) });
   }
 
   /** Files taken into a file cell: through the host's upload (placeholders meanwhile), else at once with local addresses. */

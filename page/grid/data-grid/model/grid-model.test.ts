@@ -62,7 +62,7 @@ describe("copy", () => {
     { a: "a1", b: "b1" },
     { a: "a2", b: "b2" },
   ];
-  const source = { valueAt: (r: number, c: string) => ({ value: (rows[r] as Record<string, string>)[c], row: rows[r] }), metaOf: () => undefined };
+  const source = { rowAt: (r: number) => rows[r], readerOf: (c: string) => (row: unknown) => (row as Record<string, string>)[c], metaOf: () => undefined };
 
   it("keeps the columns in the order they were first selected, empty where not selected", () => {
     expect(cellsToTsv([cellKey(0, "b"), cellKey(1, "a")], source, true)).toEqual({ text: "b1\t\n\ta2", count: 2 });
@@ -101,7 +101,7 @@ describe("copy", () => {
   it("uses the column's clipboard value when copying but not when cutting, and writes lists as JSON", () => {
     const metas: Record<string, GridColumnMeta> = { a: { clipboardValue: (v) => `<${String(v)}>` }, b: { cell: { variant: "multi-select" } } };
     const data = [{ a: "x", b: ["p", "q"] }];
-    const from = { valueAt: (r: number, c: string) => ({ value: (data[r] as Record<string, unknown>)[c], row: data[r] }), metaOf: (c: string) => metas[c] };
+    const from = { rowAt: (r: number) => data[r], readerOf: (c: string) => (row: unknown) => (row as Record<string, unknown>)[c], metaOf: (c: string) => metas[c] };
     expect(cellsToTsv([cellKey(0, "a"), cellKey(0, "b")], from, true).text).toBe('<x>\t["p","q"]');
     expect(cellsToTsv([cellKey(0, "a")], from, false).text).toBe("x");
   });
@@ -184,7 +184,7 @@ function harness<T extends Record<string, unknown>>(data: T[], columns: string[]
     rowIdOf: (row) => String(row.id),
     columnIds: () => columns,
     metaOf: () => undefined,
-    valueOf: (row, id) => row[id],
+    readerOf: (id) => (row) => row[id],
     host: () => ({ onDataChange: (next) => ((current = next), extra.onDataChange?.(next)), enablePaste: true, ...(extra.onRowsAdd ? { onRowsAdd: extra.onRowsAdd } : {}), ...(extra.onRowsDelete ? { onRowsDelete: extra.onRowsDelete } : {}), ...extra.files }),
     rowSelection: () => store.get().rowSelection,
     focusElement: () => {},

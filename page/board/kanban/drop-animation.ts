@@ -4,14 +4,16 @@
 // second style and layout pass; the board draws the tile hidden in the drop's
 // own commit instead (the drag view's `landingTile`), and the library only
 // tells it when the copy has landed.
-import { defaultDropAnimationSideEffects, type DropAnimation } from "@dnd-kit/core";
+import { defaultDropAnimationSideEffects, type DropAnimation, type DropAnimationFunction } from "@dnd-kit/core";
 import type { DragViewStore } from "./drag-view-store";
+
+type DropAnimationOptions = Exclude<DropAnimation, DropAnimationFunction>;
 
 const hideDragged = defaultDropAnimationSideEffects({ styles: { active: { opacity: "0" } } });
 
 export interface BoardDropAnimation {
   /** For the library's `DragOverlay`. */
-  config: DropAnimation;
+  config: DropAnimationOptions;
   /**
    * Shows the tile the drag view holds as landing once the copy is on it; called as the drag ends, before the
    * library draws the drop. Where the library starts no flight (the copy is already there), it shows at once.
@@ -23,7 +25,7 @@ const landed = (view: DragViewStore, tileId: string) => view.setState((v) => (v.
 
 export function createDropAnimation(view: DragViewStore): BoardDropAnimation {
   let flying: string | null = null;
-  const config: DropAnimation = {
+  const config: DropAnimationOptions = {
     duration: 180,
     easing: "cubic-bezier(0.2, 0, 0, 1)",
     sideEffects: (flight) => {

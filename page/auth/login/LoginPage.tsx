@@ -79,6 +79,8 @@ export default function LoginPage() {
   }, [invite]);
 
   useEffect(() => {
+    // Only a page opened with the notice has one to take down: the others do not render again for it.
+    if (getLocalItem("messageLogout") === null) return;
     const timer = setTimeout(() => {
       removeLocalItem("messageLogout");
       setLogoutNoticeGone(true);

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "react";
-import { apiClient } from "../../core/api";
+import { settings } from "../../core/config";
 
 const POLL_MS = 5000;
 const FIRST_COUNT_MS = 1400;
@@ -17,6 +17,17 @@ export function countAt(from: number, to: number, t: number): number {
   return Math.round(from + (to - from) * (1 - (1 - clamped) ** 3));
 }
 
+/**
+ * The figure as the service answers it, or null. A public read: it goes out
+ * without the application's HTTP client, which the sign-in page otherwise only
+ * runs once the form is sent; its first request runs (and compiles) the
+ * client's whole pipeline, about 1.3 MiB of the page's process.
+ */
+async function readCount(): Promise<number | null> {
+  const answer = await fetch(`${settings.apiBaseUrl}/metrics/system-card-count`);
+  return answer.ok ? acceptedCount(await answer.json()) : null;
+}
+
 /** The service-wide activity figure, polled while the page is open and counted up smoothly. */
 export function useLiveCounter(): number | null {
   const [target, setTarget] = useState<number | null>(null);
@@ -26,10 +37,8 @@ export function useLiveCounter(): number | null {
   useEffect(() => {
     let open = true;
     const poll = () => {
-      apiClient
-        .get("/metrics/system-card-count")
-        .then((answer) => {
-          const value = acceptedCount(answer.data);
+      readCount()
+        .then((value) => {
           if (open && value !== null) setTarget(value);
         })
         .catch(() => undefined);

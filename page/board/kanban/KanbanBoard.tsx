@@ -1,7 +1,7 @@
 // The kanban board of an environment: one column per visible column of the
 // board answer, cards and columns movable by drag and drop, live changes of
 // other tabs applied in place, and the open card's details beside it.
-import { DndContext, DragOverlay, MeasuringStrategy } from "@dnd-kit/core";
+import { DndContext, DragOverlay, MeasuringStrategy, type DropAnimation } from "@dnd-kit/core";
 import { useQueryClient } from "@tanstack/react-query";
 import { memo, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
@@ -53,7 +53,6 @@ const AUTO_SCROLL = {
   layoutShiftCompensation: false,
   canScroll: canAutoScroll,
 } as const;
-const DROP_ANIMATION = { duration: 180, easing: "cubic-bezier(0.2, 0, 0, 1)" };
 
 // Opened on a board, the page began this read as the application loaded; on a move to a board it begins
 // here, while the board's code and checks are still coming, for its seed to take.
@@ -327,7 +326,7 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
           onDragCancel={drag.onDragCancel}
         >
           <DraggablesHub draggables={drag.draggables} columnKeys={shownKeys} />
-          <BoardDragOverlay fieldVisibility={fieldVisibility} />
+          <BoardDragOverlay fieldVisibility={fieldVisibility} dropAnimation={drag.dropAnimation} />
           <MeasureWithBoardTargets targets={drag.targets} />
         </DndContext>
       </TileMenuScope>
@@ -339,10 +338,10 @@ const KanbanBoardBody = memo(function KanbanBoardBody({
 });
 
 /** The copy under the pointer; it alone redraws when a drag starts or ends. */
-function BoardDragOverlay({ fieldVisibility }: { fieldVisibility: Record<string, boolean> }) {
+function BoardDragOverlay({ fieldVisibility, dropAnimation }: { fieldVisibility: Record<string, boolean>; dropAnimation: DropAnimation }) {
   const overlay = useDragView((v) => v.overlay);
   return (
-    <DragOverlay dropAnimation={DROP_ANIMATION}>
+    <DragOverlay dropAnimation={dropAnimation}>
       {overlay?.kind === "card" && (
         <div ref={holdOverlayLayer} data-slot="drag-copy" className="w-[284px] cursor-grabbing [&_svg]:overflow-visible">
           <CardTile entry={overlay.entry as BoardCardEntry} drag={{ isOverlay: true }} fieldVisibility={fieldVisibility} />

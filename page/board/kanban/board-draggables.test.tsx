@@ -34,10 +34,15 @@ function renderBoard() {
     const type = (event.active.data.current as { type?: string }).type;
     view.setState((v) => (type === "card" ? { ...v, cardDragging: true, draggedTile: String(event.active.id) } : { ...v, columnDragging: true }));
   });
-  const seen: { nodes?: ReturnType<typeof useDndContext>["draggableNodes"]; moveSecond?: (column: string) => void } = {};
+  const seen: {
+    nodes?: ReturnType<typeof useDndContext>["draggableNodes"];
+    targets?: ReturnType<typeof useDndContext>["droppableContainers"];
+    moveSecond?: (column: string) => void;
+  } = {};
   function ReadNodes() {
-    const { draggableNodes } = useDndContext();
+    const { draggableNodes, droppableContainers } = useDndContext();
     useEffect(() => void (seen.nodes = draggableNodes), [draggableNodes]);
+    useEffect(() => void (seen.targets = droppableContainers), [droppableContainers]);
     return null;
   }
   function Board() {
@@ -69,7 +74,9 @@ function renderBoard() {
     act(() => void fireEvent(element, pointer("pointermove", 30)));
   };
   const nodeOf = (id: string) => seen.nodes?.get(id)?.node.current;
-  return { started, draggables, drag, nodeOf, moveSecond: (column: string) => act(() => seen.moveSecond!(column)) };
+  const targetIds = () => [...(seen.targets?.values() ?? [])].map((c) => c.id);
+  const cardDragEnds = () => act(() => view.setState((v) => ({ ...v, cardDragging: false })));
+  return { started, draggables, drag, nodeOf, targetIds, cardDragEnds, moveSecond: (column: string) => act(() => seen.moveSecond!(column)) };
 }
 
 describe("the board's draggables", () => {
@@ -103,5 +110,14 @@ describe("the board's draggables", () => {
     expect(started.mock.calls[0]![0].active).toMatchObject({ id: "col-b", data: { current: { type: "column", columnKey: "b" } } });
     expect(draggables.columnStates.getState().b?.isDragging).toBe(true);
     expect(draggables.columnStates.getState().a?.isDragging ?? false).toBe(false);
+  });
+
+  it("hold no column as the library's target while a card is dragged, and the columns again once it is not", () => {
+    const { drag, targetIds, cardDragEnds } = renderBoard();
+    expect(targetIds()).toEqual(["col-a", "col-b"]);
+    drag(screen.getByTestId("tile-1"));
+    expect(targetIds()).toEqual([]);
+    cardDragEnds();
+    expect(targetIds()).toEqual(["col-a", "col-b"]);
   });
 });

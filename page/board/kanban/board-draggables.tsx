@@ -144,11 +144,10 @@ function TilePressHub({ draggables }: { draggables: BoardDraggables }) {
 const sameState = (a: ColumnDragState | undefined, b: ColumnDragState) =>
   (a?.isDragging ?? false) === b.isDragging && a?.style?.transform === b.style?.transform && a?.style?.transition === b.style?.transition;
 
-/** A column's own drag (by its header), off while a card is dragged; its state goes to the column only when it changes. */
+/** A column's own drag (by its header); its state goes to the column only when it changes. */
 function ColumnSortable({ columnKey, draggables }: { columnKey: string; draggables: BoardDraggables }) {
-  const cardDragging = useDragView((v) => v.cardDragging);
   const columnDragging = useDragView((v) => v.columnDragging);
-  const sortable = useSortable({ id: columnDragId(columnKey), data: { type: "column", columnKey }, disabled: cardDragging });
+  const sortable = useSortable({ id: columnDragId(columnKey), data: { type: "column", columnKey } });
   const { setNodeRef, transform, transition, isDragging, listeners } = sortable;
   const latest = useRef(listeners);
   useLayoutEffect(() => {
@@ -165,16 +164,19 @@ function ColumnSortable({ columnKey, draggables }: { columnKey: string; draggabl
   return null;
 }
 
-/** The draggables the library knows, inside its context: the tiles' one, and the columns' in their sorted order. */
+/**
+ * The draggables the library knows, inside its context: the tiles' one, and the columns' in their sorted order.
+ * While a card is dragged the columns are no draggables nor targets: their sortables are taken down, so the
+ * library's context changes of the drag and its drop draw none of them (they are back after the drop's frame).
+ */
 export const DraggablesHub = memo(function DraggablesHub({ draggables, columnKeys }: { draggables: BoardDraggables; columnKeys: string[] }) {
   const items = useMemo(() => columnKeys.map(columnDragId), [columnKeys]);
+  const cardDragging = useDragView((v) => v.cardDragging);
   return (
     <>
       <TilePressHub draggables={draggables} />
       <SortableContext items={items} strategy={horizontalListSortingStrategy}>
-        {columnKeys.map((key) => (
-          <ColumnSortable key={key} columnKey={key} draggables={draggables} />
-        ))}
+        {!cardDragging && columnKeys.map((key) => <ColumnSortable key={key} columnKey={key} draggables={draggables} />)}
       </SortableContext>
     </>
   );

@@ -2,7 +2,8 @@ import type { ClientRect, DroppableContainer } from "@dnd-kit/core";
 import { act, renderHook } from "@testing-library/react";
 import { createElement, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createBoardCollision, pressMaySelect, pressWithoutSelection, releaseFocusFromPressed, useColumnDropArea } from "./drag-parts";
+import { createBoardCollision, pressMaySelect, pressWithoutSelection, releaseFocusFromPressed, useColumnDropArea, useTileDrag } from "./drag-parts";
+import { createDragViewStore, DragViewStoreContext, IDLE_DRAG_VIEW, type BoardDragView } from "./drag-view-store";
 import { BoardTargetsContext, createBoardTargets, type GapData } from "./board-targets";
 import { emptyDropId } from "./move-rules";
 
@@ -154,6 +155,21 @@ describe("a column's drop area", () => {
     act(() => result.current(null));
     expect(told).toHaveBeenCalledTimes(1);
     expect(measuredIds()).toEqual([]);
+  });
+});
+
+describe("a tile's look in a drag", () => {
+  const entry = { card_pivot_id: 3, card_id: 3, pipeline_id: 5, card: { id: 3, title: "Card 3" } };
+  it.each<[string, Partial<BoardDragView>, string | undefined]>([
+    ["dragged", { draggedTile: "card-3" }, "0.4"],
+    ["its copy flying onto it after the drop", { landingTile: "card-3" }, "0"],
+    ["another tile's copy landing", { landingTile: "card-4" }, undefined],
+    ["no drag", {}, undefined],
+  ])("%s: opacity %s", (_, view, opacity) => {
+    const store = createDragViewStore({ ...IDLE_DRAG_VIEW, ...view });
+    const wrapper = ({ children }: { children: ReactNode }) => createElement(DragViewStoreContext.Provider, { value: store }, children);
+    const { result } = renderHook(() => useTileDrag(entry, "a"), { wrapper });
+    expect(result.current.style?.opacity?.toString()).toBe(opacity);
   });
 });
 

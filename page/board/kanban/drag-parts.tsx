@@ -29,6 +29,7 @@ import { useDragView } from "./drag-view-store";
 import { chooseCardTarget, collapsedDropId, emptyDropId, gapDropId, type Candidate } from "./move-rules";
 
 const DRAGGED_STYLE: CSSProperties = { opacity: 0.4 };
+const LANDING_STYLE: CSSProperties = { opacity: 0 };
 
 /**
  * A tile's drag bindings: it follows the pointer as an overlay and is a drop target itself, one the board
@@ -41,6 +42,7 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
   const data = useMemo(() => ({ ...tileDragData(entry, pipelineColor), columnKey }), [entry, pipelineColor, columnKey]);
   const draggables = useContext(BoardDraggablesContext);
   const isDragging = useDragView((v) => v.draggedTile === id);
+  const isLanding = useDragView((v) => v.landingTile === id);
   const targets = useContext(BoardTargetsContext);
   const element = useRef<HTMLElement | null>(null);
   const setNodeRef = useCallback(
@@ -86,10 +88,10 @@ export function useTileDrag(entry: BoardCardEntry, columnKey: string, pipelineCo
       listeners,
       attributes,
       isDragging,
-      // tiles stay in place during a drag: only the overlay moves
-      style: isDragging ? DRAGGED_STYLE : undefined,
+      // tiles stay in place during a drag: only the overlay moves, and the tile it lands on shows once it is there
+      style: isDragging ? DRAGGED_STYLE : isLanding ? LANDING_STYLE : undefined,
     }),
-    [setNodeRef, listeners, attributes, isDragging],
+    [setNodeRef, listeners, attributes, isDragging, isLanding],
   );
 }
 

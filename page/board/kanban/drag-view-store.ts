@@ -12,6 +12,8 @@ export interface BoardDragView {
   cardDragging: boolean;
   /** The drag id of the tile being dragged, from the drag's start to its drop. */
   draggedTile: string | null;
+  /** The tile the dropped card's copy is flying to: drawn hidden until the copy is on it. */
+  landingTile: string | null;
   /** Custom sort: the line marking where the card will land. */
   dropLine: { columnKey: string; index: number } | null;
   /** Sorted board: the column the card would move to. */
@@ -24,7 +26,7 @@ export interface BoardDragView {
   overlay: DragOverlayView | null;
 }
 
-export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, draggedTile: null, columnDragging: false, dropLine: null, sortedTarget: null, dropArea: null, overlay: null };
+export const IDLE_DRAG_VIEW: BoardDragView = { cardDragging: false, draggedTile: null, landingTile: null, columnDragging: false, dropLine: null, sortedTarget: null, dropArea: null, overlay: null };
 
 /** `setState` with the next view from the current one; answering the same object tells no one. */
 export type DragViewStore = StoreApi<BoardDragView>;

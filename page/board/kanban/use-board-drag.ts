@@ -14,6 +14,7 @@ import { boardAnnouncements, createSpokenDrags, type SpokenPlace } from "./drag-
 import { createDragViewStore, type BoardDragView, type DragViewStore } from "./drag-view-store";
 import { createBoardTargets } from "./board-targets";
 import { createBoardDraggables } from "./board-draggables";
+import { createDropAnimation } from "./drop-animation";
 import { columnDropIndex, placeCard, resolveDropTarget, sortedDisplayIndex, type ColumnSlot, type DropTarget } from "./move-rules";
 import type { MoveCardInput } from "./move-card";
 
@@ -95,6 +96,7 @@ export function useBoardDrag(o: BoardDragOptions) {
   const [collision] = useState(() => createBoardCollision(targets));
   // the drag's view lives outside React state: the board does not redraw on each move, only what selects the changed part
   const [view] = useState(createDragViewStore);
+  const [dropAnimation] = useState(() => createDropAnimation(view));
   // the board's drag library instance is given this id, which its draggables' instructions carry
   const describedBy = useId();
   const [draggables] = useState(() => createBoardDraggables(describedBy));
@@ -131,13 +133,16 @@ export function useBoardDrag(o: BoardDragOptions) {
 
   const endSession = useCallback((resumeLive = true) => {
     session.current = null;
-    view.setState((v) => ({ ...v, draggedTile: null, dropLine: null, sortedTarget: null, dropArea: null }));
+    const dragged = view.getState().draggedTile;
+    // the dragged tile stays hidden while its copy flies onto it
+    view.setState((v) => ({ ...v, draggedTile: null, landingTile: v.draggedTile, dropLine: null, sortedTarget: null, dropArea: null }));
+    if (dragged !== null) dropAnimation.watchLanding(dragged);
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     afterNextPaint(() => {
       if (!session.current) view.setState((v) => (v.cardDragging ? { ...v, cardDragging: false } : v));
     });
     if (resumeLive) options.current.resumeLive();
-  }, [view]);
+  }, [view, dropAnimation]);
 
   const cancel = useCallback(() => {
     const s = session.current;
@@ -334,5 +339,5 @@ export function useBoardDrag(o: BoardDragOptions) {
     }
   }, [cancel, view]);
 
-  return { sensors, collision: collision.detect, accessibility, targets, draggables, view, onDragStart, onDragOver, onDragEnd, onDragCancel };
+  return { sensors, collision: collision.detect, accessibility, targets, draggables, view, dropAnimation: dropAnimation.config, onDragStart, onDragOver, onDragEnd, onDragCancel };
 }

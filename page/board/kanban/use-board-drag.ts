@@ -135,7 +135,7 @@ export function useBoardDrag(o: BoardDragOptions) {
     session.current = null;
     const dragged = view.getState().draggedTile;
     // the dragged tile stays hidden while its copy flies onto it
-    view.setState((v) => ({ ...v, draggedTile: null, landingTile: v.draggedTile, dropLine: null, sortedTarget: null, dropArea: null }));
+    view.setState((v) => ({ ...v, draggedTile: null, landingTile: dragged, dropLine: null, sortedTarget: null, dropArea: null }));
     if (dragged !== null) dropAnimation.watchLanding(dragged);
     // every column puts its drop gaps away after the frame that shows the drop, so that frame draws little more than the moved tile
     afterNextPaint(() => {

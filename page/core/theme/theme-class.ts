@@ -1,3 +1,4 @@
+import { getLocalItem } from "../api/storage";
 import { THEME_STORAGE_KEY } from "./theme-choice";
 
 /** The theme classes the provider puts on the root element. */
@@ -11,12 +12,7 @@ const themeClassOf = (root: Element): ThemeClass | null => THEME_CLASSES.find((n
 
 /** The class of the stored choice ("light" when none), "system" read from the browser: what the provider applies first. */
 function storedThemeClass(): ThemeClass {
-  let choice: string | null = null;
-  try {
-    choice = localStorage.getItem(THEME_STORAGE_KEY);
-  } catch {
-    // storage refused: the default
-  }
+  const choice = getLocalItem(THEME_STORAGE_KEY);
   if (choice === "system") return window.matchMedia?.("(prefers-color-scheme: dark)").matches ? "dark" : "light";
   return choice === "dark" ? "dark" : "light";
 }

@@ -8,6 +8,7 @@ import { VitePWA } from "vite-plugin-pwa";
 import { planChunks } from "./scripts/signed-in-chunks.js";
 import { signedOutModules, withSources } from "./scripts/sign-in-styles.js";
 import { STATIC_SIGN_IN_GATE, STATIC_SIGN_IN_STYLE, withStaticSignIn } from "./scripts/static-sign-in.js";
+import { KANBAN_ADDRESS } from "./board/view-address.js";
 
 // The worker precaches the page's own files and answers navigations with the host document; the page registers it itself.
 const pwa = VitePWA({
@@ -144,12 +145,18 @@ function preloadFirstScreen(): Plugin {
 // is the signed-in application: its chunks download beside the entry instead
 // of once the entry has run, and at the start address or a company's address
 // so do the company frame's (the sidebar layout the route tree loads on
-// demand). A signed-out start fetches none of them, so they are no part of
-// the sign-in page's first paint.
+// demand). The default language's file, which the application's first render
+// waits for, comes with them. Served by the page's worker, from its cache, a
+// board's address fetches the board view's chunks too, which the board's route
+// module would ask for only once the application's chunk has run; from the
+// network they would take the connections the board's own answer needs, which
+// that module asks for first. A signed-out start fetches none of them, so they
+// are no part of the sign-in page's first paint.
 const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta.url));
 const COMPANY_FRAME = "layout/SidebarLayout.tsx";
 // The view a board's address opens, whose chunks are merged into one (scripts/signed-in-chunks.ts).
 const OPENING_VIEW = "board/kanban/KanbanBoard.tsx";
+const DEFAULT_LANGUAGE_FILE = "public/locales/pt-BR/translation.json";
 
 function preloadSignedInStart(): Plugin {
   return {
@@ -161,6 +168,9 @@ function preloadSignedInStart(): Plugin {
         const initial = initialChunks(bundle);
         const start = staticallyReached(bundle, [chunkOf(bundle, SIGNED_IN_APP).fileName], initial);
         const frame = staticallyReached(bundle, [chunkOf(bundle, COMPANY_FRAME).fileName], new Set([...initial, ...start]));
+        const firstScreen = staticallyReached(bundle, [chunkOf(bundle, FIRST_SCREEN).fileName], initial);
+        const view = staticallyReached(bundle, [chunkOf(bundle, OPENING_VIEW).fileName], new Set([...initial, ...firstScreen, ...start, ...frame]));
+        const language = chunkOf(bundle, DEFAULT_LANGUAGE_FILE).fileName;
         const hrefs = (names: Iterable<string>) => JSON.stringify([...names].map((name) => `/${name}`));
         // The full stylesheet the application's chunk brings: fetched beside it, applied when the chunk runs.
         const styles = [...start].flatMap((name) => [...((bundle[name] as Chunk | undefined)?.viteMetadata?.importedCss ?? [])]);
@@ -168,7 +178,8 @@ function preloadSignedInStart(): Plugin {
           `try{if(localStorage.getItem("token")&&localStorage.getItem("user")){const path=location.pathname;` +
           `const add=(rel,href,as)=>{const link=document.createElement("link");link.rel=rel;link.crossOrigin="";link.href=href;if(as)link.as=as;document.head.appendChild(link)};` +
           `for(const href of ${hrefs(styles)})add("preload",href,"style");` +
-          `for(const href of [...${hrefs(start)},...(path==="/"||path.startsWith("/c/")?${hrefs(frame)}:[])])add("modulepreload",href)}}catch{}`;
+          `const company=path==="/"||path.startsWith("/c/");` +
+          `for(const href of [...${hrefs([...start, language])},...(company?${hrefs(frame)}:[]),...(company&&navigator.serviceWorker?.controller&&${KANBAN_ADDRESS}.test(path)?${hrefs(view)}:[])])add("modulepreload",href)}}catch{}`;
         return [{ tag: "script", children: script, injectTo: "head" as const }];
       },
     },

@@ -11,6 +11,7 @@ import { KanbanSkeleton } from "./KanbanSkeleton";
 import { prepareEarlyBoardSeed } from "./data/board-seeding";
 import { startEarlyBoardRead } from "./data/early-board-read";
 import { startEarlyBoardFetch } from "./data/early-board-fetch";
+import { KANBAN_ADDRESS } from "./view-address";
 
 // A view's module fetched ahead (below) is drawn by the route's first render, without its placeholder
 // and without the renderer's hold on content revealed after a placeholder.
@@ -25,7 +26,7 @@ const calendarPage = lazyPage(loadCalendar, <PageLoadingSkeleton />);
 const chartsPage = lazyPage(loadCharts, <DashboardSkeleton />);
 
 const VIEW_OF_ADDRESS: [RegExp, () => Promise<unknown>][] = [
-  [/\/e\/[^/]+\/(t\/[^/]+\/)?k$|\/t\/[^/]+\/k$/, loadKanban],
+  [KANBAN_ADDRESS, loadKanban],
   [/\/e\/[^/]+\/list$/, loadList],
   [/\/e\/[^/]+\/calendar$/, loadCalendar],
   [/\/e\/[^/]+\/graphics$/, loadCharts],

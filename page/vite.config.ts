@@ -145,13 +145,13 @@ function preloadFirstScreen(): Plugin {
 // is the signed-in application: its chunks download beside the entry instead
 // of once the entry has run, and at the start address or a company's address
 // so do the company frame's (the sidebar layout the route tree loads on
-// demand). The default language's file, which the application's first render
-// waits for, comes with them. Served by the page's worker, from its cache, a
-// board's address fetches the board view's chunks too, which the board's route
-// module would ask for only once the application's chunk has run; from the
-// network they would take the connections the board's own answer needs, which
-// that module asks for first. A signed-out start fetches none of them, so they
-// are no part of the sign-in page's first paint.
+// demand). Served by the page's worker, from its cache, the default language's
+// file, which the application's first render waits for, comes with them, and at
+// a board's address the board view's chunks, which the board's route module
+// would ask for only once the application's chunk has run. From the network
+// they would take the connections the start's own chunks and the board's answer
+// need, which the page's modules ask for first. A signed-out start fetches none
+// of them, so they are no part of the sign-in page's first paint.
 const SIGNED_IN_APP = fileURLToPath(new URL("./app/SignedInApp.tsx", import.meta.url));
 const COMPANY_FRAME = "layout/SidebarLayout.tsx";
 // The view a board's address opens, whose chunks are merged into one (scripts/signed-in-chunks.ts).
@@ -178,8 +178,8 @@ function preloadSignedInStart(): Plugin {
           `try{if(localStorage.getItem("token")&&localStorage.getItem("user")){const path=location.pathname;` +
           `const add=(rel,href,as)=>{const link=document.createElement("link");link.rel=rel;link.crossOrigin="";link.href=href;if(as)link.as=as;document.head.appendChild(link)};` +
           `for(const href of ${hrefs(styles)})add("preload",href,"style");` +
-          `const company=path==="/"||path.startsWith("/c/");` +
-          `for(const href of [...${hrefs([...start, language])},...(company?${hrefs(frame)}:[]),...(company&&navigator.serviceWorker?.controller&&${KANBAN_ADDRESS}.test(path)?${hrefs(view)}:[])])add("modulepreload",href)}}catch{}`;
+          `const company=path==="/"||path.startsWith("/c/"),served=navigator.serviceWorker?.controller;` +
+          `for(const href of [...${hrefs(start)},...(served?${hrefs([language])}:[]),...(company?${hrefs(frame)}:[]),...(company&&served&&${KANBAN_ADDRESS}.test(path)?${hrefs(view)}:[])])add("modulepreload",href)}}catch{}`;
         return [{ tag: "script", children: script, injectTo: "head" as const }];
       },
     },

@@ -15,10 +15,12 @@ import { cardModelEventMap } from "./task-templates/card-model-events";
  * Pushed cards reach the columns at most once per this many frames. Each burst
  * into a column kept at its end mounts the new end's screenful of tiles and
  * takes the old one out, whatever the burst's size: a stream of cards (a busy
- * public form) drawn every second frame does that work half as often. A card
+ * public form) drawn every third frame does that work a third as often as
+ * one drawn at each frame, and the messages still coming in wait behind less
+ * of it; every fourth frame held the cards longer than it saved. A card
  * pushed after a quiet moment is drawn at once.
  */
-const BURST_FRAMES = 2;
+const BURST_FRAMES = 3;
 const LOCAL_WRITE_GATHER_MS = 200;
 /**
  * The most pushed cards one write takes: a busy form's stream, gathered while

@@ -55,6 +55,7 @@ describe("bursts once per so many frames", () => {
   it.each([
     { frames: 1, held: 10, applied: 20 },
     { frames: 2, held: 20, applied: 40 },
+    { frames: 3, held: 40, applied: 56 },
   ])(
     "over $frames frame(s): the first burst after the waiting messages, what comes after it once that many frames passed, a lone push after a quiet moment at once",
     ({ frames, held, applied }) => {

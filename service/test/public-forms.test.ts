@@ -8,7 +8,7 @@ const CONTACT = FORMS_DEMO.contact.uuid;
 const SURVEY = FORMS_DEMO.survey.uuid;
 
 const db = () => t.server.services.db;
-const formRow = (uuid: string) => db().prepare("SELECT * FROM forms WHERE uuid = ?").get(uuid) as { id: number; environment_id: number; pipeline_id: number; private_token: string };
+const formRow = (uuid: string) => db().prepare("SELECT * FROM forms WHERE uuid = ?").get(uuid) as { id: number; enterprise_id: number; environment_id: number; pipeline_id: number; private_token: string };
 const submissions = (uuid: string) => db().prepare("SELECT COUNT(*) FROM form_submissions WHERE form_id = ?").pluck().get(formRow(uuid).id) as number;
 const views = (uuid: string) => db().prepare("SELECT COUNT(*) FROM form_views WHERE form_id = ?").pluck().get(formRow(uuid).id) as number;
 const userId = (email: string) => db().prepare("SELECT id FROM users WHERE email = ?").pluck().get(email) as number;
@@ -74,9 +74,12 @@ describe("the public form", () => {
       const names = ["Visitante A", "Visitante B", "Visitante C"];
       const sent = await Promise.all(names.map((name) => submit(CONTACT, { name })));
       expect(sent.map((s) => s.status)).toEqual([303, 303, 303]);
-      const announced = trigger.mock.calls.filter(([, event]) => event === "card.created").map(([, , data]) => data as { card_id: number; pipeline_id: number; card: { card: { title: string } } });
+      const calls = trigger.mock.calls.filter(([, event]) => event === "card.created");
+      expect(new Set(calls.map(([channel]) => channel))).toEqual(new Set([t.server.services.channels.environment(form.enterprise_id, form.environment_id)]));
+      const announced = calls.map(([, , data]) => data as { card_id: number; environment_id: number; pipeline_id: number; card: { card: { title: string } } });
       expect(announced.map((a) => a.card.card.title).sort()).toEqual(names);
       for (const a of announced) {
+        expect(a.environment_id).toBe(form.environment_id);
         expect(a.pipeline_id).toBe(form.pipeline_id);
         expect(a.card.card).toEqual(JSON.parse(JSON.stringify(cardAnswer(db(), a.card_id))));
       }

@@ -275,15 +275,16 @@ function GridBody<T>({ grid, layout: allColumns }: { grid: DataGridApi<T>; layou
   const { globalFilter, sorting, columnFilters } = table.getState();
   const order = useMemo(() => [globalFilter, sorting, columnFilters], [globalFilter, sorting, columnFilters]);
   const { focusedCell, editingCell } = grid.store.get();
-  const later = useRowsBeyondViewLater(grid.rows, order, virtualizer.range, [focusedCell?.rowIndex, editingCell?.rowIndex]);
   const [slots] = useState(() => new RowSlots());
   const inSlots = drawsOwnCellsOnly(table.getVisibleLeafColumns() as never);
+  const drawnNow = useRowsBeyondViewLater(grid.rows, order, virtualizer.range, [focusedCell?.rowIndex, editingCell?.rowIndex], inSlots);
   return (
     // a grid far from the view has no virtual rows, yet keeps its height
     <div role="rowgroup" data-slot="grid-body" className="relative w-full min-w-fit shrink-0" style={{ height: virtualizer.options.enabled ? virtualizer.getTotalSize() : grid.rows.length * rowHeight.px }}>
       {(inSlots ? slots.place(items) : items.map((item) => ({ item, key: item.key }))).map(({ item, key }) => {
-        const row = grid.rows[item.index];
-        if (!row || later(item.index, row)) return null;
+        const listed = grid.rows[item.index];
+        const row = listed && drawnNow(item.index, listed);
+        if (!row) return null;
         const original = row.original as { uuid?: unknown; card?: { uuid?: unknown } };
         const uuid = original.uuid ?? original.card?.uuid;
         return (

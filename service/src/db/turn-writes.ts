@@ -23,6 +23,8 @@ export type TurnWriter<T> = (write: () => T) => Promise<T>;
  */
 export function turnWriter<T>(db: Db, committed?: (values: T[]) => void): TurnWriter<T> {
   let waiting: Waiting<T>[] = [];
+  // made once: wrapping each write in a transaction function of its own cost more than most writes
+  const inSavepoint = db.transaction((write: () => T) => write());
   const commitTurn = () => {
     const turn = waiting;
     waiting = [];
@@ -32,7 +34,7 @@ export function turnWriter<T>(db: Db, committed?: (values: T[]) => void): TurnWr
       db.transaction(() => {
         for (const { write, resolve, reject } of turn) {
           try {
-            const value = db.transaction(write)();
+            const value = inSavepoint(write);
             kept.push(value);
             outcomes.push((afterwards) => (afterwards ? reject(afterwards.error) : resolve(value)));
           } catch (error) {

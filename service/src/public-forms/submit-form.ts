@@ -51,7 +51,7 @@ function responsiblesFor(app: FastifyInstance, form: FormRow): number[] {
   }
 }
 
-type Created = { enterpriseId: number; cardId: number };
+type Created = { enterpriseId: number; cardId: number; environmentId: number };
 
 /** The submissions' writer: the cards of one turn stored in one transaction and announced together once it commits. */
 export function submissionWriter(app: FastifyInstance): TurnWriter<Created> {
@@ -105,7 +105,7 @@ export async function createSubmissionCard(
     const pivotId = insertPivot(db, { cardId: id, pipelineId: column.id, environmentId: column.environment_id, sort: nextSortInColumn(db, column.id), home: true });
     logPivot(app, pivotById(db, pivotId)!, form.enterprise_id, "create");
     recordSubmission(db, form.id, id);
-    return { enterpriseId: form.enterprise_id, cardId: id };
+    return { enterpriseId: form.enterprise_id, cardId: id, environmentId: column.environment_id };
   });
   return cardId;
 }

@@ -52,13 +52,16 @@ export function announceCard(
   announceAnswer(app, request, event, enterpriseId, cardId, cardAnswer(app.services.db, cardId), extra, environments);
 }
 
-/** Announces cards the service created of its own (a busy form's submissions), their answers read in one pass. */
-export function announceCreatedCards(app: FastifyInstance, created: readonly { enterpriseId: number; cardId: number }[]): void {
+/**
+ * Announces top-level cards the service created of its own (a busy form's submissions) on the board each
+ * was made in, the only one such a card is on; their answers read in one pass.
+ */
+export function announceCreatedCards(app: FastifyInstance, created: readonly { enterpriseId: number; cardId: number; environmentId: number }[]): void {
   const answers = cardAnswers(
     app.services.db,
     created.map((c) => c.cardId),
   );
-  for (const { enterpriseId, cardId } of created) announceAnswer(app, undefined, "card.created", enterpriseId, cardId, answers.get(cardId), {});
+  for (const { enterpriseId, cardId, environmentId } of created) announceAnswer(app, undefined, "card.created", enterpriseId, cardId, answers.get(cardId), {}, [environmentId]);
 }
 
 function announceAnswer(

@@ -2,6 +2,7 @@ import { columnWindowOf, windowedLayout } from "../view/column-window";
 import { createTable, getCoreRowModel, getSortedRowModel, type ColumnDef, type SortingState, type TableOptionsResolved } from "@tanstack/react-table";
 import { describe, expect, it } from "vitest";
 import { reusingCoreRowModel } from "./row-model";
+import { cellOf } from "./shared-rows";
 import { sortedRowModel } from "./sorted-rows";
 
 type R = { id: string; v: number };
@@ -96,6 +97,23 @@ describe("the rows with shared methods", () => {
     expect(a!.columnFilters).toEqual({ name: true });
     expect([a!.getIsSelected(), c!.getIsSelected(), a!.getCanSelect(), a!.subRows, a!.getParentRow()]).toEqual([false, true, true, [], undefined]);
     expect(a!.getUniqueValues("name")).toEqual(["beta"]);
+  });
+
+  it("answer a drawn column's cell as the library's row does, one kept per column until the columns are made anew", () => {
+    const ours = tableWith(reusingCoreRowModel<S>(), sortedRowModel<S>());
+    const library = tableWith(getCoreRowModel<S>(), getSortedRowModel<S>());
+    const read = (cell: ReturnType<typeof cellOf<S>>) => [cell?.id, cell?.column.id, cell?.getValue(), cell?.renderValue(), cell?.getContext().row.original];
+    for (const [i, row] of ours.getCoreRowModel().rows.entries()) {
+      for (const id of ["name", "n", "last"]) expect(read(cellOf(row, id))).toEqual(read(cellOf(library.getCoreRowModel().rows[i]!, id)));
+    }
+    const a = ours.getCoreRowModel().rows[0]!;
+    const cell = cellOf(a, "n")!;
+    expect(cellOf(a, "n")).toBe(cell);
+    expect(cellOf(a, "missing")).toBeUndefined();
+    // new column definitions: the cell belongs to the new column
+    ours.setOptions((o) => ({ ...o, columns: columns.map((c) => ({ ...c })) }));
+    expect(cellOf(a, "n")).not.toBe(cell);
+    expect(cellOf(a, "n")!.column).toBe(ours.getColumn("n"));
   });
 });
 

@@ -5,9 +5,10 @@
 // reads its values through shared methods; the rest of the library's row
 // (cells, selection, pinning, expanding) is answered by a library row of the
 // same record, made the first time any of it is asked for: only the rows
-// drawn, and the rows a selection walks, ever need one. Rows are flat: the
-// grid shows no sub-rows.
-import { createRow, type Row, type Table } from "@tanstack/react-table";
+// drawn, and the rows a selection walks, ever need one. A drawn row asks
+// for the cells of the columns it draws only, made one by one on the row
+// itself. Rows are flat: the grid shows no sub-rows.
+import { createCell, createRow, type Cell, type Row, type Table } from "@tanstack/react-table";
 
 const NO_SUB_ROWS: never[] = [];
 Object.freeze(NO_SUB_ROWS);
@@ -23,6 +24,8 @@ interface OwnFields<T> {
   _valuesCache: Record<string, unknown>;
   /** The library's row of the same record, once asked for. */
   _full: Row<T> | undefined;
+  /** The cells asked for by column, each of the column object it was made for. */
+  _cells: Map<string, Cell<T, unknown>> | undefined;
 }
 
 type SharedRow<T> = Row<T> & OwnFields<T>;
@@ -47,6 +50,15 @@ export function sharedRowMaker<T>(table: Table<T>): (id: string, original: T, in
     // what every drawn row asks for at each draw, read by its own name rather than through the generic member reads
     getVisibleCells(this: SharedRow<T>) {
       return fullOf(this).getVisibleCells();
+    },
+    cellOf(this: SharedRow<T>, columnId: string): Cell<T, unknown> | undefined {
+      const column = table.getColumn(columnId);
+      if (!column) return undefined;
+      const cells = (this._cells ??= new Map());
+      let cell = cells.get(columnId);
+      // columns made anew (new definitions) make their cells anew
+      if (cell === undefined || cell.column !== column) cells.set(columnId, (cell = createCell(table, this, column, columnId)));
+      return cell;
     },
     getLeafRows: () => [],
     getParentRow: () => undefined,
@@ -77,6 +89,16 @@ export function sharedRowMaker<T>(table: Table<T>): (id: string, original: T, in
     row.subRows = NO_SUB_ROWS;
     row._valuesCache = {};
     row._full = undefined;
+    row._cells = undefined;
     return row as unknown as Row<T>;
   };
+}
+
+/**
+ * The cell of `row` in the column `columnId`: a row of this module makes that one cell, where the
+ * library's own row makes every column's cells at once; any other row answers its own.
+ */
+export function cellOf<T>(row: Row<T>, columnId: string): Cell<T, unknown> | undefined {
+  const shared = row as Partial<{ cellOf: (columnId: string) => Cell<T, unknown> | undefined }>;
+  return typeof shared.cellOf === "function" ? shared.cellOf(columnId) : row._getAllCellsByColumnId()[columnId];
 }

@@ -9,6 +9,7 @@ import { GridCheckbox } from "../cells/GridCheckbox";
 import type { GridActions } from "../model/grid-actions";
 import { useGridSelector, type GridStore } from "../model/grid-store";
 import { CellSelection } from "../model/cell-selection";
+import { cellOf } from "../model/shared-rows";
 import { SELECT_COLUMN_ID, type GridState } from "../model/grid-types";
 import { GridCell } from "./GridCell";
 
@@ -84,8 +85,6 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
   const goLive = () => {
     if (!live) flushSync(() => setLive(true));
   };
-  const cells = p.row.getVisibleCells();
-  const byColumn = new Map(cells.map((c) => [c.column.id, c]));
   return (
     <div
       role="row"
@@ -110,7 +109,7 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
     >
       {p.layout.map((column) => {
         if (column.spacer) return <div key={column.id} aria-hidden data-slot="grid-spacer" style={column.style} />;
-        const cell = byColumn.get(column.id);
+        const cell = cellOf(p.row, column.id);
         if (!cell) return null;
         if (column.id === SELECT_COLUMN_ID) {
           return (
@@ -155,7 +154,7 @@ export const GridRow = memo(function GridRow(p: GridRowProps) {
 
 /** The selection column: the row's check box, or the host's own cell. */
 function SelectBox(p: GridRowProps & { live: boolean }) {
-  const cell = p.row.getVisibleCells().find((c) => c.column.id === SELECT_COLUMN_ID);
+  const cell = cellOf(p.row, SELECT_COLUMN_ID);
   const own = cell?.column.columnDef.cell;
   if (cell && typeof own === "function" && own.length > 0) return <>{own({ ...cell.getContext(), live: p.live, rowIndex: p.rowIndex } as never)}</>;
   return (

@@ -110,12 +110,13 @@ const rowIds = () => [...document.querySelectorAll('[data-slot="grid-row"]')].ma
 
 describe("a keystroke of the text filter", () => {
   // the page's idle moments come when the test says
-  const idleWork: (() => void)[] = [];
-  const idleMoment = () => act(() => idleWork.splice(0).forEach((work) => work()));
+  const idleWork: ((deadline: IdleDeadline) => void)[] = [];
+  const deadline: IdleDeadline = { didTimeout: false, timeRemaining: () => 50 };
+  const idleMoment = () => act(() => idleWork.splice(0).forEach((work) => work(deadline)));
   beforeAll(() => {
     vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(400);
     vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
-    vi.stubGlobal("requestIdleCallback", (work: () => void) => idleWork.push(work));
+    vi.stubGlobal("requestIdleCallback", (work: (deadline: IdleDeadline) => void) => idleWork.push(work));
     vi.stubGlobal("cancelIdleCallback", () => undefined);
   });
   afterAll(() => {
@@ -150,6 +151,29 @@ describe("a keystroke of the text filter", () => {
       idleMoment();
       expect(rowIds()).toEqual(ids);
     }
+  });
+
+  it("leaves the rows of the grid's own cells beyond the view as they were until the page is idle", async () => {
+    const columns: ColumnDef<Person, unknown>[] = [{ id: "name", accessorKey: "name", header: "Name", meta: { label: "Name", cell: { variant: "short-text" } } }];
+    let grid: DataGridApi<Person> | null = null;
+    function Searching() {
+      const made = useDataGrid<Person>({ data: people(0, 20), columns, getRowId: (row) => row.id, enableSearch: true });
+      useLayoutEffect(() => void (grid = made));
+      return <DataGrid grid={made} height={400} shortcuts={false} />;
+    }
+    render(<Searching />);
+    const beyond = () => document.querySelector<HTMLElement>(`[data-slot="grid-row"][data-row-index="${IN_VIEW}"]`)!;
+    const element = beyond();
+    expect(element.textContent).toBe("Person 10");
+    await act(async () => grid!.search!.onSearch("person 1"));
+    // the row beyond the view is the one drawn there before, untouched; no other row's element was taken down
+    expect(rowIds()).toEqual(["p1", ...Array.from({ length: 9 }, (_, i) => `p1${i}`), "p10"]);
+    expect(beyond()).toBe(element);
+    expect(element.textContent).toBe("Person 10");
+    idleMoment();
+    expect(rowIds()).toEqual(["p1", ...Array.from({ length: 10 }, (_, i) => `p1${i}`)]);
+    expect(beyond()).toBe(element);
+    expect(element.textContent).toBe("Person 19");
   });
 
   it("draws the focused row beyond the view with the rows in view", async () => {

@@ -6,8 +6,8 @@
 // meanwhile draws them with its own frame, as any other.
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
 
-interface Drawn {
-  rows: readonly unknown[];
+interface Drawn<R> {
+  rows: readonly R[];
   order: readonly unknown[];
 }
 
@@ -23,28 +23,31 @@ function idle(work: () => void): () => void {
   return () => clearTimeout(id);
 }
 
-interface Waiting {
+interface Waiting<R> {
   /** The rows drawn before the change. */
-  before: readonly unknown[];
-  rows: readonly unknown[];
+  before: readonly R[];
+  rows: readonly R[];
   from: number;
   to: number;
 }
 
 /**
- * Whether the row at `index` (the row it now shows being `row`) waits for the next idle moment: from
- * the draw where `order` (the filter and the sort, a list kept while they stay) changed, while the rows and the view stay, only
- * outside the view, only where another row was drawn at that place, and never the rows named in
- * `kept` (the focused or edited cell's).
+ * The row to draw at `index`, where the list now shows `row`: from the draw where `order` (the filter
+ * and the sort, a list kept while they stay) changed, while the rows and the view stay, a row outside
+ * the view waits for the next idle moment where another row was drawn at that place, unless it is
+ * named in `kept` (the focused or edited cell's). A waiting row is not drawn (null), or, with
+ * `keepDrawn` (rows drawn in slots, whose elements stay in place), the row drawn there before is drawn
+ * as it was, so its elements stay untouched instead of being taken down now and built again when idle.
  */
-export function useRowsBeyondViewLater(
-  rows: readonly unknown[],
+export function useRowsBeyondViewLater<R>(
+  rows: readonly R[],
   order: readonly unknown[],
   inView: { startIndex: number; endIndex: number } | null,
   kept: readonly (number | undefined)[],
-): (index: number, row: unknown) => boolean {
-  const drawn = useRef<Drawn | null>(null);
-  const waiting = useRef<Waiting | null>(null);
+  keepDrawn: boolean,
+): (index: number, row: R) => R | null {
+  const drawn = useRef<Drawn<R> | null>(null);
+  const waiting = useRef<Waiting<R> | null>(null);
   const [, drawAll] = useState(0);
   const last = drawn.current;
   if (last && inView && last.rows !== rows && !sameOrder(last.order, order)) {
@@ -73,8 +76,10 @@ export function useRowsBeyondViewLater(
   }, [wait]);
 
   return (index, row) => {
-    if (wait === null || (index >= wait.from && index <= wait.to) || kept.includes(index) || wait.before[index] === row) return false;
+    if (wait === null || (index >= wait.from && index <= wait.to) || kept.includes(index)) return row;
+    const before = wait.before[index];
+    if (before === row) return row;
     leftOut.current = true;
-    return true;
+    return keepDrawn && before !== undefined ? before : null;
   };
 }

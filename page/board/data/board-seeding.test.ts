@@ -179,12 +179,17 @@ describe("board seeding", () => {
 
   it("a read that fails is logged as an error and seeds nothing", async () => {
     const { client, diagnostics, parts } = world();
-    const broken = {
-      pipelines: {
-        where: () => {
-          throw new Error("disco indisponível");
-        },
+    const unavailable = {
+      where: () => {
+        throw new Error("disco indisponível");
       },
+    };
+    const broken = {
+      environments: unavailable,
+      pipelines: unavailable,
+      cardPivots: unavailable,
+      cards: unavailable,
+      transaction: (_mode: string, _tables: unknown, read: () => Promise<unknown>) => read(),
     } as unknown as LocalDatabase;
     const key = boardQueryKey(3, plain);
     await expect(seedBoardFromLocal({ ...parts, db: broken }, { key, target: 3, view: plain })).resolves.toBe("erro");

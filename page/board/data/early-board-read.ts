@@ -8,7 +8,7 @@
 import Dexie, { type ObservabilitySet } from "dexie";
 import { localDb, type LocalDatabase } from "../../core/db";
 import { BOARD_PAGE_SIZE } from "./board-types";
-import { readLocalBoard, type LocalBoard } from "./local-board";
+import { inOneRead, readLocalBoard, type LocalBoard } from "./local-board";
 
 // the outbox's rows too: a seed made ready ahead of the first render lays the open actions read beside it over it
 const BOARD_TABLES = ["pipelines", "cards", "cardPivots", "pendingActions"] as const;
@@ -53,7 +53,7 @@ export function startEarlyBoardRead(uuid: string | null, db: LocalDatabase = loc
     entry.stop();
   }
   Dexie.on("storagemutated", onWrite);
-  entry.read = environmentIdOf(uuid, db).then((id) => (id === undefined ? null : readLocalBoard(id, BOARD_PAGE_SIZE, db)));
+  entry.read = inOneRead(db, () => environmentIdOf(uuid, db).then((id) => (id === undefined ? null : readLocalBoard(id, BOARD_PAGE_SIZE, db))));
   early = entry;
   return foundBoard(entry);
 }

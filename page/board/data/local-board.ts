@@ -61,9 +61,23 @@ const inOrderIndex = (row: LocalRow) => (typeof row.sort_card === "number" && !N
  * from the index alone less the few links marked deleted, so the rows of the
  * pages further down are never read.
  */
-export async function readLocalColumnPages(columnIds: readonly Id[], limit: number, db: LocalDatabase = localDb): Promise<LocalColumnPage[]> {
+export function readLocalColumnPages(columnIds: readonly Id[], limit: number, db: LocalDatabase = localDb): Promise<LocalColumnPage[]> {
+  return inOneRead(db, async () => columnPagesOf(columnIds, limit, await deletedLinks(db), db));
+}
+
+/**
+ * Runs `read` in one read transaction of the board's tables: its many lookups then go out together
+ * instead of each in a transaction of its own, opened and settled one after the other on a busy main
+ * thread, and they all see the disk as it was when the read began.
+ */
+export function inOneRead<T>(db: LocalDatabase, read: () => Promise<T>): Promise<T> {
+  return db.transaction("r", [db.environments, db.pipelines, db.cardPivots, db.cards], read);
+}
+
+const deletedLinks = (db: LocalDatabase) => db.cardPivots.where("deleted").equals(1).toArray();
+
+async function columnPagesOf(columnIds: readonly Id[], limit: number, deleted: readonly LocalRow[], db: LocalDatabase): Promise<LocalColumnPage[]> {
   const columns = columnIds.map(indexId);
-  const deleted = await db.cardPivots.where("deleted").equals(1).toArray();
   const deletedIn = (column: number | string) => deleted.filter((row) => row.pipeline_id === column && inOrderIndex(row)).length;
   // A column's first rows plus as many as it has marked deleted hold its first `limit` live ones: read as
   // one plain range each, where a filtered range would walk a cursor row by row.
@@ -84,15 +98,19 @@ export interface LocalBoard {
 }
 
 /** The environment's stored board with every column's first `limit` entries; null when no column is stored. */
-export async function readLocalBoard(environmentId: Id, limit: number, db: LocalDatabase = localDb): Promise<LocalBoard | null> {
-  const columns = await readLocalColumns(environmentId, db);
-  if (columns.length === 0) return null;
-  const pages = await readLocalColumnPages(
-    columns.map((column) => column.id),
-    limit,
-    db,
-  );
-  return { environmentId: environmentId as number | string, columns, pages };
+export function readLocalBoard(environmentId: Id, limit: number, db: LocalDatabase = localDb): Promise<LocalBoard | null> {
+  return inOneRead(db, async () => {
+    // the links marked deleted are read beside the columns: the pages' ranges need both
+    const [columns, deleted] = await Promise.all([readLocalColumns(environmentId, db), deletedLinks(db)]);
+    if (columns.length === 0) return null;
+    const pages = await columnPagesOf(
+      columns.map((column) => column.id),
+      limit,
+      deleted,
+      db,
+    );
+    return { environmentId: environmentId as number | string, columns, pages };
+  });
 }
 
 /** A board entry from a stored link and its card. */

@@ -74,7 +74,8 @@ export function inOneRead<T>(db: LocalDatabase, read: () => Promise<T>): Promise
   return db.transaction("r", [db.environments, db.pipelines, db.cardPivots, db.cards], read);
 }
 
-const deletedLinks = (db: LocalDatabase) => db.cardPivots.where("deleted").equals(1).toArray();
+// async: a lookup that throws at once becomes this read's rejection, beside the columns' own
+const deletedLinks = async (db: LocalDatabase) => db.cardPivots.where("deleted").equals(1).toArray();
 
 async function columnPagesOf(columnIds: readonly Id[], limit: number, deleted: readonly LocalRow[], db: LocalDatabase): Promise<LocalColumnPage[]> {
   const columns = columnIds.map(indexId);

@@ -1,10 +1,11 @@
-// What every tile of a column reads alike: the translator and whether empty
-// fields are hidden. A column mounts its tiles by the handful as cards pour
+// What every tile of a column reads alike: the translator (remembering the
+// words every tile asks for) and whether empty fields are hidden. A column mounts its tiles by the handful as cards pour
 // in, and each hook of its own costs a tile as it mounts: the column reads
 // them once for all its tiles.
 import type { TFunction } from "i18next";
 import { createContext, useContext, useMemo, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
+import { rememberLookups } from "../../core/translations";
 import { useEnvironmentContext } from "../../environments";
 import { useEmptyFieldsHidden } from "../data/empty-fields";
 
@@ -20,7 +21,8 @@ function useOwnTileShared(): TileShared {
   const { t } = useTranslation();
   const { environment } = useEnvironmentContext();
   const hideEmpty = useEmptyFieldsHidden(environment?.id);
-  return useMemo(() => ({ t, hideEmpty }), [t, hideEmpty]);
+  const remembering = useMemo(() => rememberLookups(t), [t]);
+  return useMemo(() => ({ t: remembering, hideEmpty }), [remembering, hideEmpty]);
 }
 
 /** Reads them once for the tiles inside; a new language or setting draws them all again. */

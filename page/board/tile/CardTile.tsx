@@ -52,15 +52,15 @@ import { tileFieldValues } from "./tile-field-values";
 import {
   cardOfEntry,
   formatTileDate,
-  isTileFieldVisible,
   otherPlacements,
   parentOf,
   priorityChipOf,
-  TILE_FIELDS,
   tileCounters,
+  tilePartsShown,
   type BoardCardEntry,
   type FieldVisibilityMap,
   type OtherPlacement,
+  type TilePart,
   type TileCounter,
   type TileTab,
 } from "./tile-fields";
@@ -182,7 +182,8 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
   const arming = useTileArming(isOverlay);
   const { armed, seen } = arming;
   const title = (card.title ?? "").trim() === "" ? tr("untitled_task", "Tarefa sem título") : (card.title as string);
-  const visible = (part: keyof typeof TILE_FIELDS) => isTileFieldVisible(environment, fieldVisibility, TILE_FIELDS[part][0], TILE_FIELDS[part][1]);
+  const shownParts = tilePartsShown(environment, fieldVisibility);
+  const visible = (part: TilePart) => shownParts[part];
   const coverSrc = safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
   const cover = coverSrc === brokenCover ? null : coverSrc;
   const placements = otherPlacements(card, environment?.id);

@@ -13,7 +13,6 @@ import {
 } from "lucide-react";
 import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { useNavigate } from "react-router";
 import {
   cardCaches,
   DateModalButton,
@@ -161,10 +160,9 @@ function CardTileView(props: CardTileProps) {
 }
 
 function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: CardTileProps & { shared: TileShared; menu: TileMenu | null }) {
-  const { t, hideEmpty } = shared;
+  const { t, navigate, hideEmpty } = shared;
   const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
     key ? t(key, { defaultValue: fallback, ...values }) : fallback;
-  const navigate = useNavigate();
   const { setSelectedCard } = useSelectedCard();
   const company = useOptionalEnterpriseContext()?.enterprise ?? null;
   const { environment, handleEnvironmentChange } = useEnvironmentContext();

@@ -16,6 +16,7 @@ import { holdFirstRenderFor } from "../core/routes/first-screen-modules";
 import { DialogProvider } from "../core/boot/DialogProvider";
 import { firstScreenPainted } from "../core/boot/first-screen";
 import { holdPartLoadsUntil } from "../core/boot/lazy-named";
+import { holdReadsUntil } from "../core/api";
 import { SplashScreen } from "../core/boot/SplashScreen";
 import { setDisplayZone } from "../core/time";
 import { AppShell } from "./AppShell";
@@ -46,6 +47,8 @@ installFeatures(features);
 holdFirstRenderFor(restoreQueryCache());
 // the parts the first screen draws load once it has painted
 holdPartLoadsUntil(firstScreenPainted());
+// and the reads it asks for that its first frame does not draw go out then too
+holdReadsUntil(firstScreenPainted());
 
 const featureProviders = features.filter((feature) => !frameFeatures.includes(feature)).flatMap((feature) => feature.providers ?? []);
 const tree = stackProviders([...appProviders, ...featureProviders], <AppShell />, SIGNED_IN_SLOTS);

@@ -5,7 +5,7 @@ const UUID_V1_TO_V5 = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-5][0-9a-f]{3}-[89ab][0-9a-f]{
 
 /** GET /enterprise/{uuid}/uuid: the company when the user may open it, else null. */
 export async function getEnterpriseByUuid(uuid: string, options?: ApiRequestOptions): Promise<Enterprise | null> {
-  const answer = await apiClient.get<{ enterprise?: unknown }>(`/enterprise/${encodeURIComponent(uuid)}/uuid`, options);
+  const answer = await apiClient.get<{ enterprise?: unknown }>(`/enterprise/${encodeURIComponent(uuid)}/uuid`, { ...options, firstScreen: true });
   return parseEnterprise(answer.data?.enterprise);
 }
 

@@ -3,7 +3,7 @@ import { unwrapEnvironmentAnswer, type Environment, type ViewOption } from "./en
 
 /** GET /environment/{uuid}/uuid, never from a cache; null when the answer holds no usable environment. */
 export async function getEnvironmentByUuid(uuid: string): Promise<Environment | null> {
-  const answer = await apiClient.get(`/environment/${encodeURIComponent(uuid)}/uuid`, { params: { _t: Date.now() } });
+  const answer = await apiClient.get(`/environment/${encodeURIComponent(uuid)}/uuid`, { params: { _t: Date.now() }, firstScreen: true });
   return unwrapEnvironmentAnswer(answer.data);
 }
 

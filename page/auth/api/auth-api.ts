@@ -50,7 +50,7 @@ export async function loginWithPassword(credentials: PasswordCredentials): Promi
 }
 
 export async function fetchSessionUser(): Promise<SessionUser> {
-  const answer = await apiClient.get("/auth/me", { headers: platformHeader() });
+  const answer = await apiClient.get("/auth/me", { headers: platformHeader(), firstScreen: true });
   return parseSessionUser(answer.data);
 }
 

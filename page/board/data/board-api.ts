@@ -58,7 +58,7 @@ export async function fetchEnvironmentBoard(environmentId: number | string, view
   const { search, filters } = toBoardViewFilters(view);
   const params: Record<string, unknown> = { per_page: BOARD_PAGE_SIZE, order: keyOrder(view), sort_by: keySort(view), search, filters };
   if (page !== undefined) params.page = page;
-  const body = (await apiClient.get(`/environment/${seg(environmentId)}/board`, { params })).data as Record<string, unknown> | null;
+  const body = (await apiClient.get(`/environment/${seg(environmentId)}/board`, { params, firstScreen: true })).data as Record<string, unknown> | null;
   const pipelines = parsePipelines(body?.pipelines) as BoardPipeline[];
   // a stored column keeps the first page of the plain view, the one the local board shows
   const plainFirstPage = canSeedLocally(view) && (page ?? 1) === 1;
@@ -84,7 +84,7 @@ export async function fetchColumnCardsPage(
     sortBy: keySort(view),
     filters: toColumnViewFilters(view),
   };
-  const body = columnAnswerSchema.parse((await apiClient.get(`/pipeline/cards/${seg(pipelineId)}`, { params })).data ?? {});
+  const body = columnAnswerSchema.parse((await apiClient.get(`/pipeline/cards/${seg(pipelineId)}`, { params, firstScreen: true })).data ?? {});
   const cards = (body.card_pivot?.data ?? []) as BoardCardEntry[];
   writeLocalCards(pipelineId, environmentId, cards);
   return columnCardPage(cards, body.card_pivot, page);

@@ -17,7 +17,7 @@ const scoped = (environmentUuid?: string) => (environmentUuid ? { headers: { "X-
 
 /** The service's map, or null when it holds none (or answered something else). */
 export async function getColumnVisibility(environmentUuid?: string): Promise<ColumnVisibilityMap | null> {
-  const body = (await apiClient.get(PATH, scoped(environmentUuid))).data as { data?: unknown } | null;
+  const body = (await apiClient.get(PATH, { ...scoped(environmentUuid), firstScreen: true })).data as { data?: unknown } | null;
   const parsed = mapSchema.safeParse(body?.data);
   return parsed.success ? parsed.data : null;
 }

@@ -12,7 +12,7 @@ import { formatTileDate, type BoardCardEntry } from "./tile-fields";
 import { sameTileEntry } from "./tile-memo";
 import { TileMenuScope } from "./tile-menu";
 import { TileSharedScope } from "./tile-shared";
-import { renderInBoard, testEnvironment } from "./test-kit";
+import { COMPANY_UUID, ENVIRONMENT_UUID, renderInBoard, testEnvironment } from "./test-kit";
 
 const CARD_UUID = "a1b2c3d4-0000-4000-8000-00000000aaaa";
 
@@ -86,6 +86,24 @@ describe("tile content", () => {
     const { container } = renderInBoard(where === "alone" ? tile : <TileSharedScope>{tile}</TileSharedScope>, { client });
     expect(container.querySelectorAll('[data-slot="tile-people"]')).toHaveLength(count);
     expect(container.querySelectorAll('[data-slot="tile-due-date"]')).toHaveLength(count);
+  });
+
+  it.each([["alone"], ["in a column's scope"]])("%s, goes to the parent task from its chip and to another environment from its marker", async (where) => {
+    const card = entry({
+      parent_card_id: 40,
+      parent_card: { uuid: "parent-uuid", title: "Mãe" },
+      card_pivots: [
+        { id: 1, environment: { id: 7, uuid: "here", name: "Vendas" } },
+        { id: 2, environment: { id: 8, uuid: "e2", name: "Suporte" }, column: { name: "Fila", color: "#ff0000" } },
+      ],
+    });
+    const tile = <CardTile entry={card} />;
+    const { container, kit } = renderInBoard(where === "alone" ? tile : <TileSharedScope>{tile}</TileSharedScope>);
+    fireEvent.click(container.querySelector('[data-slot="tile-parent"]')!);
+    await waitFor(() => expect(kit.location.search).toBe("?task_id=parent-uuid"));
+    expect(kit.location.pathname).toBe(`/c/${COMPANY_UUID}/e/${ENVIRONMENT_UUID}/k`);
+    fireEvent.click(container.querySelector('[data-slot="tile-shared-marker"]')!);
+    await waitFor(() => expect(kit.location.pathname).toBe(`/c/${COMPANY_UUID}/e/e2/k`));
   });
 
   it("redraws the tiles of a scope when empty fields become hidden", async () => {

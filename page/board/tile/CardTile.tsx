@@ -13,7 +13,6 @@ import {
 } from "lucide-react";
 import { memo, useState, type CSSProperties, type HTMLAttributes, type MouseEvent, type PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { useNavigate } from "react-router";
 import {
   cardCaches,
   DateModalButton,
@@ -52,15 +51,15 @@ import { tileFieldValues } from "./tile-field-values";
 import {
   cardOfEntry,
   formatTileDate,
-  isTileFieldVisible,
   otherPlacements,
   parentOf,
   priorityChipOf,
-  TILE_FIELDS,
   tileCounters,
+  tilePartsShown,
   type BoardCardEntry,
   type FieldVisibilityMap,
   type OtherPlacement,
+  type TilePart,
   type TileCounter,
   type TileTab,
 } from "./tile-fields";
@@ -161,10 +160,9 @@ function CardTileView(props: CardTileProps) {
 }
 
 function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: CardTileProps & { shared: TileShared; menu: TileMenu | null }) {
-  const { t, hideEmpty } = shared;
+  const { t, navigate, hideEmpty } = shared;
   const tr = (key: string | null, fallback: string, values?: Record<string, unknown>) =>
     key ? t(key, { defaultValue: fallback, ...values }) : fallback;
-  const navigate = useNavigate();
   const { setSelectedCard } = useSelectedCard();
   const company = useOptionalEnterpriseContext()?.enterprise ?? null;
   const { environment, handleEnvironmentChange } = useEnvironmentContext();
@@ -182,7 +180,8 @@ function TileBody({ entry, columnColor, drag, fieldVisibility, shared, menu }: C
   const arming = useTileArming(isOverlay);
   const { armed, seen } = arming;
   const title = (card.title ?? "").trim() === "" ? tr("untitled_task", "Tarefa sem título") : (card.title as string);
-  const visible = (part: keyof typeof TILE_FIELDS) => isTileFieldVisible(environment, fieldVisibility, TILE_FIELDS[part][0], TILE_FIELDS[part][1]);
+  const shownParts = tilePartsShown(environment, fieldVisibility);
+  const visible = (part: TilePart) => shownParts[part];
   const coverSrc = safeImageSrc((card.last_annex as { url?: unknown } | null | undefined)?.url);
   const cover = coverSrc === brokenCover ? null : coverSrc;
   const placements = otherPlacements(card, environment?.id);

@@ -58,7 +58,7 @@ function legacyHidden(environmentId: number | string | undefined, menuKey: strin
 }
 
 /** Whether a tile part shows: the environment must allow it on cards, then the user's map (or the legacy key) decides. */
-export function isTileFieldVisible(environment: Environment | null, visibility: FieldVisibilityMap | undefined, menuKey: string, field: string): boolean {
+function isTileFieldVisible(environment: Environment | null, visibility: FieldVisibilityMap | undefined, menuKey: string, field: string): boolean {
   const option = environmentViewOption(environment, field);
   if (option !== "BOTH" && option !== "CARD") return false;
   if (visibility && Object.prototype.hasOwnProperty.call(visibility, menuKey)) return visibility[menuKey] !== false;
@@ -75,6 +75,30 @@ export const TILE_FIELDS = {
   responsible: ["responsible", "responsables"],
   dueDate: ["due_date", "date"],
 } as const satisfies Record<string, readonly [string, string]>;
+
+export type TilePart = keyof typeof TILE_FIELDS;
+export type TilePartsShown = Readonly<Record<TilePart, boolean>>;
+
+// Every tile of a board asks the same of the same environment and map, each part a search of the
+// environment's fields and, for a part the map leaves out, a read of the stored legacy key (never
+// written since): the answer is kept per environment and map, and a new copy of either asks again.
+const NONE = {};
+const shownParts = new WeakMap<object, WeakMap<object, TilePartsShown>>();
+
+/** Which tile parts show for the environment and the user's map. */
+export function tilePartsShown(environment: Environment | null, visibility: FieldVisibilityMap | undefined): TilePartsShown {
+  let byMap = shownParts.get(environment ?? NONE);
+  if (!byMap) shownParts.set(environment ?? NONE, (byMap = new WeakMap()));
+  const kept = byMap.get(visibility ?? NONE);
+  if (kept) return kept;
+  const shown = {} as Record<TilePart, boolean>;
+  for (const part of Object.keys(TILE_FIELDS) as TilePart[]) {
+    const [menuKey, field] = TILE_FIELDS[part];
+    shown[part] = isTileFieldVisible(environment, visibility, menuKey, field);
+  }
+  byMap.set(visibility ?? NONE, shown);
+  return shown;
+}
 
 // ---- dates -------------------------------------------------------------------
 

@@ -8,6 +8,7 @@ import axios, {
 } from "axios";
 import { settings } from "../config";
 import { toast } from "../ui/toast";
+import { readHoldFor } from "./read-hold";
 import { isScopeExempt, resolveTabScope } from "./scope";
 import { currentSocketId } from "./socket-id";
 import { getStoredToken } from "./storage";
@@ -24,6 +25,14 @@ export interface ApiRequestOptions {
   signal?: AbortSignal;
   /** The JSON body of a DELETE. */
   data?: unknown;
+  /** A read whose answer a first screen's first frame draws: never held for that frame's paint. */
+  firstScreen?: boolean;
+}
+
+declare module "axios" {
+  interface AxiosRequestConfig {
+    firstScreen?: boolean;
+  }
 }
 
 export type ApiResponse<T> = AxiosResponse<T>;
@@ -104,7 +113,13 @@ const endedSessionAnswer = (config: InternalAxiosRequestConfig) => new CanceledE
 
 export function createApiClient(baseURL: string = settings.apiBaseUrl): ApiClient {
   let logoutHandler: () => void = () => {};
+  const send = axios.getAdapter(axios.defaults.adapter);
   const transport = axios.create({
+    // a held read is sent once its hold ends; its timeout counts from then
+    adapter: (config) => {
+      const hold = readHoldFor(config.method, config.firstScreen);
+      return hold ? hold.then(() => send(config)) : send(config);
+    },
     baseURL,
     withCredentials: true,
     // The service knows the caller by the bearer token, not by a cross-site request cookie. Left on, axios

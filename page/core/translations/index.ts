@@ -1,5 +1,6 @@
 export { i18n, loadDefaultLanguageFile, translationsReady, startLanguage } from "./translations";
 export { createTranslations } from "./i18n";
+export { rememberLookups } from "./remembered-lookups";
 export {
   changeLanguage,
   setLocalLanguage,

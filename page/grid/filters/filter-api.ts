@@ -38,7 +38,7 @@ export function parseCardCreators(body: unknown): CardCreator[] {
 
 export const filterApi = {
   async getDefaultFilters(environmentId: number | string): Promise<DefaultFilterSet> {
-    const { data } = await apiClient.get(`/environments/${environmentId}/default-filter`);
+    const { data } = await apiClient.get(`/environments/${environmentId}/default-filter`, { firstScreen: true });
     return normalizeDefaultFilterSet(data);
   },
   async saveDefaultFilter(environmentId: number | string, view: ViewKey, filter: CardFilters): Promise<DefaultFilterSet> {
@@ -46,7 +46,7 @@ export const filterApi = {
     return normalizeDefaultFilterSet(data);
   },
   async getSessionFilters(environmentId: number | string): Promise<SessionFilterSet> {
-    const { data } = await apiClient.get(`/environments/${environmentId}/my-session-filters`);
+    const { data } = await apiClient.get(`/environments/${environmentId}/my-session-filters`, { firstScreen: true });
     return normalizeSessionFilterSet(data);
   },
   async saveSessionFilters(environmentId: number | string, view: ViewKey, filters: CardFilters): Promise<SessionFilterSet> {

@@ -28,6 +28,6 @@ export {
 export { isCanonicalUuid, isScopeExempt, resolveTabScope, resolveTabEnterpriseUuid } from "./scope";
 export type { TabScope } from "./scope";
 export { setSocketIdSource, currentSocketId } from "./socket-id";
-export { holdReadsUntil, READ_HOLD_MAX_MS } from "./read-hold";
+export { holdReadsUntil } from "./read-hold";
 export { nextPageNumber, nextCursor } from "./pages";
 export type { PagedList, CursorPage } from "./pages";

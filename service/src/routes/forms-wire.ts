@@ -1,3 +1,4 @@
+import { LRUCache } from "lru-cache";
 import { z } from "zod";
 import type { Db } from "../db/database.js";
 import { addSeconds, formatDate } from "../dates.js";
@@ -73,9 +74,28 @@ function parseStored(text: string | null): unknown {
   }
 }
 
+type StoredFields = { campos: Readonly<Record<string, Readonly<FieldSettings>>>; order: readonly string[] };
+
+/** Forms whose stored fields are kept read, by the stored text. */
+const KEPT_FIELDS = 500;
+// each public submission reads its form's fields, and checking the stored text against the schema cost more
+// than the card's own writes: the reading of one text is kept (frozen, as every caller shares it)
+const readFields = new LRUCache<string, StoredFields>({ max: KEPT_FIELDS });
+
 /** The stored fields as a map from field key to settings, and their stored order. */
-export function fieldsOf(form: Pick<FormRow, "selected_fields">): { campos: Record<string, FieldSettings>; order: string[] } {
-  const stored = parseStored(form.selected_fields);
+export function fieldsOf(form: Pick<FormRow, "selected_fields">): StoredFields {
+  const text = form.selected_fields ?? "";
+  const kept = readFields.get(text);
+  if (kept) return kept;
+  const { campos, order } = readStoredFields(text);
+  for (const settings of Object.values(campos)) Object.freeze(settings);
+  const fields = { campos: Object.freeze(campos), order: Object.freeze(order) };
+  readFields.set(text, fields);
+  return fields;
+}
+
+function readStoredFields(text: string): { campos: Record<string, FieldSettings>; order: string[] } {
+  const stored = parseStored(text);
   const campos: Record<string, FieldSettings> = {};
   const on = (settings: FieldSettings = {}): FieldSettings => ({ in_form: true, is_text_area: false, is_hidden: false, default_value: "", ...settings });
   if (Array.isArray(stored)) {

@@ -78,6 +78,22 @@ export function pivotOfCardInEnvironment(db: Db, cardId: number, environmentId: 
     .get(cardId, environmentId) as CardPivotRow | undefined;
 }
 
+/** What `pivotOfCardInEnvironment` answers for each of many cards in each of their environments, in one read; keyed by `pivotKey`. */
+export function pivotsOfCardsInEnvironments(db: Db, cardIds: readonly number[]): Map<string, CardPivotRow> {
+  const rows = db
+    .prepare("SELECT * FROM card_pivots WHERE card_id IN (SELECT value FROM json_each(?)) ORDER BY card_id, default_environment DESC, id")
+    .all(JSON.stringify([...new Set(cardIds)])) as CardPivotRow[];
+  const first = new Map<string, CardPivotRow>();
+  for (const row of rows) {
+    const key = pivotKey(row.card_id, row.environment_id);
+    if (!first.has(key)) first.set(key, row);
+  }
+  return first;
+}
+
+/** The key of a card's link in an environment in `pivotsOfCardsInEnvironments`. */
+export const pivotKey = (cardId: number, environmentId: number) => `${cardId}:${environmentId}`;
+
 /** The links of a column in board order. */
 export function columnPivots(db: Db, pipelineId: number): CardPivotRow[] {
   return db.prepare("SELECT * FROM card_pivots WHERE pipeline_id = ? ORDER BY sort_card, id").all(pipelineId) as CardPivotRow[];

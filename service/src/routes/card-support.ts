@@ -4,8 +4,8 @@ import { formatDate } from "../dates.js";
 import { notFound } from "../errors.js";
 import { pipelineById } from "../models/boards.js";
 import { cardAnswer, cardAnswers, type CardAnswer } from "../models/card-answers.js";
-import { deletePivot, destroyCard, environmentsOfCardTree, pivotEntry, pivotOfCardInEnvironment, subtreeIds, trashCards } from "../models/card-writes.js";
-import { pivotById, pivotsOfCard, type CardRow } from "../models/cards.js";
+import { deletePivot, destroyCard, environmentsOfCardTree, pivotEntry, pivotKey, pivotOfCardInEnvironment, pivotsOfCardsInEnvironments, subtreeIds, trashCards } from "../models/card-writes.js";
+import { pivotById, pivotsOfCard, type CardPivotRow, type CardRow } from "../models/cards.js";
 import { socketIdOf } from "../services.js";
 
 /** Where the placement routes find the environments of their target, beside those of `card-access.ts`. */
@@ -57,11 +57,12 @@ export function announceCard(
  * was made in, the only one such a card is on; their answers read in one pass.
  */
 export function announceCreatedCards(app: FastifyInstance, created: readonly { enterpriseId: number; cardId: number; environmentId: number }[]): void {
-  const answers = cardAnswers(
-    app.services.db,
-    created.map((c) => c.cardId),
-  );
-  for (const { enterpriseId, cardId, environmentId } of created) announceAnswer(app, undefined, "card.created", enterpriseId, cardId, answers.get(cardId), {}, [environmentId]);
+  const ids = created.map((c) => c.cardId);
+  const answers = cardAnswers(app.services.db, ids);
+  const pivots = pivotsOfCardsInEnvironments(app.services.db, ids);
+  for (const { enterpriseId, cardId, environmentId } of created) {
+    announceAnswer(app, undefined, "card.created", enterpriseId, cardId, answers.get(cardId), {}, [environmentId], (envId) => pivots.get(pivotKey(cardId, envId)));
+  }
 }
 
 function announceAnswer(
@@ -73,10 +74,11 @@ function announceAnswer(
   card: CardAnswer | undefined,
   extra: Record<string, unknown>,
   environments?: number[],
+  pivotIn: (environmentId: number) => CardPivotRow | undefined = (envId) => pivotOfCardInEnvironment(app.services.db, cardId, envId),
 ): void {
   const { db, channels } = app.services;
   for (const envId of environments ?? environmentsOfCardTree(db, cardId)) {
-    const pivot = pivotOfCardInEnvironment(db, cardId, envId);
+    const pivot = pivotIn(envId);
     const data =
       event === "card.deleted"
         ? { card_id: cardId, environment_id: envId, pipeline_id: pivot?.pipeline_id ?? null, parent_card_id: card?.parent_card_id ?? null, ...extra }

@@ -270,6 +270,8 @@ describe("search text", () => {
     [new Date(2024, 4, 10), "10/05/2024"],
     ["2024-05-10", "10/05/2024"],
     [[{ user: { name: "Ana" } }, { label: { name: "Urgente" } }], "Ana Urgente"],
+    // items without a name leave no gap between the names around them
+    [["alfa", null, {}, "beta"], "alfa beta"],
     [null, ""],
   ] as const)("%j is found as %s", (value, part) => {
     expect(searchTextOf(value)).toContain(part);

@@ -133,6 +133,27 @@ describe("the text filter", () => {
     expect(set({ globalFilter: "carla n" })).toEqual(["1"]);
   });
 
+  it.each([
+    ["the texts made at the first keystroke", false],
+    ["the texts made ahead", true],
+  ])("hands back the same list while every row looked through still holds the query, with %s", (_, ahead) => {
+    // every due date holds "2024"; every name holding "ana" holds "ana "
+    const { table, set, prepare } = tableOver(data);
+    if (ahead) prepare();
+    const all = table.getCoreRowModel().rows;
+    set({ globalFilter: "2" });
+    expect(table.getFilteredRowModel().rows).toBe(all);
+    set({ globalFilter: "202" });
+    expect(table.getFilteredRowModel().rows).toBe(all);
+    expect(set({ globalFilter: "ana" })).toEqual(expected("ana"));
+    const ana = table.getFilteredRowModel().rows;
+    expect(ana.length).toBeLessThan(all.length);
+    // narrowed on from a list that kept every row, and on again without losing one
+    set({ globalFilter: "ana " });
+    expect(table.getFilteredRowModel().rows).toBe(ana);
+    expect(set({ globalFilter: "ana p" })).toEqual(expected("ana p"));
+  });
+
   it("leaves the columns' own filters to the table, the text filter with them", () => {
     const { set } = tableOver(data);
     const withTable = (() => {

@@ -186,16 +186,21 @@ export function searchingRowModel<T>(searchable: () => SearchColumns): (table: T
       if (last && last.base === base && last.key === columns.key && last.query === query) return last.model;
       // every row holding the new query holds the last one, which it extends
       const narrowing = last !== null && last.base === base && last.key === columns.key && query.includes(last.query);
-      const candidates = narrowing ? last!.model.rows : base.rows;
-      const rows: Row<T>[] = [];
+      const looked = narrowing ? last!.model : base;
+      const candidates = looked.rows;
+      let rows: Row<T>[] = [];
       if (candidates.length * 4 >= base.rows.length && !query.includes(SEPARATOR)) {
         // a quarter of the rows or more to look through: one scan of every row's text costs less than a search per row
-        for (const index of rowsHolding(base.rows as Row<unknown>[], columns, query)) rows.push(base.rows[index]!);
+        const found = rowsHolding(base.rows as Row<unknown>[], columns, query);
+        if (found.length === candidates.length) rows = candidates;
+        else for (const index of found) rows.push(base.rows[index]!);
       } else {
         const texts = textsOf(columns.key);
         for (const row of candidates) if (rowSearchText(row as Row<unknown>, columns, texts).includes(query)) rows.push(row);
       }
-      const model = rowModelOf(rows);
+      // every row looked through still holds the query (the first letters of a word most rows hold): the
+      // list stays the same object, so neither the table's later models nor the grid look through it again
+      const model = rows.length === candidates.length ? looked : rowModelOf(rows);
       last = { base, key: columns.key, query, model };
       return model;
     };

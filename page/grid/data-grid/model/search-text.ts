@@ -26,6 +26,16 @@ function nameOf(item: unknown): string {
   return "";
 }
 
+/** A list's names, joined as they are read: a cell's two or three make no arrays on the way. */
+function namesOf(items: readonly unknown[]): string {
+  let text = "";
+  for (const item of items) {
+    const name = nameOf(item);
+    if (name !== "") text = text === "" ? name : `${text} ${name}`;
+  }
+  return text;
+}
+
 /** A cell value's searchable text. */
 export function searchTextOf(value: unknown): string {
   // most cells hold texts: they are asked about first
@@ -34,7 +44,7 @@ export function searchTextOf(value: unknown): string {
   // a number's or a flag's text is never a date's
   if (typeof value === "number" || typeof value === "boolean") return String(value);
   if (value instanceof Date) return Number.isNaN(value.getTime()) ? "" : dayMonthYear(value);
-  if (Array.isArray(value)) return value.map(nameOf).filter((s) => s !== "").join(" ");
+  if (Array.isArray(value)) return namesOf(value);
   if (typeof value === "object") return nameOf(value) || JSON.stringify(value);
   return plainText(String(value));
 }

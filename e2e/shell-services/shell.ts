@@ -152,14 +152,16 @@ async function shellBusName(session: Session, shell: Shell): Promise<string> {
     "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
     "--method", "org.freedesktop.DBus.ListNames",
   ]);
+  let owner: string | undefined;
   for (const name of names.match(/:1\.\d+/g) ?? []) {
     const pid = await gdbus(session, [
       "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
       "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", name,
     ]).catch(() => "");
-    if (pid.includes(` ${shell.process.pid},`)) return name;
+    if (pid.includes(` ${shell.process.pid},`)) owner = name;
   }
-  throw new Error("the shell has no session-bus connection");
+  if (!owner) throw new Error("the shell has no session-bus connection");
+  return owner;
 }
 
 export interface TrayItem {

@@ -10,10 +10,16 @@ import {
   launch,
   SHELL_BIN,
   startSession,
+  trayItem,
+  trayItemProperty,
   until,
   visibleWindows,
   type Session,
+  type TrayHost,
+  type TrayHostKind,
 } from "./shell.js";
+
+type TrayRequest = ReturnType<TrayHost["requests"]>[number];
 
 // The real window needs the X server that scripts/sandboxed.sh provides.
 requireShell(SHELL_BIN, { automation: false });
@@ -81,3 +87,38 @@ test("the presence probe answers ok on 127.0.0.1:49200", async () => {
   await clickTrayItem(session, shell, "Sair");
   expect(await shell.exited).toBe(0);
 });
+
+// The X11 tray gets the indicator library's own fallback icon, which asks it to dock.
+const hosts: { kind: TrayHostKind; shown: (requests: TrayRequest[], shell: string) => boolean }[] = [
+  {
+    kind: "watcher",
+    shown: (requests, shell) => requests.some((r) => r.call === "RegisterStatusNotifierItem" && r.sender === shell),
+  },
+  { kind: "xembed", shown: (requests) => requests.some((r) => r.call === "dock") },
+];
+for (const { kind, shown } of hosts) {
+  test(`without a tray host the shell makes no tray icon, and makes it whole once a ${kind} host appears`, async () => {
+    session.stop();
+    session = await startSession({ trayHost: false });
+    const shell = launch(session);
+    await until("the window", async () => ((await visibleWindows()).length ? true : undefined));
+    const folder = join(session.env.XDG_RUNTIME_DIR!, `vorn-tray-${shell.process.pid}`);
+    expect(await trayItem(session, shell)).toEqual({ owner: expect.any(String) });
+    expect(existsSync(folder)).toBe(false);
+
+    const host = await session.startTrayHost(kind);
+    const item = await until("the tray icon", async () => {
+      const found = await trayItem(session, shell);
+      return shown(host.requests(), found.owner) && found.path ? found : undefined;
+    });
+    expect(await trayItemProperty(session, item, "Title")).toBe("Vorn");
+    expect(await trayItemProperty(session, item, "Status")).toBe("Active");
+    expect(await trayItemProperty(session, item, "IconThemePath")).toBe(folder);
+    const icon = await trayItemProperty(session, item, "IconName");
+    expect(existsSync(join(folder, `${icon}.png`))).toBe(true);
+
+    await clickTrayItem(session, shell, "Sair");
+    expect(await shell.exited).toBe(0);
+    expect(existsSync(folder)).toBe(false);
+  });
+}

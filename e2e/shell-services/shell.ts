@@ -1,6 +1,8 @@
 // Drives the real shell (build/vorn) under the X server of scripts/sandboxed.sh:
 // a private home and session bus per launch, the window found with xdotool,
-// the tray menu clicked through its D-Bus menu (no tray host runs here).
+// the tray menu clicked through its D-Bus menu. Xvfb runs no tray host: the
+// session's bus gets a stand-in watcher, which the shell waits for before it
+// makes its tray icon.
 import { execFile, spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, readdirSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -12,16 +14,32 @@ import { displayRuntimeDir, endProcessesOfHome } from "../desktop-bridge/shell-h
 const run = promisify(execFile);
 const here = dirname(fileURLToPath(import.meta.url));
 export const SHELL_BIN = process.env.VORN_SHELL_BIN ?? resolve(here, "../../build/vorn");
+/** Stand-ins for a desktop's tray host: a status-notifier watcher on the bus, an XEmbed tray on X11. */
+const TRAY_HOSTS = {
+  watcher: join(dirname(SHELL_BIN), "framework", "vorn_test_tray_watcher"),
+  xembed: join(dirname(SHELL_BIN), "framework", "vorn_test_xembed_tray"),
+};
+export type TrayHostKind = keyof typeof TRAY_HOSTS;
 
 export interface Session {
   home: string;
   env: NodeJS.ProcessEnv;
+  /** Starts a stand-in tray host; resolves once it owns its bus name or X selection. */
+  startTrayHost: (kind: TrayHostKind) => Promise<TrayHost>;
   /** Ends the bus and every process still running with the home (a shell a failed test left open). */
   stop: () => void;
 }
 
-/** A private home folder and session bus for one or more launches. */
-export async function startSession(): Promise<Session> {
+export interface TrayHost {
+  /** What the host was asked to show, one record per request: a watcher's registrations, a tray's docks. */
+  requests: () => { call: string; sender?: string; window?: number }[];
+}
+
+/**
+ * A private home folder and session bus for one or more launches; with `trayHost`
+ * (the default) the stand-in status-notifier watcher already runs on the bus.
+ */
+export async function startSession({ trayHost = true } = {}): Promise<Session> {
   const home = mkdtempSync(join(tmpdir(), "vorn-shell-e2e-"));
   const runtime = displayRuntimeDir();
   const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
@@ -44,10 +62,31 @@ export async function startSession(): Promise<Session> {
     XDG_CACHE_HOME: join(home, ".cache"),
     DBUS_SESSION_BUS_ADDRESS: address,
   };
+  const hosts: ChildProcess[] = [];
+  const startTrayHost = async (kind: TrayHostKind): Promise<TrayHost> => {
+    const host = spawn(TRAY_HOSTS[kind], [], { env, stdio: ["ignore", "pipe", "inherit"] });
+    hosts.push(host);
+    const lines: { call: string; sender?: string; window?: number }[] = [];
+    let pending = "";
+    await new Promise<void>((ok, fail) => {
+      host.stdout!.on("data", (chunk: Buffer) => {
+        pending += chunk.toString();
+        const complete = pending.split("\n");
+        pending = complete.pop()!;
+        for (const line of complete) if (line) lines.push(JSON.parse(line));
+        if (lines.some((l) => l.call === "ready")) ok();
+      });
+      host.on("exit", () => fail(new Error(`${TRAY_HOSTS[kind]} ended`)));
+    });
+    return { requests: () => lines.filter((l) => l.call !== "ready") };
+  };
+  if (trayHost) await startTrayHost("watcher");
   return {
     home,
     env,
+    startTrayHost,
     stop: () => {
+      for (const host of hosts) host.kill();
       bus.kill();
       endProcessesOfHome(home);
     },
@@ -107,8 +146,8 @@ async function gdbus(session: Session, args: string[]): Promise<string> {
   return stdout;
 }
 
-/** Clicks a tray menu item by its label through the tray's exported D-Bus menu. */
-export async function clickTrayItem(session: Session, shell: Shell, label: string): Promise<void> {
+/** The shell's connection on the session bus. */
+async function shellBusName(session: Session, shell: Shell): Promise<string> {
   const names = await gdbus(session, [
     "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
     "--method", "org.freedesktop.DBus.ListNames",
@@ -122,10 +161,41 @@ export async function clickTrayItem(session: Session, shell: Shell, label: strin
     if (pid.includes(` ${shell.process.pid},`)) owner = name;
   }
   if (!owner) throw new Error("the shell has no session-bus connection");
+  return owner;
+}
+
+export interface TrayItem {
+  owner: string;
+  /** The status-notifier item's object path, when the shell has made its tray icon. */
+  path?: string;
+  menuPath?: string;
+}
+
+/** Where the shell exports its tray icon and menu on the session bus, if it made them. */
+export async function trayItem(session: Session, shell: Shell): Promise<TrayItem> {
+  const owner = await shellBusName(session, shell);
   const tree = await run("gdbus", ["introspect", "--session", "--dest", owner, "--object-path", "/", "--recurse"], {
     env: session.env,
   });
+  const path = tree.stdout.match(/node (\/org\/ayatana\/NotificationItem\/[^/\s]+)\s/)?.[1];
   const menuPath = tree.stdout.match(/node (\/org\/ayatana\/NotificationItem\/[^/\s]+\/Menu)/)?.[1];
+  return { owner, path, menuPath };
+}
+
+/** A string property of the shell's status-notifier item. */
+export async function trayItemProperty(session: Session, item: TrayItem, name: string): Promise<string> {
+  const answer = await gdbus(session, [
+    "--dest", item.owner, "--object-path", item.path!, "--method", "org.freedesktop.DBus.Properties.Get",
+    "org.kde.StatusNotifierItem", name,
+  ]);
+  const value = answer.match(/^\(<'(.*)'>,\)$/m)?.[1];
+  if (value === undefined) throw new Error(`${name} is not a string: ${answer}`);
+  return value;
+}
+
+/** Clicks a tray menu item by its label through the tray's exported D-Bus menu. */
+export async function clickTrayItem(session: Session, shell: Shell, label: string): Promise<void> {
+  const { owner, menuPath } = await trayItem(session, shell);
   if (!menuPath) throw new Error("the tray exports no menu");
   const layout = await gdbus(session, [
     "--dest", owner, "--object-path", menuPath, "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]",

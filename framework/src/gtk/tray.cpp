@@ -1,9 +1,12 @@
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "gtk/gtk_backend.hpp"
 
@@ -36,9 +39,86 @@ std::filesystem::path write_icon(const TrayDescription& d, int serial) {
   return {};
 }
 
+// The X11 system tray of the default screen: the selection its owner holds.
+Atom xembed_tray_selection(GdkDisplay* display) {
+  const int screen = gdk_x11_screen_get_screen_number(gdk_display_get_default_screen(display));
+  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+  return gdk_x11_get_xatom_by_name_for_display(display, name.c_str());
+}
+
+constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
+
+// The indicator is made only once something can show it: a status-notifier
+// watcher on the session bus, or an XEmbed tray on X11 (which the indicator
+// library's own fallback icon docks into). Without either, an indicator
+// would fall back to an icon no one shows, and cost the process the menu,
+// icon and D-Bus menu code for nothing. Once made it stays as the library
+// keeps it, whatever later happens to the host.
 class GtkTray final : public TrayIcon {
  public:
   explicit GtkTray(TrayDescription description) : description_(std::move(description)) {
+    // The bus watch reports a watcher already running on the next turn of
+    // the loop, as it does one that starts later.
+    watch_id_ = g_bus_watch_name(G_BUS_TYPE_SESSION, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                 &GtkTray::on_watcher, nullptr, this, nullptr);
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
+    xembed_selection_ = xembed_tray_selection(display);
+    if (XGetSelectionOwner(GDK_DISPLAY_XDISPLAY(display), xembed_selection_) != None) {
+      show();
+      return;
+    }
+    // A tray that takes the selection later announces it with a MANAGER
+    // message to the root window's structure listeners.
+    root_ = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+    gdk_window_set_events(
+        root_, static_cast<GdkEventMask>(gdk_window_get_events(root_) | GDK_STRUCTURE_MASK));
+    gdk_window_add_filter(root_, &GtkTray::on_root_event, this);
+  }
+
+  ~GtkTray() override {
+    stop_watching();
+    if (indicator_ == nullptr) return;
+    g_object_unref(indicator_);
+    gtk_widget_destroy(menu_);
+    g_object_unref(menu_);
+    flush_session_bus();
+    std::error_code ec;
+    if (!icon_file_.empty()) {
+      std::filesystem::remove(icon_file_, ec);
+      // The folder goes with the last of this process's icons; remove refuses
+      // a folder that still holds another tray's.
+      std::filesystem::remove(icon_file_.parent_path(), ec);
+    }
+  }
+
+ private:
+  void stop_watching() {
+    if (watch_id_ != 0) g_bus_unwatch_name(watch_id_);
+    watch_id_ = 0;
+    if (root_ != nullptr) gdk_window_remove_filter(root_, &GtkTray::on_root_event, this);
+    root_ = nullptr;
+  }
+
+  static void on_watcher(GDBusConnection*, const gchar*, const gchar*, gpointer self_ptr) {
+    static_cast<GtkTray*>(self_ptr)->show();
+  }
+
+  static GdkFilterReturn on_root_event(GdkXEvent* xevent, GdkEvent*, gpointer self_ptr) {
+    auto* self = static_cast<GtkTray*>(self_ptr);
+    const auto* event = static_cast<XEvent*>(xevent);
+    if (event->type == ClientMessage &&
+        event->xclient.message_type ==
+            gdk_x11_get_xatom_by_name_for_display(gdk_display_get_default(), "MANAGER") &&
+        static_cast<Atom>(event->xclient.data.l[1]) == self->xembed_selection_) {
+      self->show();
+    }
+    return GDK_FILTER_CONTINUE;
+  }
+
+  void show() {
+    stop_watching();
+    if (indicator_ != nullptr) return;
     static std::atomic<int> serial{0};
     const int n = ++serial;
     const auto icon = write_icon(description_, n);
@@ -64,21 +144,6 @@ class GtkTray final : public TrayIcon {
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
   }
 
-  ~GtkTray() override {
-    g_object_unref(indicator_);
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
-    flush_session_bus();
-    std::error_code ec;
-    if (!icon_file_.empty()) {
-      std::filesystem::remove(icon_file_, ec);
-      // The folder goes with the last of this process's icons; remove refuses
-      // a folder that still holds another tray's.
-      std::filesystem::remove(icon_file_.parent_path(), ec);
-    }
-  }
-
- private:
   // The menu answers a click on the bus from a worker thread after handing us
   // the item, so a click that ends the application ("Sair") would otherwise
   // leave its caller without a reply.
@@ -96,6 +161,9 @@ class GtkTray final : public TrayIcon {
   }
 
   TrayDescription description_;
+  guint watch_id_ = 0;
+  GdkWindow* root_ = nullptr;
+  Atom xembed_selection_ = None;
   AppIndicator* indicator_ = nullptr;
   GtkWidget* menu_ = nullptr;
   std::filesystem::path icon_file_;

@@ -6,9 +6,11 @@
 
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
+#include "stand_in.hpp"
 
 namespace {
+
+using vorn::stand_in::print;
 
 constexpr const char* kIntrospection = R"(
 <node>
@@ -30,11 +32,6 @@ constexpr const char* kIntrospection = R"(
 </node>)";
 
 guint32 last_id = 0;
-
-void print(const nlohmann::json& line) {
-  std::printf("%s\n", line.dump().c_str());
-  std::fflush(stdout);
-}
 
 void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
              GVariant* params, GDBusMethodInvocation* invocation, gpointer) {
@@ -70,30 +67,7 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
 }  // namespace
 
 int main() {
-  g_autoptr(GError) error = nullptr;
-  g_autoptr(GDBusNodeInfo) info = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!info || !bus) {
-    std::fprintf(stderr, "no session bus: %s\n", error ? error->message : "?");
-    return 1;
-  }
   const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
-  if (!g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", info->interfaces[0],
-                                         &vtable, nullptr, nullptr, &error)) {
-    std::fprintf(stderr, "cannot export: %s\n", error->message);
-    return 1;
-  }
-  g_autoptr(GMainLoop) loop = g_main_loop_new(nullptr, FALSE);
-  g_bus_own_name_on_connection(
-      bus, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-      [](GDBusConnection*, const gchar*, gpointer) {
-        print({{"call", "ready"}});
-      },
-      [](GDBusConnection*, const gchar*, gpointer loop) {
-        std::fprintf(stderr, "the notification name is taken\n");
-        g_main_loop_quit(static_cast<GMainLoop*>(loop));
-      },
-      loop, nullptr);
-  g_main_loop_run(loop);
-  return 1;
+  return vorn::stand_in::serve_on_session_bus(kIntrospection, "/org/freedesktop/Notifications",
+                                              "org.freedesktop.Notifications", vtable);
 }

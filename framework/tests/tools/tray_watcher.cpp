@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "stand_in.hpp"
 
 namespace {
+
+using vorn::stand_in::print;
 
 constexpr const char* kIntrospection = R"(
 <node>
@@ -30,11 +32,6 @@ constexpr const char* kPath = "/StatusNotifierWatcher";
 constexpr const char* kInterface = "org.kde.StatusNotifierWatcher";
 
 std::vector<std::string> items;
-
-void print(const nlohmann::json& line) {
-  std::printf("%s\n", line.dump().c_str());
-  std::fflush(stdout);
-}
 
 void on_call(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*,
              const gchar* method, GVariant* params, GDBusMethodInvocation* invocation, gpointer) {
@@ -75,30 +72,6 @@ GVariant* on_get(GDBusConnection*, const gchar*, const gchar*, const gchar*, con
 }  // namespace
 
 int main() {
-  g_autoptr(GError) error = nullptr;
-  g_autoptr(GDBusNodeInfo) info = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!info || !bus) {
-    std::fprintf(stderr, "no session bus: %s\n", error ? error->message : "?");
-    return 1;
-  }
   const GDBusInterfaceVTable vtable = {on_call, on_get, nullptr, {}};
-  if (!g_dbus_connection_register_object(bus, kPath, info->interfaces[0], &vtable, nullptr, nullptr,
-                                         &error)) {
-    std::fprintf(stderr, "cannot export: %s\n", error->message);
-    return 1;
-  }
-  g_autoptr(GMainLoop) loop = g_main_loop_new(nullptr, FALSE);
-  g_bus_own_name_on_connection(
-      bus, kInterface, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-      [](GDBusConnection*, const gchar*, gpointer) {
-        print({{"call", "ready"}});
-      },
-      [](GDBusConnection*, const gchar*, gpointer loop) {
-        std::fprintf(stderr, "the watcher name is taken\n");
-        g_main_loop_quit(static_cast<GMainLoop*>(loop));
-      },
-      loop, nullptr);
-  g_main_loop_run(loop);
-  return 1;
+  return vorn::stand_in::serve_on_session_bus(kIntrospection, kPath, kInterface, vtable);
 }

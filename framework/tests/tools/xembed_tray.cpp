@@ -8,16 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "stand_in.hpp"
 
-namespace {
-
-void print(const nlohmann::json& line) {
-  std::printf("%s\n", line.dump().c_str());
-  std::fflush(stdout);
-}
-
-}  // namespace
+using vorn::stand_in::print;
 
 int main() {
   Display* display = XOpenDisplay(nullptr);

@@ -71,6 +71,37 @@ test("offline from the first load, the board and the list show the cards the loc
   await context.setOffline(false);
 });
 
+test("offline, a new window opens the board and the home address opens the company the last window had, from the local database", async ({ page, context }) => {
+  test.setTimeout(90_000);
+  const environment = await environmentOf(session.token, PRODUCT);
+  const [first] = await serviceColumns(session.token, environment.id);
+  await signInTab(page, session);
+  await openBoard(page, PRODUCT);
+  await installedForOffline(page);
+  await boardShown(page);
+  await page.waitForLoadState("networkidle");
+  await page.close();
+
+  // the desktop app's next launch, or a new tab: the window's own session store starts empty
+  await context.setOffline(true);
+  const board = await context.newPage();
+  await board.goto(`${baseUrl()}${boardPath(PRODUCT)}`);
+  await companyPageShown(board);
+  await boardShown(board);
+  await expect.poll(async () => (await titlesIn(column(board, first!.name))).slice(0, 2)).toEqual(first!.titles.slice(0, 2));
+  expect(new URL(board.url()).pathname).toBe(boardPath(PRODUCT));
+  await board.screenshot({ path: test.info().outputPath("offline-new-window-board.png") });
+  await board.close();
+
+  // "/" finds neither the last company nor the list without a network: the session stands and the company opens
+  const home = await context.newPage();
+  await home.goto(`${baseUrl()}/`);
+  await companyPageShown(home);
+  await expect.poll(() => new URL(home.url()).pathname).toMatch(new RegExp(`^/c/${COMPANY}`));
+  await home.screenshot({ path: test.info().outputPath("offline-new-window-home.png") });
+  await context.setOffline(false);
+});
+
 test("a card moved and another renamed offline stay so across a reload, and each change is sent once when the network is back", async ({ page, context }) => {
   test.setTimeout(120_000);
   const environment = await environmentOf(session.token, PRODUCT);

@@ -8,6 +8,7 @@ import { getEnterpriseByUuid, switchEnterprise } from "./companies-api";
 import { startEarlyCompanySwitch, takeEarlyCompanySwitch } from "./early-company";
 import { useEnterpriseContext } from "./enterprise-context";
 import { pickReachableCompany } from "./pick-reachable-company";
+import { lastWindowEnterprise, readSelectedEnterprise } from "./selected-enterprise";
 import type { Enterprise } from "./types";
 
 const UNAVAILABLE_STATUSES = new Set([403, 404, 422]);
@@ -71,6 +72,13 @@ export function CompanyRouteLoader() {
         const status = statusOf(failure);
         // The service ended the session: its end leads to sign-in, and a move of ours would race it.
         if (status === 401) return;
+        // No answer at all (offline): no refusal either; the company the tab or the last window had open opens
+        // from the local data, and the service's answers refresh or refuse it once it is reachable.
+        const kept = status === undefined ? (readSelectedEnterprise() ?? lastWindowEnterprise()) : null;
+        if (kept?.uuid === routeUuid) {
+          applyEnterpriseState(kept);
+          return;
+        }
         const fallback = await pickReachableCompany({
           excludedEnterpriseUuids: [routeUuid],
           preferLastEnterprise: status === 403,

@@ -22,13 +22,14 @@ import { companyGlance } from "./glance";
 import { createReportThrottle } from "./last-company-report";
 import { removalTarget, suggestedEnterpriseOf } from "./removal";
 import { roleQueryKey } from "./role";
-import { clearSelectedEnterprise, companyUuidInPath, readSelectedEnterprise, storeSelectedEnterprise } from "./selected-enterprise";
+import { adoptLastWindowEnterprise, clearSelectedEnterprise, companyUuidInPath, readSelectedEnterprise, storeSelectedEnterprise } from "./selected-enterprise";
 import type { Enterprise } from "./types";
 
 const SWITCH_SPLASH_MS = 800;
 const MANUAL_SWITCH_MS = 10_000;
 
 function initialCompany(): { enterprise: Enterprise | null; loading: boolean } {
+  adoptLastWindowEnterprise(window.location.pathname);
   const stored = readSelectedEnterprise();
   const named = companyUuidInPath(window.location.pathname);
   if (named && named !== stored?.uuid) return { enterprise: null, loading: true };

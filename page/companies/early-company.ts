@@ -5,13 +5,14 @@
 // frame draws; it takes this run instead of starting its own.
 import { earlyAnswer } from "../core/boot/early-answer";
 import { getEnterpriseByUuid, switchEnterprise } from "./companies-api";
-import { companyUuidInPath, readSelectedEnterprise } from "./selected-enterprise";
+import { adoptLastWindowEnterprise, companyUuidInPath, readSelectedEnterprise } from "./selected-enterprise";
 import type { Enterprise } from "./types";
 
 const early = earlyAnswer<Enterprise | null>();
 
 /** Begins the run for the company `pathname` names, unless the tab holds that company already. */
 export function startEarlyCompanySwitch(pathname: string): void {
+  adoptLastWindowEnterprise(pathname);
   const uuid = companyUuidInPath(pathname);
   if (!uuid || readSelectedEnterprise()?.uuid === uuid) return;
   early.start(uuid, async () => {

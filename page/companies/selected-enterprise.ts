@@ -1,7 +1,9 @@
-import { getSessionJson, removeSessionItem, setSessionItem } from "../core/api";
+import { getLocalItem, getSessionJson, removeLocalItem, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
 import { parseEnterprise, type Enterprise } from "./types";
 
 export const SELECTED_ENTERPRISE_KEY = "selectedEnterprise";
+// The last window's company, shared by the browser's windows (and emptied with the rest at sign-out).
+const LAST_WINDOW_ENTERPRISE_KEY = "lastWindowEnterprise";
 
 /** The tab's stored company; missing or unreadable text counts as none. */
 export function readSelectedEnterprise(): Enterprise | null {
@@ -9,11 +11,38 @@ export function readSelectedEnterprise(): Enterprise | null {
 }
 
 export function storeSelectedEnterprise(company: Enterprise): void {
-  setSessionItem(SELECTED_ENTERPRISE_KEY, JSON.stringify(company));
+  const text = JSON.stringify(company);
+  setSessionItem(SELECTED_ENTERPRISE_KEY, text);
+  setLocalItem(LAST_WINDOW_ENTERPRISE_KEY, text);
 }
 
 export function clearSelectedEnterprise(): void {
   removeSessionItem(SELECTED_ENTERPRISE_KEY);
+  removeLocalItem(LAST_WINDOW_ENTERPRISE_KEY);
+}
+
+/** The company the browser's last window had open, if any. */
+export function lastWindowEnterprise(): Enterprise | null {
+  const text = getLocalItem(LAST_WINDOW_ENTERPRISE_KEY);
+  if (text === null) return null;
+  try {
+    return parseEnterprise(JSON.parse(text));
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * A new window (the desktop app's next launch, a new tab) holds no company of its own: when its address
+ * names the one the last window had open, the tab takes that one, so it starts from the local data as a
+ * reloaded tab does instead of waiting for the service to look the company up. The service's answers then
+ * refresh or refuse it as they do a reloaded tab's.
+ */
+export function adoptLastWindowEnterprise(pathname: string): void {
+  if (readSelectedEnterprise()) return;
+  const named = companyUuidInPath(pathname);
+  const last = named ? lastWindowEnterprise() : null;
+  if (last && last.uuid === named) setSessionItem(SELECTED_ENTERPRISE_KEY, JSON.stringify(last));
 }
 
 const COMPANY_IN_PATH = /^\/c\/([^/?#]+)/;

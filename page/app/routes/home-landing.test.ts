@@ -13,13 +13,17 @@ interface Scenario {
   signedIn?: boolean;
   userId?: number | null;
   stored?: string | null;
-  byUuid?: Record<string, Enterprise | null | "fail" | "refused">;
+  byUuid?: Record<string, Enterprise | null | "fail" | "refused" | "offline">;
   last?: Awaited<ReturnType<HomeLandingSources["getLastEnterprise"]>> | "throw";
-  list?: Enterprise[] | "fail" | "refused";
+  list?: Enterprise[] | "fail" | "refused" | "offline";
+  kept?: Enterprise;
 }
 
 /** The service's answer to a call made with a session it has ended. */
-const refused = () => new AxiosError("Unauthenticated.", "ERR_BAD_REQUEST", undefined, undefined, { status: 401 } as AxiosResponse);
+const refused = () => answered(401);
+const answered = (status: number) => new AxiosError(`status ${status}`, "ERR_BAD_REQUEST", undefined, undefined, { status } as AxiosResponse);
+/** A call that got no answer: offline, or the service unreachable. */
+const unanswered = () => new AxiosError("Network Error", "ERR_NETWORK");
 
 function run(scenario: Scenario) {
   const calls: string[] = [];
@@ -33,11 +37,13 @@ function run(scenario: Scenario) {
     storedCompanyUuid: () => scenario.stored ?? null,
     forgetStoredCompany: () => calls.push("forget-stored"),
     storeCompany: (chosen) => calls.push(`store ${chosen.uuid}`),
+    keptCompany: () => scenario.kept ?? null,
     getEnterpriseByUuid: async (uuid) => {
       calls.push(`by-uuid ${uuid}`);
       const answer = scenario.byUuid?.[uuid];
-      if (answer === "fail") throw new Error("403");
+      if (answer === "fail") throw answered(403);
       if (answer === "refused") throw refused();
+      if (answer === "offline") throw unanswered();
       return answer ?? null;
     },
     getLastEnterprise: async () => {
@@ -47,8 +53,9 @@ function run(scenario: Scenario) {
     },
     listUserEnterprises: async () => {
       calls.push("list");
-      if (scenario.list === "fail") throw new Error("500");
+      if (scenario.list === "fail") throw answered(500);
       if (scenario.list === "refused") throw refused();
+      if (scenario.list === "offline") throw unanswered();
       return scenario.list ?? [];
     },
     waitMinimum: async () => {
@@ -113,6 +120,19 @@ describe("HomeLoadScreen's landing", () => {
       ["deep-link", "last", "wait"],
     ],
     ["an unexpected error ends the session", { last: "throw" }, { kind: "logout" }, ["deep-link", "last"]],
+    [
+      "offline, the company kept from the last window opens and the tab's one is not forgotten",
+      { stored: A, byUuid: { [A]: "offline" }, list: "offline", kept: company(1, A) },
+      { kind: "move", to: `/c/${A}`, announce: true },
+      ["deep-link", `by-uuid ${A}`, "last", "list", `store ${A}`, "wait"],
+    ],
+    ["offline with no company kept, onboarding as before", { list: "offline" }, { kind: "move", to: "/onboarding", announce: true }, ["deep-link", "last", "list", "wait"]],
+    [
+      "a service that answers with an error is no reason to open the kept company",
+      { list: "fail", kept: company(1, A) },
+      { kind: "move", to: "/onboarding", announce: true },
+      ["deep-link", "last", "list", "wait"],
+    ],
   ])("%s", async (_name, scenario, expected, order) => {
     const { landing, calls } = await run(scenario);
     expect(landing).toEqual(expected);
@@ -138,6 +158,7 @@ describe("HomeLoadScreen's landing", () => {
       storedCompanyUuid: () => A,
       forgetStoredCompany: () => undefined,
       storeCompany: () => undefined,
+      keptCompany: () => null,
       getEnterpriseByUuid: async () => {
         left = true;
         return company(1, A);

@@ -9,6 +9,8 @@ export interface HomeLandingSources {
   storedCompanyUuid: () => string | null;
   forgetStoredCompany: () => void;
   storeCompany: (company: Enterprise) => void;
+  /** The company the tab, else the browser's last window (kept across launches), had open, if any. */
+  keptCompany: () => Enterprise | null;
   getEnterpriseByUuid: (uuid: string) => Promise<Enterprise | null>;
   getLastEnterprise: () => Promise<LastEnterprise>;
   listUserEnterprises: (userId: number) => Promise<Enterprise[]>;
@@ -37,21 +39,25 @@ const LEFT: HomeLanding = { kind: "left" };
  */
 const sessionRefused = (failure: unknown) => failureStatus(failure) === 401;
 
-async function companyOrNone<T>(request: () => Promise<T>): Promise<T | null> {
-  try {
-    return await request();
-  } catch (failure) {
-    if (sessionRefused(failure)) throw failure;
-    return null;
-  }
-}
-
 /** Decides where "/" leads: deep link, sign-in, the stored company, the last one, a default one, or onboarding. */
 export async function decideHomeLanding(sources: HomeLandingSources): Promise<HomeLanding> {
   const deepLink = await sources.takePendingDeepLink();
   if (sources.left()) return LEFT;
   if (deepLink) return { kind: "move", to: deepLink, announce: false };
   if (!sources.signedIn) return { kind: "move", to: "/login", announce: false };
+
+  // Set when a lookup got no answer at all (offline, the service unreachable): that says nothing of the
+  // user's companies, so nothing is forgotten for it and the company last open may still open.
+  let unanswered = false;
+  const companyOrNone = async <T>(request: () => Promise<T>): Promise<T | null> => {
+    try {
+      return await request();
+    } catch (failure) {
+      if (sessionRefused(failure)) throw failure;
+      if (failureStatus(failure) === undefined) unanswered = true;
+      return null;
+    }
+  };
 
   try {
     const land = async (company: Enterprise): Promise<HomeLanding> => {
@@ -68,7 +74,8 @@ export async function decideHomeLanding(sources: HomeLandingSources): Promise<Ho
         company = await sources.getEnterpriseByUuid(stored);
       } catch (failure) {
         if (sessionRefused(failure)) throw failure;
-        failed = true;
+        if (failureStatus(failure) === undefined) unanswered = true;
+        else failed = true;
       }
       if (sources.left()) return LEFT;
       if (company?.uuid) return land(company);
@@ -103,6 +110,8 @@ export async function decideHomeLanding(sources: HomeLandingSources): Promise<Ho
       chosen = list?.find((company) => company.default === true) ?? list?.[0] ?? null;
     }
 
+    // offline, the frame and the local data of the company the user had open, rather than onboarding
+    if (!chosen?.uuid && unanswered) chosen = sources.keptCompany();
     if (chosen?.uuid) {
       sources.storeCompany(chosen);
       return land(chosen);

@@ -2,7 +2,8 @@
 // an environment of 20 columns and 4,000 cards:
 //   (a) first render: time to the first tiles painted (their frame presented) from the service (fresh
 //       profile) and from the local database (a reload once the page's service worker
-//       is in control, the service's board answers held),
+//       is in control, the service's board answers held) and in a new window on the same profile (a returning user's
+//       next launch: the window's own session store empty),
 //       with the board seed's start and read time from its log (debug handle on), each request the page
 //       started before its first tiles from the service (when it was sent and answered, its size), and the
 //       stand-in's own time for the board's answer, and the page's main-thread time until each load's first tiles;
@@ -21,7 +22,7 @@
 // the drop only) for the DevTools performance panel; VORN_BENCH_PROFILE_PUSH=FILE one of the pushed updates;
 // VORN_BENCH_TRACE=FILE a Chromium trace of the drag's moves and drop (style, layout, paint, layer updates);
 // VORN_BENCH_TRACE_LOAD=FILE one of the reload from the local database, to its first tiles (VORN_BENCH_PROFILE_LOAD=FILE
-// a CPU profile of it); VORN_BENCH_TRACE_SERVICE=FILE and VORN_BENCH_PROFILE_SERVICE=FILE the same of the first load from
+// a CPU profile of it; VORN_BENCH_TRACE_WINDOW=FILE one of the last new window's); VORN_BENCH_TRACE_SERVICE=FILE and VORN_BENCH_PROFILE_SERVICE=FILE the same of the first load from
 // the service; VORN_BENCH_WARM_RELOADS=N reloads N times before the measured reload (the scripts' compiled code then
 // comes from the browser's cache).
 import fs from "node:fs";
@@ -208,6 +209,7 @@ async function firstRender(context: BrowserContext, url: string) {
   const workerServed = await page.evaluate(() => navigator.serviceWorker?.controller != null);
   await page.unrouteAll({ behavior: "ignoreErrors" });
   await page.close();
+  const windows = await newWindows(context, url);
   return {
     fromService,
     fromLocal,
@@ -221,7 +223,30 @@ async function firstRender(context: BrowserContext, url: string) {
     workerServed,
     busyFromService,
     busyFromLocal,
+    windows,
   };
+}
+
+// A returning user opening the app again (the desktop app's next launch, a new tab): a new window on the same
+// profile, whose own session store starts empty, its files from the page's worker, the service's board answers
+// held as above. Three windows one after the other, each closed before the next.
+const NEW_WINDOWS = 3;
+async function newWindows(context: BrowserContext, url: string): Promise<number[]> {
+  const times: number[] = [];
+  for (let i = 0; i < NEW_WINDOWS; i++) {
+    const page = await context.newPage();
+    const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
+    await page.route(/\/api\/environment\/\d+\/board/, held);
+    await page.route(/\/api\/pipeline\/cards\//, held);
+    const tracing = i === NEW_WINDOWS - 1 && process.env.VORN_BENCH_TRACE_WINDOW ? await startTrace(page) : null;
+    await page.goto(url, { waitUntil: "commit" });
+    times.push(await tilesPaintedMs(page));
+    if (tracing) fs.writeFileSync(process.env.VORN_BENCH_TRACE_WINDOW!, JSON.stringify(await tracing()));
+    await page.waitForTimeout(1500);
+    await page.unrouteAll({ behavior: "ignoreErrors" });
+    await page.close();
+  }
+  return times;
 }
 
 // Scrolls the column body from the top to its end, 40 px a frame, noting each frame's time and the tiles in the page.
@@ -497,6 +522,7 @@ async function main() {
       workerServed: false,
       busyFromService: NO_TIME,
       busyFromLocal: NO_TIME,
+      windows: [] as number[],
     };
     if (only.has("a")) {
       await compressPageFiles(base, dist);
@@ -522,6 +548,8 @@ async function main() {
       console.log("kanban board in Chromium, 20 columns and 4,000 cards (one run; scroll on a column of 1,000 cards): %s", dist);
       row("(a) first tiles painted, from the service", first.fromService, "< 1000 ms", "ms");
       row("(a) first tiles painted, from the local database", first.fromLocal, "< 300 ms", "ms");
+      row("(a) first tiles painted, a new window from the local database", percentile(first.windows, 50), "< 300 ms", "ms");
+      console.log("  (a) the new windows one by one (median above): %s ms", first.windows.map((t) => t.toFixed(0)).join(", "));
       console.log(
         "  (a) of which the page's start until the board's own row: %s ms (service), %s ms (local database)",
         first.frameFromService.toFixed(0),

@@ -1,4 +1,4 @@
-import { getLocalItem, getSessionJson, removeLocalItem, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
+import { getLocalJson, getSessionJson, removeLocalItem, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
 import { parseEnterprise, type Enterprise } from "./types";
 
 export const SELECTED_ENTERPRISE_KEY = "selectedEnterprise";
@@ -23,13 +23,7 @@ export function clearSelectedEnterprise(): void {
 
 /** The company the browser's last window had open, if any. */
 export function lastWindowEnterprise(): Enterprise | null {
-  const text = getLocalItem(LAST_WINDOW_ENTERPRISE_KEY);
-  if (text === null) return null;
-  try {
-    return parseEnterprise(JSON.parse(text));
-  } catch {
-    return null;
-  }
+  return parseEnterprise(getLocalJson(LAST_WINDOW_ENTERPRISE_KEY));
 }
 
 /**

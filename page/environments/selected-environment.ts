@@ -1,5 +1,5 @@
 // The tab's current environment as stored for its next page load, and the last window's one for a new window.
-import { getLocalItem, getSessionJson, removeLocalItem, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
+import { getLocalJson, getSessionJson, removeLocalItem, removeSessionItem, setLocalItem, setSessionItem } from "../core/api";
 import { normalizeEnvironment, type Environment } from "./environment";
 import { routeScope } from "./route-scope";
 
@@ -12,13 +12,7 @@ function storedEnvironment(): Environment | null {
 }
 
 function lastWindowEnvironment(): Environment | null {
-  const text = getLocalItem(LAST_WINDOW_ENVIRONMENT_KEY);
-  if (text === null) return null;
-  try {
-    return normalizeEnvironment(JSON.parse(text));
-  } catch {
-    return null;
-  }
+  return normalizeEnvironment(getLocalJson(LAST_WINDOW_ENVIRONMENT_KEY));
 }
 
 /**

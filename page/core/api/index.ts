@@ -20,6 +20,7 @@ export {
   setSessionItem,
   removeSessionItem,
   getLocalItem,
+  getLocalJson,
   setLocalItem,
   removeLocalItem,
   getStoredToken,

@@ -25,14 +25,17 @@ export function getSessionItem(key: string): string | null {
   }
 }
 
-export function getSessionJson<T = unknown>(key: string): T | null {
-  const text = getSessionItem(key);
+function jsonOf<T>(text: string | null): T | null {
   if (text === null) return null;
   try {
     return JSON.parse(text) as T;
   } catch {
     return null;
   }
+}
+
+export function getSessionJson<T = unknown>(key: string): T | null {
+  return jsonOf<T>(getSessionItem(key));
 }
 
 export function setSessionItem(key: string, value: string): void {
@@ -57,6 +60,10 @@ export function getLocalItem(key: string): string | null {
   } catch {
     return null;
   }
+}
+
+export function getLocalJson<T = unknown>(key: string): T | null {
+  return jsonOf<T>(getLocalItem(key));
 }
 
 export function setLocalItem(key: string, value: string): void {

@@ -163,6 +163,13 @@ async function boardAnswerMs(base: string, token: string, boardId: number): Prom
   return percentile(times, 50);
 }
 
+/** The service's board answers and column pages never come to `page`: only the local database can paint. */
+async function holdBoardAnswers(page: Page) {
+  const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
+  await page.route(/\/api\/environment\/\d+\/board/, held);
+  await page.route(/\/api\/pipeline\/cards\//, held);
+}
+
 async function firstRender(context: BrowserContext, url: string) {
   const page = context.pages()[0] ?? (await context.newPage());
   const busy = await mainThreadMeter(page);
@@ -183,10 +190,7 @@ async function firstRender(context: BrowserContext, url: string) {
   // build, seconds of work on the same cores and on the page's few connections) and serves the page's files
   await page.evaluate(SERVICE_WORKER_READY);
   await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 })));
-  // the service's board answers and column pages never come: only the local database can paint
-  const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
-  await page.route(/\/api\/environment\/\d+\/board/, held);
-  await page.route(/\/api\/pipeline\/cards\//, held);
+  await holdBoardAnswers(page);
   // VORN_BENCH_WARM_RELOADS=N reloads N times first: a user who has opened the app from its worker before,
   // whose scripts' compiled code the browser has cached by then (it does so on their first run from the worker)
   for (let i = 0; i < Number(process.env.VORN_BENCH_WARM_RELOADS ?? 0); i++) {
@@ -235,9 +239,7 @@ async function newWindows(context: BrowserContext, url: string): Promise<number[
   const times: number[] = [];
   for (let i = 0; i < NEW_WINDOWS; i++) {
     const page = await context.newPage();
-    const held = (route: { abort: () => Promise<void> }) => new Promise<void>(() => void route);
-    await page.route(/\/api\/environment\/\d+\/board/, held);
-    await page.route(/\/api\/pipeline\/cards\//, held);
+    await holdBoardAnswers(page);
     const tracing = i === NEW_WINDOWS - 1 && process.env.VORN_BENCH_TRACE_WINDOW ? await startTrace(page) : null;
     await page.goto(url, { waitUntil: "commit" });
     times.push(await tilesPaintedMs(page));

@@ -8,7 +8,7 @@ import { getEnterpriseByUuid, switchEnterprise } from "./companies-api";
 import { startEarlyCompanySwitch, takeEarlyCompanySwitch } from "./early-company";
 import { useEnterpriseContext } from "./enterprise-context";
 import { pickReachableCompany } from "./pick-reachable-company";
-import { lastWindowEnterprise, readSelectedEnterprise } from "./selected-enterprise";
+import { keptEnterprise } from "./selected-enterprise";
 import type { Enterprise } from "./types";
 
 const UNAVAILABLE_STATUSES = new Set([403, 404, 422]);
@@ -74,7 +74,7 @@ export function CompanyRouteLoader() {
         if (status === 401) return;
         // No answer at all (offline): no refusal either; the company the tab or the last window had open opens
         // from the local data, and the service's answers refresh or refuse it once it is reachable.
-        const kept = status === undefined ? (readSelectedEnterprise() ?? lastWindowEnterprise()) : null;
+        const kept = status === undefined ? keptEnterprise() : null;
         if (kept?.uuid === routeUuid) {
           applyEnterpriseState(kept);
           return;

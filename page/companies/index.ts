@@ -27,7 +27,7 @@ export {
   pick,
 } from "./companies-api";
 export type { LastEnterprise } from "./companies-api";
-export { readSelectedEnterprise, storeSelectedEnterprise, clearSelectedEnterprise, lastWindowEnterprise, SELECTED_ENTERPRISE_KEY } from "./selected-enterprise";
+export { readSelectedEnterprise, storeSelectedEnterprise, clearSelectedEnterprise, keptEnterprise, SELECTED_ENTERPRISE_KEY } from "./selected-enterprise";
 export { parseEnterprise } from "./types";
 export type { Enterprise, EnterpriseRole } from "./types";
 export { EnterpriseSwitchSplash } from "./EnterpriseSwitchSplash";

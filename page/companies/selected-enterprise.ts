@@ -22,8 +22,13 @@ export function clearSelectedEnterprise(): void {
 }
 
 /** The company the browser's last window had open, if any. */
-export function lastWindowEnterprise(): Enterprise | null {
+function lastWindowEnterprise(): Enterprise | null {
   return parseEnterprise(getLocalJson(LAST_WINDOW_ENTERPRISE_KEY));
+}
+
+/** The company the tab, else the browser's last window, had open: what opens when the service cannot be asked. */
+export function keptEnterprise(): Enterprise | null {
+  return readSelectedEnterprise() ?? lastWindowEnterprise();
 }
 
 /**

@@ -5,7 +5,7 @@ import { useTranslation } from "react-i18next";
 import { i18n } from "../../core/translations/translations";
 import { useAuth } from "../../auth";
 import { getEnterpriseByUuid, getLastEnterprise, listUserEnterprises } from "../../companies";
-import { clearSelectedEnterprise, lastWindowEnterprise, readSelectedEnterprise, storeSelectedEnterprise } from "../../companies";
+import { clearSelectedEnterprise, keptEnterprise, readSelectedEnterprise, storeSelectedEnterprise } from "../../companies";
 import { takePendingDeepLink } from "../../desktop-bridge";
 import { toast } from "../../core/ui/toast";
 import { PulsingAppIcon } from "../../core/boot/SplashScreen";
@@ -32,7 +32,7 @@ export default function HomeLoadScreen() {
       storedCompanyUuid: () => readSelectedEnterprise()?.uuid ?? null,
       forgetStoredCompany: clearSelectedEnterprise,
       storeCompany: storeSelectedEnterprise,
-      keptCompany: () => readSelectedEnterprise() ?? lastWindowEnterprise(),
+      keptCompany: keptEnterprise,
       getEnterpriseByUuid: (uuid) => getEnterpriseByUuid(uuid),
       getLastEnterprise,
       listUserEnterprises,

@@ -6,6 +6,7 @@
 // the panel's two tabs.
 import { expect as baseExpect, test, type Browser, type Page } from "@playwright/test";
 import { call, column, environmentOf, openBoard, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, tiles, type Session } from "../board/board-kit";
+import { animationsSettled } from "../support/animations.js";
 import { companyPageShown } from "../support/page-shown";
 
 test.setTimeout(120_000);
@@ -118,6 +119,9 @@ test("the composer refuses a blocked extension and keeps ten files of eleven; th
   await expect(page.getByText("O limite máximo é de 10 arquivos por mensagem.")).toBeVisible();
   const held = composer(page).locator('[data-slot="new-comment-file"]');
   await expect(held).toHaveCount(10);
+  // the limit's toast slides in at the corner the composer sits in: a press
+  // begun before it has come to rest would end on the toast
+  await animationsSettled(page);
   for (let i = 0; i < 8; i += 1) await held.last().getByRole("button", { name: "Remover" }).click();
   await expect(held).toHaveCount(2);
   await composer(page).screenshot({ path: "test-results/comments-composer-files.png" });

@@ -2,6 +2,7 @@
 // description opens in the task details with its headings, mention, lists,
 // to-do items and table, editable by the board's owner.
 import { expect as baseExpect, test } from "@playwright/test";
+import { animationsSettled } from "../support/animations.js";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -45,6 +46,6 @@ test("a card's formatted description shows in the editor of the task details", a
   await expect(editor.locator('[data-slot="todo-item"][data-checked="true"]')).toContainText("Combinar a data com o suporte");
   await expect(editor.locator("table th")).toHaveText(["Etapa", "Responsável", "Prazo"]);
   await expect(editor.locator("table td")).toHaveCount(6);
-  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/editor-card-description.png" });
 });

@@ -4,6 +4,7 @@
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { callAs, standInBase, useDemoSession } from "../support/demo-session.js";
 import { plainDueDay } from "../support/due-day.js";
+import { animationsSettled } from "../support/animations.js";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 /** The demo owner's private task; the member is its responsible, the manager has no role on it. */
@@ -15,7 +16,6 @@ const expect = baseExpect.configure({ timeout: 20_000 });
 
 const details = (page: Page) => page.locator('[data-slot="task-details-page"] [data-slot="task-details"]');
 const panel = (page: Page) => details(page).locator('[data-slot="card-body"]');
-const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 
 test.beforeEach(async () => {
   const reset = await fetch(`${standInBase()}/api/__test/reset`, { method: "POST" });
@@ -51,7 +51,7 @@ test("its creator renames it and sets its due date in its details, kept after a 
   await expect(panel(page).locator('[data-slot="due-date-chip-value"]')).toContainText(`${dueDay}/`);
   // no board to move under: the address stays the task's own
   expect(new URL(page.url()).pathname).toBe(address);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/private-task-details.png" });
 });
 
@@ -68,7 +68,7 @@ test("someone of the company with no role on it finds no task at its address", a
   await expect(details(page)).toHaveCount(0);
   expect(reads.length).toBeGreaterThan(0);
   expect(reads.every((status) => status === 404)).toBe(true);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/private-task-refused.png" });
 
   await refused.getByRole("button", { name: "Fechar" }).click();

@@ -205,7 +205,12 @@ export async function clickTrayItem(session: Session, shell: Shell, label: strin
   await gdbus(session, [
     "--dest", owner, "--object-path", menuPath, "--method", "com.canonical.dbusmenu.Event",
     "--", item[1], "clicked", "<0>", "0",
-  ]);
+  ]).catch(async (error: Error) => {
+    // a shell that went away without answering tells why in its own output
+    const ended = await Promise.race([shell.exited.then(() => true), new Promise((r) => setTimeout(() => r(false), 2_000))]);
+    const how = ended ? `exit ${shell.process.exitCode ?? shell.process.signalCode}` : "still running";
+    throw new Error(`${error.message}\nthe shell: ${how}\n${shell.output()}`);
+  });
 }
 
 /** Every file anywhere below `folder`. */

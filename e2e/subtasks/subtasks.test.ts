@@ -7,6 +7,7 @@ import { randomUUID } from "node:crypto";
 import { openTaskDetails } from "../support/task-details.js";
 import { expect as baseExpect, test, type Browser, type Locator, type Page } from "@playwright/test";
 import { companyApi, signInDemo, storeSession, type DemoSession } from "../support/demo-session";
+import { animationsSettled } from "../support/animations.js";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -35,9 +36,6 @@ async function newTask(token: string, title: string): Promise<{ id: number; uuid
 const stored = async (token: string, uuid: string) => (await api("GET", `/card/${uuid}`, token)).body.card as { content: string | null };
 const details = openTaskDetails;
 const editorOf = (page: Page) => details(page).locator('[data-slot="card-description-editor"] [data-slot="editor-content"]');
-/** Transitions have ended (the empty states' endless pulse aside), for the picture. */
-const settled = (page: Page) =>
-  page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running" || a.effect?.getTiming().iterations === Infinity));
 /** The texts of a list of fields, in order. */
 const valuesOf = (fields: Locator) => fields.evaluateAll((nodes) => nodes.map((node) => (node as HTMLInputElement).value));
 const taskAddress = (uuid: string, tab?: string) => `/c/${COMPANY}/e/${PRODUCT}/k?task_id=${uuid}${tab ? `&tab=${tab}` : ""}`;
@@ -65,7 +63,7 @@ test("a description typed with Markdown shortcuts and bold is saved even when th
   await expect(editor).toHaveAttribute("contenteditable", "true");
   await expect(editor).toHaveAttribute("aria-placeholder", PLACEHOLDER);
   await expect(details(page).getByText(PLACEHOLDER)).toBeVisible();
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/subtasks-description-empty.png" });
 
   await editor.click();
@@ -95,7 +93,7 @@ test("a description typed with Markdown shortcuts and bold is saved even when th
   await expect(editor.locator("h1")).toHaveText("Título");
   await expect(editor.locator("li")).toHaveText(["primeiro", "segundo"]);
   await expect(editor.locator("strong")).toHaveText("forte");
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/subtasks-description-typed.png" });
 });
 
@@ -136,7 +134,7 @@ test("a pasted Markdown table becomes a table; an older plain-text description o
   });
   await expect(editor.locator("table th, table td")).toHaveText(["Nome", "Idade", "Ana", "30"]);
   await expect.poll(async () => (await stored(session.token, task.uuid)).content ?? "").toContain('"table"');
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/subtasks-description-table.png" });
 
   const plain = await newTask(session.token, "Texto antigo");
@@ -165,7 +163,7 @@ test("subtasks: three created in a burst keep their order and titles after a rel
   await page.goto(taskAddress(task.uuid, "subtasks"));
   const tab = details(page).locator('[data-slot="subtasks-tab"]');
   await expect(tab.getByText("Nenhuma subtarefa ainda")).toBeVisible();
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/subtasks-empty.png" });
 
   await tab.getByRole("button", { name: "Adicionar subtarefa" }).click();
@@ -187,7 +185,7 @@ test("subtasks: three created in a burst keep their order and titles after a rel
   await expect
     .poll(async () => ((await api("GET", `/card/${task.id}/subtask?step=pending`, session.token)).body.subtasks.data as { title: string }[]).map((s) => s.title))
     .toEqual(shown);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/subtasks-rows.png" });
 
   await page.reload();
@@ -201,7 +199,7 @@ test("subtasks: three created in a burst keep their order and titles after a rel
   await expect(tab.locator('[data-slot="subtask-progress"]')).toHaveText("1/4");
   await tab.getByRole("tab", { name: "Concluídas" }).click();
   await expect.poll(() => valuesOf(titles)).toEqual(["Segunda"]);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/subtasks-done.png" });
 });
 
@@ -230,7 +228,7 @@ test("checklist items added, checked and deleted survive a reload, and the tile'
   await expect.poll(async () => (await api("GET", `/card/checklistamount/${task.id}`, session.token)).body.amount_subtask_pending).toBe(3);
   const tile = page.locator(`[data-card-uuid="${task.uuid}"]`).first().locator('[data-counter="checklists"]');
   await expect(tile).toHaveAttribute("aria-label", /^3 /);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/checklists-items.png" });
 
   await tab.locator('[data-slot="checklist-row"]').nth(2).getByRole("button", { name: "Marcar como concluído" }).click();
@@ -247,6 +245,6 @@ test("checklist items added, checked and deleted survive a reload, and the tile'
   await expect.poll(() => valuesOf(items)).toEqual(["Lavar xícaras"]);
   await tab.getByRole("tab", { name: "Concluídas" }).click();
   await expect.poll(() => valuesOf(items)).toEqual(["Comprar café"]);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/checklists-done.png" });
 });

@@ -7,6 +7,7 @@ import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { openTaskDetails } from "../support/task-details.js";
 import { baseUrl, boardPath, call, column, COMPANY, environmentOf, openBoard, PRODUCT, requests, resetStandIn, serviceColumns, signIn, signInTab, tiles } from "../board/board-kit";
 import { plainDueDay } from "../support/due-day.js";
+import { animationsSettled } from "../support/animations.js";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
@@ -14,7 +15,6 @@ const expect = baseExpect.configure({ timeout: 20_000 });
 // A frame left for another layout stays in the page (closed) while it slides away: only the open one counts.
 const details = openTaskDetails;
 const panel = (page: Page) => details(page).locator('[data-slot="card-body"]');
-const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 
 test.beforeEach(async () => {
   await resetStandIn();
@@ -102,7 +102,7 @@ test("a deleted card opens read only under its banner, and Desfazer exclusão br
   await page.goto(`${baseUrl()}${boardPath(PRODUCT)}?task_id=${uuid}`);
   const banner = details(page).locator('[data-slot="deleted-card-banner"]');
   await expect(banner).toContainText("Esta tarefa foi excluída");
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/task-body-deleted-banner.png" });
   await banner.getByRole("button", { name: "Desfazer exclusão" }).click();
   await expect(page.getByText("Tarefa restaurada com sucesso")).toBeVisible();
@@ -141,7 +141,7 @@ test("the frame in its three layouts", async ({ page }) => {
     else await expect.poll(() => new URL(page.url()).pathname).toMatch(/\/t\/[^/]+\/card$/);
     await expect(details(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
     await expect(panel(page)).toBeVisible();
-    await settled(page);
+    await animationsSettled(page);
     await page.screenshot({ path: `test-results/task-body-${mode}.png` });
   }
   // back from the full page: the board again, with the card open over it

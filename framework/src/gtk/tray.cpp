@@ -82,7 +82,6 @@ class GtkTray final : public TrayIcon {
     g_object_unref(indicator_);
     gtk_widget_destroy(menu_);
     g_object_unref(menu_);
-    flush_session_bus();
     std::error_code ec;
     if (!icon_file_.empty()) {
       std::filesystem::remove(icon_file_, ec);
@@ -144,9 +143,10 @@ class GtkTray final : public TrayIcon {
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
   }
 
-  // The menu answers a click on the bus from a worker thread after handing us
-  // the item, so a click that ends the application ("Sair") would otherwise
-  // leave its caller without a reply.
+  // The menu has queued its answer to the click on the bus before handing us
+  // the item, but the bus writes from a thread of its own: a click that ends
+  // the application ("Sair") would otherwise leave its caller without a reply
+  // whenever the process is gone before that thread has run.
   static void flush_session_bus() {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus == nullptr) return;
@@ -157,6 +157,7 @@ class GtkTray final : public TrayIcon {
   static void on_item(GtkMenuItem* item, gpointer self_ptr) {
     auto* self = static_cast<GtkTray*>(self_ptr);
     const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "vorn-id"));
+    flush_session_bus();
     if (self->description_.on_menu && id != nullptr) self->description_.on_menu(id);
   }
 

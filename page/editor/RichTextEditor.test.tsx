@@ -1,7 +1,8 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { PlateEditor } from "platejs/react";
 import "@testing-library/jest-dom/vitest";
-import { describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { hasRichText, serializeRichText, type RichTextElement } from "./rich-text";
 import { RichTextEditor, sameEditorProps, type RichTextEditorProps } from "./RichTextEditor";
 import { RichTextView } from "./RichTextView";
@@ -11,8 +12,11 @@ const DESCRIPTION_PLACEHOLDER = 'Escreva ou pressione "/" para usar comandos';
 function renderEditor(value: string | null) {
   const saved: string[] = [];
   let editor: PlateEditor | undefined;
+  // the people menu reads the environment's people through the page's query client
   const view = render(
-    <RichTextEditor value={value} placeholder={DESCRIPTION_PLACEHOLDER} aria-label="Descrição" onChange={(text) => saved.push(text)} onEditor={(e) => (editor = e)} />,
+    <QueryClientProvider client={new QueryClient()}>
+      <RichTextEditor value={value} placeholder={DESCRIPTION_PLACEHOLDER} aria-label="Descrição" onChange={(text) => saved.push(text)} onEditor={(e) => (editor = e)} />
+    </QueryClientProvider>,
   );
   return {
     view,
@@ -105,6 +109,35 @@ describe("RichTextEditor", () => {
     const paragraphs = content().querySelectorAll("[data-slate-node='element']");
     expect(paragraphs).toHaveLength(1);
     expect(paragraphs[0]!.textContent).toBe("Descrição antiga\nsegunda linha");
+  });
+
+  describe("a key pressed in a suggestion box as soon as it opens", () => {
+    // the box's caret is read as the key comes, not from a state its events set a moment later
+    // jsdom measures no ranges; the editor measures the caret as it takes the focus back
+    beforeEach(() => {
+      Range.prototype.getBoundingClientRect = () => new DOMRect();
+      Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
+    });
+    afterEach(() => {
+      vi.useRealTimers();
+      delete (Range.prototype as Partial<Range>).getBoundingClientRect;
+      delete (Range.prototype as Partial<Range>).getClientRects;
+    });
+    it.each([
+      { key: "Backspace", keyCode: 8, text: "Com ", why: "takes the trigger away" },
+      { key: "Escape", keyCode: 27, text: "Com @", why: "gives the trigger back as text" },
+      { key: "ArrowLeft", keyCode: 37, text: "Com @", why: "leaves the box before the trigger" },
+    ])("$key $why", async ({ key, keyCode, text }) => {
+      const { editor, content } = renderEditor(null);
+      vi.useFakeTimers({ toFake: ["setTimeout"] });
+      await typeInto(editor(), "Com @");
+      const box = screen.getByRole("combobox");
+      await act(async () => {
+        fireEvent.keyDown(box, { key, keyCode });
+      });
+      expect(screen.queryByRole("combobox")).toBeNull();
+      expect(content().textContent).toBe(text);
+    });
   });
 
   it("turns a pasted Markdown table into a table", async () => {

@@ -1,7 +1,8 @@
-import { useComboboxInput, useHTMLInputCursorState, type UseComboboxInputOptions } from "@platejs/combobox/react";
+import type { CancelComboboxInputCause } from "@platejs/combobox";
+import { useComboboxInput, type UseComboboxInputOptions } from "@platejs/combobox/react";
 import type { TElement } from "platejs";
 import { useEditorRef, type PlateEditor } from "platejs/react";
-import { useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { cn } from "../../../core/ui";
 
 /** One row of a suggestion menu. */
@@ -47,7 +48,6 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
   const [typed, setTyped] = useState("");
   const [active, setActive] = useState(0);
   const [hovered, setHovered] = useState<string>();
-  const cursorState = useHTMLInputCursorState(inputRef);
   const typedRef = useRef(typed);
   useEffect(() => {
     typedRef.current = typed;
@@ -60,7 +60,15 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
     if (cause === "arrowLeft") editor.tf.move({ distance: text.length + 1, reverse: true, unit: "character" });
     if (cause === "arrowRight") editor.tf.move({ distance: 1, unit: "character" });
   };
-  const { props: inputProps, removeInput } = useComboboxInput({ ref: inputRef, cursorState, cancelInputOnBlur: false, onCancelInput });
+  // The keys that cancel are read here; the hook forwards undo and redo to the editor.
+  const { props: inputProps, removeInput, cancelInput } = useComboboxInput({
+    ref: inputRef,
+    cancelInputOnBlur: false,
+    cancelInputOnEscape: false,
+    cancelInputOnBackspace: false,
+    cancelInputOnArrowLeftRight: false,
+    onCancelInput,
+  });
 
   const settled = useSettled(typed, settleMs);
   useCaretKeptInBox(inputRef, editor);
@@ -82,7 +90,6 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
     removeInput(false);
     item.onSelect();
   };
-  const cancels = (key: string) => key === "Escape" || (cursorState.atStart && (key === "Backspace" || key === "ArrowLeft")) || (cursorState.atEnd && key === "ArrowRight");
 
   const groups: Array<{ group: string; entries: Array<{ item: MenuItem; index: number }> }> = [];
   shown.forEach((item, index) => {
@@ -126,10 +133,13 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
                   return;
                 }
               }
-              if (cancels(event.key)) {
+              const cause = cancelCause(event);
+              if (cause) {
                 // the cancel puts the caret where it belongs; the key itself must not act on the editor too
                 event.preventDefault();
                 editor.tf.focus();
+                cancelInput(cause, true);
+                return;
               }
               inputProps.onKeyDown(event);
             }}
@@ -179,6 +189,22 @@ export function InlineCombobox({ element, attributes, children, trigger, items, 
       )}
     </span>
   );
+}
+
+/**
+ * The cancel a key asks for, from the caret in the box as the key comes: a
+ * caret position kept from the box's earlier events would still be unknown
+ * for a Backspace pressed right after the trigger.
+ */
+function cancelCause(event: KeyboardEvent<HTMLInputElement>): CancelComboboxInputCause | undefined {
+  const { selectionStart, selectionEnd, value } = event.currentTarget;
+  const atStart = selectionStart === 0 && selectionEnd === 0;
+  const atEnd = selectionStart === value.length && selectionEnd === value.length;
+  if (event.key === "Escape") return "escape";
+  if (atStart && event.key === "Backspace") return "backspace";
+  if (atStart && event.key === "ArrowLeft") return "arrowLeft";
+  if (atEnd && event.key === "ArrowRight") return "arrowRight";
+  return undefined;
 }
 
 /**

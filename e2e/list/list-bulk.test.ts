@@ -5,7 +5,7 @@
 // takes the whole column.
 import { expect, test, type Page } from "@playwright/test";
 import { call, serviceColumns, signInTab, type Session } from "../board/board-kit";
-import { cellOf, freshSession, openList, rowTitled, section } from "./list-kit";
+import { cellOf, freshSession, openList, rowTitled, section, tickRow } from "./list-kit";
 
 let session: Session;
 
@@ -34,9 +34,7 @@ async function selectThree(page: Page) {
   await openList(page, made.environment.uuid);
   const table = section(page, only!.name);
   for (const link of chosen) {
-    const row = rowTitled(table, link.title);
-    await cellOf(row, "select").hover();
-    await cellOf(row, "select").getByRole("checkbox", { name: "Selecionar linha" }).click();
+    await tickRow(rowTitled(table, link.title));
   }
   const bar = table.locator('[data-slot="bulk-actions-bar"]');
   await expect(bar).toBeVisible();
@@ -111,8 +109,7 @@ test('"Selecionar todos os" acts on every card of the column, loaded or not', as
   await openList(page, made.environment.uuid);
   const table = section(page, "Etapa 1");
   const first = table.locator('[data-slot="grid-row"][data-card-id]').first();
-  await cellOf(first, "select").hover();
-  await cellOf(first, "select").getByRole("checkbox", { name: "Selecionar linha" }).click();
+  await tickRow(first);
   const bar = table.locator('[data-slot="bulk-actions-bar"]');
   await bar.getByRole("button", { name: "Selecionar todos os 30" }).click();
   await expect(bar.locator('[data-slot="bulk-count"]')).toHaveText("30 Itens selecionados");

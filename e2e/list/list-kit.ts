@@ -45,6 +45,20 @@ export const rowTitled = (scope: Locator | Page, title: string) => {
 export const rowTitles = (scope: Locator) => scope.locator('[data-slot="list-row-title"]').allInnerTexts();
 export const cellOf = (row: Locator, column: string) => row.locator(`[role="gridcell"][data-column-id="${column}"]`);
 
+/**
+ * Ticks a row's box, which shows while the pointer is over the row. The click
+ * first scrolls the box into view, which can leave the resting pointer off the
+ * row and the box hidden again: the pointer then goes back to it, as a
+ * person's would.
+ */
+export async function tickRow(row: Locator) {
+  const box = cellOf(row, "select").getByRole("checkbox", { name: "Selecionar linha" });
+  await expect(async () => {
+    await cellOf(row, "select").hover();
+    await box.click({ timeout: 2_000 });
+  }).toPass({ timeout: 20_000 });
+}
+
 /** Scrolls the list down until every section is drawn and no table has more to load. */
 export async function loadWholeList(page: Page) {
   const area = page.locator('[data-slot="list-area"]');

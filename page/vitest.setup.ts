@@ -33,6 +33,9 @@ if (typeof window !== "undefined") {
     disconnect() {}
   };
   Element.prototype.scrollIntoView ??= () => undefined;
+  // the editor measures its caret as it takes the focus back
+  Range.prototype.getBoundingClientRect ??= () => new DOMRect();
+  Range.prototype.getClientRects ??= () => [] as unknown as DOMRectList;
 }
 
 // jsdom has no CSS namespace: the workspace tabs find their active tab by an escaped key.

@@ -5,6 +5,7 @@
 import { expect as baseExpect, test, type Locator, type Page } from "@playwright/test";
 import { openTaskDetails } from "../support/task-details.js";
 import { companyApi, useDemoSession } from "../support/demo-session";
+import { animationsSettled } from "../support/animations.js";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -45,7 +46,6 @@ const details = openTaskDetails;
 const tab = (page: Page) => page.locator('[data-slot="attachments-tab"]');
 const strip = (page: Page) => page.locator('[data-slot="card-attachments-strip"]');
 const tiles = (scope: Locator) => scope.locator('[data-slot="attachment-tile"]');
-const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 
 async function serviceNames(token: string): Promise<string[]> {
   return ((await api("GET", `/cards/${CARD}/annexes`, token)).body.data as { name: string }[]).map((a) => a.name);
@@ -88,7 +88,7 @@ test("files attached in the tab show in the strip and preview, and delete and re
   const textTile = tab(page).locator('[data-slot="attachment-tile"][aria-label="ata.txt"]');
   await expect(textTile.locator('[data-preview="text"]')).toContainText("<b>isto é texto</b>");
   await expect(textTile.locator("b")).toHaveCount(0);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: test.info().outputPath("attachments-tab.png") });
 
   // the PDF opens in the document preview, the text file as text
@@ -111,7 +111,7 @@ test("files attached in the tab show in the strip and preview, and delete and re
   await details(page).getByRole("tab", { name: /Visão geral/ }).click();
   await expect(tiles(strip(page))).toHaveCount(3);
   await expect(strip(page).locator('[data-slot="attachments-count"]')).toHaveText("3");
-  await settled(page);
+  await animationsSettled(page);
   await strip(page).scrollIntoViewIfNeeded();
   await page.screenshot({ path: test.info().outputPath("attachments-strip.png") });
 

@@ -4,6 +4,7 @@
 import { expect as baseExpect, test } from "@playwright/test";
 import { companyApi, useDemoSession } from "../support/demo-session";
 import { openTaskDetails } from "../support/task-details";
+import { animationsSettled } from "../support/animations.js";
 
 const DEMO = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const expect = baseExpect.configure({ timeout: 20_000 });
@@ -29,6 +30,6 @@ test("a submission's phone shows in its card's side sheet with most of the row f
   // the number's field is at least twice as wide as the country button beside it
   const widths = async () => ({ number: (await phone.boundingBox())!.width, country: (await row.getByRole("button", { name: "Selecionar país" }).boundingBox())!.width });
   await expect.poll(async () => { const w = await widths(); return w.number / w.country; }).toBeGreaterThanOrEqual(2);
-  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/submission-phone.png" });
 });

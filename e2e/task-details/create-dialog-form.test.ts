@@ -3,13 +3,13 @@
 // new card.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { callStandInOk, companyApi, standInBase, useDemoSession } from "../support/demo-session";
+import { animationsSettled } from "../support/animations.js";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
 
 test.setTimeout(90_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
-const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 const sheet = (page: Page) => page.locator('[data-slot="task-details-sheet"] [data-slot="task-details"]');
 
 test.beforeEach(async () => {
@@ -34,7 +34,7 @@ test("responsible people and a recurrence chosen in the dialog reach the new car
   await dialog.getByRole("button", { name: "Recorrência" }).click();
   await page.getByRole("dialog", { name: "Configurar recorrência" }).getByRole("button", { name: "Salvar" }).click();
   await expect(dialog).toBeVisible();
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/create-dialog-form.png" });
 
   await dialog.getByRole("button", { name: "Criar e abrir" }).click();

@@ -4,6 +4,7 @@
 // "Criar e abrir" online and offline.
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { companyApi, useDemoSession, type DemoSession } from "../support/demo-session";
+import { animationsSettled } from "../support/animations.js";
 
 const COMPANY = "8f2c4a6e-1b3d-4e5f-9a7b-0c1d2e3f4a5b";
 const PRODUCT = "2b3c4d5e-0001-4b00-9b00-000000000001";
@@ -20,8 +21,6 @@ const signedIn = (page: Page): Promise<Session> => useDemoSession(page, "owner@d
 
 const sheet = (page: Page) => page.locator('[data-slot="task-details-sheet"] [data-slot="task-details"]');
 const modal = (page: Page) => page.locator('[data-slot="task-details-modal"] [data-slot="task-details"]');
-/** The slide-in and fade transitions have ended, for the picture. */
-const settled = (page: Page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
 const query = (page: Page, name: string) => new URL(page.url()).searchParams.get(name);
 
 /** The card shown right below `uuid` on the product board: its column's next card, in the board's first pages. */
@@ -49,7 +48,7 @@ test("a card opened by task_id, the next one by ArrowDown on the same tab, and a
   await expect(sheet(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
   await expect(sheet(page)).toHaveAttribute("data-card-uuid", card(1));
   await expect(sheet(page).locator('[data-slot="card-body"]')).toContainText("Pendente");
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/task-details-sheet.png" });
 
   await sheet(page).getByRole("tab", { name: "Checklists" }).click();
@@ -91,7 +90,7 @@ test("the modal layout of the company preference", async ({ page }) => {
   await page.goto(`/c/${COMPANY}/my-tasks/list?task_id=${card(2)}`);
   await expect(modal(page).locator('[data-slot="task-details-title"]')).toHaveText(title);
   await expect(sheet(page)).toHaveCount(0);
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/task-details-modal.png" });
   await modal(page).getByRole("button", { name: "Fechar" }).click();
   await expect.poll(() => query(page, "task_id")).toBeNull();
@@ -124,7 +123,7 @@ test("Criar e abrir creates the card in the chosen column and opens it", async (
   await page.goto(`/c/${COMPANY}/e/${PRODUCT}/k`);
   await page.waitForLoadState("networkidle");
   const dialog = await fillCreateDialog(page, "Tarefa do diálogo");
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/create-task-dialog.png" });
   await dialog.getByRole("button", { name: "Criar e abrir" }).click();
 
@@ -204,7 +203,7 @@ test("off environments the dialog makes a subtask of a task picked by search", a
   await page.getByPlaceholder("Pesquise...").fill(parent.title.slice(0, 12));
   await page.getByRole("option", { name: parent.title }).click();
   await dialog.getByRole("textbox", { name: "Nome da tarefa" }).fill("Subtarefa do diálogo");
-  await settled(page);
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/create-subtask-dialog.png" });
   await dialog.getByRole("button", { name: "Adicionar Subtarefa" }).click();
   await expect(page.getByText("Tarefa criada com sucesso!")).toBeVisible();

@@ -6,6 +6,7 @@
 import { expect as baseExpect, test, type Page } from "@playwright/test";
 import { baseUrl, boardPath, call, column, COMPANY, environmentOf, openBoard, PRODUCT, resetStandIn, serviceColumns, signIn, signInTab, tiles, type Session } from "../board/board-kit";
 import { companyApiAs } from "../support/demo-session";
+import { animationsSettled } from "../support/animations.js";
 
 test.setTimeout(120_000);
 const expect = baseExpect.configure({ timeout: 20_000 });
@@ -84,7 +85,7 @@ test("what the owner deletes from boards and notes shows in its tab, with badges
   for (const [name, type] of [["Itens", "cards"], ["Colunas", "pipelines"], ["Ambientes", "environments"], ["Notas", "notes"]] as const) {
     await expect(tab(page, name)).toContainText(String(counts[type]));
   }
-  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+  await animationsSettled(page);
   await page.screenshot({ path: "test-results/trash-page.png" });
   for (const [name, title] of [["Colunas", second!.name], ["Ambientes", "Lançamento"], ["Notas", "Plano de ação da equipe"]] as const) {
     await tab(page, name).click();

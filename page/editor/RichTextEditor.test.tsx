@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { PlateEditor } from "platejs/react";
 import "@testing-library/jest-dom/vitest";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { hasRichText, serializeRichText, type RichTextElement } from "./rich-text";
 import { RichTextEditor, sameEditorProps, type RichTextEditorProps } from "./RichTextEditor";
 import { RichTextView } from "./RichTextView";
@@ -113,16 +113,7 @@ describe("RichTextEditor", () => {
 
   describe("a key pressed in a suggestion box as soon as it opens", () => {
     // the box's caret is read as the key comes, not from a state its events set a moment later
-    // jsdom measures no ranges; the editor measures the caret as it takes the focus back
-    beforeEach(() => {
-      Range.prototype.getBoundingClientRect = () => new DOMRect();
-      Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-    });
-    afterEach(() => {
-      vi.useRealTimers();
-      delete (Range.prototype as Partial<Range>).getBoundingClientRect;
-      delete (Range.prototype as Partial<Range>).getClientRects;
-    });
+    afterEach(() => vi.useRealTimers());
     it.each([
       { key: "Backspace", keyCode: 8, text: "Com ", why: "takes the trigger away" },
       { key: "Escape", keyCode: 27, text: "Com @", why: "gives the trigger back as text" },
